@@ -1,0 +1,140 @@
+#include "core/UniLog.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "core/Glob.h"
+
+namespace {
+
+struct TLogState {
+    std::vector<std::string> Ring = std::vector<std::string>(DefaultLogLength);
+    int WriteIndex = 0;
+    std::string LastText;
+    bool Flush = false;
+    TLogListener Listener = nullptr;
+    // "hh:nn:ss" of the second last formatted, so most lines skip localtime.
+    time_t CachedSecond = -1;
+    char CachedHms[16] = {};
+};
+
+TLogState& State() {
+    static TLogState S;
+    return S;
+}
+
+// The middle part of the log file name: a fixed identifier of the installation.
+constexpr const char* LogFileName = "Kestrilon-Station.log";
+
+}  // namespace
+
+std::string LogTimeText() {
+    TLogState& S = State();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    if (ts.tv_sec != S.CachedSecond) {
+        tm t{};
+        localtime_r(&ts.tv_sec, &t);
+        std::snprintf(S.CachedHms, sizeof S.CachedHms, "%02d:%02d:%02d", t.tm_hour % 100,
+                      t.tm_min % 100, t.tm_sec % 100);
+        S.CachedSecond = ts.tv_sec;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s.%03d", S.CachedHms, static_cast<int>(ts.tv_nsec / 1000000) % 1000);
+    return buf;
+}
+
+std::string ShortDateText() {
+    time_t now = time(nullptr);
+    tm t{};
+    localtime_r(&now, &t);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", t.tm_mday % 100, (t.tm_mon + 1) % 100,
+                  (t.tm_year + 1900) % 10000);
+    return buf;
+}
+
+void WriteLog(const std::string& Text) {
+    TLogState& S = State();
+    if (Text.find("System init End") != std::string::npos) S.Flush = false;
+
+    std::string Line;
+    Line.reserve(16 + Text.size() + 16);
+    Line += '[';
+    Line += LogTimeText();
+    Line += "] ";
+    if (Text == "FirstEntry") {
+        Line += "-----[";
+        Line += ShortDateText();
+        Line += "]-----";
+        S.Flush = true;
+    } else {
+        Line += Text;
+    }
+
+    if (S.Ring.empty()) S.Ring.resize(1);
+    if (S.WriteIndex < 0 || S.WriteIndex >= static_cast<int>(S.Ring.size())) S.WriteIndex = 0;
+    S.Ring[S.WriteIndex] = Line;
+    if (++S.WriteIndex >= static_cast<int>(S.Ring.size())) S.WriteIndex = 0;
+    S.LastText = Text;
+
+    if (S.Listener) S.Listener(Line, Text);
+    if (S.Flush) SaveLogFile();
+}
+
+void SetLogLength(int Count) {
+    TLogState& S = State();
+    if (Count < 1) Count = 1;
+    S.Ring.resize(Count);
+    if (S.WriteIndex >= Count) S.WriteIndex = 0;
+}
+
+std::string LogFilePath() { return Glob.ProgramDir + "/Logs/" + LogFileName; }
+
+bool SaveLogFile() {
+    // Without a program folder there is no place for the file.
+    if (Glob.ProgramDir.empty()) return false;
+    const TLogState& S = State();
+    std::error_code ec;
+    std::filesystem::create_directories(Glob.ProgramDir + "/Logs", ec);
+    std::ofstream f(LogFilePath(), std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    const int n = static_cast<int>(S.Ring.size());
+    // The slot at the write index is the oldest after a wrap.
+    for (int k = 0; k < n; ++k) {
+        const std::string& L = S.Ring[(S.WriteIndex + k) % n];
+        if (L.empty()) continue;
+        f << L << "\r\n";
+    }
+    f.flush();
+    return static_cast<bool>(f);
+}
+
+const std::vector<std::string>& LogRing() { return State().Ring; }
+int LogWriteIndex() { return State().WriteIndex; }
+const std::string& LogLastText() { return State().LastText; }
+bool LogFlushMode() { return State().Flush; }
+
+std::vector<std::string> LogNewestLines(int Max) {
+    const TLogState& S = State();
+    std::vector<std::string> Out;
+    const int n = static_cast<int>(S.Ring.size());
+    if (Max <= 0 || n == 0) return Out;
+    for (int k = 1; k <= n && static_cast<int>(Out.size()) < Max; ++k) {
+        const std::string& L = S.Ring[((S.WriteIndex - k) % n + n) % n];
+        if (!L.empty()) Out.push_back(L);
+    }
+    return {Out.rbegin(), Out.rend()};
+}
+
+void SetLogListener(TLogListener Listener) { State().Listener = Listener; }
+
+void ResetLog() {
+    TLogState& S = State();
+    S.Ring.assign(DefaultLogLength, std::string());
+    S.WriteIndex = 0;
+    S.LastText.clear();
+    S.Flush = false;
+}
