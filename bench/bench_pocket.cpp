@@ -1,20 +1,36 @@
-// Pocket fills: meander and offset fills of rows of glyph-like outlines (a 5 x 7 mm
-// outline with a 2 x 3 mm counter each) of 10, 100 and 1000 characters, a 500 x 500 mm
-// plate with 100 round islands filled at step 0.1 mm, and the offset rings of a 300 mm
-// circle at step 0.5 mm side by side with Clipper 1's offsetting (arcs flattened at
-// 0.001 mm, one offset per ring at the same step). The cost of the character rows must
-// grow near-linearly; the ratio ours / Clipper is printed as a counter.
+// Pockets: MEANDR of TrueType text outlines (DejaVu Sans, 10 mm, rows of 50
+// characters) of 10, 100 and 1,000 characters with the meander and the offset fill,
+// typed through the command line as a user would; the regeneration after MOVE of a
+// pocketed 100-character text beside building it once; a 500 x 500 mm plate with 100
+// round islands filled at step 0.1 mm; and the offset rings of a 300 mm circle at step
+// 0.5 mm side by side with Clipper 1's offsetting (arcs flattened at 0.001 mm, one
+// offset per ring at the same step). The text pockets report their growth exponent
+// against the character count; the circle reports ours / Clipper.
 #include <benchmark/benchmark.h>
-#include <polyclipping/clipper.hpp>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
 
+#include "ClipperOracle.h"
+#include "CmdHarness.h"
+#include "cam/CamOpList.h"
 #include "cam/MeanderFill.h"
+#include "core/Glob.h"
 #include "core/ObjRecords.h"
+#include "core/ParText.h"
 #include "core/ResetState.h"
 #include "core/UniGeom.h"
+#include "core/UniLog.h"
 #include "core/UniPline.h"
+#include "core/UniText.h"
+#include "core/UniWalk.h"
+#include "platform/Controls.h"
+#include "platform/ScriptResponder.h"
+#include "shell/MainVars.h"
+#include "tools/UniTType.h"
 
 namespace {
 
@@ -23,13 +39,158 @@ struct TList {
     ~TList() { FreeObjList(S, E); }
 };
 
-void Glyphs(int n, TList& L) {
-    for (int i = 0; i < n; ++i) {
-        const Extended x = i * 6;
-        EnPline.RectangleAdd({x, 0}, {x + 5, 7}, 1, L.S, L.E);
-        EnPline.RectangleAdd({x + 1.5L, 2}, {x + 3.5L, 5}, 1, L.S, L.E);
+constexpr int PerRow = 50;
+
+// A started program with a 0.6 mm cylindrical tool 1 mm deep on layer 1 and the
+// outlines of Chars characters of TrueType text in the drawing, selected.
+struct TTextJob {
+    std::filesystem::path Dir = std::filesystem::temp_directory_path() / "kestrilon_bench_pocket";
+    std::unique_ptr<TCmdHarness> H;
+    std::unique_ptr<TScriptResponder> R;
+    int Outlines = 0;
+
+    explicit TTextJob(int Chars) {
+        std::filesystem::create_directories(Dir);
+        H = std::make_unique<TCmdHarness>(Dir.string());
+        SetLogLength(1000000);
+        Glob.TabLayer[1].Show = true;
+        Glob.LayerDraw = 1;
+        if (Glob.MillToolType.empty()) InitToolType();
+        TTool& T = Glob.Tool[1];
+        T.ToolType = 1;
+        T.SpodniPrumer = T.HorniPrumer = 0.6L;
+        for (auto& P : T.Pruchod) P.Hloubka = -1;
+        T.Pruchod[1].Hloubka = 1;
+        const std::string Base = "Kestrilon engraves 0123456789 ABCDEFGHJKLMNOPRSTUVXYZ ";
+        TList Texts;
+        for (int row = 0; row * PerRow < Chars; ++row) {
+            std::string s;
+            while (int(s.size()) < PerRow) s += Base.substr(size_t(row % 7));
+            s.resize(size_t(std::min(PerRow, Chars - row * PerRow)));
+            WorkText = ParText{};
+            WorkText.JmFontu = "DejaVu Sans";
+            WorkText.Justify = uint8_t(4 | JustifyTrueType);
+            WorkText.Vyska = 10;
+            WorkText.WidthFactor = 1;
+            WorkText.Origin = {0, -15.0L * row};
+            WorkText.Text = s;
+            EnText.Add(1, Texts.S, Texts.E, false);
+        }
+        for (TObjHeader* t = Texts.S; t; t = t->Next) EnText.Explode(t, false, MainVars.DataStart, MainVars.DataEnd);
+        SelectAll();
+        R = std::make_unique<TScriptResponder>();
     }
+    ~TTextJob() {
+        R.reset();
+        H.reset();
+        std::filesystem::remove_all(Dir);
+    }
+    void SelectAll() {
+        Outlines = 0;
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+            p->Flags |= FlagSelected;
+            ++Outlines;
+        }
+    }
+    // MEANDR with the given fill; false when the pocket did not come out whole.
+    bool Pocket(bool Offset) {
+        R->ExpectModal("FillDialog", [Offset](TForm& F) {
+            F.Find<TControl>(Offset ? "RBtnOffset" : "RBtnMeandr")->Click();
+            F.Find<TControl>("RBtnSingleTool")->Click();
+            F.Find<TControl>("EditPresahSrafMm")->Text = "0.2";
+            F.Find<TControl>("EditUhelSraf")->Text = "45";
+            F.Find<TControl>("EditPridSrafMm")->Text = "0";
+            F.Find<TControl>("EditAllError")->Text = "0";
+            F.ClickButton("BitBtnOK");
+            return mrOk;
+        });
+        H->Enter("MEANDR");
+        H->Enter("");
+        return R->Done() && OpList.CamCnt == 3 && OpList.Cam[0].Status == 0;
+    }
+    int Paths() const {
+        int n = 0;
+        for (int i = 0; i < OpList.Cam[0].ChilCnt; ++i)
+            if (TObjHeader* G = OpList.Cam[0].Childs[size_t(i)]; G && G->Type == ObjGroup) n += AsGroup(G)->Count;
+        return n;
+    }
+};
+
+// Seconds per pocket of the smallest text, per fill, for the growth exponent.
+double Smallest[2] = {0, 0};
+
+void TextPocket(benchmark::State& State, bool Offset) {
+    int Paths = 0, Outlines = 0;
+    double Sum = 0;
+    int Runs = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Job = std::make_unique<TTextJob>(int(State.range(0)));
+        Outlines = Job->Outlines;
+        State.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool Ok = Job->Pocket(Offset);
+        Sum += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++Runs;
+        State.PauseTiming();
+        Paths = Job->Paths();
+        Job.reset();
+        State.ResumeTiming();
+        if (!Ok) {
+            State.SkipWithError("the pocket was not built whole");
+            break;
+        }
+    }
+    State.counters["outlines"] = Outlines;
+    State.counters["paths"] = Paths;
+    State.SetComplexityN(State.range(0));
+    // The exponent k of time ~ characters^k from the smallest text to this one.
+    const double PerRun = Runs > 0 ? Sum / Runs : 0;
+    if (State.range(0) == 10) Smallest[Offset] = PerRun;
+    if (State.range(0) > 10 && Smallest[Offset] > 0 && PerRun > 0)
+        State.counters["growth_exponent"] = std::log(PerRun / Smallest[Offset]) / std::log(double(State.range(0)) / 10);
 }
+
+void BM_TextPocketMeander(benchmark::State& State) { TextPocket(State, false); }
+void BM_TextPocketOffset(benchmark::State& State) { TextPocket(State, true); }
+BENCHMARK(BM_TextPocketMeander)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TextPocketOffset)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The time of MOVE of a pocketed 100-character text (its regeneration included);
+// move_per_build relates it to building the pocket.
+void BM_TextPocketMoveRegen(benchmark::State& State) {
+    double Build = 0, Move = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Job = std::make_unique<TTextJob>(100);
+        Glob.AutoRegen = true;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool Ok = Job->Pocket(false);
+        const auto t1 = std::chrono::steady_clock::now();
+        ClearSelection(MainVars.DataStart);
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next)
+            if (p->Type == ObjPline) p->Flags |= FlagSelected;
+        State.ResumeTiming();
+        const auto t2 = std::chrono::steady_clock::now();
+        Job->H->Enter("MOVE");
+        Job->H->Enter("");
+        Job->H->Enter("0 0");
+        Job->H->Enter("10 5");
+        const auto t3 = std::chrono::steady_clock::now();
+        State.PauseTiming();
+        const bool Regen = OpList.Cam[0].Status == 0 && OpList.Cam[0].ChilCnt > 0;
+        Job.reset();
+        State.ResumeTiming();
+        Build += std::chrono::duration<double>(t1 - t0).count();
+        Move += std::chrono::duration<double>(t3 - t2).count();
+        if (!Ok || !Regen) {
+            State.SkipWithError("the pocket was not built or not regenerated");
+            break;
+        }
+    }
+    State.counters["move_per_build"] = Build > 0 ? Move / Build : 0;
+}
+BENCHMARK(BM_TextPocketMoveRegen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Fill(benchmark::State& State, TList& In, bool Meander, Extended Step) {
     for (auto _ : State) {
@@ -39,24 +200,6 @@ void Fill(benchmark::State& State, TList& In, bool Meander, Extended Step) {
     }
 }
 
-void BM_GlyphMeander(benchmark::State& State) {
-    ResetAllState();
-    TList In;
-    Glyphs(int(State.range(0)), In);
-    Fill(State, In, true, 0.3L);
-    State.SetComplexityN(State.range(0));
-}
-BENCHMARK(BM_GlyphMeander)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
-
-void BM_GlyphOffset(benchmark::State& State) {
-    ResetAllState();
-    TList In;
-    Glyphs(int(State.range(0)), In);
-    Fill(State, In, false, 0.3L);
-    State.SetComplexityN(State.range(0));
-}
-BENCHMARK(BM_GlyphOffset)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
-
 void BM_PlateMeander(benchmark::State& State) {
     ResetAllState();
     TList In;
@@ -65,24 +208,18 @@ void BM_PlateMeander(benchmark::State& State) {
         for (int j = 0; j < 10; ++j) EnPline.CircleAdd({25 + 50.0L * i, 25 + 50.0L * j}, 10, 1, In.S, In.E);
     Fill(State, In, true, 0.1L);
 }
-BENCHMARK(BM_PlateMeander)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlateMeander)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Clipper's rings of the same circle: one offset of the flattened circle per ring.
-int ClipperRings(Extended R, Extended Step) {
-    const double Scale = 1e6;
-    ClipperLib::Path C;
-    const int n = int(std::ceil(GeomPi / std::acos(1 - 0.001 / double(R))));
-    for (int k = 0; k < n; ++k)
-        C.push_back({ClipperLib::cInt(std::llround(double(R) * std::cos(2 * M_PI * k / n) * Scale)),
-                     ClipperLib::cInt(std::llround(double(R) * std::sin(2 * M_PI * k / n) * Scale))});
+// Clipper's rings of the same circle: one offset of the previous ring per ring.
+int ClipperRings(const TObjHeader* Circle, Extended Step) {
     int Rings = 0;
-    ClipperLib::Paths Cur{C};
+    ClipperLib::Paths Cur{oracle::Flatten(Circle)};
     while (!Cur.empty()) {
         ClipperLib::ClipperOffset Co;
-        Co.ArcTolerance = 0.001 * Scale;
+        Co.ArcTolerance = oracle::ArcTol * oracle::ClipScale;
         Co.AddPaths(Cur, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
         ClipperLib::Paths Next;
-        Co.Execute(Next, -double(Step) * Scale);
+        Co.Execute(Next, -double(Step) * oracle::ClipScale);
         Rings += int(Next.size());
         Cur.swap(Next);
     }
@@ -100,7 +237,7 @@ void BM_CircleRings(benchmark::State& State) {
         TList Out;
         CreateFills(In.S, In.E, false, 1, Out.S, Out.E, 1, 0, 0.5L, false);
         auto t1 = std::chrono::steady_clock::now();
-        ClipRings = ClipperRings(150, 0.5L);
+        ClipRings = ClipperRings(In.S, 0.5L);
         auto t2 = std::chrono::steady_clock::now();
         Rings = CountObjs(Out.S);
         Ours += std::chrono::duration<double>(t1 - t0).count();
