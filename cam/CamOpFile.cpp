@@ -185,17 +185,17 @@ bool FileToCamOps(const std::string& FileName) {
         WriteLog("Sys:Load Ops End");
         return false;
     }
-    return LinesToCamOps(FileName, lines);
+    return LinesToCamOps(FileName, LineViews(lines));
 }
 
-bool LinesToCamOps(const std::string& FileName, const std::vector<std::string>& Lines) {
+bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines) {
     WriteLog("Sys:Load Ops Start (" + FileName + ")");
     // The lines before the section (the whole drawing in a job without one) are looked
     // at where they are; only the section's own lines are copied.
     size_t first = 0;
     while (first < Lines.size() && !IsSectionStart(Lines[first])) ++first;
     for (size_t at = first + 1; at < Lines.size(); ++at) {
-        std::string line = Lines[at];
+        std::string line(Lines[at]);
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
         const size_t eq = line.find('=');
         const std::string key = UpCaseStr(eq == std::string::npos ? Trim(line) : Trim(line.substr(0, eq)));

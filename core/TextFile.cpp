@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,19 +27,33 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-std::vector<std::string> SplitTextLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t lf = bytes.find('\n', start);
-        size_t end = lf == std::string::npos ? bytes.size() : lf;
-        size_t len = end - start;
-        if (lf != std::string::npos && len > 0 && bytes[end - 1] == '\r') --len;
-        lines.emplace_back(bytes, start, len);
-        if (lf == std::string::npos) break;
-        start = lf + 1;
+TLineViews SplitTextLineViews(std::string_view Bytes) {
+    TLineViews lines;
+    // Room for lines of about two dozen bytes: a job file's are; a big file is not
+    // grown step by step.
+    lines.reserve(Bytes.size() / 24 + 16);
+    const char* p = Bytes.data();
+    const char* const end = p + Bytes.size();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* e = lf ? lf : end;
+        const char* t = lf && e > p && e[-1] == '\r' ? e - 1 : e;
+        lines.emplace_back(p, size_t(t - p));
+        p = lf ? lf + 1 : end;
     }
     return lines;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& bytes) {
+    const TLineViews views = SplitTextLineViews(bytes);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+TLineViews LineViews(const std::vector<std::string>& Lines) {
+    TLineViews v;
+    v.reserve(Lines.size());
+    for (const std::string& l : Lines) v.emplace_back(l);
+    return v;
 }
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {

@@ -3,7 +3,11 @@
 // and with CR LF or a bare LF when read.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Lines viewing text that outlives them.
+using TLineViews = std::vector<std::string_view>;
 
 // Reads the whole file as bytes. False when it cannot be opened or read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
@@ -11,6 +15,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // Splits bytes into lines at LF; a CR right before the LF is dropped. A last
 // line without a line end counts; nothing after the final line end does.
 std::vector<std::string> SplitTextLines(const std::string& bytes);
+
+// The lines SplitTextLines makes, as views into Bytes.
+TLineViews SplitTextLineViews(std::string_view Bytes);
+// Views of each of the lines.
+TLineViews LineViews(const std::vector<std::string>& Lines);
 
 // Reads a text file into lines (bytes as stored). False when it cannot be read.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);

@@ -41,7 +41,7 @@ constexpr Extended Pi = 3.141592653589793238462643383279502884L;
 constexpr size_t MaxLinks = 100;   // operation lines taken per record and kind
 constexpr int MaxGroupDepth = 200;  // deeper "GROUP" lines are read as plain lines
 
-using TViews = std::vector<std::string_view>;
+using TViews = TLineViews;
 
 constexpr char Up(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
 
@@ -493,30 +493,6 @@ Extended NumAfterKey(const std::string& Line, const std::string& Letter) {
 
 namespace {
 
-TViews Views(const std::vector<std::string>& Lines) {
-    TViews v;
-    v.reserve(Lines.size());
-    for (const std::string& l : Lines) v.emplace_back(l);
-    return v;
-}
-
-// The lines of Bytes as views into it: ends at LF, a CR right before it dropped (as
-// SplitTextLines has them).
-TViews SplitViews(const std::string& Bytes) {
-    TViews lines;
-    lines.reserve(Bytes.size() / 24 + 16);
-    const char* p = Bytes.data();
-    const char* const end = p + Bytes.size();
-    while (p < end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* e = lf ? lf : end;
-        const char* t = lf && e > p && e[-1] == '\r' ? e - 1 : e;
-        lines.emplace_back(p, size_t(t - p));
-        p = lf ? lf + 1 : end;
-    }
-    return lines;
-}
-
 // The index of the first line at or after From whose reading form is Word; Lines.size()
 // when none is.
 size_t FindLine(const TViews& Lines, size_t From, std::string_view Word) {
@@ -558,7 +534,7 @@ std::string StructureProblem(const TViews& Lines, size_t& Objects, size_t& End) 
 void YdfReadRecords(const std::vector<std::string>& Lines, size_t& Pos, const std::string& EndLine,
                     const TYdfReadOptions& Opt, TObjHeader*& First, TObjHeader*& Last, Osy& Min, Osy& Max,
                     bool& MissingFont) {
-    const TViews views = Views(Lines);
+    const TViews views = LineViews(Lines);
     TReader r(views, Opt, Min, Max);
     r.Records(Pos, UpCaseStr(EndLine), First, Last);
     if (r.MissingFont) MissingFont = true;
@@ -566,7 +542,7 @@ void YdfReadRecords(const std::vector<std::string>& Lines, size_t& Pos, const st
 
 std::string YdfStructureProblem(const std::vector<std::string>& Lines) {
     size_t objects = 0, end = 0;
-    return StructureProblem(Views(Lines), objects, end);
+    return StructureProblem(LineViews(Lines), objects, end);
 }
 
 namespace {
@@ -587,7 +563,7 @@ bool ReadWholeYdf(const std::string& FileName, TJobText& Job) {
         return false;
     }
     // Lines end at LF; the reading form drops any other CR.
-    Job.Lines = SplitViews(Job.Bytes);
+    Job.Lines = SplitTextLineViews(Job.Bytes);
     const std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End);
     if (problem.empty()) return true;
     WriteLog("Err:FAILED Load YDF, " + problem);

@@ -7,9 +7,11 @@
 // they are.
 #pragma once
 #include <string>
-#include <vector>
 
-using TJobLines = std::vector<std::string>;
+#include "core/TextFile.h"
+
+// Views into the job file's bytes, valid while the reader runs.
+using TJobLines = TLineViews;
 
 // "TOOLS" .. "ENDTOOLS": the tools of the 64 layers (Pack: packed form).
 extern bool (*SaveMillsetSection)(const std::string& File, bool Pack);

@@ -21,7 +21,8 @@ namespace {
 
 // The file is read once; every section reader gets its lines, as the job reader hands
 // them out.
-void ReadAll(const std::string& Path, const std::vector<std::string>& Lines) {
+void ReadAll(const std::string& Path, const std::vector<std::string>& Read) {
+    const TLineViews Lines = LineViews(Read);
     LoadMillsetLines(Path, Lines, false);
     LoadMillsetLines(Path, Lines, true);
     ToolFile::LoadToolTechSection(Path, false, &Lines);

@@ -174,7 +174,7 @@ bool Blankish(unsigned char c) { return c <= ' '; }
 
 // Splits a line into key and value: without "=" the trimmed line, case kept; with "="
 // the upper-cased text before it without leading blanks, and everything after it.
-void ReadCfgLine(const std::string& line, std::string& key, std::string& value) {
+void ReadCfgLine(std::string_view line, std::string& key, std::string& value) {
     value.clear();
     size_t eq = line.find('=');
     if (eq == std::string::npos) {
@@ -218,7 +218,7 @@ void SyncSetDialog() {
     SetRadio(SetDialog->RbtnOffDel, !SetDialog->RbtnOffLeave->Checked);
 }
 
-void ApplyLines(const std::vector<std::string>& lines, TCfgReadState& st) {
+void ApplyLines(const TLineViews& lines, TCfgReadState& st) {
     std::string key, value;
     size_t i = 0;
     for (; i < lines.size(); ++i) {
@@ -254,14 +254,14 @@ void LinesToGlobalCfg(const std::vector<std::string>& Lines) {
     if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
     TCfgReadState st;
     const int32_t oldMaxUndo = Glob.MaxUndo;
-    ApplyLines(Lines, st);
+    ApplyLines(LineViews(Lines), st);
     FinishReading(st, oldMaxUndo);
 }
 
 namespace {
 
 // The settings block of a file, then the style defaults a file may lack.
-void ApplyFileLines(const std::vector<std::string>& Lines) {
+void ApplyFileLines(const TLineViews& Lines) {
     TCfgReadState st;
     const int32_t oldMaxUndo = Glob.MaxUndo;
     ApplyLines(Lines, st);
@@ -289,11 +289,11 @@ bool FileToGlobalCfg(const std::string& JmFile) {
         WriteLog("Err:FAILED Load CFG, file not read (" + JmFile + ")");
         return false;
     }
-    ApplyFileLines(lines);
+    ApplyFileLines(LineViews(lines));
     return true;
 }
 
-void FileLinesToGlobalCfg(const std::string& JmFile, const std::vector<std::string>& Lines) {
+void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines) {
     if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
     WriteLog("Sys:Load CFG (" + JmFile + ")");
     ApplyFileLines(Lines);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextFile.h"
+
 // First line of "Default.cfg".
 inline constexpr const char* DefaultCfgVersionLine = "Ver=2.5 beta 6";
 
@@ -31,7 +33,7 @@ bool WriteDefaultCfg();
 // False when the file is missing or cannot be read.
 bool FileToGlobalCfg(const std::string& JmFile);
 // The same over the lines of JmFile, read already (the same log line).
-void FileLinesToGlobalCfg(const std::string& JmFile, const std::vector<std::string>& Lines);
+void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines);
 
 // The same on lines already read (8-bit text, without line ends).
 void LinesToGlobalCfg(const std::vector<std::string>& Lines);

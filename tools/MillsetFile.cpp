@@ -363,7 +363,7 @@ int CommonKeyOf(std::string_view K) {
 
 }  // namespace
 
-void LinesToMillset(const std::vector<std::string>& Lines, bool TmpCopy, bool& Found, const std::string& File) {
+void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const std::string& File) {
     const size_t first = SectionStart(Lines, "TOOLS");
     Found = first != std::string::npos;
     if (!Found) return;  // a file without the section keeps every tool
@@ -430,7 +430,7 @@ void LinesToMillset(const std::vector<std::string>& Lines, bool TmpCopy, bool& F
 
 namespace {
 
-bool LoadMillsetFrom(const std::string& JmFile, const std::vector<std::string>* Lines, bool TmpCopy) {
+bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, bool TmpCopy) {
     WriteLog("Sys:Load Millset Start (" + JmFile + ")");
     bool ok = false;
     std::vector<std::string> read;
@@ -439,7 +439,8 @@ bool LoadMillsetFrom(const std::string& JmFile, const std::vector<std::string>* 
     } else if (!Lines && !ReadTextLines(JmFile, read)) {
         WriteLog("Err:FAILED Load Millset, file not readable");
     } else {
-        LinesToMillset(Lines ? *Lines : read, TmpCopy, ok, JmFile);
+        const TLineViews readViews = Lines ? TLineViews() : LineViews(read);
+        LinesToMillset(Lines ? *Lines : readViews, TmpCopy, ok, JmFile);
         if (!ok) WriteLog("Err:FAILED Load Millset, no TOOLS section");
     }
     WriteLog("Sys:Load Millset End");
@@ -450,6 +451,6 @@ bool LoadMillsetFrom(const std::string& JmFile, const std::vector<std::string>* 
 
 bool LoadMillset(const std::string& JmFile, bool TmpCopy) { return LoadMillsetFrom(JmFile, nullptr, TmpCopy); }
 
-bool LoadMillsetLines(const std::string& JmFile, const std::vector<std::string>& Lines, bool TmpCopy) {
+bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy) {
     return LoadMillsetFrom(JmFile, &Lines, TmpCopy);
 }

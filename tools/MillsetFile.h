@@ -20,7 +20,7 @@ bool SaveMillset(const std::string& JmFile, bool Pack, bool TmpCopy);
 // line, for a missing or unreadable file or one without the section.
 bool LoadMillset(const std::string& JmFile, bool TmpCopy);
 // The same over the lines of JmFile, read already (the same log lines).
-bool LoadMillsetLines(const std::string& JmFile, const std::vector<std::string>& Lines, bool TmpCopy);
+bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy);
 // The same over lines already read (Found: the section was there).
 // File names the lines' file in the messages of refused values.
-void LinesToMillset(const std::vector<std::string>& Lines, bool TmpCopy, bool& Found, const std::string& File = "");
+void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const std::string& File = "");

@@ -41,7 +41,7 @@ bool SaveToolGeoSection(const std::string& JmFile, int32_t Tnum) {
     return ok;
 }
 
-bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const std::vector<std::string>* Lines) {
+bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const TLineViews* Lines) {
     WriteLog("Sys:Load Tool geo Start (" + JmFile + ", Tnum:" + std::to_string(Tnum) + ")");
     std::vector<TSectionLine> L;
     std::vector<std::string> read;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/TextFile.h"
+
 std::vector<std::string> ToolGeoLines(int32_t Tnum);
 // Writes the file anew. False, with "Err:" logged, for a record that does not exist or
 // a file that cannot be written.
@@ -16,6 +18,6 @@ bool SaveToolGeoSection(const std::string& JmFile, int32_t Tnum);
 // exist, the file cannot be read or holds no section.
 // Lines: the file's lines when they are read already (else the file is read).
 bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum,
-                        const std::vector<std::string>* Lines = nullptr);
+                        const TLineViews* Lines = nullptr);
 // GEO, then TECH, PLUNGES and OUTS in the library form for all the record's materials.
 bool ExportLibTool(const std::string& JmFile, int32_t Tnum);

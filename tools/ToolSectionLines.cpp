@@ -25,28 +25,34 @@ TSectionLine SplitSectionLine(std::string_view Line) {
 
 namespace {
 
-// SplitSectionLine(Line).Key == Word, most lines refused by their first word alone:
-// the search for a start word passes over every line before it (a job's TOOLS section
-// holds tens of thousands).
-bool KeyIs(std::string_view Line, std::string_view Word) {
-    if (Word.empty() || Word.find_first_of(" =") != std::string_view::npos) return SplitSectionLine(Line).Key == Word;
-    const size_t b = Line.find_first_not_of(' ');
-    if (b == std::string_view::npos || Line.compare(b, Word.size(), Word) != 0) return false;
+// SplitSectionLine(Line).Key == Word for a Word without blanks or "=", most lines
+// refused by their first word alone: the search for a start word passes over every
+// line before it (a job's TOOLS section holds tens of thousands).
+bool PlainKeyIs(std::string_view Line, std::string_view Word) {
+    size_t b = 0;
+    while (b < Line.size() && Line[b] == ' ') ++b;
+    if (Line.size() - b < Word.size() || Line[b] != Word[0] || Line.compare(b, Word.size(), Word) != 0) return false;
     // After the word: "=" ends the key; blanks only, with no "=", are trimmed off it.
-    const std::string_view rest = Line.substr(b + Word.size());
-    const size_t more = rest.find_first_not_of(' ');
-    return more == std::string_view::npos || (more == 0 && rest[0] == '=');
+    size_t more = b + Word.size();
+    if (more < Line.size() && Line[more] == '=') return true;
+    while (more < Line.size() && Line[more] == ' ') ++more;
+    return more == Line.size();
 }
 
 }  // namespace
 
-size_t SectionStart(const std::vector<std::string>& Lines, std::string_view Start) {
+size_t SectionStart(const TLineViews& Lines, std::string_view Start) {
+    if (Start.empty() || Start.find_first_of(" =") != std::string_view::npos) {
+        for (size_t i = 0; i < Lines.size(); ++i)
+            if (SplitSectionLine(Lines[i]).Key == Start) return i + 1;
+        return std::string::npos;
+    }
     for (size_t i = 0; i < Lines.size(); ++i)
-        if (KeyIs(Lines[i], Start)) return i + 1;
+        if (PlainKeyIs(Lines[i], Start)) return i + 1;
     return std::string::npos;
 }
 
-void SectionOfLines(const std::vector<std::string>& Lines, std::string_view Start, std::string_view End,
+void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string_view End,
                     std::vector<TSectionLine>& Out, bool& Found) {
     Out.clear();
     const size_t first = SectionStart(Lines, Start);
@@ -63,7 +69,7 @@ bool ReadSection(const std::string& File, std::string_view Start, std::string_vi
         WriteLog("Err:FAILED read " + std::string(Start) + " section (" + File + ")");
         return false;
     }
-    SectionOfLines(Lines, Start, End, Out, Found);
+    SectionOfLines(LineViews(Lines), Start, End, Out, Found);
     return true;
 }
 

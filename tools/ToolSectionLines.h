@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextFile.h"
 #include "core/ToolRecords.h"
 #include "core/Types.h"
 
@@ -32,14 +33,14 @@ TSectionLine SplitSectionLine(std::string_view Line);
 bool ReadSection(const std::string& File, std::string_view Start, std::string_view End,
                  std::vector<std::string>& Lines, std::vector<TSectionLine>& Out, bool& Found);
 // The same over lines already read.
-void SectionOfLines(const std::vector<std::string>& Lines, std::string_view Start, std::string_view End,
+void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string_view End,
                     std::vector<TSectionLine>& Out, bool& Found);
 // The index of the line after the first line whose key is Start; npos when none is.
-size_t SectionStart(const std::vector<std::string>& Lines, std::string_view Start);
+size_t SectionStart(const TLineViews& Lines, std::string_view Start);
 // Each(line) for every line SectionOfLines gives, from First (SectionStart's index) on,
 // none of them kept (a job's TOOLS section holds tens of thousands).
 template <typename F>
-void ForEachSectionLine(const std::vector<std::string>& Lines, size_t First, std::string_view End, F Each) {
+void ForEachSectionLine(const TLineViews& Lines, size_t First, std::string_view End, F Each) {
     for (size_t i = First; i < Lines.size(); ++i) {
         TSectionLine L = SplitSectionLine(Lines[i]);
         if (L.Key == End) break;

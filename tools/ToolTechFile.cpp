@@ -186,7 +186,7 @@ int LayerKey(std::string_view K) {
 
 // The common frame of the three layer readers.
 template <typename F>
-bool LoadLayerSection(const std::string& File, const std::vector<std::string>* Lines, const char* Start,
+bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const char* Start,
                       const char* End, const char* What, F Apply) {
     std::vector<TSectionLine> L;
     std::vector<std::string> read;
@@ -224,7 +224,7 @@ TMaterial* LibTarget(int32_t Tnum, int32_t Mnum, int j) {
 // Blocks "MatName=" .. "EndMat" of a library TECH or OUTS file, each key line "  " + key.
 // The section of a library file, from Lines when they are read already (else from File):
 // false when it is not there.
-bool LibSection(const std::string& File, const std::vector<std::string>* Lines, const char* Start, const char* End,
+bool LibSection(const std::string& File, const TLineViews* Lines, const char* Start, const char* End,
                 std::vector<std::string>& Read, std::vector<TSectionLine>& L) {
     bool found = false;
     if (Lines) SectionOfLines(*Lines, Start, End, L, found);
@@ -233,7 +233,7 @@ bool LibSection(const std::string& File, const std::vector<std::string>* Lines, 
 }
 
 template <typename F>
-bool LoadLibBlocks(const std::string& File, const std::vector<std::string>* Lines, const char* Start, const char* End,
+bool LoadLibBlocks(const std::string& File, const TLineViews* Lines, const char* Start, const char* End,
                    int32_t Tnum, int32_t Mnum, F Set) {
     if (!LibTarget(Tnum, Mnum, 0)) return false;
     std::vector<TSectionLine> L;
@@ -327,7 +327,7 @@ bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, bool Append, i
     return SaveSection(JmFile, "outs", Append, Tnum, Mnum, [&] { return ToolOutsLines(TmpCopy, Tnum, Mnum); });
 }
 
-bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const std::vector<std::string>* Lines) {
+bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines) {
     WriteLog("Sys:Load Tool tech Start (" + JmFile + ", Tnum:-1, Mnum:-1)");
     TToolArr& A = Tools(TmpCopy);
     const bool ok = LoadLayerSection(JmFile, Lines, "TECH", "ENDTECH", "tech",
@@ -336,7 +336,7 @@ bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const std::vec
     return ok;
 }
 
-bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const std::vector<std::string>* Lines) {
+bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines) {
     WriteLog("Sys:Load Tool plunges Start (" + JmFile + ")");
     TToolArr& A = Tools(TmpCopy);
     const bool ok = LoadLayerSection(JmFile, Lines, "PLUNGES", "ENDPLUNGES", "plunges",
@@ -345,7 +345,7 @@ bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const std::
     return ok;
 }
 
-bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const std::vector<std::string>* Lines) {
+bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines) {
     WriteLog("Sys:Load Tool outs Start (" + JmFile + ")");
     TToolArr& A = Tools(TmpCopy);
     const bool ok = LoadLayerSection(JmFile, Lines, "OUTS", "ENDOUTS", "outs",
@@ -354,7 +354,7 @@ bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const std::vec
     return ok;
 }
 
-bool LoadLibToolTech(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const std::vector<std::string>* Lines) {
+bool LoadLibToolTech(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const TLineViews* Lines) {
     static const char* const Keys[11] = {"MaxPwr", "MaxN", "Method", "N", "Vc", "Fz", "Fn", "Ae", "Ap", "Aepercent", "ApPercent"};
     return LoadLibBlocks(JmFile, Lines, "TECH", "ENDTECH", Tnum, Mnum, [](TMaterial& M, std::string_view K, std::string_view V) {
         TToolTech& T = M.Tech;
@@ -380,14 +380,14 @@ bool LoadLibToolTech(const std::string& JmFile, int32_t Tnum, int32_t Mnum, cons
     });
 }
 
-bool LoadLibToolOuts(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const std::vector<std::string>* Lines) {
+bool LoadLibToolOuts(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const TLineViews* Lines) {
     return LoadLibBlocks(JmFile, Lines, "OUTS", "ENDOUTS", Tnum, Mnum, [](TMaterial& M, std::string_view K, std::string_view V) {
         for (int k = 0; k < 8; ++k)
             if (K == OutsKeys[k]) SetOutsField(M.Vystup, k, V);
     });
 }
 
-bool LoadLibToolPlunges(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const std::vector<std::string>* Lines) {
+bool LoadLibToolPlunges(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const TLineViews* Lines) {
     if (!LibTarget(Tnum, Mnum, 0)) return false;
     std::vector<TSectionLine> L;
     std::vector<std::string> read;
@@ -411,18 +411,18 @@ bool LoadLibToolPlunges(const std::string& JmFile, int32_t Tnum, int32_t Mnum, c
 }  // namespace ToolFile
 
 bool JobSaveMillset(const std::string& File, bool Pack) { return SaveMillset(File, Pack, false); }
-bool JobLoadMillset(const std::string& File, const std::vector<std::string>& Lines) {
+bool JobLoadMillset(const std::string& File, const TLineViews& Lines) {
     return LoadMillsetLines(File, Lines, false);
 }
 bool JobSaveToolTech(const std::string& File) { return ToolFile::SaveToolTechSection(File, false, true, -1, -1); }
-bool JobLoadToolTech(const std::string& File, const std::vector<std::string>& Lines) {
+bool JobLoadToolTech(const std::string& File, const TLineViews& Lines) {
     return ToolFile::LoadToolTechSection(File, false, &Lines);
 }
 bool JobSaveToolPlunges(const std::string& File) { return ToolFile::SaveToolPlungesSection(File, false, true, -1, -1); }
-bool JobLoadToolPlunges(const std::string& File, const std::vector<std::string>& Lines) {
+bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines) {
     return ToolFile::LoadToolPlungesSection(File, false, &Lines);
 }
 bool JobSaveToolOuts(const std::string& File) { return ToolFile::SaveToolOutsSection(File, false, true, -1, -1); }
-bool JobLoadToolOuts(const std::string& File, const std::vector<std::string>& Lines) {
+bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines) {
     return ToolFile::LoadToolOutsSection(File, false, &Lines);
 }

@@ -28,9 +28,9 @@ bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, bool Append, i
 // Layer form readers: the first section of the file into the chosen table. A missing
 // file or section changes nothing.
 // Lines: the file's lines when they are read already (else the file is read).
-bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const std::vector<std::string>* Lines = nullptr);
-bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const std::vector<std::string>* Lines = nullptr);
-bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const std::vector<std::string>* Lines = nullptr);
+bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr);
+bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr);
+bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr);
 
 // Library form readers: the blocks of the file into the materials of library record r
 // of ToolLibTmp, block j into material j, or, for Mnum >= 0, the first block into
@@ -38,21 +38,21 @@ bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const std::vec
 // such section.
 // Lines: the file's lines when they are read already (else the file is read).
 bool LoadLibToolTech(const std::string& JmFile, int32_t Tnum, int32_t Mnum,
-                     const std::vector<std::string>* Lines = nullptr);
+                     const TLineViews* Lines = nullptr);
 bool LoadLibToolPlunges(const std::string& JmFile, int32_t Tnum, int32_t Mnum,
-                        const std::vector<std::string>* Lines = nullptr);
+                        const TLineViews* Lines = nullptr);
 bool LoadLibToolOuts(const std::string& JmFile, int32_t Tnum, int32_t Mnum,
-                     const std::vector<std::string>* Lines = nullptr);
+                     const TLineViews* Lines = nullptr);
 
 }  // namespace ToolFile
 
 // The job file's tool sections, as its hooks call them: the live layer tools, the
 // TOOLS section in the form Pack chooses; the readers take the job file's lines.
 bool JobSaveMillset(const std::string& File, bool Pack);
-bool JobLoadMillset(const std::string& File, const std::vector<std::string>& Lines);
+bool JobLoadMillset(const std::string& File, const TLineViews& Lines);
 bool JobSaveToolTech(const std::string& File);
-bool JobLoadToolTech(const std::string& File, const std::vector<std::string>& Lines);
+bool JobLoadToolTech(const std::string& File, const TLineViews& Lines);
 bool JobSaveToolPlunges(const std::string& File);
-bool JobLoadToolPlunges(const std::string& File, const std::vector<std::string>& Lines);
+bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines);
 bool JobSaveToolOuts(const std::string& File);
-bool JobLoadToolOuts(const std::string& File, const std::vector<std::string>& Lines);
+bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines);

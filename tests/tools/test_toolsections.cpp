@@ -217,7 +217,7 @@ TEST_F(ToolSectionsTest, MillsetReadingRules) {
         SCOPED_TRACE(c.Name);
         InitTool();
         bool found = false;
-        LinesToMillset(c.Lines, false, found);
+        LinesToMillset(LineViews(c.Lines), false, found);
         EXPECT_TRUE(found);
         c.Check(Glob.Tool[1]);
     }
@@ -229,7 +229,7 @@ TEST_F(ToolSectionsTest, CompactNameCommaBecomesFullStop) {
         const std::vector<std::string> lines = MillsetLines(pack, false);
         InitTool();
         bool found = false;
-        LinesToMillset(lines, false, found);
+        LinesToMillset(LineViews(lines), false, found);
         EXPECT_EQ(Glob.Tool[1].JmNastroje, pack ? "Fréza 2.5mm" : "Fréza 2,5mm");
         Glob.Tool[1].JmNastroje = "Fréza 2,5mm";
     }
@@ -317,7 +317,7 @@ TEST_F(ToolSectionsTest, LibraryNumberIsDroppedOnReading) {
     ASSERT_TRUE(ToolLibToTool(2, Glob.Tool[4]));
     ASSERT_EQ(Glob.Tool[4].TID, 2);
     bool found = false;
-    LinesToMillset(MillsetLines(true, false), false, found);
+    LinesToMillset(LineViews(MillsetLines(true, false)), false, found);
     EXPECT_TRUE(found);
     EXPECT_EQ(Glob.Tool[4].TID, -1);
 }
