@@ -5,18 +5,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fuzz/FuzzReaders.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 
-// The file's lines without the "Vf=" lines.
-inline std::vector<std::string> FuzzToolLibKept(const std::string& Bytes) {
-    std::vector<std::string> kept;
-    for (const std::string& l : SplitTextLines(Bytes))
-        if (l.find_first_not_of(' ') == std::string::npos || l.compare(l.find_first_not_of(' '), 3, "Vf=") != 0)
-            kept.push_back(l);
-    return kept;
+// The two files' texts agree line by line once the "Vf=" lines (after blanks) are left out
+// of both.
+inline bool FuzzToolLibAgree(std::string_view A, std::string_view B) {
+    // The next line of S that is not a "Vf=" line, taken off S; false at its end.
+    auto next = [](std::string_view& S, std::string_view& Line) {
+        while (!S.empty()) {
+            const size_t lf = S.find('\n');
+            Line = S.substr(0, lf);
+            S.remove_prefix(lf == std::string_view::npos ? S.size() : lf + 1);
+            if (lf != std::string_view::npos && !Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+            const size_t start = Line.find_first_not_of(' ');
+            if (start == std::string_view::npos || Line.substr(start, 3) != "Vf=") return true;
+        }
+        return false;
+    };
+    std::string_view a, b;
+    for (;;) {
+        const bool moreA = next(A, a), moreB = next(B, b);
+        if (moreA != moreB) return false;
+        if (!moreA) return true;
+        if (a != b) return false;
+    }
 }
 
 // A file may count hundreds of tools and materials: writing and reading those back runs
@@ -51,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             InitToolLib();
             FUZZ_REQUIRE(FileToToolLib(path));
         }
-        FUZZ_REQUIRE(FuzzToolLibKept(files[1]) == FuzzToolLibKept(files[2]));
+        FUZZ_REQUIRE(FuzzToolLibAgree(files[1], files[2]));
     }
     FuzzEndInput(FuzzResetGlob);
     return 0;

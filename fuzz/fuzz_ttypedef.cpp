@@ -28,15 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         // The first file brings what was read into the written form; read onto the
         // built-in types, it must give the same lines again.
         FUZZ_REQUIRE(ToolTypeToFile(path));
-        std::vector<std::string> once;
+        std::string once;
         for (int round = 0; round < 2; ++round) {
             InitToolType();
             FileToToolType(path);
             if (round == 1) break;
-            once = ToolTypeLines();
-            FUZZ_REQUIRE(WriteTextLinesSafe(path, once));
+            once = ToolTypeText();
+            FUZZ_REQUIRE(WriteFileSafe(path, once));
         }
-        FUZZ_REQUIRE(ToolTypeLines() == once);
+        FUZZ_REQUIRE(ToolTypeText() == once);
     }
     Glob.MillToolType.clear();
     Glob.LatheToolType.clear();

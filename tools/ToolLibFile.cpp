@@ -1,8 +1,11 @@
 #include "tools/ToolLibFile.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -25,36 +28,59 @@ std::vector<TMaterial> MaterialTmp;
 
 namespace {
 
+// A..Z for a..z, every other byte as it is: a key is upper-cased through the table, with
+// no test per byte.
+constexpr std::array<char, 256> UpperTable = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t;
+}();
+
 bool Blank(char c) { return uint8_t(c) <= ' ' || c == '\x7f'; }
 
-// S[From, To) without blanks at either end into Out, reusing its storage (a library
-// is read line by line into the same two strings); Upper: a..z made A..Z.
-void TrimInto(const std::string& S, size_t From, size_t To, std::string& Out, bool Upper) {
-    while (From < To && Blank(S[From])) ++From;
-    while (To > From && Blank(S[To - 1])) --To;
-    Out.assign(S, From, To - From);
-    if (Upper)
-        for (char& c : Out)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+std::string_view Trimmed(const char* From, const char* To) {
+    while (From < To && Blank(*From)) ++From;
+    while (To > From && Blank(To[-1])) --To;
+    return {From, size_t(To - From)};
 }
 
 }  // namespace
 
+void TLibLines::Skip() {
+    if (Eof()) return;
+    const void* lf = std::memchr(Bytes.data() + Pos, '\n', Bytes.size() - Pos);
+    Pos = lf ? size_t(static_cast<const char*>(lf) - Bytes.data()) + 1 : Bytes.size();
+}
+
 void TLibLines::Next() {
     if (Eof()) return;
-    const std::string& L = Lines[Pos++];
-    const size_t eq = L.find('=');
-    if (eq == std::string::npos) {
-        TrimInto(L, 0, L.size(), Key, true);
-        return;
+    const char* b = Bytes.data() + Pos;
+    const size_t rest = Bytes.size() - Pos;
+    const auto* lf = static_cast<const char*>(std::memchr(b, '\n', rest));
+    const char* e = lf ? lf : b + rest;
+    Pos += size_t(e - b) + (lf ? 1 : 0);
+    if (lf && e > b && e[-1] == '\r') --e;
+    const auto* eq = static_cast<const char*>(std::memchr(b, '=', size_t(e - b)));
+    const std::string_view key = Trimmed(b, eq ? eq : e);
+    if (eq) Val = Trimmed(eq + 1, e);
+    KeyText.assign(key);
+    for (char& c : KeyText) c = UpperTable[uint8_t(c)];
+    Key = KeyText;
+}
+
+size_t TLibLines::LineCount() const {
+    if (Lines != SIZE_MAX) return Lines;
+    Lines = 0;
+    for (size_t at = 0; at < Bytes.size(); ++Lines) {
+        const void* lf = std::memchr(Bytes.data() + at, '\n', Bytes.size() - at);
+        at = lf ? size_t(static_cast<const char*>(lf) - Bytes.data()) + 1 : Bytes.size();
     }
-    TrimInto(L, 0, eq, Key, true);
-    TrimInto(L, eq + 1, L.size(), Val, false);
+    return Lines;
 }
 
 bool TLibLines::Real(Extended& V) const {
     Extended x = 0;
-    if (!StrToExtCalc(Val, x, false) || !std::isfinite(x)) return !(BadValue = true);
+    if (!StrToExtCalcText(Val, x, false) || !std::isfinite(x)) return !(BadValue = true);
     V = x;
     return true;
 }
@@ -69,11 +95,45 @@ bool TLibLines::Int(int32_t& V) const {
 }
 
 bool TLibLines::Bool() const {
-    static constexpr char True[] = "TRUE";
-    if (Val.size() != 4) return false;
-    for (size_t i = 0; i < 4; ++i)
-        if ((Val[i] >= 'a' && Val[i] <= 'z' ? char(Val[i] - 'a' + 'A') : Val[i]) != True[i]) return false;
-    return true;
+    return Val.size() == 4 && UpperTable[uint8_t(Val[0])] == 'T' && UpperTable[uint8_t(Val[1])] == 'R' &&
+           UpperTable[uint8_t(Val[2])] == 'U' && UpperTable[uint8_t(Val[3])] == 'E';
+}
+
+void TLibText::Line(std::string_view S) {
+    Text.append(S);
+    Text.append("\r\n", 2);
+}
+
+void TLibText::Int(std::string_view Key, int64_t V) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, V);
+    Text.append(Key);
+    Text.append(buf, size_t(r.ptr - buf));
+    Text.append("\r\n", 2);
+}
+
+void TLibText::Real(std::string_view Key, Extended V) {
+    Text.append(Key);
+    AppendExtToStr(Text, V);
+    Text.append("\r\n", 2);
+}
+
+void TLibText::Regional(std::string_view Key, Extended V) {
+    Text.append(Key);
+    Text.append(CfgRegionalReal(V));
+    Text.append("\r\n", 2);
+}
+
+void TLibText::Bool(std::string_view Key, bool B) {
+    Text.append(Key);
+    Text.append(B ? std::string_view("TRUE") : std::string_view("FALSE"));
+    Text.append("\r\n", 2);
+}
+
+void TLibText::Name(std::string_view Key, const std::string& Utf8) {
+    Text.append(Key);
+    Text.append(Utf8ToCp1250(Utf8));
+    Text.append("\r\n", 2);
 }
 
 const char* LibBool(bool B) { return B ? "TRUE" : "FALSE"; }
@@ -116,7 +176,7 @@ TMaterial BuiltInMaterial() {
 void ReadTech(TLibLines& L, TToolTech& T) {
     while (!L.Eof()) {
         L.Next();
-        const std::string& K = L.Key;
+        const std::string_view K = L.Key;
         if (K == "[ENDTECH]") return;
         int32_t i = 0;
         if (K == "MAXSPW") L.Int(T.MaxPwr);
@@ -138,7 +198,7 @@ void ReadTech(TLibLines& L, TToolTech& T) {
 void ReadOuts(TLibLines& L, TToolOutputs& O) {
     while (!L.Eof()) {
         L.Next();
-        const std::string& K = L.Key;
+        const std::string_view K = L.Key;
         if (K == "[ENDOUTS]") return;
         int32_t i = 0;
         if (K == "LASERUSE") O.LaserUse = L.Bool();
@@ -179,7 +239,7 @@ void ReadPlunge(TLibLines& L, TToolPlunge& P) {
     const auto& keys = PlungeKeys();
     while (!L.Eof()) {
         L.Next();
-        const std::string& K = L.Key;
+        const std::string_view K = L.Key;
         if (K == "[ENDPLUNGEDEF]") return;
         int32_t i = 0;
         if (K == "PMETHOD") {
@@ -199,11 +259,11 @@ bool ReadToolDef(TLibLines& L, TToolLib& R) {
     TTool& T = R.Tool;
     while (!L.Eof()) {
         L.Next();
-        const std::string& K = L.Key;
+        const std::string_view K = L.Key;
         if (K == "[ENDTOOLDEF]") break;
         if (K == "TID") L.Int(T.TID);
-        else if (K == "TOOLNAME") T.JmNastroje = Cp1250ToUtf8(L.Val);
-        else if (K == "TOOLMAT") T.MatNastroje = Cp1250ToUtf8(L.Val);
+        else if (K == "TOOLNAME") T.JmNastroje = Cp1250ToUtf8(std::string(L.Val));
+        else if (K == "TOOLMAT") T.MatNastroje = Cp1250ToUtf8(std::string(L.Val));
         else if (K == "TOOLTYPE") L.Int(T.ToolType);
         else if (K == "TNUM") L.Int(T.Tnum);
         else if (K == "DNUM") L.Int(T.Dnum);
@@ -217,7 +277,7 @@ bool ReadToolDef(TLibLines& L, TToolLib& R) {
         else if (K == "MATCOUNT") {
             int32_t n = 0;
             if (L.Int(n)) {
-                if (n < 0 || size_t(n) > std::max<size_t>(L.Lines.size(), 1000)) return false;
+                if (n < 0 || size_t(n) > std::max<size_t>(L.LineCount(), 1000)) return false;
                 R.Material.resize(size_t(n));
             }
         }
@@ -229,9 +289,9 @@ bool ReadToolDef(TLibLines& L, TToolLib& R) {
 void ReadRecordMaterial(TLibLines& L, TMaterial& M) {
     while (!L.Eof()) {
         L.Next();
-        const std::string& K = L.Key;
+        const std::string_view K = L.Key;
         if (K == "[ENDMATDEF]") return;
-        if (K == "MATNAME") M.Jmeno = Cp1250ToUtf8(L.Val);
+        if (K == "MATNAME") M.Jmeno = Cp1250ToUtf8(std::string(L.Val));
         else if (K == "MID") L.Int(M.MID);
         else if (K == "TID") L.Int(M.TID);
         else if (K == "[TECH]") ReadTech(L, M.Tech);
@@ -241,15 +301,15 @@ void ReadRecordMaterial(TLibLines& L, TMaterial& M) {
 
 // The reading proper; false at the first sign of damage.
 bool ReadLib(TLibLines& L) {
-    auto countOk = [&](int32_t n) { return n >= 0 && size_t(n) <= std::max<size_t>(L.Lines.size(), 1000); };
+    auto countOk = [&](int32_t n) { return n >= 0 && size_t(n) <= std::max<size_t>(L.LineCount(), 1000); };
     int32_t li = -1, mi = -1, pi = -1;
     // What the file declares against what it holds: a cut or spliced file differs.
     int32_t matsDeclared = -1, recordsDeclared = -1, matsRead = 0, recordsRead = 0;
     std::vector<int32_t> recordMats;
-    if (!L.Eof()) ++L.Pos;  // the header line, not checked
+    L.Skip();  // the header line, not checked
     while (!L.Eof() && L.Key != "[ENDMATLIB]") {
         L.Next();
-        const std::string& K = L.Key;
+        const std::string_view K = L.Key;
         int32_t n = 0;
         if (K == "[MATLIB]") {
             if (L.Int(n)) {
@@ -267,7 +327,7 @@ bool ReadLib(TLibLines& L) {
             }
             if (!InRange(mi, Glob.Material.size())) return false;
             TMaterial& M = Glob.Material[size_t(mi)];
-            if (K == "MATNAME") M.Jmeno = Cp1250ToUtf8(L.Val);
+            if (K == "MATNAME") M.Jmeno = Cp1250ToUtf8(std::string(L.Val));
             else if (K == "MID") L.Int(M.MID);
             else if (K == "[TECH]") ReadTech(L, M.Tech);
             else ReadOuts(L, M.Vystup);
@@ -279,7 +339,7 @@ bool ReadLib(TLibLines& L) {
     }
     while (!L.Eof() && L.Key != "[ENDTOOLLIB]") {
         L.Next();
-        const std::string& K = L.Key;
+        const std::string_view K = L.Key;
         int32_t n = 0;
         if (K == "[TOOLLIB]") {
             if (L.Int(n)) {
@@ -319,63 +379,63 @@ bool ReadLib(TLibLines& L) {
 
 // ---- writing ----
 
-void WriteTech(std::vector<std::string>& W, const TToolTech& T) {
-    W.push_back("  [Tech]");
-    W.push_back("    MaxSPw=" + std::to_string(T.MaxPwr));
-    W.push_back("    MaxRpm=" + std::to_string(T.MaxN));
-    W.push_back("    Rpm=" + std::to_string(T.N));
-    W.push_back("    Vc=" + ExtToStr(T.Vc));
-    W.push_back("    Vf=" + ExtToStr(T.Vf));
-    W.push_back("    Fz=" + ExtToStr(T.Fz));
-    W.push_back("    Fn=" + ExtToStr(T.Fn));
-    W.push_back("    Ae=" + ExtToStr(T.Ae));
-    W.push_back("    Ap=" + ExtToStr(T.Ap));
-    W.push_back("    Method=" + std::to_string(T.Method));
-    W.push_back(std::string("    AePct=") + LibBool(T.AePercent));
-    W.push_back(std::string("    ApPct=") + LibBool(T.ApPercent));
-    W.push_back("  [EndTech]");
+void WriteTech(TLibText& W, const TToolTech& T) {
+    W.Line("  [Tech]");
+    W.Int("    MaxSPw=", T.MaxPwr);
+    W.Int("    MaxRpm=", T.MaxN);
+    W.Int("    Rpm=", T.N);
+    W.Real("    Vc=", T.Vc);
+    W.Real("    Vf=", T.Vf);
+    W.Real("    Fz=", T.Fz);
+    W.Real("    Fn=", T.Fn);
+    W.Real("    Ae=", T.Ae);
+    W.Real("    Ap=", T.Ap);
+    W.Int("    Method=", T.Method);
+    W.Bool("    AePct=", T.AePercent);
+    W.Bool("    ApPct=", T.ApPercent);
+    W.Line("  [EndTech]");
 }
 
-void WriteOuts(std::vector<std::string>& W, const TToolOutputs& O, const char* AirBlowUseKey) {
-    W.push_back("  [Outs]");
-    W.push_back(std::string("    LaserUse=") + LibBool(O.LaserUse));
-    W.push_back("    LaserTime=" + CfgRegionalReal(O.LaserTime));
-    W.push_back("    CoolantType=" + std::to_string(int(O.CoolantType)));
-    W.push_back("    CoolantTime=" + CfgRegionalReal(O.CoolantTime));
-    W.push_back(std::string("    CoolantRapid=") + LibBool(O.CoolantRapid));
-    W.push_back(std::string(AirBlowUseKey) + LibBool(O.OfukUse));
-    W.push_back("    AirBlowCount=" + std::to_string(O.OfukCount));
-    W.push_back("    AirBlowTime=" + CfgRegionalReal(O.OfukTime));
-    W.push_back("  [EndOuts]");
+void WriteOuts(TLibText& W, const TToolOutputs& O, const char* AirBlowUseKey) {
+    W.Line("  [Outs]");
+    W.Bool("    LaserUse=", O.LaserUse);
+    W.Regional("    LaserTime=", O.LaserTime);
+    W.Int("    CoolantType=", int(O.CoolantType));
+    W.Regional("    CoolantTime=", O.CoolantTime);
+    W.Bool("    CoolantRapid=", O.CoolantRapid);
+    W.Bool(AirBlowUseKey, O.OfukUse);
+    W.Int("    AirBlowCount=", O.OfukCount);
+    W.Regional("    AirBlowTime=", O.OfukTime);
+    W.Line("  [EndOuts]");
 }
 
-void WritePlunges(std::vector<std::string>& W, const TPlungeObjects& Z) {
+void WritePlunges(TLibText& W, const TPlungeObjects& Z) {
     for (size_t p = 0; p < Z.size(); ++p) {
         const TToolPlunge& P = Z[p];
-        W.push_back("  [PlungeDef]=" + std::to_string(p));
-        W.push_back("    PMethod=" + std::to_string(P.Method));
-        W.push_back("    PFTime=" + ExtToStr(P.FeedTime));
-        W.push_back("    PFPct=" + ExtToStr(P.FeedPct));
-        W.push_back(std::string("    PFeedPct=") + LibBool(P.FeedPercent));
-        W.push_back("    PRampA=" + ExtToStr(P.RampAngle));
-        W.push_back("    PRampLen=" + ExtToStr(P.RampLength));
-        W.push_back(std::string("    PRampPct=") + LibBool(P.RampPercent));
-        W.push_back("    PSPitch=" + ExtToStr(P.SpiralPitch));
-        W.push_back("    PSRad=" + ExtToStr(P.SpiralRad));
-        W.push_back(std::string("    PSRadPct=") + LibBool(P.SpiralRadPercent));
-        W.push_back(std::string("    PSDStep=") + LibBool(P.SpiralDownStep));
-        W.push_back("    PTanA=" + ExtToStr(P.TangAngle));
-        W.push_back("    PTanRad=" + ExtToStr(P.TangRad));
-        W.push_back(std::string("    PTanEntry=") + LibBool(P.TangEntry));
-        W.push_back(std::string("    PTanExit=") + LibBool(P.TangExit));
-        W.push_back(std::string("    PTanCen=") + LibBool(P.TangCenter));
-        W.push_back(std::string("    PTanRadPct=") + LibBool(P.TangRadPercent));
+        W.Int("  [PlungeDef]=", int64_t(p));
+        W.Int("    PMethod=", P.Method);
+        W.Real("    PFTime=", P.FeedTime);
+        W.Real("    PFPct=", P.FeedPct);
+        W.Bool("    PFeedPct=", P.FeedPercent);
+        W.Real("    PRampA=", P.RampAngle);
+        W.Real("    PRampLen=", P.RampLength);
+        W.Bool("    PRampPct=", P.RampPercent);
+        W.Real("    PSPitch=", P.SpiralPitch);
+        W.Real("    PSRad=", P.SpiralRad);
+        W.Bool("    PSRadPct=", P.SpiralRadPercent);
+        W.Bool("    PSDStep=", P.SpiralDownStep);
+        W.Real("    PTanA=", P.TangAngle);
+        W.Real("    PTanRad=", P.TangRad);
+        W.Bool("    PTanEntry=", P.TangEntry);
+        W.Bool("    PTanExit=", P.TangExit);
+        W.Bool("    PTanCen=", P.TangCenter);
+        W.Bool("    PTanRadPct=", P.TangRadPercent);
         // Kept since the dialog edits them and the NC output uses the helix angle;
         // readers that do not know these keys skip them.
-        W.push_back("    PSAngle=" + ExtToStr(P.SpiralAngle));
-        W.push_back(std::string("    PSLeft=") + LibBool(P.SpiralLeft));
-        W.push_back(std::string("    PIgnoreDepthDiv=") + LibBool(P.IgnoreDepthDiv));
-        W.push_back("  [EndPlungeDef]");
+        W.Real("    PSAngle=", P.SpiralAngle);
+        W.Bool("    PSLeft=", P.SpiralLeft);
+        W.Bool("    PIgnoreDepthDiv=", P.IgnoreDepthDiv);
+        W.Line("  [EndPlungeDef]");
     }
 }
 
@@ -421,7 +481,7 @@ std::string KeepDamagedFile(const std::string& File) {
 bool FileToToolLib(const std::string& JmLib) {
     if (!TextFileExists(JmLib)) return true;
     TLibLines L;
-    if (!ReadTextLines(JmLib, L.Lines) || !ReadLib(L)) {
+    if (!ReadFileBytes(JmLib, L.Bytes) || !ReadLib(L)) {
         WriteLog("Err:FAILED, load tool library, damaged file (" + JmLib + ")");
         // The library is read at start-up before the texts are loaded.
         MessageDlg(MsgText(88) + ":\r\n" + JmLib + KeepDamagedFile(JmLib), TMsgDlgType::mtError, mbOK);
@@ -435,73 +495,78 @@ bool FileToToolLib(const std::string& JmLib) {
 
 namespace {
 
-std::vector<std::string> ToolLibLines() {
-    std::vector<std::string> W;
-    W.push_back("[Yorvan tool material library file]");
-    W.push_back("[MatLib]=" + std::to_string(Glob.Material.size()));
+// The whole file's text. A material record runs to some 170 lines of about 20 bytes: the
+// text is reserved for them at once.
+std::string ToolLibText() {
+    size_t records = Glob.Material.size();
+    for (const TToolLib& R : Glob.ToolLib) records += 1 + R.Material.size();
+    TLibText W;
+    W.Text.reserve(64 + records * 3600);
+    W.Line("[Yorvan tool material library file]");
+    W.Int("[MatLib]=", int64_t(Glob.Material.size()));
     for (size_t i = 0; i < Glob.Material.size(); ++i) {
         const TMaterial& M = Glob.Material[i];
-        W.push_back("[MatDef]=" + std::to_string(i));
-        W.push_back("  MatName=" + Utf8ToCp1250(M.Jmeno));
-        W.push_back("  MID=" + std::to_string(M.MID));
-        W.push_back("  TID=" + std::to_string(M.TID));
+        W.Int("[MatDef]=", int64_t(i));
+        W.Name("  MatName=", M.Jmeno);
+        W.Int("  MID=", M.MID);
+        W.Int("  TID=", M.TID);
         WriteTech(W, M.Tech);
         WriteOuts(W, M.Vystup, "    AirBlowUse=");
         WritePlunges(W, M.Zapich);
-        W.push_back("[EndMatDef]");
+        W.Line("[EndMatDef]");
     }
-    W.push_back("[EndMatLib]");
-    W.push_back("[ToolLib]=" + std::to_string(Glob.ToolLib.size()));
+    W.Line("[EndMatLib]");
+    W.Int("[ToolLib]=", int64_t(Glob.ToolLib.size()));
     for (size_t r = 0; r < Glob.ToolLib.size(); ++r) {
         const TToolLib& R = Glob.ToolLib[r];
         const TTool& T = R.Tool;
-        W.push_back("[LibRecord]=" + std::to_string(r));
-        W.push_back("  [ToolDef]");
-        W.push_back("    TID=" + std::to_string(T.TID));
-        W.push_back("    ToolName=" + Utf8ToCp1250(T.JmNastroje));
-        W.push_back("    ToolMat=" + Utf8ToCp1250(T.MatNastroje));
-        W.push_back("    ToolType=" + std::to_string(T.ToolType));
-        W.push_back("    TNum=" + std::to_string(T.Tnum));
-        W.push_back("    DNum=" + std::to_string(T.Dnum));
-        W.push_back("    LoDia=" + ExtToStr(T.SpodniPrumer));
-        W.push_back("    HiDia=" + ExtToStr(T.HorniPrumer));
-        W.push_back("    EdgeRad=" + ExtToStr(T.Radius));
-        W.push_back("    EdgeAng=" + ExtToStr(T.UhelSpicky));
-        W.push_back("    EdgeLen=" + ExtToStr(T.DelkaBritu));
-        W.push_back("    EdgeConeHeight=" + ExtToStr(T.VyskaKuzele));
-        W.push_back("    EdgeCount=" + std::to_string(T.PocetBritu));
-        W.push_back("    MatCount=" + std::to_string(R.Material.size()));
-        W.push_back("  [EndToolDef]");
+        W.Int("[LibRecord]=", int64_t(r));
+        W.Line("  [ToolDef]");
+        W.Int("    TID=", T.TID);
+        W.Name("    ToolName=", T.JmNastroje);
+        W.Name("    ToolMat=", T.MatNastroje);
+        W.Int("    ToolType=", T.ToolType);
+        W.Int("    TNum=", T.Tnum);
+        W.Int("    DNum=", T.Dnum);
+        W.Real("    LoDia=", T.SpodniPrumer);
+        W.Real("    HiDia=", T.HorniPrumer);
+        W.Real("    EdgeRad=", T.Radius);
+        W.Real("    EdgeAng=", T.UhelSpicky);
+        W.Real("    EdgeLen=", T.DelkaBritu);
+        W.Real("    EdgeConeHeight=", T.VyskaKuzele);
+        W.Int("    EdgeCount=", T.PocetBritu);
+        W.Int("    MatCount=", int64_t(R.Material.size()));
+        W.Line("  [EndToolDef]");
         for (size_t j = 0; j < R.Material.size(); ++j) {
             const TMaterial& M = R.Material[j];
-            W.push_back("  [MatDef]=" + std::to_string(j));
-            W.push_back("    MatName=" + Utf8ToCp1250(M.Jmeno));
-            W.push_back("    MID=" + std::to_string(M.MID));
-            W.push_back("    TID=" + std::to_string(M.TID));
+            W.Int("  [MatDef]=", int64_t(j));
+            W.Name("    MatName=", M.Jmeno);
+            W.Int("    MID=", M.MID);
+            W.Int("    TID=", M.TID);
             WriteTech(W, M.Tech);
             WriteOuts(W, M.Vystup, "    AirBlowuse=");
-            W.push_back("  [EndMatDef]");
+            W.Line("  [EndMatDef]");
             WritePlunges(W, M.Zapich);
         }
-        W.push_back("[EndLibRecord]");
+        W.Line("[EndLibRecord]");
     }
-    W.push_back("[EndToolLib]");
-    return W;
+    W.Line("[EndToolLib]");
+    return std::move(W.Text);
 }
 
 // The library file of the program folder was damaged at start: the lists as they were
 // read from it, to tell whether the user changed them since.
 bool LibDamaged = false;
-std::vector<std::string> LibAsRead;
+std::string LibAsRead;
 // The same for the tool-type file.
 bool TypesDamaged = false;
-std::vector<std::string> TypesAsRead;
+std::string TypesAsRead;
 
 // At close: a damaged library file is not replaced by what little was read of it; when
 // the user changed the library, the damaged file is kept beside it as ".bak".
 bool SaveToolLibAtClose(const std::string& JmLib) {
     if (LibDamaged) {
-        if (ToolLibLines() == LibAsRead) {
+        if (ToolLibText() == LibAsRead) {
             WriteLog("Err:Tool library not saved, the damaged file is kept (" + JmLib + ")");
             return true;
         }
@@ -518,7 +583,7 @@ bool SaveToolLibAtClose(const std::string& JmLib) {
 
 }  // namespace
 
-bool ToolLibToFile(const std::string& JmLib) { return WriteTextLinesSafe(JmLib, ToolLibLines()); }
+bool ToolLibToFile(const std::string& JmLib) { return WriteFileSafe(JmLib, ToolLibText()); }
 
 std::string LibSelectionText(bool ByTool, int SelPar, int32_t SelTID, int32_t SelMID, int32_t SelPID) {
     static const char* const Par[] = {" Par:Tool", " Par:Geo", " Par:Tech", " Par:Plunge", " Par:Outs"};
@@ -533,14 +598,14 @@ void CreateToolMatLibDialog() {
     InitMaterial();
     InitToolLib();
     LibDamaged = !FileToToolLib(ProgramDir + "/ToolLib.ylf");
-    LibAsRead = LibDamaged ? ToolLibLines() : std::vector<std::string>();
+    LibAsRead = LibDamaged ? ToolLibText() : std::string();
     InitTool();
     ToolMatLibDialog->SaveDialog.InitialDir = Glob.IniDirExpImp;
     TypesDamaged = false;
     LoadToolTypesHook = [] {
         InitToolType();
         TypesDamaged = !FileToToolType(ProgramDir + "/TTypeDef.ytf");
-        TypesAsRead = TypesDamaged ? ToolTypeLines() : std::vector<std::string>();
+        TypesAsRead = TypesDamaged ? ToolTypeText() : std::string();
     };
     SaveToolFilesHook = [] {
         const std::string lib = ProgramDir + "/ToolLib.ylf", types = ProgramDir + "/TTypeDef.ytf";
@@ -549,7 +614,7 @@ void CreateToolMatLibDialog() {
             ShowFileNotWritten(lib);
         }
         // A damaged type file is not replaced by what was read of it.
-        if (TypesDamaged && ToolTypeLines() == TypesAsRead) {
+        if (TypesDamaged && ToolTypeText() == TypesAsRead) {
             WriteLog("Err:Tool types not saved, the damaged file is kept (" + types + ")");
         } else if (!ToolTypeToFile(types)) {
             WriteLog("Err:FAILED, save tool types");

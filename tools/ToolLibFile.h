@@ -3,7 +3,9 @@
 // the tool-type file.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ToolRecords.h"
@@ -12,16 +14,22 @@
 extern std::vector<TToolLib> ToolLibTmp;
 extern std::vector<TMaterial> MaterialTmp;
 
-// Lines of a library or tool-type file read one at a time. A line with "=" splits at
-// its first "=" into a key and a value, both trimmed of blanks and control characters;
-// a line without "=" is all key and keeps the previous value. Key holds the key with
-// the ASCII letters upper-cased.
+// Lines of a library or tool-type file read one at a time from the file's bytes, held
+// once (lines end at LF, a CR before it dropped, as SplitTextLines splits them). A line
+// with "=" splits at its first "=" into a key and a value, both trimmed of blanks and
+// control characters; a line without "=" is all key and keeps the previous value. Key
+// holds the key with the ASCII letters upper-cased. Key and Val stay valid until the
+// next line is read (Val for as long as Bytes is unchanged).
 struct TLibLines {
-    std::vector<std::string> Lines;
-    size_t Pos = 0;
-    std::string Key, Val;
-    bool Eof() const { return Pos >= Lines.size(); }
+    std::string Bytes;
+    size_t Pos = 0;  // where the next line starts
+    std::string_view Key, Val;
+    bool Eof() const { return Pos >= Bytes.size(); }
+    // The next line passed over unread (a header line).
+    void Skip();
     void Next();
+    // How many lines the file holds (counted once, when first asked).
+    size_t LineCount() const;
     // Value as a finite real / a 32-bit integer (fraction dropped toward zero);
     // false, and V untouched, when it does not read, which also sets BadValue: the
     // program writes only values that read, so such a value is a sign of damage.
@@ -30,6 +38,23 @@ struct TLibLines {
     mutable bool BadValue = false;
     // True exactly when the upper-cased value is "TRUE".
     bool Bool() const;
+
+private:
+    std::string KeyText;
+    mutable size_t Lines = SIZE_MAX;
+};
+
+// A library or tool-type file as it is written: lines appended to one text, each ended
+// with CR LF; numbers are formatted in place, with no text made for each line.
+struct TLibText {
+    std::string Text;
+    void Line(std::string_view S);
+    // Key followed by the value.
+    void Int(std::string_view Key, int64_t V);
+    void Real(std::string_view Key, Extended V);                    // as ExtToStr
+    void Regional(std::string_view Key, Extended V);                // as CfgRegionalReal
+    void Bool(std::string_view Key, bool B);                        // LibBool
+    void Name(std::string_view Key, const std::string& Utf8);       // in Windows-1250
 };
 
 // "TRUE" / "FALSE".

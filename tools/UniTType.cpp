@@ -1,5 +1,7 @@
 #include "tools/UniTType.h"
 
+#include <deque>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -73,9 +75,9 @@ const TBoolKey PlunEna[] = {
 // The key of a written key text as the reader sees it.
 std::string ReadKey(const char* Written) {
     TLibLines L;
-    L.Lines.assign(1, Written);
+    L.Bytes = Written;
     L.Next();
-    return L.Key;
+    return std::string(L.Key);
 }
 
 // The field of each key as the reader sees it, made once.
@@ -83,14 +85,18 @@ struct TTypeField {
     bool TToolType::*Flag = nullptr;
     Extended TToolType::*Real = nullptr;
 };
-const std::unordered_map<std::string, TTypeField>& TypeFields() {
-    static const std::unordered_map<std::string, TTypeField> fields = [] {
-        std::unordered_map<std::string, TTypeField> m;
-        for (const TBoolKey& b : GeoEna) m.emplace(ReadKey(b.Key), TTypeField{b.Field, nullptr});
-        for (const TBoolKey& b : TechEna) m.emplace(ReadKey(b.Key), TTypeField{b.Field, nullptr});
-        for (const TBoolKey& b : PlunEna) m.emplace(ReadKey(b.Key), TTypeField{b.Field, nullptr});
-        for (const TRealKey& r : GeoVal) m.emplace(ReadKey(r.Key), TTypeField{nullptr, r.Field});
-        for (const TRealKey& r : TechVal) m.emplace(ReadKey(r.Key), TTypeField{nullptr, r.Field});
+using TTypeFields = std::unordered_map<std::string_view, TTypeField>;
+const TTypeFields& TypeFields() {
+    // The keys' texts live as long as the table (a deque does not move them).
+    static std::deque<std::string> keys;
+    static const TTypeFields fields = [] {
+        TTypeFields m;
+        auto key = [](const char* Written) -> std::string_view { return keys.emplace_back(ReadKey(Written)); };
+        for (const TBoolKey& b : GeoEna) m.emplace(key(b.Key), TTypeField{b.Field, nullptr});
+        for (const TBoolKey& b : TechEna) m.emplace(key(b.Key), TTypeField{b.Field, nullptr});
+        for (const TBoolKey& b : PlunEna) m.emplace(key(b.Key), TTypeField{b.Field, nullptr});
+        for (const TRealKey& r : GeoVal) m.emplace(key(r.Key), TTypeField{nullptr, r.Field});
+        for (const TRealKey& r : TechVal) m.emplace(key(r.Key), TTypeField{nullptr, r.Field});
         return m;
     }();
     return fields;
@@ -102,11 +108,11 @@ bool ReadType(TLibLines& L, TToolType* T) {
     const auto& fields = TypeFields();
     while (!L.Eof()) {
         L.Next();
-        const std::string& K = L.Key;
+        const std::string_view K = L.Key;
         if (K == "[ENDMTTYPE]") return true;
         if (!T) continue;
         if (K == "TYPENAME") {
-            T->Name = Cp1250ToUtf8(L.Val);
+            T->Name = Cp1250ToUtf8(std::string(L.Val));
             continue;
         }
         if (K == "JOBID") {
@@ -182,7 +188,7 @@ bool FileToToolType(const std::string& JmFile) {
     // A negative or absurd count is not taken. Like it, a value that does not read, a
     // type block or the file without its end line, or fewer type blocks than the file
     // counts make the file damaged: the user is told once.
-    bool damaged = !ReadTextLines(JmFile, L.Lines);
+    bool damaged = !ReadFileBytes(JmFile, L.Bytes);
     int32_t millCount = -1, millBlocks = 0;
     if (!damaged) {
         auto count = [&](int32_t& Max) {
@@ -192,13 +198,13 @@ bool FileToToolType(const std::string& JmFile) {
                 Max = n;
                 return;
             }
-            WriteLog("Err:Tool types, count refused (" + L.Val + ", " + JmFile + ")");
+            WriteLog("Err:Tool types, count refused (" + std::string(L.Val) + ", " + JmFile + ")");
             damaged = true;
         };
-        if (!L.Eof()) ++L.Pos;  // the header line, not checked
+        L.Skip();  // the header line, not checked
         while (!L.Eof() && L.Key != "[ENDTOOLTYPEDEF]") {
             L.Next();
-            const std::string& K = L.Key;
+            const std::string_view K = L.Key;
             if (K == "MILLTYPESCOUNT") {
                 count(MillTypeMax);
                 millCount = MillTypeMax + 1;
@@ -226,37 +232,39 @@ bool FileToToolType(const std::string& JmFile) {
     return !damaged;
 }
 
-std::vector<std::string> ToolTypeLines() {
-    std::vector<std::string> W;
-    W.push_back("[Yorvan tool type definition file]");
-    W.push_back("MillTypesCount=" + std::to_string(int32_t(Glob.MillToolType.size()) - 1));
-    W.push_back("LatheTypesCount=" + std::to_string(LatheTypeMax));
-    W.push_back("[MillTypesDef]");
+std::string ToolTypeText() {
+    TLibText W;
+    // A mill type takes some 60 lines of about 24 bytes.
+    W.Text.reserve(512 + Glob.MillToolType.size() * 1600 + Glob.LatheToolType.size() * 128);
+    W.Line("[Yorvan tool type definition file]");
+    W.Int("MillTypesCount=", int64_t(Glob.MillToolType.size()) - 1);
+    W.Int("LatheTypesCount=", LatheTypeMax);
+    W.Line("[MillTypesDef]");
     for (size_t i = 0; i < Glob.MillToolType.size(); ++i) {
         const TToolType& T = Glob.MillToolType[i];
-        W.push_back("[MTType]=" + std::to_string(i));
-        W.push_back("  TypeName=" + Utf8ToCp1250(T.Name));
-        W.push_back("  JobID=" + std::to_string(T.JobID));
-        for (const TBoolKey& b : GeoEna) W.push_back(std::string(b.Key) + LibBool(T.*b.Field));
-        for (const TRealKey& r : GeoVal) W.push_back(r.Key + ExtToStr(T.*r.Field));
-        for (const TBoolKey& b : TechEna) W.push_back(std::string(b.Key) + LibBool(T.*b.Field));
-        for (const TRealKey& r : TechVal) W.push_back(r.Key + ExtToStr(T.*r.Field));
-        for (const TBoolKey& b : PlunEna) W.push_back(std::string(b.Key) + LibBool(T.*b.Field));
-        W.push_back("[EndMTType]");
+        W.Int("[MTType]=", int64_t(i));
+        W.Name("  TypeName=", T.Name);
+        W.Int("  JobID=", T.JobID);
+        for (const TBoolKey& b : GeoEna) W.Bool(b.Key, T.*b.Field);
+        for (const TRealKey& r : GeoVal) W.Real(r.Key, T.*r.Field);
+        for (const TBoolKey& b : TechEna) W.Bool(b.Key, T.*b.Field);
+        for (const TRealKey& r : TechVal) W.Real(r.Key, T.*r.Field);
+        for (const TBoolKey& b : PlunEna) W.Bool(b.Key, T.*b.Field);
+        W.Line("[EndMTType]");
     }
-    W.push_back("[EndMillTypesDef]");
-    W.push_back("[LatheTypesDef]");
+    W.Line("[EndMillTypesDef]");
+    W.Line("[LatheTypesDef]");
     for (size_t i = 0; i < Glob.LatheToolType.size(); ++i) {
         const TToolType& T = Glob.LatheToolType[i];
-        W.push_back("[LTType]=" + std::to_string(i));
-        W.push_back("  TypeName=" + Utf8ToCp1250(T.Name));
-        W.push_back("  JobID=" + std::to_string(T.JobID));
-        W.push_back(std::string("  GeoEnaRadius=") + LibBool(T.GeoEnaR));
-        W.push_back("[EndLTType]");
+        W.Int("[LTType]=", int64_t(i));
+        W.Name("  TypeName=", T.Name);
+        W.Int("  JobID=", T.JobID);
+        W.Bool("  GeoEnaRadius=", T.GeoEnaR);
+        W.Line("[EndLTType]");
     }
-    W.push_back("[EndLatheTypesDef]");
-    W.push_back("[EndToolTypeDef]");
-    return W;
+    W.Line("[EndLatheTypesDef]");
+    W.Line("[EndToolTypeDef]");
+    return std::move(W.Text);
 }
 
-bool ToolTypeToFile(const std::string& JmFile) { return WriteTextLinesSafe(JmFile, ToolTypeLines()); }
+bool ToolTypeToFile(const std::string& JmFile) { return WriteFileSafe(JmFile, ToolTypeText()); }

@@ -30,7 +30,7 @@ bool ToolTypeReadOk(int32_t Type, const std::string& File, size_t Line, bool& To
 // LatheTypeMax the lathe list once it has entries.
 bool FileToToolType(const std::string& JmFile);
 
-// The lines of the type file; ToolTypeToFile writes them (through a temporary file)
-// and is false when it could not.
-std::vector<std::string> ToolTypeLines();
+// The text of the type file (lines ended with CR LF); ToolTypeToFile writes it (through
+// a temporary file) and is false when it could not.
+std::string ToolTypeText();
 bool ToolTypeToFile(const std::string& JmFile);
