@@ -9,9 +9,9 @@
 namespace {
 constexpr Extended eps = CoordTol;
 
-bool InRangePlain(Extended A, Extended Lo, Extended Hi) {
-    if (Hi > Lo) return Lo - eps <= A && A <= Hi + eps;
-    return A >= Lo - eps || A <= Hi + eps;
+bool InRangePlain(Extended A, Extended Lo, Extended Hi, Extended Tol) {
+    if (Hi > Lo) return Lo - Tol <= A && A <= Hi + Tol;
+    return A >= Lo - Tol || A <= Hi + Tol;
 }
 }  // namespace
 
@@ -86,11 +86,15 @@ Osy AddPt(const Osy& P1, const Osy& P2) { return Osy{P1.x + P2.x, P1.y + P2.y}; 
 // The plain test would miss an angle a hair below 2pi against a range that starts at 0
 // (and the mirror case), although the two lie within the tolerance of each other; the
 // range is therefore also tried one turn away.
-bool InRange(Extended A, Extended Lo, Extended Hi) {
-    if (InRangePlain(A, Lo, Hi)) return true;
-    if (Hi > Lo) return InRangePlain(A - Geom2Pi, Lo, Hi) || InRangePlain(A + Geom2Pi, Lo, Hi);
+bool InRange(Extended A, Extended Lo, Extended Hi) { return InRangeTol(A, Lo, Hi, eps); }
+
+bool InRangeTol(Extended A, Extended Lo, Extended Hi, Extended Tol) {
+    if (InRangePlain(A, Lo, Hi, Tol)) return true;
+    if (Hi > Lo) return InRangePlain(A - Geom2Pi, Lo, Hi, Tol) || InRangePlain(A + Geom2Pi, Lo, Hi, Tol);
     return false;
 }
+
+Extended ArcAngleTol(Extended R) { return R > 1 ? eps / R : eps; }
 
 void ArcCenter(const Osy& P1, const Osy& P2, Extended Alfa, Osy& C, Extended& R) {
     Extended a = std::fabs(Alfa), sh, ch, se, ce;

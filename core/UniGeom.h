@@ -37,6 +37,12 @@ Osy AddPt(const Osy& P1, const Osy& P2);
 // Cyclic angular range test with the tolerance: lo..hi counter-clockwise, passing
 // through 0 when hi <= lo.
 bool InRange(Extended A, Extended Lo, Extended Hi);
+// The same with the tolerance Tol (radians).
+bool InRangeTol(Extended A, Extended Lo, Extended Hi, Extended Tol);
+// Angular tolerance of an arc of radius R: the coordinate tolerance along the arc, at
+// most the tolerance itself in radians. A point past an arc's end by more than the
+// coordinate tolerance is off the arc, however large the radius.
+Extended ArcAngleTol(Extended R);
 
 // Centre and radius of the arc P1->P2 with included angle Alfa (|Alfa| > 0).
 void ArcCenter(const Osy& P1, const Osy& P2, Extended Alfa, Osy& C, Extended& R);

@@ -96,20 +96,53 @@ unsigned LineArc(const Osy& L1, const Osy& L2, const Osy& A1, const Osy& A2, Ext
     ToFrame(L1, g, C, cu, cv);
     if (std::fabs(cv) - R > eps || cu + R < -eps || cu - R - M > eps) return 0;
 
-    Extended h = std::fabs(R - std::fabs(cv)) <= eps ? 0 : std::sqrt(std::max<Extended>(0, R * R - cv * cv));
+    const bool touch = std::fabs(R - std::fabs(cv)) <= eps;
+    Extended h = touch ? 0 : std::sqrt(std::max<Extended>(0, R * R - cv * cv));
     Extended s = NormAngleOf(ArcStartAngle(A1, A2, Alfa) - g);
     Extended e = NormAngleOf(ArcEndAngle(A1, A2, Alfa) - g);
     if (Alfa < 0) std::swap(s, e);
 
-    Extended cand[2] = {cu - h, cu + h};
-    if (ArcOrder) std::swap(cand[0], cand[1]);
     Osy pts[2];
     unsigned n = 0;
-    for (Extended u : cand) {
-        Extended a = Angle(Osy{cu, cv}, Osy{u, 0});
-        if (InRange(a, s, e) && u >= -eps && u <= M + eps) pts[n++] = Along(L1, g, u);
+    auto onCircle = [&](const Osy& P) { return std::fabs(Dist(C, P) - R) <= eps; };
+    if (touch && onCircle(L1) && onCircle(L2)) {
+        // The whole line lies on the circle within the tolerance (a chord of a large
+        // radius): like collinear lines they share a stretch, whose ends are the
+        // meeting points. The foot of the centre would be a point in the middle of it,
+        // and every split there would meet the same arc again.
+        Extended lo = 0, hi = 0;
+        bool any = false;
+        auto take = [&](Extended u) {
+            if (!any) lo = hi = u;
+            lo = std::min(lo, u), hi = std::max(hi, u);
+            any = true;
+        };
+        Extended as, ae;
+        ArcRange(A1, A2, Alfa, as, ae);
+        auto onArc = [&](const Osy& P) {
+            return SamePt(P, A1) || SamePt(P, A2) || InRangeTol(Angle(C, P), as, ae, ArcAngleTol(R));
+        };
+        const Osy ends[2] = {L1, L2};
+        for (int k = 0; k < 2; ++k)
+            if (onArc(ends[k])) take(k ? M : 0);
+        for (const Osy& P : {A1, A2}) {
+            Extended u, v;
+            ToFrame(L1, g, P, u, v);
+            if (std::fabs(v) <= eps && u >= -eps && u <= M + eps) take(std::clamp<Extended>(u, 0, M));
+        }
+        if (!any) return 0;
+        auto at = [&](Extended u) { return u <= 0 ? L1 : (u >= M ? L2 : Along(L1, g, u)); };
+        pts[n++] = at(lo);
+        if (!SamePt(at(lo), at(hi))) pts[n++] = at(hi);
+    } else {
+        Extended cand[2] = {cu - h, cu + h};
+        if (ArcOrder) std::swap(cand[0], cand[1]);
+        for (Extended u : cand) {
+            Extended a = Angle(Osy{cu, cv}, Osy{u, 0});
+            if (InRangeTol(a, s, e, ArcAngleTol(R)) && u >= -eps && u <= M + eps) pts[n++] = Along(L1, g, u);
+        }
+        if (n == 2 && h <= eps) n = 1;
     }
-    if (n == 2 && h <= eps) n = 1;
     if (n >= 1) X1 = pts[0];
     if (n == 2) {
         X2 = pts[1];
@@ -239,13 +272,14 @@ unsigned IntersArcArc(const Osy& A1, const Osy& A2, const Osy& B1, const Osy& B2
 
         Extended aA1 = ArcStartAngle(A1, A2, Alfa1), aA2 = ArcEndAngle(A1, A2, Alfa1);
         Extended aB1 = ArcStartAngle(B1, B2, Alfa2);
-        if (InRange(aA1, s2, e2)) {
+        const Extended tol = ArcAngleTol(R1);
+        if (InRangeTol(aA1, s2, e2, tol)) {
             X1 = A1;
-            X2 = InRange(aA2, s2, e2) ? A2 : (same ? B2 : B1);
-        } else if (InRange(aA2, s2, e2)) {
+            X2 = InRangeTol(aA2, s2, e2, tol) ? A2 : (same ? B2 : B1);
+        } else if (InRangeTol(aA2, s2, e2, tol)) {
             X2 = A2;
             X1 = same ? B1 : B2;
-        } else if (InRange(aB1, s1, e1)) {
+        } else if (InRangeTol(aB1, s1, e1, tol)) {
             X1 = same ? B1 : B2;
             X2 = same ? B2 : B1;
         } else {
@@ -283,7 +317,7 @@ unsigned IntersArcArc(const Osy& A1, const Osy& A2, const Osy& B1, const Osy& B2
     for (int i = 0; i < nc; ++i) {
         norm(J[i]);
         norm(K[i]);
-        if (InRange(J[i], s1, e1) && InRange(K[i], s2, e2)) {
+        if (InRangeTol(J[i], s1, e1, ArcAngleTol(R1)) && InRangeTol(K[i], s2, e2, ArcAngleTol(R2))) {
             Extended sj, cj;
             SinCos(J[i], sj, cj);
             pts[n++] = Osy{C1.x + R1 * cj, C1.y + R1 * sj};

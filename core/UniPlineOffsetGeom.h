@@ -245,13 +245,14 @@ inline unsigned LineLine(const Osy& A1, const Osy& A2, const Osy& B1, const Osy&
     return 1;
 }
 
-// Whether X, seen from the centre C, lies on the arc S-E-A within the angular tolerance
-// of the exact routines (CoordTol radians past either end).
-inline bool OnArcAngle(const Osy& X, const Osy& C, const Osy& S, Extended A) {
+// Whether X, seen from the centre C, lies on the arc S-E-A of radius R within the
+// angular tolerance of the exact routines (ArcAngleTol past either end).
+inline bool OnArcAngle(const Osy& X, const Osy& C, Extended R, const Osy& S, Extended A) {
     Extended w = Turn(Sub(S, C), Sub(X, C));  // from the start, in the arc's sense
     if (A < 0) w = -w;
     if (w < 0) w += Geom2Pi;
-    return w <= std::fabs(A) + CoordTol || Geom2Pi - w <= CoordTol;
+    const Extended tol = ArcAngleTol(R);
+    return w <= std::fabs(A) + tol || Geom2Pi - w <= tol;
 }
 
 // IntersArcArc for two circles that cross clearly: the points from the radical line
@@ -280,7 +281,7 @@ inline unsigned ArcArc(const Osy& A1, const Osy& A2, const Osy& B1, const Osy& B
     Osy pts[2];
     unsigned n = 0;
     for (const Osy& X : cand)
-        if (OnArcAngle(X, C1, A1, Alfa1) && OnArcAngle(X, C2, B1, Alfa2)) pts[n++] = X;
+        if (OnArcAngle(X, C1, R1, A1, Alfa1) && OnArcAngle(X, C2, R2, B1, Alfa2)) pts[n++] = X;
     if (n >= 1) X1 = pts[0];
     if (n == 2) {
         X2 = pts[1];
@@ -316,7 +317,7 @@ inline unsigned LineArcFast(const Osy& L1, const Osy& L2, const Osy& A1, const O
     unsigned n = 0;
     for (const Extended u : {cu - h, cu + h}) {
         const Osy X{L1.x + v.x * u, L1.y + v.y * u};
-        if (u >= -eps && u <= M + eps && OnArcAngle(X, C, A1, Alfa)) pts[n++] = X;
+        if (u >= -eps && u <= M + eps && OnArcAngle(X, C, R, A1, Alfa)) pts[n++] = X;
     }
     if (n >= 1) X1 = pts[0];
     if (n == 2) {

@@ -351,6 +351,50 @@ TEST_F(GeomTest, IntersArcArc) {
     for (auto fn : {CallArcArc, CallFastArcArc}) CheckCases(cases, fn);
 }
 
+// At a large radius a point off an arc's end by far more than the coordinate tolerance
+// is still within that tolerance of it in radians: the routines measure along the arc.
+// And a short chord lies within the tolerance of its arc: it shares a stretch with it.
+TEST_F(GeomTest, LargeArcsAreMetWithinTheToleranceAlongThem) {
+    const Extended R = 450000;
+    // The point s millimetres along the circle of radius R through the origin, centre
+    // (0, -R), counter-clockwise from the top.
+    auto P = [&](Extended s) { return Osy{-R * std::sin(s / R), R * std::cos(s / R) - R}; };
+    // Quarter arcs: up to the top (A) and from it onwards (B), counter-clockwise.
+    const Osy top = P(0), a1 = P(-1000), b2 = P(1000);
+    const Extended q = 1000 / R;
+    // A circle of radius 1000 through P(s), crossing the large one at a clear angle;
+    // its half turn centred on that point.
+    auto across = [&](Extended s, Osy& H1, Osy& H2) {
+        const Osy x = P(s), c{x.x + 500, x.y - 1000 * std::sqrt(0.75L)};
+        H1 = {c.x + (x.y - c.y), c.y - (x.x - c.x)};
+        H2 = {c.x - (x.y - c.y), c.y + (x.x - c.x)};
+    };
+    Osy in1, in2, out1, out2;
+    across(-0.05L, in1, in2);
+    across(0.05L, out1, out2);
+    // A line through P(s) at a clear angle.
+    auto through = [&](Extended s, Extended k) { return Osy{P(s).x + 300 * k, P(s).y + 400 * k}; };
+    const std::vector<XCase> lineArc = {
+        {"chord on the arc: its ends", P(-300), P(-300.05L), 0, a1, top, q, 2, P(-300), P(-300.05L)},
+        {"chord reversed", P(-300.05L), P(-300), 0, a1, top, q, 2, P(-300.05L), P(-300)},
+        {"chord past the arc's end", P(0.01L), P(0.06L), 0, a1, top, q, 0, {}, {}},
+        {"chord over the arc's end", P(-0.02L), P(0.03L), 0, a1, top, q, 2, P(-0.02L), top},
+        {"crossing just before the end", through(-0.05L, -1), through(-0.05L, 1), 0, a1, top, q, 1, P(-0.05L), {}},
+        {"crossing just past the end", through(0.05L, -1), through(0.05L, 1), 0, a1, top, q, 0, {}, {}},
+    };
+    for (auto fn : {CallLineArc, CallFastLineArc}) CheckCases(lineArc, fn);
+    // The far side of the circle lies on the chord's normal through the centre, not on it.
+    CheckCases({{"chord and the circle's far side", P(0.01L), P(0.06L), 0, P(0.03L + GeomPi * R), b2,
+                 -(GeomPi - 1000 / R), 0, {}, {}}},
+               CallLineArc);
+    const std::vector<XCase> arcArc = {
+        {"crossing just before the end", a1, top, q, in1, in2, GeomPi, 1, P(-0.05L), {}},
+        {"crossing just past the end", a1, top, q, out1, out2, GeomPi, 0, {}, {}},
+        {"crossing just past the start", top, b2, q, in1, in2, GeomPi, 0, {}, {}},
+    };
+    for (auto fn : {CallArcArc, CallFastArcArc}) CheckCases(arcArc, fn);
+}
+
 unsigned CallSegSeg(const XCase& c, Osy& x1, Osy& x2) {
     return IntersSegSeg(c.S1, c.E1, c.S2, c.E2, c.Alfa1, c.Alfa2, x1, x2);
 }

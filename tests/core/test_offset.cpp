@@ -243,6 +243,24 @@ TEST_F(OffsetTest, PlineTruncSplitsTwoCrossingLinesIntoFour) {
     }
 }
 
+// A dial ring of radius 450000 through a clearance square of 0.1 mm centred on the
+// joint of its two halves: every piece of the ring near the square is a chord within the
+// tolerance of its arc. The split ends with the few pieces the crossings make, not in
+// ever smaller pieces between the chords and the arcs.
+TEST_F(OffsetTest, PlineTruncOfALargeRingThroughASmallSquareEnds) {
+    const Extended Rad = 450000;
+    const Osy top{0, 0}, bottom{0, -2 * Rad};
+    Add(Pline(top, {{bottom, GeomPi}, {top, GeomPi}}));
+    const Osy slitEnd{0, -100};
+    Add(Poly({top, slitEnd}));
+    Add(Poly({slitEnd, top}));
+    Add(Poly({{-0.05L, -0.05L}, {0.05L, -0.05L}, {0.05L, 0.05L}, {-0.05L, 0.05L}, {-0.05L, -0.05L}}));
+    EnPline.PlineTrunc(L, LE);
+    EXPECT_EQ(CheckObjList(L, LE), "");
+    EXPECT_LE(Count(L), 16);
+    for (TObjHeader* p = L; p; p = p->Next) EXPECT_GT(double(EnPline.Length(p)), 0.01);
+}
+
 TEST_F(OffsetTest, OffsPlineJoinTakesEqualTangentsOnlyWhenContinuing) {
     Add(Poly({{0, 0}, {5, 0}}));
     Add(Poly({{5, 0}, {10, 0}}));  // the same direction at the joint
