@@ -44,18 +44,21 @@ Extended TriArea(const Osy& A, const Osy& B, const Osy& C) {
     return std::fabs((B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x)) / 2;
 }
 
-// Distance of P from the segment AB (from A when the segment has no length).
-Extended SegDist(const Osy& P, const Osy& A, const Osy& B) {
+// Square of the distance of P from the segment AB (from A when the segment has no
+// length): compared with a square, no root per piece.
+Extended SegDist2(const Osy& P, const Osy& A, const Osy& B) {
     const Extended dx = B.x - A.x, dy = B.y - A.y, len2 = dx * dx + dy * dy;
     Extended t = len2 > 0 ? ((P.x - A.x) * dx + (P.y - A.y) * dy) / len2 : 0;
     t = std::clamp(t, Extended(0), Extended(1));
-    return Dist(P, Osy{A.x + t * dx, A.y + t * dy});
+    const Extended ex = P.x - (A.x + t * dx), ey = P.y - (A.y + t * dy);
+    return ex * ex + ey * ey;
 }
 
 // The piece lies in the hull of its control points: with both inner ones within Tol
 // of the chord, so is the whole piece.
 bool FlatWithin(const TBez& B, Extended Tol) {
-    return SegDist(B.P1, B.P0, B.P3) <= Tol && SegDist(B.P2, B.P0, B.P3) <= Tol;
+    const Extended tol2 = Tol * Tol;
+    return SegDist2(B.P1, B.P0, B.P3) <= tol2 && SegDist2(B.P2, B.P0, B.P3) <= tol2;
 }
 
 // The curve flattened once: the chain of points and the tree of halvings that made
@@ -72,6 +75,8 @@ struct TNode {
 struct TFlat {
     std::vector<Osy> Pts;
     std::vector<TNode> Nodes;
+    // Len[i]: the length from Pts[i - 1] to Pts[i] (the arc fitting's half points).
+    std::vector<Extended> Len;
 };
 
 int Flatten(const TBez& B, Extended AreaTol, Extended FlatTol, TFlat& F, int Depth) {
@@ -93,13 +98,24 @@ int Flatten(const TBez& B, Extended AreaTol, Extended FlatTol, TFlat& F, int Dep
     return id;
 }
 
-// Distance of P from the infinite line through A and B.
-Extended LineDist(const Osy& P, const Osy& A, const Osy& B) {
-    Osy f;
-    Extended d;
-    PerpFootLine(P, A, B, f, d);
-    return d;
-}
+// Distance from the infinite line through A and B, measured as the cross product over
+// the chord's length: no angles, sines or root per point (the fitting measures every
+// point of the chain against the chords of all its halvings). A chord shorter than
+// CoordTol either way stands for a line of direction 0, and a point that close to A
+// is on it.
+struct TLineDist {
+    TLineDist(const Osy& A, const Osy& B) : A(A), Dx(B.x - A.x), Dy(B.y - A.y) {
+        if (std::fabs(Dx) <= CoordTol && std::fabs(Dy) <= CoordTol) Dx = 1, Dy = 0;
+        Len = std::sqrt(Dx * Dx + Dy * Dy);
+    }
+    bool Beyond(const Osy& P, Extended MaxErr) const {
+        const Extended px = P.x - A.x, py = P.y - A.y;
+        if (std::fabs(px) <= CoordTol && std::fabs(py) <= CoordTol) return false;
+        return std::fabs(Dx * py - Dy * px) / Len > MaxErr;
+    }
+    Osy A;
+    Extended Dx, Dy, Len = 1;
+};
 
 struct TOut {
     Osy* Min;
@@ -121,8 +137,9 @@ void ToLines(const TFlat& F, int Node, int First, int Last, Extended MaxErr, TOu
     bool fits = n.Mid < 0;
     if (!fits) {
         fits = true;
+        const TLineDist line(n.P0, n.P3);
         for (int i = First; i <= Last; ++i)
-            if (LineDist(F.Pts[i], n.P0, n.P3) > MaxErr) {
+            if (line.Beyond(F.Pts[i], MaxErr)) {
                 fits = false;
                 break;
             }
@@ -136,12 +153,13 @@ void ToLines(const TFlat& F, int Node, int First, int Last, Extended MaxErr, TOu
 }
 
 // The point halfway along the length of the chain Pts[First..Last].
-Osy HalfPoint(const std::vector<Osy>& Pts, int First, int Last) {
+Osy HalfPoint(const TFlat& F, int First, int Last) {
+    const std::vector<Osy>& Pts = F.Pts;
     Extended total = 0;
-    for (int i = First + 1; i <= Last; ++i) total += Dist(Pts[i - 1], Pts[i]);
+    for (int i = First + 1; i <= Last; ++i) total += F.Len[i];
     Extended half = total / 2, run = 0;
     for (int i = First + 1; i <= Last; ++i) {
-        Extended len = Dist(Pts[i - 1], Pts[i]);
+        Extended len = F.Len[i];
         if (run + len >= half && len > 0) {
             Extended t = (half - run) / len;
             return Osy{Pts[i - 1].x + t * (Pts[i].x - Pts[i - 1].x), Pts[i - 1].y + t * (Pts[i].y - Pts[i - 1].y)};
@@ -155,7 +173,7 @@ void ToArcs(const TFlat& F, int Node, int First, int Last, Extended MaxErr, TOut
     if (Last <= First) return;  // no segment
     const TNode& n = F.Nodes[Node];
     const TNode& B = n;
-    Osy h = HalfPoint(F.Pts, First, Last);
+    Osy h = HalfPoint(F, First, Last);
     Extended g = Dist(B.P0, B.P3), c = Dist(B.P0, h), f = Dist(h, B.P3);
     if (g < CoordTol || c < CoordTol || f < CoordTol || c + f - g < CoordTol) {
         ToLines(F, Node, First, Last, MaxErr, Out);
@@ -206,6 +224,7 @@ void ReleaseLarge(TFlat& F) {
     constexpr size_t Keep = 1 << 16;
     if (F.Nodes.capacity() > Keep) std::vector<TNode>().swap(F.Nodes);
     if (F.Pts.capacity() > Keep) std::vector<Osy>().swap(F.Pts);
+    if (F.Len.capacity() > Keep) std::vector<Extended>().swap(F.Len);
 }
 
 }  // namespace
@@ -222,6 +241,8 @@ void BezierToArcs(const Osy& P0, const Osy& P1, const Osy& P2, Extended AreaTol,
                   const Osy& P3, Osy* Min, Osy* Max) {
     TOut out{Min, Max};
     TFlat& f = FlattenAll(TBez{P0, P1, P2, P3}, AreaTol, MaxErr);
+    f.Len.assign(f.Pts.size(), 0);
+    for (size_t i = 1; i < f.Pts.size(); ++i) f.Len[i] = Dist(f.Pts[i - 1], f.Pts[i]);
     ToArcs(f, 0, 0, int(f.Pts.size()) - 1, MaxErr, out);
     ReleaseLarge(f);
 }

@@ -24,39 +24,39 @@ constexpr Extended PtToMm = 25.4L / 72;
 
 bool NumStart(char C) { return C == '+' || C == '-' || C == '.' || (C >= '0' && C <= '9'); }
 
-// One line of the file: CR left out, blanks and control characters cut at both ends,
-// ASCII letters upper-cased, the first comma made a decimal point.
-std::string EpsLine(std::string_view Raw) {
-    std::string s;
-    s.reserve(Raw.size());
-    for (char c : Raw)
-        if (c != '\r') s += c;
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    s = s.substr(a, b - a);
+// One line of the file into L (its buffer kept from line to line): CR left out, blanks
+// and control characters cut at both ends, ASCII letters upper-cased, the first comma
+// made a decimal point.
+void EpsLine(std::string_view Raw, std::string& L) {
+    size_t a = 0, b = Raw.size();
+    // A CR is a control character: cut at the ends, left out within.
+    while (a < b && static_cast<unsigned char>(Raw[a]) <= ' ') ++a;
+    while (b > a && static_cast<unsigned char>(Raw[b - 1]) <= ' ') --b;
+    L.clear();
     bool comma = false;
-    for (char& c : s) {
+    for (size_t i = a; i < b; ++i) {
+        char c = Raw[i];
+        if (c == '\r') continue;
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
         if (c == ',' && !comma) c = '.', comma = true;
+        L += c;
     }
-    return s;
 }
 
 // Cuts Line to its last operator token; true when that operator counts (a blank before
 // its letter, only numbers, blanks, signs and points before that blank).
 bool EpsOperator(std::string& Line) {
     if (Line == "4 M") return false;  // a miter limit, not a move
-    std::string rest = Line, last;
+    std::string_view rest = Line, last;
     bool counts = false;
     for (;;) {
         size_t i = 0;
         while (i < rest.size() && !NumStart(rest[i])) ++i;
-        rest.erase(0, i);
+        rest.remove_prefix(i);
         const size_t k = rest.find_first_of("MLCYVTS");
-        if (k == std::string::npos) break;
+        if (k == std::string_view::npos) break;
         last = rest.substr(0, k + 1);
-        rest.erase(0, k + 1);
+        rest.remove_prefix(k + 1);
         if (k > 0 && last[k - 1] == ' ') {
             // The letter begins a longer word ("CM", "SCALEFONT"): no path operator.
             counts = rest.empty() || rest[0] == ' ';
@@ -64,20 +64,22 @@ bool EpsOperator(std::string& Line) {
         }
     }
     if (last.empty()) return false;
-    Line = last;
+    const size_t from = size_t(last.data() - Line.data());
+    Line.erase(from + last.size());
+    Line.erase(0, from);
     return counts;
 }
 
-// The next number of Line, removed from it; false when there is none or it is no
+// The next number of Line, taken off its front; false when there is none or it is no
 // number (also when the line holds fewer numbers than its operator needs).
-bool EpsNumber(std::string& Line, Extended& V) {
+bool EpsNumber(std::string_view& Line, Extended& V) {
     size_t i = 0;
     while (i < Line.size() && !NumStart(Line[i])) ++i;
     size_t j = i;
     while (j < Line.size() && NumStart(Line[j])) ++j;
-    std::string t = Line.substr(i, j - i);
-    Line.erase(0, j);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    std::string_view t = Line.substr(i, j - i);
+    Line.remove_prefix(j);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
     if (t.empty()) return false;
     double d = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), d, std::chars_format::fixed);
@@ -93,9 +95,9 @@ public:
 
 private:
     bool NextLine(std::string& L);
-    bool Pair(std::string& L, Extended& X, Extended& Y) { return EpsNumber(L, X) && EpsNumber(L, Y); }
+    bool Pair(std::string_view& L, Extended& X, Extended& Y) { return EpsNumber(L, X) && EpsNumber(L, Y); }
     // A point in millimetres; the target is left as it was when it is refused.
-    bool Point(std::string& L, Osy& P);
+    bool Point(std::string_view& L, Osy& P);
     void Widen(const Osy& P);
     void Flush();
     void Curve(const Osy& P1, const Osy& P2, const Osy& P3);
@@ -114,13 +116,13 @@ bool TEpsReader::NextLine(std::string& L) {
     if (Pos >= B.size()) return false;
     size_t e = B.find('\n', Pos);
     if (e == std::string_view::npos) e = B.size();
-    L = EpsLine(B.substr(Pos, e - Pos));
+    EpsLine(B.substr(Pos, e - Pos), L);
     Pos = e + 1;
     ++LineNo;
     return true;
 }
 
-bool TEpsReader::Point(std::string& L, Osy& P) {
+bool TEpsReader::Point(std::string_view& L, Osy& P) {
     Extended x = 0, y = 0;
     if (!Pair(L, x, y)) return false;
     const Osy q{(x + T.x) * PtToMm * S.x, (y + T.y) * PtToMm * S.y};
@@ -167,31 +169,32 @@ void TEpsReader::Read() {
         if (!EpsOperator(l)) continue;
         const bool open = BuildKind() == 2;
         const char op = l.back();
+        std::string_view args = l;
         Osy p1, p2, p3;
         bool read = true;
         if (op == 'M') {
-            if ((read = Point(l, p1))) {
+            if ((read = Point(args, p1))) {
                 Flush();
                 Cur = p1;
                 Widen(p1);
                 StartObj(p1);
             }
         } else if (op == 'L' && open) {
-            if ((read = Point(l, p1))) {
+            if ((read = Point(args, p1))) {
                 Cur = p1;
                 Widen(p1);
                 AddSeg(p1, 0, Glob.InputFiltr);
             }
         } else if (op == 'C' && open) {
-            if ((read = Point(l, p1) && Point(l, p2) && Point(l, p3))) Curve(p1, p2, p3);
+            if ((read = Point(args, p1) && Point(args, p2) && Point(args, p3))) Curve(p1, p2, p3);
         } else if (op == 'V' && open) {
-            if ((read = Point(l, p2) && Point(l, p3))) Curve(Cur, p2, p3);
+            if ((read = Point(args, p2) && Point(args, p3))) Curve(Cur, p2, p3);
         } else if (op == 'Y' && open) {
-            if ((read = Point(l, p1) && Point(l, p2))) Curve(p1, p2, p2);
+            if ((read = Point(args, p1) && Point(args, p2))) Curve(p1, p2, p2);
         } else if (op == 'T' || op == 'S') {
             Extended x = 0, y = 0;
             // A pair that is no number keeps the old offset or scale.
-            if ((read = Pair(l, x, y))) (op == 'T' ? T : S) = Osy{x, y};
+            if ((read = Pair(args, x, y))) (op == 'T' ? T : S) = Osy{x, y};
         }
         if (NonFinite) {
             // A curve through such a point would be halved without end: the whole path goes.
