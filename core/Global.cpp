@@ -361,12 +361,17 @@ bool StrToExtCalcText(std::string_view Text, Extended& Value, bool Mark) {
         large.resize(Text.size());
         buf = large.data();
     }
-    for (size_t i = 0; i < Text.size(); ++i) buf[i] = Text[i] == ',' ? '.' : Text[i];
+    // The copy finds the first operator on its way.
+    size_t k = std::string_view::npos;  // the operator after the current term
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        buf[i] = c == ',' ? '.' : c;
+        if (k == std::string_view::npos && (c == '+' || c == '-' || c == '*' || c == '/')) k = i;
+    }
     const std::string_view S(buf, Text.size());
 
     // The terms are walked by position: a long chain of terms stays linear.
     static constexpr std::string_view Ops = "+-*/";
-    size_t k = S.find_first_of(Ops);  // the operator after the current term
     if (k == 0 && S[0] == '-') {
         Value = 0;
     } else {

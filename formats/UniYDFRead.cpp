@@ -48,19 +48,6 @@ constexpr char Up(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : 
 // A equals the upper-case Word when ASCII letters are compared without their case.
 bool Is(std::string_view A, std::string_view Word) { return SameUpper(A, Word); }
 
-// Where the upper-case Word first stands in L, letters compared without their case.
-size_t Find(std::string_view L, std::string_view Word) {
-    if (Word.empty() || L.size() < Word.size()) return Word.empty() ? 0 : std::string_view::npos;
-    const char first = Word[0], firstLow = first >= 'A' && first <= 'Z' ? char(first - 'A' + 'a') : first;
-    for (size_t i = 0, last = L.size() - Word.size(); i <= last; ++i) {
-        if (L[i] != first && L[i] != firstLow) continue;
-        size_t k = 1;
-        while (k < Word.size() && Up(L[i + k]) == Word[k]) ++k;
-        if (k == Word.size()) return i;
-    }
-    return std::string_view::npos;
-}
-
 bool IsKeyword(std::string_view L) {
     return Is(L, "POINT") || Is(L, "PLINE") || Is(L, "GROUP") || Is(L, "TEXT") || Is(L, "PLINE3D");
 }
@@ -70,15 +57,11 @@ std::string_view TrimRight(std::string_view S) {
     return S;
 }
 
-// At most 10 characters after Key in L, trailing blanks removed, upper-cased; false
-// when Key is not in L.
-bool TenAfter(std::string_view L, std::string_view Key, std::string& Value) {
-    const size_t at = Find(L, Key);
-    if (at == std::string_view::npos) return false;
-    const std::string_view v = TrimRight(L.substr(at + Key.size(), 10));
+// At most 10 characters of L from At, trailing blanks removed, upper-cased.
+void TenFrom(std::string_view L, size_t At, std::string& Value) {
+    const std::string_view v = TrimRight(L.substr(At, 10));
     Value.resize(v.size());
     for (size_t i = 0; i < v.size(); ++i) Value[i] = Up(v[i]);
-    return true;
 }
 
 bool FiniteCalc(std::string_view S, Extended& V) {
@@ -105,9 +88,78 @@ std::string_view ReadingForm(std::string_view Raw, bool TrimBoth, std::string& S
     return TrimBoth ? TrimRight(Raw) : Raw;
 }
 
-// The value after Letter + "=" (letters without their case) up to the next blank read
-// as a decimal number; 0 when the key is missing or the value is not a finite number.
-Extended NumAfter(std::string_view Line, std::string_view KeyEq);
+// The decimal number from B up to the next blank of Line; 0 when it is not a finite one.
+Extended NumFrom(std::string_view Line, size_t B);
+
+// What a line of a point or polyline record says, found in one pass over it: where
+// the value of each key stands (after the first "KEY=", letters without their case;
+// npos when the key is not there) and whether each word stands anywhere in it. The
+// keys and words are found where a search for each of them would find them.
+struct TRecordLine {
+    static constexpr size_t None = std::string_view::npos;
+    size_t Layer = None, OpParent = None, OpChild = None, X = None, Y = None, Z = None, A = None;
+    bool Start = false, LineTo = false, ArcTo = false;
+};
+
+// Word (upper case) stands at I of L, letters without their case.
+bool WordAt(std::string_view L, size_t I, std::string_view Word) {
+    if (L.size() - I < Word.size()) return false;
+    for (size_t k = 1; k < Word.size(); ++k)
+        if (Up(L[I + k]) != Word[k]) return false;
+    return true;
+}
+
+// Key (upper case) ends right before the "=" at Eq of L.
+bool KeyBefore(std::string_view L, size_t Eq, std::string_view Key) {
+    if (Eq < Key.size()) return false;
+    const size_t b = Eq - Key.size();
+    for (size_t k = 0; k < Key.size(); ++k)
+        if (Up(L[b + k]) != Key[k]) return false;
+    return true;
+}
+
+void KeysAt(std::string_view L, size_t Eq, TRecordLine& R) {
+    auto first = [Eq](size_t& At) {
+        if (At == TRecordLine::None) At = Eq + 1;
+    };
+    switch (Eq > 0 ? Up(L[Eq - 1]) : '\0') {
+        case 'X': first(R.X); break;
+        case 'Y': first(R.Y); break;
+        case 'Z': first(R.Z); break;
+        case 'A': first(R.A); break;
+        case 'R':
+            if (KeyBefore(L, Eq, "LAYER")) first(R.Layer);
+            break;
+        case 'T':
+            if (KeyBefore(L, Eq, "OPPARRENT")) first(R.OpParent);
+            break;
+        case 'D':
+            if (KeyBefore(L, Eq, "OPCHILD")) first(R.OpChild);
+            break;
+        default: break;
+    }
+}
+
+TRecordLine ScanRecordLine(std::string_view L) {
+    TRecordLine R;
+    for (size_t i = 0; i < L.size(); ++i) {
+        const char c = L[i];
+        if (c == '=') {
+            KeysAt(L, i, R);
+            continue;
+        }
+        // Only ASCII letters fold onto these lower-case letters.
+        switch (c | 0x20) {
+            case 's': R.Start = R.Start || WordAt(L, i, "START"); break;
+            case 'l': R.LineTo = R.LineTo || WordAt(L, i, "LINETO"); break;
+            case 'a': R.ArcTo = R.ArcTo || WordAt(L, i, "ARCTO"); break;
+            default: break;
+        }
+    }
+    return R;
+}
+
+Extended NumAt(std::string_view L, size_t At) { return At == TRecordLine::None ? 0 : NumFrom(L, At); }
 
 class TReader {
 public:
@@ -166,23 +218,31 @@ private:
     }
 
     // Name: upper-cased. The last layer of that name, names compared without case.
-    static void MatchLayer(std::string_view Name, uint8_t& Layer) {
-        for (int l = 1; l <= LayerCount; ++l)
-            if (Is(Glob.TabLayer[l].Name, Name)) Layer = uint8_t(l);
-    }
-
-    // Operation lines; true when L was one.
-    bool OpLine(std::string_view L, std::vector<int>& Parents, std::vector<int>& Childs) {
-        std::string& v = Value;
-        for (int kind = 0; kind < 2; ++kind) {
-            if (!TenAfter(L, kind == 0 ? "OPPARRENT=" : "OPCHILD=", v)) continue;
-            Extended x = 0;
-            auto& list = kind == 0 ? Parents : Childs;
-            if (FiniteCalc(v, x) && std::fabs(x) < 1e9L && list.size() < MaxLinks)
-                list.push_back(int(std::lround(x)));
-            return true;
+    // Records mostly repeat the layer of the one before: its answer is kept (the layer
+    // table does not change while records are read).
+    void MatchLayer(std::string_view Name, uint8_t& Layer) {
+        if (!LayerAsked || Name != AskedName) {
+            AskedName.assign(Name);
+            AskedLayer = -1;
+            for (int l = 1; l <= LayerCount; ++l)
+                if (Is(Glob.TabLayer[l].Name, Name)) AskedLayer = l;
+            LayerAsked = true;
         }
-        return false;
+        if (AskedLayer > 0) Layer = uint8_t(AskedLayer);
+    }
+    std::string AskedName;
+    int AskedLayer = -1;
+    bool LayerAsked = false;
+
+    // Operation lines (R: what L says); true when L was one.
+    bool OpLine(std::string_view L, const TRecordLine& R, std::vector<int>& Parents, std::vector<int>& Childs) {
+        const bool parent = R.OpParent != TRecordLine::None;
+        if (!parent && R.OpChild == TRecordLine::None) return false;
+        TenFrom(L, parent ? R.OpParent : R.OpChild, Value);
+        Extended x = 0;
+        auto& list = parent ? Parents : Childs;
+        if (FiniteCalc(Value, x) && std::fabs(x) < 1e9L && list.size() < MaxLinks) list.push_back(int(std::lround(x)));
+        return true;
     }
 
     void Link(TObjHeader* Obj, const std::vector<int>& Parents, const std::vector<int>& Childs) const {
@@ -221,13 +281,15 @@ private:
         while (!AtEnd(Pos)) {
             const std::string_view L = Line(Pos++);
             if (Is(L, "ENDPOINT")) break;
-            if (TenAfter(L, "LAYER=", Value)) {
+            const TRecordLine R = ScanRecordLine(L);
+            if (R.Layer != TRecordLine::None) {
+                TenFrom(L, R.Layer, Value);
                 MatchLayer(Value, layer);
                 continue;
             }
-            if (Opt.OpLinks && OpLine(L, parents, childs)) continue;
-            if (!obj && Find(L, "START") != std::string_view::npos) {
-                const Osy p{NumAfter(L, "X="), NumAfter(L, "Y=")};
+            if (Opt.OpLinks && OpLine(L, R, parents, childs)) continue;
+            if (!obj && R.Start) {
+                const Osy p{NumAt(L, R.X), NumAt(L, R.Y)};
                 obj = EnPoint.Add(p, layer, First, Last);
                 Widen(p, p);
             }
@@ -244,26 +306,29 @@ private:
         while (!AtEnd(Pos)) {
             const std::string_view L = Line(Pos++);
             if (Is(L, endLine)) break;
-            if (TenAfter(L, "LAYER=", Value)) {
+            // One pass finds every key and word of the line.
+            const TRecordLine R = ScanRecordLine(L);
+            if (R.Layer != TRecordLine::None) {
+                TenFrom(L, R.Layer, Value);
                 MatchLayer(Value, layer);
                 continue;
             }
-            if (Opt.OpLinks && OpLine(L, parents, childs)) continue;
-            const Extended x = NumAfter(L, "X="), y = NumAfter(L, "Y=");
-            const Extended z = Is3D ? NumAfter(L, "Z=") : 0;
-            if (Find(L, "START") != std::string_view::npos) {
+            if (Opt.OpLinks && OpLine(L, R, parents, childs)) continue;
+            const Extended x = NumAt(L, R.X), y = NumAt(L, R.Y);
+            const Extended z = Is3D ? NumAt(L, R.Z) : 0;
+            if (R.Start) {
                 if (Is3D)
                     StartObj3D(Osy3D{x, y, z});
                 else
                     StartObj(Osy{x, y});
-            } else if (Find(L, "LINETO") != std::string_view::npos) {
+            } else if (R.LineTo) {
                 if (Is3D)
                     AddSeg3D(Osy3D{x, y, z}, 0, CoordTol);
                 else
                     AddSeg(Osy{x, y}, 0, CoordTol);
-            } else if (Find(L, "ARCTO") != std::string_view::npos) {
+            } else if (R.ArcTo) {
                 // An arc turns by less than a full circle.
-                Extended a = std::fmod(NumAfter(L, "A="), Extended(360)) * Pi / 180;
+                Extended a = std::fmod(NumAt(L, R.A), Extended(360)) * Pi / 180;
                 if (Is3D)
                     AddSeg3D(Osy3D{x, y, z}, a, CoordTol);
                 else
@@ -388,7 +453,7 @@ private:
         while (!AtEnd(Pos)) {
             const std::string_view L = Line(Pos++);
             if (Is(L, "ENDGROUP")) break;
-            if (Opt.OpLinks && OpLine(L, parents, childs)) continue;
+            if (Opt.OpLinks && OpLine(L, ScanRecordLine(L), parents, childs)) continue;
             if (IsKeyword(L) && !AtEnd(Pos) && (Kind(L) != KGroup || Depth < MaxGroupDepth)) {
                 // A record adds at most one member (a text may add none).
                 const TObjHeader* before = gLast;
@@ -467,22 +532,19 @@ namespace {
 
 // The decimal number from B up to the next blank of Line; 0 when it is not a finite one.
 Extended NumFrom(std::string_view Line, size_t B) {
-    size_t e = Line.find(' ', B);
-    if (e == std::string_view::npos) e = Line.size();
     const char* p = Line.data() + B;
-    const char* end = Line.data() + e;
-    if (p < end && *p == '+') ++p;
+    const char* const lineEnd = Line.data() + Line.size();
+    if (p < lineEnd && *p == '+') ++p;
+    // The short form stops at the blank itself.
     Extended v = 0;
-    if (ShortDecimal(p, end, v)) return v;
+    if (ShortDecimal(p, lineEnd, v)) return v;
+    const size_t blank = Line.find(' ', B);
+    const char* end = blank == std::string_view::npos ? lineEnd : Line.data() + blank;
     auto r = std::from_chars(p, end, v, std::chars_format::fixed);
     if (r.ec != std::errc() || !std::isfinite(v)) return 0;
     return v;
 }
 
-Extended NumAfter(std::string_view Line, std::string_view KeyEq) {
-    const size_t at = Find(Line, KeyEq);
-    return at == std::string_view::npos ? 0 : NumFrom(Line, at + KeyEq.size());
-}
 
 }  // namespace
 
@@ -506,27 +568,29 @@ size_t FindLine(const TViews& Lines, size_t From, std::string_view Word) {
 std::string StructureProblem(const TViews& Lines, size_t& Objects, size_t& End) {
     size_t pos = Objects = FindLine(Lines, 0, "OBJECTS");
     if (pos == Lines.size()) return "line " + std::to_string(pos + 1) + ": expected OBJECTS";
-    // The end lines the open records wait for, innermost last.
-    std::vector<std::string> open;
+    // The end lines the open records wait for, innermost last, as indexes of Ends: the
+    // line of every record is looked at, so no text is made per record.
+    static constexpr std::array<std::string_view, 5> Ends{"ENDPOINT", "ENDPLINE", "ENDPLINE3D", "ENDTEXT", "ENDGROUP"};
+    constexpr uint8_t Text = 3, Group = 4;
+    std::vector<uint8_t> open;
     std::string scratch;
     for (++pos; pos < Lines.size(); ++pos) {
-        const bool inText = !open.empty() && open.back() == "ENDTEXT";
+        const bool inText = !open.empty() && open.back() == Text;
         const std::string_view L = ReadingForm(Lines[pos], false, scratch);
         // In a text record only the end line written as such ends it: a text may say anything.
         if (open.empty() && Is(L, "ENDOBJECTS")) {
             End = pos;
             return std::string();
         }
-        if (!open.empty() && (inText ? L == open.back() : Is(L, open.back()))) {
+        if (!open.empty() && (inText ? L == Ends[Text] : Is(L, Ends[open.back()]))) {
             open.pop_back();
-        } else if (!inText && (open.empty() || open.back() == "ENDGROUP") && IsKeyword(L)) {
-            std::string end = "END";
-            for (char c : L) end.push_back(Up(c));
-            open.push_back(std::move(end));
+        } else if (!inText && (open.empty() || open.back() == Group)) {
+            for (uint8_t k = 0; k < Ends.size(); ++k)
+                if (Is(L, Ends[k].substr(3))) open.push_back(k);
         }
     }
     return "line " + std::to_string(Lines.size() + 1) + ": expected " +
-           (open.empty() ? std::string("ENDOBJECTS") : open.back());
+           std::string(open.empty() ? std::string_view("ENDOBJECTS") : Ends[open.back()]);
 }
 
 }  // namespace

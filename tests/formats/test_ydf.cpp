@@ -18,6 +18,7 @@
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
+#include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniText.h"
 #include "formats/UniYDF.h"
@@ -293,6 +294,20 @@ TEST_F(YdfTest, ReadingRules) {
          [](TObjHeader* p) {
              EXPECT_EQ(AsPoint(p)->S.x, 1);
              EXPECT_EQ(AsPoint(p)->S.y, 2);
+         }},
+        // Keys and words count wherever they stand in the line and in either case;
+        // "Max=" holds the key "x=" and the first of two keys counts.
+        {"keys and words anywhere in the line",
+         "OBJECTS\nPLINE\n  layer=Orig\nY=2 x=1 START\nto lineto Max=7 y=3 x=9\n  arcto\nENDPLINE\nENDOBJECTS\n", 1,
+         [](TObjHeader* p) {
+             ASSERT_EQ(p->Type, ObjPline);
+             EXPECT_EQ(p->Layer, LayerOrig);
+             Osy mn, mx;
+             EnPline.Envelope(p, mn, mx);
+             EXPECT_EQ(mn.x, 0);  // the arc's line names no point: it ends at the origin
+             EXPECT_EQ(mn.y, 0);
+             EXPECT_EQ(mx.x, 7);
+             EXPECT_EQ(mx.y, 3);
          }},
         {"empty text makes nothing", "OBJECTS\nTEXT\nText=\nENDTEXT\nENDOBJECTS\n", 0, nullptr},
         {"sections skipped",
