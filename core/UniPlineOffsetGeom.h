@@ -255,9 +255,10 @@ inline bool OnArcAngle(const Osy& X, const Osy& C, Extended R, const Osy& S, Ext
     return w <= std::fabs(A) + tol || Geom2Pi - w <= tol;
 }
 
-// IntersArcArc for two circles that cross clearly: the points from the radical line
-// instead of angles. Circles that touch within the tolerance, or are one circle, are
-// left to it; the same tolerances, count and order otherwise.
+// IntersArcArc without angles: the points from the radical line, or for circles that
+// touch within the tolerance the point on the line of the centres. Circles that are
+// one circle, or so near touching that the two routines' rounding could decide apart,
+// are left to it; the same tolerances, count and order otherwise.
 inline unsigned ArcArc(const Osy& A1, const Osy& A2, const Osy& B1, const Osy& B2, Extended Alfa1, Extended Alfa2,
                        Osy& X1, Osy& X2) {
     constexpr Extended eps = CoordTol;
@@ -269,9 +270,21 @@ inline unsigned ArcArc(const Osy& A1, const Osy& A2, const Osy& B1, const Osy& B
     const Osy c = Sub(C2, C1);
     const Extended d = Len(c);
     if (d - R1 - R2 > eps || R1 - R2 - d > eps || R2 - R1 - d > eps) return 0;
-    if ((std::fabs(c.x) < 2 * eps && std::fabs(c.y) < 2 * eps) || std::fabs(d - R1 - R2) <= 2 * eps ||
-        std::fabs(std::fabs(R1 - R2) - d) <= 2 * eps)
+    const Extended outer = std::fabs(d - R1 - R2), inner1 = std::fabs(R1 - R2 - d), inner2 = std::fabs(R2 - R1 - d);
+    auto nearEps = [](Extended g) { return std::fabs(g - eps) <= 1e-3L * eps; };
+    if ((std::fabs(c.x) < 2 * eps && std::fabs(c.y) < 2 * eps) || nearEps(outer) || nearEps(inner1) ||
+        nearEps(inner2))
         return IntersArcArc(A1, A2, B1, B2, Alfa1, Alfa2, X1, X2);
+    if (outer <= eps || inner1 <= eps || inner2 <= eps) {
+        // Touching: the one common point lies on the line of the centres, on the side
+        // of the second centre unless the first circle lies inside the second.
+        const Extended k = (outer <= eps || inner1 <= eps ? R1 : -R1) / d;
+        const Osy X{C1.x + c.x * k, C1.y + c.y * k};
+        if (!OnArcAngle(X, C1, R1, A1, Alfa1) || !OnArcAngle(X, C2, R2, B1, Alfa2)) return 0;
+        X1 = X;
+        return 1;
+    }
+    if (outer <= 2 * eps || inner1 <= 2 * eps || inner2 <= 2 * eps) return IntersArcArc(A1, A2, B1, B2, Alfa1, Alfa2, X1, X2);
     const Osy u{c.x / d, c.y / d};
     const Extended a = (d * d + R1 * R1 - R2 * R2) / (2 * d);
     const Extended h = std::sqrt(std::fmax(Extended(0), R1 * R1 - a * a));
@@ -293,9 +306,9 @@ inline unsigned ArcArc(const Osy& A1, const Osy& A2, const Osy& B1, const Osy& B
 
 // The line L1-L2 against the arc A1-A2-Alfa as IntersLineArc (ArcOrder false: points
 // ordered from L1) or IntersArcLine (true: ordered along the arc) find it, the frame of
-// the line taken from its unit vector. Segments joined end to start, a line that
-// touches the circle within the tolerance, and a line shorter than it are left to
-// those routines.
+// the line taken from its unit vector. Segments joined end to start, a line shorter
+// than the tolerance, and a line whose distance from the circle lies about the
+// tolerance are left to those routines.
 inline unsigned LineArcFast(const Osy& L1, const Osy& L2, const Osy& A1, const Osy& A2, Extended Alfa, Osy& X1,
                             Osy& X2, bool ArcOrder) {
     constexpr Extended eps = CoordTol;
@@ -310,14 +323,47 @@ inline unsigned LineArcFast(const Osy& L1, const Osy& L2, const Osy& A1, const O
     const Osy v{d.x / M, d.y / M}, w = Sub(C, L1);
     const Extended cu = Dot(w, v), cv = Cross(v, w);
     if (std::fabs(cv) - R > eps || cu + R < -eps || cu - R - M > eps) return 0;
-    if (std::fabs(R - std::fabs(cv)) <= 2 * eps)
+    // Values this near the tolerance could be decided apart by the two routines'
+    // rounding: those pairs are left to the exact routine.
+    auto nearEps = [](Extended g) { return std::fabs(g - eps) <= 1e-3L * eps; };
+    const Extended gap = std::fabs(R - std::fabs(cv));
+    const Extended off1 = std::fabs(Len(Sub(L1, C)) - R), off2 = std::fabs(Len(Sub(L2, C)) - R);
+    if (nearEps(gap) || (gap <= eps && (nearEps(off1) || nearEps(off2))) || (gap > eps && gap <= 2 * eps))
         return ArcOrder ? IntersArcLine(L1, L2, A1, A2, Alfa, X1, X2) : IntersLineArc(L1, L2, A1, A2, Alfa, X1, X2);
-    const Extended h = std::sqrt(std::fmax(Extended(0), R * R - cv * cv));
     Osy pts[2];
     unsigned n = 0;
-    for (const Extended u : {cu - h, cu + h}) {
-        const Osy X{L1.x + v.x * u, L1.y + v.y * u};
-        if (u >= -eps && u <= M + eps && OnArcAngle(X, C, R, A1, Alfa)) pts[n++] = X;
+    if (gap <= eps && off1 <= eps && off2 <= eps) {
+        // The line lies on the circle from end to end: the ends of the stretch they
+        // share, as IntersLineArc finds them.
+        Extended lo = 0, hi = 0;
+        bool any = false;
+        auto take = [&](Extended u) {
+            if (!any) lo = hi = u;
+            lo = std::fmin(lo, u), hi = std::fmax(hi, u);
+            any = true;
+        };
+        auto onArc = [&](const Osy& P) { return SamePt(P, A1) || SamePt(P, A2) || OnArcAngle(P, C, R, A1, Alfa); };
+        if (onArc(L1)) take(0);
+        if (onArc(L2)) take(M);
+        for (const Osy& P : {A1, A2}) {
+            const Osy q = Sub(P, L1);
+            const Extended u = Dot(q, v);
+            if (std::fabs(Cross(v, q)) <= eps && u >= -eps && u <= M + eps) take(std::fmin(std::fmax(u, Extended(0)), M));
+        }
+        if (!any) return 0;
+        auto at = [&](Extended u) { return u <= 0 ? L1 : (u >= M ? L2 : Osy{L1.x + v.x * u, L1.y + v.y * u}); };
+        pts[n++] = at(lo);
+        if (!SamePt(at(lo), at(hi))) pts[n++] = at(hi);
+    } else if (gap <= eps) {
+        // Touching: the foot of the centre.
+        const Osy X{L1.x + v.x * cu, L1.y + v.y * cu};
+        if (cu >= -eps && cu <= M + eps && OnArcAngle(X, C, R, A1, Alfa)) pts[n++] = X;
+    } else {
+        const Extended h = std::sqrt(std::fmax(Extended(0), R * R - cv * cv));
+        for (const Extended u : {cu - h, cu + h}) {
+            const Osy X{L1.x + v.x * u, L1.y + v.y * u};
+            if (u >= -eps && u <= M + eps && OnArcAngle(X, C, R, A1, Alfa)) pts[n++] = X;
+        }
     }
     if (n >= 1) X1 = pts[0];
     if (n == 2) {

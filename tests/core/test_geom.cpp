@@ -383,6 +383,9 @@ TEST_F(GeomTest, LargeArcsAreMetWithinTheToleranceAlongThem) {
         {"crossing just past the end", through(0.05L, -1), through(0.05L, 1), 0, a1, top, q, 0, {}, {}},
     };
     for (auto fn : {CallLineArc, CallFastLineArc}) CheckCases(lineArc, fn);
+    for (auto fn : {CallArcLine, CallFastArcLine})
+        CheckCases({{"chord on the arc, along the arc", P(-300), P(-300.05L), 0, a1, top, q, 2, P(-300.05L), P(-300)}},
+                   fn);
     // The far side of the circle lies on the chord's normal through the centre, not on it.
     CheckCases({{"chord and the circle's far side", P(0.01L), P(0.06L), 0, P(0.03L + GeomPi * R), b2,
                  -(GeomPi - 1000 / R), 0, {}, {}}},
