@@ -1,6 +1,7 @@
 // DXF exchange: the reader of ASCII DXF drawings (any version that common CAD
 // programs write) and the writer of version "AC1006" files.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,8 @@ inline constexpr int32_t DxfMaxStyles = 65536;           // text styles
 // so does one that would make more than the limits above (block references expanded)
 // or that runs out of memory. False when nothing was read.
 bool LoadDxf(const std::string& FileName, Osy& Min, Osy& Max);
+// The same from the bytes of a DXF file (Name for the log).
+bool LoadDxfBytes(const std::string& Name, std::string Bytes, Osy& Min, Osy& Max);
 
 // The program layer of a DXF layer name: the first layer 1..68 of that name (ASCII
 // case ignored), else the number of the name's trailing digits when it is 1..68,
@@ -29,6 +32,10 @@ uint8_t DxfLayerToLayer(const std::string& Name);
 // Writes the drawing (All) or its selected top-level objects as a DXF file of the
 // version "AC1006" through the temporary file. True when the file was written.
 bool SaveDxf(const std::string& FileName, bool All);
+// The bytes SaveDxf writes (the options of DxfOutDialog), lines ended by CR LF.
+std::string DxfText(bool All);
 
 // Fixed point with 12 decimals, trailing zeros removed but one kept behind the point.
 std::string DxfExtToStr(Extended X);
+// The same into Buf (64 bytes); its length.
+size_t DxfExtToChars(Extended X, char* Buf);

@@ -207,6 +207,12 @@ public:
     void Error(int32_t Line, const std::string& What) {
         if (++ErrorCount <= MaxErrorLines) WriteLog("Err:DXF line " + std::to_string(Line) + ": " + What);
     }
+    // An error about a value: What, then the value's first 40 characters and ")". Only
+    // the logged ones are put into words (a damaged file may have millions).
+    void ValueError(int32_t Line, const char* What, std::string_view Raw) {
+        if (ErrorCount < MaxErrorLines) Error(Line, What + std::string(DxfTrim(Raw).substr(0, 40)) + ")");
+        else ++ErrorCount;
+    }
 
 private:
     // ---- pairs and numbers ----
@@ -237,13 +243,12 @@ private:
     bool Num(const TDxfPair& P, Extended& V) {
         bool range = false;
         if (DxfNumber(P.Raw, V, range)) return true;
-        Error(P.Line + 1, range ? "number out of range (" + std::string(DxfTrim(P.Raw).substr(0, 40)) + ")"
-                            : "not a number (" + std::string(DxfTrim(P.Raw).substr(0, 40)) + ")");
+        ValueError(P.Line + 1, range ? "number out of range (" : "not a number (", P.Raw);
         return false;
     }
     bool Int(const TDxfPair& P, int32_t& V) {
         if (DxfInt(P.Raw, V)) return true;
-        Error(P.Line + 1, "not an integer (" + std::string(DxfTrim(P.Raw).substr(0, 40)) + ")");
+        ValueError(P.Line + 1, "not an integer (", P.Raw);
         return false;
     }
     uint8_t Layer(std::string_view Raw) {
@@ -1011,6 +1016,13 @@ uint8_t DxfLayerToLayer(const std::string& Name) {
     return b < up.size() && n >= 1 ? uint8_t(n) : uint8_t(LayerOrig);
 }
 
+namespace {
+
+// LoadDxf and LoadDxfBytes past their first log line.
+bool ReadDxf(std::string bytes, Osy& Min, Osy& Max);
+
+}  // namespace
+
 bool LoadDxf(const std::string& FileName, Osy& Min, Osy& Max) {
     WriteLog("Sys:Load DXF Start (" + FileName + ")");
     Min = Osy{1000000, 1000000};
@@ -1031,6 +1043,19 @@ bool LoadDxf(const std::string& FileName, Osy& Min, Osy& Max) {
         WriteLog("Sys:Load DXF End");
         return false;
     }
+    return ReadDxf(std::move(bytes), Min, Max);
+}
+
+bool LoadDxfBytes(const std::string& Name, std::string Bytes, Osy& Min, Osy& Max) {
+    WriteLog("Sys:Load DXF Start (" + Name + ")");
+    return ReadDxf(std::move(Bytes), Min, Max);
+}
+
+namespace {
+
+bool ReadDxf(std::string bytes, Osy& Min, Osy& Max) {
+    Min = Osy{1000000, 1000000};
+    Max = Osy{-1000000, -1000000};
     if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
         WriteLog("Err:FAILED Load DXF, binary DXF is not read");
         ShowMessage("Binární DXF nelze načíst, uložte výkres jako textové DXF.");
@@ -1113,3 +1138,5 @@ bool LoadDxf(const std::string& FileName, Osy& Min, Osy& Max) {
     WriteLog("Sys:Load DXF End");
     return ok;
 }
+
+}  // namespace

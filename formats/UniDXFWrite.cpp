@@ -1,9 +1,12 @@
 // The DXF writer: version "AC1006" files with a header of the drawing limits, the
 // line-type, layer and text-style tables and the entities POINT, POLYLINE (with
 // VERTEX and SEQEND) and TEXT, written through the temporary file.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Entity.h"
@@ -28,15 +31,20 @@ namespace {
 constexpr Extended RadToDeg = 180 / GeomPi;
 constexpr size_t MaxFonts = 255;
 
-std::string Code(int C) {
+// A group code right-aligned in three places, as the version's files write it.
+void PutCode(std::string& Out, int C) {
     char b[16];
-    std::snprintf(b, sizeof b, "%3d", C);
-    return b;
+    const auto r = std::to_chars(b, b + sizeof b, C);
+    const size_t n = size_t(r.ptr - b);
+    if (n < 3) Out.append(3 - n, ' ');
+    Out.append(b, n);
+    Out += "\r\n";
 }
 std::string IntValue(int V) {
     char b[16];
-    std::snprintf(b, sizeof b, "%6d", V);
-    return b;
+    const auto r = std::to_chars(b, b + sizeof b, V);
+    const size_t n = size_t(r.ptr - b);
+    return std::string(n < 6 ? 6 - n : 0, ' ') + std::string(b, n);
 }
 
 // The layer's name as entities name it. A layer without a name, or with characters
@@ -61,14 +69,21 @@ class TDxfWriter {
 public:
     TDxfWriter(bool All, bool Widths, bool Explode) : All(All), Widths(Widths), Explode(Explode) {}
     void Write();
-    std::vector<std::string> Out;
+    // The file's bytes, every line ended by CR LF.
+    std::string Out;
 
 private:
-    void Add(int C, const std::string& V) {
-        Out.push_back(Code(C));
-        Out.push_back(V);
+    void Add(int C, std::string_view V) {
+        PutCode(Out, C);
+        Out += V;
+        Out += "\r\n";
     }
-    void Num(int C, Extended V) { Add(C, DxfExtToStr(V)); }
+    void Num(int C, Extended V) {
+        PutCode(Out, C);
+        char b[64];
+        Out.append(b, DxfExtToChars(V, b));
+        Out += "\r\n";
+    }
     void Header();
     void Tables();
     void CollectFonts(TObjHeader* First);
@@ -273,24 +288,85 @@ void TDxfWriter::Write() {
 
 }  // namespace
 
-std::string DxfExtToStr(Extended X) {
+namespace {
+
+// X with 12 decimals as printf's "%.12Lf" writes it (rounded to the nearest, a tie to
+// even), worked out exactly in integers: X is its 64-bit mantissa times a power of two,
+// and the mantissa times 10^12 fits 128 bits. False for numbers of 2^63 and more, which
+// take printf's way.
+bool FixedTwelve(Extended X, bool& Negative, unsigned __int128& Q) {
+    if (!std::isfinite(X)) return false;
+    Negative = std::signbit(X);
+    int e = 0;
+    const Extended f = std::frexp(std::fabs(X), &e);  // |X| = f * 2^e, f in [0.5, 1)
+    if (f == 0) {
+        Q = 0;
+        return true;
+    }
+    if (e > 63) return false;
+    const uint64_t m = uint64_t(std::ldexp(f, 64));  // exact: the mantissa has 64 bits
+    const int shift = 64 - e;                         // |X| = m / 2^shift, shift >= 1
+    const unsigned __int128 n = static_cast<unsigned __int128>(m) * 1000000000000ULL;  // below 2^104
+    if (shift >= 105) {
+        Q = 0;  // below half a unit of the last place
+        return true;
+    }
+    Q = n >> shift;
+    const unsigned __int128 rest = n - (Q << shift), half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (Q & 1))) ++Q;
+    return true;
+}
+
+}  // namespace
+
+size_t DxfExtToChars(Extended X, char* Buf) {
+    bool negative = false;
+    unsigned __int128 q = 0;
+    size_t n = 0;
+    if (FixedTwelve(X, negative, q)) {
+        if (q == 0) {
+            std::memcpy(Buf, "0.0", 3);
+            return 3;
+        }
+        constexpr uint64_t Unit = 1000000000000ULL;
+        uint64_t whole = uint64_t(q / Unit), part = uint64_t(q % Unit);
+        if (negative) Buf[n++] = '-';
+        n = size_t(std::to_chars(Buf + n, Buf + 40, whole).ptr - Buf);
+        Buf[n++] = '.';
+        int digits = 12;
+        while (digits > 1 && part % 10 == 0) part /= 10, --digits;
+        for (int i = digits - 1; i >= 0; --i, part /= 10) Buf[n + size_t(i)] = char('0' + part % 10);
+        return n + size_t(digits);
+    }
     char b[64];
     std::snprintf(b, sizeof b, "%.12Lf", X);
     std::string s = b;
     while (s.size() > 1 && s.back() == '0') s.pop_back();
     if (s.back() == '.') s += '0';
     if (s == "-0.0") s = "0.0";
-    return s;
+    s.resize(std::min<size_t>(s.size(), 63));
+    std::memcpy(Buf, s.data(), s.size());
+    return s.size();
+}
+
+std::string DxfExtToStr(Extended X) {
+    char b[64];
+    return std::string(b, DxfExtToChars(X, b));
+}
+
+std::string DxfText(bool All) {
+    if (!DxfOutDialog) CreateDxfOutDialog();
+    TDxfWriter w(All, DxfOutDialog->ChBoxPlineWidth->Checked, DxfOutDialog->ChBoxExplodeText->Checked);
+    w.Write();
+    return std::move(w.Out);
 }
 
 bool SaveDxf(const std::string& FileName, bool All) {
     WriteLog("Sys:Save DXF Start (" + FileName + ")");
-    if (!DxfOutDialog) CreateDxfOutDialog();
-    TDxfWriter w(All, DxfOutDialog->ChBoxPlineWidth->Checked, DxfOutDialog->ChBoxExplodeText->Checked);
     bool ok = false;
     try {
-        w.Write();
-        ok = BeginTempFile(FileName) && AppendTempLines(w.Out);
+        const std::string text = DxfText(All);
+        ok = BeginTempFile(FileName) && AppendTempBytes(text);
     } catch (const std::exception& E) {
         WriteLog(std::string("Err:Exception in Save DXF: ") + E.what());
     }

@@ -1,11 +1,12 @@
 // libFuzzer target: the DXF reader. The drawing it read must be sound with finite
-// coordinates; written as DXF and read again it must give the same points and
-// polylines with the same segments.
+// coordinates; written as DXF and read again (in memory) it must give the same points
+// and polylines with the same segments.
 // The replay test includes this file with KESTRILON_FUZZ_ENTRY_ONLY defined.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FuzzReaders.h"
@@ -45,9 +46,10 @@ inline void FuzzDxfFile(const std::string& Bytes) {
     bool finite = true;
     const std::vector<int32_t> first = FuzzDxfShapes(MainVars.DataStart, finite);
     FUZZ_REQUIRE(finite);
-    FUZZ_REQUIRE(SaveDxf(ProgramDir + "/Again.dxf", true));
+    // Written and read back in memory: the safe write around the bytes is no reader's.
+    std::string again = DxfText(true);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-    FUZZ_REQUIRE(LoadDxf(ProgramDir + "/Again.dxf", mn, mx));
+    FUZZ_REQUIRE(LoadDxfBytes("Again.dxf", std::move(again), mn, mx));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzDxfShapes(MainVars.DataStart, finite) == first);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);

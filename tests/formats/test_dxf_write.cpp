@@ -3,9 +3,12 @@
 // trip through our own reader.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "core/Builder.h"
@@ -102,6 +105,31 @@ TEST_F(DxfWriteTest, NumbersAsTheFormatWritesThem) {
     } Cases[] = {{0, "0.0"}, {1.5L, "1.5"}, {10, "10.0"}, {-2.25L, "-2.25"}, {1.0L / 3, "0.333333333333"},
                  {-1e-14L, "0.0"}, {123456.0000000000001L, "123456.0"}};
     for (const auto& C : Cases) EXPECT_EQ(DxfExtToStr(C.X), C.Text);
+}
+
+// The numbers are rounded in integers, not by printf: they must still be printf's
+// "%.12Lf" digits everywhere, halfway cases (odd multiples of 2^-13) and the edges of
+// the integer way (2^63, the smallest numbers) included.
+TEST_F(DxfWriteTest, NumbersAreRoundedAsPrintfRoundsThem) {
+    auto printf12 = [](Extended X) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.12Lf", X);
+        std::string s = b;
+        while (s.size() > 1 && s.back() == '0') s.pop_back();
+        if (s.back() == '.') s += '0';
+        return s == "-0.0" ? std::string("0.0") : s;
+    };
+    std::vector<Extended> xs = {0.5e-12L, 2.5e-12L, -1.5e-12L, std::ldexp(1.0L, 63), std::ldexp(1.0L, 63) - 1,
+                                -std::ldexp(1.0L, 64), std::ldexp(1.0L, -16445), LDBL_MIN, 1e300L, -0.0L,
+                                std::numeric_limits<Extended>::infinity(), std::numeric_limits<Extended>::quiet_NaN()};
+    std::mt19937_64 rng(12);
+    for (int i = 0; i < 20000; ++i) {
+        xs.push_back((Extended(int64_t(rng() % 2000001) - 1000000) * 2 + 1) / 8192);  // ties
+        xs.push_back(std::ldexp(Extended(rng()) / 18446744073709551616.0L, int(rng() % 140) - 70) *
+                     (rng() % 2 ? 1 : -1));
+        xs.push_back(Extended(int64_t(rng() % 2000000001) - 1000000000) / 1000000);
+    }
+    for (Extended x : xs) ASSERT_EQ(DxfExtToStr(x), printf12(x)) << double(x);
 }
 
 // ezdxf reads our file with no audit errors and finds every entity where we put it.
