@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "core/DecimalText.h"
@@ -19,13 +20,15 @@ constexpr size_t FlushSize = 1 << 20;
 // program of a few lines does not take a megabyte.
 constexpr size_t FirstRoom = 1 << 16;
 
-// One composed line, put together on the stack and appended to the program at once:
-// the writers make millions of lines of a few short words each. A line longer than
-// the buffer (only an odd configuration makes one) goes to the program piece by piece.
+// Room for one line of the usual words; a longer one asks for more as it grows.
+constexpr size_t LineRoom = 256;
+
+// One composed line, put together straight in the program's buffer: the writers make
+// millions of lines of a few short words each.
 class TLine {
 public:
     // Opens the line, numbered when the configuration numbers lines.
-    explicit TLine(TNcRun& R) : R(R) {
+    explicit TLine(TNcRun& R) : R(R), P(R.Out.Room(LineRoom)), Lim(P + LineRoom) {
         const TGcodeConfig& c = R.Config;
         R.LineCounter += c.InkrementRadku;
         if (!c.CislovaniRadku.empty()) {
@@ -39,9 +42,9 @@ public:
     TLine& operator=(const TLine&) = delete;
 
     [[gnu::always_inline]] void Put(std::string_view T) {
-        if (T.size() > sizeof Buf - Len) return Long(T);
-        NcCopy(Buf + Len, T.data(), T.size());
-        Len += T.size();
+        if (T.size() > size_t(Lim - P)) More(T.size());
+        NcCopy(P, T.data(), T.size());
+        P += T.size();
     }
     void Put(char C) { Put(std::string_view(&C, 1)); }
     // An axis word after its separator.
@@ -50,36 +53,23 @@ public:
         Put(Axis);
         Put(Value);
     }
-    // The feed word appended to feed moves when every move line carries it.
-    void Feed() {
-        if (R.Config.StylPosuvu == 1) {
-            Put(R.Config.OddelovacPrikazu);
-            Put(R.LastFeed);
-        }
-    }
-    // Ends the line and appends it to the program.
-    void End() {
-        Put(R.Config.NaKonciRadku);
-        Put(std::string_view("\r\n"));
-        std::string& o = R.Out;
-        if (o.capacity() < FirstRoom) o.reserve(FirstRoom);
-        o.append(Buf, Len);
-        Len = 0;
-        if (o.size() >= FlushSize) R.Flush();
+    // Ends the line with Tail (the line end word and CR LF, after the feed word of a
+    // feed move when every move carries it) and leaves it in the program.
+    void End(const std::string& Tail) {
+        Put(Tail);
+        R.Out.EndAt(P);
+        if (R.Out.Size() >= FlushSize) R.Flush();
     }
 
 private:
-    [[gnu::noinline]] void Long(std::string_view T) {
-        R.Out.append(Buf, Len);
-        Len = 0;
-        R.Out.append(T);
+    [[gnu::noinline]] void More(size_t N) {
+        R.Out.EndAt(P);
+        P = R.Out.Room(N + LineRoom);
+        Lim = P + N + LineRoom;
     }
     TNcRun& R;
-    size_t Len = 0;
-    char Buf[240];
+    char *P, *Lim;
 };
-
-const std::string& MoveWord(const TNcRun& R, bool Rapid) { return Rapid ? R.Config.Rychloposuv : R.Config.Posuv; }
 
 // 10^K and 10^-K exactly as the library's pow gives them (its negative powers are not
 // always the nearest value, and the written points must not move by an ulp).
@@ -102,6 +92,50 @@ Extended Pow10(int K) {
     return K < 0 && -K <= MaxNcDecimals ? Powers().Down[-K] : std::pow(10.0L, K);
 }
 
+// The words of the run, joined on first use: the configuration does not change while
+// a program is written.
+void JoinFeedEnd(TNcRun& R) {
+    const TGcodeConfig& c = R.Config;
+    R.Words.EndFeed = (c.StylPosuvu == 1 ? c.OddelovacPrikazu + R.LastFeed : std::string()) + c.NaKonciRadku + "\r\n";
+}
+[[gnu::noinline]] void JoinWords(TNcRun& R) {
+    const TGcodeConfig& c = R.Config;
+    TNcWords& w = R.Words;
+    for (int rapid = 0; rapid < 2; ++rapid) {
+        const std::string& move = rapid ? c.Rychloposuv : c.Posuv;
+        w.MoveX[rapid] = move + c.OddelovacPrikazu + c.SouradniceX;
+        w.MoveZ[rapid] = move + c.OddelovacPrikazu + c.SouradniceZ;
+    }
+    w.ArcX[0] = c.ObloukCW + c.OddelovacPrikazu + c.SouradniceX;
+    w.ArcX[1] = c.ObloukCCW + c.OddelovacPrikazu + c.SouradniceX;
+    w.SepY = c.OddelovacSouradnic + c.SouradniceY;
+    w.SepZ = c.OddelovacSouradnic + c.SouradniceZ;
+    w.SepA = c.OddelovacSouradnic + c.SouradniceA;
+    w.SepI = c.OddelovacSouradnic + c.AltSouradniceX;
+    w.SepJ = c.OddelovacSouradnic + c.AltSouradniceY;
+    w.SepR = c.OddelovacSouradnic + "R";
+    w.EndRapid = c.NaKonciRadku + "\r\n";
+    w.ArcStyle = c.StylOblouku.empty() ? ' ' : c.StylOblouku[0];
+    w.Decimals = std::clamp(c.DesetinnychMistSouradnic, 0, MaxNcDecimals);
+    w.Mult = c.NasobitelSouradnic;
+    w.UnitMult = w.Mult == 1;
+    w.Up = Pow10(c.DesetinnychMistSouradnic);
+    w.UpD = double(Powers().Up[w.Decimals]);
+    w.Resolution = Pow10(-c.DesetinnychMistSouradnic) / c.NasobitelSouradnic;
+    w.ResolutionD = double(w.Resolution);
+    w.Built = true;
+    JoinFeedEnd(R);
+}
+const TNcWords& Words(TNcRun& R) {
+    if (!R.Words.Built) JoinWords(R);
+    return R.Words;
+}
+
+// NcCoord in the run's words: V times 1 is V.
+void Coord(const TNcWords& W, TNcNumber& Out, Extended V) {
+    FormatNcNumber(Out, W.Decimals, W.UnitMult ? V : V * W.Mult);
+}
+
 // std::round (halves away from zero) without the library call for what a program
 // holds: below 2^62 adding 2^63 leaves whole units, rounded to even at a half.
 Extended RoundHalfAway(Extended Y) {
@@ -118,18 +152,6 @@ Extended AsWritten(const TNcRun& R, Extended V) {
     const Extended p = Pow10(R.Config.DesetinnychMistSouradnic);
     const Extended q = RoundHalfAway(V * m * p) / p;
     return m == 1 ? q : q / m;
-}
-
-// The written start and end of an arc; consecutive arcs share a point, which is
-// rounded once.
-void WrittenEnds(TNcRun& R, const Osy3D& S, const Osy3D& E, Osy& s, Osy& e) {
-    TNcRun::TWrittenPt& w = R.LastWritten;
-    if (w.Set && w.From.x == S.x && w.From.y == S.y)
-        s = w.To;
-    else
-        s = Osy{AsWritten(R, S.x), AsWritten(R, S.y)};
-    e = Osy{AsWritten(R, E.x), AsWritten(R, E.y)};
-    w = TNcRun::TWrittenPt{true, Osy{E.x, E.y}, e};
 }
 
 // Splits an arc into n equal chords no farther than the chord deviation from it.
@@ -159,16 +181,16 @@ void Chords(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, const Osy&
 // digits are those of the nearest integer to the scaled value, as the extended
 // formatting would give them.
 bool SureCoord(const TNcRun& R, double V, double Err, TNcNumber& Out) {
-    const int k = std::clamp(R.Config.DesetinnychMistSouradnic, 0, MaxNcDecimals);
-    const double m = double(R.Config.NasobitelSouradnic), p = double(Powers().Up[k]);
+    const TNcWords& w = R.Words;
+    const double m = double(w.Mult), p = w.UpD;
     const double v = V * m, x = std::fabs(v) * p;
     if (!(x < 0x1p52)) return false;
     // The distance from the nearest half, against the given error and the roundings
-    // of the products.
+    // of the products. Below 2^52 adding it leaves whole units: the nearest integer.
     const double slack = Err * std::fabs(m) * p + x * 0x1p-49;
-    const double n = std::nearbyint(x);
+    const double n = (x + 0x1p52) - 0x1p52;
     if (!(0.5 - std::fabs(x - n) > slack)) return false;
-    FormatNcScaled(Out, k, v < 0, uint64_t(n));
+    FormatNcScaled(Out, w.Decimals, v < 0, uint64_t(n));
     return true;
 }
 
@@ -195,61 +217,97 @@ bool CentreWords(const TNcRun& R, const Osy& s, const Osy& e, Extended Alfa, dou
     return SureCoord(R, Absolute ? sx + ox : ox, Err, I) && SureCoord(R, Absolute ? sy + oy : oy, Err, J);
 }
 
-// The sine and cosine of half the arc's angle in double, the radius from them and
-// whether the arc is flatter than half the resolution; false where the extended
+// The sine and cosine of half the arc's angle in double and whether the arc is
+// flatter than half the resolution, all in double; false where the extended
 // computation decides: the radius word is written from its sine, the angle is out of
-// the usual range, or the sagitta lies too near half the resolution to tell.
-bool QuickHalfAngle(char Style, const Osy& s0, const Osy& e0, Extended Alfa, Extended Resolution, double& Sh,
-                    double& Ch, Extended& Rad, bool& Flat) {
-    if (Style == 'P') return false;
+// the usual range, or the sagitta lies too near half the resolution to tell (its
+// errors, and those of the radius from the chord, are a few units of the last place
+// of the larger of radius and sagitta, far within the margin).
+bool QuickHalfAngle(const TNcWords& W, const Osy3D& S, const Osy3D& E, Extended Alfa, double& Sh, double& Ch,
+                    bool& Flat) {
+    if (W.ArcStyle == 'P') return false;
     const double a = double(std::fabs(Alfa) / 2);
     if (!(a > 1e-150 && a < 4)) return false;
     ::sincos(a, &Sh, &Ch);
-    Rad = Dist(s0, e0) / (2 * Extended(Sh));
-    const Extended sagitta = Rad * (1 - Extended(Ch));
-    if (!(std::fabs(sagitta - Resolution / 2) > (std::fabs(Rad) + std::fabs(sagitta)) * 0x1p-44L)) return false;
-    Flat = sagitta < Resolution / 2;
+    const double dx = double(E.x - S.x), dy = double(E.y - S.y);
+    const double rad = std::sqrt(dx * dx + dy * dy) / (2 * Sh);
+    const double sagitta = rad * (1 - Ch), half = W.ResolutionD / 2;
+    // Not finite: the comparison is false.
+    if (!(std::fabs(sagitta - half) > (std::fabs(rad) + std::fabs(sagitta)) * 0x1p-42)) return false;
+    Flat = sagitta < half;
     return true;
 }
 
+// The x and y of a point as bytes: a copy through the FPU's 80-bit loads and stores
+// costs more than the line it serves.
+template <class P>
+void CopyXY(Osy& To, const P& From) {
+    static_assert(offsetof(P, x) == offsetof(Osy, x) && offsetof(P, y) == offsetof(Osy, y));
+    std::memcpy(static_cast<void*>(&To), static_cast<const void*>(&From), sizeof(Osy));
+}
+
+// The same value, zeros of either sign told apart: the same bits of the 80-bit format
+// (a NaN is never written from its own bits, so taking two alike changes nothing).
+bool SameValue(const Extended& A, const Extended& B) {
+    uint64_t ma, mb;
+    uint16_t ea, eb;
+    std::memcpy(&ma, &A, sizeof ma);
+    std::memcpy(&mb, &B, sizeof mb);
+    std::memcpy(&ea, reinterpret_cast<const char*>(&A) + sizeof ma, sizeof ea);
+    std::memcpy(&eb, reinterpret_cast<const char*>(&B) + sizeof mb, sizeof eb);
+    return ma == mb && ea == eb;
+}
+
+// The written value of the coordinate V whose text N is: from its scaled digits when
+// the quick rounding made them (the same integer the rounding of V would give).
+Extended WrittenOf(const TNcRun& R, const TNcNumber& N, Extended V) {
+    if (!N.Quick) return AsWritten(R, V);
+    const TNcWords& w = R.Words;
+    // Scaled lies below 2^52: a signed load.
+    const Extended t = Extended(int64_t(N.Scaled));
+    const Extended q = (N.Negative ? -t : t) / w.Up;
+    return w.UnitMult ? q : q / w.Mult;
+}
+
 void Arc(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, bool With3D) {
-    const TGcodeConfig& c = R.Config;
-    const Osy s0{S.x, S.y}, e0{E.x, E.y};
+    const TNcWords& w = Words(R);
     Osy C;
-    Extended Rad;
-    const char style = c.StylOblouku.empty() ? ' ' : c.StylOblouku[0];
-    const std::string& word = Alfa >= 0 ? c.ObloukCCW : c.ObloukCW;
+    Extended Rad = 0;
+    const char style = w.ArcStyle;
+    const std::string& word = Alfa >= 0 ? R.Config.ObloukCCW : R.Config.ObloukCW;
     if (word.empty() || (style != 'A' && style != 'R' && style != 'P')) {
-        ArcCenter(s0, e0, Alfa, C, Rad);
+        ArcCenter(Osy{S.x, S.y}, Osy{E.x, E.y}, Alfa, C, Rad);
         return Chords(R, S, E, Alfa, C, Rad, With3D);
     }
     // An arc flatter than the last decimal is a straight move to the control.
-    const Extended resolution = Pow10(-c.DesetinnychMistSouradnic) / c.NasobitelSouradnic;
     Extended sh, ch;
     bool flat;
-    if (double shd, chd; QuickHalfAngle(style, s0, e0, Alfa, resolution, shd, chd, Rad, flat)) {
+    if (double shd, chd; QuickHalfAngle(w, S, E, Alfa, shd, chd, flat)) {
         sh = shd;
         ch = chd;
     } else {
         // The radius as ArcCenter gives it, from the same sine of the half angle. The
         // cosine of the half angle from SinCos is within an ulp or two of the
         // library's: the library decides only where that could tip the comparison.
+        const Extended resolution = w.Resolution;
         SinCos(std::fabs(Alfa) / 2, sh, ch);
-        Rad = Dist(s0, e0) / (2 * sh);
+        Rad = Dist(Osy{S.x, S.y}, Osy{E.x, E.y}) / (2 * sh);
         const Extended sagitta = Rad * (1 - ch);
         flat = std::fabs(sagitta - resolution / 2) > std::fabs(Rad) * 0x1p-56L + std::fabs(sagitta) * 0x1p-56L
                    ? sagitta < resolution / 2
                    : Rad * (1 - std::cos(Alfa / 2)) < resolution / 2;
+        flat = flat || !std::isfinite(Rad);
     }
-    if (flat || !std::isfinite(Rad)) {
+    if (flat) {
         if (With3D) return NcMoveXYZ(R, false, E);
-        return NcMoveXY(R, false, e0);
+        return NcMoveXY(R, false, Osy{E.x, E.y});
     }
     // More than a half circle, and a radius word near a half circle, are two arcs:
     // a radius word names the shorter arc, and a full circle ends where it starts.
     const Extended pi = 3.14159265358979323846L;
     if (std::fabs(Alfa) > pi + CoordTol || (style == 'P' && std::fabs(Alfa) > pi - 0.01L)) {
-        ArcCenter(s0, e0, Alfa, C, Rad);
+        const Osy s0{S.x, S.y};
+        ArcCenter(s0, Osy{E.x, E.y}, Alfa, C, Rad);
         const Extended a = Angle(C, s0) + Alfa / 2;
         const Osy3D M{C.x + Rad * std::cos(a), C.y + Rad * std::sin(a), (S.z + E.z) / 2};
         Arc(R, S, M, Alfa / 2, With3D);
@@ -257,15 +315,28 @@ void Arc(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, bool With3D) 
         return;
     }
     TNcNumber xn, yn, zn;
-    const std::string_view xt = NcCoord(R, xn, E.x), yt = NcCoord(R, yn, E.y);
-    const std::string_view zt = With3D ? NcCoord(R, zn, E.z) : std::string_view();
-    if (xt == R.LastX && yt == R.LastY && !R.ForceMove) {
-        if (With3D && zt != R.LastZ) NcMoveZ(R, false, E.z);
+    Coord(w, xn, E.x);
+    Coord(w, yn, E.y);
+    if (With3D) Coord(w, zn, E.z);
+    if (xn.Same(R.LastX) && yn.Same(R.LastY) && !R.ForceMove) {
+        if (With3D && !zn.Same(R.LastZ)) NcMoveZ(R, false, E.z);
         return;
     }
-    // The centre from the points as written, so both radii agree to the last decimal.
-    Osy s, e;
-    WrittenEnds(R, S, E, s, e);
+    // The centre from the points as written, so both radii agree to the last decimal;
+    // consecutive arcs share a point, which is rounded once.
+    TNcRun::TWrittenPt& last = R.LastWritten;
+    const TNcRun::TMoveFrom& from = R.MoveFrom;
+    Osy s;
+    if (last.Set && last.From.x == S.x && last.From.y == S.y)
+        s = last.To;
+    else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y))
+        s = Osy{WrittenOf(R, R.LastX, S.x), WrittenOf(R, R.LastY, S.y)};
+    else
+        s = Osy{AsWritten(R, S.x), AsWritten(R, S.y)};
+    const Osy e{WrittenOf(R, xn, E.x), WrittenOf(R, yn, E.y)};
+    last.Set = true;
+    CopyXY(last.From, E);
+    CopyXY(last.To, e);
     const bool apart = !SamePt(s, e);
     TNcNumber in, jn;
     if (style == 'P') {
@@ -274,41 +345,57 @@ void Arc(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, bool With3D) 
         if (apart)
             ArcCenter(s, e, Alfa, C, Rad);
         else
-            ArcCenter(s0, e0, Alfa, C, Rad);
+            ArcCenter(Osy{S.x, S.y}, Osy{E.x, E.y}, Alfa, C, Rad);
         NcCoord(R, in, style == 'A' ? C.x : C.x - s.x);
         NcCoord(R, jn, style == 'A' ? C.y : C.y - s.y);
     }
     TLine line(R);
-    line.Put(word);
-    line.Word(c.OddelovacPrikazu, c.SouradniceX, xt);
-    line.Word(c.OddelovacSouradnic, c.SouradniceY, yt);
-    if (With3D) line.Word(c.OddelovacSouradnic, c.SouradniceZ, zt);
+    line.Put(w.ArcX[Alfa >= 0]);
+    line.Put(xn.View());
+    line.Put(w.SepY);
+    line.Put(yn.View());
+    if (With3D) {
+        line.Put(w.SepZ);
+        line.Put(zn.View());
+    }
     if (style == 'P') {
-        line.Put(c.OddelovacSouradnic);
-        line.Put('R');
+        line.Put(w.SepR);
         line.Put(in.View());
     } else {
-        line.Word(c.OddelovacSouradnic, c.AltSouradniceX, in.View());
-        line.Word(c.OddelovacSouradnic, c.AltSouradniceY, jn.View());
+        line.Put(w.SepI);
+        line.Put(in.View());
+        line.Put(w.SepJ);
+        line.Put(jn.View());
     }
-    line.Feed();
-    line.End();
+    line.End(w.EndFeed);
     R.ForceMove = false;
-    R.LastX = xt;
-    R.LastY = yt;
-    if (With3D) R.LastZ = zt;
+    R.LastX.Set(xn);
+    R.LastY.Set(yn);
+    R.MoveFrom.Set = true;
+    CopyXY(R.MoveFrom.Pt, E);
+    if (With3D) R.LastZ.Set(zn);
 }
 
 }  // namespace
+
+void TNcText::Grow(size_t N) {
+    // The first room is small, so a program of a few lines does not take a megabyte;
+    // it grows towards a flush block.
+    const size_t cap = std::max({Cap * 2, Len + N, size_t(1) << 16});
+    std::unique_ptr<char[]> data(new char[cap]);
+    if (Len) std::memcpy(data.get(), Data.get(), Len);
+    Data = std::move(data);
+    Cap = cap;
+}
 
 TNcRun::~TNcRun() { FreeObjList(ClampStart, ClampEnd); }
 
 const TTool& TNcRun::Tool() const { return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1]; }
 
 void TNcRun::Flush() {
-    if (Out.empty()) return;
-    if (!WriteFailed && !AppendTempBytes(Out)) WriteFailed = true;
-    Out.clear();
+    if (Out.Size() == 0) return;
+    if (!WriteFailed && !AppendTempBytes(Out.View())) WriteFailed = true;
+    Out.Clear();
 }
 
 void TNcRun::Error(const std::string& Line) {
@@ -321,13 +408,13 @@ void WriteNcLine(TNcRun& R, const std::string& Text) {
     if (Text.empty()) return;
     TLine line(R);
     line.Put(Text);
-    line.End();
+    line.End(Words(R).EndRapid);
 }
 
 void WriteNcRawLine(TNcRun& R, const std::string& Text) {
-    R.Out += Text;
-    R.Out += "\r\n";
-    if (R.Out.size() >= FlushSize) R.Flush();
+    R.Out.Append(Text);
+    R.Out.Append("\r\n");
+    if (R.Out.Size() >= FlushSize) R.Flush();
 }
 
 std::string NcComment(const TNcRun& R, const std::string& Text) {
@@ -339,6 +426,7 @@ std::string_view NcCoord(const TNcRun& R, TNcNumber& Out, Extended V) {
     FormatNcNumber(Out, R.Config.DesetinnychMistSouradnic, V * R.Config.NasobitelSouradnic);
     return Out.View();
 }
+
 
 std::string NcCoord(const TNcRun& R, Extended V) {
     TNcNumber n;
@@ -394,6 +482,7 @@ void NcFeed(TNcRun& R, bool Plunge, Extended Feed) {
     const std::string& word = Plunge ? c.RychlostZapichu : c.RychlostPosuvu;
     if (word.empty()) {
         R.LastFeed.clear();
+        JoinFeedEnd(R);
         return;
     }
     const std::string value = FormatNcNumber(c.DesetinnychMistRychlosti, Feed * c.NasobitelRychlosti);
@@ -404,61 +493,70 @@ void NcFeed(TNcRun& R, bool Plunge, Extended Feed) {
         return;
     }
     R.LastFeed = word + value + NcComment(R, Plunge ? "zapich" : "posuv");
+    JoinFeedEnd(R);
     if (c.StylPosuvu == 0) WriteNcLine(R, R.LastFeed);
 }
 
 void NcMoveZ(TNcRun& R, bool Rapid, Extended Z) {
-    const TGcodeConfig& c = R.Config;
+    const TNcWords& w = Words(R);
     TNcNumber zn;
-    const std::string_view zt = NcCoord(R, zn, Z);
-    if (zt == R.LastZ && !R.ForceMove) return;
+    Coord(w, zn, Z);
+    if (zn.Same(R.LastZ) && !R.ForceMove) return;
     TLine line(R);
-    line.Put(MoveWord(R, Rapid));
-    line.Word(c.OddelovacPrikazu, c.SouradniceZ, zt);
-    if (!Rapid) line.Feed();
-    line.End();
+    line.Put(w.MoveZ[Rapid]);
+    line.Put(zn.View());
+    line.End(Rapid ? w.EndRapid : w.EndFeed);
     R.ForceMove = false;
-    R.LastZ = zt;
+    R.LastZ.Set(zn);
 }
 
 void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) {
-    const TGcodeConfig& c = R.Config;
+    const TNcWords& w = Words(R);
     TNcNumber xn, yn;
-    const std::string_view xt = NcCoord(R, xn, P.x), yt = NcCoord(R, yn, P.y);
-    if (xt == R.LastX && yt == R.LastY && !R.ForceMove) return;
+    Coord(w, xn, P.x);
+    Coord(w, yn, P.y);
+    if (xn.Same(R.LastX) && yn.Same(R.LastY) && !R.ForceMove) return;
     TLine line(R);
-    line.Put(MoveWord(R, Rapid));
-    line.Word(c.OddelovacPrikazu, c.SouradniceX, xt);
-    line.Word(c.OddelovacSouradnic, c.SouradniceY, yt);
-    if (Rapid && R.APending && !c.SouradniceA.empty()) {
+    line.Put(w.MoveX[Rapid]);
+    line.Put(xn.View());
+    line.Put(w.SepY);
+    line.Put(yn.View());
+    if (Rapid && R.APending && !R.Config.SouradniceA.empty()) {
         TNcNumber an;
-        FormatNcNumber(an, c.DesetinnychMistSouradnic, R.Tool().AngleA);
-        line.Word(c.OddelovacSouradnic, c.SouradniceA, an.View());
+        FormatNcNumber(an, R.Config.DesetinnychMistSouradnic, R.Tool().AngleA);
+        line.Put(w.SepA);
+        line.Put(an.View());
         R.APending = false;
     }
-    if (!Rapid) line.Feed();
-    line.End();
+    line.End(Rapid ? w.EndRapid : w.EndFeed);
     R.ForceMove = false;
-    R.LastX = xt;
-    R.LastY = yt;
+    R.LastX.Set(xn);
+    R.LastY.Set(yn);
+    R.MoveFrom.Set = true;
+    CopyXY(R.MoveFrom.Pt, P);
 }
 
 void NcMoveXYZ(TNcRun& R, bool Rapid, const Osy3D& P) {
-    const TGcodeConfig& c = R.Config;
+    const TNcWords& w = Words(R);
     TNcNumber xn, yn, zn;
-    const std::string_view xt = NcCoord(R, xn, P.x), yt = NcCoord(R, yn, P.y), zt = NcCoord(R, zn, P.z);
-    if (xt == R.LastX && yt == R.LastY && zt == R.LastZ && !R.ForceMove) return;
+    Coord(w, xn, P.x);
+    Coord(w, yn, P.y);
+    Coord(w, zn, P.z);
+    if (xn.Same(R.LastX) && yn.Same(R.LastY) && zn.Same(R.LastZ) && !R.ForceMove) return;
     TLine line(R);
-    line.Put(MoveWord(R, Rapid));
-    line.Word(c.OddelovacPrikazu, c.SouradniceX, xt);
-    line.Word(c.OddelovacSouradnic, c.SouradniceY, yt);
-    line.Word(c.OddelovacSouradnic, c.SouradniceZ, zt);
-    if (!Rapid) line.Feed();
-    line.End();
+    line.Put(w.MoveX[Rapid]);
+    line.Put(xn.View());
+    line.Put(w.SepY);
+    line.Put(yn.View());
+    line.Put(w.SepZ);
+    line.Put(zn.View());
+    line.End(Rapid ? w.EndRapid : w.EndFeed);
     R.ForceMove = false;
-    R.LastX = xt;
-    R.LastY = yt;
-    R.LastZ = zt;
+    R.LastX.Set(xn);
+    R.LastY.Set(yn);
+    R.LastZ.Set(zn);
+    R.MoveFrom.Set = true;
+    CopyXY(R.MoveFrom.Pt, P);
 }
 
 void NcArcXY(TNcRun& R, const Osy& Start, const Osy& End, Extended Alfa) {

@@ -73,9 +73,7 @@ void Header(TNcRun& R) {
     const char style = c.StylOblouku.empty() ? ' ' : c.StylOblouku[0];
     if (style == 'A' && (!c.ObloukCW.empty() || !c.ObloukCCW.empty()))
         WriteNcLine(R, "G90.1 " + NcComment(R, "Absolutni stred oblouku"));
-    R.LastX.clear();
-    R.LastY.clear();
-    R.LastZ.clear();
+    R.ClearLast();
 }
 
 void SpindleAndCoolantOff(TNcRun& R) {

@@ -25,8 +25,6 @@ constexpr Extended Pow10(int K) {
 constexpr Extended Powers[MaxNcDecimals + 1] = {Pow10(0), Pow10(1), Pow10(2), Pow10(3), Pow10(4),
                                                 Pow10(5), Pow10(6), Pow10(7), Pow10(8), Pow10(9)};
 
-constexpr double DoublePowers[MaxNcDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-
 // |X| * 10^K rounded to an integer below 2^62 through the extended product: false when
 // the product is so near a half that its own rounding might have decided (then the
 // exact 128-bit rounding decides).
@@ -65,6 +63,7 @@ char* Digits(uint64_t N, size_t Width, char* End) {
 // The text of the digits First..Last with Dec of them after the point.
 void PutDigits(TNcNumber& Out, bool Minus, const char* First, const char* Last, size_t Dec) {
     const size_t d = size_t(Last - First), whole = d - Dec;
+    std::memset(Out.Text, 0, sizeof Out.Text);
     char* t = Out.Text;
     size_t len = 0;
     if (Minus) t[len++] = '-';
@@ -80,26 +79,8 @@ void PutDigits(TNcNumber& Out, bool Minus, const char* First, const char* Last, 
 
 }  // namespace
 
-void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t N) {
-    const size_t dec = size_t(std::clamp(Decimals, 0, MaxNcDecimals));
-    char digits[40];
-    char* const end = digits + sizeof digits;
-    PutDigits(Out, Negative && N != 0, Digits(N, dec + 1, end), end, dec);  // no "-0"
-}
-
-void FormatNcNumber(TNcNumber& Out, int Decimals, Extended Value) {
-    // Quickest through double: its value scaled lies within two units of its last
-    // place of the extended one scaled, so away from a half it rounds the same.
-    // Out of range, not finite or too near a half: the extended ways below.
-    {
-        const int k = std::clamp(Decimals, 0, MaxNcDecimals);
-        const double x = std::fabs(double(Value)) * DoublePowers[k];
-        if (x < 0x1p52) {
-            // Below 2^52 adding it leaves whole units: the nearest integer.
-            const double n = (x + 0x1p52) - 0x1p52;
-            if (0.5 - std::fabs(x - n) > x * 0x1p-49) return FormatNcScaled(Out, k, Value < 0, uint64_t(n));
-        }
-    }
+void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value) {
+    Out.Quick = false;
     if (!std::isfinite(Value)) Value = 0;
     Decimals = std::clamp(Decimals, 0, MaxNcDecimals);
     const size_t dec = size_t(Decimals);

@@ -2,8 +2,10 @@
 // the object routines, and the routines that compose every line of the program
 // from the words of the post-processor record.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +17,207 @@
 
 struct TObjHeader;
 struct TTool;
+
+// Copies N bytes without a library call for a short text (two overlapping moves):
+// the words and numbers of a program are a few characters each.
+inline void NcCopy(char* D, const char* S, size_t N) {
+    if (N >= 8) {
+        if (N > 16) {
+            std::memcpy(D, S, N);
+            return;
+        }
+        uint64_t a, b;
+        std::memcpy(&a, S, 8);
+        std::memcpy(&b, S + N - 8, 8);
+        std::memcpy(D, &a, 8);
+        std::memcpy(D + N - 8, &b, 8);
+    } else if (N >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, S, 4);
+        std::memcpy(&b, S + N - 4, 4);
+        std::memcpy(D, &a, 4);
+        std::memcpy(D + N - 4, &b, 4);
+    } else if (N > 0) {
+        D[0] = S[0];
+        D[N / 2] = S[N / 2];
+        D[N - 1] = S[N - 1];
+    }
+}
+
+// Fixed-point text of Value with Decimals decimals (0..MaxNcDecimals), "." as the
+// separator whatever the locale, no "-" when the text is all zeros.
+std::string FormatNcNumber(int Decimals, Extended Value);
+
+// The same text kept on the stack: the writers format millions of numbers and copy
+// each straight into the program. Only a value beyond the exact 128-bit rounding
+// (far outside any machine) takes the heap. The bytes after the text are zeros, so
+// two texts compare in a few whole words.
+struct TNcNumber {
+    char Text[48];
+    size_t Len = 0;
+    std::string Big;
+    // Set by the quick rounding: the text is Scaled / 10^Decimals, and Negative is
+    // the sign of the value (the text's, unless it is all zeros).
+    bool Quick = false, Negative = false;
+    uint64_t Scaled = 0;
+
+    std::string_view View() const { return Len ? std::string_view(Text, Len) : std::string_view(Big); }
+    // No text: unequal to every number.
+    void Clear() {
+        Len = 0;
+        Big.clear();
+        Quick = false;
+    }
+    bool Same(const TNcNumber& O) const {
+        if (Len != O.Len) return false;
+        if (Len == 0) return Big == O.Big;
+        uint64_t a[6], b[6];
+        std::memcpy(a, Text, sizeof a);
+        std::memcpy(b, O.Text, sizeof b);
+        return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4]) | (a[5] ^ b[5])) == 0;
+    }
+    void Set(const TNcNumber& O) {
+        std::memcpy(Text, O.Text, sizeof Text);
+        Len = O.Len;
+        if (Len == 0) Big = O.Big;
+        Quick = O.Quick;
+        Negative = O.Negative;
+        Scaled = O.Scaled;
+    }
+};
+
+// "000" to "999", each followed by a zero byte.
+inline constexpr struct TNcTriples {
+    char T[4000 + 4] = {};
+    constexpr TNcTriples() {
+        for (int i = 0; i < 1000; ++i) {
+            T[4 * i] = char('0' + i / 100);
+            T[4 * i + 1] = char('0' + i / 10 % 10);
+            T[4 * i + 2] = char('0' + i % 10);
+        }
+    }
+} NcTriplesTable;
+inline constexpr const char* NcTriples = NcTriplesTable.T;
+
+// The text of N / 10^Decimals (N already rounded), "-" in front when Negative and N is
+// not zero.
+inline void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t N) {
+    static constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const size_t dec = size_t(Decimals < 0 ? 0 : Decimals > MaxNcDecimals ? MaxNcDecimals : Decimals);
+    std::memset(Out.Text, 0, sizeof Out.Text);
+    Out.Quick = false;
+    if (dec == 3 && N < 1000000) {
+        // The usual: three decimals and below a thousand, a triple of digits each side
+        // of the point. Each copy takes four bytes; what lies past the digits is
+        // overwritten by the point and the decimals, and past them by a triple's zero.
+        char* t = Out.Text;
+        if (Negative && N != 0) *t++ = '-';
+        const uint32_t whole = uint32_t(N / 1000), part = uint32_t(N % 1000);
+        const size_t lead = whole >= 100 ? 0 : whole >= 10 ? 1 : 2;
+        std::memcpy(t, NcTriples + 4 * whole + lead, 4);
+        t += 3 - lead;
+        *t++ = '.';
+        std::memcpy(t, NcTriples + 4 * part, 4);
+        Out.Len = size_t(t + 3 - Out.Text);
+        return;
+    }
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    uint64_t n = N;
+    while (n >= 100) {
+        p -= 2;
+        std::memcpy(p, Pairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, Pairs + 2 * n, 2);
+    } else {
+        *--p = char('0' + n);
+    }
+    while (size_t(end - p) <= dec) *--p = '0';
+    char* t = Out.Text;
+    if (Negative && N != 0) *t++ = '-';  // no "-0"
+    const size_t whole = size_t(end - p) - dec;
+    NcCopy(t, p, whole);
+    t += whole;
+    if (dec > 0) {
+        *t++ = '.';
+        NcCopy(t, p + whole, dec);
+        t += dec;
+    }
+    Out.Len = size_t(t - Out.Text);
+}
+
+// FormatNcNumber for the values its quick rounding cannot decide.
+void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
+
+inline void FormatNcNumber(TNcNumber& Out, int Decimals, Extended Value) {
+    static constexpr double Powers[MaxNcDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    // Quickest through double: its value scaled lies within two units of its last
+    // place of the extended one scaled, so away from a half it rounds the same.
+    const int k = Decimals < 0 ? 0 : Decimals > MaxNcDecimals ? MaxNcDecimals : Decimals;
+    const double x = std::fabs(double(Value)) * Powers[k];
+    if (x < 0x1p52) {
+        // Below 2^52 adding it leaves whole units: the nearest integer.
+        const double n = (x + 0x1p52) - 0x1p52;
+        if (0.5 - std::fabs(x - n) > x * 0x1p-49) {
+            const bool negative = Value < 0;
+            FormatNcScaled(Out, k, negative, uint64_t(n));
+            Out.Quick = true;
+            Out.Negative = negative;
+            Out.Scaled = uint64_t(n);
+            return;
+        }
+    }
+    FormatNcNumberExact(Out, Decimals, Value);
+}
+
+// The program text not yet appended to the temporary file: lines are composed
+// straight into its free room.
+class TNcText {
+public:
+    // At least N free bytes after the text; the first of them.
+    char* Room(size_t N) {
+        if (Cap - Len < N) Grow(N);
+        return Data.get() + Len;
+    }
+    // The text now ends at End, within the room asked for last.
+    void EndAt(const char* End) { Len = size_t(End - Data.get()); }
+    void Append(std::string_view S) {
+        NcCopy(Room(S.size()), S.data(), S.size());
+        Len += S.size();
+    }
+    size_t Size() const { return Len; }
+    std::string_view View() const { return std::string_view(Data.get(), Len); }
+    void Clear() { Len = 0; }
+
+private:
+    void Grow(size_t N);
+    std::unique_ptr<char[]> Data;
+    size_t Len = 0, Cap = 0;
+};
+
+// The words of a run's move lines, joined once from the configuration (the feed word
+// again whenever it changes), and the scale of its coordinates.
+struct TNcWords {
+    bool Built = false;
+    std::string MoveX[2], MoveZ[2];  // [rapid]: move word, command separator, X or Z axis
+    std::string ArcX[2];             // [anticlockwise]: arc word, command separator, X axis
+    std::string SepY, SepZ, SepA, SepI, SepJ, SepR;  // coordinate separator and axis
+    std::string EndRapid, EndFeed;   // line end word and CR LF; a feed move's after its feed word
+    char ArcStyle = ' ';
+    int Decimals = 0;         // of the coordinates
+    Extended Mult = 1;        // coordinate multiplier
+    bool UnitMult = true;     // it is 1
+    Extended Up = 1;          // 10^Decimals
+    Extended Resolution = 1;  // the coordinates' last decimal in drawing units
+    double UpD = 1, ResolutionD = 1;
+};
 
 // Where a descent along a closed path reached the pass depth.
 struct TDescentEnd {
@@ -42,14 +245,20 @@ struct TNcRun {
     Extended LastSpeed = 0;
     int CoolantState = 0;
     std::string LastFeed;
-    std::string LastX, LastY, LastZ;  // texts of the last move as written
+    TNcNumber LastX, LastY, LastZ;  // texts of the last move as written; cleared: none yet
+    // The point LastX and LastY were written for (Set), so an arc starting there takes
+    // its written start from them.
+    struct TMoveFrom {
+        bool Set = false;
+        Osy Pt;
+    } MoveFrom;
     int64_t LineCounter = 0;
     TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
     TDescentEnd DescentEnd;
     // Problems for the error list, shown once at the end of the run.
     std::vector<std::string> Errors;
-    // The program text not yet appended to the temporary file.
-    std::string Out;
+    TNcText Out;
+    TNcWords Words;
     // Each linked object's role in the machining operations (1 source, 2 generated
     // path) and the first operation it has that role in; built once per run, as the
     // operations do not change while a program is written.
@@ -68,55 +277,18 @@ struct TNcRun {
     ~TNcRun();
 
     const TTool& Tool() const;
+    // Forgets the last move: the next one is written whatever its coordinates.
+    void ClearLast() {
+        LastX.Clear();
+        LastY.Clear();
+        LastZ.Clear();
+        MoveFrom.Set = false;
+    }
     // Appends the buffered text to the temporary file (also done as the buffer grows).
     void Flush();
     // Adds a line to the error list unless it is there already.
     void Error(const std::string& Line);
 };
-
-// Fixed-point text of Value with Decimals decimals (0..MaxNcDecimals), "." as the
-// separator whatever the locale, no "-" when the text is all zeros.
-std::string FormatNcNumber(int Decimals, Extended Value);
-
-// The same text kept on the stack: the writers format millions of numbers and copy
-// each straight into the program. Only a value beyond the exact 128-bit rounding
-// (far outside any machine) takes the heap.
-struct TNcNumber {
-    char Text[48];
-    size_t Len = 0;
-    std::string Big;
-    std::string_view View() const { return Len ? std::string_view(Text, Len) : std::string_view(Big); }
-};
-void FormatNcNumber(TNcNumber& Out, int Decimals, Extended Value);
-// The text of N / 10^Decimals (N already rounded), "-" in front when Negative and N is
-// not zero.
-void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t N);
-
-// Copies N bytes without a library call for a short text (two overlapping moves):
-// the words and numbers of a program are a few characters each.
-inline void NcCopy(char* D, const char* S, size_t N) {
-    if (N >= 8) {
-        if (N > 16) {
-            std::memcpy(D, S, N);
-            return;
-        }
-        uint64_t a, b;
-        std::memcpy(&a, S, 8);
-        std::memcpy(&b, S + N - 8, 8);
-        std::memcpy(D, &a, 8);
-        std::memcpy(D + N - 8, &b, 8);
-    } else if (N >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, S, 4);
-        std::memcpy(&b, S + N - 4, 4);
-        std::memcpy(D, &a, 4);
-        std::memcpy(D + N - 4, &b, 4);
-    } else if (N > 0) {
-        D[0] = S[0];
-        D[N / 2] = S[N / 2];
-        D[N - 1] = S[N - 1];
-    }
-}
 
 // One composed line: numbered and ended by the configuration; an empty text
 // writes nothing.
