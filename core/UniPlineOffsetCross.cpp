@@ -211,11 +211,28 @@ private:
 void PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
     std::vector<TObjHeader*> recs = TakeList(StartAdr, EndAdr);
     TTruncEntries E;
-    int64_t budget = 1000;  // splits allowed: a bound that sound input never reaches
+    // Splits allowed: a bound against endless splitting of degenerate input. A few per
+    // segment serve most lists; a sound list with many crossings gets more once, four
+    // per pair of its segments whose boxes meet (each such pair crosses twice at most,
+    // and every crossing splits two pieces).
+    int64_t budget = 1000;
     for (TObjHeader* r : recs) {
         E.Add(r);
         budget += 8 * int64_t(PlineSegCount(r));
     }
+    const size_t given = E.Items.size();
+    bool widened = false;
+    auto widen = [&]() {
+        widened = true;
+        std::vector<TIdxBox> boxes;
+        for (size_t k = 0; k < given; ++k)
+            boxes.insert(boxes.end(), E.Items[k]->Boxes.begin(), E.Items[k]->Boxes.end());
+        TSegBoxIndex idx;
+        idx.Build(std::move(boxes));
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        idx.Pairs(pairs);
+        budget += 4 * int64_t(pairs.size());
+    };
     // Splits entry Id at X on segment Seg; its pieces become new entries.
     auto split = [&](int32_t Id, int32_t Seg, const Osy& X) {
         TObjHeader* rec = const_cast<TObjHeader*>(E.Items[size_t(Id)]->Rec);
@@ -240,6 +257,7 @@ void PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
     auto test = [&](int32_t r, int32_t p) {
         int32_t s1, s2;
         Osy X;
+        if (budget <= 0 && !widened) widen();
         if (budget <= 0 || !CrossItems(*E.Items[size_t(r)], *E.Items[size_t(p)], AllPairs, s1, s2, X)) return 0;
         const TObjHeader* rr = E.Items[size_t(r)]->Rec;
         const TObjHeader* pp = E.Items[size_t(p)]->Rec;

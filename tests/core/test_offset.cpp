@@ -261,6 +261,19 @@ TEST_F(OffsetTest, PlineTruncOfALargeRingThroughASmallSquareEnds) {
     for (TObjHeader* p = L; p; p = p->Next) EXPECT_GT(double(EnPline.Length(p)), 0.01);
 }
 
+// A grid of 40 by 40 lines crosses 1,600 times, far more often than it has segments:
+// every crossing is split, each line into 41 pieces.
+TEST_F(OffsetTest, PlineTruncSplitsEveryCrossingOfADenseGrid) {
+    constexpr int Lines = 40;
+    for (int k = 0; k < Lines; ++k) {
+        Add(Poly({{Extended(k) + 0.5L, -1}, {Extended(k) + 0.5L, Lines + 1}}));
+        Add(Poly({{-1, Extended(k) + 0.5L}, {Lines + 1, Extended(k) + 0.5L}}));
+    }
+    EnPline.PlineTrunc(L, LE);
+    EXPECT_EQ(CheckObjList(L, LE), "");
+    EXPECT_EQ(Count(L), 2 * Lines * (Lines + 1));
+}
+
 TEST_F(OffsetTest, OffsPlineJoinTakesEqualTangentsOnlyWhenContinuing) {
     Add(Poly({{0, 0}, {5, 0}}));
     Add(Poly({{5, 0}, {10, 0}}));  // the same direction at the joint
