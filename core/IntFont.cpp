@@ -108,10 +108,10 @@ static std::vector<uint8_t> SubShapes(const std::vector<uint8_t>& D) {
 }
 
 // True when following subshape calls from some shape comes back to it.
-static bool HasSubshapeCycle(const std::array<std::vector<uint8_t>, 256>& Data) {
+static bool HasSubshapeCycle(const std::array<const std::vector<uint8_t>*, 256>& Data) {
     std::array<std::vector<uint8_t>, 256> calls;
     for (int c = 0; c < 256; ++c)
-        if (!Data[c].empty()) calls[c] = SubShapes(Data[c]);
+        if (Data[c] && !Data[c]->empty()) calls[c] = SubShapes(*Data[c]);
     std::array<uint8_t, 256> state{};  // 0 new, 1 on the path, 2 done
     for (int root = 0; root < 256; ++root) {
         if (state[root] != 0) continue;
@@ -122,7 +122,7 @@ static bool HasSubshapeCycle(const std::array<std::vector<uint8_t>, 256>& Data) 
             auto& [s, k] = path.back();
             if (k < calls[s].size()) {
                 int t = calls[s][k++];
-                if (Data[t].empty() || t == 0) continue;
+                if (!Data[t] || Data[t]->empty() || t == 0) continue;
                 if (state[t] == 1) return true;
                 if (state[t] == 0) {
                     state[t] = 1;
@@ -186,27 +186,24 @@ struct TParsedFont {
 }  // namespace
 
 static bool ParseShp(const std::string& Bytes, TParsedFont& Out, std::string& Fault) {
-    std::vector<std::string> lines = SplitTextLines(Bytes);
+    const TLineViews lines = SplitTextLineViews(Bytes);
     size_t li = 0;
     while (li < lines.size() && (lines[li].empty() || lines[li][0] != '*')) ++li;
+    std::string stripped;
     while (li < lines.size()) {
-        std::string head = lines[li].substr(1);
+        const std::string_view head = lines[li].substr(1);
         ++li;
-        size_t c1 = head.find(',');
-        std::string numText = c1 == std::string::npos ? head : head.substr(0, c1);
-        std::string rest = c1 == std::string::npos ? "" : head.substr(c1 + 1);
-        std::string cntText = rest.substr(0, rest.find(','));
+        const size_t c1 = head.find(',');
+        const std::string_view numText = head.substr(0, c1);
+        const std::string_view rest = c1 == std::string_view::npos ? std::string_view() : head.substr(c1 + 1);
+        const std::string_view cntText = rest.substr(0, rest.find(','));
         long num = 0, cnt = 0;
         if (!ShpNumber(numText, num)) {
-            Fault = "bad shape number \"" + numText + "\"";
+            Fault = "bad shape number \"" + std::string(numText) + "\"";
             return false;
         }
-        if (!Trim(cntText).empty() && !ShpNumber(cntText, cnt)) {
-            Fault = "bad byte count \"" + cntText + "\"";
-            return false;
-        }
-        if (cnt < 0 || cnt > 65535) {
-            Fault = "bad byte count \"" + cntText + "\"";
+        if ((!Trim(cntText).empty() && !ShpNumber(cntText, cnt)) || cnt < 0 || cnt > 65535) {
+            Fault = "bad byte count \"" + std::string(cntText) + "\"";
             return false;
         }
         if (num >= 256)
@@ -221,9 +218,9 @@ static bool ParseShp(const std::string& Bytes, TParsedFont& Out, std::string& Fa
         for (; li < lines.size() && (lines[li].empty() || lines[li][0] != '*'); ++li) {
             if (!keep) continue;
             // Brackets group the bytes for the reader's eye only; they count nowhere.
-            std::string stripped;
             std::string_view line = lines[li];
             if (line.find_first_of("()") != std::string_view::npos) {
+                stripped.clear();
                 for (char ch : line)
                     if (ch != '(' && ch != ')') stripped += ch;
                 line = stripped;
@@ -249,14 +246,14 @@ static bool ParseShp(const std::string& Bytes, TParsedFont& Out, std::string& Fa
         }
         if (keep) Out.Shapes[int(num)] = {uint16_t(cnt), std::move(block)};
     }
-    std::array<std::vector<uint8_t>, 256> all;
-    for (auto& [code, s] : Out.Shapes) {
+    std::array<const std::vector<uint8_t>*, 256> all{};
+    for (const auto& [code, s] : Out.Shapes) {
         std::string f = CheckShape(s.second);
         if (!f.empty()) {
             Fault = f + " in shape " + std::to_string(code);
             return false;
         }
-        all[code] = s.second;
+        all[code] = &s.second;
     }
     if (HasSubshapeCycle(all)) {
         Fault = "subshapes call each other without end";

@@ -60,6 +60,7 @@ struct TShpWalk {
     }
     void LineTo(const Osy& Q);
     void Arc(const Osy& C, Extended Theta, Extended R);
+    bool OutOfSight(const Osy& C, Extended R) const;
     void RunShape(uint8_t Code);
     void Make() {
         if (Mode == ShpBuild) MakeObj(Layer, *StartAdr, *EndAdr);
@@ -101,6 +102,34 @@ void TShpWalk::LineTo(const Osy& Q) {
     W = w2;
 }
 
+// True when no chord of the circle about C of radius R (font units) can show: drawn,
+// every one lies beyond the same edge of the window (the canvas for the preview), picked,
+// beyond the same edge of the pick rectangle. The circle's square, a little larger than
+// the chords' ends could ever stray, is taken to the world: its corners bound the chords.
+bool TShpWalk::OutOfSight(const Osy& C, Extended R) const {
+    Osy lo, hi;
+    if (Mode == ShpPick) {
+        lo = Min, hi = Max;
+    } else if (Mode == ShpDraw && Gdi) {
+        const TRect cr = Canv->ClipRect();
+        lo = Osy{0, 0}, hi = Osy{Extended(cr.Width()), Extended(cr.Height())};
+    } else if (Mode == ShpDraw) {
+        lo = Osy{Glob.ZoomMin.x - StrokeW / 2, Glob.ZoomMin.y - StrokeW / 2};
+        hi = Osy{Glob.ZoomMax.x + StrokeW / 2, Glob.ZoomMax.y + StrokeW / 2};
+    } else {
+        return false;
+    }
+    const Extended r = std::fabs(R) * (1 + 1e-9L);
+    Osy mn{INFINITY, INFINITY}, mx{-INFINITY, -INFINITY};
+    for (const Osy& q : {Osy{C.x - r, C.y - r}, Osy{C.x + r, C.y - r}, Osy{C.x - r, C.y + r}, Osy{C.x + r, C.y + r}}) {
+        const Osy w = ShapeToWorld(q);
+        mn = Osy{std::min(mn.x, w.x), std::min(mn.y, w.y)};
+        mx = Osy{std::max(mx.x, w.x), std::max(mx.y, w.y)};
+    }
+    const Extended gap = 1e-9L * std::max({Extended(1), std::fabs(mn.x), std::fabs(mn.y), std::fabs(mx.x), std::fabs(mx.y)});
+    return mx.x + gap < lo.x || mn.x - gap > hi.x || mx.y + gap < lo.y || mn.y - gap > hi.y;
+}
+
 Osy OnCircle(const Osy& C, Extended R, Extended A) {
     return Osy{C.x + R * std::cos(A), C.y + R * std::sin(A)};
 }
@@ -123,9 +152,12 @@ void TShpWalk::Arc(const Osy& C, Extended Theta, Extended R) {
         // The chord ends inside the arc are turned on from one to the next (two sines
         // for the arc instead of two per chord: an arc may have thousands of chords); the
         // last one, where the pen stays, is computed on its own.
+        // An arc out of sight draws nothing and hits nothing but the pen's way to its end
+        // (a huge scale makes thousands of chords far off the window).
+        const int first = n > 1 && OutOfSight(C, R) ? n : 1;
         const Extended cs = std::cos(Theta / n), sn = std::sin(Theta / n);
         Extended ux = std::cos(a0), uy = std::sin(a0);
-        for (int i = 1; i <= n; ++i) {
+        for (int i = first; i <= n; ++i) {
             if (i == n) {
                 Glob.Arrow = arrow;
                 LineTo(OnCircle(C, R, a0 + i * Theta / n));
