@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,18 @@ TOpList OpList;
 
 namespace {
 
-// Every slot of a link list emptied: a list of the full length is zeroed as one block
-// of memory (a list of a hundred operations holds 200,000 slots, cleared for every
-// job opened), null being the all-zero pointer here.
-void ClearLinks(std::vector<TObjHeader*>& Links) {
+// Every slot of a link list emptied. Slots from the count on are null already (every
+// routine that shortens a list empties what it gives up), so only the used ones are
+// cleared: a list of a hundred operations holds 200,000 slots, and it is emptied for
+// every job opened.
+void ClearLinks(std::vector<TObjHeader*>& Links, int32_t Cnt) {
     if (Links.size() != size_t(CamOpLinkCount)) Links.assign(CamOpLinkCount, nullptr);
-    else std::memset(static_cast<void*>(Links.data()), 0, Links.size() * sizeof(TObjHeader*));
+    else std::fill_n(Links.begin(), std::clamp<int32_t>(Cnt, 0, CamOpLinkCount), nullptr);
 }
 
 void ClearCamOp(TCamOp& Op) {
-    ClearLinks(Op.Parents);
-    ClearLinks(Op.Childs);
+    ClearLinks(Op.Parents, Op.ParCnt);
+    ClearLinks(Op.Childs, Op.ChilCnt);
     Op.Name.clear();
     Op.OpType = 0;
     Op.La1 = 0;

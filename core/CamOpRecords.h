@@ -27,8 +27,10 @@ struct TCamOp {
     int32_t La1 = 0;          // tool layer 1..64
     int32_t La2 = 0;          // rest-milling layer, 0 none
     int32_t TID = 0;          // reserved
-    std::vector<TObjHeader*> Parents;  // source objects; first ParCnt used
-    std::vector<TObjHeader*> Childs;   // generated paths; first ChilCnt used
+    // Source objects and generated paths: the first ParCnt / ChilCnt entries are used,
+    // the rest are null (a routine that shortens a list empties the entries it drops).
+    std::vector<TObjHeader*> Parents;
+    std::vector<TObjHeader*> Childs;
     int32_t ParCnt = 0;
     int32_t ChilCnt = 0;
     bool Inside = false, Outside = false;

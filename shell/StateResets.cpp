@@ -19,9 +19,15 @@
 
 namespace {
 
-// The operation list, without the picker's hint window.
+// The operation list, without the picker's hint window. The link arrays are made
+// anew: emptying clears only the used entries, and a reset owes nothing to what was
+// stored before it.
 void ResetCamOps() {
     OpList.HintWin = nullptr;
+    for (TCamOp& Op : OpList.Cam) {
+        Op.Parents.clear();
+        Op.Childs.clear();
+    }
     InitCamOps();
 }
 

@@ -61,6 +61,28 @@ TEST_F(CamOpListTest, InitEmptiesEveryRecord) {
     EXPECT_EQ(OpList.Cam[8].Childs[0], nullptr);
 }
 
+// Links added and dropped by the list's own routines, in a counted operation and in
+// one beyond the count: emptying leaves no slot of any list set.
+TEST_F(CamOpListTest, InitLeavesNoLinkBehind) {
+    InitCamOps();
+    TObjHeader A{}, B{}, C{};
+    OpList.CamCnt = 1;
+    for (int op : {0, 99}) {
+        for (TObjHeader* p : {&A, &B, &C}) {
+            CamOpAddParent(p, op);
+            CamOpAddChild(p, op);
+        }
+        CamOpDelParent(&A, op);
+        CamOpDelChild(&C, op);
+    }
+    InitCamOps();
+    for (const TCamOp& Op : OpList.Cam)
+        for (int k = 0; k < CamOpLinkCount; ++k) {
+            ASSERT_EQ(Op.Parents[size_t(k)], nullptr) << k;
+            ASSERT_EQ(Op.Childs[size_t(k)], nullptr) << k;
+        }
+}
+
 TEST_F(CamOpListTest, AddChildStoresAndLogs) {
     TObjHeader A{}, B{};
     OpList.Cam[3].Name = "Kapsa";

@@ -2,6 +2,8 @@
 // every layer tool field survives saving and opening, and the readers' rules on odd lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "core/Glob.h"
@@ -220,6 +222,27 @@ TEST_F(ToolSectionsTest, MillsetReadingRules) {
         LinesToMillset(LineViews(c.Lines), false, found);
         EXPECT_TRUE(found);
         c.Check(Glob.Tool[1]);
+    }
+}
+
+// A section's number is the typed number's value to the last bit, "-0" and the
+// longest short forms included, and a text the calculator refuses is refused.
+TEST(ToolSectionNumbers, SameValueAsTheTypedNumber) {
+    const char* const texts[] = {"0", "-0", "-0.0", "12.5", "12,5", "-3,25", "007.50", "1.", ".5", "-.5",
+                                 "+5", "5-2", "2*3", "1e3", "1.5 7", "1.2.3", "1,2,3", "-", "", " 1", "1 ",
+                                 "1234567890123456789", "12345678901234567890", "9999999999999999999.5",
+                                 "0.000000000000000000000000001", "0.0000000000000000000000000001",
+                                 "-0.1", "0.3", "123456.789012345678", "2147483648.5", "abc", "1a"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        Extended calc = 7, sec = 7;
+        const bool calcOk = StrToExtCalcText(t, calc, false) && std::isfinite(calc);
+        EXPECT_EQ(SecNum(t, sec), calcOk);
+        if (!calcOk) {
+            EXPECT_EQ(sec, 7);
+            continue;
+        }
+        EXPECT_EQ(std::memcmp(&sec, &calc, 10), 0) << double(sec) << " " << double(calc);
     }
 }
 
