@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzReaders.h"
@@ -77,11 +78,25 @@ inline bool FuzzSameRecords(const std::vector<std::string>& A, const std::vector
     return true;
 }
 
+// Whether the settings reader may find a block in Bytes: it starts at a line whose key
+// is "SETUP" (a key before "=" is read in upper case), so bytes without that word, in
+// any case, give the settings nothing to read.
+inline bool FuzzYdfMayHoldSettings(const std::string& Bytes) {
+    static constexpr std::string_view Word = "SETUP";
+    for (size_t i = 0; i + Word.size() <= Bytes.size(); ++i) {
+        size_t k = 0;
+        while (k < Word.size() && (Bytes[i + k] & ~0x20) == Word[k]) ++k;
+        if (k == Word.size()) return true;
+    }
+    return false;
+}
+
 // ProgramDir is set and exists; the settings are in their written form (the state
 // FuzzStart made). Every section of the file is read; the round trip then checks the
-// drawing, the settings and the operation list, written and read without the tool
-// sections: each of those holds all 64 layer tools whatever the file held, and their
-// own target checks their round trip.
+// drawing, the settings (when the file may hold them: else they are the start-up ones,
+// whose round trip the settings target checks) and the operation list, written and
+// read without the tool sections: each of those holds all 64 layer tools whatever the
+// file held, and their own target checks their round trip.
 inline void FuzzYdfFileFromStart(const std::string& Bytes) {
     FuzzWriteProgramFile("Fuzz.ydf", Bytes);
     InitCamOps();
@@ -94,7 +109,8 @@ inline void FuzzYdfFileFromStart(const std::string& Bytes) {
     }
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     const std::vector<std::string> records = FuzzYdfRecords();
-    const std::vector<std::string> settings = GlobalCfgLines(true);
+    const bool cfg = FuzzYdfMayHoldSettings(Bytes);
+    const std::vector<std::string> settings = cfg ? GlobalCfgLines(true) : std::vector<std::string>();
     const std::string ops = FuzzYdfOps();
     {
         const TFuzzNoToolSections noTools;
@@ -102,10 +118,10 @@ inline void FuzzYdfFileFromStart(const std::string& Bytes) {
     }
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     InitCamOps();
-    FUZZ_REQUIRE(LoadYdfFile(ProgramDir + "/Again.ydf", false, true, mx, mn, false, false, false, true));
+    FUZZ_REQUIRE(LoadYdfFile(ProgramDir + "/Again.ydf", false, cfg, mx, mn, false, false, false, true));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzSameRecords(FuzzYdfRecords(), records));
-    FUZZ_REQUIRE(GlobalCfgLines(true) == settings);
+    FUZZ_REQUIRE(!cfg || GlobalCfgLines(true) == settings);
     FUZZ_REQUIRE(FuzzYdfOps() == ops);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }

@@ -156,8 +156,9 @@ bool FitsInt(Extended X) { return X >= INT32_MIN && X <= INT32_MAX; }
 bool SecTrunc(std::string_view S, int32_t& V) {
     Extended x = 0;
     if (!SecNum(S, x)) return false;
-    x = std::trunc(x);
-    if (!FitsInt(x)) return false;
+    // The number truncates into the range exactly when it lies strictly between the
+    // integers next beyond it; the conversion then truncates toward zero itself.
+    if (!(x > Extended(INT32_MIN) - 1 && x < Extended(INT32_MAX) + 1)) return false;
     V = int32_t(x);
     return true;
 }

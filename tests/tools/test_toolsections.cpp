@@ -246,6 +246,18 @@ TEST(ToolSectionNumbers, SameValueAsTheTypedNumber) {
     }
 }
 
+// Whole numbers of the sections: truncated toward zero, refused beyond 32 bits.
+TEST(ToolSectionNumbers, TruncatedIntoThirtyTwoBits) {
+    const std::pair<const char*, int64_t> cases[] = {
+        {"3.99", 3}, {"-3.99", -3}, {"-0.5", 0}, {"2147483647.9", 2147483647}, {"2147483648", -1},
+        {"-2147483648.9", INT32_MIN}, {"-2147483649", -1}, {"1e12", -1}, {"x", -1}};
+    for (const auto& [text, want] : cases) {
+        int32_t v = -1;
+        EXPECT_EQ(SecTrunc(text, v), want != -1) << text;
+        EXPECT_EQ(v, want) << text;
+    }
+}
+
 TEST_F(ToolSectionsTest, CompactNameCommaBecomesFullStop) {
     Glob.Tool[1].JmNastroje = "Fréza 2,5mm";
     for (bool pack : {true, false}) {
