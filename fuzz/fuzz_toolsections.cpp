@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         // The first round brings what was read into the form the writers give it; the
         // next two must then agree (the last is only compared: written and read, it is
         // the second again). Sections are found by their start words, so each goes to
-        // the file once.
+        // the lines once; the readers take the lines as the job reader hands them out.
         std::vector<std::string> before;
         for (int round = 0; round < 3; ++round) {
             const std::vector<std::string> w = WriteAll(pack, only);
@@ -95,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                 break;
             }
             before = w;
-            FUZZ_REQUIRE(WriteTextLinesSafe(path, w));
             ReadAll(path, w);
         }
     }
