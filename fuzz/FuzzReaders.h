@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/Daskovin.h"
@@ -329,3 +331,31 @@ inline void FuzzDaskovinProtocolUpTo(const std::string& Bytes, int64_t GenerateU
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
 inline void FuzzDaskovinProtocol(const std::string& Bytes) { FuzzDaskovinProtocolUpTo(Bytes, INT64_MAX); }
+
+// Texts a target has checked already. A round trip whose outcome is fixed by one text
+// (the file a writer first gave, read onto the built-in state) is checked once per such
+// text: most mutations of an input leave what the reader takes, and so that text, as it
+// was. The texts are kept as 64-bit hashes in a fixed table (an input allocates nothing
+// for them), emptied when three quarters full.
+class TFuzzChecked {
+public:
+    // True when Text was checked before; otherwise it is taken as checked now.
+    bool Before(std::string_view Text) {
+        const uint64_t h = std::hash<std::string_view>{}(Text) | 1;  // 0 marks a free slot
+        size_t i = size_t(h) & (Slots - 1);
+        for (; Hashes[i]; i = (i + 1) & (Slots - 1))
+            if (Hashes[i] == h) return true;
+        if (++Count > Slots / 4 * 3) {
+            Hashes.fill(0);
+            Count = 1;
+            i = size_t(h) & (Slots - 1);
+        }
+        Hashes[i] = h;
+        return false;
+    }
+
+private:
+    static constexpr size_t Slots = size_t(1) << 16;
+    std::array<uint64_t, Slots> Hashes{};
+    size_t Count = 0;
+};

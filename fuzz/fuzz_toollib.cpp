@@ -14,6 +14,7 @@
 // The two files' texts agree line by line once the "Vf=" lines (after blanks) are left out
 // of both.
 inline bool FuzzToolLibAgree(std::string_view A, std::string_view B) {
+    if (A == B) return true;
     // The next line of S that is not a "Vf=" line, taken off S; false at its end.
     auto next = [](std::string_view& S, std::string_view& Line) {
         while (!S.empty()) {
@@ -47,8 +48,19 @@ inline size_t FuzzToolLibRecords() {
     return n;
 }
 
+// Of the settings record an input changes only the two lists, the stock material (the
+// material reset sets it) and the layer tools (made from the first material): these go
+// back to the start, the rest of the large record is not copied for every input.
+inline void FuzzRestoreToolLibGlob() {
+    const TGlob& start = FuzzStart().Glob;
+    Glob.Material = start.Material;
+    Glob.ToolLib = start.ToolLib;
+    Glob.SpolParObr = start.SpolParObr;
+    Glob.Tool = start.Tool;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    FuzzBeginInput(FuzzResetGlob);
+    FuzzBeginInput(0);
     const std::string path = ProgramDir + "/ToolLib.ylf";
     FuzzWriteProgramFile("ToolLib.ylf", std::string(reinterpret_cast<const char*>(Data), Size));
     InitMaterial();
@@ -57,18 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     InitTool();
     if (FuzzToolLibRecords() <= FuzzToolLibRoundTripMax) {
         // The first file brings what was read into the written form; the second and the
-        // third must then agree.
-        std::string files[3];
-        for (std::string& f : files) {
+        // third must then agree. They follow from the first file alone (read onto the
+        // built-in lists), so a first file checked before is not checked again.
+        static TFuzzChecked checked;
+        std::string files[3] = {ToolLibText()};
+        if (!checked.Before(files[0])) {
             FUZZ_REQUIRE(ToolLibToFile(path));
-            FUZZ_REQUIRE(ReadFileBytes(path, f));
-            if (&f == &files[2]) break;  // only compared: read, it is the second again
-            InitMaterial();
-            InitToolLib();
-            FUZZ_REQUIRE(FileToToolLib(path));
+            std::string written;
+            FUZZ_REQUIRE(ReadFileBytes(path, written));
+            FUZZ_REQUIRE(written == files[0]);
+            for (std::string* f : {&files[1], &files[2]}) {
+                InitMaterial();
+                InitToolLib();
+                FUZZ_REQUIRE(FileToToolLib(path));
+                FUZZ_REQUIRE(ToolLibToFile(path));
+                FUZZ_REQUIRE(ReadFileBytes(path, *f));
+            }
+            FUZZ_REQUIRE(FuzzToolLibAgree(files[1], files[2]));
         }
-        FUZZ_REQUIRE(FuzzToolLibAgree(files[1], files[2]));
     }
-    FuzzEndInput(FuzzResetGlob);
+    FuzzRestoreToolLibGlob();
+    FuzzEndInput(0);
     return 0;
 }

@@ -18,7 +18,10 @@ constexpr size_t FuzzTTypeRoundTripMax = 32;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // Of the settings record the reader touches only the type lists.
     FuzzBeginInput(0);
+    // The lathe list and its count as the program starts (the type reset does not
+    // touch them, and a count left by the last input would be written into this one's file).
     Glob.LatheToolType.clear();
+    LatheTypeMax = 0;
     const std::string path = ProgramDir + "/TTypeDef.ytf";
     FuzzWriteProgramFile("TTypeDef.ytf", std::string(reinterpret_cast<const char*>(Data), Size));
     InitToolType();
@@ -26,17 +29,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FUZZ_REQUIRE(size_t(MillTypeMax + 1) == Glob.MillToolType.size());
     if (Glob.MillToolType.size() + Glob.LatheToolType.size() <= FuzzTTypeRoundTripMax) {
         // The first file brings what was read into the written form; read onto the
-        // built-in types, it must give the same lines again.
-        FUZZ_REQUIRE(ToolTypeToFile(path));
-        std::string once;
-        for (int round = 0; round < 2; ++round) {
-            InitToolType();
-            FileToToolType(path);
-            if (round == 1) break;
-            once = ToolTypeText();
-            FUZZ_REQUIRE(WriteFileSafe(path, once));
+        // built-in types, it must give the same lines again. That follows from the first
+        // file alone, so a first file checked before is not checked again.
+        static TFuzzChecked checked;
+        const std::string first = ToolTypeText();
+        if (!checked.Before(first)) {
+            FUZZ_REQUIRE(ToolTypeToFile(path));
+            std::string once;
+            FUZZ_REQUIRE(ReadFileBytes(path, once));
+            FUZZ_REQUIRE(once == first);
+            for (int round = 0; round < 2; ++round) {
+                InitToolType();
+                FileToToolType(path);
+                if (round == 1) break;
+                once = ToolTypeText();
+                FUZZ_REQUIRE(WriteFileSafe(path, once));
+            }
+            FUZZ_REQUIRE(ToolTypeText() == once);
         }
-        FUZZ_REQUIRE(ToolTypeText() == once);
     }
     Glob.MillToolType.clear();
     Glob.LatheToolType.clear();

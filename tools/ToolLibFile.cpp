@@ -36,12 +36,16 @@ constexpr std::array<char, 256> UpperTable = [] {
     return t;
 }();
 
-bool Blank(char c) { return uint8_t(c) <= ' ' || c == '\x7f'; }
+// Blanks and control characters, trimmed off keys and values.
+constexpr std::array<bool, 256> BlankTable = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = c <= ' ' || c == 0x7f;
+    return t;
+}();
 
-std::string_view Trimmed(const char* From, const char* To) {
-    while (From < To && Blank(*From)) ++From;
-    while (To > From && Blank(To[-1])) --To;
-    return {From, size_t(To - From)};
+void Trim(const char*& From, const char*& To) {
+    while (From < To && BlankTable[uint8_t(*From)]) ++From;
+    while (To > From && BlankTable[uint8_t(To[-1])]) --To;
 }
 
 }  // namespace
@@ -61,11 +65,22 @@ void TLibLines::Next() {
     Pos += size_t(e - b) + (lf ? 1 : 0);
     if (lf && e > b && e[-1] == '\r') --e;
     const auto* eq = static_cast<const char*>(std::memchr(b, '=', size_t(e - b)));
-    const std::string_view key = Trimmed(b, eq ? eq : e);
-    if (eq) Val = Trimmed(eq + 1, e);
-    KeyText.assign(key);
-    for (char& c : KeyText) c = UpperTable[uint8_t(c)];
-    Key = KeyText;
+    if (eq) {
+        const char* v = eq + 1;
+        Trim(v, e);
+        Val = std::string_view(v, size_t(e - v));
+    }
+    const char* ke = eq ? eq : e;
+    Trim(b, ke);
+    const size_t n = size_t(ke - b);
+    // Every key the files know fits the short buffer.
+    char* k = KeyShort;
+    if (n > sizeof KeyShort) {
+        KeyLong.resize(n);
+        k = KeyLong.data();
+    }
+    Key = std::string_view(k, n);
+    for (; b < ke; ++b) *k++ = UpperTable[uint8_t(*b)];
 }
 
 size_t TLibLines::LineCount() const {
@@ -99,42 +114,59 @@ bool TLibLines::Bool() const {
            UpperTable[uint8_t(Val[2])] == 'U' && UpperTable[uint8_t(Val[3])] == 'E';
 }
 
-void TLibText::Line(std::string_view S) {
-    Text.append(S);
-    Text.append("\r\n", 2);
+TLibText::TLibText(size_t Reserve) : Buf(new char[Reserve]), Cap(Reserve) {}
+
+char* TLibText::Room(size_t N) {
+    if (Cap - Size < N) {
+        Cap = std::max(Cap * 2, Size + N);
+        std::unique_ptr<char[]> grown(new char[Cap]);
+        if (Size) std::memcpy(grown.get(), Buf.get(), Size);
+        Buf = std::move(grown);
+    }
+    return Buf.get() + Size;
 }
 
+// Key and the value that Format (called with where the value goes, room for MaxValue
+// bytes) writes and counts, then CR LF.
+template <class F>
+void TLibText::PutFormatted(std::string_view Key, size_t MaxValue, F&& Format) {
+    char* at = Room(Key.size() + MaxValue + 2);
+    if (!Key.empty()) std::memcpy(at, Key.data(), Key.size());
+    at += Key.size();
+    const size_t n = Format(at);
+    at[n] = '\r';
+    at[n + 1] = '\n';
+    Size += Key.size() + n + 2;
+}
+
+void TLibText::Put(std::string_view Key, std::string_view Value) {
+    PutFormatted(Key, Value.size(), [&](char* At) {
+        if (!Value.empty()) std::memcpy(At, Value.data(), Value.size());
+        return Value.size();
+    });
+}
+
+void TLibText::Line(std::string_view S) { Put(S, {}); }
+
 void TLibText::Int(std::string_view Key, int64_t V) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, V);
-    Text.append(Key);
-    Text.append(buf, size_t(r.ptr - buf));
-    Text.append("\r\n", 2);
+    PutFormatted(Key, 20, [&](char* At) { return size_t(std::to_chars(At, At + 20, V).ptr - At); });
 }
 
 void TLibText::Real(std::string_view Key, Extended V) {
-    Text.append(Key);
-    AppendExtToStr(Text, V);
-    Text.append("\r\n", 2);
+    size_t n = 0;
+    PutFormatted(Key, ExtCharsRoom, [&](char* At) { return n = ExtToChars(V, At); });
+    // A number too long for the room (10^40 and up) is written by the plain formatter.
+    if (n == 0) {
+        Size -= Key.size() + 2;
+        Put(Key, ExtToStr(V));
+    }
 }
 
-void TLibText::Regional(std::string_view Key, Extended V) {
-    Text.append(Key);
-    Text.append(CfgRegionalReal(V));
-    Text.append("\r\n", 2);
-}
+void TLibText::Regional(std::string_view Key, Extended V) { Put(Key, CfgRegionalReal(V)); }
 
-void TLibText::Bool(std::string_view Key, bool B) {
-    Text.append(Key);
-    Text.append(B ? std::string_view("TRUE") : std::string_view("FALSE"));
-    Text.append("\r\n", 2);
-}
+void TLibText::Bool(std::string_view Key, bool B) { Put(Key, LibBool(B)); }
 
-void TLibText::Name(std::string_view Key, const std::string& Utf8) {
-    Text.append(Key);
-    Text.append(Utf8ToCp1250(Utf8));
-    Text.append("\r\n", 2);
-}
+void TLibText::Name(std::string_view Key, const std::string& Utf8) { Put(Key, Utf8ToCp1250(Utf8)); }
 
 const char* LibBool(bool B) { return B ? "TRUE" : "FALSE"; }
 
@@ -450,21 +482,22 @@ void InitMaterial() {
 
 void InitToolLib() {
     WriteLog("Sys:Init ToolLib");
-    Glob.ToolLib.assign(5, TToolLib{});
+    // One record made and copied five times: the tools differ in name, diameters and number.
+    TToolLib R;
+    TTool& T = R.Tool;
+    T.MatNastroje = "Slinutý karbid";
+    T.VyskaKuzele = T.DelkaBritu = 10;
+    T.PocetBritu = 2;
+    T.Pruchod.fill(TPruchod{-1, -1, 5, 10000});
+    if (!Glob.Material.empty()) R.Material.assign(1, Glob.Material[0]);
+    Glob.ToolLib.assign(5, R);
     for (int i = 0; i < 5; ++i) {
-        TTool& T = Glob.ToolLib[size_t(i)].Tool;
-        T.JmNastroje = "Fréza válc. " + std::to_string(i + 2) + "mm";
-        T.MatNastroje = "Slinutý karbid";
-        T.SpodniPrumer = T.HorniPrumer = i + 2;
-        T.VyskaKuzele = T.DelkaBritu = 10;
-        T.PocetBritu = 2;
-        T.Pruchod.fill(TPruchod{-1, -1, 5, 10000});
+        TToolLib& L = Glob.ToolLib[size_t(i)];
+        L.Tool.JmNastroje = "Fréza válc. " + std::to_string(i + 2) + "mm";
+        L.Tool.SpodniPrumer = L.Tool.HorniPrumer = i + 2;
         // Each tool its own number: the library picks and keeps tools by it.
-        T.TID = i;
-        if (!Glob.Material.empty()) {
-            Glob.ToolLib[size_t(i)].Material.assign(1, Glob.Material[0]);
-            Glob.ToolLib[size_t(i)].Material[0].TID = i;
-        }
+        L.Tool.TID = i;
+        if (!L.Material.empty()) L.Material[0].TID = i;
     }
 }
 
@@ -493,15 +526,12 @@ bool FileToToolLib(const std::string& JmLib) {
     return true;
 }
 
-namespace {
-
-// The whole file's text. A material record runs to some 170 lines of about 20 bytes: the
-// text is reserved for them at once.
+// A material record runs to some 170 lines of about 20 bytes: the text is reserved for
+// them at once.
 std::string ToolLibText() {
     size_t records = Glob.Material.size();
     for (const TToolLib& R : Glob.ToolLib) records += 1 + R.Material.size();
-    TLibText W;
-    W.Text.reserve(64 + records * 3600);
+    TLibText W(64 + records * 3600);
     W.Line("[Yorvan tool material library file]");
     W.Int("[MatLib]=", int64_t(Glob.Material.size()));
     for (size_t i = 0; i < Glob.Material.size(); ++i) {
@@ -551,8 +581,10 @@ std::string ToolLibText() {
         W.Line("[EndLibRecord]");
     }
     W.Line("[EndToolLib]");
-    return std::move(W.Text);
+    return W.Text();
 }
+
+namespace {
 
 // The library file of the program folder was damaged at start: the lists as they were
 // read from it, to tell whether the user changed them since.

@@ -2,8 +2,9 @@
 // "ToolLib.ylf" that keeps them between runs, and the line reader that it shares with
 // the tool-type file.
 #pragma once
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,14 +41,17 @@ struct TLibLines {
     bool Bool() const;
 
 private:
-    std::string KeyText;
+    char KeyShort[32];
+    std::string KeyLong;
     mutable size_t Lines = SIZE_MAX;
 };
 
 // A library or tool-type file as it is written: lines appended to one text, each ended
-// with CR LF; numbers are formatted in place, with no text made for each line.
-struct TLibText {
-    std::string Text;
+// with CR LF; numbers are formatted in place, with no text made for each line. Reserve
+// the room the lines will take first (a library runs to thousands of lines).
+class TLibText {
+public:
+    explicit TLibText(size_t Reserve);
     void Line(std::string_view S);
     // Key followed by the value.
     void Int(std::string_view Key, int64_t V);
@@ -55,6 +59,17 @@ struct TLibText {
     void Regional(std::string_view Key, Extended V);                // as CfgRegionalReal
     void Bool(std::string_view Key, bool B);                        // LibBool
     void Name(std::string_view Key, const std::string& Utf8);       // in Windows-1250
+    // The text written.
+    std::string Text() const { return std::string(Buf.get(), Size); }
+
+private:
+    // Room for N more bytes at the end of the text; where they start.
+    char* Room(size_t N);
+    void Put(std::string_view Key, std::string_view Value);
+    template <class F>
+    void PutFormatted(std::string_view Key, size_t MaxValue, F&& Format);
+    std::unique_ptr<char[]> Buf;
+    size_t Size = 0, Cap = 0;
 };
 
 // "TRUE" / "FALSE".
@@ -79,6 +94,8 @@ std::string KeepDamagedFile(const std::string& File);
 
 // Writes both lists (through a temporary file). False when it could not be written.
 bool ToolLibToFile(const std::string& JmLib);
+// The text ToolLibToFile writes (lines ended with CR LF).
+std::string ToolLibText();
 
 // Selection text of the library dialog's log lines, e.g. "Tool-Mat Par:Tech TID:2 MID:0 PID:-1".
 std::string LibSelectionText(bool ByTool, int SelPar, int32_t SelTID, int32_t SelMID, int32_t SelPID);

@@ -233,9 +233,8 @@ bool FileToToolType(const std::string& JmFile) {
 }
 
 std::string ToolTypeText() {
-    TLibText W;
     // A mill type takes some 60 lines of about 24 bytes.
-    W.Text.reserve(512 + Glob.MillToolType.size() * 1600 + Glob.LatheToolType.size() * 128);
+    TLibText W(512 + Glob.MillToolType.size() * 1600 + Glob.LatheToolType.size() * 128);
     W.Line("[Yorvan tool type definition file]");
     W.Int("MillTypesCount=", int64_t(Glob.MillToolType.size()) - 1);
     W.Int("LatheTypesCount=", LatheTypeMax);
@@ -264,7 +263,7 @@ std::string ToolTypeText() {
     }
     W.Line("[EndLatheTypesDef]");
     W.Line("[EndToolTypeDef]");
-    return std::move(W.Text);
+    return W.Text();
 }
 
 bool ToolTypeToFile(const std::string& JmFile) { return WriteFileSafe(JmFile, ToolTypeText()); }
