@@ -1,5 +1,5 @@
 // Pockets: MEANDR of TrueType text outlines (DejaVu Sans, 10 mm, rows of 50
-// characters) of 10, 100 and 1,000 characters with the meander and the offset fill,
+// characters, a 10-character unit repeated) of 10, 100 and 1,000 characters with the meander and the offset fill,
 // typed through the command line as a user would; the regeneration after MOVE of a
 // pocketed 100-character text beside building it once; a 500 x 500 mm plate with 100
 // round islands filled at step 0.1 mm; and the offset rings of a 300 mm circle at step
@@ -65,11 +65,14 @@ struct TTextJob {
         T.SpodniPrumer = T.HorniPrumer = 0.6L;
         for (auto& P : T.Pruchod) P.Hloubka = -1;
         T.Pruchod[1].Hloubka = 1;
-        const std::string Base = "Kestrilon engraves 0123456789 ABCDEFGHJKLMNOPRSTUVXYZ ";
+        // Every text is made of one 10-character unit (small and capital letters,
+        // digits, a space), so that each size has the same glyphs per character and
+        // the growth exponent compares like with like.
+        const std::string Unit = "Ke 0B8Rgas";
         TList Texts;
         for (int row = 0; row * PerRow < Chars; ++row) {
             std::string s;
-            while (int(s.size()) < PerRow) s += Base.substr(size_t(row % 7));
+            while (int(s.size()) < PerRow) s += Unit;
             s.resize(size_t(std::min(PerRow, Chars - row * PerRow)));
             WorkText = ParText{};
             WorkText.JmFontu = "DejaVu Sans";
