@@ -25,6 +25,13 @@ const Extended DirY[16] = {0, 0.5L, 1, 1, 1, 1, 1, 0.5L, 0, -0.5L, -1, -1, -1, -
 // Most chords one arc is cut into when drawn (a guard against absurd scales).
 constexpr int MaxChords = 4096;
 
+// Both ends beyond the same edge: the stroke cannot meet the rectangle (the test the
+// clipping itself starts with).
+bool Apart(const Osy& A, const Osy& B, const Osy& Lo, const Osy& Hi) {
+    return (A.x < Lo.x && B.x < Lo.x) || (A.x > Hi.x && B.x > Hi.x) || (A.y < Lo.y && B.y < Lo.y) ||
+           (A.y > Hi.y && B.y > Hi.y);
+}
+
 struct TShpWalk {
     int Mode = ShpDraw;
     bool Gdi = false;  // the preview twin: pixel lines, fixed chord tolerance
@@ -60,7 +67,13 @@ struct TShpWalk {
     }
     void LineTo(const Osy& Q);
     void Arc(const Osy& C, Extended Theta, Extended R);
-    bool OutOfSight(const Osy& C, Extended R) const;
+    bool OutOfSight(const Osy& C, Extended R);
+    // What a stroke must meet to show: the window grown by the stroke width when drawn,
+    // the canvas for the preview, the pick rectangle when picked. False when measuring
+    // or building. Taken once per walk.
+    bool Sight(Osy& Lo, Osy& Hi);
+    bool SightTaken = false, HasSight = false;
+    Osy SightLo, SightHi;
     void RunShape(uint8_t Code);
     void Make() {
         if (Mode == ShpBuild) MakeObj(Layer, *StartAdr, *EndAdr);
@@ -77,7 +90,11 @@ Osy TShpWalk::ShapeToWorld(const Osy& Q) const {
 
 void TShpWalk::LineTo(const Osy& Q) {
     Osy w2 = ShapeToWorld(Q);
-    if (PenDown) {
+    Osy lo, hi;
+    if (PenDown && Mode != ShpBuild && Mode != ShpEnvelope && Sight(lo, hi) && Apart(W, w2, lo, hi)) {
+        // Out of sight: nothing is drawn or hit; the opacity is set as drawing sets it.
+        if (Mode == ShpDraw && !Gdi) Canv->Opacity = Opacity;
+    } else if (PenDown) {
         switch (Mode) {
             case ShpDraw:
                 if (Gdi) DrawLineGdi(W, w2, Canv);
@@ -102,23 +119,32 @@ void TShpWalk::LineTo(const Osy& Q) {
     W = w2;
 }
 
-// True when no chord of the circle about C of radius R (font units) can show: drawn,
-// every one lies beyond the same edge of the window (the canvas for the preview), picked,
-// beyond the same edge of the pick rectangle. The circle's square, a little larger than
-// the chords' ends could ever stray, is taken to the world: its corners bound the chords.
-bool TShpWalk::OutOfSight(const Osy& C, Extended R) const {
-    Osy lo, hi;
-    if (Mode == ShpPick) {
-        lo = Min, hi = Max;
-    } else if (Mode == ShpDraw && Gdi) {
-        const TRect cr = Canv->ClipRect();
-        lo = Osy{0, 0}, hi = Osy{Extended(cr.Width()), Extended(cr.Height())};
-    } else if (Mode == ShpDraw) {
-        lo = Osy{Glob.ZoomMin.x - StrokeW / 2, Glob.ZoomMin.y - StrokeW / 2};
-        hi = Osy{Glob.ZoomMax.x + StrokeW / 2, Glob.ZoomMax.y + StrokeW / 2};
-    } else {
-        return false;
+bool TShpWalk::Sight(Osy& Lo, Osy& Hi) {
+    if (!SightTaken) {
+        SightTaken = true;
+        HasSight = true;
+        if (Mode == ShpPick) {
+            SightLo = Min, SightHi = Max;
+        } else if (Mode == ShpDraw && Gdi) {
+            const TRect cr = Canv->ClipRect();
+            SightLo = Osy{0, 0}, SightHi = Osy{Extended(cr.Width()), Extended(cr.Height())};
+        } else if (Mode == ShpDraw) {
+            SightLo = Osy{Glob.ZoomMin.x - StrokeW / 2, Glob.ZoomMin.y - StrokeW / 2};
+            SightHi = Osy{Glob.ZoomMax.x + StrokeW / 2, Glob.ZoomMax.y + StrokeW / 2};
+        } else {
+            HasSight = false;
+        }
     }
+    Lo = SightLo, Hi = SightHi;
+    return HasSight;
+}
+
+// True when no chord of the circle about C of radius R (font units) can show (Sight).
+// The circle's square, a little larger than the chords' ends could ever stray, is taken
+// to the world: its corners bound the chords.
+bool TShpWalk::OutOfSight(const Osy& C, Extended R) {
+    Osy lo, hi;
+    if (!Sight(lo, hi)) return false;
     const Extended r = std::fabs(R) * (1 + 1e-9L);
     Osy mn{INFINITY, INFINITY}, mx{-INFINITY, -INFINITY};
     for (const Osy& q : {Osy{C.x - r, C.y - r}, Osy{C.x + r, C.y - r}, Osy{C.x - r, C.y + r}, Osy{C.x + r, C.y + r}}) {
@@ -127,7 +153,7 @@ bool TShpWalk::OutOfSight(const Osy& C, Extended R) const {
         mx = Osy{std::max(mx.x, w.x), std::max(mx.y, w.y)};
     }
     const Extended gap = 1e-9L * std::max({Extended(1), std::fabs(mn.x), std::fabs(mn.y), std::fabs(mx.x), std::fabs(mx.y)});
-    return mx.x + gap < lo.x || mn.x - gap > hi.x || mx.y + gap < lo.y || mn.y - gap > hi.y;
+    return Apart(Osy{mn.x - gap, mn.y - gap}, Osy{mx.x + gap, mx.y + gap}, lo, hi);
 }
 
 Osy OnCircle(const Osy& C, Extended R, Extended A) {
