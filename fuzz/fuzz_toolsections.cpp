@@ -69,8 +69,10 @@ std::vector<std::string> WriteAll(bool Pack, const TToolLayers& Only) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    // Every input leaves the start-up tools behind it: only the first makes them here.
+    static const bool started = (FuzzRestoreToolGlob(), true);
+    (void)started;
     FuzzBeginInput(0);
-    FuzzRestoreToolGlob();
     const std::string path = ProgramDir + "/in.set";
     FuzzWriteProgramFile("in.set", std::string(reinterpret_cast<const char*>(Data), Size));
     ToolLibTmp = Glob.ToolLib;

@@ -29,7 +29,9 @@ run_one() {
   mkdir -p "$scratch" "$found"
   local corpus="tests/data/$(corpus_of "$t")/corpus"
   [ -d "$corpus" ] || corpus=
-  if "$BUILD/fuzz/$t" -max_total_time="$SECONDS_EACH" -artifact_prefix="$found/" -print_final_stats=1 \
+  # One process per scratch folder: reloading it every second (libFuzzer's default, for
+  # processes that share a folder) would only reread and rerun the process's own inputs.
+  if "$BUILD/fuzz/$t" -max_total_time="$SECONDS_EACH" -artifact_prefix="$found/" -print_final_stats=1 -reload=0 \
        "$scratch" $corpus >"$BUILD/$t.log" 2>&1; then
     local runs rate
     runs=$(grep -o 'number_of_executed_units: *[0-9]*' "$BUILD/$t.log" | grep -o '[0-9]*$')
