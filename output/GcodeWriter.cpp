@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "core/DecimalText.h"
 #include "core/Glob.h"
@@ -194,21 +195,15 @@ bool SureCoord(const TNcRun& R, double V, double Err, TNcNumber& Out) {
     return true;
 }
 
-// The centre words of an arc of the written points s, e (distinct) as ArcCenter's
-// centre would give them, without its angles: the centre is the chord's midpoint
-// moved along the chord's normal by cot(Alfa/2) times half the chord, from the sine
-// and cosine of the half angle. Computed in double: its errors lie within a few units
-// of the last place of the coordinates and the radius (the sine and cosine included);
-// Err is far beyond that, and a word within Err of a rounding boundary gives false
-// (ArcCenter decides).
-bool CentreWords(const TNcRun& R, const Osy& s, const Osy& e, Extended Alfa, double Sh, double Ch, bool Absolute,
-                 TNcNumber& I, TNcNumber& J) {
-    const Extended ex = e.x - s.x, ey = e.y - s.y;
-    // Angle() takes so short a chord, and one a hair below the direction 2 pi, as
-    // direction 0.
-    if ((std::fabs(ex) <= CoordTol && std::fabs(ey) <= CoordTol) || (ex > 0 && ey < 0 && -ey < ex * 1e-13L))
-        return false;
-    const double sx = double(s.x), sy = double(s.y), dx = double(ex), dy = double(ey);
+// The centre words of an arc from its written start (sx, sy) and chord (dx, dy) in
+// double, as ArcCenter's centre would give them, without its angles: the centre is the
+// chord's midpoint moved along the chord's normal by cot(Alfa/2) times half the chord,
+// from the sine and cosine of the half angle. Its errors lie within a few units of the
+// last place of the coordinates and the radius (the sine and cosine included); Err is
+// far beyond that, and a word within Err of a rounding boundary gives false (ArcCenter
+// decides).
+bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, Extended Alfa, double Sh, double Ch,
+                   bool Absolute, TNcNumber& I, TNcNumber& J) {
     const double cot = Ch / (2 * Sh);
     const double nx = -dy * cot, ny = dx * cot;
     const double ox = Alfa > 0 ? dx / 2 + nx : dx / 2 - nx, oy = Alfa > 0 ? dy / 2 + ny : dy / 2 - ny;
@@ -217,13 +212,37 @@ bool CentreWords(const TNcRun& R, const Osy& s, const Osy& e, Extended Alfa, dou
     return SureCoord(R, Absolute ? sx + ox : ox, Err, I) && SureCoord(R, Absolute ? sy + oy : oy, Err, J);
 }
 
+// The same of the written points s, e (distinct).
+bool CentreWords(const TNcRun& R, const Osy& s, const Osy& e, Extended Alfa, double Sh, double Ch, bool Absolute,
+                 TNcNumber& I, TNcNumber& J) {
+    const Extended ex = e.x - s.x, ey = e.y - s.y;
+    // Angle() takes so short a chord, and one a hair below the direction 2 pi, as
+    // direction 0.
+    if ((std::fabs(ex) <= CoordTol && std::fabs(ey) <= CoordTol) || (ex > 0 && ey < 0 && -ey < ex * 1e-13L))
+        return false;
+    return CentreWordsAt(R, double(s.x), double(s.y), double(ex), double(ey), Alfa, Sh, Ch, Absolute, I, J);
+}
+
+// Whole steps of the last decimal stand for the written points s and e in every test
+// of the arc when there is no multiplier, a step is at least 1e-5 (points apart differ
+// by far more than the tolerance) and both lie below 2^40 steps (no chord is so long
+// that the direction test near 2 pi could tip): the start and chord are then taken in
+// double straight from the steps, without rounding them to extended values first.
+bool StepsDecide(const TNcWords& W, const TNcRun::TSteps& S, const TNcRun::TSteps& E) {
+    constexpr uint64_t Limit = uint64_t(1) << 40;
+    return S.Quick && E.Quick && W.UnitMult && W.Decimals <= 5 && S.X < Limit && S.Y < Limit && E.X < Limit &&
+           E.Y < Limit;
+}
+int64_t SignedSteps(bool Neg, uint64_t N) { return Neg ? -int64_t(N) : int64_t(N); }
+
 // The sine and cosine of half the arc's angle in double and whether the arc is
 // flatter than half the resolution, all in double; false where the extended
 // computation decides: the radius word is written from its sine, the angle is out of
 // the usual range, or the sagitta lies too near half the resolution to tell (its
 // errors, and those of the radius from the chord, are a few units of the last place
 // of the larger of radius and sagitta, far within the margin).
-bool QuickHalfAngle(const TNcWords& W, const Osy3D& S, const Osy3D& E, Extended Alfa, double& Sh, double& Ch,
+template <class P>
+bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, double& Sh, double& Ch,
                     bool& Flat) {
     if (W.ArcStyle == 'P') return false;
     const double a = double(std::fabs(Alfa) / 2);
@@ -258,26 +277,44 @@ bool SameValue(const Extended& A, const Extended& B) {
     return ma == mb && ea == eb;
 }
 
+// The written value of Steps whole steps of the last decimal (below 2^52), negative
+// when Neg (a zero too).
+Extended StepValue(const TNcWords& W, bool Neg, uint64_t Steps) {
+    const Extended t = Extended(int64_t(Steps));
+    const Extended q = (Neg ? -t : t) / W.Up;
+    return W.UnitMult ? q : q / W.Mult;
+}
+Osy StepPoint(const TNcWords& W, const TNcRun::TSteps& S) {
+    return Osy{StepValue(W, S.NegX, S.X), StepValue(W, S.NegY, S.Y)};
+}
+
 // The written value of the coordinate V whose text N is: from its scaled digits when
 // the quick rounding made them (the same integer the rounding of V would give).
 Extended WrittenOf(const TNcRun& R, const TNcNumber& N, Extended V) {
-    if (!N.Quick) return AsWritten(R, V);
-    const TNcWords& w = R.Words;
-    // Scaled lies below 2^52: a signed load.
-    const Extended t = Extended(int64_t(N.Scaled));
-    const Extended q = (N.Negative ? -t : t) / w.Up;
-    return w.UnitMult ? q : q / w.Mult;
+    return N.Quick ? StepValue(R.Words, N.Negative, N.Scaled) : AsWritten(R, V);
+}
+TNcRun::TSteps StepsOf(const TNcNumber& X, const TNcNumber& Y) {
+    return TNcRun::TSteps{X.Quick && Y.Quick, X.Negative, Y.Negative, X.Scaled, Y.Scaled};
 }
 
-void Arc(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, bool With3D) {
+// The points of an arc's ends are the caller's own (a segment's end in its record):
+// copies of 80-bit values read back at once stall the loads that follow.
+Osy3D As3D(const Osy& P) { return Osy3D{P.x, P.y, 0}; }
+const Osy3D& As3D(const Osy3D& P) { return P; }
+const Osy& XYOf(const Osy& P) { return P; }
+Osy XYOf(const Osy3D& P) { return Osy{P.x, P.y}; }
+
+template <class P>
+void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
+    constexpr bool With3D = std::is_same_v<P, Osy3D>;
     const TNcWords& w = Words(R);
     Osy C;
     Extended Rad = 0;
     const char style = w.ArcStyle;
     const std::string& word = Alfa >= 0 ? R.Config.ObloukCCW : R.Config.ObloukCW;
     if (word.empty() || (style != 'A' && style != 'R' && style != 'P')) {
-        ArcCenter(Osy{S.x, S.y}, Osy{E.x, E.y}, Alfa, C, Rad);
-        return Chords(R, S, E, Alfa, C, Rad, With3D);
+        ArcCenter(XYOf(S), XYOf(E), Alfa, C, Rad);
+        return Chords(R, As3D(S), As3D(E), Alfa, C, Rad, With3D);
     }
     // An arc flatter than the last decimal is a straight move to the control.
     Extended sh, ch;
@@ -291,7 +328,7 @@ void Arc(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, bool With3D) 
         // library's: the library decides only where that could tip the comparison.
         const Extended resolution = w.Resolution;
         SinCos(std::fabs(Alfa) / 2, sh, ch);
-        Rad = Dist(Osy{S.x, S.y}, Osy{E.x, E.y}) / (2 * sh);
+        Rad = Dist(XYOf(S), XYOf(E)) / (2 * sh);
         const Extended sagitta = Rad * (1 - ch);
         flat = std::fabs(sagitta - resolution / 2) > std::fabs(Rad) * 0x1p-56L + std::fabs(sagitta) * 0x1p-56L
                    ? sagitta < resolution / 2
@@ -299,55 +336,79 @@ void Arc(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, bool With3D) 
         flat = flat || !std::isfinite(Rad);
     }
     if (flat) {
-        if (With3D) return NcMoveXYZ(R, false, E);
-        return NcMoveXY(R, false, Osy{E.x, E.y});
+        if constexpr (With3D)
+            return NcMoveXYZ(R, false, E);
+        else
+            return NcMoveXY(R, false, E);
     }
     // More than a half circle, and a radius word near a half circle, are two arcs:
     // a radius word names the shorter arc, and a full circle ends where it starts.
     const Extended pi = 3.14159265358979323846L;
     if (std::fabs(Alfa) > pi + CoordTol || (style == 'P' && std::fabs(Alfa) > pi - 0.01L)) {
-        const Osy s0{S.x, S.y};
-        ArcCenter(s0, Osy{E.x, E.y}, Alfa, C, Rad);
+        const Osy s0 = XYOf(S);
+        ArcCenter(s0, XYOf(E), Alfa, C, Rad);
         const Extended a = Angle(C, s0) + Alfa / 2;
-        const Osy3D M{C.x + Rad * std::cos(a), C.y + Rad * std::sin(a), (S.z + E.z) / 2};
-        Arc(R, S, M, Alfa / 2, With3D);
-        Arc(R, M, E, Alfa / 2, With3D);
+        P M;
+        M.x = C.x + Rad * std::cos(a);
+        M.y = C.y + Rad * std::sin(a);
+        if constexpr (With3D) M.z = (S.z + E.z) / 2;
+        const Extended half = Alfa / 2;
+        Arc(R, S, M, half);
+        Arc(R, M, E, half);
         return;
     }
     TNcNumber xn, yn, zn;
     Coord(w, xn, E.x);
     Coord(w, yn, E.y);
-    if (With3D) Coord(w, zn, E.z);
+    if constexpr (With3D) Coord(w, zn, E.z);
     if (xn.Same(R.LastX) && yn.Same(R.LastY) && !R.ForceMove) {
-        if (With3D && !zn.Same(R.LastZ)) NcMoveZ(R, false, E.z);
+        if constexpr (With3D)
+            if (!zn.Same(R.LastZ)) NcMoveZ(R, false, E.z);
         return;
     }
     // The centre from the points as written, so both radii agree to the last decimal;
     // consecutive arcs share a point, which is rounded once.
     TNcRun::TWrittenPt& last = R.LastWritten;
     const TNcRun::TMoveFrom& from = R.MoveFrom;
+    const TNcRun::TSteps es = StepsOf(xn, yn);
+    TNcRun::TSteps ss;
     Osy s;
-    if (last.Set && last.From.x == S.x && last.From.y == S.y)
-        s = last.To;
-    else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y))
-        s = Osy{WrittenOf(R, R.LastX, S.x), WrittenOf(R, R.LastY, S.y)};
-    else
+    if (last.Set && last.From.x == S.x && last.From.y == S.y) {
+        ss = last.Steps;
+        if (!ss.Quick) s = last.To;
+    } else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y)) {
+        ss = StepsOf(R.LastX, R.LastY);
+        if (!ss.Quick) s = Osy{WrittenOf(R, R.LastX, S.x), WrittenOf(R, R.LastY, S.y)};
+    } else {
         s = Osy{AsWritten(R, S.x), AsWritten(R, S.y)};
-    const Osy e{WrittenOf(R, xn, E.x), WrittenOf(R, yn, E.y)};
+    }
     last.Set = true;
     CopyXY(last.From, E);
-    CopyXY(last.To, e);
-    const bool apart = !SamePt(s, e);
+    last.Steps = es;
     TNcNumber in, jn;
-    if (style == 'P') {
-        NcCoord(R, in, apart ? Dist(s, e) / (2 * sh) : Rad);
-    } else if (!apart || !CentreWords(R, s, e, Alfa, double(sh), double(ch), style == 'A', in, jn)) {
-        if (apart)
-            ArcCenter(s, e, Alfa, C, Rad);
-        else
-            ArcCenter(Osy{S.x, S.y}, Osy{E.x, E.y}, Alfa, C, Rad);
-        NcCoord(R, in, style == 'A' ? C.x : C.x - s.x);
-        NcCoord(R, jn, style == 'A' ? C.y : C.y - s.y);
+    bool centred = false;
+    if (style != 'P' && StepsDecide(w, ss, es)) {
+        const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
+        const int64_t ex = SignedSteps(es.NegX, es.X), ey = SignedSteps(es.NegY, es.Y);
+        centred = (sx != ex || sy != ey) &&
+                  CentreWordsAt(R, double(sx) / w.UpD, double(sy) / w.UpD, double(ex - sx) / w.UpD,
+                                double(ey - sy) / w.UpD, Alfa, double(sh), double(ch), style == 'A', in, jn);
+    }
+    if (!centred) {
+        if (ss.Quick) s = StepPoint(w, ss);
+        const Osy e = es.Quick ? StepPoint(w, es) : Osy{WrittenOf(R, xn, E.x), WrittenOf(R, yn, E.y)};
+        if (!es.Quick) CopyXY(last.To, e);
+        const bool apart = !SamePt(s, e);
+        if (style == 'P') {
+            NcCoord(R, in, apart ? Dist(s, e) / (2 * sh) : Rad);
+        } else if (!apart || !CentreWords(R, s, e, Alfa, double(sh), double(ch), style == 'A', in, jn)) {
+            if (apart)
+                ArcCenter(s, e, Alfa, C, Rad);
+            else
+                ArcCenter(XYOf(S), XYOf(E), Alfa, C, Rad);
+            NcCoord(R, in, style == 'A' ? C.x : C.x - s.x);
+            NcCoord(R, jn, style == 'A' ? C.y : C.y - s.y);
+        }
     }
     TLine line(R);
     line.Put(w.ArcX[Alfa >= 0]);
@@ -559,10 +620,6 @@ void NcMoveXYZ(TNcRun& R, bool Rapid, const Osy3D& P) {
     CopyXY(R.MoveFrom.Pt, P);
 }
 
-void NcArcXY(TNcRun& R, const Osy& Start, const Osy& End, Extended Alfa) {
-    Arc(R, Osy3D{Start.x, Start.y, 0}, Osy3D{End.x, End.y, 0}, Alfa, false);
-}
+void NcArcXY(TNcRun& R, const Osy& Start, const Osy& End, const Extended& Alfa) { Arc(R, Start, End, Alfa); }
 
-void NcArcXYZ(TNcRun& R, const Osy3D& Start, const Osy3D& End, Extended Alfa) {
-    Arc(R, Start, End, Alfa, true);
-}
+void NcArcXYZ(TNcRun& R, const Osy3D& Start, const Osy3D& End, const Extended& Alfa) { Arc(R, Start, End, Alfa); }

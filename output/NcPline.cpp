@@ -148,13 +148,13 @@ Osy PathPoint(const TPl& P, Extended S) {
 }
 
 void CutAll(TNcRun& R, const TPl& P) {
-    Osy prev = P.Start;
+    const Osy* prev = &P.Start;
     for (int32_t i = 0; i < P.N; ++i) {
         if (std::fabs(P.Seg[i].Alfa) <= CoordTol)
             NcMoveXY(R, false, P.Seg[i].E);
         else
-            NcArcXY(R, prev, P.Seg[i].E, P.Seg[i].Alfa);
-        prev = P.Seg[i].E;
+            NcArcXY(R, *prev, P.Seg[i].E, P.Seg[i].Alfa);
+        prev = &P.Seg[i].E;
     }
 }
 

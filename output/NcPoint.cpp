@@ -125,13 +125,15 @@ void NcPlineCut(TNcRun& R, TObjHeader* Pline, int K, int Pass) {
     NcFeed(R, false, T.Pruchod[Pass].Posuv);
     const int32_t n = PlineSegCount(Pline);
     const TPlineSeg* seg = PlineSegs(Pline);
-    Osy prev = AsPline(Pline)->S;
+    // The points are passed where they lie: a copy of 80-bit values read back at
+    // once stalls the loads that follow.
+    const Osy* prev = &AsPline(Pline)->S;
     for (int32_t i = 0; i < n; ++i) {
         if (std::fabs(seg[i].Alfa) <= CoordTol)
             NcMoveXY(R, false, seg[i].E);
         else
-            NcArcXY(R, prev, seg[i].E, seg[i].Alfa);
-        prev = seg[i].E;
+            NcArcXY(R, *prev, seg[i].E, seg[i].Alfa);
+        prev = &seg[i].E;
     }
 }
 

@@ -264,10 +264,17 @@ struct TNcRun {
     // operations do not change while a program is written.
     std::unordered_map<const TObjHeader*, std::pair<int, int>> OpRoles;
     bool OpRolesBuilt = false;
-    // The last arc end and its value as written.
+    // A written point as whole steps of the coordinates' last decimal, when the quick
+    // rounding made both its coordinates (Quick).
+    struct TSteps {
+        bool Quick = false, NegX = false, NegY = false;
+        uint64_t X = 0, Y = 0;
+    };
+    // The last arc end and its value as written: its steps, else To.
     struct TWrittenPt {
         bool Set = false;
         Osy From, To;
+        TSteps Steps;
     } LastWritten;
     bool WriteFailed = false;
 
@@ -310,5 +317,5 @@ void NcMoveZ(TNcRun& R, bool Rapid, Extended Z);
 void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P);
 void NcMoveXYZ(TNcRun& R, bool Rapid, const Osy3D& P);
 // Arcs of signed included angle Alfa (radians, positive anticlockwise).
-void NcArcXY(TNcRun& R, const Osy& Start, const Osy& End, Extended Alfa);
-void NcArcXYZ(TNcRun& R, const Osy3D& Start, const Osy3D& End, Extended Alfa);
+void NcArcXY(TNcRun& R, const Osy& Start, const Osy& End, const Extended& Alfa);
+void NcArcXYZ(TNcRun& R, const Osy3D& Start, const Osy3D& End, const Extended& Alfa);
