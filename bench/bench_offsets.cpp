@@ -4,8 +4,8 @@
 // (letter-like contours, gears, polygons round a circle with and without small arcs,
 // rings of arcs).
 //
-// Every iteration offsets each contour once with each library, timed apart; ratio is
-// ours / Clipper. Clipper gets the contours flattened beforehand (chords within
+// Every iteration offsets each contour once with each library, timed apart (the
+// areas of the check below are taken once, untimed); ratio is ours / Clipper. Clipper gets the contours flattened beforehand (chords within
 // 0.001 mm, scale 1e6; the flattening's own time is flat_ms) and offsets them with
 // round joins at 0.001 mm arc tolerance. Before timing, both results are compared:
 // when the enclosed areas differ by more than perimeter x 0.001 mm the case fails;
@@ -155,26 +155,28 @@ const TShape Shapes[] = {{"circle", Circle, false},       {"rounded_rect", Round
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
 
-// Our offsets of every contour: net area (holes negative), loop count.
-std::pair<double, int64_t> Ours(const TList& L, bool Inside) {
+// Our offsets of every contour: net area (holes negative) when Areas, loop count. The
+// timed runs leave the areas out: they are the check's, not the offset's.
+std::pair<double, int64_t> Ours(const TList& L, bool Inside, bool Areas) {
     double area = 0;
     int64_t loops = 0;
     for (TObjHeader* p = L.S; p; p = p->Next) {
         TObjHeader *os = nullptr, *oe = nullptr;
         EnPline.GenOffsetClose(p, OffsDist, Inside, true, os, oe, 1);
-        const double sign = oracle::PlineArea(p) < 0 ? -1 : 1;
-        for (TObjHeader* q = os; q; q = q->Next, ++loops) area += sign * double(oracle::PlineArea(q));
+        const double sign = Areas && oracle::PlineArea(p) < 0 ? -1 : 1;
+        for (TObjHeader* q = os; q; q = q->Next, ++loops)
+            if (Areas) area += sign * double(oracle::PlineArea(q));
         FreeObjList(os, oe);
     }
     return {area, loops};
 }
 
-std::pair<double, int64_t> Theirs(const std::vector<ClipperLib::Path>& Paths, bool Inside) {
+std::pair<double, int64_t> Theirs(const std::vector<ClipperLib::Path>& Paths, bool Inside, bool Areas) {
     double area = 0;
     int64_t loops = 0;
     for (const auto& p : Paths) {
         const ClipperLib::Paths out = oracle::Offset(p, Inside ? -double(OffsDist) : double(OffsDist));
-        area += oracle::Area(out);
+        if (Areas) area += oracle::Area(out);
         loops += int64_t(out.size());
     }
     return {area, loops};
@@ -203,10 +205,10 @@ void BM_Offset(benchmark::State& State) {
 
     // Clipper's quadratic cases above 10k segments would take minutes: ours alone.
     const bool skipClipper = shape.ClipperQuadratic && n > 10000;
-    const auto ours = Ours(L, inside);
+    const auto ours = Ours(L, inside, true);
     int64_t clipLoops = -1;
     if (!skipClipper) {
-        const auto theirs = Theirs(paths, inside);
+        const auto theirs = Theirs(paths, inside, true);
         clipLoops = theirs.second;
         if (theirs.second != ours.second) {
             AreasDisagreed = true;
@@ -228,9 +230,9 @@ void BM_Offset(benchmark::State& State) {
     int64_t iters = 0;
     for (auto _ : State) {
         t0 = Clock::now();
-        benchmark::DoNotOptimize(Ours(L, inside));
+        benchmark::DoNotOptimize(Ours(L, inside, false));
         const auto t1 = Clock::now();
-        if (!skipClipper) benchmark::DoNotOptimize(Theirs(paths, inside));
+        if (!skipClipper) benchmark::DoNotOptimize(Theirs(paths, inside, false));
         const auto t2 = Clock::now();
         oursMs += Ms(t1 - t0);
         clipMs += Ms(t2 - t1);
