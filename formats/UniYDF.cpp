@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -80,9 +83,12 @@ public:
     TRecordText(const TOpLinks* Links, std::vector<std::string>* Lines = nullptr)
         : Links(Links && !Links->empty() ? Links : nullptr), Lines(Lines) {}
 
-    // The finished lines so far (without Lines); Clear starts over.
-    std::string_view Text() const { return {Buf.data(), Used}; }
-    void Clear() { Used = 0; }
+    // The finished lines (without Lines), handed over without a copy.
+    std::string Take() {
+        Buf.resize(Used);
+        Used = 0;
+        return std::move(Buf);
+    }
     void Add(std::string_view S) {
         P = Room(S.size());
         Put(S);
@@ -267,11 +273,67 @@ void YdfObjectLines(const TObjHeader* Obj, const std::string& Indent, bool OpLin
 
 namespace {
 
+// The object block's records made into text by workers, a batch of top-level objects
+// each, while the sections before the block are written and earlier batches go to the
+// file: the text of millions of segments takes several times as long to make as to
+// write. Only a few batches are in hand at once, so a big drawing is never held twice
+// over as text; they come out in the order of the drawing. Nothing is changed while
+// they run: the workers only read the objects, the layer names and the links.
+class TObjectBatches {
+public:
+    TObjectBatches(const TOpLinks& Links, bool AllObjects) : Links(Links), AllObjects(AllObjects) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        Window = std::clamp<size_t>(cores, 2, 4);
+        while (Pending.size() < Window && Launch()) {
+        }
+    }
+
+    // The next batch's text; false when every batch was given.
+    bool Next(std::string& Text) {
+        if (Pending.empty()) return false;
+        Text = Pending.front().get();
+        Pending.pop_front();
+        Launch();
+        return true;
+    }
+
+private:
+    static constexpr int32_t BatchObjects = 2048;
+    const TOpLinks& Links;
+    const bool AllObjects;
+    size_t Window = 2;
+    const TObjHeader* Cursor = MainVars.DataStart;
+    std::deque<std::future<std::string>> Pending;
+
+    bool Written(const TObjHeader* P) const { return AllObjects || (P->Flags & FlagSelected); }
+
+    // Starts the batch from the cursor on; false when no object is left.
+    bool Launch() {
+        while (Cursor && !Written(Cursor)) Cursor = Cursor->Next;
+        if (!Cursor) return false;
+        const TObjHeader* first = Cursor;
+        for (int32_t n = 0; Cursor && n < BatchObjects; Cursor = Cursor->Next) n += Written(Cursor) ? 1 : 0;
+        const TObjHeader* end = Cursor;
+        // A worker that cannot be started leaves the batch to the call that asks for it.
+        Pending.push_back(std::async([this, first, end] {
+            TRecordText text(&Links);
+            const std::string indent = "  ";
+            for (const TObjHeader* p = first; p != end; p = p->Next)
+                if (Written(p)) text.Object(p, indent);
+            return text.Take();
+        }));
+        return true;
+    }
+};
+
 // The whole job into the temporary file of the save; false when it could not be written.
 bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
     const TDateTimeParts now = Now();
     char time[16];
     std::snprintf(time, sizeof time, "%d:%02d:%02d", int(now.Hour), int(now.Minute), int(now.Second));
+    // The links first: the workers read them while the sections are written.
+    const TOpLinks links = BuildOpLinks();
+    TObjectBatches batches(links, AllObjects);
     bool ok = BeginTempFile(FileName) &&
               AppendTempLines({DefaultCfgVersionLine, "Date=" + FormatShortDate(now), std::string("Time=") + time});
     const std::string temp = TempFilePath();
@@ -281,26 +343,10 @@ bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
     if (ok && SaveToolTechSection) ok = SaveToolTechSection(temp);
     if (ok && SaveToolPlungesSection) ok = SaveToolPlungesSection(temp);
     if (ok && SaveToolOutsSection) ok = SaveToolOutsSection(temp);
-    if (ok) {
-        // The object block streams into the temporary file a few hundred kilobytes at a
-        // time: a big drawing is never held twice over as text.
-        constexpr size_t Chunk = 1 << 19;
-        const TOpLinks links = BuildOpLinks();
-        TRecordText text(&links);
-        text.Add("OBJECTS\r\n");
-        const std::string indent = "  ";
-        for (const TObjHeader* p = MainVars.DataStart; p && ok; p = p->Next) {
-            if (!AllObjects && !(p->Flags & FlagSelected)) continue;
-            text.Object(p, indent);
-            if (text.Text().size() >= Chunk) {
-                ok = AppendTempBytes(text.Text());
-                text.Clear();
-            }
-        }
-        text.Add("ENDOBJECTS\r\nEOF\r\n");
-        ok = ok && AppendTempBytes(text.Text());
-    }
-    return ok;
+    ok = ok && AppendTempBytes("OBJECTS\r\n");
+    std::string text;
+    while (ok && batches.Next(text)) ok = AppendTempBytes(text);
+    return ok && AppendTempBytes("ENDOBJECTS\r\nEOF\r\n");
 }
 
 }  // namespace
