@@ -1,6 +1,7 @@
 // The DXF writer: version "AC1006" files with a header of the drawing limits, the
 // line-type, layer and text-style tables and the entities POINT, POLYLINE (with
 // VERTEX and SEQEND) and TEXT, written through the temporary file.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +19,6 @@
 #include "core/UniLog.h"
 #include "core/UniSpace.h"
 #include "core/UniText.h"
-#include "core/UniWalk.h"
 #include "formats/DxfOutDg.h"
 #include "formats/SafeFile.h"
 #include "formats/UniDXF.h"
@@ -33,12 +33,19 @@ constexpr size_t MaxFonts = 255;
 
 // A group code right-aligned in three places, as the version's files write it.
 void PutCode(std::string& Out, int C) {
-    char b[16];
-    const auto r = std::to_chars(b, b + sizeof b, C);
-    const size_t n = size_t(r.ptr - b);
-    if (n < 3) Out.append(3 - n, ' ');
+    char b[24];
+    size_t n = 0;
+    if (C >= 0 && C < 1000) {
+        b[0] = C >= 100 ? char('0' + C / 100) : ' ';
+        b[1] = C >= 10 ? char('0' + C / 10 % 10) : ' ';
+        b[2] = char('0' + C % 10);
+        n = 3;
+    } else {
+        n = size_t(std::to_chars(b, b + 16, C).ptr - b);
+    }
+    b[n++] = '\r';
+    b[n++] = '\n';
     Out.append(b, n);
-    Out += "\r\n";
 }
 std::string IntValue(int V) {
     char b[16];
@@ -57,6 +64,16 @@ std::string LayerName(uint8_t L) {
         if (std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < ' ')
             c = '_';
     return n;
+}
+
+// Marks the layer of every object from First on, group members instead of their groups.
+void MarkLayers(const TObjHeader* First, std::array<bool, 256>& Used) {
+    for (const TObjHeader* p = First; p; p = p->Next) {
+        if (p->Type == ObjGroup)
+            MarkLayers(static_cast<const TGroupRec*>(p)->First, Used);
+        else
+            Used[p->Layer] = true;
+    }
 }
 
 // The text style of a font: the name up to its first "." (a TrueType family whole,
@@ -141,8 +158,11 @@ void TDxfWriter::Tables() {
     Add(0, "TABLE");
     Add(2, "LAYER");
     Add(70, IntValue(10));
+    // The layers that hold an object, group members included: one walk, not one a layer.
+    std::array<bool, 256> used{};
+    MarkLayers(MainVars.DataStart, used);
     for (int l = 1; l <= LayerCount; ++l) {
-        if (LayerIsEmpty(MainVars.DataStart, uint8_t(l))) continue;
+        if (!used[size_t(l)]) continue;
         Add(0, "LAYER");
         Add(2, UpCaseStr(LayerName(uint8_t(l))));
         Add(70, IntValue(64));
