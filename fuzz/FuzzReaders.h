@@ -210,18 +210,20 @@ inline void FuzzLanguageFile(const std::string& Bytes) {
 // The settings block from "Default.cfg"; then the settings written again must read
 // back to the very same block. The dialogs' built-in number texts are brought into
 // their written form first (they mix "," and ".").
-// FuzzSettingsBlockFromStart expects that written form already (the state FuzzStart made).
+// FuzzSettingsBlockFromStart expects that written form already (the state FuzzStart made),
+// and gives the block as it stands at the end (packed, in its file text).
 // The same lines read as a job file's block take the same reader (the job-file target
-// feeds it any lines), so they are not read a second time here.
-inline void FuzzSettingsBlockFromStart(const std::string& Bytes) {
+// feeds it any lines), so they are not read a second time here. The round trips go
+// through the block's file text, as a job file carries it.
+inline std::string FuzzSettingsBlockFromStart(const std::string& Bytes) {
     FuzzWriteProgramFile("Default.cfg", Bytes);
     FUZZ_REQUIRE(FileToGlobalCfg(DefaultCfgPath()));
-    const std::vector<std::string> first = GlobalCfgLines(true);
-    LinesToGlobalCfg(first);
-    FUZZ_REQUIRE(GlobalCfgLines(true) == first);
-    const std::vector<std::string> unpacked = GlobalCfgLines(false);
-    LinesToGlobalCfg(unpacked);
-    FUZZ_REQUIRE(GlobalCfgLines(true) == first);
+    const std::string first = GlobalCfgText(true);
+    TextToGlobalCfg(first);
+    FUZZ_REQUIRE(GlobalCfgText(true) == first);
+    TextToGlobalCfg(GlobalCfgText(false));
+    FUZZ_REQUIRE(GlobalCfgText(true) == first);
+    return first;
 }
 inline void FuzzSettingsBlock(const std::string& Bytes) {
     SetCfgDecimalSeparator(',');

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 #include <numbers>
+#include <type_traits>
 
 #include "cam/ContourDg.h"
 #include "cam/FillDg.h"
@@ -46,11 +48,27 @@ char CfgDecimalSeparator() {
 
 void SetCfgDecimalSeparator(char Sep) { SeparatorOverride = Sep; }
 
-std::string CfgRegionalReal(long double X) {
+void AppendCfgRegionalReal(std::string& Out, long double X) {
     char buf[128];
     double d = double(X);
     // A zero is written "0": "-0" (a negative product of zero, or a negative number
     // too small for a double) reads back as a plain zero, and the block would change.
+    if (!std::isfinite(d) || d == 0) d = 0;
+    const int n = std::snprintf(buf, sizeof buf, "%.15g", d);
+    // The common number is made on the stack: the block writes hundreds of them.
+    if (n > 0 && size_t(n) < sizeof buf && !std::memchr(buf, 'e', size_t(n)) && !std::memchr(buf, 'E', size_t(n))) {
+        const char sep = CfgDecimalSeparator();
+        for (int i = 0; i < n; ++i)
+            if (buf[i] == '.' || buf[i] == ',') buf[i] = sep;
+        Out.append(buf, size_t(n));
+        return;
+    }
+    Out += CfgRegionalReal(X);
+}
+
+std::string CfgRegionalReal(long double X) {
+    char buf[128];
+    double d = double(X);
     if (!std::isfinite(d) || d == 0) d = 0;
     std::snprintf(buf, sizeof buf, "%.15g", d);
     std::string s = buf;
@@ -128,28 +146,57 @@ bool CfgIntReading(std::string_view S, int32_t& Value) {
 
 std::string DefaultCfgPath() { return ProgramDir + "/Default.cfg"; }
 
-std::vector<std::string> GlobalCfgLines(bool Pack) {
-    // Each line is made in place: the block is written whenever a job is saved.
-    std::vector<std::string> out;
-    out.reserve(CfgKeys().size() + 4 * LayerCount + 3);
-    out.push_back("SETUP");
-    if (Pack) out.push_back("  PACKED");
-    for (const TCfgKey& k : CfgKeys()) {
+namespace {
+
+// Each line is made in place, its value appended by its key: the block is written
+// whenever a job is saved.
+void WriteBlock(bool Pack, TCfgOut& out) {
+    // Each key's line starts with the same text: made once.
+    static const std::vector<std::string> starts = [] {
+        std::vector<std::string> v;
+        for (const TCfgKey& k : CfgKeys()) v.push_back("  " + k.Key + "=");
+        return v;
+    }();
+    out.Begin().append("SETUP", 5);
+    out.End();
+    if (Pack) {
+        out.Begin().append("  PACKED", 8);
+        out.End();
+    }
+    const std::vector<TCfgKey>& keys = CfgKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const TCfgKey& k = keys[i];
         if (k.WriteLines) {
             k.WriteLines(Pack, out);
         } else {
-            const std::string value = k.Write();
-            std::string& l = out.emplace_back();
-            l.reserve(3 + k.Key.size() + value.size());
-            l.append("  ").append(k.Key).append(1, '=').append(value);
+            k.Write(out.Begin().append(starts[i]));
+            out.End();
         }
     }
-    out.push_back("ENDSETUP");
-    return out;
+    out.Begin().append("ENDSETUP", 8);
+    out.End();
+}
+
+}  // namespace
+
+std::vector<std::string> GlobalCfgLines(bool Pack) {
+    std::vector<std::string> lines;
+    lines.reserve(CfgKeys().size() + 4 * LayerCount + 3);
+    TCfgOut out(lines);
+    WriteBlock(Pack, out);
+    return lines;
+}
+
+std::string GlobalCfgText(bool Pack) {
+    std::string text;
+    text.reserve(Pack ? 8192 : 16384);
+    TCfgOut out(text);
+    WriteBlock(Pack, out);
+    return text;
 }
 
 bool GlobalCfgToFile(const std::string& JmFile, bool Pack) {
-    if (!AppendFileBytes(JmFile, JoinTextLines(GlobalCfgLines(Pack)))) {
+    if (!AppendFileBytes(JmFile, GlobalCfgText(Pack))) {
         WriteLog("Err:FAILED Save CFG (" + JmFile + ")");
         return false;
     }
@@ -157,10 +204,8 @@ bool GlobalCfgToFile(const std::string& JmFile, bool Pack) {
 }
 
 bool WriteDefaultCfg() {
-    std::vector<std::string> lines{DefaultCfgVersionLine};
-    for (std::string& l : GlobalCfgLines(true)) lines.push_back(std::move(l));
     const std::string path = DefaultCfgPath();
-    if (!WriteTextLinesSafe(path, lines)) {
+    if (!WriteFileSafe(path, std::string(DefaultCfgVersionLine) + "\r\n" + GlobalCfgText(true))) {
         WriteLog("Err:FAILED Save CFG (" + path + ")");
         ShowFileNotWritten(path);
         return false;
@@ -172,31 +217,49 @@ namespace {
 
 bool Blankish(unsigned char c) { return c <= ' '; }
 
-// Splits a line into key and value: without "=" the trimmed line, case kept; with "="
-// the upper-cased text before it without leading blanks, and everything after it.
-void ReadCfgLine(std::string_view line, std::string& key, std::string& value) {
-    value.clear();
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) {
-        size_t b = 0, e = line.size();
+// One line split into key and value, both views into the line: without "=" the
+// trimmed line (case kept, no value); with "=" the text before it without leading
+// blanks (case as written) and everything after it.
+struct TCfgLine {
+    std::string_view Key, Value;
+    bool HasValue = false;
+};
+
+TCfgLine SplitCfgLine(std::string_view line) {
+    TCfgLine r;
+    const size_t eq = line.find('=');
+    size_t b = 0;
+    if (eq == std::string_view::npos) {
+        size_t e = line.size();
         while (b < e && Blankish((unsigned char)line[b])) ++b;
         while (e > b && Blankish((unsigned char)line[e - 1])) --e;
-        key.assign(line, b, e - b);
-        return;
+        r.Key = std::string_view(line.data() + b, e - b);
+        return r;
     }
-    size_t b = 0;
     while (b < eq && Blankish((unsigned char)line[b])) ++b;
-    // Into the strings of the previous line: a block of hundreds of lines is read
-    // without a new string per key and value.
-    key.assign(line, b, eq - b);
-    // Upper case by table: no test per character on the line of every setting.
+    r.Key = std::string_view(line.data() + b, eq - b);
+    r.Value = std::string_view(line.data() + eq + 1, line.size() - eq - 1);
+    r.HasValue = true;
+    return r;
+}
+
+// Upper case by table: no test per character on a line's key.
+void UpperInto(std::string_view s, std::string& out) {
     static constexpr auto Upper = [] {
         std::array<char, 256> t{};
         for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         return t;
     }();
-    for (char& c : key) c = Upper[(unsigned char)c];
-    value.assign(line, eq + 1, std::string::npos);
+    out.assign(s);
+    for (char& c : out) c = Upper[(unsigned char)c];
+}
+
+// The key a line compares with the block's own words: a key after "=" upper-cased
+// (into Buf), a line without "=" as it stands.
+std::string_view WordOf(const TCfgLine& l, std::string& Buf) {
+    if (!l.HasValue) return l.Key;
+    UpperInto(l.Key, Buf);
+    return Buf;
 }
 
 void SetRadio(TRadioButton* b, bool on) {
@@ -218,23 +281,70 @@ void SyncSetDialog() {
     SetRadio(SetDialog->RbtnOffDel, !SetDialog->RbtnOffLeave->Checked);
 }
 
-void ApplyLines(const TLineViews& lines, TCfgReadState& st) {
-    std::string key, value;
-    size_t i = 0;
-    for (; i < lines.size(); ++i) {
-        ReadCfgLine(lines[i], key, value);
-        if (key == "SETUP") break;
+// Reads the block from the lines Next gives (false after the last): a line whose key
+// is spelled as the writer spells it goes straight to its entry; any other is
+// upper-cased first.
+template <class TNext>
+void ApplyLines(TNext Next, TCfgReadState& st) {
+    std::string_view line;
+    std::string buf;
+    while (true) {
+        if (!Next(line)) return;
+        const TCfgLine l = SplitCfgLine(line);
+        if (l.Key.size() == 5 && WordOf(l, buf) == "SETUP") break;
     }
     bool applied = false;
-    for (++i; i < lines.size(); ++i) {
-        ReadCfgLine(lines[i], key, value);
+    while (Next(line)) {
+        const TCfgLine l = SplitCfgLine(line);
+        if (l.HasValue) {
+            if (const TCfgKey* k = FindCfgKeyAsWritten(l.Key)) {
+                k->Read(l.Value, st);
+                applied = true;
+                continue;
+            }
+            if (ReadLayerLineAnyCase(l.Key, l.Value, st)) {
+                applied = true;
+                continue;
+            }
+        }
+        const std::string_view key = WordOf(l, buf);
         if (key == "PACKED") st.Packed = true;
         if (key == "ENDSETUP") break;
-        if (const TCfgKey* k = FindCfgKey(key)) k->Read(value, st);
-        else ReadLayerLine(key, value, st);
+        if (const TCfgKey* k = FindCfgKey(key)) k->Read(l.Value, st);
+        else ReadLayerLine(key, l.Value, st);
         applied = true;
     }
     if (applied) SyncSetDialog();
+}
+
+// Over lines held already (strings, or views of a file's text).
+template <class TLines>
+void ApplyLineList(const TLines& Lines, TCfgReadState& st) {
+    size_t i = 0;
+    ApplyLines(
+        [&](std::string_view& line) {
+            if (i == Lines.size()) return false;
+            line = Lines[i++];
+            return true;
+        },
+        st);
+}
+
+// The lines of a file's text as SplitTextLines splits them, as views.
+void ApplyText(std::string_view Text, TCfgReadState& st) {
+    size_t start = 0;
+    ApplyLines(
+        [&](std::string_view& line) {
+            if (start >= Text.size()) return false;
+            const size_t lf = Text.find('\n', start);
+            const size_t end = lf == std::string_view::npos ? Text.size() : lf;
+            size_t len = end - start;
+            if (lf != std::string_view::npos && len > 0 && Text[end - 1] == '\r') --len;
+            line = std::string_view(Text.data() + start, len);
+            start = lf == std::string_view::npos ? Text.size() : lf + 1;
+            return true;
+        },
+        st);
 }
 
 void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
@@ -254,17 +364,28 @@ void LinesToGlobalCfg(const std::vector<std::string>& Lines) {
     if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
     TCfgReadState st;
     const int32_t oldMaxUndo = Glob.MaxUndo;
-    ApplyLines(LineViews(Lines), st);
+    ApplyLineList(Lines, st);
+    FinishReading(st, oldMaxUndo);
+}
+
+void TextToGlobalCfg(std::string_view Text) {
+    if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
+    TCfgReadState st;
+    const int32_t oldMaxUndo = Glob.MaxUndo;
+    ApplyText(Text, st);
     FinishReading(st, oldMaxUndo);
 }
 
 namespace {
 
-// The settings block of a file, then the style defaults a file may lack.
-void ApplyFileLines(const TLineViews& Lines) {
+// The settings block of a file (its lines, or its text), then the style defaults a
+// file may lack.
+template <class TBlock>
+void ApplyFileBlock(const TBlock& Block) {
     TCfgReadState st;
     const int32_t oldMaxUndo = Glob.MaxUndo;
-    ApplyLines(Lines, st);
+    if constexpr (std::is_same_v<TBlock, std::string>) ApplyText(Block, st);
+    else ApplyLineList(Block, st);
     FinishReading(st, oldMaxUndo);
     // A style without height, width or font (as folders laid out before the styles had
     // their defaults hold) would make invisible texts: the built-in values stand in.
@@ -279,24 +400,25 @@ void ApplyFileLines(const TLineViews& Lines) {
 
 bool FileToGlobalCfg(const std::string& JmFile) {
     if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
-    std::vector<std::string> lines;
     if (!TextFileExists(JmFile)) {
         WriteLog("Err:FAILED Load CFG, file not found (" + JmFile + ")");
         return false;
     }
     WriteLog("Sys:Load CFG (" + JmFile + ")");
-    if (!ReadTextLines(JmFile, lines)) {
+    // Read as one text and split into views: the block is read without a string per line.
+    std::string bytes;
+    if (!ReadFileBytes(JmFile, bytes)) {
         WriteLog("Err:FAILED Load CFG, file not read (" + JmFile + ")");
         return false;
     }
-    ApplyFileLines(LineViews(lines));
+    ApplyFileBlock(bytes);
     return true;
 }
 
 void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines) {
     if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
     WriteLog("Sys:Load CFG (" + JmFile + ")");
-    ApplyFileLines(Lines);
+    ApplyFileBlock(Lines);
 }
 
 

@@ -20,6 +20,9 @@ std::string DefaultCfgPath();
 // two blanks, "ENDSETUP". Packed writes each layer as one line.
 std::vector<std::string> GlobalCfgLines(bool Pack);
 
+// The same block as file text: each line ended by CR LF (JoinTextLines of the lines).
+std::string GlobalCfgText(bool Pack);
+
 // Appends the block to JmFile (created when missing), lines ended by CR LF.
 // False when the file cannot be written.
 bool GlobalCfgToFile(const std::string& JmFile, bool Pack);
@@ -37,6 +40,8 @@ void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines);
 
 // The same on lines already read (8-bit text, without line ends).
 void LinesToGlobalCfg(const std::vector<std::string>& Lines);
+// The same on a file's text, split into lines as SplitTextLines splits it.
+void TextToGlobalCfg(std::string_view Text);
 
 // Largest distance from the origin (mm) of the drawing limits, grid and snap origins and
 // grid steps the settings accept.
@@ -55,6 +60,8 @@ extern std::function<void()> OnCfgApplied;
 // Regional real: shortest text of at most 15 significant digits, no exponent, with the
 // decimal separator of the user's locale (LC_NUMERIC).
 std::string CfgRegionalReal(long double X);
+// The same text appended to Out.
+void AppendCfgRegionalReal(std::string& Out, long double X);
 // The decimal separator used by CfgRegionalReal: the locale's, unless overridden
 // (tests); 0 restores the locale's.
 char CfgDecimalSeparator();

@@ -1,9 +1,11 @@
 #include "shell/SetCfgKeys.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
-#include <unordered_map>
 
 #include "cam/ContourDg.h"
 #include "cam/FillDg.h"
@@ -19,7 +21,14 @@ namespace {
 
 constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
 
-std::string BoolStr(bool b) { return b ? "TRUE" : "FALSE"; }
+void AppendBool(std::string& o, bool b) {
+    if (b) o.append("TRUE", 4);
+    else o.append("FALSE", 5);
+}
+void AppendInt(std::string& o, int32_t v) {
+    char buf[16];
+    o.append(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+}
 bool ReadBool(std::string_view v) {
     if (v.size() != 4) return false;
     for (size_t i = 0; i < 4; ++i)
@@ -31,20 +40,20 @@ bool ReadBool(std::string_view v) {
 // double range could not be written back, nor could one whose rounding passes the
 // largest double, so both are refused like any other text that is no number.
 constexpr Extended MaxCfgNumber = 1e308L;
-bool ReadNumber(const std::string& v, Extended& x) {
-    return StrToExtCalc(v, x, false) && std::fabs(x) <= MaxCfgNumber;
+bool ReadNumber(std::string_view v, Extended& x) {
+    return StrToExtCalcText(v, x, false) && std::fabs(x) <= MaxCfgNumber;
 }
 // The largest float setting: its 15-digit text stays below the largest float.
 constexpr float MaxCfgSingle = 3.4e38f;
 
 // "0." + n zeros -> n (the characters after the last ".").
-std::string DigitCount(const std::string& pattern) {
+void AppendDigitCount(std::string& o, const std::string& pattern) {
     size_t dot = pattern.rfind('.');
     size_t n = dot == std::string::npos ? pattern.size() : pattern.size() - 1 - dot;
-    return std::to_string(n);
+    AppendInt(o, int32_t(n));
 }
 
-void ReadDigits(const std::string& v, int maxDigits, std::string& pattern) {
+void ReadDigits(std::string_view v, int maxDigits, std::string& pattern) {
     Extended x;
     if (!ReadNumber(v, x)) return;
     if (x < 1) x = 1;
@@ -64,8 +73,8 @@ void SetRadio(TRadioButton* b, bool on) {
 using Keys = std::vector<TCfgKey>;
 
 void Int(Keys& k, const char* key, int32_t& f) {
-    k.push_back({key, [&f] { return std::to_string(f); },
-                 [&f](const std::string& v, TCfgReadState&) {
+    k.push_back({key, [&f](std::string& o) { AppendInt(o, f); },
+                 [&f](std::string_view v, TCfgReadState&) {
                      int32_t i;
                      if (CfgIntReading(v, i)) f = i;
                  }, {}});
@@ -73,8 +82,8 @@ void Int(Keys& k, const char* key, int32_t& f) {
 
 // Colours are written and read as integers.
 void Color(Keys& k, const char* key, uint32_t& f) {
-    k.push_back({key, [&f] { return std::to_string(int32_t(f)); },
-                 [&f](const std::string& v, TCfgReadState&) {
+    k.push_back({key, [&f](std::string& o) { AppendInt(o, int32_t(f)); },
+                 [&f](std::string_view v, TCfgReadState&) {
                      int32_t i;
                      if (CfgIntReading(v, i)) f = uint32_t(i);
                  }, {}});
@@ -82,10 +91,11 @@ void Color(Keys& k, const char* key, uint32_t& f) {
 
 // One byte: values outside 0..255 are rejected. Regional: written as a regional real.
 void Byte(Keys& k, const char* key, uint8_t& f, bool regional = false) {
-    k.push_back({key, [&f, regional] {
-                     return regional ? CfgRegionalReal(f) : std::to_string(int(f));
+    k.push_back({key, [&f, regional](std::string& o) {
+                     if (regional) AppendCfgRegionalReal(o, f);
+                     else AppendInt(o, f);
                  },
-                 [&f](const std::string& v, TCfgReadState&) {
+                 [&f](std::string_view v, TCfgReadState&) {
                      int32_t i;
                      if (CfgIntReading(v, i) && i >= 0 && i <= 255) f = uint8_t(i);
                  }, {}});
@@ -94,8 +104,8 @@ void Byte(Keys& k, const char* key, uint8_t& f, bool regional = false) {
 // An integer applied when the value is a number by the calculator rule; a number that
 // is not a whole integer is rounded.
 void IntByNumber(Keys& k, const char* key, int32_t& f) {
-    k.push_back({key, [&f] { return std::to_string(f); },
-                 [&f](const std::string& v, TCfgReadState&) {
+    k.push_back({key, [&f](std::string& o) { AppendInt(o, f); },
+                 [&f](std::string_view v, TCfgReadState&) {
                      Extended x;
                      if (!ReadNumber(v, x)) return;
                      int32_t i;
@@ -106,10 +116,11 @@ void IntByNumber(Keys& k, const char* key, int32_t& f) {
 
 // An integer applied when it reads both as an integer and as a number.
 void IntAndNumber(Keys& k, const char* key, int32_t& f, bool regional) {
-    k.push_back({key, [&f, regional] {
-                     return regional ? CfgRegionalReal(f) : std::to_string(f);
+    k.push_back({key, [&f, regional](std::string& o) {
+                     if (regional) AppendCfgRegionalReal(o, f);
+                     else AppendInt(o, f);
                  },
-                 [&f](const std::string& v, TCfgReadState&) {
+                 [&f](std::string_view v, TCfgReadState&) {
                      Extended x;
                      int32_t i;
                      if (CfgIntReading(v, i) && ReadNumber(v, x)) f = i;
@@ -117,16 +128,16 @@ void IntAndNumber(Keys& k, const char* key, int32_t& f, bool regional) {
 }
 
 void Num(Keys& k, const char* key, Extended& f) {
-    k.push_back({key, [&f] { return CfgRegionalReal(f); },
-                 [&f](const std::string& v, TCfgReadState&) {
+    k.push_back({key, [&f](std::string& o) { AppendCfgRegionalReal(o, f); },
+                 [&f](std::string_view v, TCfgReadState&) {
                      Extended x;
                      if (ReadNumber(v, x)) f = x;
                  }, {}});
 }
 
 void Single(Keys& k, const char* key, float& f) {
-    k.push_back({key, [&f] { return CfgRegionalReal(f); },
-                 [&f](const std::string& v, TCfgReadState&) {
+    k.push_back({key, [&f](std::string& o) { AppendCfgRegionalReal(o, f); },
+                 [&f](std::string_view v, TCfgReadState&) {
                      Extended x;
                      // Beyond the float range it has no float value: refused. The float
                      // is written with 15 digits, which keep its excess over the number
@@ -137,20 +148,20 @@ void Single(Keys& k, const char* key, float& f) {
 }
 
 void Bool(Keys& k, const char* key, bool& f) {
-    k.push_back({key, [&f] { return BoolStr(f); },
-                 [&f](const std::string& v, TCfgReadState&) { f = ReadBool(v); }, {}});
+    k.push_back({key, [&f](std::string& o) { AppendBool(o, f); },
+                 [&f](std::string_view v, TCfgReadState&) { f = ReadBool(v); }, {}});
 }
 
 // UTF-8 setting, 8-bit in the file.
 void Text(Keys& k, const char* key, std::string& f) {
-    k.push_back({key, [&f] { return Utf8ToCp1250(f); },
-                 [&f](const std::string& v, TCfgReadState&) { f = Cp1250ToUtf8(v); }, {}});
+    k.push_back({key, [&f](std::string& o) { o += Utf8ToCp1250(f); },
+                 [&f](std::string_view v, TCfgReadState&) { f = Cp1250ToUtf8(std::string(v)); }, {}});
 }
 
 // Real written with ExtToStr ("."); Deg: stored in radians, written in degrees.
 void FileReal(Keys& k, const char* key, Extended& f, bool deg) {
-    k.push_back({key, [&f, deg] { return ExtToStr(deg ? f / DegToRad : f); },
-                 [&f, deg](const std::string& v, TCfgReadState&) {
+    k.push_back({key, [&f, deg](std::string& o) { AppendExtToStr(o, deg ? f / DegToRad : f); },
+                 [&f, deg](std::string_view v, TCfgReadState&) {
                      Extended x;
                      if (ReadNumber(v, x)) f = deg ? x * DegToRad : x;
                  }, {}});
@@ -160,15 +171,19 @@ void FileReal(Keys& k, const char* key, Extended& f, bool deg) {
 using EditOf = std::function<TEdit*()>;
 
 void EditText(Keys& k, const char* key, EditOf e) {
-    k.push_back({key, [e] { return e() ? Utf8ToCp1250(e()->Text) : std::string(); },
-                 [e](const std::string& v, TCfgReadState&) {
-                     if (e()) e()->Text = Cp1250ToUtf8(v);
+    k.push_back({key, [e](std::string& o) {
+                     if (e()) o += Utf8ToCp1250(e()->Text);
+                 },
+                 [e](std::string_view v, TCfgReadState&) {
+                     if (e()) e()->Text = Cp1250ToUtf8(std::string(v));
                  }, {}});
 }
 
 void EditNumber(Keys& k, const char* key, EditOf e) {
-    k.push_back({key, [e] { return e() ? Utf8ToCp1250(e()->Text) : std::string(); },
-                 [e](const std::string& v, TCfgReadState&) {
+    k.push_back({key, [e](std::string& o) {
+                     if (e()) o += Utf8ToCp1250(e()->Text);
+                 },
+                 [e](std::string_view v, TCfgReadState&) {
                      Extended x;
                      if (e() && ReadNumber(v, x)) e()->Text = CfgRegionalReal(x);
                  }, {}});
@@ -176,8 +191,8 @@ void EditNumber(Keys& k, const char* key, EditOf e) {
 
 void TextStyleKeys(Keys& k, const std::string& prefix, ParText& p) {
     auto key = [&prefix](const char* name) { return prefix + name; };
-    k.push_back({key("Font"), [&p] { return p.JmFontu; },
-                 [&p](const std::string& v, TCfgReadState&) { p.JmFontu = v.substr(0, 37); }, {}});
+    k.push_back({key("Font"), [&p](std::string& o) { o += p.JmFontu; },
+                 [&p](std::string_view v, TCfgReadState&) { p.JmFontu = v.substr(0, 37); }, {}});
     FileReal(k, "", p.Vyska, false);
     k.back().Key = key("Heigth");
     FileReal(k, "", p.WidthFactor, false);
@@ -201,24 +216,33 @@ std::string PackedLayerName(const std::string& name) {
 }
 
 // Appended line by line, each made in place (68 layers, four lines each unpacked).
-void LayerLines(bool pack, std::vector<std::string>& out) {
+void LayerLines(bool pack, TCfgOut& out) {
+    static const std::array<std::string, LayerCount + 1> starts = [] {
+        std::array<std::string, LayerCount + 1> a;
+        for (int n = 1; n <= LayerCount; ++n) a[size_t(n)] = "  Layer" + std::to_string(n);
+        return a;
+    }();
     for (int n = 1; n <= LayerCount; ++n) {
         const TLayer& l = Glob.TabLayer[n];
-        const std::string ln = "  Layer" + std::to_string(n);
-        auto line = [&](const char* field, const std::string& value) {
-            std::string& s = out.emplace_back();
-            s.reserve(ln.size() + 8 + value.size());
-            s.append(ln).append(field).append(value);
+        auto begin = [&](const char* field, size_t fieldLen) -> std::string& {
+            return out.Begin().append(starts[size_t(n)]).append(field, fieldLen);
         };
         if (pack) {
-            std::string v = PackedLayerName(l.Name);
-            v.append(l.Show ? ",1," : ",0,").append(std::to_string(int32_t(l.Color))).append(l.Apply ? ",1" : ",0");
-            line("=", v);
+            std::string& s = begin("=", 1);
+            s += PackedLayerName(l.Name);
+            s.append(l.Show ? ",1," : ",0,", 3);
+            AppendInt(s, int32_t(l.Color));
+            s.append(l.Apply ? ",1" : ",0", 2);
+            out.End();
         } else {
-            line("Name=", Utf8ToCp1250(l.Name));
-            line("Show=", BoolStr(l.Show));
-            line("Color=", std::to_string(int32_t(l.Color)));
-            line("Apply=", BoolStr(l.Apply));
+            begin("Name=", 5) += Utf8ToCp1250(l.Name);
+            out.End();
+            AppendBool(begin("Show=", 5), l.Show);
+            out.End();
+            AppendInt(begin("Color=", 6), int32_t(l.Color));
+            out.End();
+            AppendBool(begin("Apply=", 6), l.Apply);
+            out.End();
         }
     }
 }
@@ -287,20 +311,20 @@ Keys BuildKeys() {
     Bool(k, "CheckUpdates", g.CheckUpdates);
     Text(k, "UpdateServer", g.UpdateServer);
     Byte(k, "CursorType", g.CursorType);
-    k.push_back({"DecNum", [&g] { return DigitCount(g.DecNum); },
-                 [&g](const std::string& v, TCfgReadState&) { ReadDigits(v, 6, g.DecNum); }, {}});
+    k.push_back({"DecNum", [&g](std::string& o) { AppendDigitCount(o, g.DecNum); },
+                 [&g](std::string_view v, TCfgReadState&) { ReadDigits(v, 6, g.DecNum); }, {}});
     Num(k, "JoinTol", g.JoinTol);
     Num(k, "OSExplode", g.OSExplode);
     Num(k, "InputFiltr", g.InputFiltr);
-    k.push_back({"MinOffsArc", [&g] { return CfgRegionalReal(g.MinOffsArc / DegToRad); },
-                 [&g](const std::string& v, TCfgReadState&) {
+    k.push_back({"MinOffsArc", [&g](std::string& o) { AppendCfgRegionalReal(o, g.MinOffsArc / DegToRad); },
+                 [&g](std::string_view v, TCfgReadState&) {
                      Extended x;
                      if (ReadNumber(v, x)) g.MinOffsArc = x * DegToRad;
                  }, {}});
     Bool(k, "DimGroup", g.DimGroup);
     Bool(k, "DimLayerKot", g.DimLayerKot);
-    k.push_back({"DimDecNum", [&g] { return DigitCount(g.DimDecForm); },
-                 [&g](const std::string& v, TCfgReadState&) { ReadDigits(v, 4, g.DimDecForm); }, {}});
+    k.push_back({"DimDecNum", [&g](std::string& o) { AppendDigitCount(o, g.DimDecForm); },
+                 [&g](std::string_view v, TCfgReadState&) { ReadDigits(v, 4, g.DimDecForm); }, {}});
     Num(k, "DimArrowLen", g.DimArrowLen);
     Bool(k, "HatchGroup", g.HatchGroup);
     Bool(k, "HatchLayerKot", g.HatchLayerKot);
@@ -311,8 +335,8 @@ Keys BuildKeys() {
                    Pair{"MirrorLeave", &TSetDialog::RBtnMirLeave},
                    Pair{"OffsetLeave", &TSetDialog::RbtnOffLeave}}) {
         auto keep = p.keep;
-        k.push_back({p.key, [keep] { return BoolStr(SetDialog && (SetDialog->*keep)->Checked); },
-                     [keep](const std::string& v, TCfgReadState&) {
+        k.push_back({p.key, [keep](std::string& o) { AppendBool(o, SetDialog && (SetDialog->*keep)->Checked); },
+                     [keep](std::string_view v, TCfgReadState&) {
                          if (SetDialog) SetRadio(SetDialog->*keep, ReadBool(v));
                      }, {}});
     }
@@ -365,20 +389,20 @@ Keys BuildKeys() {
     TextStyleKeys(k, "", TextStyle);
     TextStyleKeys(k, "Dim", DimTextStyle);
     k.push_back({"ContInside",
-                 [] {
-                     return BoolStr(ContourDialog && (ContourDialog->RBtnInside->Checked ||
-                                                      ContourDialog->RBtnBoth->Checked));
+                 [](std::string& o) {
+                     AppendBool(o, ContourDialog && (ContourDialog->RBtnInside->Checked ||
+                                                     ContourDialog->RBtnBoth->Checked));
                  },
-                 [](const std::string& v, TCfgReadState& st) { st.Inside = ReadBool(v); }, {}});
+                 [](std::string_view v, TCfgReadState& st) { st.Inside = ReadBool(v); }, {}});
     k.push_back({"ContOutside",
-                 [] {
-                     return BoolStr(ContourDialog && (ContourDialog->RBtnOutside->Checked ||
-                                                      ContourDialog->RBtnBoth->Checked));
+                 [](std::string& o) {
+                     AppendBool(o, ContourDialog && (ContourDialog->RBtnOutside->Checked ||
+                                                     ContourDialog->RBtnBoth->Checked));
                  },
-                 [](const std::string& v, TCfgReadState& st) { st.Outside = ReadBool(v); }, {}});
+                 [](std::string_view v, TCfgReadState& st) { st.Outside = ReadBool(v); }, {}});
     k.push_back({"ContSousl",
-                 [] { return BoolStr(ContourDialog && ContourDialog->RBtnSousledne->Checked); },
-                 [](const std::string& v, TCfgReadState&) {
+                 [](std::string& o) { AppendBool(o, ContourDialog && ContourDialog->RBtnSousledne->Checked); },
+                 [](std::string_view v, TCfgReadState&) {
                      if (ContourDialog && ReadBool(v)) SetRadio(ContourDialog->RBtnSousledne, true);
                  }, {}});
     EditNumber(k, "ContAdd", [] { return ContourDialog ? ContourDialog->EditPridavek : nullptr; });
@@ -393,8 +417,8 @@ Keys BuildKeys() {
     EditNumber(k, "MeaHatOver", fill(&TFillDialog::EditPresahSrafMm));
     EditNumber(k, "MeaHatAdd", fill(&TFillDialog::EditPridSrafMm));
     k.push_back({"MeaFinSousl",
-                 [] { return BoolStr(FillDialog && FillDialog->RBtnSousl->Checked); },
-                 [](const std::string& v, TCfgReadState&) {
+                 [](std::string& o) { AppendBool(o, FillDialog && FillDialog->RBtnSousl->Checked); },
+                 [](std::string_view v, TCfgReadState&) {
                      if (!FillDialog) return;
                      bool on = ReadBool(v);
                      SetRadio(FillDialog->RBtnSousl, on);
@@ -413,21 +437,80 @@ const std::vector<TCfgKey>& CfgKeys() {
     return keys;
 }
 
-const TCfgKey* FindCfgKey(const std::string& Key) {
-    // Every line of a settings block looks its key up: hashed, not compared along a tree.
-    static const std::unordered_map<std::string, const TCfgKey*> byKey = [] {
-        std::unordered_map<std::string, const TCfgKey*> m;
-        for (const TCfgKey& k : CfgKeys())
-            if (k.Read) m.emplace(UpCaseStr(k.Key), &k);
-        return m;
+namespace {
+
+// Every line of a settings block looks its key up. An open-addressed table: a key's
+// slot comes from its length and a few of its characters (no pass over the key), a
+// hit is confirmed by comparing the whole key. The keys are views of strings that live
+// as long as the table.
+class TKeyTable {
+public:
+    void Add(std::string_view Key, const TCfgKey* Entry) {
+        size_t i = Slot(Key);
+        while (Entries[i]) i = (i + 1) & (Size - 1);
+        Keys[i] = Key;
+        Entries[i] = Entry;
+    }
+    const TCfgKey* Find(std::string_view Key) const {
+        for (size_t i = Slot(Key); Entries[i]; i = (i + 1) & (Size - 1))
+            if (Keys[i] == Key) return Entries[i];
+        return nullptr;
+    }
+
+private:
+    static constexpr size_t Size = 1024;  // a power of two, several times the keys
+    static size_t Slot(std::string_view k) {
+        const size_t n = k.size();
+        if (n == 0) return 0;
+        const auto c = [&k](size_t i) { return size_t((unsigned char)k[i]); };
+        return (n * 0x9E37 + c(0) * 31 + c(n / 2) * 0x2D5 + c(n * 3 / 4) * 0x61 + c(n - 1) * 0x3B9 +
+                c(n - 2 < n ? n - 2 : 0) * 7 + c(n / 4) * 0x1F3) &
+               (Size - 1);
+    }
+    std::array<std::string_view, Size> Keys{};
+    std::array<const TCfgKey*, Size> Entries{};
+};
+
+struct TKeyIndexes {
+    std::vector<std::string> Upper;  // the upper-cased keys ByUpper views
+    TKeyTable ByUpper, AsWritten;
+};
+
+const TKeyIndexes& KeyIndexes() {
+    static const TKeyIndexes idx = [] {
+        TKeyIndexes x;
+        const std::vector<TCfgKey>& keys = CfgKeys();
+        // Reserved: the views into these strings must not move.
+        x.Upper.reserve(keys.size());
+        for (const TCfgKey& k : keys) {
+            if (!k.Read) continue;
+            const std::string& up = x.Upper.emplace_back(UpCaseStr(k.Key));
+            // The first entry of an upper-cased key is the one read (none is spelled twice).
+            if (x.ByUpper.Find(up)) continue;
+            x.ByUpper.Add(up, &k);
+            if (up != "SETUP" && up != "PACKED" && up != "ENDSETUP") x.AsWritten.Add(k.Key, &k);
+        }
+        return x;
     }();
-    auto it = byKey.find(Key);
-    return it == byKey.end() ? nullptr : it->second;
+    return idx;
 }
 
-void ReadLayerLine(std::string_view Key, std::string_view Value, const TCfgReadState& St) {
+}  // namespace
+
+const TCfgKey* FindCfgKey(std::string_view Key) { return KeyIndexes().ByUpper.Find(Key); }
+
+const TCfgKey* FindCfgKeyAsWritten(std::string_view Key) { return KeyIndexes().AsWritten.Find(Key); }
+
+namespace {
+
+// Key compared with an upper-case word: as it stands, or with a..z read as A..Z.
+bool KeyIs(std::string_view Key, std::string_view Word, bool AnyCase) {
+    return AnyCase ? SameUpper(Key, Word) : Key == Word;
+}
+
+// A layer line whose key starts with "LAYER" (as AnyCase compares).
+void ApplyLayerLine(std::string_view Key, std::string_view Value, const TCfgReadState& St, bool AnyCase) {
     // Views into the line: every layer line of a block comes here, without copies.
-    if (Key.compare(0, 5, "LAYER") != 0) return;
     size_t i = 5;
     int n = 0;
     size_t digits = 0;
@@ -437,7 +520,7 @@ void ReadLayerLine(std::string_view Key, std::string_view Value, const TCfgReadS
         ++digits;
     }
     if (digits == 0 || Key[5] == '0' || n < 1 || n > LayerCount) return;
-    const std::string_view suffix = Key.substr(i);
+    const std::string_view suffix(Key.data() + i, Key.size() - i);
     TLayer& l = Glob.TabLayer[n];
     int32_t color;
     if (St.Packed) {
@@ -457,8 +540,27 @@ void ReadLayerLine(std::string_view Key, std::string_view Value, const TCfgReadS
         if (c2 + 1 < rest.size()) l.Apply = rest[c2 + 1] == '1';
         return;
     }
-    if (suffix == "SHOW") l.Show = ReadBool(Value);
-    else if (suffix == "COLOR") {
+    if (KeyIs(suffix, "SHOW", AnyCase)) l.Show = ReadBool(Value);
+    else if (KeyIs(suffix, "COLOR", AnyCase)) {
         if (CfgIntReading(Value, color)) l.Color = uint32_t(color);
-    } else if (suffix == "APPLY") l.Apply = ReadBool(Value);
+    } else if (KeyIs(suffix, "APPLY", AnyCase)) l.Apply = ReadBool(Value);
+}
+
+}  // namespace
+
+void ReadLayerLine(std::string_view Key, std::string_view Value, const TCfgReadState& St) {
+    if (Key.compare(0, 5, "LAYER") == 0) ApplyLayerLine(Key, Value, St, false);
+}
+
+bool ReadLayerLineAnyCase(std::string_view Key, std::string_view Value, const TCfgReadState& St) {
+    if (Key.size() <= 5 || Key[5] < '0' || Key[5] > '9') return false;
+    // "LAYER" in any case in two comparisons: of a letter only its own two cases give
+    // the small letter when the case bit is set.
+    uint32_t first4;
+    std::memcpy(&first4, Key.data(), 4);
+    uint32_t layer4;
+    std::memcpy(&layer4, "laye", 4);
+    if ((first4 | 0x20202020u) != layer4 || (Key[4] | 0x20) != 'r') return false;
+    ApplyLayerLine(Key, Value, St, true);
+    return true;
 }

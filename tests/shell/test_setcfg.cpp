@@ -10,6 +10,7 @@
 #include "cam/FillDg.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/ResetState.h"
 #include "core/TextFile.h"
@@ -197,6 +198,35 @@ TEST_F(SetCfgTest, LineFeedFileReadsLikeCrLf) {
     SetCfgDecimalSeparator(',');
     ReadBlock(body, "\r\n");
     EXPECT_EQ(GlobalCfgLines(true), lf);
+}
+
+// The block's file text is its lines joined, and read from that text it gives what the
+// lines give; a key reads in any letter case after "=", a line without "=" only as the
+// block's upper-case word.
+TEST_F(SetCfgTest, FileTextAndLetterCaseOfKeys) {
+    SetEveryKeyedField();
+    for (bool pack : {true, false}) EXPECT_EQ(GlobalCfgText(pack), JoinTextLines(GlobalCfgLines(pack))) << pack;
+    const std::string written = GlobalCfgText(false);
+    ResetAllState();
+    SetCfgDecimalSeparator(',');
+    TextToGlobalCfg(written);
+    EXPECT_EQ(GlobalCfgText(false), written);
+
+    const std::vector<std::string> mixed = {
+        "SETUP", "  sNAPdISTx=2,5", "  layer3show=TRUE", "  LAYER3COLOR=77", "  lAyEr3Apply=true",
+        "  Layer5Show=TRUE", "  LAYER6SHOW", "  Layer7Show", "  PACKED", "  layer8=x,1,99,1", "ENDSETUP"};
+    const std::vector<std::string> spelled = {
+        "SETUP", "  SnapDistX=2,5", "  Layer3Show=TRUE", "  Layer3Color=77", "  Layer3Apply=TRUE",
+        "  Layer5Show=TRUE", "  Layer6Show=FALSE", "  PACKED", "  Layer8=x,1,99,1", "ENDSETUP"};
+    for (int n : {6, 7}) Glob.TabLayer[n].Show = true;
+    const TGlob before = Glob;
+    LinesToGlobalCfg(spelled);
+    const std::string expected = GlobalCfgText(false);
+    EXPECT_TRUE(Glob.TabLayer[7].Show);  // a mixed-case line without "=" is no key
+    EXPECT_EQ(Glob.TabLayer[8].Color, 99u);
+    Glob = before;
+    TextToGlobalCfg(JoinTextLines(mixed));
+    EXPECT_EQ(GlobalCfgText(false), expected);
 }
 
 TEST_F(SetCfgTest, ReadRules) {
