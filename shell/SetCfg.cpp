@@ -48,22 +48,22 @@ char CfgDecimalSeparator() {
 
 void SetCfgDecimalSeparator(char Sep) { SeparatorOverride = Sep; }
 
-void AppendCfgRegionalReal(std::string& Out, long double X) {
-    char buf[128];
+size_t CfgRegionalRealChars(long double X, char* Out) {
     double d = double(X);
     // A zero is written "0": "-0" (a negative product of zero, or a negative number
     // too small for a double) reads back as a plain zero, and the block would change.
     if (!std::isfinite(d) || d == 0) d = 0;
-    const int n = std::snprintf(buf, sizeof buf, "%.15g", d);
+    const int n = std::snprintf(Out, CfgRealRoom, "%.15g", d);
     // The common number is made on the stack: the block writes hundreds of them.
-    if (n > 0 && size_t(n) < sizeof buf && !std::memchr(buf, 'e', size_t(n)) && !std::memchr(buf, 'E', size_t(n))) {
+    if (n > 0 && size_t(n) < CfgRealRoom && !std::memchr(Out, 'e', size_t(n)) && !std::memchr(Out, 'E', size_t(n))) {
         const char sep = CfgDecimalSeparator();
         for (int i = 0; i < n; ++i)
-            if (buf[i] == '.' || buf[i] == ',') buf[i] = sep;
-        Out.append(buf, size_t(n));
-        return;
+            if (Out[i] == '.' || Out[i] == ',') Out[i] = sep;
+        return size_t(n);
     }
-    Out += CfgRegionalReal(X);
+    const std::string s = CfgRegionalReal(X);
+    std::memcpy(Out, s.data(), s.size());
+    return s.size();
 }
 
 std::string CfgRegionalReal(long double X) {
@@ -148,7 +148,7 @@ std::string DefaultCfgPath() { return ProgramDir + "/Default.cfg"; }
 
 namespace {
 
-// Each line is made in place, its value appended by its key: the block is written
+// Each line is made in place, its value added by its key: the block is written
 // whenever a job is saved.
 void WriteBlock(bool Pack, TCfgOut& out) {
     // Each key's line starts with the same text: made once.
@@ -157,11 +157,11 @@ void WriteBlock(bool Pack, TCfgOut& out) {
         for (const TCfgKey& k : CfgKeys()) v.push_back("  " + k.Key + "=");
         return v;
     }();
-    out.Begin().append("SETUP", 5);
-    out.End();
+    out.Add("SETUP", 5);
+    out.EndLine();
     if (Pack) {
-        out.Begin().append("  PACKED", 8);
-        out.End();
+        out.Add("  PACKED", 8);
+        out.EndLine();
     }
     const std::vector<TCfgKey>& keys = CfgKeys();
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -169,30 +169,27 @@ void WriteBlock(bool Pack, TCfgOut& out) {
         if (k.WriteLines) {
             k.WriteLines(Pack, out);
         } else {
-            k.Write(out.Begin().append(starts[i]));
-            out.End();
+            out.Add(starts[i]);
+            k.Write(out);
+            out.EndLine();
         }
     }
-    out.Begin().append("ENDSETUP", 8);
-    out.End();
+    out.Add("ENDSETUP", 8);
+    out.EndLine();
 }
 
 }  // namespace
 
 std::vector<std::string> GlobalCfgLines(bool Pack) {
-    std::vector<std::string> lines;
-    lines.reserve(CfgKeys().size() + 4 * LayerCount + 3);
-    TCfgOut out(lines);
+    TCfgOut out(false);
     WriteBlock(Pack, out);
-    return lines;
+    return out.Lines();
 }
 
 std::string GlobalCfgText(bool Pack) {
-    std::string text;
-    text.reserve(Pack ? 8192 : 16384);
-    TCfgOut out(text);
+    TCfgOut out(true);
     WriteBlock(Pack, out);
-    return text;
+    return out.Text();
 }
 
 bool GlobalCfgToFile(const std::string& JmFile, bool Pack) {

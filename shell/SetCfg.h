@@ -60,8 +60,10 @@ extern std::function<void()> OnCfgApplied;
 // Regional real: shortest text of at most 15 significant digits, no exponent, with the
 // decimal separator of the user's locale (LC_NUMERIC).
 std::string CfgRegionalReal(long double X);
-// The same text appended to Out.
-void AppendCfgRegionalReal(std::string& Out, long double X);
+// The same text written into Out (room for CfgRealRoom characters: the longest text,
+// of the smallest double, has 341); its length.
+inline constexpr size_t CfgRealRoom = 400;
+size_t CfgRegionalRealChars(long double X, char* Out);
 // The decimal separator used by CfgRegionalReal: the locale's, unless overridden
 // (tests); 0 restores the locale's.
 char CfgDecimalSeparator();

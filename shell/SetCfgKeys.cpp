@@ -21,13 +21,22 @@ namespace {
 
 constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
 
-void AppendBool(std::string& o, bool b) {
-    if (b) o.append("TRUE", 4);
-    else o.append("FALSE", 5);
+void AppendBool(TCfgOut& o, bool b) {
+    if (b) o.Add("TRUE", 4);
+    else o.Add("FALSE", 5);
 }
-void AppendInt(std::string& o, int32_t v) {
+void AppendInt(TCfgOut& o, int32_t v) {
     char buf[16];
-    o.append(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+    o.Add(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+}
+void AppendReal(TCfgOut& o, long double v) {
+    char buf[CfgRealRoom];
+    o.Add(buf, CfgRegionalRealChars(v, buf));
+}
+void AppendFileReal(TCfgOut& o, Extended v) {
+    char buf[ExtCharsRoom];
+    if (const size_t n = ExtToChars(v, buf)) o.Add(buf, n);
+    else o.Add(ExtToStr(v));
 }
 bool ReadBool(std::string_view v) {
     if (v.size() != 4) return false;
@@ -47,7 +56,7 @@ bool ReadNumber(std::string_view v, Extended& x) {
 constexpr float MaxCfgSingle = 3.4e38f;
 
 // "0." + n zeros -> n (the characters after the last ".").
-void AppendDigitCount(std::string& o, const std::string& pattern) {
+void AppendDigitCount(TCfgOut& o, const std::string& pattern) {
     size_t dot = pattern.rfind('.');
     size_t n = dot == std::string::npos ? pattern.size() : pattern.size() - 1 - dot;
     AppendInt(o, int32_t(n));
@@ -73,7 +82,7 @@ void SetRadio(TRadioButton* b, bool on) {
 using Keys = std::vector<TCfgKey>;
 
 void Int(Keys& k, const char* key, int32_t& f) {
-    k.push_back({key, [&f](std::string& o) { AppendInt(o, f); },
+    k.push_back({key, [&f](TCfgOut& o) { AppendInt(o, f); },
                  [&f](std::string_view v, TCfgReadState&) {
                      int32_t i;
                      if (CfgIntReading(v, i)) f = i;
@@ -82,7 +91,7 @@ void Int(Keys& k, const char* key, int32_t& f) {
 
 // Colours are written and read as integers.
 void Color(Keys& k, const char* key, uint32_t& f) {
-    k.push_back({key, [&f](std::string& o) { AppendInt(o, int32_t(f)); },
+    k.push_back({key, [&f](TCfgOut& o) { AppendInt(o, int32_t(f)); },
                  [&f](std::string_view v, TCfgReadState&) {
                      int32_t i;
                      if (CfgIntReading(v, i)) f = uint32_t(i);
@@ -91,8 +100,8 @@ void Color(Keys& k, const char* key, uint32_t& f) {
 
 // One byte: values outside 0..255 are rejected. Regional: written as a regional real.
 void Byte(Keys& k, const char* key, uint8_t& f, bool regional = false) {
-    k.push_back({key, [&f, regional](std::string& o) {
-                     if (regional) AppendCfgRegionalReal(o, f);
+    k.push_back({key, [&f, regional](TCfgOut& o) {
+                     if (regional) AppendReal(o, f);
                      else AppendInt(o, f);
                  },
                  [&f](std::string_view v, TCfgReadState&) {
@@ -104,7 +113,7 @@ void Byte(Keys& k, const char* key, uint8_t& f, bool regional = false) {
 // An integer applied when the value is a number by the calculator rule; a number that
 // is not a whole integer is rounded.
 void IntByNumber(Keys& k, const char* key, int32_t& f) {
-    k.push_back({key, [&f](std::string& o) { AppendInt(o, f); },
+    k.push_back({key, [&f](TCfgOut& o) { AppendInt(o, f); },
                  [&f](std::string_view v, TCfgReadState&) {
                      Extended x;
                      if (!ReadNumber(v, x)) return;
@@ -116,8 +125,8 @@ void IntByNumber(Keys& k, const char* key, int32_t& f) {
 
 // An integer applied when it reads both as an integer and as a number.
 void IntAndNumber(Keys& k, const char* key, int32_t& f, bool regional) {
-    k.push_back({key, [&f, regional](std::string& o) {
-                     if (regional) AppendCfgRegionalReal(o, f);
+    k.push_back({key, [&f, regional](TCfgOut& o) {
+                     if (regional) AppendReal(o, f);
                      else AppendInt(o, f);
                  },
                  [&f](std::string_view v, TCfgReadState&) {
@@ -128,7 +137,7 @@ void IntAndNumber(Keys& k, const char* key, int32_t& f, bool regional) {
 }
 
 void Num(Keys& k, const char* key, Extended& f) {
-    k.push_back({key, [&f](std::string& o) { AppendCfgRegionalReal(o, f); },
+    k.push_back({key, [&f](TCfgOut& o) { AppendReal(o, f); },
                  [&f](std::string_view v, TCfgReadState&) {
                      Extended x;
                      if (ReadNumber(v, x)) f = x;
@@ -136,7 +145,7 @@ void Num(Keys& k, const char* key, Extended& f) {
 }
 
 void Single(Keys& k, const char* key, float& f) {
-    k.push_back({key, [&f](std::string& o) { AppendCfgRegionalReal(o, f); },
+    k.push_back({key, [&f](TCfgOut& o) { AppendReal(o, f); },
                  [&f](std::string_view v, TCfgReadState&) {
                      Extended x;
                      // Beyond the float range it has no float value: refused. The float
@@ -148,19 +157,19 @@ void Single(Keys& k, const char* key, float& f) {
 }
 
 void Bool(Keys& k, const char* key, bool& f) {
-    k.push_back({key, [&f](std::string& o) { AppendBool(o, f); },
+    k.push_back({key, [&f](TCfgOut& o) { AppendBool(o, f); },
                  [&f](std::string_view v, TCfgReadState&) { f = ReadBool(v); }, {}});
 }
 
 // UTF-8 setting, 8-bit in the file.
 void Text(Keys& k, const char* key, std::string& f) {
-    k.push_back({key, [&f](std::string& o) { o += Utf8ToCp1250(f); },
+    k.push_back({key, [&f](TCfgOut& o) { o.Add(Utf8ToCp1250(f)); },
                  [&f](std::string_view v, TCfgReadState&) { f = Cp1250ToUtf8(std::string(v)); }, {}});
 }
 
 // Real written with ExtToStr ("."); Deg: stored in radians, written in degrees.
 void FileReal(Keys& k, const char* key, Extended& f, bool deg) {
-    k.push_back({key, [&f, deg](std::string& o) { AppendExtToStr(o, deg ? f / DegToRad : f); },
+    k.push_back({key, [&f, deg](TCfgOut& o) { AppendFileReal(o, deg ? f / DegToRad : f); },
                  [&f, deg](std::string_view v, TCfgReadState&) {
                      Extended x;
                      if (ReadNumber(v, x)) f = deg ? x * DegToRad : x;
@@ -171,8 +180,8 @@ void FileReal(Keys& k, const char* key, Extended& f, bool deg) {
 using EditOf = std::function<TEdit*()>;
 
 void EditText(Keys& k, const char* key, EditOf e) {
-    k.push_back({key, [e](std::string& o) {
-                     if (e()) o += Utf8ToCp1250(e()->Text);
+    k.push_back({key, [e](TCfgOut& o) {
+                     if (e()) o.Add(Utf8ToCp1250(e()->Text));
                  },
                  [e](std::string_view v, TCfgReadState&) {
                      if (e()) e()->Text = Cp1250ToUtf8(std::string(v));
@@ -180,8 +189,8 @@ void EditText(Keys& k, const char* key, EditOf e) {
 }
 
 void EditNumber(Keys& k, const char* key, EditOf e) {
-    k.push_back({key, [e](std::string& o) {
-                     if (e()) o += Utf8ToCp1250(e()->Text);
+    k.push_back({key, [e](TCfgOut& o) {
+                     if (e()) o.Add(Utf8ToCp1250(e()->Text));
                  },
                  [e](std::string_view v, TCfgReadState&) {
                      Extended x;
@@ -191,7 +200,7 @@ void EditNumber(Keys& k, const char* key, EditOf e) {
 
 void TextStyleKeys(Keys& k, const std::string& prefix, ParText& p) {
     auto key = [&prefix](const char* name) { return prefix + name; };
-    k.push_back({key("Font"), [&p](std::string& o) { o += p.JmFontu; },
+    k.push_back({key("Font"), [&p](TCfgOut& o) { o.Add(p.JmFontu); },
                  [&p](std::string_view v, TCfgReadState&) { p.JmFontu = v.substr(0, 37); }, {}});
     FileReal(k, "", p.Vyska, false);
     k.back().Key = key("Heigth");
@@ -224,25 +233,30 @@ void LayerLines(bool pack, TCfgOut& out) {
     }();
     for (int n = 1; n <= LayerCount; ++n) {
         const TLayer& l = Glob.TabLayer[n];
-        auto begin = [&](const char* field, size_t fieldLen) -> std::string& {
-            return out.Begin().append(starts[size_t(n)]).append(field, fieldLen);
+        auto begin = [&](const char* field, size_t fieldLen) {
+            out.Add(starts[size_t(n)]);
+            out.Add(field, fieldLen);
         };
         if (pack) {
-            std::string& s = begin("=", 1);
-            s += PackedLayerName(l.Name);
-            s.append(l.Show ? ",1," : ",0,", 3);
-            AppendInt(s, int32_t(l.Color));
-            s.append(l.Apply ? ",1" : ",0", 2);
-            out.End();
+            begin("=", 1);
+            out.Add(PackedLayerName(l.Name));
+            out.Add(l.Show ? ",1," : ",0,", 3);
+            AppendInt(out, int32_t(l.Color));
+            out.Add(l.Apply ? ",1" : ",0", 2);
+            out.EndLine();
         } else {
-            begin("Name=", 5) += Utf8ToCp1250(l.Name);
-            out.End();
-            AppendBool(begin("Show=", 5), l.Show);
-            out.End();
-            AppendInt(begin("Color=", 6), int32_t(l.Color));
-            out.End();
-            AppendBool(begin("Apply=", 6), l.Apply);
-            out.End();
+            begin("Name=", 5);
+            out.Add(Utf8ToCp1250(l.Name));
+            out.EndLine();
+            begin("Show=", 5);
+            AppendBool(out, l.Show);
+            out.EndLine();
+            begin("Color=", 6);
+            AppendInt(out, int32_t(l.Color));
+            out.EndLine();
+            begin("Apply=", 6);
+            AppendBool(out, l.Apply);
+            out.EndLine();
         }
     }
 }
@@ -311,19 +325,19 @@ Keys BuildKeys() {
     Bool(k, "CheckUpdates", g.CheckUpdates);
     Text(k, "UpdateServer", g.UpdateServer);
     Byte(k, "CursorType", g.CursorType);
-    k.push_back({"DecNum", [&g](std::string& o) { AppendDigitCount(o, g.DecNum); },
+    k.push_back({"DecNum", [&g](TCfgOut& o) { AppendDigitCount(o, g.DecNum); },
                  [&g](std::string_view v, TCfgReadState&) { ReadDigits(v, 6, g.DecNum); }, {}});
     Num(k, "JoinTol", g.JoinTol);
     Num(k, "OSExplode", g.OSExplode);
     Num(k, "InputFiltr", g.InputFiltr);
-    k.push_back({"MinOffsArc", [&g](std::string& o) { AppendCfgRegionalReal(o, g.MinOffsArc / DegToRad); },
+    k.push_back({"MinOffsArc", [&g](TCfgOut& o) { AppendReal(o, g.MinOffsArc / DegToRad); },
                  [&g](std::string_view v, TCfgReadState&) {
                      Extended x;
                      if (ReadNumber(v, x)) g.MinOffsArc = x * DegToRad;
                  }, {}});
     Bool(k, "DimGroup", g.DimGroup);
     Bool(k, "DimLayerKot", g.DimLayerKot);
-    k.push_back({"DimDecNum", [&g](std::string& o) { AppendDigitCount(o, g.DimDecForm); },
+    k.push_back({"DimDecNum", [&g](TCfgOut& o) { AppendDigitCount(o, g.DimDecForm); },
                  [&g](std::string_view v, TCfgReadState&) { ReadDigits(v, 4, g.DimDecForm); }, {}});
     Num(k, "DimArrowLen", g.DimArrowLen);
     Bool(k, "HatchGroup", g.HatchGroup);
@@ -335,7 +349,7 @@ Keys BuildKeys() {
                    Pair{"MirrorLeave", &TSetDialog::RBtnMirLeave},
                    Pair{"OffsetLeave", &TSetDialog::RbtnOffLeave}}) {
         auto keep = p.keep;
-        k.push_back({p.key, [keep](std::string& o) { AppendBool(o, SetDialog && (SetDialog->*keep)->Checked); },
+        k.push_back({p.key, [keep](TCfgOut& o) { AppendBool(o, SetDialog && (SetDialog->*keep)->Checked); },
                      [keep](std::string_view v, TCfgReadState&) {
                          if (SetDialog) SetRadio(SetDialog->*keep, ReadBool(v));
                      }, {}});
@@ -389,19 +403,19 @@ Keys BuildKeys() {
     TextStyleKeys(k, "", TextStyle);
     TextStyleKeys(k, "Dim", DimTextStyle);
     k.push_back({"ContInside",
-                 [](std::string& o) {
+                 [](TCfgOut& o) {
                      AppendBool(o, ContourDialog && (ContourDialog->RBtnInside->Checked ||
                                                      ContourDialog->RBtnBoth->Checked));
                  },
                  [](std::string_view v, TCfgReadState& st) { st.Inside = ReadBool(v); }, {}});
     k.push_back({"ContOutside",
-                 [](std::string& o) {
+                 [](TCfgOut& o) {
                      AppendBool(o, ContourDialog && (ContourDialog->RBtnOutside->Checked ||
                                                      ContourDialog->RBtnBoth->Checked));
                  },
                  [](std::string_view v, TCfgReadState& st) { st.Outside = ReadBool(v); }, {}});
     k.push_back({"ContSousl",
-                 [](std::string& o) { AppendBool(o, ContourDialog && ContourDialog->RBtnSousledne->Checked); },
+                 [](TCfgOut& o) { AppendBool(o, ContourDialog && ContourDialog->RBtnSousledne->Checked); },
                  [](std::string_view v, TCfgReadState&) {
                      if (ContourDialog && ReadBool(v)) SetRadio(ContourDialog->RBtnSousledne, true);
                  }, {}});
@@ -417,7 +431,7 @@ Keys BuildKeys() {
     EditNumber(k, "MeaHatOver", fill(&TFillDialog::EditPresahSrafMm));
     EditNumber(k, "MeaHatAdd", fill(&TFillDialog::EditPridSrafMm));
     k.push_back({"MeaFinSousl",
-                 [](std::string& o) { AppendBool(o, FillDialog && FillDialog->RBtnSousl->Checked); },
+                 [](TCfgOut& o) { AppendBool(o, FillDialog && FillDialog->RBtnSousl->Checked); },
                  [](std::string_view v, TCfgReadState&) {
                      if (!FillDialog) return;
                      bool on = ReadBool(v);

@@ -1,6 +1,8 @@
 // The keyed lines of the settings block, in writer order, with their read rules.
 #pragma once
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,28 +14,56 @@ struct TCfgReadState {
     bool Outside = true;
 };
 
-// Where the writer puts its lines: one string per line, or one text whose lines end
-// with CR LF (the file form, made without a string per line).
+// Where the writer puts its lines: one buffer for the whole block, its line ends noted,
+// handed over as one text (lines ended by CR LF) or as one string per line. Values are
+// copied in place, without a string per line or per value.
 class TCfgOut {
 public:
-    explicit TCfgOut(std::vector<std::string>& Lines) : Lines(&Lines) {}
-    explicit TCfgOut(std::string& Text) : Text(&Text) {}
-    // The string the next line is appended to; End closes the line.
-    std::string& Begin() { return Lines ? Lines->emplace_back() : *Text; }
-    void End() {
-        if (!Lines) Text->append("\r\n", 2);
+    // The buffer is not cleared first: it is written from its start.
+    explicit TCfgOut(bool CrLf) : CrLf(CrLf), Buf(new char[16384]), Room(16384) {}
+    void Add(const char* S, size_t N) {
+        if (Used + N > Room) Grow(N);
+        std::memcpy(Buf.get() + Used, S, N);
+        Used += N;
+    }
+    void Add(std::string_view S) { Add(S.data(), S.size()); }
+    void EndLine() {
+        if (CrLf) Add("\r\n", 2);
+        else Ends.push_back(Used);
+    }
+    // The text written (made with CrLf).
+    std::string Text() const { return std::string(Buf.get(), Used); }
+    // Each line written (made without CrLf).
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        lines.reserve(Ends.size());
+        size_t start = 0;
+        for (size_t end : Ends) {
+            lines.emplace_back(Buf.get() + start, end - start);
+            start = end;
+        }
+        return lines;
     }
 
 private:
-    std::vector<std::string>* Lines = nullptr;
-    std::string* Text = nullptr;
+    void Grow(size_t N) {
+        Room = 2 * (Used + N);
+        std::unique_ptr<char[]> bigger(new char[Room]);
+        std::memcpy(bigger.get(), Buf.get(), Used);
+        Buf = std::move(bigger);
+    }
+    bool CrLf;
+    std::unique_ptr<char[]> Buf;
+    size_t Room;
+    size_t Used = 0;
+    std::vector<size_t> Ends;
 };
 
 struct TCfgKey {
     std::string Key;                                                  // as written
-    std::function<void(std::string& Out)> Write;                      // appends the value
+    std::function<void(TCfgOut& Out)> Write;                          // adds the value
     std::function<void(std::string_view, TCfgReadState&)> Read;       // applies a value
-    // Several lines instead, each indented by two blanks.
+    // Several lines instead, each indented by two blanks and ended.
     std::function<void(bool Pack, TCfgOut& Out)> WriteLines;
 };
 
