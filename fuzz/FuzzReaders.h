@@ -188,19 +188,23 @@ inline TFuzzLangTexts FuzzLoadLanguage() {
 // same loader). The texts the file changed, written as a language file of their own
 // (and the help as a help text), and read onto the built-in texts, give the same texts.
 inline void FuzzLanguageFile(const std::string& Bytes) {
-    const TFuzzLangTexts builtIn{PrSelObject, Prompt, Msg, {}};
+    // The built-in tables never change: copied once, not per input.
+    static const TFuzzLangTexts builtIn = [] {
+        ResetLanguage();
+        return TFuzzLangTexts{PrSelObject, Prompt, Msg, {}};
+    }();
     FuzzWriteProgramFile("Language/Language.ini", Bytes);
     FuzzWriteProgramFile("Language/HelpSort.txt", Bytes);
     const TFuzzLangTexts first = FuzzLoadLanguage();
     FUZZ_REQUIRE(!first.Help.empty() || Bytes.empty() || Bytes == "\xEF\xBB\xBF");
     std::vector<std::string> lines{"[Prompt]"};
-    auto line = [&](const std::string& Key, const std::string& Text, const std::string& BuiltIn) {
-        if (Text != BuiltIn) lines.push_back(Key + "=" + Utf8ToCp1250(Text));
+    auto line = [&](const char* Key, size_t No, const std::string& Text, const std::string& BuiltIn) {
+        if (Text != BuiltIn) lines.push_back(Key + (No ? std::to_string(No) : "") + "=" + Utf8ToCp1250(Text));
     };
-    line("PrSelObject", first.SelObject, builtIn.SelObject);
-    for (size_t i = 1; i <= PromptCount; ++i) line("Prompt" + std::to_string(i), first.Prompts[i], builtIn.Prompts[i]);
+    line("PrSelObject", 0, first.SelObject, builtIn.SelObject);
+    for (size_t i = 1; i <= PromptCount; ++i) line("Prompt", i, first.Prompts[i], builtIn.Prompts[i]);
     lines.push_back("[Message]");
-    for (size_t i = 1; i <= MsgCount; ++i) line("Msg" + std::to_string(i), first.Msgs[i], builtIn.Msgs[i]);
+    for (size_t i = 1; i <= MsgCount; ++i) line("Msg", i, first.Msgs[i], builtIn.Msgs[i]);
     FuzzWriteProgramFile("Language/Language.ini", JoinTextLines(lines));
     FuzzWriteProgramFile("Language/HelpSort.txt", "\xEF\xBB\xBF" + JoinTextLines(first.Help));
     ResetLanguage();

@@ -6,11 +6,11 @@
 #include "fuzz/FuzzReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    // Of the settings record the language file names only the special layers.
     FuzzBeginInput(FuzzResetTexts);
-    Glob.TabLayer = FuzzStart().Glob.TabLayer;
     FuzzLanguageFile(std::string(reinterpret_cast<const char*>(Data), Size));
     FuzzEndInput(FuzzResetTexts);
-    Glob.TabLayer = FuzzStart().Glob.TabLayer;
+    // Of the settings record the language file names only the special layers: they
+    // alone are given back, not the whole layer table.
+    for (int n = LayerMat; n <= LayerOrig; ++n) Glob.TabLayer[size_t(n)] = FuzzStart().Glob.TabLayer[size_t(n)];
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "shell/UniLang.h"
 
 #include <map>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "core/Glob.h"
@@ -44,10 +46,10 @@ static void FillBuiltInTables() {
     PrSelObject = "Vyber objekty>";
     InitPromptTexts();
     InitMessageTexts();
-    StrMillTType = {"Univerzální",    "Fréza válcová",   "Fréza kuželová",
+    static const char* const MillTTypes[] = {"Univerzální",    "Fréza válcová",   "Fréza kuželová",
                     "Fréza kulová",   "Fréza toroidní",  "Fréza korunková",
                     "Fréza závitová", "Vrták",           "Sonda"};
-    StrLatheTType = {"Vnější pravý",
+    static const char* const LatheTTypes[] = {"Vnější pravý",
                      "Vnější kopírovací",
                      "Vnější levý",
                      "Čelní levý",
@@ -65,10 +67,19 @@ static void FillBuiltInTables() {
                      "Radiální poháněný vyvrtávací",
                      "Vnějčí zápich./upích.",
                      "Vnitřní zápichovací"};
-    StrChlaz = {"Žádné", "Vzduch", "Mlha", "Proud kapaliny"};
-    StrOpStatus = {"operace OK", "Operace není aktuální, objekt(y) editovány",
+    static const char* const Chlaz[] = {"Žádné", "Vzduch", "Mlha", "Proud kapaliny"};
+    static const char* const OpStatus[] = {"operace OK", "Operace není aktuální, objekt(y) editovány",
                    "Dráhy aktuální, obsahuje chyby", "Chyba, nebylo možné generovat dráhy",
                    "Neaktuální, Dráhy byly editovány"};
+    // Into the strings already there: the tables are filled anew at every reset.
+    auto fill = []<size_t N>(auto& table, const char* const (&texts)[N]) {
+        static_assert(N == std::tuple_size_v<std::remove_reference_t<decltype(table)>>);
+        for (size_t i = 0; i < N; ++i) table[i] = texts[i];
+    };
+    fill(StrMillTType, MillTTypes);
+    fill(StrLatheTType, LatheTTypes);
+    fill(StrChlaz, Chlaz);
+    fill(StrOpStatus, OpStatus);
 }
 
 void InitLanguage() {
