@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzReaders.h"
+#include "fuzz/FuzzTools.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 
@@ -49,18 +50,22 @@ inline size_t FuzzToolLibRecords() {
 }
 
 // Of the settings record an input changes only the two lists, the stock material (the
-// material reset sets it) and the layer tools (made from the first material): these go
-// back to the start, the rest of the large record is not copied for every input.
+// material reset sets it) and the layer tools, which InitTool makes from the first
+// material: these go back to the start of the tool targets (FuzzToolStart, where InitTool
+// made them from the built-in material). The layer tools differ from it only in the
+// material copied into them; the rest of the large record is not copied for every input.
 inline void FuzzRestoreToolLibGlob() {
-    const TGlob& start = FuzzStart().Glob;
+    const TGlob& start = FuzzToolStart();
     Glob.Material = start.Material;
     Glob.ToolLib = start.ToolLib;
     Glob.SpolParObr = start.SpolParObr;
-    Glob.Tool = start.Tool;
+    for (size_t n = 1; n < Glob.Tool.size(); ++n) Glob.Tool[n].Material = start.Tool[n].Material;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzBeginInput(0);
+    static const bool started = (FuzzRestoreToolGlob(), true);
+    (void)started;
     const std::string path = ProgramDir + "/ToolLib.ylf";
     FuzzWriteProgramFile("ToolLib.ylf", std::string(reinterpret_cast<const char*>(Data), Size));
     InitMaterial();
