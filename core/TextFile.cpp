@@ -13,6 +13,19 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    // Room for the whole file at once: a job of a hundred megabytes is not copied over
+    // and over as it grows. The size is only a hint; the reading goes on to the end.
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= (int64_t(1) << 30)) {
+        bytes.resize(size_t(st.st_size));
+        const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+        bytes.resize(n);
+        if (n < size_t(st.st_size)) {
+            const bool ok = !std::ferror(f);
+            std::fclose(f);
+            return ok;
+        }
+    }
     char buf[65536];
     bool ok = true;
     for (;;) {
