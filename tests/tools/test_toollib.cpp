@@ -120,6 +120,23 @@ TEST_F(ToolLibTest, HelixAndVfSurviveTheFile) {
     }
 }
 
+// Numbers too long for the short form (10^40 and up) and the integer extremes are
+// written in full, and the file reads back to the same text.
+TEST_F(ToolLibTest, LongNumbersAreWrittenInFull) {
+    Glob.Material[0].Tech.Vc = 1e50L;
+    Glob.ToolLib[0].Tool.SpodniPrumer = -2.5e47L;
+    Glob.Material[0].Tech.MaxPwr = INT32_MIN;
+    const std::string text = ToolLibText();
+    for (const std::string& line : {"    Vc=" + ExtToStr(1e50L), "    LoDia=" + ExtToStr(-2.5e47L),
+                                    std::string("    MaxSPw=-2147483648")})
+        EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+    ASSERT_TRUE(ToolLibToFile(InDir("ToolLib.ylf")));
+    InitMaterial();
+    InitToolLib();
+    ASSERT_TRUE(FileToToolLib(InDir("ToolLib.ylf")));
+    EXPECT_EQ(ToolLibText(), text);
+}
+
 // Library records of a whole file, each with a tool block and no materials.
 std::string Records(int N) {
     std::string t;
