@@ -4,6 +4,8 @@
 // touches the table, so a malformed file is logged and skipped as a whole.
 #include "core/IntFont.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <string_view>
@@ -137,6 +139,42 @@ static bool HasSubshapeCycle(const std::array<const std::vector<uint8_t>*, 256>&
     return false;
 }
 
+// Most shape bytes one character may run, its subshapes counted as often as they are
+// called: without it a chain of shapes each calling the next a hundred times would keep
+// a text's drawing busy for ever. Real fonts stay far below it.
+constexpr double ShpMaxExpanded = 1 << 18;
+
+// True when some shape, its subshapes expanded, runs more than ShpMaxExpanded bytes.
+// Called on a cycle-free font, so every call chain ends.
+static bool ExpandsTooFar(const std::array<const std::vector<uint8_t>*, 256>& Data) {
+    std::array<double, 256> cost{};
+    std::array<uint8_t, 256> done{};
+    for (int root = 0; root < 256; ++root) {
+        if (done[root] || !Data[root] || Data[root]->empty()) continue;
+        std::vector<int> path{root};
+        while (!path.empty()) {
+            int s = path.back();
+            bool ready = true;
+            std::vector<uint8_t> calls = SubShapes(*Data[s]);
+            for (uint8_t t : calls)
+                if (t != 0 && Data[t] && !Data[t]->empty() && !done[t]) {
+                    path.push_back(t);
+                    ready = false;
+                    break;
+                }
+            if (!ready) continue;
+            double c = double(Data[s]->size());
+            for (uint8_t t : calls)
+                if (t != 0 && Data[t] && !Data[t]->empty()) c += cost[t];
+            cost[s] = std::min(c, 2 * ShpMaxExpanded);  // saturates, never overflows
+            done[s] = 1;
+            path.pop_back();
+            if (c > ShpMaxExpanded) return true;
+        }
+    }
+    return false;
+}
+
 // ---- number texts of the shape format ----
 
 static std::string_view Trim(std::string_view S) {
@@ -257,6 +295,10 @@ static bool ParseShp(const std::string& Bytes, TParsedFont& Out, std::string& Fa
     }
     if (HasSubshapeCycle(all)) {
         Fault = "subshapes call each other without end";
+        return false;
+    }
+    if (ExpandsTooFar(all)) {
+        Fault = "subshapes expand too far";
         return false;
     }
     if (!Out.Shapes.empty()) {

@@ -129,7 +129,18 @@ TEST_F(IntFontTest, MalformedFilesAreLoggedAndSkipped) {
     struct Case {
         const char* Why;
         std::string Body;
-    } cases[] = {
+    };
+    // Seventeen shapes, each calling the next one a hundred times: no cycle, but a
+    // character would run 100^16 shape bytes.
+    std::string chain = Header;
+    for (int k = 65; k <= 81; ++k) {
+        std::string body;
+        for (int i = 0; i < 100 && k < 81; ++i) body += "7," + std::to_string(k + 1) + ",";
+        body += "0";
+        chain += "*" + std::to_string(k) + "," + std::to_string(k < 81 ? 201 : 1) + ",S\n" + body + "\n";
+    }
+    const Case cases[] = {
+        {"subshapes expand too far", chain},
         {"longer than its block", Header + "*65,1,A\n1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18\n"},
         {"missing end byte", Header + "*65,0,A\n9,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n"},
         {"division by 0", Header + "*65,3,A\n3,0,0\n"},
