@@ -20,6 +20,7 @@
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
 #include "shell/MainVars.h"
+#include "shell/ViewDg.h"
 #include "support/NcPartCheck.h"
 #include "tools/ToolLibFile.h"
 
@@ -436,6 +437,33 @@ TEST_P(NcPartCheck, ProgramKeepsToThePart) {
         for (const std::string& L : TCmdHarness::LogTexts()) Found = Found || L.rfind(Row.Logs, 0) == 0;
         EXPECT_TRUE(Found) << Row.Logs;
     }
+}
+
+// The job saved and opened again (operations, their sources, layers and tools read back
+// from the file) makes a program that keeps to the part just the same. The layers carry
+// the names a started program gives them: the file names an object's layer by its name.
+TEST_P(NcPartCheck, ReopenedJobKeepsToThePart) {
+    const TRow& Row = GetParam();
+    if (Row.Pending) GTEST_SKIP() << "expected to fail until mended: " << Row.Pending;
+    if (!ViewDialog) CreateViewDialog();
+    ViewDialog->InitView();
+    Row.Make(*this);
+    const int Ops = OpList.CamCnt;
+    ASSERT_GE(Ops, 1);
+    R->ExpectSave(InDir("part"));
+    Run({"SAVEAS"});
+    Run({"NEW"});
+    ASSERT_EQ(OpList.CamCnt, 0);
+    R->ExpectOpen(InDir("part.ydf"));
+    Run({"OPEN"});
+    ASSERT_EQ(OpList.CamCnt, Ops);
+    TPartJob Job = Row.Job;
+    for (TObjHeader* p : Parents(0))
+        if (p->Type == ObjPline) Job.Outlines.push_back(p);
+    const TPartReport Rep = CheckAgainstPart(Machine(), Job);
+    std::string Faults;
+    for (const std::string& f : Rep.Faults) Faults += f + "\n";
+    EXPECT_TRUE(Rep.Faults.empty()) << Faults << "gouge " << Rep.Gouge << " at " << Rep.GougeAt;
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, NcPartCheck, ::testing::ValuesIn(Rows()),
