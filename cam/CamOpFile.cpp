@@ -155,8 +155,9 @@ bool IsSectionStart(std::string_view Line) {
 
 }  // namespace
 
-bool CamOpsToFile(const std::string& FileName) {
-    WriteLog("Sys:Save Ops Start (" + FileName + ")");
+namespace {
+
+std::string CamOpsText() {
     std::vector<std::string> lines{"CAMOPLIST"};
     const int cnt = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps);
     for (int i = 0; i < cnt; ++i) {
@@ -171,10 +172,24 @@ bool CamOpsToFile(const std::string& FileName) {
         lines.push_back("  OpPar=" + ParLine(op));
     }
     lines.push_back("ENDCAMOPLIST");
-    const bool ok = AppendFileBytes(FileName, JoinTextLines(lines));
+    return JoinTextLines(lines);
+}
+
+}  // namespace
+
+bool CamOpsToFile(const std::string& FileName) {
+    WriteLog("Sys:Save Ops Start (" + FileName + ")");
+    const bool ok = AppendFileBytes(FileName, CamOpsText());
     if (!ok) WriteLog("Err:FAILED Save Ops");
     WriteLog("Sys:Save Ops End");
     return ok;
+}
+
+bool AppendCamOps(const std::string& FileName, std::string& Out) {
+    WriteLog("Sys:Save Ops Start (" + FileName + ")");
+    Out += CamOpsText();
+    WriteLog("Sys:Save Ops End");
+    return true;
 }
 
 bool FileToCamOps(const std::string& FileName) {

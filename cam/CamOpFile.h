@@ -9,6 +9,8 @@
 
 // Appends the section to FileName (created when missing). False when not written.
 bool CamOpsToFile(const std::string& FileName);
+// The section appended to the job's text Out, with the log lines of a save to FileName.
+bool AppendCamOps(const std::string& FileName, std::string& Out);
 // Reads the first section of FileName into the operation list, counting CamCnt up
 // from its value (the caller empties the list first). False when the file is missing.
 bool FileToCamOps(const std::string& FileName);

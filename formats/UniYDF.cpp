@@ -19,6 +19,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ObjRecords.h"
+#include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "formats/SafeFile.h"
 #include "formats/UniYDFSections.h"
@@ -29,15 +30,15 @@
 #include "shell/UniLang.h"
 #include "tools/ToolTechFile.h"
 
-bool (*SaveMillsetSection)(const std::string&, bool) = JobSaveMillset;
+bool (*SaveMillsetSection)(const std::string&, bool, std::string&) = JobSaveMillset;
 bool (*LoadMillsetSection)(const std::string&, const TJobLines&) = JobLoadMillset;
-bool (*CamOpsToFileSection)(const std::string&) = CamOpsToFile;
+bool (*CamOpsToFileSection)(const std::string&, std::string&) = AppendCamOps;
 bool (*FileToCamOpsSection)(const std::string&, const TJobLines&) = LinesToCamOps;
-bool (*SaveToolTechSection)(const std::string&) = JobSaveToolTech;
+bool (*SaveToolTechSection)(const std::string&, std::string&) = JobSaveToolTech;
 bool (*LoadToolTechSection)(const std::string&, const TJobLines&) = JobLoadToolTech;
-bool (*SaveToolPlungesSection)(const std::string&) = JobSaveToolPlunges;
+bool (*SaveToolPlungesSection)(const std::string&, std::string&) = JobSaveToolPlunges;
 bool (*LoadToolPlungesSection)(const std::string&, const TJobLines&) = JobLoadToolPlunges;
-bool (*SaveToolOutsSection)(const std::string&) = JobSaveToolOuts;
+bool (*SaveToolOutsSection)(const std::string&, std::string&) = JobSaveToolOuts;
 bool (*LoadToolOutsSection)(const std::string&, const TJobLines&) = JobLoadToolOuts;
 
 namespace {
@@ -334,16 +335,20 @@ bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
     // The links first: the workers read them while the sections are written.
     const TOpLinks links = BuildOpLinks();
     TObjectBatches batches(links, AllObjects);
-    bool ok = BeginTempFile(FileName) &&
-              AppendTempLines({DefaultCfgVersionLine, "Date=" + FormatShortDate(now), std::string("Time=") + time});
+    if (!BeginTempFile(FileName)) return false;
+    // Everything before the object block is made into one text and written at once; the
+    // sections' log lines name the temporary file.
     const std::string temp = TempFilePath();
-    ok = ok && GlobalCfgToFile(temp, Pack);
-    if (ok && SaveMillsetSection) ok = SaveMillsetSection(temp, Pack);
-    if (ok && CamOpsToFileSection) ok = CamOpsToFileSection(temp);
-    if (ok && SaveToolTechSection) ok = SaveToolTechSection(temp);
-    if (ok && SaveToolPlungesSection) ok = SaveToolPlungesSection(temp);
-    if (ok && SaveToolOutsSection) ok = SaveToolOutsSection(temp);
-    ok = ok && AppendTempBytes("OBJECTS\r\n");
+    std::string head = JoinTextLines({DefaultCfgVersionLine, "Date=" + FormatShortDate(now), std::string("Time=") + time});
+    head += GlobalCfgText(Pack);
+    bool ok = true;
+    if (ok && SaveMillsetSection) ok = SaveMillsetSection(temp, Pack, head);
+    if (ok && CamOpsToFileSection) ok = CamOpsToFileSection(temp, head);
+    if (ok && SaveToolTechSection) ok = SaveToolTechSection(temp, head);
+    if (ok && SaveToolPlungesSection) ok = SaveToolPlungesSection(temp, head);
+    if (ok && SaveToolOutsSection) ok = SaveToolOutsSection(temp, head);
+    head += "OBJECTS\r\n";
+    ok = ok && AppendTempBytes(head);
     std::string text;
     while (ok && batches.Next(text)) ok = AppendTempBytes(text);
     return ok && AppendTempBytes("ENDOBJECTS\r\nEOF\r\n");

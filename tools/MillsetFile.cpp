@@ -204,14 +204,11 @@ Extended& CommonReal(TSpolParObr& S, size_t k) {
 
 }  // namespace
 
-namespace {
-
-// The section as one text, every line ended by CR LF: the keyed form holds tens of
-// thousands of pass lines, and each piece is appended where it ends up.
-std::string MillsetText(bool Pack, bool TmpCopy, const TToolLayers* Only = nullptr) {
+// Every line ended by CR LF: the keyed form holds tens of thousands of pass lines, and
+// each piece is appended where it ends up.
+void AppendMillset(std::string& W, bool Pack, bool TmpCopy, const TToolLayers* Only) {
     TSpolParObr& S = Glob.SpolParObr;
-    std::string W;
-    W.reserve(Pack ? size_t(1) << 14 : size_t(1) << 21);
+    W.reserve(W.size() + (Pack ? size_t(1) << 14 : size_t(1) << 21));
     auto end = [&W] { W.append("\r\n", 2); };
     auto line = [&](std::string_view A, std::string_view B = {}) {
         W += A;
@@ -309,19 +306,26 @@ std::string MillsetText(bool Pack, bool TmpCopy, const TToolLayers* Only = nullp
         }
     }
     line("ENDTOOLS");
-    return W;
 }
-
-}  // namespace
 
 // The lines hold no line break of their own (texts travel on one line).
 std::vector<std::string> MillsetLines(bool Pack, bool TmpCopy, const TToolLayers* Only) {
-    return SplitTextLines(MillsetText(Pack, TmpCopy, Only));
+    std::string text;
+    AppendMillset(text, Pack, TmpCopy, Only);
+    return SplitTextLines(text);
+}
+
+void AppendMillsetSection(const std::string& JmFile, bool Pack, bool TmpCopy, std::string& Out) {
+    WriteLog("Sys:Save Millset Start (" + JmFile + ")");
+    AppendMillset(Out, Pack, TmpCopy);
+    WriteLog("Sys:Save Millset End");
 }
 
 bool SaveMillset(const std::string& JmFile, bool Pack, bool TmpCopy) {
     WriteLog("Sys:Save Millset Start (" + JmFile + ")");
-    const bool ok = WriteSectionText(JmFile, MillsetText(Pack, TmpCopy), true);
+    std::string text;
+    AppendMillset(text, Pack, TmpCopy);
+    const bool ok = WriteSectionText(JmFile, text, true);
     if (!ok) WriteLog("Err:FAILED Save Millset");
     WriteLog("Sys:Save Millset End");
     return ok;

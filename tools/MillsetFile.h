@@ -10,6 +10,10 @@
 // form; TmpCopy the tool dialog's working copy, else the live tools. The common
 // parameters always come from Glob.SpolParObr. Only: the layers written (all when null).
 std::vector<std::string> MillsetLines(bool Pack, bool TmpCopy, const TToolLayers* Only = nullptr);
+// The same appended to W, each line ended by CR LF.
+void AppendMillset(std::string& W, bool Pack, bool TmpCopy, const TToolLayers* Only = nullptr);
+// Appends the section to Out with the log lines of a save to JmFile.
+void AppendMillsetSection(const std::string& JmFile, bool Pack, bool TmpCopy, std::string& Out);
 
 // Appends the section to JmFile, or writes a new file when it does not exist.
 // False, with "Err:" logged, when it cannot be written.

@@ -1,6 +1,7 @@
 #include "tools/ToolSectionLines.h"
 
 #include <cfenv>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -73,6 +74,17 @@ bool ReadSection(const std::string& File, std::string_view Start, std::string_vi
     }
     SectionOfLines(LineViews(Lines), Start, End, Out, Found);
     return true;
+}
+
+TSectionText& TSectionText::Real(Extended V) {
+    AppendExtToStr(Out, V);
+    return *this;
+}
+
+TSectionText& TSectionText::Int(int64_t V) {
+    char b[24];
+    Out.append(b, std::to_chars(b, b + sizeof b, V).ptr);
+    return *this;
 }
 
 bool WriteSectionLines(const std::string& File, const std::vector<std::string>& Lines, bool Append) {

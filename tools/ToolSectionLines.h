@@ -49,6 +49,26 @@ void ForEachSectionLine(const TLineViews& Lines, size_t First, std::string_view 
     }
 }
 
+// A section's text made where it ends up: each piece is appended to Out as it comes,
+// numbers by the file's own rules (ExtToStr: rounded to 18 digits, never "-0") through
+// a buffer on the stack, so no line or field is a text of its own.
+struct TSectionText {
+    std::string& Out;
+    TSectionText& operator<<(std::string_view S) {
+        Out += S;
+        return *this;
+    }
+    TSectionText& operator<<(char C) {
+        Out += C;
+        return *this;
+    }
+    TSectionText& Real(Extended V);
+    TSectionText& Int(int64_t V);
+    TSectionText& Flag(bool B) { return *this << (B ? '1' : '0'); }
+    // The line end of the files: CR LF.
+    TSectionText& End() { return *this << std::string_view("\r\n", 2); }
+};
+
 // Appends the lines (CR LF) to File; a missing file, or Append false, writes the file
 // anew through the safe temporary file. False, with Err logged, when it fails.
 bool WriteSectionLines(const std::string& File, const std::vector<std::string>& Lines, bool Append);

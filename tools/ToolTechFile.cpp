@@ -15,14 +15,7 @@ namespace {
 
 TToolArr& Tools(bool TmpCopy) { return TmpCopy ? ToolTmp : Glob.Tool; }
 
-std::string R(Extended V) { return ExtToStr(V); }
 std::string I(int64_t V) { return std::to_string(V); }
-
-std::string Join(const std::vector<std::string>& F) {
-    std::string s;
-    for (size_t i = 0; i < F.size(); ++i) s += (i ? "," : "") + F[i];
-    return s;
-}
 
 bool Written(const TToolLayers* Only, int n) { return !Only || Only->test(size_t(n)); }
 
@@ -40,9 +33,15 @@ std::vector<const TMaterial*> LibMaterials(int32_t Tnum, int32_t Mnum) {
 
 // The feed Vf ends the line: without it a reopened job would lose the feed the user
 // typed; a reader that stops at ApPercent finds no number there and keeps its own.
-std::vector<std::string> TechFields(const TToolTech& T) {
-    return {I(T.MaxPwr), I(T.MaxN), I(T.Method), I(T.N), R(T.Vc), R(T.Fz), R(T.Fn),
-            R(T.Ae), R(T.Ap), Flag01(T.AePercent), Flag01(T.ApPercent), R(T.Vf)};
+void PutTechFields(TSectionText& W, const TToolTech& T) {
+    W.Int(T.MaxPwr) << ',';
+    W.Int(T.MaxN) << ',';
+    W.Int(T.Method) << ',';
+    W.Int(T.N) << ',';
+    for (Extended x : {T.Vc, T.Fz, T.Fn, T.Ae, T.Ap}) W.Real(x) << ',';
+    W.Flag(T.AePercent) << ',';
+    W.Flag(T.ApPercent) << ',';
+    W.Real(T.Vf);
 }
 
 void ReadTechLine(std::string_view Value, TToolTech& T) {
@@ -73,14 +72,30 @@ void ReadTechLine(std::string_view Value, TToolTech& T) {
 
 // ---- PLUNGES ----
 
-// The plunge fields after the object number, in file order.
-std::vector<std::string> PlungeFields(const TToolPlunge& P) {
-    return {I(P.Method),        R(P.FeedTime),  R(P.FeedPct),     Flag01(P.FeedPercent),
-            R(P.RampAngle),     R(P.RampLength), Flag01(P.RampPercent), R(P.SpiralPitch),
-            R(P.SpiralAngle),   R(P.SpiralRad), Flag01(P.SpiralRadPercent), Flag01(P.SpiralDownStep),
-            Flag01(P.SpiralLeft), R(P.TangAngle), R(P.TangRad), Flag01(P.TangEntry),
-            Flag01(P.TangExit), Flag01(P.TangCenter), Flag01(P.TangRadPercent),
-            P.IgnoreDepthDiv ? "true" : "false"};
+// Plunge field k (0..19, in file order after the object number) appended.
+void PutPlungeField(TSectionText& W, const TToolPlunge& P, int k) {
+    switch (k) {
+        case 0: W.Int(P.Method); break;
+        case 1: W.Real(P.FeedTime); break;
+        case 2: W.Real(P.FeedPct); break;
+        case 3: W.Flag(P.FeedPercent); break;
+        case 4: W.Real(P.RampAngle); break;
+        case 5: W.Real(P.RampLength); break;
+        case 6: W.Flag(P.RampPercent); break;
+        case 7: W.Real(P.SpiralPitch); break;
+        case 8: W.Real(P.SpiralAngle); break;
+        case 9: W.Real(P.SpiralRad); break;
+        case 10: W.Flag(P.SpiralRadPercent); break;
+        case 11: W.Flag(P.SpiralDownStep); break;
+        case 12: W.Flag(P.SpiralLeft); break;
+        case 13: W.Real(P.TangAngle); break;
+        case 14: W.Real(P.TangRad); break;
+        case 15: W.Flag(P.TangEntry); break;
+        case 16: W.Flag(P.TangExit); break;
+        case 17: W.Flag(P.TangCenter); break;
+        case 18: W.Flag(P.TangRadPercent); break;
+        default: W << (P.IgnoreDepthDiv ? "true" : "false"); break;
+    }
 }
 
 const char* const PlungeKeys[20] = {"Method",         "FeedTime",         "FeedPct",        "FeedPercent",
@@ -139,9 +154,18 @@ void ReadPlungeLine(std::string_view Value, TPlungeObjects& Z) {
 
 // ---- OUTS ----
 
-std::vector<std::string> OutsFields(const TToolOutputs& O) {
-    return {Flag01(O.LaserUse), R(O.LaserTime), I(O.CoolantType), R(O.CoolantTime),
-            Flag01(O.CoolantRapid), Flag01(O.OfukUse), I(O.OfukCount), R(O.OfukTime)};
+// Output field k (0..7, in file order) appended.
+void PutOutsField(TSectionText& W, const TToolOutputs& O, int k) {
+    switch (k) {
+        case 0: W.Flag(O.LaserUse); break;
+        case 1: W.Real(O.LaserTime); break;
+        case 2: W.Int(O.CoolantType); break;
+        case 3: W.Real(O.CoolantTime); break;
+        case 4: W.Flag(O.CoolantRapid); break;
+        case 5: W.Flag(O.OfukUse); break;
+        case 6: W.Int(O.OfukCount); break;
+        default: W.Real(O.OfukTime); break;
+    }
 }
 
 const char* const OutsKeys[8] = {"LaserUse",     "LaserTime", "CoolantType", "CoolantTime",
@@ -204,13 +228,38 @@ bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const ch
     return found;
 }
 
-template <typename F>
-bool SaveSection(const std::string& File, const char* What, bool Append, int32_t Tnum, int32_t Mnum, F Lines) {
+void SaveStartLog(const std::string& File, const char* What, int32_t Tnum, int32_t Mnum) {
     WriteLog(std::string("Sys:Save Tool ") + What + " Start (" + File + ", Tnum:" + I(Tnum) + ", Mnum:" + I(Mnum) + ")");
-    const bool ok = WriteSectionLines(File, Lines(), Append);
+}
+void SaveEndLog(const char* What) { WriteLog(std::string("Sys:Save Tool ") + What + " End"); }
+
+// Text(Out) appends the section.
+template <typename F>
+bool SaveSection(const std::string& File, const char* What, bool Append, int32_t Tnum, int32_t Mnum, F Text) {
+    SaveStartLog(File, What, Tnum, Mnum);
+    std::string text;
+    Text(text);
+    const bool ok = WriteSectionText(File, text, Append);
     if (!ok) WriteLog(std::string("Err:FAILED Save tool ") + What);
-    WriteLog(std::string("Sys:Save Tool ") + What + " End");
+    SaveEndLog(What);
     return ok;
+}
+
+// The job file's form: the live layer tools appended to the job's text.
+template <typename F>
+bool JobSection(const std::string& File, const char* What, std::string& Out, F Text) {
+    SaveStartLog(File, What, -1, -1);
+    Text(Out);
+    SaveEndLog(What);
+    return true;
+}
+
+// The lines of a section's text (texts travel on one line).
+template <typename F>
+std::vector<std::string> LinesOf(F Text) {
+    std::string t;
+    Text(t);
+    return SplitTextLines(t);
 }
 
 // Library record Tnum's material that block j of a library file goes to; nullptr: none.
@@ -251,80 +300,126 @@ bool LoadLibBlocks(const std::string& File, const TLineViews* Lines, const char*
 
 namespace ToolFile {
 
-std::vector<std::string> ToolTechLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only) {
-    std::vector<std::string> W{"TECH"};
+void AppendToolTech(std::string& Out, bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only) {
+    TSectionText W{Out};
+    W << "TECH";
+    W.End();
     if (Tnum < 0) {
         const TToolArr& A = Tools(TmpCopy);
-        for (int n = 1; n <= ToolLayerCount; ++n)
-            if (Written(Only, n)) W.push_back("  T" + I(n) + "=" + Join(TechFields(A[n].Material.Tech)));
+        for (int n = 1; n <= ToolLayerCount; ++n) {
+            if (!Written(Only, n)) continue;
+            W << "  T";
+            W.Int(n) << '=';
+            PutTechFields(W, A[n].Material.Tech);
+            W.End();
+        }
     } else {
         for (const TMaterial* M : LibMaterials(Tnum, Mnum)) {
             const TToolTech& T = M->Tech;
-            W.push_back("MatName=" + Utf8ToCp1250(M->Jmeno));
-            W.push_back("  MaxPwr=" + I(T.MaxPwr));
-            W.push_back("  MaxN=" + I(T.MaxN));
-            W.push_back("  Method=" + I(T.Method));
-            W.push_back("  N=" + I(T.N));
-            W.push_back("  Vc=" + R(T.Vc));
-            W.push_back("  Fz=" + R(T.Fz));
-            W.push_back("  Fn=" + R(T.Fn));
-            W.push_back("  Ae=" + R(T.Ae));
-            W.push_back("  Ap=" + R(T.Ap));
-            W.push_back(std::string("  Aepercent=") + Flag01(T.AePercent));
-            W.push_back(std::string("  ApPercent=") + Flag01(T.ApPercent));
-            W.push_back("EndMat");
+            W << "MatName=" << Utf8ToCp1250(M->Jmeno);
+            W.End() << "  MaxPwr=";
+            W.Int(T.MaxPwr).End() << "  MaxN=";
+            W.Int(T.MaxN).End() << "  Method=";
+            W.Int(T.Method).End() << "  N=";
+            W.Int(T.N).End() << "  Vc=";
+            W.Real(T.Vc).End() << "  Fz=";
+            W.Real(T.Fz).End() << "  Fn=";
+            W.Real(T.Fn).End() << "  Ae=";
+            W.Real(T.Ae).End() << "  Ap=";
+            W.Real(T.Ap).End() << "  Aepercent=";
+            W.Flag(T.AePercent).End() << "  ApPercent=";
+            W.Flag(T.ApPercent).End() << "EndMat";
+            W.End();
         }
     }
-    W.push_back("ENDTECH");
-    return W;
+    W << "ENDTECH";
+    W.End();
 }
 
-std::vector<std::string> ToolPlungesLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only) {
-    std::vector<std::string> W{"PLUNGES", "obj,typ,Ftim,Fpct,FPB,RA,RL,RPB,SP,SR,SRPB,SDS,SL,TA,TR,TIN,TOU,TCN,TRPB"};
+void AppendToolPlunges(std::string& Out, bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only) {
+    TSectionText W{Out};
+    W << "PLUNGES";
+    W.End() << "obj,typ,Ftim,Fpct,FPB,RA,RL,RPB,SP,SR,SRPB,SDS,SL,TA,TR,TIN,TOU,TCN,TRPB";
+    W.End();
     // All six plunge objects, surfacing included, so that a reopened job keeps it.
     if (Tnum < 0) {
         const TToolArr& A = Tools(TmpCopy);
-        for (int n = 1; n <= ToolLayerCount; ++n)
-            for (size_t k = 0; Written(Only, n) && k < A[n].Material.Zapich.size(); ++k)
-                W.push_back("  T" + I(n) + "=" + I(int64_t(k)) + "," + Join(PlungeFields(A[n].Material.Zapich[k])));
+        for (int n = 1; n <= ToolLayerCount; ++n) {
+            if (!Written(Only, n)) continue;
+            const TPlungeObjects& Z = A[n].Material.Zapich;
+            for (size_t k = 0; k < Z.size(); ++k) {
+                W << "  T";
+                W.Int(n) << '=';
+                W.Int(int64_t(k));
+                for (int i = 0; i < 20; ++i) PutPlungeField(W << ',', Z[k], i);
+                W.End();
+            }
+        }
     } else {
         for (const TMaterial* M : LibMaterials(Tnum, Mnum))
-            for (size_t k = 0; k < M->Zapich.size(); ++k) {
-                const std::vector<std::string> f = PlungeFields(M->Zapich[k]);
-                for (int i = 0; i < 20; ++i)
-                    W.push_back("  Plunge" + I(int64_t(k)) + PlungeKeys[i] + "=" + f[size_t(i)]);
-            }
+            for (size_t k = 0; k < M->Zapich.size(); ++k)
+                for (int i = 0; i < 20; ++i) {
+                    W << "  Plunge";
+                    W.Int(int64_t(k)) << PlungeKeys[i] << '=';
+                    PutPlungeField(W, M->Zapich[k], i);
+                    W.End();
+                }
     }
-    W.push_back("ENDPLUNGES");
-    return W;
+    W << "ENDPLUNGES";
+    W.End();
 }
 
-std::vector<std::string> ToolOutsLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only) {
-    std::vector<std::string> W{"OUTS"};
+void AppendToolOuts(std::string& Out, bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only) {
+    TSectionText W{Out};
+    W << "OUTS";
+    W.End();
     if (Tnum < 0) {
         const TToolArr& A = Tools(TmpCopy);
-        for (int n = 1; n <= ToolLayerCount; ++n)
-            if (Written(Only, n)) W.push_back("  T" + I(n) + "=" + Join(OutsFields(A[n].Material.Vystup)));
+        for (int n = 1; n <= ToolLayerCount; ++n) {
+            if (!Written(Only, n)) continue;
+            W << "  T";
+            W.Int(n) << '=';
+            for (int i = 0; i < 8; ++i) PutOutsField(i ? W << ',' : W, A[n].Material.Vystup, i);
+            W.End();
+        }
     } else {
         for (const TMaterial* M : LibMaterials(Tnum, Mnum)) {
-            const std::vector<std::string> f = OutsFields(M->Vystup);
-            W.push_back("MatName=" + Utf8ToCp1250(M->Jmeno));
-            for (int i = 0; i < 8; ++i) W.push_back(std::string("  ") + OutsKeys[i] + "=" + f[size_t(i)]);
-            W.push_back("EndMat");
+            W << "MatName=" << Utf8ToCp1250(M->Jmeno);
+            W.End();
+            for (int i = 0; i < 8; ++i) {
+                W << "  " << OutsKeys[i] << '=';
+                PutOutsField(W, M->Vystup, i);
+                W.End();
+            }
+            W << "EndMat";
+            W.End();
         }
     }
-    W.push_back("ENDOUTS");
-    return W;
+    W << "ENDOUTS";
+    W.End();
+}
+
+std::vector<std::string> ToolTechLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only) {
+    return LinesOf([&](std::string& T) { AppendToolTech(T, TmpCopy, Tnum, Mnum, Only); });
+}
+std::vector<std::string> ToolPlungesLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only) {
+    return LinesOf([&](std::string& T) { AppendToolPlunges(T, TmpCopy, Tnum, Mnum, Only); });
+}
+std::vector<std::string> ToolOutsLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only) {
+    return LinesOf([&](std::string& T) { AppendToolOuts(T, TmpCopy, Tnum, Mnum, Only); });
 }
 
 bool SaveToolTechSection(const std::string& JmFile, bool TmpCopy, bool Append, int32_t Tnum, int32_t Mnum) {
-    return SaveSection(JmFile, "tech", Append, Tnum, Mnum, [&] { return ToolTechLines(TmpCopy, Tnum, Mnum); });
+    return SaveSection(JmFile, "tech", Append, Tnum, Mnum,
+                       [&](std::string& T) { AppendToolTech(T, TmpCopy, Tnum, Mnum); });
 }
 bool SaveToolPlungesSection(const std::string& JmFile, bool TmpCopy, bool Append, int32_t Tnum, int32_t Mnum) {
-    return SaveSection(JmFile, "plunges", Append, Tnum, Mnum, [&] { return ToolPlungesLines(TmpCopy, Tnum, Mnum); });
+    return SaveSection(JmFile, "plunges", Append, Tnum, Mnum,
+                       [&](std::string& T) { AppendToolPlunges(T, TmpCopy, Tnum, Mnum); });
 }
 bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, bool Append, int32_t Tnum, int32_t Mnum) {
-    return SaveSection(JmFile, "outs", Append, Tnum, Mnum, [&] { return ToolOutsLines(TmpCopy, Tnum, Mnum); });
+    return SaveSection(JmFile, "outs", Append, Tnum, Mnum,
+                       [&](std::string& T) { AppendToolOuts(T, TmpCopy, Tnum, Mnum); });
 }
 
 bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines) {
@@ -410,19 +505,28 @@ bool LoadLibToolPlunges(const std::string& JmFile, int32_t Tnum, int32_t Mnum, c
 
 }  // namespace ToolFile
 
-bool JobSaveMillset(const std::string& File, bool Pack) { return SaveMillset(File, Pack, false); }
+bool JobSaveMillset(const std::string& File, bool Pack, std::string& Out) {
+    AppendMillsetSection(File, Pack, false, Out);
+    return true;
+}
 bool JobLoadMillset(const std::string& File, const TLineViews& Lines) {
     return LoadMillsetLines(File, Lines, false);
 }
-bool JobSaveToolTech(const std::string& File) { return ToolFile::SaveToolTechSection(File, false, true, -1, -1); }
+bool JobSaveToolTech(const std::string& File, std::string& Out) {
+    return JobSection(File, "tech", Out, [](std::string& T) { ToolFile::AppendToolTech(T, false, -1, -1); });
+}
 bool JobLoadToolTech(const std::string& File, const TLineViews& Lines) {
     return ToolFile::LoadToolTechSection(File, false, &Lines);
 }
-bool JobSaveToolPlunges(const std::string& File) { return ToolFile::SaveToolPlungesSection(File, false, true, -1, -1); }
+bool JobSaveToolPlunges(const std::string& File, std::string& Out) {
+    return JobSection(File, "plunges", Out, [](std::string& T) { ToolFile::AppendToolPlunges(T, false, -1, -1); });
+}
 bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines) {
     return ToolFile::LoadToolPlungesSection(File, false, &Lines);
 }
-bool JobSaveToolOuts(const std::string& File) { return ToolFile::SaveToolOutsSection(File, false, true, -1, -1); }
+bool JobSaveToolOuts(const std::string& File, std::string& Out) {
+    return JobSection(File, "outs", Out, [](std::string& T) { ToolFile::AppendToolOuts(T, false, -1, -1); });
+}
 bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines) {
     return ToolFile::LoadToolOutsSection(File, false, &Lines);
 }

@@ -16,7 +16,12 @@
 // routines' plain names.
 namespace ToolFile {
 
-// Only: in the layer form, the layers written (all when null).
+// The sections appended to Out, each line ended by CR LF. Only: in the layer form, the
+// layers written (all when null).
+void AppendToolTech(std::string& Out, bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only = nullptr);
+void AppendToolPlunges(std::string& Out, bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only = nullptr);
+void AppendToolOuts(std::string& Out, bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only = nullptr);
+// The same as lines.
 std::vector<std::string> ToolTechLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only = nullptr);
 std::vector<std::string> ToolPlungesLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only = nullptr);
 std::vector<std::string> ToolOutsLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only = nullptr);
@@ -47,12 +52,13 @@ bool LoadLibToolOuts(const std::string& JmFile, int32_t Tnum, int32_t Mnum,
 }  // namespace ToolFile
 
 // The job file's tool sections, as its hooks call them: the live layer tools, the
-// TOOLS section in the form Pack chooses; the readers take the job file's lines.
-bool JobSaveMillset(const std::string& File, bool Pack);
+// TOOLS section in the form Pack chooses. The writers append to the job's text Out
+// (File names the job's file in their log lines); the readers take its lines.
+bool JobSaveMillset(const std::string& File, bool Pack, std::string& Out);
 bool JobLoadMillset(const std::string& File, const TLineViews& Lines);
-bool JobSaveToolTech(const std::string& File);
+bool JobSaveToolTech(const std::string& File, std::string& Out);
 bool JobLoadToolTech(const std::string& File, const TLineViews& Lines);
-bool JobSaveToolPlunges(const std::string& File);
+bool JobSaveToolPlunges(const std::string& File, std::string& Out);
 bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines);
-bool JobSaveToolOuts(const std::string& File);
+bool JobSaveToolOuts(const std::string& File, std::string& Out);
 bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines);
