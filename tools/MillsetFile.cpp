@@ -98,6 +98,16 @@ const std::vector<TKeyed>& KeyedTable() {
     return t;
 }
 
+// ExtToChars(V, Out), with zero, which every pass of a new job's tools holds, written
+// without the call: a new job's TOOLS section is some sixty thousand such numbers.
+inline size_t PassNumber(Extended V, char* Out) {
+    if (V == 0) {
+        std::memcpy(Out, "0.0", 3);
+        return 3;
+    }
+    return ExtToChars(V, Out);
+}
+
 // Padded to eight characters: the writer copies them in one fixed length.
 constexpr char PassKeys[4][8] = {"Hloubka", "Zapich", "Posuv", "Otacky"};
 Extended& PassField(TPruchod& P, int k) {
@@ -288,7 +298,7 @@ void AppendMillset(std::string& W, bool Pack, bool TmpCopy, const TToolLayers* O
                     std::memcpy(c, PassKeys[k], 8);
                     c += std::char_traits<char>::length(PassKeys[k]);
                     *c++ = '=';
-                    const size_t d = ExtToChars(PassField(P, k), c);
+                    const size_t d = PassNumber(PassField(P, k), c);
                     if (d == 0) {
                         // A value of more than ExtCharsRoom characters.
                         W.append(lines, size_t(c - lines));
