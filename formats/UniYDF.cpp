@@ -2,13 +2,17 @@
 #include "formats/UniYDF.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <future>
+#include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -277,24 +281,54 @@ namespace {
 // The object block's records made into text by workers, a batch of top-level objects
 // each, while the sections before the block are written and earlier batches go to the
 // file: the text of millions of segments takes several times as long to make as to
-// write. Only a few batches are in hand at once, so a big drawing is never held twice
-// over as text; they come out in the order of the drawing. Nothing is changed while
-// they run: the workers only read the objects, the layer names and the links.
+// write. Where each batch ends is found by a thread of its own, which starts the
+// workers as it goes: following the list through memory the cache does not hold takes
+// as long as writing the sections before the block. Only a few batches are in hand at
+// once, so a big drawing is never held twice over as text; they come out in the order
+// of the drawing. Nothing is changed while they run: the threads only read the
+// objects, the layer names and the links.
 class TObjectBatches {
 public:
     TObjectBatches(const TOpLinks& Links, bool AllObjects) : Links(Links), AllObjects(AllObjects) {
         const unsigned cores = std::thread::hardware_concurrency();
         Window = std::clamp<size_t>(cores, 2, 4);
-        while (Pending.size() < Window && Launch()) {
+        try {
+            Finder = std::thread([this] { FindBatches(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: each batch is found and made when it is asked for.
+            Alone = true;
         }
+    }
+    ~TObjectBatches() {
+        {
+            std::lock_guard<std::mutex> lock(M);
+            Stop = true;
+        }
+        Changed.notify_all();
+        if (Finder.joinable()) Finder.join();
     }
 
     // The next batch's text; false when every batch was given.
     bool Next(std::string& Text) {
-        if (Pending.empty()) return false;
-        Text = Pending.front().get();
-        Pending.pop_front();
-        Launch();
+        if (Alone) {
+            const TObjHeader *first = nullptr, *end = nullptr;
+            if (!Cut(Cursor, first, end)) return false;
+            Text = Make(first, end);
+            return true;
+        }
+        std::future<std::string> batch;
+        {
+            std::unique_lock<std::mutex> lock(M);
+            Changed.wait(lock, [this] { return !Ready.empty() || Found; });
+            if (Ready.empty()) {
+                if (Failure) std::rethrow_exception(Failure);
+                return false;
+            }
+            batch = std::move(Ready.front());
+            Ready.pop_front();
+        }
+        Changed.notify_all();
+        Text = batch.get();
         return true;
     }
 
@@ -303,27 +337,63 @@ private:
     const TOpLinks& Links;
     const bool AllObjects;
     size_t Window = 2;
-    const TObjHeader* Cursor = MainVars.DataStart;
-    std::deque<std::future<std::string>> Pending;
+    bool Alone = false;
+    const TObjHeader* Cursor = MainVars.DataStart;  // where the next batch starts
+
+    std::mutex M;  // guards what follows
+    std::condition_variable Changed;
+    std::deque<std::future<std::string>> Ready;  // batches started, in the drawing's order
+    bool Found = false;  // every batch was started (or the finder failed)
+    bool Stop = false;   // the save gives up: no more batches
+    std::exception_ptr Failure;
+    std::thread Finder;
 
     bool Written(const TObjHeader* P) const { return AllObjects || (P->Flags & FlagSelected); }
 
-    // Starts the batch from the cursor on; false when no object is left.
-    bool Launch() {
-        while (Cursor && !Written(Cursor)) Cursor = Cursor->Next;
-        if (!Cursor) return false;
-        const TObjHeader* first = Cursor;
-        for (int32_t n = 0; Cursor && n < BatchObjects; Cursor = Cursor->Next) n += Written(Cursor) ? 1 : 0;
-        const TObjHeader* end = Cursor;
-        // A worker that cannot be started leaves the batch to the call that asks for it.
-        Pending.push_back(std::async([this, first, end] {
-            TRecordText text(&Links);
-            const std::string indent = "  ";
-            for (const TObjHeader* p = first; p != end; p = p->Next)
-                if (Written(p)) text.Object(p, indent);
-            return text.Take();
-        }));
+    // The batch from From on: First..End; From moves on to End. False when no object is left.
+    bool Cut(const TObjHeader*& From, const TObjHeader*& First, const TObjHeader*& End) const {
+        while (From && !Written(From)) From = From->Next;
+        if (!From) return false;
+        First = From;
+        for (int32_t n = 0; From && n < BatchObjects; From = From->Next) n += Written(From) ? 1 : 0;
+        End = From;
         return true;
+    }
+
+    std::string Make(const TObjHeader* First, const TObjHeader* End) const {
+        TRecordText text(&Links);
+        const std::string indent = "  ";
+        for (const TObjHeader* p = First; p != End; p = p->Next)
+            if (Written(p)) text.Object(p, indent);
+        return text.Take();
+    }
+
+    void FindBatches() {
+        try {
+            const TObjHeader *first = nullptr, *end = nullptr;
+            while (Cut(Cursor, first, end)) {
+                {
+                    std::unique_lock<std::mutex> lock(M);
+                    Changed.wait(lock, [this] { return Stop || Ready.size() < Window; });
+                    if (Stop) break;
+                }
+                // A worker that cannot be started leaves the batch to the call that asks for it.
+                std::future<std::string> batch = std::async([this, first, end] { return Make(first, end); });
+                {
+                    std::lock_guard<std::mutex> lock(M);
+                    Ready.push_back(std::move(batch));
+                }
+                Changed.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(M);
+            Failure = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(M);
+            Found = true;
+        }
+        Changed.notify_all();
     }
 };
 
