@@ -1,5 +1,6 @@
 #include "core/Global.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -264,68 +265,56 @@ int OperatorPos(const std::string& S) {
 
 namespace {
 
-// A decimal up to 19 digits whose point stands at most 27 digits from its end: the
-// digits make an integer exact in the 64-bit mantissa, 10^27 is exact as well, and
-// their one correctly rounded division is the value a full decimal reader gives.
-// False (nothing set) for any other text; it is then read by the full reader.
-bool ShortDecimal(std::string_view T, Extended& V) {
+// The plain decimal form: [sign] digits [. digits] [(E|e) [sign] digits], at least
+// one digit in the mantissa, no blanks. Anything else (hex, "inf", "nan") fails.
+// Walked once, by pointer: the file readers pass thousands of numbers.
+bool ParseDecimal(std::string_view T, Extended& V) {
+    // A decimal of up to 19 significant digits whose point stands at most 27 digits from
+    // its end is taken as it is walked: the digits make an integer exact in the 64-bit
+    // mantissa, 10^27 is exact as well, and their one correctly rounded division is the
+    // value a full decimal reader gives. Any other number is read by the full reader.
     static constexpr Extended Pow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
                                            1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                            1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
                                            1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    uint64_t m = 0;
-    int digits = 0, frac = -1;
-    for (const char c : T) {
-        if (c == '.' && frac < 0) {
-            frac = 0;
-            continue;
-        }
-        if (c < '0' || c > '9') return false;
-        if (m == 0 && c == '0') {
-            // Leading zeros add no digit to the mantissa.
-        } else if (++digits > 19) {
-            return false;
-        }
-        m = m * 10 + uint64_t(c - '0');
-        if (frac >= 0) ++frac;
-    }
-    if (frac > 27) return false;
-    V = frac > 0 ? Extended(m) / Pow10[frac] : Extended(m);
-    return true;
-}
-
-// The plain decimal form: [sign] digits [. digits] [(E|e) [sign] digits], at least
-// one digit in the mantissa, no blanks. Anything else (hex, "inf", "nan") fails.
-bool ParseDecimal(std::string_view T, Extended& V) {
-    size_t i = 0, n = T.size();
+    const char* p = T.data();
+    const char* const end = p + T.size();
     bool neg = false;
-    if (i < n && (T[i] == '+' || T[i] == '-')) neg = T[i++] == '-';
-    size_t start = i;
-    size_t mant = 0;
-    while (i < n && T[i] >= '0' && T[i] <= '9') ++i, ++mant;
-    if (i < n && T[i] == '.') {
-        ++i;
-        while (i < n && T[i] >= '0' && T[i] <= '9') ++i, ++mant;
+    if (p != end && (*p == '+' || *p == '-')) neg = *p++ == '-';
+    const char* const start = p;
+    uint64_t m = 0;
+    int digits = 0;  // significant: leading zeros add none
+    bool exact = true;
+    const auto take = [&](unsigned d) {
+        if (m == 0 && d == 0) return;
+        if (++digits > 19) exact = false;
+        else m = m * 10 + d;
+    };
+    unsigned d;
+    while (p != end && (d = uint8_t(*p - '0')) <= 9) take(d), ++p;
+    const char* const point = p;
+    int frac = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        while (p != end && (d = uint8_t(*p - '0')) <= 9) take(d), ++p, ++frac;
     }
-    if (mant == 0) return false;
-    if (i == n) {
-        Extended v = 0;
-        if (ShortDecimal(T.substr(start), v)) {
-            V = neg ? -v : v;
-            return true;
-        }
+    if (p - start - (point != p) == 0) return false;  // no digit
+    if (p == end && exact && frac <= 27) {
+        const Extended v = frac > 0 ? Extended(m) / Pow10[frac] : Extended(m);
+        V = neg ? -v : v;
+        return true;
     }
-    if (i < n && (T[i] == 'e' || T[i] == 'E')) {
-        ++i;
-        if (i < n && (T[i] == '+' || T[i] == '-')) ++i;
-        size_t ed = 0;
-        while (i < n && T[i] >= '0' && T[i] <= '9') ++i, ++ed;
-        if (ed == 0) return false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-')) ++p;
+        const char* const exp = p;
+        while (p != end && uint8_t(*p - '0') <= 9) ++p;
+        if (p == exp) return false;
     }
-    if (i != n) return false;
+    if (p != end) return false;
     // from_chars reads the "C" notation whatever the locale; it takes no '+', so it
     // gets the unsigned part.
-    std::string body(T.substr(start));
+    std::string body(start, end);
     if (body[0] == '.') body.insert(body.begin(), '0');
     Extended v = 0;
     auto r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
@@ -353,7 +342,8 @@ bool StrToExtCalc(const std::string& Text, Extended& Value, bool Mark) { return 
 bool StrToExtCalcText(std::string_view Text, Extended& Value, bool Mark) {
     // The text is cut at its first blank and "," read as "."; a short text is copied
     // on the stack (the file readers pass thousands of numbers).
-    Text = Text.substr(0, Text.find(' '));
+    if (const void* blank = Text.empty() ? nullptr : std::memchr(Text.data(), ' ', Text.size()))
+        Text = std::string_view(Text.data(), size_t(static_cast<const char*>(blank) - Text.data()));
     char small[64];
     std::string large;
     char* buf = small;
@@ -361,14 +351,25 @@ bool StrToExtCalcText(std::string_view Text, Extended& Value, bool Mark) {
         large.resize(Text.size());
         buf = large.data();
     }
-    // The copy finds the first operator on its way.
-    size_t k = std::string_view::npos;  // the operator after the current term
-    for (size_t i = 0; i < Text.size(); ++i) {
-        const char c = Text[i];
-        buf[i] = c == ',' ? '.' : c;
-        if (k == std::string_view::npos && (c == '+' || c == '-' || c == '*' || c == '/')) k = i;
+    // The copy finds the first operator on its way; the characters that matter are told
+    // by one look-up each.
+    static constexpr auto Kind = [] {
+        std::array<uint8_t, 256> t{};
+        t[size_t(',')] = 1;
+        for (const char c : {'+', '-', '*', '/'}) t[size_t(c)] = 2;
+        return t;
+    }();
+    const char* firstOp = nullptr;  // the operator after the current term
+    char* out = buf;
+    for (const char *in = Text.data(), *const end = in + Text.size(); in != end; ++in, ++out) {
+        *out = *in;
+        if (const uint8_t kind = Kind[uint8_t(*in)]) {
+            if (kind == 1) *out = '.';
+            else if (!firstOp) firstOp = out;
+        }
     }
     const std::string_view S(buf, Text.size());
+    size_t k = firstOp ? size_t(firstOp - buf) : std::string_view::npos;
 
     // The terms are walked by position: a long chain of terms stays linear.
     static constexpr std::string_view Ops = "+-*/";
@@ -633,9 +634,10 @@ std::string Utf8ToCp1250(const std::string& S) {
 
 bool SameUpper(std::string_view S, std::string_view Word) {
     if (S.size() != Word.size()) return false;
-    for (size_t i = 0; i < S.size(); ++i) {
-        const char c = S[i] >= 'a' && S[i] <= 'z' ? char(S[i] - 'a' + 'A') : S[i];
-        if (c != Word[i]) return false;
+    const char* w = Word.data();
+    for (const char *s = S.data(), *const e = s + S.size(); s != e; ++s, ++w) {
+        const char c = uint8_t(*s - 'a') < 26 ? char(*s - 'a' + 'A') : *s;
+        if (c != *w) return false;
     }
     return true;
 }

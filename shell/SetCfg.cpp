@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,13 +54,16 @@ size_t CfgRegionalRealChars(long double X, char* Out) {
     // A zero is written "0": "-0" (a negative product of zero, or a negative number
     // too small for a double) reads back as a plain zero, and the block would change.
     if (!std::isfinite(d) || d == 0) d = 0;
-    const int n = std::snprintf(Out, CfgRealRoom, "%.15g", d);
     // The common number is made on the stack: the block writes hundreds of them.
-    if (n > 0 && size_t(n) < CfgRealRoom && !std::memchr(Out, 'e', size_t(n)) && !std::memchr(Out, 'E', size_t(n))) {
+    // to_chars gives what "%.15g" gives, "." as separator, without the C library's
+    // formatting machinery.
+    const auto r = std::to_chars(Out, Out + CfgRealRoom, d, std::chars_format::general, 15);
+    const size_t n = size_t(r.ptr - Out);
+    if (r.ec == std::errc() && !std::memchr(Out, 'e', n)) {
         const char sep = CfgDecimalSeparator();
-        for (int i = 0; i < n; ++i)
-            if (Out[i] == '.' || Out[i] == ',') Out[i] = sep;
-        return size_t(n);
+        if (sep != '.')
+            if (char* dot = static_cast<char*>(std::memchr(Out, '.', n))) *dot = sep;
+        return n;
     }
     const std::string s = CfgRegionalReal(X);
     std::memcpy(Out, s.data(), s.size());
@@ -102,42 +106,45 @@ std::string CfgRegionalReal(long double X) {
 }
 
 bool CfgIntReading(std::string_view S, int32_t& Value) {
-    size_t i = 0;
-    while (i < S.size() && S[i] == ' ') ++i;
+    // Walked by pointer, a digit told by one comparison: every colour and count of a
+    // block is read here.
+    const char* p = S.data();
+    const char* const end = p + S.size();
+    while (p != end && *p == ' ') ++p;
     bool neg = false;
-    if (i < S.size() && (S[i] == '-' || S[i] == '+')) neg = S[i++] == '-';
+    if (p != end && (*p == '-' || *p == '+')) neg = *p++ == '-';
     bool hex = false;
-    if (i < S.size() && (S[i] == '$' || S[i] == 'x' || S[i] == 'X')) {
+    if (p != end && (*p == '$' || *p == 'x' || *p == 'X')) {
         hex = true;
-        ++i;
-    } else if (i + 1 < S.size() && S[i] == '0' && (S[i + 1] == 'x' || S[i + 1] == 'X')) {
+        ++p;
+    } else if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         hex = true;
-        i += 2;
+        p += 2;
     }
-    if (i >= S.size()) return false;
+    if (p == end) return false;
     uint64_t v = 0;
-    size_t digits = 0;
-    for (; i < S.size(); ++i, ++digits) {
-        char c = S[i];
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
-        if (hex) {
-            if (digits >= 8) return false;
-            v = v * 16 + uint64_t(d);
-        } else {
-            v = v * 10 + uint64_t(d);
-            if (v > 2147483648ULL) return false;
-        }
-    }
-    if (digits == 0) return false;
     if (hex) {
+        if (end - p > 8) return false;
+        for (; p != end; ++p) {
+            unsigned d = uint8_t(*p - '0');
+            if (d > 9) {
+                // a..f and A..F alike: of a letter only its two cases give it with 0x20 set
+                d = uint8_t((*p | 0x20) - 'a');
+                if (d > 5) return false;
+                d += 10;
+            }
+            v = v * 16 + d;
+        }
         uint32_t bits = uint32_t(v);
         if (neg) bits = uint32_t(0) - bits;
         Value = int32_t(bits);
         return true;
+    }
+    for (; p != end; ++p) {
+        const unsigned d = uint8_t(*p - '0');
+        if (d > 9) return false;
+        v = v * 10 + d;
+        if (v > 2147483648ULL) return false;
     }
     if (!neg && v > 2147483647ULL) return false;
     Value = neg ? int32_t(-int64_t(v)) : int32_t(v);
@@ -223,19 +230,21 @@ struct TCfgLine {
 };
 
 TCfgLine SplitCfgLine(std::string_view line) {
+    // Walked by pointer, the "=" found by memchr: every line of every block comes here.
     TCfgLine r;
-    const size_t eq = line.find('=');
-    size_t b = 0;
-    if (eq == std::string_view::npos) {
-        size_t e = line.size();
-        while (b < e && Blankish((unsigned char)line[b])) ++b;
-        while (e > b && Blankish((unsigned char)line[e - 1])) --e;
-        r.Key = std::string_view(line.data() + b, e - b);
+    const char* b = line.data();
+    const char* const end = b + line.size();
+    const char* eq = line.empty() ? nullptr : static_cast<const char*>(std::memchr(b, '=', line.size()));
+    if (!eq) {
+        const char* e = end;
+        while (b != e && Blankish((unsigned char)*b)) ++b;
+        while (e != b && Blankish((unsigned char)e[-1])) --e;
+        r.Key = std::string_view(b, size_t(e - b));
         return r;
     }
-    while (b < eq && Blankish((unsigned char)line[b])) ++b;
-    r.Key = std::string_view(line.data() + b, eq - b);
-    r.Value = std::string_view(line.data() + eq + 1, line.size() - eq - 1);
+    while (b != eq && Blankish((unsigned char)*b)) ++b;
+    r.Key = std::string_view(b, size_t(eq - b));
+    r.Value = std::string_view(eq + 1, size_t(end - eq - 1));
     r.HasValue = true;
     return r;
 }
@@ -294,12 +303,14 @@ void ApplyLines(TNext Next, TCfgReadState& st) {
     while (Next(line)) {
         const TCfgLine l = SplitCfgLine(line);
         if (l.HasValue) {
-            if (const TCfgKey* k = FindCfgKeyAsWritten(l.Key)) {
-                k->Read(l.Value, st);
+            // A layer line ("LAYER" and a digit) is no other key's, and most lines of an
+            // unpacked block are layer lines: they are told first, without a look-up.
+            if (ReadLayerLineAnyCase(l.Key, l.Value, st)) {
                 applied = true;
                 continue;
             }
-            if (ReadLayerLineAnyCase(l.Key, l.Value, st)) {
+            if (const TCfgKey* k = FindCfgKeyAsWritten(l.Key)) {
+                k->Read(l.Value, st);
                 applied = true;
                 continue;
             }
@@ -329,16 +340,16 @@ void ApplyLineList(const TLines& Lines, TCfgReadState& st) {
 
 // The lines of a file's text as SplitTextLines splits them, as views.
 void ApplyText(std::string_view Text, TCfgReadState& st) {
-    size_t start = 0;
+    const char* p = Text.data();
+    const char* const end = p + Text.size();
     ApplyLines(
         [&](std::string_view& line) {
-            if (start >= Text.size()) return false;
-            const size_t lf = Text.find('\n', start);
-            const size_t end = lf == std::string_view::npos ? Text.size() : lf;
-            size_t len = end - start;
-            if (lf != std::string_view::npos && len > 0 && Text[end - 1] == '\r') --len;
-            line = std::string_view(Text.data() + start, len);
-            start = lf == std::string_view::npos ? Text.size() : lf + 1;
+            if (p == end) return false;
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* e = lf ? lf : end;
+            if (lf && e != p && e[-1] == '\r') --e;
+            line = std::string_view(p, size_t(e - p));
+            p = lf ? lf + 1 : end;
             return true;
         },
         st);

@@ -1,5 +1,6 @@
 #include "shell/SetCfgKeys.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -216,45 +217,53 @@ void TextStyleKeys(Keys& k, const std::string& prefix, ParText& p) {
     k.back().Key = key("Justify");
 }
 
-// A layer name must not hold the comma that separates the packed fields.
-std::string PackedLayerName(const std::string& name) {
+// A layer name must not hold the comma that separates the packed fields. The common
+// name (plain ASCII, no comma) goes in as it stands, without a copy.
+void AddPackedLayerName(TCfgOut& out, const std::string& name) {
+    const bool plain = !std::memchr(name.data(), ',', name.size()) &&
+                       std::find_if(name.begin(), name.end(), [](char c) { return c & 0x80; }) == name.end();
+    if (plain) return out.Add(name);
     std::string s = Utf8ToCp1250(name);
     for (char& c : s)
         if (c == ',') c = ' ';
-    return s;
+    out.Add(s);
 }
 
-// Appended line by line, each made in place (68 layers, four lines each unpacked).
+// Appended line by line, each made in place (68 layers, four lines each unpacked), each
+// line's start made once.
 void LayerLines(bool pack, TCfgOut& out) {
-    static const std::array<std::string, LayerCount + 1> starts = [] {
-        std::array<std::string, LayerCount + 1> a;
-        for (int n = 1; n <= LayerCount; ++n) a[size_t(n)] = "  Layer" + std::to_string(n);
+    struct TStarts {
+        std::string Packed, Name, Show, Color, Apply;
+    };
+    static const std::array<TStarts, LayerCount + 1> starts = [] {
+        std::array<TStarts, LayerCount + 1> a;
+        for (int n = 1; n <= LayerCount; ++n) {
+            const std::string s = "  Layer" + std::to_string(n);
+            a[size_t(n)] = {s + "=", s + "Name=", s + "Show=", s + "Color=", s + "Apply="};
+        }
         return a;
     }();
     for (int n = 1; n <= LayerCount; ++n) {
         const TLayer& l = Glob.TabLayer[n];
-        auto begin = [&](const char* field, size_t fieldLen) {
-            out.Add(starts[size_t(n)]);
-            out.Add(field, fieldLen);
-        };
+        const TStarts& st = starts[size_t(n)];
         if (pack) {
-            begin("=", 1);
-            out.Add(PackedLayerName(l.Name));
+            out.Add(st.Packed);
+            AddPackedLayerName(out, l.Name);
             out.Add(l.Show ? ",1," : ",0,", 3);
             AppendInt(out, int32_t(l.Color));
             out.Add(l.Apply ? ",1" : ",0", 2);
             out.EndLine();
         } else {
-            begin("Name=", 5);
+            out.Add(st.Name);
             out.Add(Utf8ToCp1250(l.Name));
             out.EndLine();
-            begin("Show=", 5);
+            out.Add(st.Show);
             AppendBool(out, l.Show);
             out.EndLine();
-            begin("Color=", 6);
+            out.Add(st.Color);
             AppendInt(out, int32_t(l.Color));
             out.EndLine();
-            begin("Apply=", 6);
+            out.Add(st.Apply);
             AppendBool(out, l.Apply);
             out.EndLine();
         }
@@ -524,36 +533,38 @@ bool KeyIs(std::string_view Key, std::string_view Word, bool AnyCase) {
 
 // A layer line whose key starts with "LAYER" (as AnyCase compares).
 void ApplyLayerLine(std::string_view Key, std::string_view Value, const TCfgReadState& St, bool AnyCase) {
-    // Views into the line: every layer line of a block comes here, without copies.
-    size_t i = 5;
+    // Views into the line, walked by pointer: every layer line of a block comes here.
+    const char* const digits = Key.data() + 5;
+    const char* const end = Key.data() + Key.size();
+    const char* const digitsEnd = end - digits > 3 ? digits + 3 : end;
+    const char* p = digits;
     int n = 0;
-    size_t digits = 0;
-    while (i < Key.size() && Key[i] >= '0' && Key[i] <= '9' && digits < 3) {
-        n = n * 10 + (Key[i] - '0');
-        ++i;
-        ++digits;
-    }
-    if (digits == 0 || Key[5] == '0' || n < 1 || n > LayerCount) return;
-    const std::string_view suffix(Key.data() + i, Key.size() - i);
+    unsigned d;
+    while (p != digitsEnd && (d = uint8_t(*p - '0')) <= 9) n = n * 10 + int(d), ++p;
+    if (p == digits || *digits == '0' || n < 1 || n > LayerCount) return;
     TLayer& l = Glob.TabLayer[n];
     int32_t color;
     if (St.Packed) {
-        if (!suffix.empty()) return;
-        size_t c1 = Value.find(',');
-        if (c1 == std::string_view::npos) return;
-        std::string_view rest = Value.substr(c1 + 1);  // the name is not applied
-        if (rest.empty()) return;
-        l.Show = rest[0] == '1';
-        rest = rest.size() >= 2 ? rest.substr(2) : std::string_view();
-        size_t c2 = rest.find(',');
-        if (c2 == std::string_view::npos) {
-            if (CfgIntReading(rest, color)) l.Color = uint32_t(color);
+        if (p != end) return;
+        // name,show,colour,apply: the name is not applied.
+        const char* v = Value.data();
+        const char* const ve = v + Value.size();
+        const char* c1 = Value.empty() ? nullptr : static_cast<const char*>(std::memchr(v, ',', Value.size()));
+        if (!c1) return;
+        const char* r = c1 + 1;
+        if (r == ve) return;
+        l.Show = *r == '1';
+        r = ve - r >= 2 ? r + 2 : ve;
+        const char* c2 = r == ve ? nullptr : static_cast<const char*>(std::memchr(r, ',', size_t(ve - r)));
+        if (!c2) {
+            if (CfgIntReading(std::string_view(r, size_t(ve - r)), color)) l.Color = uint32_t(color);
             return;
         }
-        if (CfgIntReading(rest.substr(0, c2), color)) l.Color = uint32_t(color);
-        if (c2 + 1 < rest.size()) l.Apply = rest[c2 + 1] == '1';
+        if (CfgIntReading(std::string_view(r, size_t(c2 - r)), color)) l.Color = uint32_t(color);
+        if (c2 + 1 != ve) l.Apply = c2[1] == '1';
         return;
     }
+    const std::string_view suffix(p, size_t(end - p));
     if (KeyIs(suffix, "SHOW", AnyCase)) l.Show = ReadBool(Value);
     else if (KeyIs(suffix, "COLOR", AnyCase)) {
         if (CfgIntReading(Value, color)) l.Color = uint32_t(color);

@@ -21,6 +21,8 @@ class TCfgOut {
 public:
     // The buffer is not cleared first: it is written from its start.
     explicit TCfgOut(bool CrLf) : CrLf(CrLf), Buf(new char[16384]), Room(16384) {}
+    // Inlined where it is called: a piece of a known length (a line end, a word) is then
+    // copied by a move or two instead of a call (the block is written piece by piece).
     void Add(const char* S, size_t N) {
         if (Used + N > Room) Grow(N);
         std::memcpy(Buf.get() + Used, S, N);
