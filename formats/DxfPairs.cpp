@@ -2,24 +2,30 @@
 
 #include "core/Global.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+// Walked by pointer: every pair's lines pass here.
 std::string_view DxfTrim(std::string_view S) {
-    size_t b = 0, e = S.size();
-    while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
-    return S.substr(b, e - b);
+    const char* b = S.data();
+    const char* e = b + S.size();
+    while (b != e && static_cast<unsigned char>(*b) <= ' ') ++b;
+    while (e != b && static_cast<unsigned char>(e[-1]) <= ' ') --e;
+    return std::string_view(b, size_t(e - b));
 }
 
 std::string ReadDxfLine(std::string_view Raw) {
+    // Upper case by table: no test per character.
+    static constexpr auto Upper = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return t;
+    }();
     std::string s(DxfTrim(Raw));
-    bool comma = false;
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if (c == ',' && !comma) c = '.', comma = true;
-    }
+    for (char& c : s) c = Upper[static_cast<unsigned char>(c)];
+    if (char* comma = static_cast<char*>(std::memchr(s.data(), ',', s.size()))) *comma = '.';
     return s;
 }
 
@@ -32,12 +38,9 @@ bool DxfNumber(std::string_view Raw, Extended& Value, bool& Range) {
     std::string_view s = DxfTrim(Raw);
     char buf[64];
     if (s.empty() || s.size() >= sizeof buf) return false;
-    size_t n = 0;
-    bool comma = false;
-    for (char c : s) {
-        if (c == ',' && !comma) c = '.', comma = true;
-        buf[n++] = c;
-    }
+    const size_t n = s.size();
+    std::memcpy(buf, s.data(), n);
+    if (char* comma = static_cast<char*>(std::memchr(buf, ',', n))) *comma = '.';
     const char* p = buf;
     const char* end = buf + n;
     if (*p == '+') ++p;
@@ -79,12 +82,12 @@ bool DxfInt(std::string_view Raw, int32_t& Value) {
 std::string_view TDxfCursor::NextLine() {
     const char* b = Data.data() + Pos;
     const size_t left = Data.size() - Pos;
-    const void* lf = std::memchr(b, '\n', left);
-    size_t len = lf ? size_t(static_cast<const char*>(lf) - b) : left;
-    Pos += lf ? len + 1 : len;
+    const char* lf = static_cast<const char*>(std::memchr(b, '\n', left));
+    const char* e = lf ? lf : b + left;
+    Pos += size_t(e - b) + (lf ? 1 : 0);
     ++Line;
-    while (len > 0 && b[len - 1] == '\r') --len;
-    return std::string_view(b, len);
+    while (e != b && e[-1] == '\r') --e;
+    return std::string_view(b, size_t(e - b));
 }
 
 bool TDxfCursor::Next(TDxfPair& P) {

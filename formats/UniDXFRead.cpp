@@ -471,17 +471,34 @@ void TDxfReader::BeginBlock() {
 
 void TDxfReader::Entity(const std::string& Kind, TBlock& B) {
     Paper = false;
-    if (Kind == "POINT") return Point(B);
-    if (Kind == "LINE") return Line(B);
-    if (Kind == "CIRCLE") return Circle(B);
-    if (Kind == "ARC") return Arc(B);
-    if (Kind == "POLYLINE") return Polyline(B);
-    if (Kind == "LWPOLYLINE") return LwPolyline(B);
-    if (Kind == "TEXT") return Text(B, false);
-    if (Kind == "MTEXT") return Text(B, true);
-    if (Kind == "INSERT") return Insert(B);
-    // The closing records of polylines and attributes carry nothing on their own.
-    if (Kind == "SEQEND" || Kind == "VERTEX" || Kind.empty()) return;
+    // Told by the length first: a name is compared with one or two kinds, not all.
+    switch (Kind.size()) {
+        case 0: return;
+        case 3:
+            if (Kind == "ARC") return Arc(B);
+            break;
+        case 4:
+            if (Kind == "LINE") return Line(B);
+            if (Kind == "TEXT") return Text(B, false);
+            break;
+        case 5:
+            if (Kind == "POINT") return Point(B);
+            if (Kind == "MTEXT") return Text(B, true);
+            break;
+        case 6:
+            if (Kind == "CIRCLE") return Circle(B);
+            if (Kind == "INSERT") return Insert(B);
+            // The closing records of polylines and attributes carry nothing on their own.
+            if (Kind == "SEQEND" || Kind == "VERTEX") return;
+            break;
+        case 8:
+            if (Kind == "POLYLINE") return Polyline(B);
+            break;
+        case 10:
+            if (Kind == "LWPOLYLINE") return LwPolyline(B);
+            break;
+        default: break;
+    }
     Fields([](const TDxfPair&) { return true; });
     // Paper space (title blocks, viewports) is not part of the drawing.
     if (!Paper) ++B.Skipped[Kind.substr(0, 40)];

@@ -31,9 +31,9 @@ namespace {
 constexpr Extended RadToDeg = 180 / GeomPi;
 constexpr size_t MaxFonts = 255;
 
-// A group code right-aligned in three places, as the version's files write it.
-void PutCode(std::string& Out, int C) {
-    char b[24];
+// A group code right-aligned in three places, as the version's files write it, and its
+// line end, written into B (room for 24); its length.
+size_t CodeChars(int C, char* b) {
     size_t n = 0;
     if (C >= 0 && C < 1000) {
         b[0] = C >= 100 ? char('0' + C / 100) : ' ';
@@ -45,7 +45,22 @@ void PutCode(std::string& Out, int C) {
     }
     b[n++] = '\r';
     b[n++] = '\n';
-    Out.append(b, n);
+    return n;
+}
+// Room for a number pair: its code line, the longest DxfExtToChars text and a line end.
+constexpr size_t NumPairRoom = 24 + 64 + 2;
+// A number's value line written into B (room for 66); its length.
+size_t NumLineChars(Extended V, char* B) {
+    size_t n = DxfExtToChars(V, B);
+    B[n++] = '\r';
+    B[n++] = '\n';
+    return n;
+}
+// A number pair written into B (room for NumPairRoom) after its code line Code (made
+// already, " 10\r\n"); its length. A vertex is so made on the stack and appended at once.
+size_t NumPairChars(std::string_view Code, Extended V, char* B) {
+    std::memcpy(B, Code.data(), Code.size());
+    return Code.size() + NumLineChars(V, B + Code.size());
 }
 std::string IntValue(int V) {
     char b[16];
@@ -91,15 +106,15 @@ public:
 
 private:
     void Add(int C, std::string_view V) {
-        PutCode(Out, C);
+        char b[24];
+        Out.append(b, CodeChars(C, b));
         Out += V;
         Out += "\r\n";
     }
     void Num(int C, Extended V) {
-        PutCode(Out, C);
-        char b[64];
-        Out.append(b, DxfExtToChars(V, b));
-        Out += "\r\n";
+        char b[NumPairRoom];
+        const size_t n = CodeChars(C, b);
+        Out.append(b, n + NumLineChars(V, b + n));
     }
     void Header();
     void Tables();
@@ -221,16 +236,22 @@ void TDxfWriter::Pline(TObjHeader* P) {
         Num(40, w);
         Num(41, w);
     }
+    // A vertex's pairs made on the stack and appended at once, its start made once.
+    const std::string vertexStart = "  0\r\nVERTEX\r\n  8\r\n" + layer + "\r\n";
     auto Vertex = [&](const Osy& V) {
-        Add(0, "VERTEX");
-        Add(8, layer);
-        Num(10, V.x);
-        Num(20, V.y);
+        char b[2 * NumPairRoom];
+        size_t k = NumPairChars(" 10\r\n", V.x, b);
+        k += NumPairChars(" 20\r\n", V.y, b + k);
+        Out += vertexStart;
+        Out.append(b, k);
     };
     Vertex(s);
     for (int32_t i = 0; i < n; ++i) {
         const TPlineSeg& g = PlineSegs(P)[i];
-        if (std::fabs(g.Alfa) > CoordTol) Num(42, std::tan(g.Alfa / 4));
+        if (std::fabs(g.Alfa) > CoordTol) {
+            char b[NumPairRoom];
+            Out.append(b, NumPairChars(" 42\r\n", std::tan(g.Alfa / 4), b));
+        }
         if (!(closed && i == n - 1)) Vertex(g.E);
     }
     Add(0, "SEQEND");
@@ -353,10 +374,13 @@ size_t DxfExtToChars(Extended X, char* Buf) {
         if (negative) Buf[n++] = '-';
         n = size_t(std::to_chars(Buf + n, Buf + 40, whole).ptr - Buf);
         Buf[n++] = '.';
-        int digits = 12;
-        while (digits > 1 && part % 10 == 0) part /= 10, --digits;
-        for (int i = digits - 1; i >= 0; --i, part /= 10) Buf[n + size_t(i)] = char('0' + part % 10);
-        return n + size_t(digits);
+        // The 12 decimals, leading zeros included, then the trailing zeros dropped (one
+        // digit is kept); walked by pointer, as every coordinate of a file comes here.
+        char* const first = Buf + n;
+        for (char* d = first + 12; d != first; part /= 10) *--d = char('0' + part % 10);
+        char* end = first + 12;
+        while (end != first + 1 && end[-1] == '0') --end;
+        return size_t(end - Buf);
     }
     char b[64];
     std::snprintf(b, sizeof b, "%.12Lf", X);
