@@ -81,6 +81,10 @@ enum TFuzzReset : unsigned {
     // point of imports. The readers and writers of drawings and programs leave the rest
     // (the large tool tables above all) as they found it.
     FuzzResetDrawing = 32,
+    // No reset but a leave: the program folder is not emptied before the input, for a
+    // target whose readers write no file and whose input files are written anew by every
+    // input (emptying a folder costs a handful of system calls per input).
+    FuzzKeepFolder = 64,
 };
 inline constexpr unsigned FuzzResetAll = FuzzResetTexts | FuzzResetComTable | FuzzResetFileHist | FuzzResetSettings | FuzzResetGlob;
 
@@ -129,7 +133,8 @@ inline void FuzzRestoreState(unsigned Reset = FuzzResetAll) {
 // For a fuzz target, at the start of every input: the start-up state of what its
 // reader touches (Reset as for FuzzRestoreState; made on the first input, every later
 // one finds it as FuzzEndInput left it), a message-box answerer and one temporary
-// program folder for the whole run (emptied before each input, removed at exit).
+// program folder for the whole run (emptied before each input unless Reset holds
+// FuzzKeepFolder; removed at exit).
 inline void FuzzBeginInput(unsigned Reset = FuzzResetAll) {
     static const std::string dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrilon-fuzz-XXXXXX").string();
@@ -144,8 +149,10 @@ inline void FuzzBeginInput(unsigned Reset = FuzzResetAll) {
     static TAnswerAllResponder responder;
     static const bool restored = (FuzzRestoreState(Reset), true);
     (void)restored;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
+    if (!(Reset & FuzzKeepFolder)) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
+    }
     Glob.ProgramDir = dir;
 }
 

@@ -57,7 +57,8 @@ inline void FuzzDxfFile(const std::string& Bytes) {
 
 #ifndef KESTRILON_FUZZ_ENTRY_ONLY
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    FuzzBeginInput(FuzzResetDrawing);
+    // The reader and the writer (in memory) write no file; every input writes its own anew.
+    FuzzBeginInput(FuzzResetDrawing | FuzzKeepFolder);
     FuzzDxfFile(std::string(reinterpret_cast<const char*>(Data), Size));
     FuzzEndInput(FuzzResetDrawing);
     return 0;

@@ -6,7 +6,8 @@
 #include "fuzz/FuzzReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    FuzzBeginInput(FuzzResetTexts);
+    // The loader writes no file; every input writes both of its files anew.
+    FuzzBeginInput(FuzzResetTexts | FuzzKeepFolder);
     FuzzLanguageFile(std::string(reinterpret_cast<const char*>(Data), Size));
     FuzzEndInput(FuzzResetTexts);
     // Of the settings record the language file names only the special layers: they

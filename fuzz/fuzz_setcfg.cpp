@@ -68,7 +68,8 @@ void RestoreStartSettings(const std::string& Left) {
 // The start block read again gives back every setting a block can change: the rest of
 // the settings record (its large tool tables above all) is not copied per input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    FuzzBeginInput(FuzzResetSettings);
+    // The reader writes no file, and every input writes "Default.cfg" anew.
+    FuzzBeginInput(FuzzResetSettings | FuzzKeepFolder);
     RestoreStartSettings(FuzzSettingsBlockFromStart(std::string(reinterpret_cast<const char*>(Data), Size)));
     FuzzEndInput(0);
     return 0;

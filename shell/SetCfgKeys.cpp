@@ -82,139 +82,163 @@ void SetRadio(TRadioButton* b, bool on) {
 
 using Keys = std::vector<TCfgKey>;
 
+// The entry's setting as its type.
+template <class T>
+T& F(const TCfgKey& e) {
+    return *static_cast<T*>(e.Field);
+}
+
+void Push(Keys& k, std::string key, void* field, int variant, TCfgKey::TWrite write, TCfgKey::TRead read) {
+    TCfgKey e;
+    e.Key = std::move(key);
+    e.Field = field;
+    e.Variant = variant;
+    e.WriteFn = write;
+    e.ReadFn = read;
+    k.push_back(std::move(e));
+}
+
 void Int(Keys& k, const char* key, int32_t& f) {
-    k.push_back({key, [&f](TCfgOut& o) { AppendInt(o, f); },
-                 [&f](std::string_view v, TCfgReadState&) {
-                     int32_t i;
-                     if (CfgIntReading(v, i)) f = i;
-                 }, {}});
+    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendInt(o, F<int32_t>(e)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             int32_t i;
+             if (CfgIntReading(v, i)) F<int32_t>(e) = i;
+         });
 }
 
 // Colours are written and read as integers.
 void Color(Keys& k, const char* key, uint32_t& f) {
-    k.push_back({key, [&f](TCfgOut& o) { AppendInt(o, int32_t(f)); },
-                 [&f](std::string_view v, TCfgReadState&) {
-                     int32_t i;
-                     if (CfgIntReading(v, i)) f = uint32_t(i);
-                 }, {}});
+    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendInt(o, int32_t(F<uint32_t>(e))); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             int32_t i;
+             if (CfgIntReading(v, i)) F<uint32_t>(e) = uint32_t(i);
+         });
 }
 
 // One byte: values outside 0..255 are rejected. Regional: written as a regional real.
 void Byte(Keys& k, const char* key, uint8_t& f, bool regional = false) {
-    k.push_back({key, [&f, regional](TCfgOut& o) {
-                     if (regional) AppendReal(o, f);
-                     else AppendInt(o, f);
-                 },
-                 [&f](std::string_view v, TCfgReadState&) {
-                     int32_t i;
-                     if (CfgIntReading(v, i) && i >= 0 && i <= 255) f = uint8_t(i);
-                 }, {}});
+    Push(k, key, &f, regional,
+         [](const TCfgKey& e, TCfgOut& o) {
+             if (e.Variant) AppendReal(o, F<uint8_t>(e));
+             else AppendInt(o, F<uint8_t>(e));
+         },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             int32_t i;
+             if (CfgIntReading(v, i) && i >= 0 && i <= 255) F<uint8_t>(e) = uint8_t(i);
+         });
 }
 
 // An integer applied when the value is a number by the calculator rule; a number that
 // is not a whole integer is rounded.
 void IntByNumber(Keys& k, const char* key, int32_t& f) {
-    k.push_back({key, [&f](TCfgOut& o) { AppendInt(o, f); },
-                 [&f](std::string_view v, TCfgReadState&) {
-                     Extended x;
-                     if (!ReadNumber(v, x)) return;
-                     int32_t i;
-                     if (CfgIntReading(v, i)) f = i;
-                     else if (std::fabs(x) < 2147483647.0L) f = int32_t(std::lround(double(x)));
-                 }, {}});
+    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendInt(o, F<int32_t>(e)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             Extended x;
+             if (!ReadNumber(v, x)) return;
+             int32_t i;
+             if (CfgIntReading(v, i)) F<int32_t>(e) = i;
+             else if (std::fabs(x) < 2147483647.0L) F<int32_t>(e) = int32_t(std::lround(double(x)));
+         });
 }
 
 // An integer applied when it reads both as an integer and as a number.
 void IntAndNumber(Keys& k, const char* key, int32_t& f, bool regional) {
-    k.push_back({key, [&f, regional](TCfgOut& o) {
-                     if (regional) AppendReal(o, f);
-                     else AppendInt(o, f);
-                 },
-                 [&f](std::string_view v, TCfgReadState&) {
-                     Extended x;
-                     int32_t i;
-                     if (CfgIntReading(v, i) && ReadNumber(v, x)) f = i;
-                 }, {}});
+    Push(k, key, &f, regional,
+         [](const TCfgKey& e, TCfgOut& o) {
+             if (e.Variant) AppendReal(o, F<int32_t>(e));
+             else AppendInt(o, F<int32_t>(e));
+         },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             Extended x;
+             int32_t i;
+             if (CfgIntReading(v, i) && ReadNumber(v, x)) F<int32_t>(e) = i;
+         });
 }
 
 void Num(Keys& k, const char* key, Extended& f) {
-    k.push_back({key, [&f](TCfgOut& o) { AppendReal(o, f); },
-                 [&f](std::string_view v, TCfgReadState&) {
-                     Extended x;
-                     if (ReadNumber(v, x)) f = x;
-                 }, {}});
+    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendReal(o, F<Extended>(e)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             Extended x;
+             if (ReadNumber(v, x)) F<Extended>(e) = x;
+         });
 }
 
 void Single(Keys& k, const char* key, float& f) {
-    k.push_back({key, [&f](TCfgOut& o) { AppendReal(o, f); },
-                 [&f](std::string_view v, TCfgReadState&) {
-                     Extended x;
-                     // Beyond the float range it has no float value: refused. The float
-                     // is written with 15 digits, which keep its excess over the number
-                     // read: the float itself must stay short of the largest one.
-                     if (!ReadNumber(v, x) || !(std::fabs(x) <= std::numeric_limits<float>::max())) return;
-                     if (std::fabs(float(x)) <= MaxCfgSingle) f = float(x);
-                 }, {}});
+    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendReal(o, F<float>(e)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             Extended x;
+             // Beyond the float range it has no float value: refused. The float
+             // is written with 15 digits, which keep its excess over the number
+             // read: the float itself must stay short of the largest one.
+             if (!ReadNumber(v, x) || !(std::fabs(x) <= std::numeric_limits<float>::max())) return;
+             if (std::fabs(float(x)) <= MaxCfgSingle) F<float>(e) = float(x);
+         });
 }
 
 void Bool(Keys& k, const char* key, bool& f) {
-    k.push_back({key, [&f](TCfgOut& o) { AppendBool(o, f); },
-                 [&f](std::string_view v, TCfgReadState&) { f = ReadBool(v); }, {}});
+    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendBool(o, F<bool>(e)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) { F<bool>(e) = ReadBool(v); });
 }
 
 // UTF-8 setting, 8-bit in the file.
 void Text(Keys& k, const char* key, std::string& f) {
-    k.push_back({key, [&f](TCfgOut& o) { o.Add(Utf8ToCp1250(f)); },
-                 [&f](std::string_view v, TCfgReadState&) { f = Cp1250ToUtf8(std::string(v)); }, {}});
+    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { o.Add(Utf8ToCp1250(F<std::string>(e))); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) { F<std::string>(e) = Cp1250ToUtf8(std::string(v)); });
 }
 
 // Real written with ExtToStr ("."); Deg: stored in radians, written in degrees.
-void FileReal(Keys& k, const char* key, Extended& f, bool deg) {
-    k.push_back({key, [&f, deg](TCfgOut& o) { AppendFileReal(o, deg ? f / DegToRad : f); },
-                 [&f, deg](std::string_view v, TCfgReadState&) {
-                     Extended x;
-                     if (ReadNumber(v, x)) f = deg ? x * DegToRad : x;
-                 }, {}});
+void FileReal(Keys& k, std::string key, Extended& f, bool deg) {
+    Push(k, std::move(key), &f, deg,
+         [](const TCfgKey& e, TCfgOut& o) { AppendFileReal(o, e.Variant ? F<Extended>(e) / DegToRad : F<Extended>(e)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             Extended x;
+             if (ReadNumber(v, x)) F<Extended>(e) = e.Variant ? x * DegToRad : x;
+         });
 }
 
 // The text of an edit of a dialog that may not exist yet.
-using EditOf = std::function<TEdit*()>;
+using EditOf = TEdit* (*)();
 
-void EditText(Keys& k, const char* key, EditOf e) {
-    k.push_back({key, [e](TCfgOut& o) {
-                     if (e()) o.Add(Utf8ToCp1250(e()->Text));
-                 },
-                 [e](std::string_view v, TCfgReadState&) {
-                     if (e()) e()->Text = Cp1250ToUtf8(std::string(v));
-                 }, {}});
+void EditText(Keys& k, const char* key, EditOf edit) {
+    Push(k, key, nullptr, 0,
+         [](const TCfgKey& e, TCfgOut& o) {
+             if (TEdit* t = e.Edit()) o.Add(Utf8ToCp1250(t->Text));
+         },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             if (TEdit* t = e.Edit()) t->Text = Cp1250ToUtf8(std::string(v));
+         });
+    k.back().Edit = edit;
 }
 
-void EditNumber(Keys& k, const char* key, EditOf e) {
-    k.push_back({key, [e](TCfgOut& o) {
-                     if (e()) o.Add(Utf8ToCp1250(e()->Text));
-                 },
-                 [e](std::string_view v, TCfgReadState&) {
-                     Extended x;
-                     if (e() && ReadNumber(v, x)) e()->Text = CfgRegionalReal(x);
-                 }, {}});
+void EditNumber(Keys& k, const char* key, EditOf edit) {
+    Push(k, key, nullptr, 0,
+         [](const TCfgKey& e, TCfgOut& o) {
+             if (TEdit* t = e.Edit()) o.Add(Utf8ToCp1250(t->Text));
+         },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             Extended x;
+             if (TEdit* t = e.Edit(); t && ReadNumber(v, x)) t->Text = CfgRegionalReal(x);
+         });
+    k.back().Edit = edit;
+}
+
+// An edit of the fill dialog, by its member: one plain function each.
+template <TEdit* TFillDialog::*E>
+TEdit* FillEdit() {
+    return FillDialog ? FillDialog->*E : nullptr;
 }
 
 void TextStyleKeys(Keys& k, const std::string& prefix, ParText& p) {
-    auto key = [&prefix](const char* name) { return prefix + name; };
-    k.push_back({key("Font"), [&p](TCfgOut& o) { o.Add(p.JmFontu); },
-                 [&p](std::string_view v, TCfgReadState&) { p.JmFontu = v.substr(0, 37); }, {}});
-    FileReal(k, "", p.Vyska, false);
-    k.back().Key = key("Heigth");
-    FileReal(k, "", p.WidthFactor, false);
-    k.back().Key = key("WidthFactor");
-    FileReal(k, "", p.Rotate, true);
-    k.back().Key = key("Rotate");
-    FileReal(k, "", p.Zkos, true);
-    k.back().Key = key("Angle");
+    Push(k, prefix + "Font", &p, 0, [](const TCfgKey& e, TCfgOut& o) { o.Add(F<ParText>(e).JmFontu); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) { F<ParText>(e).JmFontu = v.substr(0, 37); });
+    FileReal(k, prefix + "Heigth", p.Vyska, false);
+    FileReal(k, prefix + "WidthFactor", p.WidthFactor, false);
+    FileReal(k, prefix + "Rotate", p.Rotate, true);
+    FileReal(k, prefix + "Angle", p.Zkos, true);
     Bool(k, "", p.MirrorY);
-    k.back().Key = key("MirrorY");
+    k.back().Key = prefix + "MirrorY";
     Byte(k, "", p.Justify);
-    k.back().Key = key("Justify");
+    k.back().Key = prefix + "Justify";
 }
 
 // A layer name must not hold the comma that separates the packed fields. The common
@@ -334,35 +358,38 @@ Keys BuildKeys() {
     Bool(k, "CheckUpdates", g.CheckUpdates);
     Text(k, "UpdateServer", g.UpdateServer);
     Byte(k, "CursorType", g.CursorType);
-    k.push_back({"DecNum", [&g](TCfgOut& o) { AppendDigitCount(o, g.DecNum); },
-                 [&g](std::string_view v, TCfgReadState&) { ReadDigits(v, 6, g.DecNum); }, {}});
+    // Decimal patterns: written as their count of decimals, read up to Variant of them.
+    const TCfgKey::TWrite digitsWrite = [](const TCfgKey& e, TCfgOut& o) { AppendDigitCount(o, F<std::string>(e)); };
+    const TCfgKey::TRead digitsRead = [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+        ReadDigits(v, e.Variant, F<std::string>(e));
+    };
+    Push(k, "DecNum", &g.DecNum, 6, digitsWrite, digitsRead);
     Num(k, "JoinTol", g.JoinTol);
     Num(k, "OSExplode", g.OSExplode);
     Num(k, "InputFiltr", g.InputFiltr);
-    k.push_back({"MinOffsArc", [&g](TCfgOut& o) { AppendReal(o, g.MinOffsArc / DegToRad); },
-                 [&g](std::string_view v, TCfgReadState&) {
-                     Extended x;
-                     if (ReadNumber(v, x)) g.MinOffsArc = x * DegToRad;
-                 }, {}});
+    Push(k, "MinOffsArc", &g.MinOffsArc, 0,
+         [](const TCfgKey& e, TCfgOut& o) { AppendReal(o, F<Extended>(e) / DegToRad); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             Extended x;
+             if (ReadNumber(v, x)) F<Extended>(e) = x * DegToRad;
+         });
     Bool(k, "DimGroup", g.DimGroup);
     Bool(k, "DimLayerKot", g.DimLayerKot);
-    k.push_back({"DimDecNum", [&g](TCfgOut& o) { AppendDigitCount(o, g.DimDecForm); },
-                 [&g](std::string_view v, TCfgReadState&) { ReadDigits(v, 4, g.DimDecForm); }, {}});
+    Push(k, "DimDecNum", &g.DimDecForm, 4, digitsWrite, digitsRead);
     Num(k, "DimArrowLen", g.DimArrowLen);
     Bool(k, "HatchGroup", g.HatchGroup);
     Bool(k, "HatchLayerKot", g.HatchLayerKot);
     // Keep-or-delete choices of ROTATE, MIRROR and OFFSET: the keep buttons; the
     // delete buttons follow after every line.
-    struct Pair { const char* key; TRadioButton* TSetDialog::*keep; };
-    for (Pair p : {Pair{"RotateLeave", &TSetDialog::RBtnRotLeave},
-                   Pair{"MirrorLeave", &TSetDialog::RBtnMirLeave},
-                   Pair{"OffsetLeave", &TSetDialog::RbtnOffLeave}}) {
-        auto keep = p.keep;
-        k.push_back({p.key, [keep](TCfgOut& o) { AppendBool(o, SetDialog && (SetDialog->*keep)->Checked); },
-                     [keep](std::string_view v, TCfgReadState&) {
-                         if (SetDialog) SetRadio(SetDialog->*keep, ReadBool(v));
-                     }, {}});
-    }
+    static constexpr TRadioButton* TSetDialog::*Keeps[] = {&TSetDialog::RBtnRotLeave, &TSetDialog::RBtnMirLeave,
+                                                            &TSetDialog::RbtnOffLeave};
+    int keep = 0;
+    for (const char* key : {"RotateLeave", "MirrorLeave", "OffsetLeave"})
+        Push(k, key, nullptr, keep++,
+             [](const TCfgKey& e, TCfgOut& o) { AppendBool(o, SetDialog && (SetDialog->*Keeps[e.Variant])->Checked); },
+             [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+                 if (SetDialog) SetRadio(SetDialog->*Keeps[e.Variant], ReadBool(v));
+             });
     Bool(k, "ContGroup", g.ContGroup);
     Bool(k, "ManipShowObj", g.ManipShowObj);
     Byte(k, "ViewPanelOps", g.ViewPanelOps);
@@ -385,7 +412,9 @@ Keys BuildKeys() {
     IntAndNumber(k, "MaxFileHist", g.MaxFileHist, false);
     IntAndNumber(k, "MaxShowLogCount", g.MaxShowLogCount, false);
     Bool(k, "TextEnv", g.TextEnv);
-    k.push_back({"Layer", {}, {}, LayerLines});
+    k.emplace_back();
+    k.back().Key = "Layer";
+    k.back().WriteLines = LayerLines;
     Byte(k, "LayerDraw", g.LayerDraw);
     for (int d = 0; d < DirKindCount; ++d) {
         const std::string n = "Direct" + std::to_string(d + 1);
@@ -411,45 +440,42 @@ Keys BuildKeys() {
     Bool(k, "ShowSurfaces", g.OpShowSurfaces);
     TextStyleKeys(k, "", TextStyle);
     TextStyleKeys(k, "Dim", DimTextStyle);
-    k.push_back({"ContInside",
-                 [](TCfgOut& o) {
-                     AppendBool(o, ContourDialog && (ContourDialog->RBtnInside->Checked ||
-                                                     ContourDialog->RBtnBoth->Checked));
-                 },
-                 [](std::string_view v, TCfgReadState& st) { st.Inside = ReadBool(v); }, {}});
-    k.push_back({"ContOutside",
-                 [](TCfgOut& o) {
-                     AppendBool(o, ContourDialog && (ContourDialog->RBtnOutside->Checked ||
-                                                     ContourDialog->RBtnBoth->Checked));
-                 },
-                 [](std::string_view v, TCfgReadState& st) { st.Outside = ReadBool(v); }, {}});
-    k.push_back({"ContSousl",
-                 [](TCfgOut& o) { AppendBool(o, ContourDialog && ContourDialog->RBtnSousledne->Checked); },
-                 [](std::string_view v, TCfgReadState&) {
-                     if (ContourDialog && ReadBool(v)) SetRadio(ContourDialog->RBtnSousledne, true);
-                 }, {}});
+    Push(k, "ContInside", nullptr, 0,
+         [](const TCfgKey&, TCfgOut& o) {
+             AppendBool(o, ContourDialog && (ContourDialog->RBtnInside->Checked ||
+                                             ContourDialog->RBtnBoth->Checked));
+         },
+         [](const TCfgKey&, std::string_view v, TCfgReadState& st) { st.Inside = ReadBool(v); });
+    Push(k, "ContOutside", nullptr, 0,
+         [](const TCfgKey&, TCfgOut& o) {
+             AppendBool(o, ContourDialog && (ContourDialog->RBtnOutside->Checked ||
+                                             ContourDialog->RBtnBoth->Checked));
+         },
+         [](const TCfgKey&, std::string_view v, TCfgReadState& st) { st.Outside = ReadBool(v); });
+    Push(k, "ContSousl", nullptr, 0,
+         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, ContourDialog && ContourDialog->RBtnSousledne->Checked); },
+         [](const TCfgKey&, std::string_view v, TCfgReadState&) {
+             if (ContourDialog && ReadBool(v)) SetRadio(ContourDialog->RBtnSousledne, true);
+         });
     EditNumber(k, "ContAdd", [] { return ContourDialog ? ContourDialog->EditPridavek : nullptr; });
     EditNumber(k, "ContDepth", [] { return ContourDialog ? ContourDialog->EditDepth : nullptr; });
     Byte(k, "SmallTool", g.SmallTool);
-    auto fill = [](TEdit* TFillDialog::*e) {
-        return [e]() -> TEdit* { return FillDialog ? FillDialog->*e : nullptr; };
-    };
-    EditNumber(k, "MeaAllErr", fill(&TFillDialog::EditAllError));
-    EditNumber(k, "MeaThinErr", fill(&TFillDialog::EditThinError));
-    EditNumber(k, "MeaHatAngle", fill(&TFillDialog::EditUhelSraf));
-    EditNumber(k, "MeaHatOver", fill(&TFillDialog::EditPresahSrafMm));
-    EditNumber(k, "MeaHatAdd", fill(&TFillDialog::EditPridSrafMm));
-    k.push_back({"MeaFinSousl",
-                 [](TCfgOut& o) { AppendBool(o, FillDialog && FillDialog->RBtnSousl->Checked); },
-                 [](std::string_view v, TCfgReadState&) {
-                     if (!FillDialog) return;
-                     bool on = ReadBool(v);
-                     SetRadio(FillDialog->RBtnSousl, on);
-                     SetRadio(FillDialog->RBtnNesousl, !on);
-                 }, {}});
-    EditNumber(k, "SmallHatAngle", fill(&TFillDialog::EditSmUhelSraf));
-    EditNumber(k, "SmallHatOver", fill(&TFillDialog::EditSmPresahSraf));
-    EditNumber(k, "SmallHatAdd", fill(&TFillDialog::EditSmPridSraf));
+    EditNumber(k, "MeaAllErr", FillEdit<&TFillDialog::EditAllError>);
+    EditNumber(k, "MeaThinErr", FillEdit<&TFillDialog::EditThinError>);
+    EditNumber(k, "MeaHatAngle", FillEdit<&TFillDialog::EditUhelSraf>);
+    EditNumber(k, "MeaHatOver", FillEdit<&TFillDialog::EditPresahSrafMm>);
+    EditNumber(k, "MeaHatAdd", FillEdit<&TFillDialog::EditPridSrafMm>);
+    Push(k, "MeaFinSousl", nullptr, 0,
+         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, FillDialog && FillDialog->RBtnSousl->Checked); },
+         [](const TCfgKey&, std::string_view v, TCfgReadState&) {
+             if (!FillDialog) return;
+             bool on = ReadBool(v);
+             SetRadio(FillDialog->RBtnSousl, on);
+             SetRadio(FillDialog->RBtnNesousl, !on);
+         });
+    EditNumber(k, "SmallHatAngle", FillEdit<&TFillDialog::EditSmUhelSraf>);
+    EditNumber(k, "SmallHatOver", FillEdit<&TFillDialog::EditSmPresahSraf>);
+    EditNumber(k, "SmallHatAdd", FillEdit<&TFillDialog::EditSmPridSraf>);
     return k;
 }
 
@@ -506,7 +532,7 @@ const TKeyIndexes& KeyIndexes() {
         // Reserved: the views into these strings must not move.
         x.Upper.reserve(keys.size());
         for (const TCfgKey& k : keys) {
-            if (!k.Read) continue;
+            if (!k.ReadFn) continue;
             const std::string& up = x.Upper.emplace_back(UpCaseStr(k.Key));
             // The first entry of an upper-cased key is the one read (none is spelled twice).
             if (x.ByUpper.Find(up)) continue;

@@ -1,7 +1,6 @@
 // The keyed lines of the settings block, in writer order, with their read rules.
 #pragma once
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,12 +60,24 @@ private:
     std::vector<size_t> Ends;
 };
 
+class TEdit;
+
+// One key: plain functions over the entry's own setting, so that a line costs one call
+// (every line of every block is looked up and read, every key written).
 struct TCfgKey {
-    std::string Key;                                                  // as written
-    std::function<void(TCfgOut& Out)> Write;                          // adds the value
-    std::function<void(std::string_view, TCfgReadState&)> Read;       // applies a value
+    using TWrite = void (*)(const TCfgKey&, TCfgOut& Out);
+    using TRead = void (*)(const TCfgKey&, std::string_view Value, TCfgReadState&);
+    std::string Key;             // as written
+    void* Field = nullptr;       // the setting, when the entry has one
+    int Variant = 0;             // what tells entries of one kind apart (degrees, regional, ...)
+    TEdit* (*Edit)() = nullptr;  // the dialog edit holding the setting, when it has one
+    TWrite WriteFn = nullptr;    // adds the value
+    TRead ReadFn = nullptr;      // applies a value
     // Several lines instead, each indented by two blanks and ended.
-    std::function<void(bool Pack, TCfgOut& Out)> WriteLines;
+    void (*WriteLines)(bool Pack, TCfgOut& Out) = nullptr;
+
+    void Write(TCfgOut& Out) const { WriteFn(*this, Out); }
+    void Read(std::string_view Value, TCfgReadState& St) const { ReadFn(*this, Value, St); }
 };
 
 // Every key in writer order (the layer lines are one entry with WriteLines).
