@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -220,6 +221,24 @@ TEST_F(NumbersTest, StrToExtCalcTable) {
         } else {
             EXPECT_EQ(MarkCount, 1);
         }
+    }
+}
+
+// Decimals of up to 19 digits are taken on the way through the text: each must be the
+// value the full decimal reader gives, up to the limits of that way and past them.
+TEST_F(NumbersTest, StrToExtCalcDecimalsAreTheFullReadersValue) {
+    for (const char* s : {".5", "5.", "0.1", "000123.4500", "0.30000000000000000004", "1234567890123456789",
+                          "12345678901234567890", "9999999999999999999.9", "0.000000000000000000000000001",
+                          "0.0000000000000000000000000001", "123456789.0123456789", "0.000", "18446744073709551615"}) {
+        SCOPED_TRACE(s);
+        const std::string body = s[0] == '.' ? std::string("0") + s : std::string(s);
+        long double expected = 0;
+        ASSERT_EQ(std::from_chars(body.data(), body.data() + body.size(), expected).ec, std::errc());
+        Extended v = -1;
+        ASSERT_TRUE(StrToExtCalc(s, v, false));
+        EXPECT_EQ(v, expected);
+        ASSERT_TRUE(StrToExtCalc(std::string("-") + s, v, false));
+        EXPECT_EQ(v, -expected);
     }
 }
 

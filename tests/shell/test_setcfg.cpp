@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 
@@ -187,6 +188,22 @@ TEST_F(SetCfgTest, RegionalRealUsesTheLocaleSeparator) {
     EXPECT_EQ(CfgRegionalReal(7), "7");
 }
 
+// The block's reals are the C library's "%.15g" with the user's separator, whatever
+// way they are made.
+TEST_F(SetCfgTest, RegionalRealIsTheFifteenDigitForm) {
+    for (const long double x : {0.1L, 1.0L / 3, 2.0L / 3, -123456.789012345678L, 1e14L + 0.5L, 999999999999999.5L,
+                                0.000123456789012345L, 5e-5L, 1e15L, 4503599627370497.0L, 1.5e-300L, 1e300L, -0.0L}) {
+        char c[512];
+        std::snprintf(c, sizeof c, "%.15g", double(x == 0 ? 0 : x));
+        std::string expected = c;
+        std::replace(expected.begin(), expected.end(), '.', ',');
+        if (expected.find('e') == std::string::npos) EXPECT_EQ(CfgRegionalReal(x), expected) << c;
+        else expected = CfgRegionalReal(x);  // the digits placed by hand, tested above
+        char out[CfgRealRoom];
+        EXPECT_EQ(std::string(out, CfgRegionalRealChars(x, out)), expected) << c;
+    }
+}
+
 TEST_F(SetCfgTest, LineFeedFileReadsLikeCrLf) {
     const std::string body = "SnapDistX=2,5\nCheckBoxWheel=TRUE\nDecNum=4\nPACKED\nLayer2=T2,0,99,1";
     ReadBlock(body, "\n");
@@ -270,7 +287,10 @@ TEST_F(SetCfgTest, IntegerReading) {
     for (Case c : {Case{"12", true, 12}, Case{"  -7", true, -7}, Case{"+3", true, 3}, Case{"$1f", true, 31},
                    Case{"X10", true, 16}, Case{"0x7FFFFFFF", true, 2147483647}, Case{"-2147483648", true, INT32_MIN},
                    Case{"2147483648", false, 0}, Case{"$123456789", false, 0}, Case{"", false, 0},
-                   Case{"5 ", false, 0}, Case{"1.5", false, 0}, Case{"$", false, 0}, Case{"-", false, 0}}) {
+                   Case{"5 ", false, 0}, Case{"1.5", false, 0}, Case{"$", false, 0}, Case{"-", false, 0},
+                   Case{"$aF", true, 175}, Case{"0XfFfFfFfF", true, -1}, Case{"-$10", true, -16},
+                   Case{"$12345678", true, 0x12345678}, Case{"0x", false, 0}, Case{"$G", false, 0},
+                   Case{"12a", false, 0}, Case{"-2147483649", false, 0}}) {
         int32_t v = 0;
         EXPECT_EQ(CfgIntReading(c.text, v), c.ok) << c.text;
         if (c.ok) EXPECT_EQ(v, c.value) << c.text;
