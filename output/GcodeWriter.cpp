@@ -29,15 +29,10 @@ constexpr size_t LineRoom = 256;
 class TLine {
 public:
     // Opens the line, numbered when the configuration numbers lines.
-    explicit TLine(TNcRun& R) : R(R), P(R.Out.Room(LineRoom)), Lim(P + LineRoom) {
+    [[gnu::always_inline]] explicit TLine(TNcRun& R) : R(R), P(R.Out.Room(LineRoom)), Lim(P + LineRoom) {
         const TGcodeConfig& c = R.Config;
         R.LineCounter += c.InkrementRadku;
-        if (!c.CislovaniRadku.empty()) {
-            char number[24];
-            Put(c.CislovaniRadku);
-            Put(std::string_view(number, size_t(std::to_chars(number, number + sizeof number, R.LineCounter).ptr - number)));
-            Put(c.OddelovacCislovani);
-        }
+        if (!c.CislovaniRadku.empty()) Number();
     }
     TLine(const TLine&) = delete;
     TLine& operator=(const TLine&) = delete;
@@ -63,6 +58,13 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void Number() {
+        const TGcodeConfig& c = R.Config;
+        char number[24];
+        Put(c.CislovaniRadku);
+        Put(std::string_view(number, size_t(std::to_chars(number, number + sizeof number, R.LineCounter).ptr - number)));
+        Put(c.OddelovacCislovani);
+    }
     [[gnu::noinline]] void More(size_t N) {
         R.Out.EndAt(P);
         P = R.Out.Room(N + LineRoom);
@@ -117,6 +119,8 @@ void JoinFeedEnd(TNcRun& R) {
     w.SepR = c.OddelovacSouradnic + "R";
     w.EndRapid = c.NaKonciRadku + "\r\n";
     w.ArcStyle = c.StylOblouku.empty() ? ' ' : c.StylOblouku[0];
+    w.ArcCentre[0] = !c.ObloukCW.empty() && (w.ArcStyle == 'A' || w.ArcStyle == 'R');
+    w.ArcCentre[1] = !c.ObloukCCW.empty() && (w.ArcStyle == 'A' || w.ArcStyle == 'R');
     w.Decimals = std::clamp(c.DesetinnychMistSouradnic, 0, MaxNcDecimals);
     w.Mult = c.NasobitelSouradnic;
     w.UnitMult = w.Mult == 1;
@@ -133,7 +137,7 @@ const TNcWords& Words(TNcRun& R) {
 }
 
 // NcCoord in the run's words: V times 1 is V.
-void Coord(const TNcWords& W, TNcNumber& Out, Extended V) {
+[[gnu::always_inline]] inline void Coord(const TNcWords& W, TNcNumber& Out, Extended V) {
     FormatNcNumber(Out, W.Decimals, W.UnitMult ? V : V * W.Mult);
 }
 
@@ -305,7 +309,12 @@ const Osy& XYOf(const Osy& P) { return P; }
 Osy XYOf(const Osy3D& P) { return Osy{P.x, P.y}; }
 
 template <class P>
-void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
+void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa);
+
+// Every arc the quick path below leaves: chords, radius words, arcs beyond a half
+// circle, and angles or sagittas that double cannot decide.
+template <class P>
+[[gnu::noinline]] void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     constexpr bool With3D = std::is_same_v<P, Osy3D>;
     const TNcWords& w = Words(R);
     Osy C;
@@ -428,6 +437,117 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
         line.Put(w.SepJ);
         line.Put(jn.View());
     }
+    line.End(w.EndFeed);
+    R.ForceMove = false;
+    R.LastX.Set(xn);
+    R.LastY.Set(yn);
+    R.MoveFrom.Set = true;
+    CopyXY(R.MoveFrom.Pt, E);
+    if (With3D) R.LastZ.Set(zn);
+}
+
+
+// The centre words of an arc whose written points do not decide them in double:
+// from the written start and end as extended values, else through ArcCenter. Start
+// says where the written start comes from: 1 the last arc's end, 2 the last move's
+// texts, 3 the point itself.
+template <class P>
+[[gnu::noinline]] void CentreWordsSlow(TNcRun& R, const P& S, const P& E, const Extended& Alfa, int Start,
+                                       const TNcRun::TSteps& ss, const TNcRun::TSteps& es, const TNcNumber& xn,
+                                       const TNcNumber& yn, double sh, double ch, TNcNumber& in, TNcNumber& jn) {
+    const TNcWords& w = R.Words;
+    TNcRun::TWrittenPt& last = R.LastWritten;
+    Osy s;
+    if (ss.Quick)
+        s = StepPoint(w, ss);
+    else if (Start == 1)
+        s = last.To;
+    else if (Start == 2)
+        s = Osy{WrittenOf(R, R.LastX, S.x), WrittenOf(R, R.LastY, S.y)};
+    else
+        s = Osy{AsWritten(R, S.x), AsWritten(R, S.y)};
+    const Osy e = es.Quick ? StepPoint(w, es) : Osy{WrittenOf(R, xn, E.x), WrittenOf(R, yn, E.y)};
+    if (!es.Quick) CopyXY(last.To, e);
+    const bool apart = !SamePt(s, e);
+    const bool absolute = w.ArcStyle == 'A';
+    if (apart && CentreWords(R, s, e, Alfa, sh, ch, absolute, in, jn)) return;
+    Osy C;
+    Extended Rad;
+    if (apart)
+        ArcCenter(s, e, Alfa, C, Rad);
+    else
+        ArcCenter(XYOf(S), XYOf(E), Alfa, C, Rad);
+    NcCoord(R, in, absolute ? C.x : C.x - s.x);
+    NcCoord(R, jn, absolute ? C.y : C.y - s.y);
+}
+
+// An arc in the usual case, in double: centre words A or R, an angle up to a half
+// circle whose half-angle sine and cosine double decides. The rest goes to
+// ArcGeneral, which writes the same words.
+template <class P>
+void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
+    constexpr bool With3D = std::is_same_v<P, Osy3D>;
+    const TNcWords& w = Words(R);
+    const bool ccw = Alfa >= 0;
+    double sh, ch;
+    bool flat;
+    if (!w.ArcCentre[ccw] || !QuickHalfAngle(w, S, E, Alfa, sh, ch, flat)) return ArcGeneral(R, S, E, Alfa);
+    if (flat) {
+        if constexpr (With3D)
+            return NcMoveXYZ(R, false, E);
+        else
+            return NcMoveXY(R, false, E);
+    }
+    if (std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return ArcGeneral(R, S, E, Alfa);
+    TNcNumber xn, yn, zn;
+    Coord(w, xn, E.x);
+    Coord(w, yn, E.y);
+    if constexpr (With3D) Coord(w, zn, E.z);
+    if (xn.Same(R.LastX) && yn.Same(R.LastY) && !R.ForceMove) {
+        if constexpr (With3D)
+            if (!zn.Same(R.LastZ)) NcMoveZ(R, false, E.z);
+        return;
+    }
+    // The centre from the points as written, so both radii agree to the last decimal;
+    // consecutive arcs share a point, which is rounded once.
+    TNcRun::TWrittenPt& last = R.LastWritten;
+    const TNcRun::TMoveFrom& from = R.MoveFrom;
+    const TNcRun::TSteps es = StepsOf(xn, yn);
+    TNcRun::TSteps ss;
+    int start = 3;
+    if (last.Set && last.From.x == S.x && last.From.y == S.y) {
+        ss = last.Steps;
+        start = 1;
+    } else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y)) {
+        ss = StepsOf(R.LastX, R.LastY);
+        start = 2;
+    }
+    last.Set = true;
+    CopyXY(last.From, E);
+    last.Steps = es;
+    TNcNumber in, jn;
+    bool centred = false;
+    if (StepsDecide(w, ss, es)) {
+        const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
+        const int64_t ex = SignedSteps(es.NegX, es.X), ey = SignedSteps(es.NegY, es.Y);
+        centred = (sx != ex || sy != ey) &&
+                  CentreWordsAt(R, double(sx) / w.UpD, double(sy) / w.UpD, double(ex - sx) / w.UpD,
+                                double(ey - sy) / w.UpD, Alfa, sh, ch, w.ArcStyle == 'A', in, jn);
+    }
+    if (!centred) CentreWordsSlow(R, S, E, Alfa, start, ss, es, xn, yn, sh, ch, in, jn);
+    TLine line(R);
+    line.Put(w.ArcX[ccw]);
+    line.Put(xn.View());
+    line.Put(w.SepY);
+    line.Put(yn.View());
+    if (With3D) {
+        line.Put(w.SepZ);
+        line.Put(zn.View());
+    }
+    line.Put(w.SepI);
+    line.Put(in.View());
+    line.Put(w.SepJ);
+    line.Put(jn.View());
     line.End(w.EndFeed);
     R.ForceMove = false;
     R.LastX.Set(xn);

@@ -20,7 +20,7 @@ struct TTool;
 
 // Copies N bytes without a library call for a short text (two overlapping moves):
 // the words and numbers of a program are a few characters each.
-inline void NcCopy(char* D, const char* S, size_t N) {
+[[gnu::always_inline]] inline void NcCopy(char* D, const char* S, size_t N) {
     if (N >= 8) {
         if (N > 16) {
             std::memcpy(D, S, N);
@@ -101,7 +101,7 @@ inline constexpr const char* NcTriples = NcTriplesTable.T;
 
 // The text of N / 10^Decimals (N already rounded), "-" in front when Negative and N is
 // not zero.
-inline void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t N) {
+[[gnu::always_inline]] inline void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t N) {
     static constexpr char Pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -156,7 +156,7 @@ inline void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t
 // FormatNcNumber for the values its quick rounding cannot decide.
 void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
 
-inline void FormatNcNumber(TNcNumber& Out, int Decimals, Extended Value) {
+[[gnu::always_inline]] inline void FormatNcNumber(TNcNumber& Out, int Decimals, Extended Value) {
     static constexpr double Powers[MaxNcDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     // Quickest through double: its value scaled lies within two units of its last
     // place of the extended one scaled, so away from a half it rounds the same.
@@ -211,6 +211,7 @@ struct TNcWords {
     std::string SepY, SepZ, SepA, SepI, SepJ, SepR;  // coordinate separator and axis
     std::string EndRapid, EndFeed;   // line end word and CR LF; a feed move's after its feed word
     char ArcStyle = ' ';
+    bool ArcCentre[2] = {};   // [anticlockwise]: its arc word is set and the style writes centre words
     int Decimals = 0;         // of the coordinates
     Extended Mult = 1;        // coordinate multiplier
     bool UnitMult = true;     // it is 1
