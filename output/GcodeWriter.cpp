@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <system_error>
 #include <type_traits>
 
 #include "core/DecimalText.h"
@@ -54,7 +55,7 @@ public:
     void End(const std::string& Tail) {
         Put(Tail);
         R.Out.EndAt(P);
-        if (R.Out.Size() >= FlushSize) R.Flush();
+        if (R.Out.Size() >= FlushSize) R.HandOn();
     }
 
 private:
@@ -569,14 +570,40 @@ void TNcText::Grow(size_t N) {
     Cap = cap;
 }
 
-TNcRun::~TNcRun() { FreeObjList(ClampStart, ClampEnd); }
+TNcRun::~TNcRun() {
+    // A run left early (an exception) leaves no thread writing behind it.
+    if (Pending.valid()) Pending.wait();
+    FreeObjList(ClampStart, ClampEnd);
+}
 
 const TTool& TNcRun::Tool() const { return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1]; }
 
+namespace {
+// The block handed on last is in the file (or failed).
+void AwaitBlock(TNcRun& R) {
+    if (R.Pending.valid() && !R.Pending.get()) R.WriteFailed = true;
+    R.Spare.Clear();
+}
+}  // namespace
+
 void TNcRun::Flush() {
+    AwaitBlock(*this);
     if (Out.Size() == 0) return;
     if (!WriteFailed && !AppendTempBytes(Out.View())) WriteFailed = true;
     Out.Clear();
+}
+
+void TNcRun::HandOn() {
+    AwaitBlock(*this);
+    if (WriteFailed) return Out.Clear();
+    Out.Swap(Spare);
+    try {
+        Pending = std::async(std::launch::async, [this] { return AppendTempBytes(Spare.View()); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the block is written here.
+        if (!AppendTempBytes(Spare.View())) WriteFailed = true;
+        Spare.Clear();
+    }
 }
 
 void TNcRun::Error(const std::string& Line) {
@@ -595,7 +622,7 @@ void WriteNcLine(TNcRun& R, const std::string& Text) {
 void WriteNcRawLine(TNcRun& R, const std::string& Text) {
     R.Out.Append(Text);
     R.Out.Append("\r\n");
-    if (R.Out.Size() >= FlushSize) R.Flush();
+    if (R.Out.Size() >= FlushSize) R.HandOn();
 }
 
 std::string NcComment(const TNcRun& R, const std::string& Text) {

@@ -2,9 +2,11 @@
 // the object routines, and the routines that compose every line of the program
 // from the words of the post-processor record.
 #pragma once
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,17 +113,24 @@ inline constexpr const char* NcTriples = NcTriplesTable.T;
     Out.Quick = false;
     if (dec == 3 && N < 1000000) {
         // The usual: three decimals and below a thousand, a triple of digits each side
-        // of the point. Each copy takes four bytes; what lies past the digits is
-        // overwritten by the point and the decimals, and past them by a triple's zero.
-        char* t = Out.Text;
-        if (Negative && N != 0) *t++ = '-';
+        // of the point, at most eight characters put together in one word and stored
+        // at once: the comparison and copies that read the text at once then take it
+        // from that one store.
         const uint32_t whole = uint32_t(N / 1000), part = uint32_t(N % 1000);
-        const size_t lead = whole >= 100 ? 0 : whole >= 10 ? 1 : 2;
-        std::memcpy(t, NcTriples + 4 * whole + lead, 4);
-        t += 3 - lead;
-        *t++ = '.';
-        std::memcpy(t, NcTriples + 4 * part, 4);
-        Out.Len = size_t(t + 3 - Out.Text);
+        const unsigned lead = whole >= 100 ? 0 : whole >= 10 ? 1 : 2;
+        uint32_t w, f;
+        std::memcpy(&w, NcTriples + 4 * whole, 4);
+        std::memcpy(&f, NcTriples + 4 * part, 4);
+        const bool minus = Negative && N != 0;
+        static_assert(std::endian::native == std::endian::little, "the first character is the lowest byte");
+        uint64_t t = minus ? uint64_t('-') : 0;
+        unsigned len = minus ? 1 : 0;
+        t |= uint64_t(w >> (8 * lead)) << (8 * len);
+        len += 3 - lead;
+        t |= uint64_t('.') << (8 * len);
+        t |= uint64_t(f & 0xFFFFFF) << (8 * (len + 1));
+        std::memcpy(Out.Text, &t, 8);
+        Out.Len = len + 4;
         return;
     }
     char digits[24];
@@ -195,6 +204,11 @@ public:
     size_t Size() const { return Len; }
     std::string_view View() const { return std::string_view(Data.get(), Len); }
     void Clear() { Len = 0; }
+    void Swap(TNcText& O) {
+        std::swap(Data, O.Data);
+        std::swap(Len, O.Len);
+        std::swap(Cap, O.Cap);
+    }
 
 private:
     void Grow(size_t N);
@@ -259,6 +273,10 @@ struct TNcRun {
     // Problems for the error list, shown once at the end of the run.
     std::vector<std::string> Errors;
     TNcText Out;
+    // The block being appended to the temporary file on a thread of its own while the
+    // next one is made (Pending says whether it was written).
+    TNcText Spare;
+    std::future<bool> Pending;
     TNcWords Words;
     // Each linked object's role in the machining operations (1 source, 2 generated
     // path) and the first operation it has that role in; built once per run, as the
@@ -292,8 +310,12 @@ struct TNcRun {
         LastZ.Clear();
         MoveFrom.Set = false;
     }
-    // Appends the buffered text to the temporary file (also done as the buffer grows).
+    // Appends the buffered text to the temporary file and waits until every block is
+    // there (WriteFailed when one could not be written).
     void Flush();
+    // Hands the buffered text on to be appended while the program goes on: a full
+    // block. Waits for the block before it first.
+    void HandOn();
     // Adds a line to the error list unless it is there already.
     void Error(const std::string& Line);
 };
