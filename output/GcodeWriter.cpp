@@ -720,15 +720,29 @@ void NcMoveZ(TNcRun& R, bool Rapid, Extended Z) {
 
 void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) {
     const TNcWords& w = Words(R);
-    TNcNumber xn, yn;
-    Coord(w, xn, P.x);
-    Coord(w, yn, P.y);
-    if (xn.Same(R.LastX) && yn.Same(R.LastY) && !R.ForceMove) return;
+    // The usual: no multiplier, both texts and those of the last move from the quick
+    // rounding, told apart by their steps, each made once where it is kept.
+    double xd, yd;
+    bool negx, negy;
+    if (uint64_t nx, ny; w.UnitMult && R.LastX.Quick && R.LastY.Quick && NcExtToDouble(P.x, xd, negx) &&
+                         NcExtToDouble(P.y, yd, negy) && QuickNcScaled(w.Decimals, xd, nx) &&
+                         QuickNcScaled(w.Decimals, yd, ny)) {
+        if (R.LastX.SameScaled(negx, nx) && R.LastY.SameScaled(negy, ny) && !R.ForceMove) return;
+        SetNcScaled(R.LastX, w.Decimals, negx, nx);
+        SetNcScaled(R.LastY, w.Decimals, negy, ny);
+    } else {
+        TNcNumber xn, yn;
+        FormatNcNumber(xn, w.Decimals, w.UnitMult ? P.x : P.x * w.Mult);
+        FormatNcNumber(yn, w.Decimals, w.UnitMult ? P.y : P.y * w.Mult);
+        if (xn.Same(R.LastX) && yn.Same(R.LastY) && !R.ForceMove) return;
+        R.LastX.Set(xn);
+        R.LastY.Set(yn);
+    }
     TLine line(R);
     line.Put(w.MoveX[Rapid]);
-    line.Put(xn.View());
+    line.Put(R.LastX.View());
     line.Put(w.SepY);
-    line.Put(yn.View());
+    line.Put(R.LastY.View());
     if (Rapid && R.APending && !R.Config.SouradniceA.empty()) {
         TNcNumber an;
         FormatNcNumber(an, R.Config.DesetinnychMistSouradnic, R.Tool().AngleA);
@@ -738,8 +752,6 @@ void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) {
     }
     line.End(Rapid ? w.EndRapid : w.EndFeed);
     R.ForceMove = false;
-    R.LastX.Set(xn);
-    R.LastY.Set(yn);
     R.MoveFrom.Set = true;
     CopyXY(R.MoveFrom.Pt, P);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ struct TNcNumber {
         Big.clear();
         Quick = false;
     }
+    // The same text as the quick rounding N of a value of sign Neg (same decimals): the
+    // digits are N's alone, and a sign shows unless N is 0.
+    bool SameScaled(bool Neg, uint64_t N) const { return Quick && Scaled == N && (N == 0 || Negative == Neg); }
     bool Same(const TNcNumber& O) const {
         if (Len != O.Len) return false;
         if (Len == 0) return Big == O.Big;
@@ -165,24 +169,56 @@ inline constexpr const char* NcTriples = NcTriplesTable.T;
 // FormatNcNumber for the values its quick rounding cannot decide.
 void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
 
-[[gnu::always_inline]] inline void FormatNcNumber(TNcNumber& Out, int Decimals, Extended Value) {
+// |Value| * 10^K (K in 0..MaxNcDecimals) rounded to the nearest integer N, when double
+// decides it: its value scaled lies within two units of its last place of the
+// extended one scaled, so away from a half it rounds the same.
+[[gnu::always_inline]] inline bool QuickNcScaled(int K, double Value, uint64_t& N) {
     static constexpr double Powers[MaxNcDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    // Quickest through double: its value scaled lies within two units of its last
-    // place of the extended one scaled, so away from a half it rounds the same.
+    const double x = std::fabs(Value) * Powers[K];
+    if (!(x < 0x1p52)) return false;
+    // Below 2^52 adding it leaves whole units: the nearest integer.
+    const double n = (x + 0x1p52) - 0x1p52;
+    if (!(0.5 - std::fabs(x - n) > x * 0x1p-49)) return false;
+    N = uint64_t(n);
+    return true;
+}
+
+// double(V) and V < 0 from the bits of the 80-bit format, without the FPU: its loads,
+// stores and their forwarding cost more than the rest of a coordinate. The nearest
+// double, ties to even, as the FPU rounds by default; false for zeros and for
+// values whose double would not be normal (the FPU decides those).
+[[gnu::always_inline]] inline bool NcExtToDouble(const Extended& V, double& D, bool& Negative) {
+    static_assert(sizeof(Extended) >= 10 && std::numeric_limits<Extended>::digits == 64, "the x87 80-bit format");
+    uint64_t m;
+    uint16_t se;
+    std::memcpy(&m, &V, sizeof m);
+    std::memcpy(&se, reinterpret_cast<const char*>(&V) + sizeof m, sizeof se);
+    const int e = int(se & 0x7FFF) - 16383 + 1023;
+    // A normal value has its leading bit set; the exponent must stay within double's.
+    if (!(m >> 63) || e < 1 || e > 2046) return false;
+    uint64_t q = m >> 11;
+    const uint64_t r = m & 0x7FF;
+    q += r > 0x400 || (r == 0x400 && (q & 1));
+    const uint64_t bits = (uint64_t(se >> 15) << 63) + (uint64_t(e) << 52) + (q - (uint64_t(1) << 52));
+    // A carry out of the significand moves into the exponent, as it should; past the
+    // largest double it would make infinity.
+    if (((bits >> 52) & 0x7FF) == 0x7FF) return false;
+    std::memcpy(&D, &bits, sizeof D);
+    Negative = se >> 15;
+    return true;
+}
+
+// The text of the quick rounding N of a value of sign Negative, with its steps.
+[[gnu::always_inline]] inline void SetNcScaled(TNcNumber& Out, int K, bool Negative, uint64_t N) {
+    FormatNcScaled(Out, K, Negative, N);
+    Out.Quick = true;
+    Out.Negative = Negative;
+    Out.Scaled = N;
+}
+
+[[gnu::always_inline]] inline void FormatNcNumber(TNcNumber& Out, int Decimals, Extended Value) {
     const int k = Decimals < 0 ? 0 : Decimals > MaxNcDecimals ? MaxNcDecimals : Decimals;
-    const double x = std::fabs(double(Value)) * Powers[k];
-    if (x < 0x1p52) {
-        // Below 2^52 adding it leaves whole units: the nearest integer.
-        const double n = (x + 0x1p52) - 0x1p52;
-        if (0.5 - std::fabs(x - n) > x * 0x1p-49) {
-            const bool negative = Value < 0;
-            FormatNcScaled(Out, k, negative, uint64_t(n));
-            Out.Quick = true;
-            Out.Negative = negative;
-            Out.Scaled = uint64_t(n);
-            return;
-        }
-    }
+    if (uint64_t n; QuickNcScaled(k, double(Value), n)) return SetNcScaled(Out, k, Value < 0, n);
     FormatNcNumberExact(Out, Decimals, Value);
 }
 
