@@ -61,10 +61,38 @@ public:
 private:
     [[gnu::noinline]] void Number() {
         const TGcodeConfig& c = R.Config;
-        char number[24];
         Put(c.CislovaniRadku);
-        Put(std::string_view(number, size_t(std::to_chars(number, number + sizeof number, R.LineCounter).ptr - number)));
+        Put(LineNumberText(R, c.InkrementRadku));
         Put(c.OddelovacCislovani);
+    }
+    // The digits of R.LineCounter: the last number's digits with the step added in
+    // place (a carry rarely goes past a digit or two), else written afresh.
+    static std::string_view LineNumberText(TNcRun& R, int Step) {
+        char* t = R.NumberText;
+        if (R.NumberOf >= 0 && Step > 0 && Step < 1000000 && R.NumberOf + Step == R.LineCounter &&
+            R.NumberLen + 1 < int(sizeof R.NumberText)) {
+            int carry = Step;
+            for (int i = R.NumberLen - 1; carry > 0; --i) {
+                if (i < 0) {
+                    // One digit more: the number moves right.
+                    std::memmove(t + 1, t, R.NumberLen);
+                    t[0] = '0';
+                    ++R.NumberLen;
+                    i = 0;
+                }
+                int d = t[i] - '0' + carry % 10;
+                carry /= 10;
+                if (d >= 10) {
+                    d -= 10;
+                    ++carry;
+                }
+                t[i] = char('0' + d);
+            }
+        } else {
+            R.NumberLen = uint8_t(std::to_chars(t, t + sizeof R.NumberText, R.LineCounter).ptr - t);
+        }
+        R.NumberOf = R.LineCounter;
+        return std::string_view(t, R.NumberLen);
     }
     [[gnu::noinline]] void More(size_t N) {
         R.Out.EndAt(P);
@@ -482,6 +510,81 @@ template <class P>
     NcCoord(R, jn, absolute ? C.y : C.y - s.y);
 }
 
+// A == B for two coordinates without the FPU: the same bits of a normal value, or
+// two zeros; -1 where the FPU must tell (values no drawing computes).
+int SameCoordBits(const Extended& A, const Extended& B) {
+    uint64_t ma, mb;
+    uint16_t ea, eb;
+    std::memcpy(&ma, &A, sizeof ma);
+    std::memcpy(&mb, &B, sizeof mb);
+    std::memcpy(&ea, reinterpret_cast<const char*>(&A) + sizeof ma, sizeof ea);
+    std::memcpy(&eb, reinterpret_cast<const char*>(&B) + sizeof mb, sizeof eb);
+    const auto normal = [](uint64_t M, uint16_t E) { return (M >> 63) && (E & 0x7FFF) != 0 && (E & 0x7FFF) != 0x7FFF; };
+    const auto zero = [](uint64_t M, uint16_t E) { return M == 0 && (E & 0x7FFF) == 0; };
+    if (!(normal(ma, ea) || zero(ma, ea)) || !(normal(mb, eb) || zero(mb, eb))) return -1;
+    return (ma == mb && ea == eb) || (zero(ma, ea) && zero(mb, eb));
+}
+bool SameCoord(const Extended& A, const Extended& B) {
+    const int same = SameCoordBits(A, B);
+    return same < 0 ? A == B : same == 1;
+}
+
+// A plane arc without a multiplier whose end the quick rounding writes, after the
+// last move's quick texts: its end told from the last move by steps, its texts made
+// where they are kept. False (nothing written, nothing changed) for any other.
+[[gnu::always_inline]] inline bool QuickArcXY(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
+                                              const Extended& Alfa, double sh, double ch) {
+    double xd, yd;
+    bool negx, negy;
+    uint64_t nx, ny;
+    if (!w.UnitMult || !R.LastX.Quick || !R.LastY.Quick || !NcExtToDouble(E.x, xd, negx) ||
+        !NcExtToDouble(E.y, yd, negy) || !QuickNcScaled(w.Decimals, xd, nx) || !QuickNcScaled(w.Decimals, yd, ny))
+        return false;
+    if (R.LastX.SameScaled(negx, nx) && R.LastY.SameScaled(negy, ny) && !R.ForceMove) return true;
+    TNcRun::TWrittenPt& last = R.LastWritten;
+    const TNcRun::TMoveFrom& from = R.MoveFrom;
+    const TNcRun::TSteps es{true, negx, negy, nx, ny};
+    TNcRun::TSteps ss;
+    int start = 3;
+    if (last.Set && SameCoord(last.From.x, S.x) && SameCoord(last.From.y, S.y)) {
+        ss = last.Steps;
+        start = 1;
+    } else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y)) {
+        ss = StepsOf(R.LastX, R.LastY);
+        start = 2;
+    }
+    last.Set = true;
+    CopyXY(last.From, E);
+    last.Steps = es;
+    TNcNumber in, jn;
+    bool centred = false;
+    if (StepsDecide(w, ss, es)) {
+        const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
+        const int64_t ex = SignedSteps(negx, nx), ey = SignedSteps(negy, ny);
+        centred = (sx != ex || sy != ey) &&
+                  CentreWordsAt(R, double(sx) / w.UpD, double(sy) / w.UpD, double(ex - sx) / w.UpD,
+                                double(ey - sy) / w.UpD, Alfa, sh, ch, w.ArcStyle == 'A', in, jn);
+    }
+    // The end's texts are not read there: its steps are quick.
+    if (!centred) CentreWordsSlow(R, S, E, Alfa, start, ss, es, R.LastX, R.LastY, sh, ch, in, jn);
+    SetNcScaled(R.LastX, w.Decimals, negx, nx);
+    SetNcScaled(R.LastY, w.Decimals, negy, ny);
+    TLine line(R);
+    line.Put(w.ArcX[Ccw]);
+    line.Put(R.LastX.View());
+    line.Put(w.SepY);
+    line.Put(R.LastY.View());
+    line.Put(w.SepI);
+    line.Put(in.View());
+    line.Put(w.SepJ);
+    line.Put(jn.View());
+    line.End(w.EndFeed);
+    R.ForceMove = false;
+    R.MoveFrom.Set = true;
+    CopyXY(R.MoveFrom.Pt, E);
+    return true;
+}
+
 // An arc in the usual case, in double: centre words A or R, an angle up to a half
 // circle whose half-angle sine and cosine double decides. The rest goes to
 // ArcGeneral, which writes the same words.
@@ -500,6 +603,8 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
             return NcMoveXY(R, false, E);
     }
     if (std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return ArcGeneral(R, S, E, Alfa);
+    if constexpr (!With3D)
+        if (QuickArcXY(R, w, S, E, ccw, Alfa, sh, ch)) return;
     TNcNumber xn, yn, zn;
     Coord(w, xn, E.x);
     Coord(w, yn, E.y);
@@ -693,15 +798,25 @@ void NcFeed(TNcRun& R, bool Plunge, Extended Feed) {
         JoinFeedEnd(R);
         return;
     }
-    const std::string value = FormatNcNumber(c.DesetinnychMistRychlosti, Feed * c.NasobitelRychlosti);
-    // A feed of zero stops the control and a negative one is no feed at all: the
-    // feed in force stays and the user learns which layer lacks one.
-    if (!(Feed > 0) || value.find_first_not_of("0.") == std::string::npos) {
-        R.Error("Vrstva " + std::to_string(R.CurLayer) + ": posuv " + value + " není kladný, nezapsán");
-        return;
+    // Every pass of every path sets its feeds: the words of the last feed of each
+    // kind are kept for the next one of the same value.
+    TNcRun::TFeedWords& made = R.FeedWords[Plunge];
+    if (!made.Set || !SameValue(made.Feed, Feed)) {
+        const std::string value = FormatNcNumber(c.DesetinnychMistRychlosti, Feed * c.NasobitelRychlosti);
+        // A feed of zero stops the control and a negative one is no feed at all: the
+        // feed in force stays and the user learns which layer lacks one.
+        if (!(Feed > 0) || value.find_first_not_of("0.") == std::string::npos) {
+            R.Error("Vrstva " + std::to_string(R.CurLayer) + ": posuv " + value + " není kladný, nezapsán");
+            return;
+        }
+        made.Text = word + value + NcComment(R, Plunge ? "zapich" : "posuv");
+        made.Feed = Feed;
+        made.Set = true;
     }
-    R.LastFeed = word + value + NcComment(R, Plunge ? "zapich" : "posuv");
-    JoinFeedEnd(R);
+    if (R.LastFeed != made.Text) {
+        R.LastFeed = made.Text;
+        JoinFeedEnd(R);
+    }
     if (c.StylPosuvu == 0) WriteNcLine(R, R.LastFeed);
 }
 

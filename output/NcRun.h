@@ -296,6 +296,12 @@ struct TNcRun {
     Extended LastSpeed = 0;
     int CoolantState = 0;
     std::string LastFeed;
+    // The feed words last made for a value, [plunge].
+    struct TFeedWords {
+        bool Set = false;
+        Extended Feed = 0;
+        std::string Text;
+    } FeedWords[2];
     TNcNumber LastX, LastY, LastZ;  // texts of the last move as written; cleared: none yet
     // The point LastX and LastY were written for (Set), so an arc starting there takes
     // its written start from them.
@@ -304,6 +310,10 @@ struct TNcRun {
         Osy Pt;
     } MoveFrom;
     int64_t LineCounter = 0;
+    // The digits of the line number NumberOf, counted on in place from line to line.
+    char NumberText[24] = {};
+    uint8_t NumberLen = 0;
+    int64_t NumberOf = -1;
     TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
     TDescentEnd DescentEnd;
     // Problems for the error list, shown once at the end of the run.
