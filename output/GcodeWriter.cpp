@@ -268,6 +268,39 @@ bool StepsDecide(const TNcWords& W, const TNcRun::TSteps& S, const TNcRun::TStep
 }
 int64_t SignedSteps(bool Neg, uint64_t N) { return Neg ? -int64_t(N) : int64_t(N); }
 
+// The sine and cosine of A (above 0) for the quick arc tests: up to 1.6 (every half
+// angle of an arc up to a half circle) from their series, within three units of the
+// last place of the sine and of 1 for the cosine, which the tests' margins (2^-42 of
+// the lengths) leave far behind; the library's call saves and restores the rounding
+// mode and costs more than the rest of the arc's numbers.
+void HalfSinCos(double A, double& S, double& C) {
+    if (!(A <= 1.6)) return ::sincos(A, &S, &C);
+    const double x2 = A * A;
+    double ps = 1.0 / 51090942171709440000.0;
+    ps = ps * x2 - 1.0 / 121645100408832000.0;
+    ps = ps * x2 + 1.0 / 355687428096000.0;
+    ps = ps * x2 - 1.0 / 1307674368000.0;
+    ps = ps * x2 + 1.0 / 6227020800.0;
+    ps = ps * x2 - 1.0 / 39916800.0;
+    ps = ps * x2 + 1.0 / 362880.0;
+    ps = ps * x2 - 1.0 / 5040.0;
+    ps = ps * x2 + 1.0 / 120.0;
+    ps = ps * x2 - 1.0 / 6.0;
+    S = A + A * x2 * ps;
+    double pc = -1.0 / 1124000727777607680000.0;
+    pc = pc * x2 + 1.0 / 2432902008176640000.0;
+    pc = pc * x2 - 1.0 / 6402373705728000.0;
+    pc = pc * x2 + 1.0 / 20922789888000.0;
+    pc = pc * x2 - 1.0 / 87178291200.0;
+    pc = pc * x2 + 1.0 / 479001600.0;
+    pc = pc * x2 - 1.0 / 3628800.0;
+    pc = pc * x2 + 1.0 / 40320.0;
+    pc = pc * x2 - 1.0 / 720.0;
+    pc = pc * x2 + 1.0 / 24.0;
+    pc = pc * x2 - 0.5;
+    C = 1 + x2 * pc;
+}
+
 // The sine and cosine of half the arc's angle in double and whether the arc is
 // flatter than half the resolution, all in double; false where the extended
 // computation decides: the radius word is written from its sine, the angle is out of
@@ -280,7 +313,7 @@ bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Extended& A
     if (W.ArcStyle == 'P') return false;
     const double a = double(std::fabs(Alfa) / 2);
     if (!(a > 1e-150 && a < 4)) return false;
-    ::sincos(a, &Sh, &Ch);
+    HalfSinCos(a, Sh, Ch);
     const double dx = double(E.x - S.x), dy = double(E.y - S.y);
     const double rad = std::sqrt(dx * dx + dy * dy) / (2 * Sh);
     const double sagitta = rad * (1 - Ch), half = W.ResolutionD / 2;
@@ -702,6 +735,9 @@ void TNcRun::HandOn() {
     AwaitBlock(*this);
     if (WriteFailed) return Out.Clear();
     Out.Swap(Spare);
+    // The program is long: the next block gets its whole room at once rather than by
+    // doubling from the first room.
+    Out.Room(FlushSize + LineRoom);
     try {
         Pending = std::async(std::launch::async, [this] { return AppendTempBytes(Spare.View()); });
     } catch (const std::system_error&) {
