@@ -292,6 +292,14 @@ public:
     TObjectBatches(const TOpLinks& Links, bool AllObjects) : Links(Links), AllObjects(AllObjects) {
         const unsigned cores = std::thread::hardware_concurrency();
         Window = std::clamp<size_t>(cores, 2, 4);
+        // A drawing of one batch is made when it is asked for: threads would run beside
+        // nothing but the sections before the block, and starting them costs more than a
+        // small drawing's text.
+        const TObjHeader *from = Cursor, *first = nullptr, *end = nullptr;
+        if (!Cut(from, first, end) || !Cut(from, first, end)) {
+            Alone = true;
+            return;
+        }
         try {
             Finder = std::thread([this] { FindBatches(); });
         } catch (const std::system_error&) {

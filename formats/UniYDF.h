@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TextFile.h"
 #include "core/Types.h"
 
 struct TObjHeader;
@@ -29,6 +30,7 @@ bool YdfFileReadable(const std::string& FileName);
 // Empty when the lines hold an object block whose records all end; else where the
 // reading stopped and what it expected ("line 7: expected ENDPLINE").
 std::string YdfStructureProblem(const std::vector<std::string>& Lines);
+std::string YdfStructureProblem(const TLineViews& Lines);
 
 // ---- the object records (shared with the clipboard text) ----
 

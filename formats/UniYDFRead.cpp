@@ -34,6 +34,7 @@
 #include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 #include "shell/UniLang.h"
+#include "tools/ToolSectionLines.h"
 
 namespace {
 
@@ -604,9 +605,11 @@ void YdfReadRecords(const std::vector<std::string>& Lines, size_t& Pos, const st
     if (r.MissingFont) MissingFont = true;
 }
 
-std::string YdfStructureProblem(const std::vector<std::string>& Lines) {
+std::string YdfStructureProblem(const std::vector<std::string>& Lines) { return YdfStructureProblem(LineViews(Lines)); }
+
+std::string YdfStructureProblem(const TLineViews& Lines) {
     size_t objects = 0, end = 0;
-    return StructureProblem(LineViews(Lines), objects, end);
+    return StructureProblem(Lines, objects, end);
 }
 
 namespace {
@@ -667,7 +670,10 @@ bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Os
     Max = Osy{-1000000, -1000000};
     // Every section reader gets the lines read here once.
     const TJobLines lines = SectionLines(job);
-    if (Tools && LoadMillsetSection) LoadMillsetSection(FileName, lines);
+    // The tool sections' readers get the lines from their section's start on, found in
+    // one pass: each would look for its start word from the top.
+    const TToolSectionLines tools = ToolSectionLines(lines);
+    if (Tools && LoadMillsetSection) LoadMillsetSection(FileName, tools.Of[tsTools]);
     if (Cfg) FileLinesToGlobalCfg(FileName, lines);
     // The file's operations follow those of the job; its links and sub-operations name
     // them by their number in the file. Without them the file's links name nothing here.
@@ -678,9 +684,9 @@ bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Os
         int& master = OpList.Cam[i].MasterOp;
         if (master >= 0) master = master < opsRead ? master + opBase : -1;
     }
-    if (Tech && LoadToolTechSection) LoadToolTechSection(FileName, lines);
-    if (Plunges && LoadToolPlungesSection) LoadToolPlungesSection(FileName, lines);
-    if (Outs && LoadToolOutsSection) LoadToolOutsSection(FileName, lines);
+    if (Tech && LoadToolTechSection) LoadToolTechSection(FileName, tools.Of[tsTech]);
+    if (Plunges && LoadToolPlungesSection) LoadToolPlungesSection(FileName, tools.Of[tsPlunges]);
+    if (Outs && LoadToolOutsSection) LoadToolOutsSection(FileName, tools.Of[tsOuts]);
 
     const Extended keptFiltr = Glob.InputFiltr;
     Glob.InputFiltr = CoordTol;

@@ -2,7 +2,8 @@
 // geometry and whole-tool files (TOOLS, TECH, PLUNGES, OUTS in both forms, GEO). Any
 // bytes are read without fault into the layer tools, the tool dialog's working copy
 // and a library record; what is then written (of the layer tools, the first few layers
-// the file names), read back and written again is the same.
+// the file names), read back and written again is the same. That round trip follows
+// from the first text written alone, so it is made once per such text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,19 +20,19 @@
 
 namespace {
 
-// The file is read once; every section reader gets its lines, as the job reader hands
-// them out.
-void ReadAll(const std::string& Path, const std::vector<std::string>& Read) {
-    const TLineViews Lines = LineViews(Read);
-    LoadMillsetLines(Path, Lines, false);
-    LoadMillsetLines(Path, Lines, true);
-    ToolFile::LoadToolTechSection(Path, false, &Lines);
-    ToolFile::LoadToolPlungesSection(Path, false, &Lines);
-    ToolFile::LoadToolOutsSection(Path, false, &Lines);
-    LoadToolGeoSection(Path, true, 0, &Lines);
-    ToolFile::LoadLibToolTech(Path, 0, -1, &Lines);
-    ToolFile::LoadLibToolPlunges(Path, 0, -1, &Lines);
-    ToolFile::LoadLibToolOuts(Path, 0, 0, &Lines);
+// Every section reader gets the lines from its section's start on, as the job reader
+// hands them out.
+void ReadAll(const std::string& Path, const TLineViews& Lines) {
+    const TToolSectionLines of = ToolSectionLines(Lines);
+    LoadMillsetLines(Path, of.Of[tsTools], false);
+    LoadMillsetLines(Path, of.Of[tsTools], true);
+    ToolFile::LoadToolTechSection(Path, false, &of.Of[tsTech]);
+    ToolFile::LoadToolPlungesSection(Path, false, &of.Of[tsPlunges]);
+    ToolFile::LoadToolOutsSection(Path, false, &of.Of[tsOuts]);
+    LoadToolGeoSection(Path, true, 0, &of.Of[tsGeo]);
+    ToolFile::LoadLibToolTech(Path, 0, -1, &of.Of[tsTech]);
+    ToolFile::LoadLibToolPlunges(Path, 0, -1, &of.Of[tsPlunges]);
+    ToolFile::LoadLibToolOuts(Path, 0, 0, &of.Of[tsOuts]);
 }
 
 // The layers whose round trip is checked: the first few that the file names by a key
@@ -39,9 +40,9 @@ void ReadAll(const std::string& Path, const std::vector<std::string>& Read) {
 // layers whatever the file held: a round trip of them all would spend each input on
 // the start-up tools.
 constexpr size_t FuzzRoundTripLayers = 4;
-TToolLayers NamedLayers(const std::vector<std::string>& Lines) {
+TToolLayers NamedLayers(const TLineViews& Lines) {
     TToolLayers named;
-    for (const std::string& l : Lines) {
+    for (const std::string_view l : Lines) {
         const std::string_view k = SplitSectionLine(l).Key;
         if (k.size() < 2 || k[0] != 'T' || k[1] < '1' || k[1] > '9') continue;
         int n = 0;
@@ -53,16 +54,19 @@ TToolLayers NamedLayers(const std::vector<std::string>& Lines) {
     return named;
 }
 
-// Every section once, the layer forms for the chosen layers; the working copy's TOOLS
-// section is checked on its own.
-std::vector<std::string> WriteAll(bool Pack, const TToolLayers& Only) {
-    std::vector<std::string> w = MillsetLines(Pack, false, &Only);
-    for (const auto& part : {ToolFile::ToolTechLines(false, -1, -1, &Only),
+// Every section once, the layer forms for the chosen layers, as one file's text; the
+// working copy's TOOLS section is checked on its own.
+std::string WriteAll(bool Pack, const TToolLayers& Only) {
+    std::string w;
+    for (const auto& part : {MillsetLines(Pack, false, &Only), ToolFile::ToolTechLines(false, -1, -1, &Only),
                              ToolFile::ToolPlungesLines(false, -1, -1, &Only),
                              ToolFile::ToolOutsLines(false, -1, -1, &Only), ToolGeoLines(0),
                              ToolFile::ToolTechLines(false, 0, -1), ToolFile::ToolPlungesLines(false, 0, -1),
                              ToolFile::ToolOutsLines(false, 0, -1)})
-        w.insert(w.end(), part.begin(), part.end());
+        for (const std::string& l : part) {
+            w += l;
+            w += "\r\n";
+        }
     return w;
 }
 
@@ -72,33 +76,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // Every input leaves the start-up tools behind it: only the first makes them here.
     static const bool started = (FuzzRestoreToolGlob(), true);
     (void)started;
+    static TFuzzChecked checked;
     FuzzBeginInput(0);
+    // The readers take the lines they are handed: the file only names them in messages.
     const std::string path = ProgramDir + "/in.set";
-    FuzzWriteProgramFile("in.set", std::string(reinterpret_cast<const char*>(Data), Size));
     ToolLibTmp = Glob.ToolLib;
     ToolTmp = Glob.Tool;
-    std::vector<std::string> lines;
-    FUZZ_REQUIRE(ReadTextLines(path, lines));
+    const TLineViews lines = SplitTextLineViews(std::string_view(reinterpret_cast<const char*>(Data), Size));
     ReadAll(path, lines);
     const TToolLayers only = NamedLayers(lines);
     // The working copy reads the section as the live tools do.
     FUZZ_REQUIRE(MillsetLines(true, true, &only) == MillsetLines(true, false, &only));
-    // One of the two forms per input (a full round of both costs twice the time).
-    for (bool pack : {Size % 2 == 0}) {
-        // The first round brings what was read into the form the writers give it; the
-        // next two must then agree (the last is only compared: written and read, it is
-        // the second again). Sections are found by their start words, so each goes to
-        // the lines once; the readers take the lines as the job reader hands them out.
-        std::vector<std::string> before;
-        for (int round = 0; round < 3; ++round) {
-            const std::vector<std::string> w = WriteAll(pack, only);
-            if (round == 2) {
-                FUZZ_REQUIRE(w == before);
-                break;
-            }
-            before = w;
-            ReadAll(path, w);
-        }
+    // One of the two forms per input (a full round of both costs twice the time). The
+    // first text brings what was read into the form the writers give it; read back, it
+    // must give a second text that reads back to itself (the third is only compared:
+    // written and read, it is the second again). The second and the third follow from
+    // the first, read onto the tools as any input leaves them: most mutations of an
+    // input leave the first as it was.
+    const bool pack = Size % 2 == 0;
+    const std::string first = WriteAll(pack, only);
+    if (!checked.Before(first)) {
+        ReadAll(path, SplitTextLineViews(first));
+        const std::string second = WriteAll(pack, only);
+        ReadAll(path, SplitTextLineViews(second));
+        FUZZ_REQUIRE(WriteAll(pack, only) == second);
     }
     FuzzEndInput(0);
     FuzzRestoreToolGlob();

@@ -2,7 +2,8 @@
 // not whole is refused and changes nothing; one that is read gives a sound drawing,
 // and written and read again it gives the same records (numbers to 12 digits: arcs are
 // kept in radians and written in degrees), the same settings block and the same
-// operation list section.
+// operation list section. That round trip follows from the file written alone, so it
+// is made once per such file.
 // The replay test includes this file with KESTRILON_FUZZ_ENTRY_ONLY defined.
 #include <cstddef>
 #include <cstdint>
@@ -91,39 +92,62 @@ inline bool FuzzYdfMayHoldSettings(const std::string& Bytes) {
     return false;
 }
 
+// The job as SaveYdfFile wrote it, without its first three lines (version, date and
+// time of the save), and whether its settings block is compared (Cfg).
+inline std::string FuzzYdfSaved(const std::string& File, bool Cfg) {
+    std::string bytes;
+    FUZZ_REQUIRE(ReadFileBytes(File, bytes));
+    size_t body = 0;
+    for (int k = 0; k < 3 && body != std::string::npos; ++k) body = bytes.find('\n', body + (k > 0));
+    std::string saved(Cfg ? "1" : "0");
+    if (body != std::string::npos) saved.append(bytes, body + 1);
+    return saved;
+}
+
 // ProgramDir is set and exists; the settings are in their written form (the state
 // FuzzStart made). Every section of the file is read; the round trip then checks the
 // drawing, the settings (when the file may hold them: else they are the start-up ones,
 // whose round trip the settings target checks) and the operation list, written and
 // read without the tool sections: each of those holds all 64 layer tools whatever the
-// file held, and their own target checks their round trip.
-inline void FuzzYdfFileFromStart(const std::string& Bytes) {
+// file held, and their own target checks their round trip. What the round trip reads
+// and compares follows from the file written (the settings it holds give the layers
+// the records name), so a file written before is not read again: most mutations of an
+// input change what the reader skips or the tool sections alone. True when the file
+// may have changed the settings.
+inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
+    static TFuzzChecked checked;
     FuzzWriteProgramFile("Fuzz.ydf", Bytes);
     InitCamOps();
     Osy mn, mx;
-    const bool whole = YdfStructureProblem(SplitTextLines(Bytes)).empty();
+    const bool whole = YdfStructureProblem(SplitTextLineViews(Bytes)).empty();
     FUZZ_REQUIRE(LoadYdfFile(ProgramDir + "/Fuzz.ydf", true, true, mx, mn, true, true, true, true) == whole);
     if (!whole) {
         FUZZ_REQUIRE(MainVars.DataStart == nullptr && OpList.CamCnt == 0);
-        return;
+        return false;
     }
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
-    const std::vector<std::string> records = FuzzYdfRecords();
     const bool cfg = FuzzYdfMayHoldSettings(Bytes);
-    const std::vector<std::string> settings = cfg ? GlobalCfgLines(true) : std::vector<std::string>();
-    const std::string ops = FuzzYdfOps();
+    const std::string again = ProgramDir + "/Again.ydf";
     {
         const TFuzzNoToolSections noTools;
-        FUZZ_REQUIRE(SaveYdfFile(ProgramDir + "/Again.ydf", true, true));
+        FUZZ_REQUIRE(SaveYdfFile(again, true, true));
     }
+    if (checked.Before(FuzzYdfSaved(again, cfg))) {
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        return cfg;
+    }
+    const std::vector<std::string> records = FuzzYdfRecords();
+    const std::vector<std::string> settings = cfg ? GlobalCfgLines(true) : std::vector<std::string>();
+    const std::string ops = FuzzYdfOps();
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     InitCamOps();
-    FUZZ_REQUIRE(LoadYdfFile(ProgramDir + "/Again.ydf", false, cfg, mx, mn, false, false, false, true));
+    FUZZ_REQUIRE(LoadYdfFile(again, false, cfg, mx, mn, false, false, false, true));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzSameRecords(FuzzYdfRecords(), records));
     FUZZ_REQUIRE(!cfg || GlobalCfgLines(true) == settings);
     FUZZ_REQUIRE(FuzzYdfOps() == ops);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    return cfg;
 }
 
 // The same from any state: the dialogs' built-in number texts mix "," and ".", so the
@@ -141,9 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     static const bool started = (FuzzRestoreToolGlob(), true);
     (void)started;
     FuzzBeginInput(FuzzResetSettings);
-    // The operation list is emptied by the next input's start.
-    FuzzYdfFileFromStart(std::string(reinterpret_cast<const char*>(Data), Size));
-    FuzzEndInput(FuzzResetSettings);
+    // The operation list is emptied by the next input's start. A file that cannot hold
+    // a settings block leaves the settings' dialog texts as they were.
+    const bool cfg = FuzzYdfFileFromStart(std::string(reinterpret_cast<const char*>(Data), Size));
+    FuzzEndInput(cfg ? FuzzResetSettings : 0);
     FuzzRestoreToolGlob();
     return 0;
 }

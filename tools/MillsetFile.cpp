@@ -23,7 +23,16 @@ TToolArr& Tools(bool TmpCopy) { return TmpCopy ? ToolTmp : Glob.Tool; }
 
 // Texts travel in the file's 8-bit code page and on one line.
 std::string TextOut(const std::string& S) { return Utf8ToCp1250(OneLineText(S)); }
-std::string TextIn(std::string_view S) { return MultiLineText(Cp1250ToUtf8(std::string(S))); }
+// A text read into F. Most are plain ASCII without a "\", which reads as it stands:
+// taken into F's own room, with no text made on the way (a job names 64 tools).
+void TextIn(std::string_view S, std::string& F) {
+    for (const char c : S)
+        if (uint8_t(c) >= 0x80 || c == '\\') {
+            F = MultiLineText(Cp1250ToUtf8(std::string(S)));
+            return;
+        }
+    F.assign(S);
+}
 
 std::string R(Extended V) { return ExtToStr(V); }
 std::string I(int32_t V) { return std::to_string(V); }
@@ -53,7 +62,7 @@ const std::vector<TKeyed>& KeyedTable() {
     };
     auto text = [](std::string TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return TextOut(T.*F); },
-                      [F](TTool& T, std::string_view V) { T.*F = TextIn(V); }};
+                      [F](TTool& T, std::string_view V) { TextIn(V, T.*F); }};
     };
     auto boolean = [](bool TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return std::string(B(T.*F)); },
@@ -139,7 +148,7 @@ void ReadCompactToolLine(std::string_view Value, TTool& T) {
         if (SecNum(f, x) && x == std::trunc(x) && SecTrunc(f, i) && i >= 0) F = i > 0;
         return true;
     };
-    auto text = [&](std::string& F) { return r.Next(f) && (F = TextIn(f), true); };
+    auto text = [&](std::string& F) { return r.Next(f) && (TextIn(f, F), true); };
     if (!text(T.JmNastroje) || !text(T.MatNastroje) || !real(T.SpodniPrumer) || !real(T.Radius) ||
         !real(T.UhelSpicky) || !real(T.HorniPrumer) || !real(T.DelkaBritu) || !text(T.Poznamka) ||
         !real(T.VretTime) || !real(T.LaserTime) || !real(T.ChlazTime) || !real(T.OfukTime) || !rnd(T.OfukCount))
@@ -218,7 +227,11 @@ Extended& CommonReal(TSpolParObr& S, size_t k) {
 // each piece is appended where it ends up.
 void AppendMillset(std::string& W, bool Pack, bool TmpCopy, const TToolLayers* Only) {
     TSpolParObr& S = Glob.SpolParObr;
-    W.reserve(W.size() + (Pack ? size_t(1) << 14 : size_t(1) << 21));
+    // Room for a layer's fields and some passes each; a text of full pass tables grows
+    // into its 2 MB in a few doublings, while a few layers do not ask for it all (so
+    // large a block costs its own mapping of memory each time).
+    const size_t layers = Only ? Only->count() : size_t(ToolLayerCount);
+    W.reserve(W.size() + 1024 + layers * (Pack ? 256 : 4096));
     auto end = [&W] { W.append("\r\n", 2); };
     auto line = [&](std::string_view A, std::string_view B = {}) {
         W += A;
@@ -411,10 +424,10 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
             else if (!l.HasVal || c < 0) return;
             else if (c == ckVelUnit && l.Val == "mm/min") S.VelUnit = MmPerMin;
             else if (c >= ckReal0 && c < ckPocatekXY) SecNum(l.Val, CommonReal(S, size_t(c - ckReal0)));
-            else if (c == ckPocatekXY) S.PocatekXY = TextIn(l.Val);
-            else if (c == ckRozmerPolot) S.RozmerPolot = TextIn(l.Val);
-            else if (c == ckMatPolot) S.MatPolot = TextIn(l.Val);
-            else if (c == ckPoznamka) S.Poznamka = TextIn(l.Val);
+            else if (c == ckPocatekXY) TextIn(l.Val, S.PocatekXY);
+            else if (c == ckRozmerPolot) TextIn(l.Val, S.RozmerPolot);
+            else if (c == ckMatPolot) TextIn(l.Val, S.MatPolot);
+            else if (c == ckPoznamka) TextIn(l.Val, S.Poznamka);
             return;
         }
         TTool& T = A[n];

@@ -55,6 +55,25 @@ size_t SectionStart(const TLineViews& Lines, std::string_view Start) {
     return std::string::npos;
 }
 
+TToolSectionLines ToolSectionLines(const TLineViews& Lines) {
+    TToolSectionLines r;
+    size_t left = tsCount;
+    for (size_t i = 0; i < Lines.size() && left; ++i) {
+        // Only a line that starts (after blanks) with a start word's first letter may be one.
+        // A line is refused by its first letter for every word but the one or two that
+        // start with it.
+        const std::string_view l = Lines[i];
+        const size_t b = l.find_first_not_of(' ');
+        if (b == std::string_view::npos) continue;
+        for (size_t k = 0; k < tsCount; ++k)
+            if (ToolSectionWords[k][0] == l[b] && r.Of[k].empty() && PlainKeyIs(l, ToolSectionWords[k])) {
+                r.Of[k].assign(Lines.begin() + std::ptrdiff_t(i), Lines.end());
+                --left;
+            }
+    }
+    return r;
+}
+
 void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string_view End,
                     std::vector<TSectionLine>& Out, bool& Found) {
     Out.clear();

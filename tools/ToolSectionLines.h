@@ -37,6 +37,15 @@ void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string
                     std::vector<TSectionLine>& Out, bool& Found);
 // The index of the line after the first line whose key is Start; npos when none is.
 size_t SectionStart(const TLineViews& Lines, std::string_view Start);
+// The tool sections' start words, and the lines each reader of one of them needs: those
+// from its start line on (none when the section is not there), found for all of them
+// in one pass, as a file's lines are handed to several readers.
+enum TToolSection : size_t { tsTools, tsTech, tsPlunges, tsOuts, tsGeo, tsCount };
+inline constexpr std::string_view ToolSectionWords[tsCount] = {"TOOLS", "TECH", "PLUNGES", "OUTS", "GEO"};
+struct TToolSectionLines {
+    TLineViews Of[tsCount];
+};
+TToolSectionLines ToolSectionLines(const TLineViews& Lines);
 // Each(line) for every line SectionOfLines gives, from First (SectionStart's index) on,
 // none of them kept (a job's TOOLS section holds tens of thousands).
 template <typename F>

@@ -197,6 +197,17 @@ TEST_F(YdfTest, PackedAndUnpackedReadTheSame) {
     }
 }
 
+// A drawing of several batches of records (made beside each other) is written in its order.
+TEST_F(YdfTest, ManyObjectsKeepTheirOrder) {
+    for (int i = 0; i < 5000; ++i) EnPoint.Add(Osy{Extended(i), Extended(-i)}, 1, S, E);
+    const std::vector<std::string> before = Dump();
+    ASSERT_TRUE(SaveYdfFile(InDir("many.ydf"), true, true));
+    FreeObjList(S, E);
+    Osy mn, mx;
+    ASSERT_TRUE(Load(InDir("many.ydf"), mn, mx));
+    EXPECT_EQ(Dump(), before);
+}
+
 TEST_F(YdfTest, SelectedOnlyWritesSelectedTopLevelObjects) {
     MakeDrawing();
     for (TObjHeader* p = S; p; p = p->Next)

@@ -246,6 +246,32 @@ TEST(ToolSectionNumbers, SameValueAsTheTypedNumber) {
     }
 }
 
+// The lines handed to each tool section's reader start at the line where that reader
+// would find its start word itself, in files of sections in any order, lookalike lines
+// and words that stand twice.
+TEST(ToolSectionStarts, EachReaderGetsItsLinesFromItsOwnStart) {
+    const std::vector<std::vector<std::string>> files = {
+        {"TOOLSX", "  TECH=1", "OUTS", "  T1=1", "ENDOUTS", "  TECH  ", "PLUNGES", "TOOLS", "TECH", "GEO"},
+        {"tools", " TOOLS=", "OUTS ", "TECHNIK", "GEO=x", "TOOL S", "OUTS", "PLUNGES=", "P"},
+        {"", " ", "ENDTOOLS", "T", "=TECH"},
+        {}};
+    for (const std::vector<std::string>& file : files) {
+        const TLineViews lines = LineViews(file);
+        const TToolSectionLines of = ToolSectionLines(lines);
+        for (size_t k = 0; k < tsCount; ++k) {
+            SCOPED_TRACE(std::string(ToolSectionWords[k]) + " in a file of " + std::to_string(file.size()) + " lines");
+            const size_t start = SectionStart(lines, ToolSectionWords[k]);
+            if (start == std::string::npos) {
+                EXPECT_TRUE(of.Of[k].empty());
+                continue;
+            }
+            ASSERT_EQ(of.Of[k].size(), lines.size() - start + 1);
+            EXPECT_EQ(of.Of[k].front().data(), lines[start - 1].data());
+            EXPECT_EQ(SectionStart(of.Of[k], ToolSectionWords[k]), 1u);
+        }
+    }
+}
+
 // Whole numbers of the sections: truncated toward zero, refused beyond 32 bits.
 TEST(ToolSectionNumbers, TruncatedIntoThirtyTwoBits) {
     const std::pair<const char*, int64_t> cases[] = {
