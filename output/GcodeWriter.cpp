@@ -62,37 +62,38 @@ private:
     [[gnu::noinline]] void Number() {
         const TGcodeConfig& c = R.Config;
         Put(c.CislovaniRadku);
-        Put(LineNumberText(R, c.InkrementRadku));
+        PutLineNumber(c.InkrementRadku);
         Put(c.OddelovacCislovani);
     }
-    // The digits of R.LineCounter: the last number's digits with the step added in
-    // place (a carry rarely goes past a digit or two), else written afresh.
-    static std::string_view LineNumberText(TNcRun& R, int Step) {
+    // The digits of R.LineCounter: the last number's digits copied and the step added
+    // to both copies in place (a carry rarely goes past a digit or two, and no digit
+    // is read back just after it was changed), else written afresh.
+    void PutLineNumber(int Step) {
         char* t = R.NumberText;
-        if (R.NumberOf >= 0 && Step > 0 && Step < 1000000 && R.NumberOf + Step == R.LineCounter &&
-            R.NumberLen + 1 < int(sizeof R.NumberText)) {
+        if (size_t(Lim - P) < sizeof R.NumberText) More(sizeof R.NumberText);
+        if (R.NumberOf >= 0 && Step > 0 && Step < 1000000 && R.NumberOf + Step == R.LineCounter) {
+            std::memcpy(P, t, sizeof R.NumberText);
             int carry = Step;
-            for (int i = R.NumberLen - 1; carry > 0; --i) {
-                if (i < 0) {
-                    // One digit more: the number moves right.
-                    std::memmove(t + 1, t, R.NumberLen);
-                    t[0] = '0';
-                    ++R.NumberLen;
-                    i = 0;
-                }
+            for (int i = R.NumberLen - 1; carry > 0 && i >= 0; --i) {
                 int d = t[i] - '0' + carry % 10;
                 carry /= 10;
                 if (d >= 10) {
                     d -= 10;
                     ++carry;
                 }
-                t[i] = char('0' + d);
+                t[i] = P[i] = char('0' + d);
             }
-        } else {
-            R.NumberLen = uint8_t(std::to_chars(t, t + sizeof R.NumberText, R.LineCounter).ptr - t);
+            if (carry == 0) {
+                R.NumberOf = R.LineCounter;
+                P += R.NumberLen;
+                return;
+            }
         }
+        // The first number, or one digit more.
+        R.NumberLen = uint8_t(std::to_chars(t, t + sizeof R.NumberText, R.LineCounter).ptr - t);
         R.NumberOf = R.LineCounter;
-        return std::string_view(t, R.NumberLen);
+        NcCopy(P, t, R.NumberLen);
+        P += R.NumberLen;
     }
     [[gnu::noinline]] void More(size_t N) {
         R.Out.EndAt(P);
@@ -275,30 +276,20 @@ int64_t SignedSteps(bool Neg, uint64_t N) { return Neg ? -int64_t(N) : int64_t(N
 // mode and costs more than the rest of the arc's numbers.
 void HalfSinCos(double A, double& S, double& C) {
     if (!(A <= 1.6)) return ::sincos(A, &S, &C);
-    const double x2 = A * A;
-    double ps = 1.0 / 51090942171709440000.0;
-    ps = ps * x2 - 1.0 / 121645100408832000.0;
-    ps = ps * x2 + 1.0 / 355687428096000.0;
-    ps = ps * x2 - 1.0 / 1307674368000.0;
-    ps = ps * x2 + 1.0 / 6227020800.0;
-    ps = ps * x2 - 1.0 / 39916800.0;
-    ps = ps * x2 + 1.0 / 362880.0;
-    ps = ps * x2 - 1.0 / 5040.0;
-    ps = ps * x2 + 1.0 / 120.0;
-    ps = ps * x2 - 1.0 / 6.0;
-    S = A + A * x2 * ps;
-    double pc = -1.0 / 1124000727777607680000.0;
-    pc = pc * x2 + 1.0 / 2432902008176640000.0;
-    pc = pc * x2 - 1.0 / 6402373705728000.0;
-    pc = pc * x2 + 1.0 / 20922789888000.0;
-    pc = pc * x2 - 1.0 / 87178291200.0;
-    pc = pc * x2 + 1.0 / 479001600.0;
-    pc = pc * x2 - 1.0 / 3628800.0;
-    pc = pc * x2 + 1.0 / 40320.0;
-    pc = pc * x2 - 1.0 / 720.0;
-    pc = pc * x2 + 1.0 / 24.0;
-    pc = pc * x2 - 0.5;
-    C = 1 + x2 * pc;
+    // In pairs and powers of A^2 rather than one term after another: the products
+    // do not wait for each other.
+    const double x2 = A * A, x4 = x2 * x2, x8 = x4 * x4;
+    const double s0 = -1.0 / 6.0 + x2 * (1.0 / 120.0), s1 = -1.0 / 5040.0 + x2 * (1.0 / 362880.0),
+                 s2 = -1.0 / 39916800.0 + x2 * (1.0 / 6227020800.0),
+                 s3 = -1.0 / 1307674368000.0 + x2 * (1.0 / 355687428096000.0),
+                 s4 = -1.0 / 121645100408832000.0 + x2 * (1.0 / 51090942171709440000.0);
+    S = A + A * x2 * ((s0 + x4 * s1) + x8 * ((s2 + x4 * s3) + x8 * s4));
+    const double c0 = -0.5 + x2 * (1.0 / 24.0), c1 = -1.0 / 720.0 + x2 * (1.0 / 40320.0),
+                 c2 = -1.0 / 3628800.0 + x2 * (1.0 / 479001600.0),
+                 c3 = -1.0 / 87178291200.0 + x2 * (1.0 / 20922789888000.0),
+                 c4 = -1.0 / 6402373705728000.0 + x2 * (1.0 / 2432902008176640000.0),
+                 c5 = -1.0 / 1124000727777607680000.0;
+    C = 1 + x2 * ((c0 + x4 * c1) + x8 * ((c2 + x4 * c3) + x8 * (c4 + x4 * c5)));
 }
 
 // The sine and cosine of half the arc's angle in double and whether the arc is
