@@ -1,6 +1,9 @@
 // The Comagrav export: one temporary file per used layer, copied to the layer's file;
 // the lines and motion words of the dialect.
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
@@ -88,28 +91,53 @@ void CncFeed(TCncRun& R, Extended F) {
     R.PendingF = "F" + value;
 }
 
+namespace {
+
+// A move line put together straight in the program text: pending G word, the axis
+// words, pending feed word. An arc's chords make millions of them.
+void MoveLine(TCncRun& R, std::initializer_list<std::pair<char, std::string_view>> Words) {
+    R.Out += R.PendingG;
+    for (const auto& [axis, value] : Words) {
+        R.Out += axis;
+        R.Out += value;
+    }
+    R.Out += R.PendingF;
+    R.Out += "\r\n";
+    R.PendingG.clear();
+    R.PendingF.clear();
+    if (R.Out.size() >= (1u << 20)) R.Flush();
+}
+
+}  // namespace
+
 void CncMoveZ(TCncRun& R, Extended Z) {
-    const std::string zt = Coord(Z);
-    if (zt == R.LastZ) return;
-    Line(R, "Z" + zt);
-    R.LastZ = zt;
+    TNcNumber zn;
+    FormatNcNumber(zn, 3, Z);
+    if (zn.View() == R.LastZ) return;
+    MoveLine(R, {{'Z', zn.View()}});
+    R.LastZ = zn.View();
 }
 
 void CncMoveXY(TCncRun& R, const Osy& P) {
-    const std::string xt = Coord(P.x), yt = Coord(P.y);
-    if (xt == R.LastX && yt == R.LastY) return;
-    Line(R, "X" + xt + "Y" + yt);
-    R.LastX = xt;
-    R.LastY = yt;
+    TNcNumber xn, yn;
+    FormatNcNumber(xn, 3, P.x);
+    FormatNcNumber(yn, 3, P.y);
+    if (xn.View() == R.LastX && yn.View() == R.LastY) return;
+    MoveLine(R, {{'X', xn.View()}, {'Y', yn.View()}});
+    R.LastX = xn.View();
+    R.LastY = yn.View();
 }
 
 void CncMoveXYZ(TCncRun& R, const Osy3D& P) {
-    const std::string xt = Coord(P.x), yt = Coord(P.y), zt = Coord(P.z);
-    if (xt == R.LastX && yt == R.LastY && zt == R.LastZ) return;
-    Line(R, "X" + xt + "Y" + yt + "Z" + zt);
-    R.LastX = xt;
-    R.LastY = yt;
-    R.LastZ = zt;
+    TNcNumber xn, yn, zn;
+    FormatNcNumber(xn, 3, P.x);
+    FormatNcNumber(yn, 3, P.y);
+    FormatNcNumber(zn, 3, P.z);
+    if (xn.View() == R.LastX && yn.View() == R.LastY && zn.View() == R.LastZ) return;
+    MoveLine(R, {{'X', xn.View()}, {'Y', yn.View()}, {'Z', zn.View()}});
+    R.LastX = xn.View();
+    R.LastY = yn.View();
+    R.LastZ = zn.View();
 }
 
 void CncArcChords(TCncRun& R, const Osy& A, const Osy& E, Extended Angle) {
@@ -127,8 +155,12 @@ void CncArcChords(TCncRun& R, const Osy& A, const Osy& E, Extended Angle) {
     Extended t = ::Angle(C, A);
     for (long k = 1; k <= n; ++k) {
         t += Angle / n;
-        // The last chord ends exactly where the arc does.
-        CncMoveXY(R, k == n ? E : Osy{C.x + Rad * std::cos(t), C.y + Rad * std::sin(t)});
+        // The last chord ends exactly where the arc does. One call for the sine and
+        // cosine: the same values as the two calls give.
+        if (k == n) return CncMoveXY(R, E);
+        Extended sn, cs;
+        ::sincosl(t, &sn, &cs);
+        CncMoveXY(R, Osy{C.x + Rad * cs, C.y + Rad * sn});
     }
 }
 

@@ -202,7 +202,10 @@ void Chords(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, const Osy&
     const Extended a0 = Angle(C, Osy{S.x, S.y});
     for (long i = 1; i <= n; ++i) {
         const Extended a = a0 + Alfa * i / n;
-        Osy3D P{C.x + Rad * std::cos(a), C.y + Rad * std::sin(a), S.z + (E.z - S.z) * i / n};
+        // One call for the sine and cosine: the same values as the two calls give.
+        Extended sn, cs;
+        ::sincosl(a, &sn, &cs);
+        Osy3D P{C.x + Rad * cs, C.y + Rad * sn, S.z + (E.z - S.z) * i / n};
         if (i == n) P = E;
         if (With3D)
             NcMoveXYZ(R, false, P);
