@@ -218,7 +218,7 @@ void Chords(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, const Osy&
 // is written the same; false when V lies too near a rounding boundary to tell. The
 // digits are those of the nearest integer to the scaled value, as the extended
 // formatting would give them.
-bool SureCoord(const TNcRun& R, double V, double Err, TNcNumber& Out) {
+[[gnu::always_inline]] inline bool SureCoord(const TNcRun& R, double V, double Err, TNcNumber& Out) {
     const TNcWords& w = R.Words;
     const double m = double(w.Mult), p = w.UpD;
     const double v = V * m, x = std::fabs(v) * p;
@@ -694,8 +694,9 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
 
 void TNcText::Grow(size_t N) {
     // The first room is small, so a program of a few lines does not take a megabyte;
-    // it grows towards a flush block.
-    const size_t cap = std::max({Cap * 2, Len + N, size_t(1) << 16});
+    // a program that outgrows it is long, and gets a whole flush block at once rather
+    // than copying itself on every doubling.
+    const size_t cap = std::max({Cap == 0 ? FirstRoom : FlushSize + LineRoom, Len + N});
     std::unique_ptr<char[]> data(new char[cap]);
     if (Len) std::memcpy(data.get(), Data.get(), Len);
     Data = std::move(data);
