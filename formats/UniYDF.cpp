@@ -2,6 +2,7 @@
 #include "formats/UniYDF.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cmath>
 #include <cstdio>
@@ -78,26 +79,32 @@ const std::string& LayerName(uint8_t Layer) {
     return Layer <= LayerCount ? Glob.TabLayer[Layer].Name : none;
 }
 
+// A finished text of records: its bytes are never set before they are written.
+struct TRecordBlock {
+    std::unique_ptr<char[]> Data;
+    size_t Size = 0;
+    std::string_view View() const { return {Data.get(), Size}; }
+};
+
 // The object records written straight into one text through a cursor: each line makes
 // room for its longest form once and its pieces, numbers included, are stored where
 // they end up without a check each, so a drawing of millions of segments makes no text
-// per line or number. With Lines set, each finished line is handed over as a line of
-// its own instead (the clipboard and the checks take lines).
+// per line or number. The room is not cleared first, and when it grows only what is
+// written moves. With Lines set, each finished line is handed over as a line of its own
+// instead (the clipboard and the checks take lines).
 class TRecordText {
 public:
-    TRecordText(const TOpLinks* Links, std::vector<std::string>* Lines = nullptr)
-        : Links(Links && !Links->empty() ? Links : nullptr), Lines(Lines) {}
+    // Room: the size the text is expected to reach.
+    TRecordText(const TOpLinks* Links, std::vector<std::string>* Lines = nullptr, size_t Room = 0)
+        : Links(Links && !Links->empty() ? Links : nullptr), Lines(Lines) {
+        if (Room) Grow(0, Room);
+    }
 
     // The finished lines (without Lines), handed over without a copy.
-    std::string Take() {
-        Buf.resize(Used);
-        Used = 0;
-        return std::move(Buf);
-    }
-    void Add(std::string_view S) {
-        P = Room(S.size());
-        Put(S);
-        Used = size_t(P - Buf.data());
+    TRecordBlock Take() {
+        TRecordBlock b{std::move(Buf), Used};
+        Cap = Used = 0;
+        return b;
     }
 
     void Object(const TObjHeader* Obj, const std::string& I) {
@@ -168,21 +175,30 @@ private:
 
     const TOpLinks* Links;  // null when no operation links anything
     std::vector<std::string>* Lines;
-    std::string Buf;  // its first Used bytes are the finished lines
+    std::unique_ptr<char[]> Buf;  // Cap bytes; the first Used are the finished lines
+    size_t Cap = 0;
     size_t Used = 0;
     char* P = nullptr;  // where the line being made goes on
 
+    // Room for Need bytes, the first Keep of them kept.
+    void Grow(size_t Keep, size_t Need) {
+        const size_t cap = std::max(Cap * 2, Need + 4096);
+        std::unique_ptr<char[]> b = std::make_unique_for_overwrite<char[]>(cap);
+        if (Keep) std::memcpy(b.get(), Buf.get(), Keep);
+        Buf = std::move(b);
+        Cap = cap;
+    }
     char* Room(size_t N) {
-        if (Used + N + LineRoom > Buf.size()) Buf.resize(std::max(Buf.size() * 2, Used + N + LineRoom + 4096));
-        return Buf.data() + Used;
+        if (Used + N + LineRoom > Cap) Grow(Used, Used + N + LineRoom);
+        return Buf.get() + Used;
     }
     void Put(std::string_view S) {
         std::memcpy(P, S.data(), S.size());
         P += S.size();
     }
     void Begin(const std::string& K, size_t Extra = 0) {
-        P = Buf.data() + Used;
-        if (Used + K.size() + Extra + LineRoom > Buf.size()) P = Room(K.size() + Extra);
+        P = Buf.get() + Used;
+        if (Used + K.size() + Extra + LineRoom > Cap) P = Room(K.size() + Extra);
         Put(K);
     }
     void Number(Extended V) {
@@ -192,17 +208,17 @@ private:
         }
         // A number of more than ExtCharsRoom characters (10^40 and up).
         const std::string t = ExtToStr(V);
-        const size_t at = size_t(P - Buf.data());
-        if (at + t.size() + LineRoom > Buf.size()) Buf.resize(at + t.size() + LineRoom + 4096);
-        P = Buf.data() + at;
+        const size_t at = size_t(P - Buf.get());
+        if (at + t.size() + LineRoom > Cap) Grow(at, at + t.size() + LineRoom);
+        P = Buf.get() + at;
         Put(t);
     }
     void End() {
         if (Lines) {
-            Lines->emplace_back(Buf.data() + Used, P);
+            Lines->emplace_back(Buf.get() + Used, P);
         } else {
             std::memcpy(P, "\r\n", 2);
-            Used = size_t(P + 2 - Buf.data());
+            Used = size_t(P + 2 - Buf.get());
         }
     }
     void Word(const std::string& I, std::string_view W) {
@@ -317,14 +333,14 @@ public:
     }
 
     // The next batch's text; false when every batch was given.
-    bool Next(std::string& Text) {
+    bool Next(TRecordBlock& Text) {
         if (Alone) {
             const TObjHeader *first = nullptr, *end = nullptr;
             if (!Cut(Cursor, first, end)) return false;
             Text = Make(first, end);
             return true;
         }
-        std::future<std::string> batch;
+        std::future<TRecordBlock> batch;
         {
             std::unique_lock<std::mutex> lock(M);
             Changed.wait(lock, [this] { return !Ready.empty() || Found; });
@@ -347,10 +363,11 @@ private:
     size_t Window = 2;
     bool Alone = false;
     const TObjHeader* Cursor = MainVars.DataStart;  // where the next batch starts
+    std::atomic<size_t> Largest{0};                 // the longest text of a batch so far
 
     std::mutex M;  // guards what follows
     std::condition_variable Changed;
-    std::deque<std::future<std::string>> Ready;  // batches started, in the drawing's order
+    std::deque<std::future<TRecordBlock>> Ready;  // batches started, in the drawing's order
     bool Found = false;  // every batch was started (or the finder failed)
     bool Stop = false;   // the save gives up: no more batches
     std::exception_ptr Failure;
@@ -368,12 +385,19 @@ private:
         return true;
     }
 
-    std::string Make(const TObjHeader* First, const TObjHeader* End) const {
-        TRecordText text(&Links);
+    TRecordBlock Make(const TObjHeader* First, const TObjHeader* End) {
+        // Room for as much as the largest batch so far and a little more: the text then
+        // seldom moves while it is made.
+        const size_t largest = Largest.load(std::memory_order_relaxed);
+        TRecordText text(&Links, nullptr, largest + largest / 8);
         const std::string indent = "  ";
         for (const TObjHeader* p = First; p != End; p = p->Next)
             if (Written(p)) text.Object(p, indent);
-        return text.Take();
+        TRecordBlock b = text.Take();
+        size_t seen = Largest.load(std::memory_order_relaxed);
+        while (b.Size > seen && !Largest.compare_exchange_weak(seen, b.Size, std::memory_order_relaxed)) {
+        }
+        return b;
     }
 
     void FindBatches() {
@@ -386,7 +410,7 @@ private:
                     if (Stop) break;
                 }
                 // A worker that cannot be started leaves the batch to the call that asks for it.
-                std::future<std::string> batch = std::async([this, first, end] { return Make(first, end); });
+                std::future<TRecordBlock> batch = std::async([this, first, end] { return Make(first, end); });
                 {
                     std::lock_guard<std::mutex> lock(M);
                     Ready.push_back(std::move(batch));
@@ -427,8 +451,8 @@ bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
     if (ok && SaveToolOutsSection) ok = SaveToolOutsSection(temp, head);
     head += "OBJECTS\r\n";
     ok = ok && AppendTempBytes(head);
-    std::string text;
-    while (ok && batches.Next(text)) ok = AppendTempBytes(text);
+    TRecordBlock text;
+    while (ok && batches.Next(text)) ok = AppendTempBytes(text.View());
     return ok && AppendTempBytes("ENDOBJECTS\r\nEOF\r\n");
 }
 
