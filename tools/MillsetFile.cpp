@@ -107,15 +107,15 @@ const std::vector<TKeyed>& KeyedTable() {
     return t;
 }
 
-// ExtToChars(V, Out), with zero, which every pass of a new job's tools holds, written
-// without the call: a new job's TOOLS section is some sixty thousand such numbers.
-inline size_t PassNumber(Extended V, char* Out) {
-    if (V == 0) {
-        std::memcpy(Out, "0.0", 3);
-        return 3;
-    }
-    return ExtToChars(V, Out);
-}
+// A pass line after its prefix: the key with "=", and the rest of the line when the
+// value is zero, as every pass of a new job's tools holds (a new job's TOOLS section is
+// some sixty thousand such lines). Padded to 16 characters: copied in one fixed length.
+struct TPassKeyLine {
+    char Text[16];
+    size_t Key;  // the length of the key with "="
+};
+constexpr TPassKeyLine PassKeyLines[4] = {
+    {"Hloubka=0.0\r\n", 8}, {"Zapich=0.0\r\n", 7}, {"Posuv=0.0\r\n", 6}, {"Otacky=0.0\r\n", 7}};
 
 // Padded to eight characters: the writer copies them in one fixed length.
 constexpr char PassKeys[4][8] = {"Hloubka", "Zapich", "Posuv", "Otacky"};
@@ -295,27 +295,32 @@ void AppendMillset(std::string& W, bool Pack, bool TmpCopy, const TToolLayers* O
             // holds tens of thousands of them. Prefix and keys are copied in fixed
             // lengths from padded texts, which the compiler makes a few moves.
             char prefix[32] = {};
-            char lines[4 * (32 + 8 + 3 + ExtCharsRoom)];
+            char lines[4 * (32 + 16 + ExtCharsRoom)];
             for (int i = 1; i <= MaxPruchod; ++i) {
-                TPruchod P = T.Pruchod[i];  // a copy: PassField hands out references
+                const TPruchod& P = T.Pruchod[i];
                 if (!(P.Hloubka > -CoordTol)) continue;
                 // "  T<n>Pruchod<i>": at most 15 characters.
                 std::memcpy(prefix, "  T", 3);
                 char* h = std::to_chars(prefix + 3, prefix + 6, n).ptr;
                 std::memcpy(h, "Pruchod", 7);
                 const size_t plen = size_t(std::to_chars(h + 7, prefix + 16, i).ptr - prefix);
+                const Extended* value[4] = {&P.Hloubka, &P.Zapich, &P.Posuv, &P.Otacky};
                 char* c = lines;
                 for (int k = 0; k < 4; ++k) {
                     std::memcpy(c, prefix, 16);
                     c += plen;
-                    std::memcpy(c, PassKeys[k], 8);
-                    c += std::char_traits<char>::length(PassKeys[k]);
-                    *c++ = '=';
-                    const size_t d = PassNumber(PassField(P, k), c);
+                    std::memcpy(c, PassKeyLines[k].Text, 16);
+                    c += PassKeyLines[k].Key;
+                    if (*value[k] == 0) {
+                        // "0.0" and the line end came with the key.
+                        c += 5;
+                        continue;
+                    }
+                    const size_t d = ExtToChars(*value[k], c);
                     if (d == 0) {
                         // A value of more than ExtCharsRoom characters.
                         W.append(lines, size_t(c - lines));
-                        AppendExtToStr(W, PassField(P, k));
+                        AppendExtToStr(W, *value[k]);
                         c = lines;
                         std::memcpy(c, "\r\n", 2);
                         c += 2;
