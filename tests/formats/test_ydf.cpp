@@ -222,6 +222,31 @@ TEST_F(YdfTest, SelectedOnlyWritesSelectedTopLevelObjects) {
     EXPECT_EQ(AsGroup(E)->Count, 2);
 }
 
+// A drawing of many objects is written in parts made side by side: every object written
+// comes back once and in the drawing's order, whether all of them or every third
+// (selected) are written, and whether they fill their parts exactly or not.
+TEST_F(YdfTest, ManyObjectsComeBackInTheirOrder) {
+    struct TCase {
+        int Count;
+        bool All;
+    } cases[] = {{0, true}, {2048, true}, {4 * 2048, false}, {5 * 2048 + 7, true}, {5 * 2048 + 7, false}};
+    for (const TCase& c : cases) {
+        for (int i = 0; i < c.Count; ++i) {
+            EnPoint.Add(Osy{Extended(i), 0.5L}, uint8_t(1 + i % 3), S, E);
+            if (i % 3 == 0) E->Flags |= FlagSelected;
+        }
+        ASSERT_TRUE(SaveYdfFile(InDir("many.ydf"), c.All, false)) << c.Count;
+        FreeObjList(S, E);
+        Osy mn, mx;
+        ASSERT_TRUE(Load(InDir("many.ydf"), mn, mx)) << c.Count;
+        int expected = 0;
+        for (const TObjHeader* p = S; p; p = p->Next, expected += c.All ? 1 : 3)
+            ASSERT_EQ(static_cast<const TPointRec*>(p)->S.x, expected) << c.Count << (c.All ? " all" : " selected");
+        EXPECT_EQ(CountObjs(S), c.All ? c.Count : (c.Count + 2) / 3) << c.Count;
+        FreeObjList(S, E);
+    }
+}
+
 TEST_F(YdfTest, OperationLinksRoundTrip) {
     MakeDrawing();
     OpList.CamCnt = 3;
