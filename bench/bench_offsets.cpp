@@ -12,6 +12,9 @@
 // when the loop counts differ it is printed and timed on (loops_equal 0). Either way
 // the program exits with status 1.
 //
+// The direction search keeps what it found for an outline; it is emptied before every
+// iteration, untimed, so that each one offsets as a first offset does.
+//
 // Gears and rings of arcs drive Clipper's result clean-up into a quadratic corner
 // case (a third of a second at 10k segments, half a minute to minutes at 100k): above
 // 10k segments Clipper is not run for them. Wherever Clipper runs, both sides are
@@ -31,6 +34,7 @@
 #include "core/UniGroup.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
+#include "core/UniPlineDirMemo.h"
 #include "core/UniTrueType.h"
 #include "support/ClipperOracle.h"
 
@@ -229,6 +233,11 @@ void BM_Offset(benchmark::State& State) {
     double oursMs = 0, clipMs = 0;
     int64_t iters = 0;
     for (auto _ : State) {
+        // Each iteration offsets the contours as the first time: the direction search's
+        // memo would otherwise answer for every outline it can hold (all up to some 87k
+        // segments, none above), timing a repeat at the small sizes and the search at
+        // the large ones.
+        pline::ForgetDirs();
         t0 = Clock::now();
         benchmark::DoNotOptimize(Ours(L, inside, false));
         const auto t1 = Clock::now();

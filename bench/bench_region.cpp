@@ -9,7 +9,8 @@
 // Before timing both results are compared: the net areas (holes negative) within
 // perimeter x 0.001 mm and the loop counts equal; a disagreement is printed, the case
 // fails and the program exits with status 1. Both sides are timed alike in every
-// iteration; the counters give both times and ratio = ours / Clipper. Gears drive
+// iteration, each as a first offset (the direction search's memo emptied before it,
+// untimed); the counters give both times and ratio = ours / Clipper. Gears drive
 // Clipper's result clean-up into a quadratic corner case: above 10k segments Clipper
 // is not run for them (ours alone, no ratio).
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 #include "core/UniGroup.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
+#include "core/UniPlineDirMemo.h"
 #include "core/UniTrueType.h"
 #include "support/ClipperOracle.h"
 
@@ -210,6 +212,9 @@ void BM_RegionOffset(benchmark::State& St) {
     }
     double oursMs = 0, clipMs = 0;
     for (auto _ : St) {
+        // As a first offset: the direction search's memo, untimed, forgets the rings
+        // and loops of the previous iteration.
+        pline::ForgetDirs();
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(Ours(R));
         const auto t1 = Clock::now();

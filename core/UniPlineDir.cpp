@@ -37,14 +37,20 @@ bool TEnPline::OpenPline(TObjHeader* Adresa) {
 // Candidate pairs come from a sweep: every segment is projected onto an axis u and
 // onto the perpendicular v; pairs whose u-intervals overlap are met in one pass over
 // the intervals sorted by their start, and kept when their v-intervals overlap too.
-// The sweep costs n log n plus the number of u-overlaps, so u is chosen to make that
-// small: x, y, or the normal of the dominant segment direction (the rows of a meander
-// or a comb, at whatever angle they run, then project to nearly points).
+// The sweep runs over runs of a few consecutive segments (a run's intervals hold its
+// segments'), and only the segments of two runs that meet are paired: neighbours on
+// a polyline lie side by side, so the runs are hardly larger than their segments and
+// the sort, the one step above linear, has a fraction of the items. The sweep costs
+// that sort plus the number of u-overlaps, so u is chosen to make that small: x, y,
+// or the normal of the dominant segment direction (the rows of a meander or a comb,
+// at whatever angle they run, then project to nearly points).
 
 namespace {
 
 // Below this many segments every pair is tried; the sweep pays off only above.
 constexpr int32_t BruteForceSegs = 24;
+// Consecutive segments swept as one item.
+constexpr int32_t RunSegs = 8;
 // Polylines of up to this many segments are not kept in the memo of the direction
 // search.
 constexpr int32_t MemoMinSegs = 8;
@@ -90,6 +96,22 @@ void Project(const std::vector<std::array<double, 8>>& Pts, const std::vector<in
     }
 }
 
+// The spans of the runs of RunSegs segments: each holds its segments' spans.
+void RunsOf(const std::vector<TSpan>& Seg, std::vector<TSpan>& Out) {
+    Out.resize((Seg.size() + RunSegs - 1) / RunSegs);
+    for (size_t r = 0; r < Out.size(); ++r) {
+        const size_t b = r * RunSegs, e = std::min(Seg.size(), b + RunSegs);
+        TSpan s = Seg[b];
+        for (size_t i = b + 1; i < e; ++i) {
+            s.u1 = std::min(s.u1, Seg[i].u1), s.u2 = std::max(s.u2, Seg[i].u2);
+            s.v1 = std::min(s.v1, Seg[i].v1), s.v2 = std::max(s.v2, Seg[i].v2);
+        }
+        Out[r] = s;
+    }
+}
+
+bool SpansMeet(const TSpan& A, const TSpan& B) { return A.u1 <= B.u2 && B.u1 <= A.u2 && A.v1 <= B.v2 && B.v1 <= A.v2; }
+
 // Working storage of the search, kept from call to call: it runs for every contour of
 // every offset, and fresh vectors each time cost more than a sweep over a short one.
 struct TScratch {
@@ -98,7 +120,7 @@ struct TScratch {
     std::vector<TIdxBox> Boxes;
     std::vector<std::array<double, 8>> Pts;
     std::vector<int> Cnt;
-    std::vector<TSpan> Spans, Trial;
+    std::vector<TSpan> Spans, Trial, RunSpans, TrialRuns;
     std::vector<int32_t> Order, TrialOrder;
 };
 
@@ -210,8 +232,11 @@ int32_t SelfCrossSearch(const TObjHeader* Adresa, TSelfCross& Res, bool AnyPair)
     }
     std::vector<TSpan>& spans = sc.Spans;
     std::vector<TSpan>& trial = sc.Trial;
+    std::vector<TSpan>& runs = sc.RunSpans;
+    std::vector<TSpan>& trialRuns = sc.TrialRuns;
     std::vector<int32_t>& order = sc.Order;
     std::vector<int32_t>& trialOrder = sc.TrialOrder;
+    const uint64_t runCount = uint64_t(n + RunSegs - 1) / RunSegs;
     uint64_t best = UINT64_MAX;
     for (int k = 0; k < 3; ++k) {
         // The dominant direction only when x and y both leave many pairs.
@@ -219,23 +244,44 @@ int32_t SelfCrossSearch(const TObjHeader* Adresa, TSelfCross& Res, bool AnyPair)
         if (k == 2) d = DominantDir(Adresa);
         const TAxis a = k == 0 ? TAxis{1, 0} : k == 1 ? TAxis{0, 1} : TAxis{-std::sin(d), std::cos(d)};
         Project(pts, cnt, a, trial);
-        const uint64_t cost = SweepCost(trial, trialOrder, best);
+        RunsOf(trial, trialRuns);
+        const uint64_t cost = SweepCost(trialRuns, trialOrder, best);
         if (cost < best) {
             best = cost;
             spans.swap(trial);
+            runs.swap(trialRuns);
             order.swap(trialOrder);
         }
-        // A few pairs per segment: no other axis could save more than its own sort.
-        if (best <= 4 * uint64_t(n)) break;
+        // A few pairs per run: no other axis could save more than its own sort.
+        if (best <= 4 * runCount) break;
     }
 
+    // The segments of runs A and B (A before B, or A alone) whose spans meet.
+    auto tryRuns = [&](int32_t A, int32_t B) {
+        const int32_t a0 = A * RunSegs, a1 = std::min(n, a0 + RunSegs);
+        const int32_t b0 = B * RunSegs, b1 = std::min(n, b0 + RunSegs);
+        const TSpan& rb = runs[size_t(B)];
+        for (int32_t i = a0; i < a1; ++i) {
+            const TSpan& si = spans[size_t(i)];
+            if (A != B && !SpansMeet(si, rb)) continue;
+            for (int32_t j = A == B ? i + 1 : b0; j < b1; ++j) {
+                if (!SpansMeet(si, spans[size_t(j)])) continue;
+                tryPair(i, j);
+                if (AnyPair && Res.Count) return;
+            }
+        }
+    };
+    for (int32_t r = 0; r < int32_t(runCount); ++r) {
+        tryRuns(r, r);
+        if (AnyPair && Res.Count) return Res.Count;
+    }
     for (size_t p = 0; p < order.size(); ++p) {
-        const TSpan& a = spans[size_t(order[p])];
+        const TSpan& a = runs[size_t(order[p])];
         for (size_t q = p + 1; q < order.size(); ++q) {
-            const TSpan& b = spans[size_t(order[q])];
+            const TSpan& b = runs[size_t(order[q])];
             if (b.u1 > a.u2) break;
             if (b.v1 > a.v2 || a.v1 > b.v2) continue;
-            tryPair(std::min(order[p], order[q]), std::max(order[p], order[q]));
+            tryRuns(std::min(order[p], order[q]), std::max(order[p], order[q]));
             if (AnyPair && Res.Count) return Res.Count;
         }
     }

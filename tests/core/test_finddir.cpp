@@ -176,6 +176,9 @@ TEST_F(FindDirTest, IndexedSearchFindsTheSameFirstPairAsAllPairs) {
             EXPECT_EQ(got.I, bi) << "round " << round;
             EXPECT_EQ(got.J, bj) << "round " << round;
         }
+        // The direction search stops at the first crossing it meets: the same verdict.
+        EnPline.FindDir(r);
+        EXPECT_EQ(AsPline(r)->PlineFlags == PlineSelfCross, want != 0) << "round " << round;
         FreeObjBlock(r);
     }
     EXPECT_GT(crossing, 10);
