@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/UniGeom.h"
 
@@ -23,14 +24,18 @@ TNearestIndex::TNearestIndex(std::vector<TKey> Given) {
     const size_t Nodes = size_t(2) << Depth;
     Alive.assign(Nodes, 0);
     Boxes.resize(Nodes);
-    LeafLo.resize(Nodes);
+    Cells.resize(Nodes);
+    NodeLo.resize(Nodes);
+    NodeHi.resize(Nodes);
     // The splits are chosen on a compact copy in double: they only shape the tree, and
     // partitioning 24-byte doubles is several times quicker than the keys with their
     // extended points. Each key is placed once, at its leaf.
     std::vector<TSplitKey> Split(Given.size());
     for (int32_t i = 0; i < n; ++i) Split[size_t(i)] = {double(Given[size_t(i)].Pt.x), double(Given[size_t(i)].Pt.y), i};
     Keys.resize(Given.size());
-    Build(1, 0, n, Split, Given);
+    // The root's cell: the whole plane (finite, for the rounding margin of CircleInside).
+    constexpr double Far = std::numeric_limits<double>::max();
+    Build(1, 0, n, {-Far, -Far, Far, Far}, Split, Given);
     IndexItems();
 }
 
@@ -69,11 +74,14 @@ void TNearestIndex::Grow(TBox& B, const TBox& O) {
     B.MaxX = std::max(B.MaxX, O.MaxX), B.MaxY = std::max(B.MaxY, O.MaxY);
 }
 
-void TNearestIndex::Build(int32_t Node, int32_t Lo, int32_t Hi, std::vector<TSplitKey>& Split,
+void TNearestIndex::Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell, std::vector<TSplitKey>& Split,
                           const std::vector<TKey>& Given) {
-    Alive[size_t(Node)] = Hi - Lo;
+    Cells[size_t(Node)] = Cell;
+    NodeLo[size_t(Node)] = Lo;
+    NodeHi[size_t(Node)] = Hi;
     TBox& B = Boxes[size_t(Node)];
     if (Hi - Lo <= LeafSize) {
+        Alive[size_t(Node)] = Hi - Lo;
         // The box from the exact points, rounded outwards.
         for (int32_t i = Lo; i < Hi; ++i) {
             Keys[size_t(i)] = Given[size_t(Split[size_t(i)].Key)];
@@ -82,9 +90,9 @@ void TNearestIndex::Build(int32_t Node, int32_t Lo, int32_t Hi, std::vector<TSpl
             if (i == Lo) B = p;
             else Grow(B, p);
         }
-        LeafLo[size_t(Node)] = Lo;
         return;
     }
+    Alive[size_t(Node)] = 2;
     double MinX = Split[size_t(Lo)].X, MaxX = MinX, MinY = Split[size_t(Lo)].Y, MaxY = MinY;
     for (int32_t i = Lo + 1; i < Hi; ++i) {
         const TSplitKey& k = Split[size_t(i)];
@@ -94,18 +102,25 @@ void TNearestIndex::Build(int32_t Node, int32_t Lo, int32_t Hi, std::vector<TSpl
     // Split across the wider side: keeps the boxes square-ish for any input.
     const int32_t Mid = (Lo + Hi) / 2;
     const auto First = Split.begin() + Lo, Nth = Split.begin() + Mid, Last = Split.begin() + Hi;
-    if (MaxX - MinX >= MaxY - MinY)
+    // The keys below the split lie at or before its value, those above at or after it
+    // (in double; the exact points within the query's slack of it).
+    TBox LoCell = Cell, HiCell = Cell;
+    if (MaxX - MinX >= MaxY - MinY) {
         std::nth_element(First, Nth, Last, [](const TSplitKey& a, const TSplitKey& b) { return a.X < b.X; });
-    else
+        LoCell.MaxX = HiCell.MinX = Nth->X;
+    } else {
         std::nth_element(First, Nth, Last, [](const TSplitKey& a, const TSplitKey& b) { return a.Y < b.Y; });
-    Build(2 * Node, Lo, Mid, Split, Given);
-    Build(2 * Node + 1, Mid, Hi, Split, Given);
+        LoCell.MaxY = HiCell.MinY = Nth->Y;
+    }
+    Build(2 * Node, Lo, Mid, LoCell, Split, Given);
+    Build(2 * Node + 1, Mid, Hi, HiCell, Split, Given);
     B = Boxes[size_t(2 * Node)];
     Grow(B, Boxes[size_t(2 * Node + 1)]);
 }
 
 void TNearestIndex::Decrement(int32_t Key) {
-    for (int32_t Node = LeafOf[size_t(Key)]; Node >= 1; Node /= 2) --Alive[size_t(Node)];
+    for (int32_t Node = LeafOf[size_t(Key)]; Node >= 1 && --Alive[size_t(Node)] == 0; Node /= 2) {
+    }
 }
 
 void TNearestIndex::Refit(int32_t Key) {
@@ -113,8 +128,8 @@ void TNearestIndex::Refit(int32_t Key) {
     if (Alive[size_t(Leaf)] > 0) {
         bool First = true;
         TBox B{};
-        for (int32_t i = LeafLo[size_t(Leaf)], e = std::min(i + LeafSize, int32_t(Keys.size())); i < e; ++i) {
-            if (Removed[size_t(i)] || LeafOf[size_t(i)] != Leaf) continue;
+        for (int32_t i = NodeLo[size_t(Leaf)], e = NodeHi[size_t(Leaf)]; i < e; ++i) {
+            if (Removed[size_t(i)]) continue;
             const TBox p = PointBox(Keys[size_t(i)].Pt);
             if (First) B = p, First = false;
             Grow(B, p);
@@ -140,6 +155,7 @@ void TNearestIndex::RemoveItem(int32_t Item) {
         Removed[size_t(k)] = 1;
         Decrement(k);
         Refit(k);
+        Hint = LeafOf[size_t(k)];
     }
 }
 
@@ -159,6 +175,15 @@ struct TNearestIndex::TQuery {
         const double b = double(D) * (1 + 1e-12) + Slack;
         Bound2 = b * b;
     }
+    // The circle of the best distance lies strictly inside B, by the slack once more
+    // and the rounding of the split values (the keys' points in double) besides.
+    bool CircleInside(const TBox& B) const {
+        const double r = std::sqrt(Bound2) + Slack;
+        auto in = [r](double P, double Lo, double Hi) {
+            return P - r - 1e-15 * std::fabs(Lo) > Lo && P + r + 1e-15 * std::fabs(Hi) < Hi;
+        };
+        return in(Px, B.MinX, B.MaxX) && in(Py, B.MinY, B.MaxY);
+    }
     double BoxD2(const TBox& B) const {
         const double dx = Px < B.MinX ? B.MinX - Px : (Px > B.MaxX ? Px - B.MaxX : 0);
         const double dy = Py < B.MinY ? B.MinY - Py : (Py > B.MaxY ? Py - B.MaxY : 0);
@@ -173,7 +198,23 @@ bool TNearestIndex::Nearest(const Osy& P, const std::function<bool(const TKey&, 
     if (Empty()) return false;
     const double px = double(P.x), py = double(P.y);
     TQuery Q{P, px, py, 1e-9 + 1e-15 * (std::fabs(px) + std::fabs(py)), Better};
-    Search(1, 0, int32_t(Keys.size()), Q.BoxD2(Boxes[1]), Q);
+    if (Hint < 0) {
+        Search(1, 0, int32_t(Keys.size()), Q.BoxD2(Boxes[1]), Q);
+    } else {
+        // Up from the leaf of the last removal: at each node its other child, until the
+        // node's cell holds the whole circle of the best distance (no key outside it can
+        // be as near) or the root is done.
+        auto Visit = [&](int32_t Node) {
+            if (Alive[size_t(Node)] > 0)
+                Search(Node, NodeLo[size_t(Node)], NodeHi[size_t(Node)], Q.BoxD2(Boxes[size_t(Node)]), Q);
+        };
+        Visit(Hint);
+        for (int32_t Node = Hint; Node > 1;) {
+            Visit(Node ^ 1);
+            Node /= 2;
+            if (Q.Best >= 0 && Q.CircleInside(Cells[size_t(Node)])) break;
+        }
+    }
     Key = Q.Best;
     Distance = Q.BestD;
     return Key >= 0;

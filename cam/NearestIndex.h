@@ -1,9 +1,13 @@
 // A static 2D index over key points that are removed one by one, answering "which
 // remaining key is nearest to P". Built once in n log n; a query visits only the
-// boxes that can still hold something nearer, and removed keys drop out of the
-// counts so emptied parts of the tree are skipped; the boxes shrink to the keys left,
-// so a search late in the walk, among few keys far apart, still prunes as well as one
-// among many.
+// boxes that can still hold something nearer, and emptied parts of the tree are
+// skipped; the boxes shrink to the keys left, so a search late in the walk, among few
+// keys far apart, still prunes as well as one among many.
+//
+// A walk asks next near the key it removed last, so a query starts at that key's leaf
+// and climbs only until the circle of the best distance lies inside the part of the
+// plane the subtree stands for: a step of the walk costs about the same on any size
+// of layer instead of a descent from the root.
 //
 // Ties are decided by the caller: every key at exactly the best distance is offered
 // to Better(candidate, current best), so the order a plain scan would choose can be
@@ -55,7 +59,8 @@ private:
         double X, Y;
         int32_t Key;
     };
-    void Build(int32_t Node, int32_t Lo, int32_t Hi, std::vector<TSplitKey>& Split, const std::vector<TKey>& Given);
+    void Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell, std::vector<TSplitKey>& Split,
+               const std::vector<TKey>& Given);
     void IndexItems();
     struct TQuery;
     // Node's box lies D2 (squared) from the query point; it holds a key still.
@@ -66,10 +71,15 @@ private:
 
     std::vector<TKey> Keys;            // in tree order
     std::vector<uint8_t> Removed;      // per key
-    std::vector<int32_t> Alive;        // per node (1-based heap numbering)
-    std::vector<TBox> Boxes;           // per node
+    // Per node (1-based heap numbering): a leaf's keys left, an inner node's children
+    // that hold a key still. Only ever compared with 0, and so lowered only when a part
+    // empties: a removal costs no climb to the root.
+    std::vector<int32_t> Alive;
+    std::vector<TBox> Boxes;           // per node: of the keys left under it
+    std::vector<TBox> Cells;           // per node: the part of the plane its splits left it
     std::vector<int32_t> LeafOf;       // per key: its leaf node
-    std::vector<int32_t> LeafLo;       // per node: a leaf's first key
+    std::vector<int32_t> NodeLo, NodeHi;  // per node: its keys
+    int32_t Hint = -1;                 // the leaf of the key removed last
     std::vector<int32_t> ItemFirst;    // per item: its first place in ItemKeys (one more at the end)
     std::vector<int32_t> ItemKeys;     // the keys, item by item
 };
