@@ -273,9 +273,12 @@ void LayerLines(bool pack, TCfgOut& out) {
         if (pack) {
             out.Add(st.Packed);
             AddPackedLayerName(out, l.Name);
-            out.Add(l.Show ? ",1," : ",0,", 3);
-            AppendInt(out, int32_t(l.Color));
-            out.Add(l.Apply ? ",1" : ",0", 2);
+            // ",show,colour,apply" made on the stack and added at once.
+            char b[32];
+            std::memcpy(b, l.Show ? ",1," : ",0,", 3);
+            char* end = std::to_chars(b + 3, b + 16, int32_t(l.Color)).ptr;
+            std::memcpy(end, l.Apply ? ",1" : ",0", 2);
+            out.Add(b, size_t(end + 2 - b));
             out.EndLine();
         } else {
             out.Add(st.Name);

@@ -29,8 +29,12 @@ public:
     }
     void Add(std::string_view S) { Add(S.data(), S.size()); }
     void EndLine() {
-        if (CrLf) Add("\r\n", 2);
-        else Ends.push_back(Used);
+        if (!CrLf) return Ends.push_back(Used);
+        // Stored, not copied: every line ends here.
+        if (Used + 2 > Room) Grow(2);
+        Buf[Used] = '\r';
+        Buf[Used + 1] = '\n';
+        Used += 2;
     }
     // The text written (made with CrLf).
     std::string Text() const { return std::string(Buf.get(), Used); }
