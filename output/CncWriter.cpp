@@ -25,12 +25,6 @@ constexpr long MaxChords = 1000000;
 
 std::string Coord(Extended V) { return FormatNcNumber(3, V); }
 
-void Line(TCncRun& R, const std::string& Words) {
-    CncWriteLine(R, R.PendingG + Words + R.PendingF);
-    R.PendingG.clear();
-    R.PendingF.clear();
-}
-
 void Dispatch(TCncRun& R, int Pass) {
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
         if (!R.All && !(p->Flags & FlagSelected)) continue;

@@ -44,6 +44,15 @@ public:
         P += T.size();
     }
     void Put(char C) { Put(std::string_view(&C, 1)); }
+    // A number's text: a short one (the usual) as sixteen bytes at once, whatever its
+    // length, the line going on after its last character; the bytes after a text are
+    // its own zeros and are overwritten by what follows.
+    [[gnu::always_inline]] void Put(const TNcNumber& N) {
+        static_assert(sizeof N.Text >= 16);
+        if (N.Len == 0 || N.Len > 16 || size_t(Lim - P) < 16) return Put(N.View());
+        std::memcpy(P, N.Text, 16);
+        P += N.Len;
+    }
     // An axis word after its separator.
     void Word(const std::string& Sep, const std::string& Axis, std::string_view Value) {
         Put(Sep);
@@ -243,7 +252,10 @@ bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, 
                    bool Absolute, TNcNumber& I, TNcNumber& J) {
     const double cot = Ch / (2 * Sh);
     const double nx = -dy * cot, ny = dx * cot;
-    const double ox = Alfa > 0 ? dx / 2 + nx : dx / 2 - nx, oy = Alfa > 0 ? dy / 2 + ny : dy / 2 - ny;
+    // The side of the chord by a sign's product (exact), not a branch: arcs of both
+    // directions follow each other in any order.
+    const double side = Alfa > 0 ? 1.0 : -1.0;
+    const double ox = dx / 2 + side * nx, oy = dy / 2 + side * ny;
     const double Err = (std::fabs(sx) + std::fabs(sy) + std::fabs(dx) + std::fabs(dy) + std::fabs(nx) + std::fabs(ny)) * 0x1p-42;
     if (!std::isfinite(Err)) return false;
     return SureCoord(R, Absolute ? sx + ox : ox, Err, I) && SureCoord(R, Absolute ? sy + oy : oy, Err, J);
@@ -477,21 +489,21 @@ template <class P>
     }
     TLine line(R);
     line.Put(w.ArcX[Alfa >= 0]);
-    line.Put(xn.View());
+    line.Put(xn);
     line.Put(w.SepY);
-    line.Put(yn.View());
+    line.Put(yn);
     if (With3D) {
         line.Put(w.SepZ);
-        line.Put(zn.View());
+        line.Put(zn);
     }
     if (style == 'P') {
         line.Put(w.SepR);
-        line.Put(in.View());
+        line.Put(in);
     } else {
         line.Put(w.SepI);
-        line.Put(in.View());
+        line.Put(in);
         line.Put(w.SepJ);
-        line.Put(jn.View());
+        line.Put(jn);
     }
     line.End(w.EndFeed);
     R.ForceMove = false;
@@ -598,13 +610,13 @@ bool SameCoord(const Extended& A, const Extended& B) {
     SetNcScaled(R.LastY, w.Decimals, negy, ny);
     TLine line(R);
     line.Put(w.ArcX[Ccw]);
-    line.Put(R.LastX.View());
+    line.Put(R.LastX);
     line.Put(w.SepY);
-    line.Put(R.LastY.View());
+    line.Put(R.LastY);
     line.Put(w.SepI);
-    line.Put(in.View());
+    line.Put(in);
     line.Put(w.SepJ);
-    line.Put(jn.View());
+    line.Put(jn);
     line.End(w.EndFeed);
     R.ForceMove = false;
     R.MoveFrom.Set = true;
@@ -670,17 +682,17 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     if (!centred) CentreWordsSlow(R, S, E, Alfa, start, ss, es, xn, yn, sh, ch, in, jn);
     TLine line(R);
     line.Put(w.ArcX[ccw]);
-    line.Put(xn.View());
+    line.Put(xn);
     line.Put(w.SepY);
-    line.Put(yn.View());
+    line.Put(yn);
     if (With3D) {
         line.Put(w.SepZ);
-        line.Put(zn.View());
+        line.Put(zn);
     }
     line.Put(w.SepI);
-    line.Put(in.View());
+    line.Put(in);
     line.Put(w.SepJ);
-    line.Put(jn.View());
+    line.Put(jn);
     line.End(w.EndFeed);
     R.ForceMove = false;
     R.LastX.Set(xn);
@@ -858,7 +870,7 @@ void NcMoveZ(TNcRun& R, bool Rapid, Extended Z) {
     if (zn.Same(R.LastZ) && !R.ForceMove) return;
     TLine line(R);
     line.Put(w.MoveZ[Rapid]);
-    line.Put(zn.View());
+    line.Put(zn);
     line.End(Rapid ? w.EndRapid : w.EndFeed);
     R.ForceMove = false;
     R.LastZ.Set(zn);
@@ -886,14 +898,14 @@ void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) {
     }
     TLine line(R);
     line.Put(w.MoveX[Rapid]);
-    line.Put(R.LastX.View());
+    line.Put(R.LastX);
     line.Put(w.SepY);
-    line.Put(R.LastY.View());
+    line.Put(R.LastY);
     if (Rapid && R.APending && !R.Config.SouradniceA.empty()) {
         TNcNumber an;
         FormatNcNumber(an, R.Config.DesetinnychMistSouradnic, R.Tool().AngleA);
         line.Put(w.SepA);
-        line.Put(an.View());
+        line.Put(an);
         R.APending = false;
     }
     line.End(Rapid ? w.EndRapid : w.EndFeed);
@@ -911,11 +923,11 @@ void NcMoveXYZ(TNcRun& R, bool Rapid, const Osy3D& P) {
     if (xn.Same(R.LastX) && yn.Same(R.LastY) && zn.Same(R.LastZ) && !R.ForceMove) return;
     TLine line(R);
     line.Put(w.MoveX[Rapid]);
-    line.Put(xn.View());
+    line.Put(xn);
     line.Put(w.SepY);
-    line.Put(yn.View());
+    line.Put(yn);
     line.Put(w.SepZ);
-    line.Put(zn.View());
+    line.Put(zn);
     line.End(Rapid ? w.EndRapid : w.EndFeed);
     R.ForceMove = false;
     R.LastX.Set(xn);

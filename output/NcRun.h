@@ -121,7 +121,9 @@ inline constexpr const char* NcTriples = NcTriplesTable.T;
         // at once: the comparison and copies that read the text at once then take it
         // from that one store.
         const uint32_t whole = uint32_t(N / 1000), part = uint32_t(N % 1000);
-        const unsigned lead = whole >= 100 ? 0 : whole >= 10 ? 1 : 2;
+        // Leading zeros of the whole part counted without a branch: the lengths vary
+        // from number to number.
+        const unsigned lead = unsigned(whole < 10) + unsigned(whole < 100);
         uint32_t w, f;
         std::memcpy(&w, NcTriples + 4 * whole, 4);
         std::memcpy(&f, NcTriples + 4 * part, 4);
