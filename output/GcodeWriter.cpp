@@ -248,7 +248,7 @@ void Chords(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, const Osy&
 // last place of the coordinates and the radius (the sine and cosine included); Err is
 // far beyond that, and a word within Err of a rounding boundary gives false (ArcCenter
 // decides).
-bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, Extended Alfa, double Sh, double Ch,
+bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, const Extended& Alfa, double Sh, double Ch,
                    bool Absolute, TNcNumber& I, TNcNumber& J) {
     const double cot = Ch / (2 * Sh);
     const double nx = -dy * cot, ny = dx * cot;
@@ -262,7 +262,7 @@ bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, 
 }
 
 // The same of the written points s, e (distinct).
-bool CentreWords(const TNcRun& R, const Osy& s, const Osy& e, Extended Alfa, double Sh, double Ch, bool Absolute,
+bool CentreWords(const TNcRun& R, const Osy& s, const Osy& e, const Extended& Alfa, double Sh, double Ch, bool Absolute,
                  TNcNumber& I, TNcNumber& J) {
     const Extended ex = e.x - s.x, ey = e.y - s.y;
     // Angle() takes so short a chord, and one a hair below the direction 2 pi, as
@@ -594,7 +594,13 @@ bool SameCoord(const Extended& A, const Extended& B) {
     }
     last.Set = true;
     CopyXY(last.From, E);
-    last.Steps = es;
+    // Field by field: a copy of the whole record just made of single bytes would wait
+    // for those stores.
+    last.Steps.Quick = true;
+    last.Steps.NegX = negx;
+    last.Steps.NegY = negy;
+    last.Steps.X = nx;
+    last.Steps.Y = ny;
     TNcNumber in, jn;
     bool centred = false;
     if (StepsDecide(w, ss, es)) {
@@ -631,7 +637,9 @@ template <class P>
 void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     constexpr bool With3D = std::is_same_v<P, Osy3D>;
     const TNcWords& w = Words(R);
-    const bool ccw = Alfa >= 0;
+    // The sign from its bit: wherever the arc goes on from here its angle is neither
+    // zero nor a NaN (ArcGeneral takes those, whatever this says).
+    const bool ccw = !std::signbit(Alfa);
     double sh, ch;
     bool flat;
     if (!w.ArcCentre[ccw] || !QuickHalfAngle(w, S, E, Alfa, sh, ch, flat)) return ArcGeneral(R, S, E, Alfa);
