@@ -556,11 +556,22 @@ Extended NumAfterKey(const std::string& Line, const std::string& Letter) {
 
 namespace {
 
+// The first letter of a line's reading form, upper-cased ('\0' when it is empty): the
+// searches below pass over every line of a drawing, and most lines are told apart from
+// the words they look for by it, without their reading form.
+char FirstLetter(std::string_view Raw) {
+    for (const char c : Raw)
+        if (c != ' ' && c != '\r') return Up(c);
+    return '\0';
+}
+
 // The index of the first line at or after From whose reading form is Word; Lines.size()
 // when none is.
 size_t FindLine(const TViews& Lines, size_t From, std::string_view Word) {
     std::string scratch;
-    while (From < Lines.size() && !Is(ReadingForm(Lines[From], false, scratch), Word)) ++From;
+    while (From < Lines.size() &&
+           (FirstLetter(Lines[From]) != Word[0] || !Is(ReadingForm(Lines[From], false, scratch), Word)))
+        ++From;
     return From;
 }
 
@@ -576,6 +587,9 @@ std::string StructureProblem(const TViews& Lines, size_t& Objects, size_t& End) 
     std::vector<uint8_t> open;
     std::string scratch;
     for (++pos; pos < Lines.size(); ++pos) {
+        // Every word below starts with one of these letters.
+        const char first = FirstLetter(Lines[pos]);
+        if (first != 'E' && first != 'P' && first != 'T' && first != 'G') continue;
         const bool inText = !open.empty() && open.back() == Text;
         const std::string_view L = ReadingForm(Lines[pos], false, scratch);
         // In a text record only the end line written as such ends it: a text may say anything.

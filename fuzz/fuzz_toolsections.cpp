@@ -21,11 +21,9 @@
 namespace {
 
 // Every section reader gets the lines from its section's start on, as the job reader
-// hands them out.
-void ReadAll(const std::string& Path, const TLineViews& Lines) {
-    const TToolSectionLines of = ToolSectionLines(Lines);
+// hands them out (the live tools' TOOLS section: the working copy's is read on its own).
+void ReadAll(const std::string& Path, const TToolSectionLines& of) {
     LoadMillsetLines(Path, of.Of[tsTools], false);
-    LoadMillsetLines(Path, of.Of[tsTools], true);
     ToolFile::LoadToolTechSection(Path, false, &of.Of[tsTech]);
     ToolFile::LoadToolPlungesSection(Path, false, &of.Of[tsPlunges]);
     ToolFile::LoadToolOutsSection(Path, false, &of.Of[tsOuts]);
@@ -33,6 +31,14 @@ void ReadAll(const std::string& Path, const TLineViews& Lines) {
     ToolFile::LoadLibToolTech(Path, 0, -1, &of.Of[tsTech]);
     ToolFile::LoadLibToolPlunges(Path, 0, -1, &of.Of[tsPlunges]);
     ToolFile::LoadLibToolOuts(Path, 0, 0, &of.Of[tsOuts]);
+}
+
+// The TOOLS section's own text, from its start line to its end line (or the file's
+// last line), as the lines from its start on view it.
+std::string_view ToolsText(const TLineViews& From) {
+    if (From.empty()) return {};
+    const std::string_view end = From[std::min(SectionEnd(From, 1, "ENDTOOLS"), From.size() - 1)];
+    return std::string_view(From.front().data(), size_t(end.data() + end.size() - From.front().data()));
 }
 
 // The layers whose round trip is checked: the first few that the file names by a key
@@ -58,15 +64,21 @@ TToolLayers NamedLayers(const TLineViews& Lines) {
 // working copy's TOOLS section is checked on its own.
 std::string WriteAll(bool Pack, const TToolLayers& Only) {
     std::string w;
-    for (const auto& part : {MillsetLines(Pack, false, &Only), ToolFile::ToolTechLines(false, -1, -1, &Only),
-                             ToolFile::ToolPlungesLines(false, -1, -1, &Only),
-                             ToolFile::ToolOutsLines(false, -1, -1, &Only), ToolGeoLines(0),
-                             ToolFile::ToolTechLines(false, 0, -1), ToolFile::ToolPlungesLines(false, 0, -1),
-                             ToolFile::ToolOutsLines(false, 0, -1)})
-        for (const std::string& l : part) {
-            w += l;
-            w += "\r\n";
-        }
+    AppendMillset(w, Pack, false, &Only);
+    ToolFile::AppendToolTech(w, false, -1, -1, &Only);
+    ToolFile::AppendToolPlunges(w, false, -1, -1, &Only);
+    ToolFile::AppendToolOuts(w, false, -1, -1, &Only);
+    w += JoinTextLines(ToolGeoLines(0));
+    ToolFile::AppendToolTech(w, false, 0, -1);
+    ToolFile::AppendToolPlunges(w, false, 0, -1);
+    ToolFile::AppendToolOuts(w, false, 0, -1);
+    return w;
+}
+
+// The TOOLS section of the layers Only as the working copy (TmpCopy) or the live tools hold it.
+std::string ToolsOf(bool TmpCopy, const TToolLayers& Only) {
+    std::string w;
+    AppendMillset(w, true, TmpCopy, &Only);
     return w;
 }
 
@@ -76,17 +88,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // Every input leaves the start-up tools behind it: only the first makes them here.
     static const bool started = (FuzzRestoreToolGlob(), true);
     (void)started;
-    static TFuzzChecked checked;
-    FuzzBeginInput(0);
+    static TFuzzChecked checked, workingCopies;
+    FuzzBeginInput(FuzzKeepFolder);
     // The readers take the lines they are handed: the file only names them in messages.
     const std::string path = ProgramDir + "/in.set";
     ToolLibTmp = Glob.ToolLib;
-    ToolTmp = Glob.Tool;
     const TLineViews lines = SplitTextLineViews(std::string_view(reinterpret_cast<const char*>(Data), Size));
-    ReadAll(path, lines);
+    const TToolSectionLines sections = ToolSectionLines(lines);
     const TToolLayers only = NamedLayers(lines);
-    // The working copy reads the section as the live tools do.
-    FUZZ_REQUIRE(MillsetLines(true, true, &only) == MillsetLines(true, false, &only));
+    // The working copy, from the tools as the input found them, reads the section as the
+    // live tools do: what both then write follows from the section's text and the layers
+    // written (every input finds the same tools), so it is compared once per such text.
+    const TLineViews& tools = sections.Of[tsTools];
+    const bool workingCopy = !workingCopies.Before(only.to_string().append(ToolsText(tools)));
+    if (workingCopy) ToolTmp = Glob.Tool;
+    ReadAll(path, sections);
+    if (workingCopy) {
+        LoadMillsetLines(path, tools, true);
+        FUZZ_REQUIRE(ToolsOf(true, only) == ToolsOf(false, only));
+    }
     // One of the two forms per input (a full round of both costs twice the time). The
     // first text brings what was read into the form the writers give it; read back, it
     // must give a second text that reads back to itself (the third is only compared:
@@ -96,9 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const bool pack = Size % 2 == 0;
     const std::string first = WriteAll(pack, only);
     if (!checked.Before(first)) {
-        ReadAll(path, SplitTextLineViews(first));
+        ReadAll(path, ToolSectionLines(SplitTextLineViews(first)));
         const std::string second = WriteAll(pack, only);
-        ReadAll(path, SplitTextLineViews(second));
+        ReadAll(path, ToolSectionLines(SplitTextLineViews(second)));
         FUZZ_REQUIRE(WriteAll(pack, only) == second);
     }
     FuzzEndInput(0);

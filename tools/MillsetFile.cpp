@@ -39,13 +39,19 @@ std::string I(int32_t V) { return std::to_string(V); }
 const char* B(bool V) { return V ? "TRUE" : "FALSE"; }
 
 // Enumerations and their ranges.
+// A whole number from 0 to Hi: the number must convert and have no fraction (read once;
+// a whole number in the range truncates to itself).
+bool WholeIn(std::string_view S, Extended Hi, int32_t& V) {
+    Extended x = 0;
+    if (!SecNum(S, x) || x != std::trunc(x) || x < 0 || x > Hi) return false;
+    V = int32_t(x);
+    return true;
+}
+
 template <typename E>
 void EnumField(std::string_view S, E& F, int32_t Hi) {
     int32_t i = 0;
-    // A plain integer: the number must convert and have no fraction.
-    Extended x = 0;
-    if (!SecNum(S, x) || x != std::trunc(x) || !SecTrunc(S, i) || i < 0 || i > Hi) return;
-    F = E(i);
+    if (WholeIn(S, Hi, i)) F = E(i);
 }
 
 // The keyed form: one key per tool field.
@@ -144,8 +150,7 @@ void ReadCompactToolLine(std::string_view Value, TTool& T) {
     auto flag = [&](bool& F) {
         if (!r.Next(f)) return false;
         int32_t i = 0;
-        Extended x = 0;
-        if (SecNum(f, x) && x == std::trunc(x) && SecTrunc(f, i) && i >= 0) F = i > 0;
+        if (WholeIn(f, INT32_MAX, i)) F = i > 0;
         return true;
     };
     auto text = [&](std::string& F) { return r.Next(f) && (TextIn(f, F), true); };

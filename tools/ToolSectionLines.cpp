@@ -55,23 +55,46 @@ size_t SectionStart(const TLineViews& Lines, std::string_view Start) {
     return std::string::npos;
 }
 
+namespace {
+
+// The start word that a line whose text (after its blanks) begins at P may hold, told by
+// its first two letters, which differ between the words: tsCount when none. Every line
+// of a file is looked at, so each costs a switch and a test or two.
+static_assert(ToolSectionWords[tsTools].substr(0, 2) == "TO" && ToolSectionWords[tsTech].substr(0, 2) == "TE" &&
+              ToolSectionWords[tsPlunges][0] == 'P' && ToolSectionWords[tsOuts][0] == 'O' &&
+              ToolSectionWords[tsGeo].size() == 3 && ToolSectionWords[tsGeo][0] == 'G');
+size_t WordByLetters(const char* P, const char* End) {
+    if (End - P < 3) return tsCount;  // shorter than "GEO"
+    switch (P[0]) {
+        case 'T': return P[1] == 'O' ? tsTools : P[1] == 'E' ? tsTech : tsCount;
+        case 'P': return tsPlunges;
+        case 'O': return tsOuts;
+        case 'G': return tsGeo;
+        default: return tsCount;
+    }
+}
+
+}  // namespace
+
 TToolSectionLines ToolSectionLines(const TLineViews& Lines) {
     TToolSectionLines r;
     size_t left = tsCount;
     for (size_t i = 0; i < Lines.size() && left; ++i) {
-        // Only a line that starts (after blanks) with a start word's first letter may be one.
-        // A line is refused by its first letter for every word but the one or two that
-        // start with it.
-        const std::string_view l = Lines[i];
-        const size_t b = l.find_first_not_of(' ');
-        if (b == std::string_view::npos) continue;
-        for (size_t k = 0; k < tsCount; ++k)
-            if (ToolSectionWords[k][0] == l[b] && r.Of[k].empty() && PlainKeyIs(l, ToolSectionWords[k])) {
-                r.Of[k].assign(Lines.begin() + std::ptrdiff_t(i), Lines.end());
-                --left;
-            }
+        const char* p = Lines[i].data();
+        const char* const end = p + Lines[i].size();
+        while (p < end && *p == ' ') ++p;
+        const size_t k = WordByLetters(p, end);
+        if (k == tsCount || !r.Of[k].empty() || !PlainKeyIs(Lines[i], ToolSectionWords[k])) continue;
+        r.Of[k].assign(Lines.begin() + std::ptrdiff_t(i), Lines.end());
+        --left;
     }
     return r;
+}
+
+size_t SectionEnd(const TLineViews& Lines, size_t First, std::string_view End) {
+    for (size_t i = First; i < Lines.size(); ++i)
+        if (PlainKeyIs(Lines[i], End)) return i;
+    return Lines.size();
 }
 
 void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string_view End,

@@ -46,6 +46,9 @@ struct TToolSectionLines {
     TLineViews Of[tsCount];
 };
 TToolSectionLines ToolSectionLines(const TLineViews& Lines);
+// The index of the line that ends the section whose lines start at First (SectionStart's
+// index), for an End word without blanks or "=": where ForEachSectionLine stops.
+size_t SectionEnd(const TLineViews& Lines, size_t First, std::string_view End);
 // Each(line) for every line SectionOfLines gives, from First (SectionStart's index) on,
 // none of them kept (a job's TOOLS section holds tens of thousands).
 template <typename F>
