@@ -35,7 +35,9 @@ TNearestIndex::TNearestIndex(std::vector<TKey> Given) {
     Keys.resize(Given.size());
     // The root's cell: the whole plane (finite, for the rounding margin of CircleInside).
     constexpr double Far = std::numeric_limits<double>::max();
-    Build(1, 0, n, {-Far, -Far, Far, Far}, Split, Given);
+    TBox Ext{Split[0].X, Split[0].Y, Split[0].X, Split[0].Y};
+    for (const TSplitKey& k : Split) Grow(Ext, {k.X, k.Y, k.X, k.Y});
+    Build(1, 0, n, {-Far, -Far, Far, Far}, Ext, Split, Given);
     IndexItems();
 }
 
@@ -74,8 +76,8 @@ void TNearestIndex::Grow(TBox& B, const TBox& O) {
     B.MaxX = std::max(B.MaxX, O.MaxX), B.MaxY = std::max(B.MaxY, O.MaxY);
 }
 
-void TNearestIndex::Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell, std::vector<TSplitKey>& Split,
-                          const std::vector<TKey>& Given) {
+void TNearestIndex::Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell, const TBox& Ext,
+                          std::vector<TSplitKey>& Split, const std::vector<TKey>& Given) {
     Cells[size_t(Node)] = Cell;
     NodeLo[size_t(Node)] = Lo;
     NodeHi[size_t(Node)] = Hi;
@@ -93,34 +95,30 @@ void TNearestIndex::Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell
         return;
     }
     Alive[size_t(Node)] = 2;
-    double MinX = Split[size_t(Lo)].X, MaxX = MinX, MinY = Split[size_t(Lo)].Y, MaxY = MinY;
-    for (int32_t i = Lo + 1; i < Hi; ++i) {
-        const TSplitKey& k = Split[size_t(i)];
-        MinX = std::min(MinX, k.X), MaxX = std::max(MaxX, k.X);
-        MinY = std::min(MinY, k.Y), MaxY = std::max(MaxY, k.Y);
-    }
-    // Split across the wider side: keeps the boxes square-ish for any input.
+    // Split across the wider side of the node's extent (the keys' box cut by the splits
+    // above, not measured again at every level): keeps the boxes square-ish for any
+    // input.
     const int32_t Mid = (Lo + Hi) / 2;
     const auto First = Split.begin() + Lo, Nth = Split.begin() + Mid, Last = Split.begin() + Hi;
     // The keys below the split lie at or before its value, those above at or after it
     // (in double; the exact points within the query's slack of it).
-    TBox LoCell = Cell, HiCell = Cell;
-    if (MaxX - MinX >= MaxY - MinY) {
+    TBox LoCell = Cell, HiCell = Cell, LoExt = Ext, HiExt = Ext;
+    if (Ext.MaxX - Ext.MinX >= Ext.MaxY - Ext.MinY) {
         std::nth_element(First, Nth, Last, [](const TSplitKey& a, const TSplitKey& b) { return a.X < b.X; });
-        LoCell.MaxX = HiCell.MinX = Nth->X;
+        LoCell.MaxX = HiCell.MinX = LoExt.MaxX = HiExt.MinX = Nth->X;
     } else {
         std::nth_element(First, Nth, Last, [](const TSplitKey& a, const TSplitKey& b) { return a.Y < b.Y; });
-        LoCell.MaxY = HiCell.MinY = Nth->Y;
+        LoCell.MaxY = HiCell.MinY = LoExt.MaxY = HiExt.MinY = Nth->Y;
     }
-    Build(2 * Node, Lo, Mid, LoCell, Split, Given);
-    Build(2 * Node + 1, Mid, Hi, HiCell, Split, Given);
+    Build(2 * Node, Lo, Mid, LoCell, LoExt, Split, Given);
+    Build(2 * Node + 1, Mid, Hi, HiCell, HiExt, Split, Given);
     B = Boxes[size_t(2 * Node)];
     Grow(B, Boxes[size_t(2 * Node + 1)]);
 }
 
 void TNearestIndex::Decrement(int32_t Key) {
-    for (int32_t Node = LeafOf[size_t(Key)]; Node >= 1 && --Alive[size_t(Node)] == 0; Node /= 2) {
-    }
+    int32_t Node = LeafOf[size_t(Key)];
+    while (Node >= 1 && --Alive[size_t(Node)] == 0) Node /= 2;
 }
 
 void TNearestIndex::Refit(int32_t Key) {

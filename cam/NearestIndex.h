@@ -59,7 +59,7 @@ private:
         double X, Y;
         int32_t Key;
     };
-    void Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell, std::vector<TSplitKey>& Split,
+    void Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell, const TBox& Ext, std::vector<TSplitKey>& Split,
                const std::vector<TKey>& Given);
     void IndexItems();
     struct TQuery;

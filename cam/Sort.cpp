@@ -58,13 +58,22 @@ bool Takes(TObjHeader* p, uint8_t Layer) {
     return p->Type == ObjGroup ? EnGroup.Contents(Layer, p) : p->Layer == Layer;
 }
 
+// What a step of the walk reads of an object: kept apart from the items, small and in
+// the tree's order.
+struct TWalkItem {
+    TObjHeader* Obj;
+    int32_t Old;   // its item
+    bool FromEnd;
+};
+
 // Renumbers the objects in the tree's order (keys 2 i and 2 i + 1 belong to object i):
-// the walk goes from an object to a near one, so it then reads Items and the index's
-// per-object arrays close to where it read last instead of all over them, which on a
-// large layer is a cache miss at every step. Pos gets each object's place in the list
-// it came in, ItemAt the object at each place.
-void NumberInTreeOrder(TNearestIndex& Index, std::vector<TSortItem>& Items, std::vector<int32_t>& Pos,
-                       std::vector<int32_t>& ItemAt) {
+// the walk goes from an object to a near one, so it then reads Walk, Exit and the
+// index's per-object arrays close to where it read last instead of all over them,
+// which on a large layer is a cache miss at every step. Pos gets each object's place in
+// the list it came in, ItemAt the object at each place; Exit where the machine leaves
+// each object when it enters at its start.
+void NumberInTreeOrder(TNearestIndex& Index, const std::vector<TSortItem>& Items, std::vector<int32_t>& Pos,
+                       std::vector<int32_t>& ItemAt, std::vector<TWalkItem>& Walk, std::vector<Osy>& Exit) {
     const size_t n = Items.size();
     std::vector<int32_t> NewOf(n, -1);
     Pos.assign(n, -1);
@@ -80,13 +89,14 @@ void NumberInTreeOrder(TNearestIndex& Index, std::vector<TSortItem>& Items, std:
         NewKeyItem[2 * i + 1] = 2 * NewOf[i] + 1;
     }
     Index.RenameItems(NewKeyItem);
-    std::vector<TSortItem> InTreeOrder;
-    InTreeOrder.reserve(n);
+    Walk.resize(n);
+    Exit.resize(n);
     for (size_t j = 0; j < n; ++j) {
-        InTreeOrder.push_back(Items[size_t(Pos[j])]);
+        const TSortItem& It = Items[size_t(Pos[j])];
+        Walk[j] = {It.Obj, Pos[j], It.FromEnd};
+        Exit[j] = It.E;
         ItemAt[size_t(Pos[j])] = int32_t(j);
     }
-    Items.swap(InTreeOrder);
 }
 
 }  // namespace
@@ -145,7 +155,9 @@ void SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
     // the swaps, because equal distances go to whichever object stands earlier in the
     // list at that moment. ItemAt is the object at each place.
     std::vector<int32_t> Pos, ItemAt;
-    NumberInTreeOrder(Index, Items, Pos, ItemAt);
+    std::vector<TWalkItem> Walk;
+    std::vector<Osy> Exit;
+    NumberInTreeOrder(Index, Items, Pos, ItemAt, Walk, Exit);
     auto Better = [&](const TNearestIndex::TKey& A, const TNearestIndex::TKey& B) {
         const int32_t pa = Pos[size_t(Item(A.Item))], pb = Pos[size_t(Item(B.Item))];
         return pa != pb ? pa < pb : (A.Item % 2) < (B.Item % 2);
@@ -158,12 +170,10 @@ void SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
         if (!Index.Nearest(Cur, Better, Key, D)) break;
         const int32_t KeyItem = Index.At(Key).Item;
         const int32_t b = Item(KeyItem);
-        TSortItem& Best = Items[size_t(b)];
-        if (KeyItem % 2 == 1) {
-            // Entered from its end: the polyline is turned round.
-            EnPline.ChangeDir(Best.Obj);
-            std::swap(Best.S, Best.E);
-        }
+        const TWalkItem& Best = Walk[size_t(b)];
+        // Entered from its end: the polyline is turned round and left at its old start.
+        const bool Reversed = KeyItem % 2 == 1;
+        if (Reversed) EnPline.ChangeDir(Best.Obj);
         const int32_t j = Pos[size_t(b)];
         if (j != s) {
             const int32_t a = ItemAt[size_t(s)];
@@ -174,13 +184,13 @@ void SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
         }
         Index.RemoveItem(2 * b);
         if (Best.FromEnd) Index.RemoveItem(2 * b + 1);
-        Cur = Best.E;
+        Cur = Reversed ? Items[size_t(Best.Old)].S : Exit[size_t(b)];
         if (Progress) {
             const Extended Left = Extended(n - s - 1);
             Report(int32_t(std::lround(double((n2 - Left * Left) * 100 / n2))));
         }
     }
-    for (int32_t s = 0; s < n; ++s) AppendObj(Items[size_t(ItemAt[size_t(s)])].Obj, StartAdr, EndAdr);
+    for (int32_t s = 0; s < n; ++s) AppendObj(Walk[size_t(ItemAt[size_t(s)])].Obj, StartAdr, EndAdr);
     Report(100);
 }
 
