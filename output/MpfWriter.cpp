@@ -1,5 +1,6 @@
 // Blocks of the Sinumerik program: numbering, the 39-character limit, number format,
 // spindle, coolant, feed and motion words.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -105,18 +106,30 @@ void MpfWriteLine(TMpfRun& R, const std::string& Text) {
 void MpfWriteBlock(TMpfRun& R, const std::string& Text) {
     if (Text.empty()) return;
     R.BlockCounter += R.BlockIncrement;
-    std::string line = Utf8ToCp1250(R.BlockIncrement > 0 ? "N" + std::to_string(R.BlockCounter) + " " + Text : Text);
-    if (line.size() > MaxBlock) {
+    // Put together at the program's end: the number, then the text in the code page
+    // of the file (plain ASCII, every move block, is the same there).
+    const size_t start = R.Out.size();
+    if (R.BlockIncrement > 0) {
+        char number[24];
+        R.Out += 'N';
+        R.Out.append(number, size_t(std::to_chars(number, number + sizeof number, R.BlockCounter).ptr - number));
+        R.Out += ' ';
+    }
+    if (std::all_of(Text.begin(), Text.end(), [](char c) { return uint8_t(c) < 0x80; }))
+        R.Out += Text;
+    else
+        R.Out += Utf8ToCp1250(Text);
+    if (R.Out.size() - start > MaxBlock) {
         // The control reads no longer block. A comment may lose its end; a cut word
         // would move the machine elsewhere, so such a program is not written at all.
-        const size_t comment = line.find(';');
-        if (comment == std::string::npos || comment > MaxBlock) {
-            if (R.LongBlock.empty()) R.LongBlock = Cp1250ToUtf8(line);
+        const size_t comment = R.Out.find(';', start);
+        if (comment == std::string::npos || comment - start > MaxBlock) {
+            if (R.LongBlock.empty()) R.LongBlock = Cp1250ToUtf8(R.Out.substr(start));
+            R.Out.resize(start);
             return;
         }
-        line.resize(MaxBlock);
+        R.Out.resize(start + MaxBlock);
     }
-    R.Out += line;
     R.Out += "\r\n";
     if (R.Out.size() >= FlushSize) R.Flush();
 }
