@@ -1,5 +1,6 @@
 #include "output/UniNcp.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "core/Glob.h"
@@ -21,6 +22,20 @@ public:
 
 private:
     static std::string XY(const Osy& P) { return "X" + NcpNumber(P.x) + " Y" + NcpNumber(P.y); }
+
+    // The lines of the segments are put together in one text kept for the run: a
+    // program has a line per segment.
+    std::string Text;
+    static void AppendNumber(std::string& To, Extended V) {
+        char digits[24];
+        To.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, RoundHalfEven(V * 1000)).ptr - digits));
+    }
+    static void AppendXY(std::string& To, const Osy& P) {
+        To += 'X';
+        AppendNumber(To, P.x);
+        To += " Y";
+        AppendNumber(To, P.y);
+    }
 
     void Header() override {
         Line("; Vytvoreno programem Kestrilon 2.5 beta 6");
@@ -82,13 +97,21 @@ private:
 
     void Segment(const Osy& From, const Osy& E, Extended Alfa) {
         if (std::fabs(Alfa) <= CoordTol) {
-            Line("MOVEABS " + XY(E));
+            Text = "MOVEABS ";
+            AppendXY(Text, E);
+            Line(Text);
             return;
         }
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
-        Line(std::string(Alfa > 0 ? "CCWABS" : "CWABS") + " I" + NcpNumber(C.x) + " J" + NcpNumber(C.y) + " " + XY(E));
+        Text = Alfa > 0 ? "CCWABS I" : "CWABS I";
+        AppendNumber(Text, C.x);
+        Text += " J";
+        AppendNumber(Text, C.y);
+        Text += ' ';
+        AppendXY(Text, E);
+        Line(Text);
     }
 
     void Cut(const Osy& S, int Pass, int Kind) {
