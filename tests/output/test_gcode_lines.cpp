@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -218,6 +219,47 @@ TEST_F(GcodeLinesTest, NumbersAreThePrintfDigits) {
             if (w[0] == '-' && w.find_first_not_of("-0.") == std::string::npos) w.erase(0, 1);
             ASSERT_EQ(FormatNcNumber(k, v), w) << k;
         }
+}
+
+// The double of an extended coordinate taken from its bits is the FPU's, ties to even
+// and a carry into the exponent included; a value whose double would not be normal
+// is left to the FPU.
+TEST_F(GcodeLinesTest, CoordinateBitsGiveTheFpuDouble) {
+    std::mt19937_64 gen(3);
+    std::vector<Extended> values = {1, 0.1L, 1e300L, -123.4565L, 1.0L + 0x1p-53L, 1.0L + 0x3p-53L, 2.0L - 0x1p-64L,
+                                    0x1.fffffffffffffp1023L, 0x1.fffffffffffff8p1023L, 0x1p-1022L, 0x1p-1023L,
+                                    0, -0.0L, 1e-4000L, 1e4000L};
+    for (int i = 0; i < 20000; ++i) {
+        // Significands that end exactly at, just below and just above a half of double's last place.
+        const uint64_t m = (gen() | (1ULL << 63)) & ~uint64_t(0x7FF);
+        for (uint64_t low : {uint64_t(0x400), uint64_t(0x3FF), uint64_t(0x401), gen() & 0x7FF})
+            values.push_back((gen() % 2 ? -1 : 1) * std::ldexp(Extended(m | low), int(gen() % 80) - 100));
+    }
+    for (Extended v : values) {
+        double d = 0;
+        bool negative = false;
+        const double fpu = double(v);
+        if (NcExtToDouble(v, d, negative)) {
+            ASSERT_EQ(std::memcmp(&d, &fpu, sizeof d), 0) << double(v);
+            ASSERT_EQ(negative, v < 0);
+        } else {
+            ASSERT_TRUE(v == 0 || !std::isnormal(fpu)) << double(v);
+        }
+    }
+}
+
+// Line numbers count on by any step across every new digit, as far as the step is
+// counted in the digits and where it is not.
+TEST_F(GcodeLinesTest, LineNumbersCountOnAcrossNewDigits) {
+    StartObj(Osy{0, 0});
+    for (int i = 1; i <= 1100; ++i) AddSeg(Osy{Extended(i % 2), Extended(i) / 100}, 0, CoordTol);
+    MakeObj(1, DS(), DE());
+    for (int64_t step : {1, 7, 999999, 1000000}) {
+        const auto l = Lines("CislovaniRadku='N'\nOddelovacCislovani=' '\nInkrementRadku='" + std::to_string(step) + "'\n");
+        ASSERT_GT(l.size(), 1100u);
+        for (size_t i = 0; i < l.size(); ++i)
+            ASSERT_EQ(l[i].substr(0, l[i].find(' ')), "N" + std::to_string(step * int64_t(i + 1))) << step << " " << i;
+    }
 }
 
 // The centre words of an arc are those of ArcCenter's centre of the arc's ends as

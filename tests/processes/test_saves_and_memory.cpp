@@ -15,10 +15,13 @@
 #include <fstream>
 #include <functional>
 
+#include "core/Glob.h"
+#include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "formats/UniDXF.h"
 #include "formats/UniYDF.h"
+#include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "processes/FailingAlloc.h"
 #include "shell/MainVars.h"
@@ -220,6 +223,36 @@ TEST_F(ProcessTest, DISABLED_FileSizeLimit) {
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(MainVars.FileSaved);
     EXPECT_FALSE(std::filesystem::exists(job));
+    EXPECT_EQ(TempFilesIn(ChildFolder()), 0);
+}
+
+// A G-code program that passes the limit in a block written while the next one is
+// made fails as a whole: the user is told, no file is left, neither the program nor
+// its temporary file.
+TEST_F(ProcessTest, NcProgramPastAFileSizeLimitFails) {
+    const int status = RunChild("NcFileSizeLimit", Dir(), [] { SetLimit(RLIMIT_FSIZE, 1536 << 10); });
+    EXPECT_TRUE(ExitedOk(status)) << status;
+}
+
+TEST_F(ProcessTest, DISABLED_NcFileSizeLimit) {
+    TCmdHarness H(ChildFolder(), TCmdHarness::TStartUp::Program);
+    ASSERT_TRUE(WriteFileSafe(ChildFolder() + "/Gcode.cfg", ""));
+    // Zigzags of 150,000 segments: a program of several blocks.
+    for (int row = 0; row < 150; ++row) {
+        TObjHeader* r = AllocObj(PlineSizeFor(1000), ObjPline);
+        r->Layer = 1;
+        AsPline(r)->S = Osy{0, Extended(row)};
+        for (int32_t i = 0; i < 1000; ++i)
+            PlineSegs(r)[i] = TPlineSeg{0, Osy{Extended(i + 1) * 0.5L, row + (i % 2) * 0.3L}};
+        AppendObj(r, MainVars.DataStart, MainVars.DataEnd);
+    }
+    Glob.TabLayer[1].Show = true;
+    const std::string nc = ChildFolder() + "/job.nc";
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + nc);
+    EXPECT_FALSE(SaveNc(nc, true));
+    EXPECT_TRUE(R.Done());
+    EXPECT_FALSE(std::filesystem::exists(nc));
     EXPECT_EQ(TempFilesIn(ChildFolder()), 0);
 }
 
