@@ -1,6 +1,7 @@
 #include "output/UniGravoGraph.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/Glob.h"
@@ -25,6 +26,12 @@ public:
     using TNcDialect::TNcDialect;
 
 private:
+    std::string Text;
+    static void AppendUnits(std::string& To, Extended Mm) {
+        char digits[24];
+        To.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, RoundHalfEven(Mm * UnitsPerMm)).ptr - digits));
+    }
+
     void Header() override {
         Line("IN; PA; PU;");
         Line("!MC 0;");
@@ -60,7 +67,13 @@ private:
         Line("PD;");
         WalkPline(A, [&](const Osy& From, const Osy& E, Extended Alfa) {
             if (std::fabs(Alfa) <= CoordTol) {
-                Line("PA" + Pt(E) + ";");
+                // A line per segment: put together in one text kept for the run.
+                Text = "PA";
+                AppendUnits(Text, E.x);
+                Text += ',';
+                AppendUnits(Text, E.y);
+                Text += ';';
+                Line(Text);
                 return;
             }
             Osy C;

@@ -27,9 +27,19 @@ public:
 private:
     const TSpolParObr& Par() const { return Glob.SpolParObr; }
 
+    // A move line put together in one text kept for the run: a program has a line
+    // per segment.
+    std::string Text;
     void Move(bool Rapid, Extended X, Extended Y, Extended Z, const char* Comment = "") {
-        Line(std::string("Axyz ") + (Rapid ? "1, " : "0, ") + FormatMcrNumber(X) + ", " + FormatMcrNumber(Y) + ", " +
-             FormatMcrNumber(Z) + ", 0, 0;" + Comment);
+        Text = Rapid ? "Axyz 1, " : "Axyz 0, ";
+        Text += FormatMcrNumber(X);
+        Text += ", ";
+        Text += FormatMcrNumber(Y);
+        Text += ", ";
+        Text += FormatMcrNumber(Z);
+        Text += ", 0, 0;";
+        Text += Comment;
+        Line(Text);
     }
     void Feed(Extended MmPerSec, const char* Comment) {
         const std::string f = FormatMcrNumber(MmPerSec * 0.06L);
