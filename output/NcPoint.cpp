@@ -129,7 +129,7 @@ void NcPlineCut(TNcRun& R, TObjHeader* Pline, int K, int Pass) {
     // once stalls the loads that follow.
     const Osy* prev = &AsPline(Pline)->S;
     for (int32_t i = 0; i < n; ++i) {
-        if (std::fabs(seg[i].Alfa) <= CoordTol)
+        if (NcStraight(seg[i].Alfa))
             NcMoveXY(R, false, seg[i].E);
         else
             NcArcXY(R, *prev, seg[i].E, seg[i].Alfa);

@@ -210,6 +210,28 @@ void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
     return true;
 }
 
+// |Alfa| <= CoordTol, a segment's angle of a straight segment, decided by the exponent
+// of the 80-bit format where it tells: below the tolerance's exponent the value is
+// smaller, above it larger (a NaN too, which the comparison calls no straight line);
+// the FPU compares the rest.
+[[gnu::always_inline]] inline bool NcStraight(const Extended& Alfa) {
+    static constexpr int TolExp = [] {
+        int e = 0;
+        for (Extended t = CoordTol; t < 1; t *= 2) --e;
+        return e + 16383;  // the biased exponent of CoordTol: 2^(e) <= CoordTol < 2^(e+1)
+    }();
+    uint64_t m;
+    uint16_t se;
+    std::memcpy(&m, &Alfa, sizeof m);
+    std::memcpy(&se, reinterpret_cast<const char*>(&Alfa) + sizeof m, sizeof se);
+    const int e = se & 0x7FFF;
+    if ((m >> 63) || e == 0) {
+        if (e < TolExp) return true;
+        if (e > TolExp) return false;
+    }
+    return std::fabs(Alfa) <= CoordTol;
+}
+
 // The text of the quick rounding N of a value of sign Negative, with its steps.
 [[gnu::always_inline]] inline void SetNcScaled(TNcNumber& Out, int K, bool Negative, uint64_t N) {
     FormatNcScaled(Out, K, Negative, N);
