@@ -24,15 +24,25 @@ corpus_of() {
     *) echo "${1#fuzz_}" ;;
   esac
 }
+# A target's own libFuzzer options: fuzz/<target>.options, "name = value" lines under
+# "[libfuzzer]" (the form OSS-Fuzz reads), each given as -name=value.
+options_of() {
+  local f="fuzz/$1.options"
+  [ -f "$f" ] || return 0
+  awk '/^[ \t]*#/ { next } /^\[/ { s = ($0 == "[libfuzzer]") } s && /=/ { gsub(/[ \t\r]/, ""); print "-" $0 }' "$f"
+}
 run_one() {
   local t=$1 scratch="$SCRATCH/$1" found="$BUILD/findings/$1"
   mkdir -p "$scratch" "$found"
   local corpus="tests/data/$(corpus_of "$t")/corpus"
   [ -d "$corpus" ] || corpus=
+  local opts
+  opts=$(options_of "$t")
   # One process per scratch folder: reloading it every second (libFuzzer's default, for
   # processes that share a folder) would only reread and rerun the process's own inputs.
+  # shellcheck disable=SC2086 # the options are words of their own
   if "$BUILD/fuzz/$t" -max_total_time="$SECONDS_EACH" -artifact_prefix="$found/" -print_final_stats=1 -reload=0 \
-       "$scratch" $corpus >"$BUILD/$t.log" 2>&1; then
+       $opts "$scratch" $corpus >"$BUILD/$t.log" 2>&1; then
     local runs rate
     runs=$(grep -o 'number_of_executed_units: *[0-9]*' "$BUILD/$t.log" | grep -o '[0-9]*$')
     rate=$(grep -o 'average_exec_per_sec: *[0-9]*' "$BUILD/$t.log" | grep -o '[0-9]*$')
@@ -42,7 +52,7 @@ run_one() {
     return 1
   fi
 }
-export -f corpus_of run_one
+export -f corpus_of options_of run_one
 # The targets write their files into a temporary folder: in memory they are not slowed
 # down by the disk (every safe write syncs its file).
 [ -d /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
