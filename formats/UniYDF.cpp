@@ -306,8 +306,6 @@ namespace {
 class TObjectBatches {
 public:
     TObjectBatches(const TOpLinks& Links, bool AllObjects) : Links(Links), AllObjects(AllObjects) {
-        const unsigned cores = std::thread::hardware_concurrency();
-        Window = std::clamp<size_t>(cores, 2, 4);
         // A drawing of one batch is made when it is asked for: threads would run beside
         // nothing but the sections before the block, and starting them costs more than a
         // small drawing's text.
@@ -316,6 +314,8 @@ public:
             Alone = true;
             return;
         }
+        const unsigned cores = std::thread::hardware_concurrency();
+        Window = std::clamp<size_t>(cores, 2, 4);
         try {
             Finder = std::thread([this] { FindBatches(); });
         } catch (const std::system_error&) {

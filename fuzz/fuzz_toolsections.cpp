@@ -122,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FUZZ_REQUIRE(WriteAll(pack, only) == second);
     }
     FuzzEndInput(0);
-    FuzzRestoreToolGlob();
+    // Of the settings record the readers change the live tools and the common machining
+    // parameters alone.
+    Glob.Tool = FuzzToolStart().Tool;
+    Glob.SpolParObr = FuzzToolStart().SpolParObr;
     return 0;
 }

@@ -212,19 +212,26 @@ int LayerKey(std::string_view K) {
 template <typename F>
 bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const char* Start,
                       const char* End, const char* What, F Apply) {
+    auto each = [&Apply](const TSectionLine& l) {
+        if (const int n = LayerKey(l.Key); n && l.HasVal) Apply(n, l.Val);
+    };
+    // Lines read already are taken one by one where they are (a job's PLUNGES section
+    // holds hundreds).
+    if (Lines) {
+        const size_t first = SectionStart(*Lines, Start);
+        if (first == std::string::npos) return false;
+        ForEachSectionLine(*Lines, first, End, each);
+        return true;
+    }
     std::vector<TSectionLine> L;
     std::vector<std::string> read;
     bool found = false;
-    if (Lines) {
-        SectionOfLines(*Lines, Start, End, L, found);
-    } else if (!TextFileExists(File)) {
+    if (!TextFileExists(File)) {
         WriteLog(std::string("Err:FAILED Load tool ") + What + ", file not found");
         return false;
-    } else if (!ReadSection(File, Start, End, read, L, found)) {
-        return false;
     }
-    for (const TSectionLine& l : L)
-        if (const int n = LayerKey(l.Key); n && l.HasVal) Apply(n, l.Val);
+    if (!ReadSection(File, Start, End, read, L, found)) return false;
+    for (const TSectionLine& l : L) each(l);
     return found;
 }
 
