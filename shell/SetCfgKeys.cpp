@@ -217,7 +217,8 @@ void EditNumber(Keys& k, const char* key, EditOf edit) {
          },
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              Extended x;
-             if (TEdit* t = e.Edit(); t && ReadNumber(v, x)) t->Text = CfgRegionalReal(x);
+             char b[CfgRealRoom];
+             if (TEdit* t = e.Edit(); t && ReadNumber(v, x)) t->Text.assign(b, CfgRegionalRealChars(x, b));
          });
     k.back().Edit = edit;
 }
