@@ -31,7 +31,10 @@ constexpr const char* LogFileName = "Kestrilon-Station.log";
 
 }  // namespace
 
-std::string LogTimeText() {
+namespace {
+
+// Appends "hh:nn:ss.zzz" of now to Out.
+void AppendTimeText(std::string& Out) {
     TLogState& S = State();
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -44,9 +47,17 @@ std::string LogTimeText() {
     }
     // Every log line carries the time: the milliseconds without a formatted print.
     const int ms = static_cast<int>(ts.tv_nsec / 1000000) % 1000;
-    std::string text = S.CachedHms;
-    const char digits[4] = {'.', char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
-    text.append(digits, sizeof digits);
+    const char digits[12] = {S.CachedHms[0], S.CachedHms[1], S.CachedHms[2], S.CachedHms[3],
+                             S.CachedHms[4], S.CachedHms[5], S.CachedHms[6], S.CachedHms[7],
+                             '.', char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
+    Out.append(digits, sizeof digits);
+}
+
+}  // namespace
+
+std::string LogTimeText() {
+    std::string text;
+    AppendTimeText(text);
     return text;
 }
 
@@ -75,8 +86,10 @@ void WriteLog(const std::string& Text) {
     // Made in its ring slot, whose room the line it replaces leaves behind.
     std::string& Line = S.Ring[S.WriteIndex];
     Line.clear();
+    // Its whole length at once: a slot not used before grows once.
+    Line.reserve(16 + Text.size());
     Line += '[';
-    Line += LogTimeText();
+    AppendTimeText(Line);
     Line += "] ";
     if (Text == "FirstEntry") {
         Line += "-----[";

@@ -1,6 +1,7 @@
 // Polylines, texts and groups of the G-code export: passes over a polyline with the
 // plunge strategy its role in the machining operations and the tool ask for.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <tuple>
@@ -377,11 +378,11 @@ TPlan Choose(const TNcRun& R, const TPl& P) {
 
 std::string Identity(const TObjHeader* A) { return std::to_string(reinterpret_cast<uintptr_t>(A)); }
 
-// The log lines of every polyline, put together in one buffer: a pocket has
-// thousands of paths.
+// The log lines of every polyline, put together in the run's one buffer: a pocket
+// has thousands of paths.
 struct TLogText {
-    std::string T;
-    TLogText() { T.reserve(128); }
+    std::string& T;
+    explicit TLogText(TNcRun& R) : T(R.LogLine) { T.clear(); }
     TLogText& operator<<(std::string_view S) {
         T += S;
         return *this;
@@ -394,8 +395,8 @@ struct TLogText {
     }
 };
 
-void StrategyLog(const TNcRun& R, const TPl& P, const TPlan& S, int Pass) {
-    TLogText t;
+void StrategyLog(TNcRun& R, const TPl& P, const TPlan& S, int Pass) {
+    TLogText t(R);
     t << "Out:" << S.Name << " (Adr:";
     t.Num(reinterpret_cast<uintptr_t>(P.A)) << ", La:";
     t.Num(int(R.CurLayer)) << ", Pass:";
@@ -438,7 +439,7 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
         Osy entry = P.Start;
         if (s.How == sRamp && q.Rem >= MinLeg) entry = PathPoint(P, q.Rem);
         if (s.How == sHelix) entry = helixAt;
-        TLogText t;
+        TLogText t(R);
         t << "Out:Calculated entry point:X" << ExtToStr(entry.x) << " Y:" << ExtToStr(entry.y);
         WriteLog(t.T);
         NcRapidToStart(R, entry, sZ);
@@ -470,24 +471,48 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
     R.LastPos = P.N > 0 ? P.Seg[P.N - 1].E : P.Start;
 }
 
+// The slot of Key in the run's roles: its own, or the empty one where it would go.
+TNcRun::TOpRole& OpRoleSlot(TNcRun& R, const TObjHeader* Key) {
+    const size_t mask = R.OpRoles.size() - 1;
+    // Records are at least 8-byte aligned: the bits above carry the spread.
+    size_t i = size_t((reinterpret_cast<uintptr_t>(Key) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (R.OpRoles[i].Key && R.OpRoles[i].Key != Key) i = (i + 1) & mask;
+    return R.OpRoles[i];
+}
+
 // The role of Pline in the first operation that links it (nullptr: none). One pass
 // over the operations' links per run: a search of every operation for every
 // polyline would grow with the square of a pocket's paths.
-const std::pair<int, int>* OpRoleOf(TNcRun& R, const TObjHeader* Pline) {
+const TNcRun::TOpRole* OpRoleOf(TNcRun& R, const TObjHeader* Pline) {
     if (!R.OpRolesBuilt) {
         R.OpRolesBuilt = true;
         const int ops = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps);
+        size_t links = 0;
+        for (int i = 0; i < ops; ++i) {
+            const TCamOp& Op = OpList.Cam[size_t(i)];
+            links += size_t(std::clamp<int>(Op.ParCnt, 0, int(Op.Parents.size()))) +
+                     size_t(std::clamp<int>(Op.ChilCnt, 0, int(Op.Childs.size())));
+        }
+        // At most half full, so a probe rarely goes past its first slot.
+        R.OpRoles.assign(std::bit_ceil(2 * links + 2), TNcRun::TOpRole{});
         for (int i = 0; i < ops; ++i) {
             const TCamOp& Op = OpList.Cam[size_t(i)];
             // Sources before paths: an object that is both is a source of the operation.
             for (const auto& [Links, Cnt, Role] : {std::tuple(&Op.Parents, Op.ParCnt, 1), std::tuple(&Op.Childs, Op.ChilCnt, 2)}) {
                 const int used = std::clamp<int>(Cnt, 0, int(Links->size()));
-                for (int k = 0; k < used; ++k) R.OpRoles.try_emplace((*Links)[size_t(k)], Role, i);
+                for (int k = 0; k < used; ++k) {
+                    const TObjHeader* key = (*Links)[size_t(k)];
+                    if (!key) continue;
+                    TNcRun::TOpRole& slot = OpRoleSlot(R, key);
+                    // The first operation that links it keeps it.
+                    if (!slot.Key) slot = TNcRun::TOpRole{key, Role, i};
+                }
             }
         }
     }
-    const auto it = R.OpRoles.find(Pline);
-    return it == R.OpRoles.end() ? nullptr : &it->second;
+    if (!Pline) return nullptr;
+    const TNcRun::TOpRole& slot = OpRoleSlot(R, Pline);
+    return slot.Key ? &slot : nullptr;
 }
 
 }  // namespace
@@ -495,7 +520,7 @@ const std::pair<int, int>* OpRoleOf(TNcRun& R, const TObjHeader* Pline) {
 void PlineOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
     if (Adresa->Layer != R.CurLayer) return;
     {
-        TLogText t;
+        TLogText t(R);
         t << "Out:Pline Start (Adr:";
         t.Num(reinterpret_cast<uintptr_t>(Adresa)) << ")";
         WriteLog(t.T);
@@ -509,8 +534,8 @@ void PlineOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
     }
     TPl P{Adresa, !EnPline.OpenPline(Adresa), 0, -1, PlineSegCount(Adresa), PlineSegs(Adresa), AsPline(Adresa)->S};
     if (const auto role = OpRoleOf(R, Adresa)) {
-        P.Role = role->first;
-        P.OpIndex = role->second;
+        P.Role = role->Role;
+        P.OpIndex = role->Op;
     }
     if (T.Obrob == CelyPruchod) {
         PlinePass(R, P, Pass, false, false);

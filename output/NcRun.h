@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -320,11 +319,15 @@ struct TNcRun {
     Extended LastSpeed = 0;
     int CoolantState = 0;
     std::string LastFeed;
-    // The feed words last made for a value, [plunge].
+    // The feed words last made for a value, [plunge], and the last value refused in a
+    // layer (its line is in the error list already).
     struct TFeedWords {
         bool Set = false;
         Extended Feed = 0;
         std::string Text;
+        bool Refused = false;
+        uint8_t RefusedLayer = 0;
+        Extended RefusedFeed = 0;
     } FeedWords[2];
     TNcNumber LastX, LastY, LastZ;  // texts of the last move as written; cleared: none yet
     // The point LastX and LastY were written for (Set), so an arc starting there takes
@@ -351,8 +354,16 @@ struct TNcRun {
     // Each linked object's role in the machining operations (1 source, 2 generated
     // path) and the first operation it has that role in; built once per run, as the
     // operations do not change while a program is written.
-    std::unordered_map<const TObjHeader*, std::pair<int, int>> OpRoles;
+    // Open addressing by the object's address (no key: an empty slot), a power of two
+    // long: a pocket asks once per path, and a node per entry would be a cache miss each.
+    struct TOpRole {
+        const TObjHeader* Key = nullptr;
+        int Role = 0, Op = 0;
+    };
+    std::vector<TOpRole> OpRoles;
     bool OpRolesBuilt = false;
+    // The text of a log line being put together, its room kept from path to path.
+    std::string LogLine;
     // A written point as whole steps of the coordinates' last decimal, when the quick
     // rounding made both its coordinates (Quick).
     struct TSteps {
