@@ -4,12 +4,16 @@
 //   job was made from (both must make the same objects); ratio = open / DXF import;
 // - save: the job saved against the same bytes written from one prepared buffer through
 //   the program's safe write (one write, fsync, rename); ratio = save / floor.
+//   cpu_ms and write_cpu_ms: the processor time of both, all threads together.
 // Each size starts from a fresh state and a trimmed heap.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "BenchDxf.h"
@@ -25,8 +29,30 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Secs(Clock::duration D) { return std::chrono::duration<double>(D).count(); }
 
+// The processor time of every thread of the process so far: on a loaded machine the
+// time a save takes follows the load, what it costs does not.
+double CpuSecs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Named after the process as well: other runs of the benchmarks on the machine write
+// files of the same names at the same time. Removed when the run ends, so runs leave no
+// hundreds of megabytes each behind.
 std::string TempPath(const std::string& Name) {
-    return (std::filesystem::temp_directory_path() / ("kestrilon-bench-" + Name)).string();
+    struct TMade {
+        std::set<std::string> Paths;
+        ~TMade() {
+            std::error_code ec;
+            for (const std::string& p : Paths) std::filesystem::remove(p, ec);
+        }
+    };
+    static TMade made;
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("kestrilon-bench-" + std::to_string(getpid()) + "-" + Name)).string();
+    made.Paths.insert(path);
+    return path;
 }
 
 int64_t Drop() {
@@ -90,19 +116,24 @@ void BM_JobSaveVsWrite(benchmark::State& St) {
     Osy mn, mx;
     LoadYdfFile(job, true, true, mx, mn, true, true, true, true);
     const std::string out = TempPath("save.ydf"), plain = TempPath("plain.ydf");
-    double ours = 0, floor = 0;
+    double ours = 0, floor = 0, cpu = 0, floorCpu = 0;
     std::string bytes, written;
     for (auto _ : St) {
+        const double c0 = CpuSecs();
         const auto t0 = Clock::now();
         const bool ok = SaveYdfFile(out, true, false);
         const auto t1 = Clock::now();
+        const double c1 = CpuSecs();
         if (!ok || !ReadFileBytes(out, bytes)) {
             St.SkipWithError("the job was not saved");
             break;
         }
+        const double c2 = CpuSecs();
         const auto t2 = Clock::now();
         WriteFileSafe(plain, bytes);
         const auto t3 = Clock::now();
+        floorCpu += CpuSecs() - c2;
+        cpu += c1 - c0;
         ours += Secs(t1 - t0);
         floor += Secs(t3 - t2);
         St.SetIterationTime(Secs(t1 - t0));
@@ -111,6 +142,9 @@ void BM_JobSaveVsWrite(benchmark::State& St) {
     if (!ReadFileBytes(plain, written) || written != bytes) St.SkipWithError("the floor wrote other bytes");
     St.counters["ours_ms"] = ours * 1000 / double(St.iterations());
     St.counters["write_ms"] = floor * 1000 / double(St.iterations());
+    // The processor time of the save and of the floor, all threads together.
+    St.counters["cpu_ms"] = cpu * 1000 / double(St.iterations());
+    St.counters["write_cpu_ms"] = floorCpu * 1000 / double(St.iterations());
     St.counters["ratio"] = floor > 0 ? ours / floor : 0;
     St.SetBytesProcessed(int64_t(St.iterations()) * int64_t(bytes.size()));
     St.SetComplexityN(St.range(0));

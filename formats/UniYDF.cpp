@@ -10,7 +10,6 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <future>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -79,10 +78,12 @@ const std::string& LayerName(uint8_t Layer) {
     return Layer <= LayerCount ? Glob.TabLayer[Layer].Name : none;
 }
 
-// A finished text of records: its bytes are never set before they are written.
+// A finished text of records: its bytes are never set before they are written. Cap:
+// the room of Data, which a later text may take over once this one is written.
 struct TRecordBlock {
     std::unique_ptr<char[]> Data;
     size_t Size = 0;
+    size_t Cap = 0;
     std::string_view View() const { return {Data.get(), Size}; }
 };
 
@@ -94,15 +95,23 @@ struct TRecordBlock {
 // instead (the clipboard and the checks take lines).
 class TRecordText {
 public:
-    // Room: the size the text is expected to reach.
-    TRecordText(const TOpLinks* Links, std::vector<std::string>* Lines = nullptr, size_t Room = 0)
+    // Room: the size the text is expected to reach. Reuse: a written text whose room is
+    // taken when it is enough: pages already in use cost nothing to fill again, where
+    // fresh ones are each cleared by the system when first touched.
+    TRecordText(const TOpLinks* Links, std::vector<std::string>* Lines = nullptr, size_t Room = 0,
+                TRecordBlock Reuse = {})
         : Links(Links && !Links->empty() ? Links : nullptr), Lines(Lines) {
-        if (Room) Grow(0, Room);
+        if (Reuse.Data && Reuse.Cap >= Room + LineRoom) {
+            Buf = std::move(Reuse.Data);
+            Cap = Reuse.Cap;
+        } else if (Room) {
+            Grow(0, Room);
+        }
     }
 
     // The finished lines (without Lines), handed over without a copy.
     TRecordBlock Take() {
-        TRecordBlock b{std::move(Buf), Used};
+        TRecordBlock b{std::move(Buf), Used, Cap};
         Cap = Used = 0;
         return b;
     }
@@ -294,15 +303,18 @@ void YdfObjectLines(const TObjHeader* Obj, const std::string& Indent, bool OpLin
 
 namespace {
 
-// The object block's records made into text by workers, a batch of top-level objects
-// each, while the sections before the block are written and earlier batches go to the
-// file: the text of millions of segments takes several times as long to make as to
-// write. Where each batch ends is found by a thread of its own, which starts the
-// workers as it goes: following the list through memory the cache does not hold takes
-// as long as writing the sections before the block. Only a few batches are in hand at
-// once, so a big drawing is never held twice over as text; they come out in the order
-// of the drawing. Nothing is changed while they run: the threads only read the
-// objects, the layer names and the links.
+// The object block's records made into text a batch of top-level objects at a time, by
+// a few workers kept for the whole save and by the save's own thread: the text of
+// millions of segments takes several times as long to make as to write. A thread takes
+// the next batch by following the list to its end, which brings its objects into the
+// cache, hands the place after it on to the next thread and then makes the batch's text
+// from the cache: the objects are read from memory once, and only the walk, not the
+// making, goes one batch after the other. The save's thread writes the batches in the
+// order of the drawing; while the next one is not made it takes a batch of its own
+// instead of waiting, so on a busy machine, where the workers get little time, the save
+// is never much slower than one thread making everything. Only a few batches are in hand
+// at once, so a big drawing is never held twice over as text. Nothing is changed while
+// they run: the threads only read the objects, the layer names and the links.
 class TObjectBatches {
 public:
     TObjectBatches(const TOpLinks& Links, bool AllObjects) : Links(Links), AllObjects(AllObjects) {
@@ -315,84 +327,116 @@ public:
             return;
         }
         const unsigned cores = std::thread::hardware_concurrency();
-        Window = std::clamp<size_t>(cores, 2, 4);
+        const size_t workers = std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 3);
+        Window = workers + 2;
         try {
-            Finder = std::thread([this] { FindBatches(); });
+            for (size_t i = 0; i < workers; ++i) Workers.emplace_back([this] { Worker(); });
         } catch (const std::system_error&) {
-            // No thread to spare: each batch is found and made when it is asked for.
-            Alone = true;
+            // No thread to spare: the save's thread makes the batches the workers do not.
         }
+        Alone = Workers.empty();
     }
     ~TObjectBatches() {
+        // A save given up waits here for the batches being made: they read the links.
         {
             std::lock_guard<std::mutex> lock(M);
             Stop = true;
         }
-        Changed.notify_all();
-        if (Finder.joinable()) Finder.join();
+        Work.notify_all();
+        for (std::thread& w : Workers) w.join();
     }
 
-    // The next batch's text; false when every batch was given.
+    // The next batch's text; false when every batch was given. Text holds the batch
+    // given before, written by now: its room is used again for a later batch.
     bool Next(TRecordBlock& Text) {
         if (Alone) {
             const TObjHeader *first = nullptr, *end = nullptr;
             if (!Cut(Cursor, first, end)) return false;
-            Text = Make(first, end);
+            Text = Make(first, end, std::move(Text));
             return true;
         }
-        std::future<TRecordBlock> batch;
-        {
-            std::unique_lock<std::mutex> lock(M);
-            Changed.wait(lock, [this] { return !Ready.empty() || Found; });
-            if (Ready.empty()) {
+        std::unique_lock<std::mutex> lock(M);
+        if (Text.Data && Spare.size() < Window) Spare.push_back(std::move(Text));
+        Text = {};
+        for (;;) {
+            if (!Slots.empty() && Slots.front().State == TSlot::Done) {
+                TSlot& s = Slots.front();
+                const std::exception_ptr failure = s.Failure;
+                Text = std::move(s.Text);
+                Slots.pop_front();
+                lock.unlock();
+                Work.notify_one();  // room for one more batch
+                if (failure) std::rethrow_exception(failure);
+                return true;
+            }
+            if (Slots.empty() && AllCut) {
                 if (Failure) std::rethrow_exception(Failure);
                 return false;
             }
-            batch = std::move(Ready.front());
-            Ready.pop_front();
+            if (CanCut())
+                TakeBatch(lock);
+            else
+                Given.wait(lock);
         }
-        Changed.notify_all();
-        Text = batch.get();
-        return true;
     }
 
 private:
     static constexpr int32_t BatchObjects = 2048;
+    // One batch: its objects First..End, then its text once made.
+    struct TSlot {
+        enum { Making, Done } State = Making;
+        const TObjHeader* First = nullptr;
+        const TObjHeader* End = nullptr;
+        TRecordBlock Text;
+        std::exception_ptr Failure;
+    };
     const TOpLinks& Links;
     const bool AllObjects;
-    size_t Window = 2;
+    size_t Window = 3;
     bool Alone = false;
-    const TObjHeader* Cursor = MainVars.DataStart;  // where the next batch starts
+    const TObjHeader* Cursor = MainVars.DataStart;  // where the next batch starts (M held)
     std::atomic<size_t> Largest{0};                 // the longest text of a batch so far
 
-    std::mutex M;  // guards what follows
-    std::condition_variable Changed;
-    std::deque<std::future<TRecordBlock>> Ready;  // batches started, in the drawing's order
-    bool Found = false;  // every batch was started (or the finder failed)
-    bool Stop = false;   // the save gives up: no more batches
+    std::mutex M;  // guards what follows and Cursor
+    // Each waits for its own: the save's thread for a batch made or one to take, the
+    // workers for one to take: no thread is woken for another's change.
+    std::condition_variable Given, Work;
+    std::deque<TSlot> Slots;          // batches taken and not yet given, in the drawing's order
+    std::vector<TRecordBlock> Spare;  // texts written, their room free for other batches
+    bool Cutting = false;             // a thread follows the list to the next batch's end
+    bool AllCut = false;              // no object is left to take (or taking one failed)
+    bool Stop = false;                // the save is over: no more batches
     std::exception_ptr Failure;
-    std::thread Finder;
+    std::vector<std::thread> Workers;
 
-    bool Written(const TObjHeader* P) const { return AllObjects || (P->Flags & FlagSelected); }
+    static bool Written(const TObjHeader* P, bool All) { return All || (P->Flags & FlagSelected); }
 
     // The batch from From on: First..End; From moves on to End. False when no object is left.
     bool Cut(const TObjHeader*& From, const TObjHeader*& First, const TObjHeader*& End) const {
-        while (From && !Written(From)) From = From->Next;
-        if (!From) return false;
-        First = From;
-        for (int32_t n = 0; From && n < BatchObjects; From = From->Next) n += Written(From) ? 1 : 0;
-        End = From;
+        const bool all = AllObjects;
+        const TObjHeader* p = From;
+        while (p && !Written(p, all)) p = p->Next;
+        if (!p) {
+            From = p;
+            return false;
+        }
+        First = p;
+        for (int32_t n = 0; p && n < BatchObjects; p = p->Next) n += Written(p, all) ? 1 : 0;
+        From = End = p;
         return true;
     }
 
-    TRecordBlock Make(const TObjHeader* First, const TObjHeader* End) {
+    TRecordBlock Make(const TObjHeader* First, const TObjHeader* End, TRecordBlock Reuse) {
         // Room for as much as the largest batch so far and a little more: the text then
         // seldom moves while it is made.
         const size_t largest = Largest.load(std::memory_order_relaxed);
-        TRecordText text(&Links, nullptr, largest + largest / 8);
+        TRecordText text(&Links, nullptr, largest + largest / 8, std::move(Reuse));
         const std::string indent = "  ";
+        // A copy of its own: the text's stores could change any field as far as the
+        // compiler knows, and the field would be read again at each object.
+        const bool all = AllObjects;
         for (const TObjHeader* p = First; p != End; p = p->Next)
-            if (Written(p)) text.Object(p, indent);
+            if (Written(p, all)) text.Object(p, indent);
         TRecordBlock b = text.Take();
         size_t seen = Largest.load(std::memory_order_relaxed);
         while (b.Size > seen && !Largest.compare_exchange_weak(seen, b.Size, std::memory_order_relaxed)) {
@@ -400,32 +444,65 @@ private:
         return b;
     }
 
-    void FindBatches() {
+    // Whether a thread may take the next batch (M held).
+    bool CanCut() const { return !Cutting && !AllCut && !Stop && Slots.size() < Window; }
+
+    // Takes the next batch and makes it (M held on entry and on return). Its slot is
+    // placed before the walk, so the batches stay in order; a slot being made is never
+    // given or dropped, so it stays where it is while M is not held.
+    void TakeBatch(std::unique_lock<std::mutex>& Lock) {
+        TSlot& s = Slots.emplace_back();
+        Cutting = true;
+        const TObjHeader* from = Cursor;
+        TRecordBlock text;
+        if (!Spare.empty()) {
+            text = std::move(Spare.back());
+            Spare.pop_back();
+        }
+        Lock.unlock();
+        const bool any = Cut(from, s.First, s.End);
+        Lock.lock();
+        Cursor = from;
+        Cutting = false;
+        if (!any) {
+            // The slot is the last: only the thread that cuts adds one.
+            Slots.pop_back();
+            AllCut = true;
+            Work.notify_all();
+            Given.notify_all();
+            return;
+        }
+        Work.notify_one();  // the next batch may be taken
+        Given.notify_all();
+        Lock.unlock();
+        std::exception_ptr failure;
         try {
-            const TObjHeader *first = nullptr, *end = nullptr;
-            while (Cut(Cursor, first, end)) {
-                {
-                    std::unique_lock<std::mutex> lock(M);
-                    Changed.wait(lock, [this] { return Stop || Ready.size() < Window; });
-                    if (Stop) break;
-                }
-                // A worker that cannot be started leaves the batch to the call that asks for it.
-                std::future<TRecordBlock> batch = std::async([this, first, end] { return Make(first, end); });
-                {
-                    std::lock_guard<std::mutex> lock(M);
-                    Ready.push_back(std::move(batch));
-                }
-                Changed.notify_all();
-            }
+            text = Make(s.First, s.End, std::move(text));
         } catch (...) {
-            std::lock_guard<std::mutex> lock(M);
-            Failure = std::current_exception();
+            failure = std::current_exception();
         }
-        {
-            std::lock_guard<std::mutex> lock(M);
-            Found = true;
+        Lock.lock();
+        s.Text = std::move(text);
+        s.Failure = failure;
+        s.State = TSlot::Done;
+        Given.notify_all();
+    }
+
+    void Worker() {
+        std::unique_lock<std::mutex> lock(M);
+        for (;;) {
+            Work.wait(lock, [this] { return Stop || AllCut || CanCut(); });
+            if (!CanCut()) return;  // the save is over, or every batch is taken
+            try {
+                TakeBatch(lock);
+            } catch (...) {
+                // No room for the batch's slot: the save fails instead of leaving it out.
+                Failure = std::current_exception();
+                AllCut = true;
+                Work.notify_all();
+                Given.notify_all();
+            }
         }
-        Changed.notify_all();
     }
 };
 
