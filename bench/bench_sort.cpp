@@ -53,6 +53,8 @@ void BM_Sort(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetComplexityN(n);
+    // The plain scan is the reference the order is checked against, quadratic by design.
+    if (!Indexed) state.counters["reference"] = 1;
 }
 BENCHMARK_TEMPLATE(BM_Sort, true)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK_TEMPLATE(BM_Sort, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);

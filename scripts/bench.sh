@@ -2,7 +2,8 @@
 # Performance: builds the benchmarks in a Release build (build/release), runs every one
 # of them and prints, per family and size, our time, the peer's or floor's time, the
 # ratio against its goal and the growth exponent k between consecutive sizes
-# (time ~ size^k). Red: an exponent above 1.15 or a ratio above its goal. Never part of
+# (time ~ size^k). Red: an exponent above 1.15 (except on reference runs, the counter
+# "reference": a plain algorithm kept to check results) or a ratio above its goal. Never part of
 # CI and never fails on figures; the machine may be shared, so read noisy rows twice.
 #   BENCH_FILTER=regex   only the benchmarks whose name matches (Google Benchmark filter)
 #   BENCH_ONLY="nc job"  only these programs (bench_<name>)
@@ -87,7 +88,7 @@ for f in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
             ours = b["ours_s"] * 1e3
         peer = next((b[p] for p in PEERS if p in b), b.get("dxflib_s", 0) * 1e3 or None)
         ratios = {r: b[r] for r in RATIOS if r in b and b[r]}
-        extra = {k: b[k] for k in ("loops", "clip_loops", "loops_equal") if k in b}
+        extra = {k: b[k] for k in ("loops", "clip_loops", "loops_equal", "reference") if k in b}
         rows.setdefault(family, []).append((size, ours, peer, ratios, extra))
 
 def goal_of(family, counter):
@@ -115,7 +116,9 @@ for family in sorted(rows):
         if prev and prev[0] > 0 and size > prev[0] and prev[1] > 0 and ours > 0:
             kv = math.log(ours / prev[1]) / math.log(size / prev[0])
             k = f"{kv:6.2f}"
-            if kv > KMAX:
+            # A reference run (the plain algorithm a result is checked against, quadratic
+            # by design) shows its growth but is no goal of ours.
+            if kv > KMAX and not extra.get("reference"):
                 k, reds = f"{RED}{k}{END}", reds + 1
         peer_text = f"{peer:10.3f}" if peer else f"{'':10}"
         print(f"{family[:58]:58} {size:8d} {ours:10.3f} {peer_text}  {' '.join(cells):24} {k:>6}")
