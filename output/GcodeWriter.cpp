@@ -254,7 +254,7 @@ bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, 
     const double nx = -dy * cot, ny = dx * cot;
     // The side of the chord by a sign's product (exact), not a branch: arcs of both
     // directions follow each other in any order.
-    const double side = Alfa > 0 ? 1.0 : -1.0;
+    const double side = NcPositive(Alfa) ? 1.0 : -1.0;
     const double ox = dx / 2 + side * nx, oy = dy / 2 + side * ny;
     const double Err = (std::fabs(sx) + std::fabs(sy) + std::fabs(dx) + std::fabs(dy) + std::fabs(nx) + std::fabs(ny)) * 0x1p-42;
     if (!std::isfinite(Err)) return false;
@@ -317,7 +317,13 @@ template <class P>
 bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, double& Sh, double& Ch,
                     bool& Flat) {
     if (W.ArcStyle == 'P') return false;
-    const double a = double(std::fabs(Alfa) / 2);
+    // Halving and rounding to double in either order give the same for a normal
+    // double; a smaller one goes no further than the test below.
+    double a;
+    if (bool neg; NcExtToDouble(Alfa, a, neg))
+        a = std::fabs(a) / 2;
+    else
+        a = double(std::fabs(Alfa) / 2);
     if (!(a > 1e-150 && a < 4)) return false;
     HalfSinCos(a, Sh, Ch);
     const double dx = double(E.x - S.x), dy = double(E.y - S.y);
@@ -639,7 +645,7 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     const TNcWords& w = Words(R);
     // The sign from its bit: wherever the arc goes on from here its angle is neither
     // zero nor a NaN (ArcGeneral takes those, whatever this says).
-    const bool ccw = !std::signbit(Alfa);
+    const bool ccw = !NcSignBit(Alfa);
     double sh, ch;
     bool flat;
     if (!w.ArcCentre[ccw] || !QuickHalfAngle(w, S, E, Alfa, sh, ch, flat)) return ArcGeneral(R, S, E, Alfa);
@@ -649,7 +655,7 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
         else
             return NcMoveXY(R, false, E);
     }
-    if (std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return ArcGeneral(R, S, E, Alfa);
+    if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return ArcGeneral(R, S, E, Alfa);
     if constexpr (!With3D)
         if (QuickArcXY(R, w, S, E, ccw, Alfa, sh, ch)) return;
     TNcNumber xn, yn, zn;

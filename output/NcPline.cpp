@@ -565,5 +565,20 @@ void TextObjOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
 }
 
 void GroupOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
-    for (TObjHeader* p = AsGroup(Adresa)->First; p; p = p->Next) NcObjectOut(R, p, Pass);
+    for (TObjHeader* p = AsGroup(Adresa)->First; p; p = p->Next) {
+        // A pocket's paths lie apart in memory and each takes a while to write: the
+        // next one's record (its header asked for one path ago), first segments and
+        // last one (read first, for whether it is closed) are fetched meanwhile, and
+        // the header of the one after it.
+        if (const TObjHeader* n = p->Next) {
+            __builtin_prefetch(n->Next);
+            if (n->Type == ObjPline && n->Size > int32_t(sizeof(TPlineRec))) {
+                const char* b = reinterpret_cast<const char*>(n);
+                for (int k = 64; k < 256; k += 64) __builtin_prefetch(b + k);
+                __builtin_prefetch(b + n->Size - sizeof(TPlineSeg));
+                __builtin_prefetch(b + n->Size - 1);
+            }
+        }
+        NcObjectOut(R, p, Pass);
+    }
 }

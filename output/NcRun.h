@@ -231,6 +231,31 @@ void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
     return std::fabs(Alfa) <= CoordTol;
 }
 
+// The sign bit and biased exponent of the 80-bit format, read as bytes: an arc's
+// angle tested through the FPU waits on its load and status word.
+[[gnu::always_inline]] inline bool NcSignBit(const Extended& V) {
+    return (reinterpret_cast<const unsigned char*>(&V)[9] & 0x80) != 0;
+}
+// V > 0: a normal value by its sign bit, the rest through the FPU.
+[[gnu::always_inline]] inline bool NcPositive(const Extended& V) {
+    uint64_t m;
+    uint16_t se;
+    std::memcpy(&m, &V, sizeof m);
+    std::memcpy(&se, reinterpret_cast<const char*>(&V) + sizeof m, sizeof se);
+    const int e = se & 0x7FFF;
+    if ((m >> 63) && e != 0 && e != 0x7FFF) return !(se >> 15);
+    return V > 0;
+}
+// |V| < 2 for a normal value by its exponent alone (false for the rest).
+[[gnu::always_inline]] inline bool NcBelowTwo(const Extended& V) {
+    uint64_t m;
+    uint16_t se;
+    std::memcpy(&m, &V, sizeof m);
+    std::memcpy(&se, reinterpret_cast<const char*>(&V) + sizeof m, sizeof se);
+    const int e = se & 0x7FFF;
+    return (m >> 63) && e != 0 && e <= 16383;
+}
+
 // The text of the quick rounding N of a value of sign Negative, with its steps.
 [[gnu::always_inline]] inline void SetNcScaled(TNcNumber& Out, int K, bool Negative, uint64_t N) {
     FormatNcScaled(Out, K, Negative, N);
