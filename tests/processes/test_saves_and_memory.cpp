@@ -226,6 +226,39 @@ TEST_F(ProcessTest, DISABLED_FileSizeLimit) {
     EXPECT_EQ(TempFilesIn(ChildFolder()), 0);
 }
 
+// A job that passes the limit in its object block, while the following batches of
+// objects are being made beside the writing, fails as a whole the same way: the user is
+// told, no file is left, and the batches in hand are finished with before the save ends.
+TEST_F(ProcessTest, JobPastAFileSizeLimitInItsObjectsFails) {
+    const int status = RunChild("JobObjectsFileSizeLimit", Dir(), nullptr);
+    EXPECT_TRUE(ExitedOk(status)) << status;
+}
+
+TEST_F(ProcessTest, DISABLED_JobObjectsFileSizeLimit) {
+    TCmdHarness H(ChildFolder(), TCmdHarness::TStartUp::Program);
+    DrawLine(H, "0 0", "5 5");
+    const std::string small = ChildFolder() + "/small.ydf";
+    ASSERT_TRUE(SaveYdfFile(small, true, false));
+    // Room for the sections before the object block and a few batches, of the 40,000
+    // objects' several megabytes of records.
+    SetLimit(RLIMIT_FSIZE, rlim_t(std::filesystem::file_size(small)) + (256 << 10));
+    for (int k = 0; k < 40000; ++k) {
+        TObjHeader* r = AllocObj(PlineSizeFor(2), ObjPline);
+        r->Layer = 1;
+        AsPline(r)->S = Osy{Extended(k) / 3, 0.25L};
+        PlineSegs(r)[0] = TPlineSeg{0, Osy{Extended(k) / 3 + 1, 0.5L}};
+        PlineSegs(r)[1] = TPlineSeg{0.5L, Osy{Extended(k) / 3 + 2, 0.25L}};
+        AppendObj(r, MainVars.DataStart, MainVars.DataEnd);
+    }
+    const std::string job = ChildFolder() + "/job.ydf";
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + job);
+    EXPECT_FALSE(SaveYdfFile(job, true, false));
+    EXPECT_TRUE(R.Done());
+    EXPECT_FALSE(std::filesystem::exists(job));
+    EXPECT_EQ(TempFilesIn(ChildFolder()), 0);
+}
+
 // A G-code program that passes the limit in a block written while the next one is
 // made fails as a whole: the user is told, no file is left, neither the program nor
 // its temporary file.
