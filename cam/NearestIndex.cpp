@@ -29,7 +29,7 @@ TNearestIndex::TNearestIndex(std::vector<TKey> Given) {
     NodeHi.resize(Nodes);
     // The splits are chosen on a compact copy in double: they only shape the tree, and
     // partitioning 24-byte doubles is several times quicker than the keys with their
-    // extended points. Each key is placed once, at its leaf.
+    // extended points. Each key is placed once, after the splits.
     std::vector<TSplitKey> Split(Given.size());
     for (int32_t i = 0; i < n; ++i) Split[size_t(i)] = {double(Given[size_t(i)].Pt.x), double(Given[size_t(i)].Pt.y), i};
     Keys.resize(Given.size());
@@ -37,7 +37,25 @@ TNearestIndex::TNearestIndex(std::vector<TKey> Given) {
     constexpr double Far = std::numeric_limits<double>::max();
     TBox Ext{Split[0].X, Split[0].Y, Split[0].X, Split[0].Y};
     for (const TSplitKey& k : Split) Grow(Ext, {k.X, k.Y, k.X, k.Y});
-    Build(1, 0, n, {-Far, -Far, Far, Far}, Ext, Split, Given);
+    Build(1, 0, n, {-Far, -Far, Far, Far}, Ext, Split);
+    // The keys to their places in the tree's order: read in the order given, each
+    // written where the splits put it.
+    std::vector<int32_t> Place(Given.size());
+    for (int32_t i = 0; i < n; ++i) Place[size_t(Split[size_t(i)].Key)] = i;
+    for (int32_t k = 0; k < n; ++k) Keys[size_t(Place[size_t(k)])] = Given[size_t(k)];
+    // The boxes from the exact points, rounded outwards, from the leaves up.
+    for (size_t Node = Nodes - 1; Node >= 1; --Node) {
+        const int32_t Lo = NodeLo[Node], Hi = NodeHi[Node];
+        if (Hi <= Lo) continue;  // no node of the tree
+        TBox& B = Boxes[Node];
+        if (Hi - Lo <= LeafSize) {
+            B = PointBox(Keys[size_t(Lo)].Pt);
+            for (int32_t i = Lo + 1; i < Hi; ++i) Grow(B, PointBox(Keys[size_t(i)].Pt));
+        } else {
+            B = Boxes[2 * Node];
+            Grow(B, Boxes[2 * Node + 1]);
+        }
+    }
     IndexItems();
 }
 
@@ -77,21 +95,13 @@ void TNearestIndex::Grow(TBox& B, const TBox& O) {
 }
 
 void TNearestIndex::Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell, const TBox& Ext,
-                          std::vector<TSplitKey>& Split, const std::vector<TKey>& Given) {
+                          std::vector<TSplitKey>& Split) {
     Cells[size_t(Node)] = Cell;
     NodeLo[size_t(Node)] = Lo;
     NodeHi[size_t(Node)] = Hi;
-    TBox& B = Boxes[size_t(Node)];
     if (Hi - Lo <= LeafSize) {
         Alive[size_t(Node)] = Hi - Lo;
-        // The box from the exact points, rounded outwards.
-        for (int32_t i = Lo; i < Hi; ++i) {
-            Keys[size_t(i)] = Given[size_t(Split[size_t(i)].Key)];
-            LeafOf[size_t(i)] = Node;
-            const TBox p = PointBox(Keys[size_t(i)].Pt);
-            if (i == Lo) B = p;
-            else Grow(B, p);
-        }
+        for (int32_t i = Lo; i < Hi; ++i) LeafOf[size_t(i)] = Node;
         return;
     }
     Alive[size_t(Node)] = 2;
@@ -110,10 +120,8 @@ void TNearestIndex::Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell
         std::nth_element(First, Nth, Last, [](const TSplitKey& a, const TSplitKey& b) { return a.Y < b.Y; });
         LoCell.MaxY = HiCell.MinY = LoExt.MaxY = HiExt.MinY = Nth->Y;
     }
-    Build(2 * Node, Lo, Mid, LoCell, LoExt, Split, Given);
-    Build(2 * Node + 1, Mid, Hi, HiCell, HiExt, Split, Given);
-    B = Boxes[size_t(2 * Node)];
-    Grow(B, Boxes[size_t(2 * Node + 1)]);
+    Build(2 * Node, Lo, Mid, LoCell, LoExt, Split);
+    Build(2 * Node + 1, Mid, Hi, HiCell, HiExt, Split);
 }
 
 void TNearestIndex::Decrement(int32_t Key) {

@@ -59,8 +59,9 @@ private:
         double X, Y;
         int32_t Key;
     };
-    void Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell, const TBox& Ext, std::vector<TSplitKey>& Split,
-               const std::vector<TKey>& Given);
+    // The splits of Node's keys Lo..Hi (Split's order becomes the tree's order); the
+    // keys and boxes are placed afterwards.
+    void Build(int32_t Node, int32_t Lo, int32_t Hi, const TBox& Cell, const TBox& Ext, std::vector<TSplitKey>& Split);
     void IndexItems();
     struct TQuery;
     // Node's box lies D2 (squared) from the query point; it holds a key still.
