@@ -138,6 +138,11 @@ bool ReadPar(const std::string& Value, TCamOp& Op) {
 // anywhere left out, letters of either case.
 bool IsSectionStart(std::string_view Line) {
     static constexpr std::string_view Name = "CAMOPLIST";
+    // Every line before the section comes here: most are refused by their first letter,
+    // before their "=" is looked for.
+    size_t b = 0;
+    while (b < Line.size() && (Line[b] == ' ' || Line[b] == '\r')) ++b;
+    if (b == Line.size() || (Line[b] | 0x20) != 'c') return false;
     Line = Line.substr(0, Line.find('='));
     size_t k = 0;
     bool inner = false;  // a blank after the name's first letter
@@ -209,8 +214,9 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines) {
     // at where they are; only the section's own lines are copied.
     size_t first = 0;
     while (first < Lines.size() && !IsSectionStart(Lines[first])) ++first;
+    std::string line;  // one buffer for every line of the section
     for (size_t at = first + 1; at < Lines.size(); ++at) {
-        std::string line(Lines[at]);
+        line.assign(Lines[at]);
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
         const size_t eq = line.find('=');
         const std::string key = UpCaseStr(eq == std::string::npos ? Trim(line) : Trim(line.substr(0, eq)));

@@ -141,21 +141,28 @@ void KeysAt(std::string_view L, size_t Eq, TRecordLine& R) {
     }
 }
 
+// What a byte of a record line may start: most bytes (digits, blanks) start nothing,
+// and are passed over by one look-up each.
+enum TRecordByte : uint8_t { rbNone, rbEq, rbS, rbL, rbA };
+constexpr std::array<uint8_t, 256> RecordBytes = [] {
+    std::array<uint8_t, 256> t{};
+    t['='] = rbEq;
+    // Only ASCII letters fold onto these lower-case letters.
+    t['S'] = t['s'] = rbS;
+    t['L'] = t['l'] = rbL;
+    t['A'] = t['a'] = rbA;
+    return t;
+}();
+
 TRecordLine ScanRecordLine(std::string_view L) {
     TRecordLine R;
     for (size_t i = 0; i < L.size(); ++i) {
-        const char c = L[i];
-        if (c == '=') {
-            KeysAt(L, i, R);
-            continue;
-        }
-        // Only ASCII letters fold onto these lower-case letters.
-        switch (c | 0x20) {
-            case 's': R.Start = R.Start || WordAt(L, i, "START"); break;
-            case 'l': R.LineTo = R.LineTo || WordAt(L, i, "LINETO"); break;
-            case 'a': R.ArcTo = R.ArcTo || WordAt(L, i, "ARCTO"); break;
-            default: break;
-        }
+        const uint8_t k = RecordBytes[uint8_t(L[i])];
+        if (k == rbNone) continue;
+        if (k == rbEq) KeysAt(L, i, R);
+        else if (k == rbS) R.Start = R.Start || WordAt(L, i, "START");
+        else if (k == rbL) R.LineTo = R.LineTo || WordAt(L, i, "LINETO");
+        else R.ArcTo = R.ArcTo || WordAt(L, i, "ARCTO");
     }
     return R;
 }

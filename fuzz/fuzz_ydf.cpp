@@ -7,6 +7,7 @@
 // The replay test includes this file with KESTRILON_FUZZ_ENTRY_ONLY defined.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,13 +82,17 @@ inline bool FuzzSameRecords(const std::vector<std::string>& A, const std::vector
 
 // Whether the settings reader may find a block in Bytes: it starts at a line whose key
 // is "SETUP" (a key before "=" is read in upper case), so bytes without that word, in
-// any case, give the settings nothing to read.
+// any case, give the settings nothing to read. Its first letter is found by memchr,
+// not by a test of every byte (a job holds tens of thousands).
 inline bool FuzzYdfMayHoldSettings(const std::string& Bytes) {
     static constexpr std::string_view Word = "SETUP";
-    for (size_t i = 0; i + Word.size() <= Bytes.size(); ++i) {
-        size_t k = 0;
-        while (k < Word.size() && (Bytes[i + k] & ~0x20) == Word[k]) ++k;
-        if (k == Word.size()) return true;
+    const char* const end = Bytes.data() + Bytes.size();
+    for (const char first : {'S', 's'}) {
+        for (const char* p = Bytes.data(); p < end; ++p) {
+            p = static_cast<const char*>(std::memchr(p, first, size_t(end - p)));
+            if (!p) break;
+            if (size_t(end - p) >= Word.size() && SameUpper(std::string_view(p, Word.size()), Word)) return true;
+        }
     }
     return false;
 }

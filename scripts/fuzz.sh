@@ -5,6 +5,8 @@
 #   scripts/fuzz.sh SECONDS [JOBS] [TARGET...]
 # New inputs go to a scratch folder per target, seeded from tests/data/<topic>/corpus;
 # a finding is kept under build/fuzz/findings/<target>/ and makes the script fail.
+# FUZZ_MERGE=1 first cuts each scratch folder down to the inputs that add a feature
+# (libFuzzer's merge), so that a grown folder is not replayed whole at every start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SECONDS_EACH=${1:?usage: scripts/fuzz.sh SECONDS [JOBS] [TARGET...]}
@@ -52,10 +54,36 @@ run_one() {
     return 1
   fi
 }
-export -f corpus_of options_of run_one
+# The scratch folder cut to the inputs that add a feature to those before them (smallest
+# first) and to the kept corpus: made anew beside it and put in its place when the merge
+# ends well; the kept corpus's own inputs are left out of it (the run reads them anyway).
+merge_one() {
+  local t=$1 scratch="$SCRATCH/$1" fresh="$SCRATCH/$1.merging"
+  [ -n "$(ls -A "$scratch" 2>/dev/null)" ] || return 0
+  local corpus="tests/data/$(corpus_of "$t")/corpus"
+  [ -d "$corpus" ] || corpus=
+  rm -rf "$fresh"
+  mkdir -p "$fresh"
+  # shellcheck disable=SC2086 # no corpus is no word
+  if ! "$BUILD/fuzz/$t" -merge=1 "$fresh" "$scratch" $corpus >"$BUILD/$t.merge.log" 2>&1; then
+    rm -rf "$fresh"
+    echo "$t: merge failed, scratch folder kept, see $BUILD/$t.merge.log"
+    return 0
+  fi
+  if [ -n "$corpus" ]; then
+    for f in "$corpus"/*; do rm -f "$fresh/$(sha1sum <"$f" | cut -d' ' -f1)"; done
+  fi
+  echo "$t: scratch folder merged, $(ls "$scratch" | wc -l) to $(ls "$fresh" | wc -l) inputs"
+  rm -rf "$scratch"
+  mv "$fresh" "$scratch"
+}
+export -f corpus_of options_of run_one merge_one
 # The targets write their files into a temporary folder: in memory they are not slowed
 # down by the disk (every safe write syncs its file).
 [ -d /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
 TARGETS=("$@")
 ((${#TARGETS[@]})) || TARGETS=($(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//'))
+if [ "${FUZZ_MERGE:-0}" = 1 ]; then
+  printf '%s\n' "${TARGETS[@]}" | xargs -P "$JOBS" -I{} bash -c 'merge_one {}'
+fi
 printf '%s\n' "${TARGETS[@]}" | xargs -P "$JOBS" -I{} bash -c 'run_one {}'
