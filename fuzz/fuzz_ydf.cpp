@@ -170,7 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // Every input leaves the start-up state behind it: only the first makes it here.
     static const bool started = (FuzzRestoreToolGlob(), true);
     (void)started;
-    FuzzBeginInput(FuzzResetSettings);
+    // The program folder is kept: the readers write no file, and every file the target
+    // reads (the job, the job written again, the operation list) it writes anew first.
+    FuzzBeginInput(FuzzResetSettings | FuzzKeepFolder);
     // The operation list is emptied by the next input's start. A file that cannot hold
     // a settings block leaves the settings' dialog texts as they were.
     const bool cfg = FuzzYdfFileFromStart(std::string(reinterpret_cast<const char*>(Data), Size));
