@@ -68,41 +68,52 @@ public:
     }
 
 private:
+    // The line's number with its word and separator: the whole of the last one kept
+    // and its digits counted on in place (a carry rarely goes past a digit or two),
+    // the kept text copied at once; else made afresh.
     [[gnu::noinline]] void Number() {
         const TGcodeConfig& c = R.Config;
-        Put(c.CislovaniRadku);
-        PutLineNumber(c.InkrementRadku);
-        Put(c.OddelovacCislovani);
-    }
-    // The digits of R.LineCounter: the last number's digits copied and the step added
-    // to both copies in place (a carry rarely goes past a digit or two, and no digit
-    // is read back just after it was changed), else written afresh.
-    void PutLineNumber(int Step) {
+        const int step = c.InkrementRadku;
         char* t = R.NumberText;
-        if (size_t(Lim - P) < sizeof R.NumberText) More(sizeof R.NumberText);
-        if (R.NumberOf >= 0 && Step > 0 && Step < 1000000 && R.NumberOf + Step == R.LineCounter) {
-            std::memcpy(P, t, sizeof R.NumberText);
-            int carry = Step;
-            for (int i = R.NumberLen - 1; carry > 0 && i >= 0; --i) {
+        static_assert(sizeof R.NumberText <= LineRoom, "the room of a line just opened");
+        if (R.NumberOf >= 0 && step > 0 && step < 1000000 && R.NumberOf + step == R.LineCounter) {
+            int carry = step;
+            for (int i = R.DigitsAt + R.NumberLen - 1; carry > 0 && i >= R.DigitsAt; --i) {
                 int d = t[i] - '0' + carry % 10;
                 carry /= 10;
                 if (d >= 10) {
                     d -= 10;
                     ++carry;
                 }
-                t[i] = P[i] = char('0' + d);
+                t[i] = char('0' + d);
             }
             if (carry == 0) {
                 R.NumberOf = R.LineCounter;
-                P += R.NumberLen;
+                std::memcpy(P, t, sizeof R.NumberText);
+                P += R.PrefixLen;
                 return;
             }
         }
-        // The first number, or one digit more.
-        R.NumberLen = uint8_t(std::to_chars(t, t + sizeof R.NumberText, R.LineCounter).ptr - t);
+        // The first number, one digit more, or a word and separator too long to keep.
+        char digits[24];
+        const size_t len = size_t(std::to_chars(digits, digits + sizeof digits, R.LineCounter).ptr - digits);
+        const std::string &word = c.CislovaniRadku, &sep = c.OddelovacCislovani;
+        if (word.size() + sizeof digits + sep.size() > sizeof R.NumberText) {
+            R.NumberOf = -1;
+            Put(word);
+            Put(std::string_view(digits, len));
+            Put(sep);
+            return;
+        }
+        std::memcpy(t, word.data(), word.size());
+        std::memcpy(t + word.size(), digits, len);
+        std::memcpy(t + word.size() + len, sep.data(), sep.size());
+        R.DigitsAt = uint8_t(word.size());
+        R.NumberLen = uint8_t(len);
+        R.PrefixLen = uint8_t(word.size() + len + sep.size());
         R.NumberOf = R.LineCounter;
-        NcCopy(P, t, R.NumberLen);
-        P += R.NumberLen;
+        std::memcpy(P, t, sizeof R.NumberText);
+        P += R.PrefixLen;
     }
     [[gnu::noinline]] void More(size_t N) {
         R.Out.EndAt(P);
@@ -259,6 +270,28 @@ bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, 
     const double Err = (std::fabs(sx) + std::fabs(sy) + std::fabs(dx) + std::fabs(dy) + std::fabs(nx) + std::fabs(ny)) * 0x1p-42;
     if (!std::isfinite(Err)) return false;
     return SureCoord(R, Absolute ? sx + ox : ox, Err, I) && SureCoord(R, Absolute ? sy + oy : oy, Err, J);
+}
+
+// The same from the start and chord in whole steps of the last decimal without a
+// multiplier (exact in double below 2^53): the centre in steps, each word its nearest
+// whole step when every value within the error rounds there, the sign from Ccw.
+bool CentreStepsAt(const TNcRun& R, double sx, double sy, double dx, double dy, bool Ccw, double Sh, double Ch,
+                   bool Absolute, TNcNumber& I, TNcNumber& J) {
+    const double cot = Ch / (2 * Sh);
+    const double nx = -dy * cot, ny = dx * cot;
+    const double side = Ccw ? 1.0 : -1.0;
+    const double ox = dx / 2 + side * nx, oy = dy / 2 + side * ny;
+    const double Err = (std::fabs(sx) + std::fabs(sy) + std::fabs(dx) + std::fabs(dy) + std::fabs(nx) + std::fabs(ny)) * 0x1p-42;
+    if (!std::isfinite(Err)) return false;
+    const auto sure = [&R, Err](double V, TNcNumber& Out) {
+        const double x = std::fabs(V);
+        if (!(x < 0x1p52)) return false;
+        const double n = (x + 0x1p52) - 0x1p52;
+        if (!(0.5 - std::fabs(x - n) > Err + x * 0x1p-49)) return false;
+        FormatNcScaled(Out, R.Words.Decimals, V < 0, uint64_t(n));
+        return true;
+    };
+    return sure(Absolute ? sx + ox : ox, I) && sure(Absolute ? sy + oy : oy, J);
 }
 
 // The same of the written points s, e (distinct).
@@ -612,9 +645,8 @@ bool SameCoord(const Extended& A, const Extended& B) {
     if (StepsDecide(w, ss, es)) {
         const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
         const int64_t ex = SignedSteps(negx, nx), ey = SignedSteps(negy, ny);
-        centred = (sx != ex || sy != ey) &&
-                  CentreWordsAt(R, double(sx) / w.UpD, double(sy) / w.UpD, double(ex - sx) / w.UpD,
-                                double(ey - sy) / w.UpD, Alfa, sh, ch, w.ArcStyle == 'A', in, jn);
+        centred = (sx != ex || sy != ey) && CentreStepsAt(R, double(sx), double(sy), double(ex - sx), double(ey - sy),
+                                                          Ccw, sh, ch, w.ArcStyle == 'A', in, jn);
     }
     // The end's texts are not read there: its steps are quick.
     if (!centred) CentreWordsSlow(R, S, E, Alfa, start, ss, es, R.LastX, R.LastY, sh, ch, in, jn);
@@ -689,9 +721,8 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     if (StepsDecide(w, ss, es)) {
         const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
         const int64_t ex = SignedSteps(es.NegX, es.X), ey = SignedSteps(es.NegY, es.Y);
-        centred = (sx != ex || sy != ey) &&
-                  CentreWordsAt(R, double(sx) / w.UpD, double(sy) / w.UpD, double(ex - sx) / w.UpD,
-                                double(ey - sy) / w.UpD, Alfa, sh, ch, w.ArcStyle == 'A', in, jn);
+        centred = (sx != ex || sy != ey) && CentreStepsAt(R, double(sx), double(sy), double(ex - sx), double(ey - sy),
+                                                          ccw, sh, ch, w.ArcStyle == 'A', in, jn);
     }
     if (!centred) CentreWordsSlow(R, S, E, Alfa, start, ss, es, xn, yn, sh, ch, in, jn);
     TLine line(R);

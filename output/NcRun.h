@@ -362,9 +362,10 @@ struct TNcRun {
         Osy Pt;
     } MoveFrom;
     int64_t LineCounter = 0;
-    // The digits of the line number NumberOf, counted on in place from line to line.
-    char NumberText[24] = {};
-    uint8_t NumberLen = 0;
+    // The number word, the digits of the line number NumberOf (NumberLen of them from
+    // DigitsAt) and the separator, PrefixLen bytes, counted on in place from line to line.
+    char NumberText[64] = {};
+    uint8_t DigitsAt = 0, NumberLen = 0, PrefixLen = 0;
     int64_t NumberOf = -1;
     TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
     TDescentEnd DescentEnd;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -249,16 +250,27 @@ TEST_F(GcodeLinesTest, CoordinateBitsGiveTheFpuDouble) {
 }
 
 // Line numbers count on by any step across every new digit, as far as the step is
-// counted in the digits and where it is not.
+// counted in the digits and where it is not, with words and separators of any length.
 TEST_F(GcodeLinesTest, LineNumbersCountOnAcrossNewDigits) {
     StartObj(Osy{0, 0});
     for (int i = 1; i <= 1100; ++i) AddSeg(Osy{Extended(i % 2), Extended(i) / 100}, 0, CoordTol);
     MakeObj(1, DS(), DE());
-    for (int64_t step : {1, 7, 999999, 1000000}) {
-        const auto l = Lines("CislovaniRadku='N'\nOddelovacCislovani=' '\nInkrementRadku='" + std::to_string(step) + "'\n");
+    const std::string longWord(40, 'N'), longSep = " " + std::string(30, '_') + " ";
+    const struct {
+        std::string Word, Sep;
+        int64_t Step;
+    } cases[] = {{"N", " ", 1}, {"N", " ", 7}, {"N", " ", 999999}, {"N", " ", 1000000},
+                 {"N", "", 3}, {longWord, " ", 1}, {"N", longSep, 9}, {longWord, longSep, 1}};
+    for (const auto& c : cases) {
+        const auto l = Lines("CislovaniRadku='" + c.Word + "'\nOddelovacCislovani='" + c.Sep + "'\nInkrementRadku='" +
+                             std::to_string(c.Step) + "'\n");
         ASSERT_GT(l.size(), 1100u);
-        for (size_t i = 0; i < l.size(); ++i)
-            ASSERT_EQ(l[i].substr(0, l[i].find(' ')), "N" + std::to_string(step * int64_t(i + 1))) << step << " " << i;
+        for (size_t i = 0; i < l.size(); ++i) {
+            const std::string head = c.Word + std::to_string(c.Step * int64_t(i + 1)) + c.Sep;
+            ASSERT_EQ(l[i].substr(0, head.size()), head) << c.Word << "|" << c.Sep << "|" << c.Step << " " << i;
+            // Without a separator the number must end where the line's first word starts.
+            ASSERT_FALSE(c.Sep.empty() && std::isdigit(static_cast<unsigned char>(l[i][head.size()]))) << i;
+        }
     }
 }
 
