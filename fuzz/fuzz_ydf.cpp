@@ -166,10 +166,38 @@ inline void FuzzYdfFile(const std::string& Bytes) {
 }
 
 #ifndef KESTRILON_FUZZ_ENTRY_ONLY
+// Whether a tool section's reader was given its section's lines in this input: the
+// layer tools change only then (a reader finds nothing to read in no lines).
+inline bool FuzzYdfToolsRead = false;
+
+// The tool sections' readers, each noting when it is given lines.
+inline void FuzzYdfNoteToolReads() {
+    using TLoad = bool (*)(const std::string&, const TJobLines&);
+    static const TLoad millset = LoadMillsetSection, tech = LoadToolTechSection, plunges = LoadToolPlungesSection,
+                       outs = LoadToolOutsSection;
+    LoadMillsetSection = [](const std::string& F, const TJobLines& L) {
+        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
+        return millset(F, L);
+    };
+    LoadToolTechSection = [](const std::string& F, const TJobLines& L) {
+        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
+        return tech(F, L);
+    };
+    LoadToolPlungesSection = [](const std::string& F, const TJobLines& L) {
+        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
+        return plunges(F, L);
+    };
+    LoadToolOutsSection = [](const std::string& F, const TJobLines& L) {
+        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
+        return outs(F, L);
+    };
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // Every input leaves the start-up state behind it: only the first makes it here.
-    static const bool started = (FuzzRestoreToolGlob(), true);
+    static const bool started = (FuzzRestoreToolGlob(), FuzzYdfNoteToolReads(), true);
     (void)started;
+    FuzzYdfToolsRead = false;
     // The program folder is kept: the readers write no file, and every file the target
     // reads (the job, the job written again, the operation list) it writes anew first.
     FuzzBeginInput(FuzzResetSettings | FuzzKeepFolder);
@@ -177,7 +205,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // a settings block leaves the settings' dialog texts as they were.
     const bool cfg = FuzzYdfFileFromStart(std::string(reinterpret_cast<const char*>(Data), Size));
     FuzzEndInput(cfg ? FuzzResetSettings : 0);
-    FuzzRestoreToolGlob();
+    // Of the readers only those of the settings and of the tool sections change the
+    // settings record (the others set a field and put it back): a file that gave them
+    // nothing to read leaves it as the start made it, and its 64 layer tools (1 MB) are
+    // not copied back.
+    if (cfg || FuzzYdfToolsRead) FuzzRestoreToolGlob();
     return 0;
 }
 #endif
