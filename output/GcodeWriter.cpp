@@ -360,7 +360,17 @@ bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Extended& A
     if (!(a > 1e-150 && a < 4)) return false;
     HalfSinCos(a, Sh, Ch);
     const double dx = double(E.x - S.x), dy = double(E.y - S.y);
-    const double rad = std::sqrt(dx * dx + dy * dy) / (2 * Sh);
+    // The usual arc: its sagitta (chord (1 - Ch) / (2 Sh)) over twice half the
+    // resolution, by the squares, without the root and the division. Its distance from
+    // half the resolution is then over half the sagitta, and with the half angle above
+    // 1e-5 the radius is below 2e10 sagittas: the margin below holds by far. Up to a
+    // half angle of 1.6 the sine is positive, and so the sagitta.
+    const double chord2 = dx * dx + dy * dy, flat1 = 1 - Ch, half2 = W.ResolutionD * W.ResolutionD / 4;
+    if (a > 1e-5 && a <= 1.6 && chord2 < 1e300 && chord2 * flat1 * flat1 > 16 * half2 * Sh * Sh) {
+        Flat = false;
+        return true;
+    }
+    const double rad = std::sqrt(chord2) / (2 * Sh);
     const double sagitta = rad * (1 - Ch), half = W.ResolutionD / 2;
     // Not finite: the comparison is false.
     if (!(std::fabs(sagitta - half) > (std::fabs(rad) + std::fabs(sagitta)) * 0x1p-42)) return false;

@@ -329,6 +329,50 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
 }
 
 // A half circle in the relative form: I and J from its start; in the radius form: R.
+// An arc is a straight move to the control exactly when its sagitta lies below half
+// the last decimal, for small and large angles and sagittas on either side of it,
+// near and far; the sagitta is taken from the arc's chord and angle independently.
+TEST_F(GcodeLinesTest, ArcsFlatterThanHalfTheLastDecimalAreMoves) {
+    const Extended half = 0.0005L;
+    struct TCase {
+        Extended A, Ratio;  // half angle, sagitta / half
+    };
+    std::vector<TCase> cases;
+    for (Extended a : {1e-6L, 3e-4L, 0.05L, 0.7L, 1.5L})
+        for (Extended r : {0.3L, 0.99L, 0.9999L, 1.0001L, 1.01L, 2.5L, 40.0L}) cases.push_back({a, r});
+    Extended x = 0;
+    StartObj(Osy{0, 0});
+    std::vector<bool> flat;
+    for (const TCase& c : cases) {
+        // sagitta = chord / 2 * tan(a / 2)
+        const Extended chord = 2 * c.Ratio * half / std::tan(c.A / 2);
+        // Ends apart by many decimals, so that every arc writes a line.
+        if (chord > 1e5L || chord < 0.01L) continue;
+        x += chord;
+        AddSeg(Osy{x, 0}, (flat.size() % 2 ? -2 : 2) * c.A, CoordTol);
+        flat.push_back(c.Ratio < 1);
+        x += 0.5L;  // a straight step between, so that every arc is a line of its own
+        AddSeg(Osy{x, 0}, 0, CoordTol);
+    }
+    MakeObj(1, DS(), DE());
+    const auto l = Lines("CislovaniRadku=''\nStylOblouku='R'\n");
+    std::vector<bool> written;
+    bool cutting = false;
+    for (const std::string& line : l) {
+        if (line.rfind("G1 Z", 0) == 0) cutting = true;
+        if (!cutting || line.rfind("G0", 0) == 0) continue;
+        if (line.rfind("G2 ", 0) == 0 || line.rfind("G3 ", 0) == 0) written.push_back(false);
+        else if (line.rfind("G1 X", 0) == 0) written.push_back(true);
+    }
+    // Moves and arcs alternate with the straight steps: every other one is an arc's.
+    std::vector<bool> arcs;
+    for (size_t i = 0; i < written.size(); i += 2) arcs.push_back(written[i]);
+    ASSERT_EQ(arcs.size(), flat.size());
+    ASSERT_GE(std::count(flat.begin(), flat.end(), true), 8);
+    ASSERT_GE(std::count(flat.begin(), flat.end(), false), 8);
+    for (size_t i = 0; i < flat.size(); ++i) EXPECT_EQ(arcs[i], flat[i]) << i;
+}
+
 TEST_F(GcodeLinesTest, HalfCircleWords) {
     EnPline.ArcAdd(Osy{0, 0}, Osy{10, 0}, 3.14159265358979323846L, 1, DS(), DE());
     EXPECT_EQ(Count(Lines("CislovaniRadku=''\nStylOblouku='R'\n"), "G3 X10.000 Y0.000 I5.000 J0.000"), 1u);
