@@ -65,6 +65,11 @@ struct TTextJob {
         T.SpodniPrumer = T.HorniPrumer = 0.6L;
         for (auto& P : T.Pruchod) P.Hloubka = -1;
         T.Pruchod[1].Hloubka = 1;
+        // The cutting data an engraver gives a 0.6 mm cutter: the program carries its feed
+        // and speed words rather than a refused feed on every path.
+        T.Pruchod[1].Zapich = 2;
+        T.Pruchod[1].Posuv = 10;
+        T.Pruchod[1].Otacky = 18000;
         // Every text is made of one 10-character unit (small and capital letters,
         // digits, a space), so that each size has the same glyphs per character and
         // the growth exponent compares like with like.
