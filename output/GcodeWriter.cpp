@@ -428,6 +428,115 @@ Osy XYOf(const Osy3D& P) { return Osy{P.x, P.y}; }
 template <class P>
 void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa);
 
+// The words of an arc's end; false when the control stands there already (a change of
+// Z alone is then moved).
+template <class P>
+bool ArcEndWords(TNcRun& R, const TNcWords& W, const P& E, TNcNumber& Xn, TNcNumber& Yn, TNcNumber& Zn) {
+    Coord(W, Xn, E.x);
+    Coord(W, Yn, E.y);
+    if constexpr (std::is_same_v<P, Osy3D>) Coord(W, Zn, E.z);
+    if (Xn.Same(R.LastX) && Yn.Same(R.LastY) && !R.ForceMove) {
+        if constexpr (std::is_same_v<P, Osy3D>)
+            if (!Zn.Same(R.LastZ)) NcMoveZ(R, false, E.z);
+        return false;
+    }
+    return true;
+}
+
+// Where the written start of an arc comes from: 1 the last arc's end, 2 the last move's
+// texts (Ss their steps), 3 the point itself. The centre comes from the points as
+// written, so both radii agree to the last decimal; consecutive arcs share a point,
+// which is rounded once: this arc's end (steps Es) becomes the last arc's.
+template <class P>
+int ArcStart(TNcRun& R, const P& S, const P& E, const TNcRun::TSteps& Es, TNcRun::TSteps& Ss) {
+    TNcRun::TWrittenPt& last = R.LastWritten;
+    const TNcRun::TMoveFrom& from = R.MoveFrom;
+    int start = 3;
+    if (last.Set && last.From.x == S.x && last.From.y == S.y) {
+        Ss = last.Steps;
+        start = 1;
+    } else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y)) {
+        Ss = StepsOf(R.LastX, R.LastY);
+        start = 2;
+    }
+    last.Set = true;
+    CopyXY(last.From, E);
+    last.Steps = Es;
+    return start;
+}
+
+// The written start and end of an arc as extended values (Start as ArcStart gave it);
+// the end is kept as the last arc's where its steps do not give it.
+template <class P>
+void WrittenEnds(TNcRun& R, const P& S, const P& E, int Start, const TNcRun::TSteps& Ss, const TNcRun::TSteps& Es,
+                 const TNcNumber& Xn, const TNcNumber& Yn, Osy& Sw, Osy& Ew) {
+    const TNcWords& w = R.Words;
+    TNcRun::TWrittenPt& last = R.LastWritten;
+    if (Ss.Quick)
+        Sw = StepPoint(w, Ss);
+    else if (Start == 1)
+        Sw = last.To;
+    else if (Start == 2)
+        Sw = Osy{WrittenOf(R, R.LastX, S.x), WrittenOf(R, R.LastY, S.y)};
+    else
+        Sw = Osy{AsWritten(R, S.x), AsWritten(R, S.y)};
+    Ew = Es.Quick ? StepPoint(w, Es) : Osy{WrittenOf(R, Xn, E.x), WrittenOf(R, Yn, E.y)};
+    if (!Es.Quick) CopyXY(last.To, Ew);
+}
+
+// The arc's line (Jn null: a radius word In) and what it leaves as the last move.
+template <class P>
+void PutArcLine(TNcRun& R, const TNcWords& W, bool Ccw, const P& E, const TNcNumber& Xn, const TNcNumber& Yn,
+                const TNcNumber& Zn, const TNcNumber& In, const TNcNumber* Jn) {
+    constexpr bool With3D = std::is_same_v<P, Osy3D>;
+    TLine line(R);
+    line.Put(W.ArcX[Ccw]);
+    line.Put(Xn);
+    line.Put(W.SepY);
+    line.Put(Yn);
+    if (With3D) {
+        line.Put(W.SepZ);
+        line.Put(Zn);
+    }
+    if (!Jn) {
+        line.Put(W.SepR);
+        line.Put(In);
+    } else {
+        line.Put(W.SepI);
+        line.Put(In);
+        line.Put(W.SepJ);
+        line.Put(*Jn);
+    }
+    line.End(W.EndFeed);
+    R.ForceMove = false;
+    R.LastX.Set(Xn);
+    R.LastY.Set(Yn);
+    R.MoveFrom.Set = true;
+    CopyXY(R.MoveFrom.Pt, E);
+    if (With3D) R.LastZ.Set(Zn);
+}
+
+// The centre words of an arc whose written points do not decide them in double:
+// from the written start and end as extended values, else through ArcCenter.
+template <class P>
+[[gnu::noinline]] void CentreWordsSlow(TNcRun& R, const P& S, const P& E, const Extended& Alfa, int Start,
+                                       const TNcRun::TSteps& ss, const TNcRun::TSteps& es, const TNcNumber& xn,
+                                       const TNcNumber& yn, double sh, double ch, TNcNumber& in, TNcNumber& jn) {
+    Osy s, e;
+    WrittenEnds(R, S, E, Start, ss, es, xn, yn, s, e);
+    const bool apart = !SamePt(s, e);
+    const bool absolute = R.Words.ArcStyle == 'A';
+    if (apart && CentreWords(R, s, e, Alfa, sh, ch, absolute, in, jn)) return;
+    Osy C;
+    Extended Rad;
+    if (apart)
+        ArcCenter(s, e, Alfa, C, Rad);
+    else
+        ArcCenter(XYOf(S), XYOf(E), Alfa, C, Rad);
+    NcCoord(R, in, absolute ? C.x : C.x - s.x);
+    NcCoord(R, jn, absolute ? C.y : C.y - s.y);
+}
+
 // Every arc the quick path below leaves: chords, radius words, arcs beyond a half
 // circle, and angles or sagittas that double cannot decide.
 template <class P>
@@ -484,33 +593,10 @@ template <class P>
         return;
     }
     TNcNumber xn, yn, zn;
-    Coord(w, xn, E.x);
-    Coord(w, yn, E.y);
-    if constexpr (With3D) Coord(w, zn, E.z);
-    if (xn.Same(R.LastX) && yn.Same(R.LastY) && !R.ForceMove) {
-        if constexpr (With3D)
-            if (!zn.Same(R.LastZ)) NcMoveZ(R, false, E.z);
-        return;
-    }
-    // The centre from the points as written, so both radii agree to the last decimal;
-    // consecutive arcs share a point, which is rounded once.
-    TNcRun::TWrittenPt& last = R.LastWritten;
-    const TNcRun::TMoveFrom& from = R.MoveFrom;
+    if (!ArcEndWords(R, w, E, xn, yn, zn)) return;
     const TNcRun::TSteps es = StepsOf(xn, yn);
     TNcRun::TSteps ss;
-    Osy s;
-    if (last.Set && last.From.x == S.x && last.From.y == S.y) {
-        ss = last.Steps;
-        if (!ss.Quick) s = last.To;
-    } else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y)) {
-        ss = StepsOf(R.LastX, R.LastY);
-        if (!ss.Quick) s = Osy{WrittenOf(R, R.LastX, S.x), WrittenOf(R, R.LastY, S.y)};
-    } else {
-        s = Osy{AsWritten(R, S.x), AsWritten(R, S.y)};
-    }
-    last.Set = true;
-    CopyXY(last.From, E);
-    last.Steps = es;
+    const int start = ArcStart(R, S, E, es, ss);
     TNcNumber in, jn;
     bool centred = false;
     if (style != 'P' && StepsDecide(w, ss, es)) {
@@ -520,83 +606,16 @@ template <class P>
                   CentreWordsAt(R, double(sx) / w.UpD, double(sy) / w.UpD, double(ex - sx) / w.UpD,
                                 double(ey - sy) / w.UpD, Alfa, double(sh), double(ch), style == 'A', in, jn);
     }
-    if (!centred) {
-        if (ss.Quick) s = StepPoint(w, ss);
-        const Osy e = es.Quick ? StepPoint(w, es) : Osy{WrittenOf(R, xn, E.x), WrittenOf(R, yn, E.y)};
-        if (!es.Quick) CopyXY(last.To, e);
-        const bool apart = !SamePt(s, e);
-        if (style == 'P') {
-            NcCoord(R, in, apart ? Dist(s, e) / (2 * sh) : Rad);
-        } else if (!apart || !CentreWords(R, s, e, Alfa, double(sh), double(ch), style == 'A', in, jn)) {
-            if (apart)
-                ArcCenter(s, e, Alfa, C, Rad);
-            else
-                ArcCenter(XYOf(S), XYOf(E), Alfa, C, Rad);
-            NcCoord(R, in, style == 'A' ? C.x : C.x - s.x);
-            NcCoord(R, jn, style == 'A' ? C.y : C.y - s.y);
-        }
+    if (!centred && style == 'P') {
+        Osy s, e;
+        WrittenEnds(R, S, E, start, ss, es, xn, yn, s, e);
+        NcCoord(R, in, !SamePt(s, e) ? Dist(s, e) / (2 * sh) : Rad);
+    } else if (!centred) {
+        CentreWordsSlow(R, S, E, Alfa, start, ss, es, xn, yn, double(sh), double(ch), in, jn);
     }
-    TLine line(R);
-    line.Put(w.ArcX[Alfa >= 0]);
-    line.Put(xn);
-    line.Put(w.SepY);
-    line.Put(yn);
-    if (With3D) {
-        line.Put(w.SepZ);
-        line.Put(zn);
-    }
-    if (style == 'P') {
-        line.Put(w.SepR);
-        line.Put(in);
-    } else {
-        line.Put(w.SepI);
-        line.Put(in);
-        line.Put(w.SepJ);
-        line.Put(jn);
-    }
-    line.End(w.EndFeed);
-    R.ForceMove = false;
-    R.LastX.Set(xn);
-    R.LastY.Set(yn);
-    R.MoveFrom.Set = true;
-    CopyXY(R.MoveFrom.Pt, E);
-    if (With3D) R.LastZ.Set(zn);
+    PutArcLine(R, w, Alfa >= 0, E, xn, yn, zn, in, style == 'P' ? nullptr : &jn);
 }
 
-
-// The centre words of an arc whose written points do not decide them in double:
-// from the written start and end as extended values, else through ArcCenter. Start
-// says where the written start comes from: 1 the last arc's end, 2 the last move's
-// texts, 3 the point itself.
-template <class P>
-[[gnu::noinline]] void CentreWordsSlow(TNcRun& R, const P& S, const P& E, const Extended& Alfa, int Start,
-                                       const TNcRun::TSteps& ss, const TNcRun::TSteps& es, const TNcNumber& xn,
-                                       const TNcNumber& yn, double sh, double ch, TNcNumber& in, TNcNumber& jn) {
-    const TNcWords& w = R.Words;
-    TNcRun::TWrittenPt& last = R.LastWritten;
-    Osy s;
-    if (ss.Quick)
-        s = StepPoint(w, ss);
-    else if (Start == 1)
-        s = last.To;
-    else if (Start == 2)
-        s = Osy{WrittenOf(R, R.LastX, S.x), WrittenOf(R, R.LastY, S.y)};
-    else
-        s = Osy{AsWritten(R, S.x), AsWritten(R, S.y)};
-    const Osy e = es.Quick ? StepPoint(w, es) : Osy{WrittenOf(R, xn, E.x), WrittenOf(R, yn, E.y)};
-    if (!es.Quick) CopyXY(last.To, e);
-    const bool apart = !SamePt(s, e);
-    const bool absolute = w.ArcStyle == 'A';
-    if (apart && CentreWords(R, s, e, Alfa, sh, ch, absolute, in, jn)) return;
-    Osy C;
-    Extended Rad;
-    if (apart)
-        ArcCenter(s, e, Alfa, C, Rad);
-    else
-        ArcCenter(XYOf(S), XYOf(E), Alfa, C, Rad);
-    NcCoord(R, in, absolute ? C.x : C.x - s.x);
-    NcCoord(R, jn, absolute ? C.y : C.y - s.y);
-}
 
 // A == B for two coordinates without the FPU: the same bits of a normal value, or
 // two zeros; -1 where the FPU must tell (values no drawing computes).
@@ -701,31 +720,10 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     if constexpr (!With3D)
         if (QuickArcXY(R, w, S, E, ccw, Alfa, sh, ch)) return;
     TNcNumber xn, yn, zn;
-    Coord(w, xn, E.x);
-    Coord(w, yn, E.y);
-    if constexpr (With3D) Coord(w, zn, E.z);
-    if (xn.Same(R.LastX) && yn.Same(R.LastY) && !R.ForceMove) {
-        if constexpr (With3D)
-            if (!zn.Same(R.LastZ)) NcMoveZ(R, false, E.z);
-        return;
-    }
-    // The centre from the points as written, so both radii agree to the last decimal;
-    // consecutive arcs share a point, which is rounded once.
-    TNcRun::TWrittenPt& last = R.LastWritten;
-    const TNcRun::TMoveFrom& from = R.MoveFrom;
+    if (!ArcEndWords(R, w, E, xn, yn, zn)) return;
     const TNcRun::TSteps es = StepsOf(xn, yn);
     TNcRun::TSteps ss;
-    int start = 3;
-    if (last.Set && last.From.x == S.x && last.From.y == S.y) {
-        ss = last.Steps;
-        start = 1;
-    } else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y)) {
-        ss = StepsOf(R.LastX, R.LastY);
-        start = 2;
-    }
-    last.Set = true;
-    CopyXY(last.From, E);
-    last.Steps = es;
+    const int start = ArcStart(R, S, E, es, ss);
     TNcNumber in, jn;
     bool centred = false;
     if (StepsDecide(w, ss, es)) {
@@ -735,26 +733,7 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
                                                           ccw, sh, ch, w.ArcStyle == 'A', in, jn);
     }
     if (!centred) CentreWordsSlow(R, S, E, Alfa, start, ss, es, xn, yn, sh, ch, in, jn);
-    TLine line(R);
-    line.Put(w.ArcX[ccw]);
-    line.Put(xn);
-    line.Put(w.SepY);
-    line.Put(yn);
-    if (With3D) {
-        line.Put(w.SepZ);
-        line.Put(zn);
-    }
-    line.Put(w.SepI);
-    line.Put(in);
-    line.Put(w.SepJ);
-    line.Put(jn);
-    line.End(w.EndFeed);
-    R.ForceMove = false;
-    R.LastX.Set(xn);
-    R.LastY.Set(yn);
-    R.MoveFrom.Set = true;
-    CopyXY(R.MoveFrom.Pt, E);
-    if (With3D) R.LastZ.Set(zn);
+    PutArcLine(R, w, ccw, E, xn, yn, zn, in, &jn);
 }
 
 }  // namespace
