@@ -443,16 +443,36 @@ bool ArcEndWords(TNcRun& R, const TNcWords& W, const P& E, TNcNumber& Xn, TNcNum
     return true;
 }
 
+// A == B for two coordinates without the FPU: the same bits of a normal value, or
+// two zeros; -1 where the FPU must tell (values no drawing computes).
+int SameCoordBits(const Extended& A, const Extended& B) {
+    uint64_t ma, mb;
+    uint16_t ea, eb;
+    std::memcpy(&ma, &A, sizeof ma);
+    std::memcpy(&mb, &B, sizeof mb);
+    std::memcpy(&ea, reinterpret_cast<const char*>(&A) + sizeof ma, sizeof ea);
+    std::memcpy(&eb, reinterpret_cast<const char*>(&B) + sizeof mb, sizeof eb);
+    const auto normal = [](uint64_t M, uint16_t E) { return (M >> 63) && (E & 0x7FFF) != 0 && (E & 0x7FFF) != 0x7FFF; };
+    const auto zero = [](uint64_t M, uint16_t E) { return M == 0 && (E & 0x7FFF) == 0; };
+    if (!(normal(ma, ea) || zero(ma, ea)) || !(normal(mb, eb) || zero(mb, eb))) return -1;
+    return (ma == mb && ea == eb) || (zero(ma, ea) && zero(mb, eb));
+}
+bool SameCoord(const Extended& A, const Extended& B) {
+    const int same = SameCoordBits(A, B);
+    return same < 0 ? A == B : same == 1;
+}
+
 // Where the written start of an arc comes from: 1 the last arc's end, 2 the last move's
 // texts (Ss their steps), 3 the point itself. The centre comes from the points as
 // written, so both radii agree to the last decimal; consecutive arcs share a point,
 // which is rounded once: this arc's end (steps Es) becomes the last arc's.
 template <class P>
-int ArcStart(TNcRun& R, const P& S, const P& E, const TNcRun::TSteps& Es, TNcRun::TSteps& Ss) {
+[[gnu::always_inline]] inline int ArcStart(TNcRun& R, const P& S, const P& E, const TNcRun::TSteps& Es,
+                                           TNcRun::TSteps& Ss) {
     TNcRun::TWrittenPt& last = R.LastWritten;
     const TNcRun::TMoveFrom& from = R.MoveFrom;
     int start = 3;
-    if (last.Set && last.From.x == S.x && last.From.y == S.y) {
+    if (last.Set && SameCoord(last.From.x, S.x) && SameCoord(last.From.y, S.y)) {
         Ss = last.Steps;
         start = 1;
     } else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y)) {
@@ -617,24 +637,6 @@ template <class P>
 }
 
 
-// A == B for two coordinates without the FPU: the same bits of a normal value, or
-// two zeros; -1 where the FPU must tell (values no drawing computes).
-int SameCoordBits(const Extended& A, const Extended& B) {
-    uint64_t ma, mb;
-    uint16_t ea, eb;
-    std::memcpy(&ma, &A, sizeof ma);
-    std::memcpy(&mb, &B, sizeof mb);
-    std::memcpy(&ea, reinterpret_cast<const char*>(&A) + sizeof ma, sizeof ea);
-    std::memcpy(&eb, reinterpret_cast<const char*>(&B) + sizeof mb, sizeof eb);
-    const auto normal = [](uint64_t M, uint16_t E) { return (M >> 63) && (E & 0x7FFF) != 0 && (E & 0x7FFF) != 0x7FFF; };
-    const auto zero = [](uint64_t M, uint16_t E) { return M == 0 && (E & 0x7FFF) == 0; };
-    if (!(normal(ma, ea) || zero(ma, ea)) || !(normal(mb, eb) || zero(mb, eb))) return -1;
-    return (ma == mb && ea == eb) || (zero(ma, ea) && zero(mb, eb));
-}
-bool SameCoord(const Extended& A, const Extended& B) {
-    const int same = SameCoordBits(A, B);
-    return same < 0 ? A == B : same == 1;
-}
 
 // A plane arc without a multiplier whose end the quick rounding writes, after the
 // last move's quick texts: its end told from the last move by steps, its texts made
@@ -648,27 +650,9 @@ bool SameCoord(const Extended& A, const Extended& B) {
         !NcExtToDouble(E.y, yd, negy) || !QuickNcScaled(w.Decimals, xd, nx) || !QuickNcScaled(w.Decimals, yd, ny))
         return false;
     if (R.LastX.SameScaled(negx, nx) && R.LastY.SameScaled(negy, ny) && !R.ForceMove) return true;
-    TNcRun::TWrittenPt& last = R.LastWritten;
-    const TNcRun::TMoveFrom& from = R.MoveFrom;
     const TNcRun::TSteps es{true, negx, negy, nx, ny};
     TNcRun::TSteps ss;
-    int start = 3;
-    if (last.Set && SameCoord(last.From.x, S.x) && SameCoord(last.From.y, S.y)) {
-        ss = last.Steps;
-        start = 1;
-    } else if (from.Set && SameValue(from.Pt.x, S.x) && SameValue(from.Pt.y, S.y)) {
-        ss = StepsOf(R.LastX, R.LastY);
-        start = 2;
-    }
-    last.Set = true;
-    CopyXY(last.From, E);
-    // Field by field: a copy of the whole record just made of single bytes would wait
-    // for those stores.
-    last.Steps.Quick = true;
-    last.Steps.NegX = negx;
-    last.Steps.NegY = negy;
-    last.Steps.X = nx;
-    last.Steps.Y = ny;
+    const int start = ArcStart(R, S, E, es, ss);
     TNcNumber in, jn;
     bool centred = false;
     if (StepsDecide(w, ss, es)) {
