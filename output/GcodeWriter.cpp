@@ -33,7 +33,7 @@ public:
     [[gnu::always_inline]] explicit TLine(TNcRun& R) : R(R), P(R.Out.Room(LineRoom)), Lim(P + LineRoom) {
         const TGcodeConfig& c = R.Config;
         R.LineCounter += c.InkrementRadku;
-        if (!c.CislovaniRadku.empty()) Number();
+        if (!c.CislovaniRadku.empty() && !NextNumber()) Number();
     }
     TLine(const TLine&) = delete;
     TLine& operator=(const TLine&) = delete;
@@ -68,6 +68,25 @@ public:
     }
 
 private:
+    // The usual line number: one more than the last one, whose last digit is below 9,
+    // and a prefix of at most 32 bytes. The digit is counted on by adding 1 to the word
+    // that holds it, and the prefix is copied in whole words. False for the rest.
+    [[gnu::always_inline]] bool NextNumber() {
+        static_assert(sizeof R.NumberText >= 32);
+        if (R.NumberOf < 0 || R.NumberOf + 1 != R.LineCounter || R.PrefixLen > 32) return false;
+        const unsigned at = unsigned(R.DigitsAt) + R.NumberLen - 1;
+        uint64_t words[4];
+        std::memcpy(words, R.NumberText, sizeof words);
+        uint64_t& w = words[at / 8];
+        const unsigned shift = 8 * (at % 8);
+        if (((w >> shift) & 0xFF) >= '9') return false;
+        w += uint64_t(1) << shift;
+        std::memcpy(R.NumberText, words, sizeof words);
+        std::memcpy(P, words, sizeof words);
+        P += R.PrefixLen;
+        R.NumberOf = R.LineCounter;
+        return true;
+    }
     // The line's number with its word and separator: the whole of the last one kept
     // and its digits counted on in place (a carry rarely goes past a digit or two),
     // the kept text copied at once; else made afresh.

@@ -3,6 +3,7 @@
 // from the words of the post-processor record.
 #pragma once
 #include <bit>
+#include <emmintrin.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -112,7 +113,6 @@ inline constexpr const char* NcTriples = NcTriplesTable.T;
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
     const size_t dec = size_t(Decimals < 0 ? 0 : Decimals > MaxNcDecimals ? MaxNcDecimals : Decimals);
-    std::memset(Out.Text, 0, sizeof Out.Text);
     Out.Quick = false;
     if (dec == 3 && N < 1000000) {
         // The usual: three decimals and below a thousand, a triple of digits each side
@@ -134,10 +134,14 @@ inline constexpr const char* NcTriples = NcTriplesTable.T;
         len += 3 - lead;
         t |= uint64_t('.') << (8 * len);
         t |= uint64_t(f & 0xFFFFFF) << (8 * (len + 1));
-        std::memcpy(Out.Text, &t, 8);
+        // The first sixteen bytes in one store, as the line copies them in one load:
+        // a load that spans two stores waits until both are written.
+        std::memset(Out.Text + 16, 0, sizeof Out.Text - 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out.Text), _mm_cvtsi64_si128(int64_t(t)));
         Out.Len = len + 4;
         return;
     }
+    std::memset(Out.Text, 0, sizeof Out.Text);
     char digits[24];
     char* const end = digits + sizeof digits;
     char* p = end;
@@ -364,7 +368,10 @@ struct TNcRun {
     int64_t LineCounter = 0;
     // The number word, the digits of the line number NumberOf (NumberLen of them from
     // DigitsAt) and the separator, PrefixLen bytes, counted on in place from line to line.
-    char NumberText[64] = {};
+    // Held as whole words: the next line's number changes one of them by an addition
+    // and the copy into the line reads them back as they were stored (a byte stored
+    // into a word read whole right after would hold the read up).
+    alignas(8) char NumberText[64] = {};
     uint8_t DigitsAt = 0, NumberLen = 0, PrefixLen = 0;
     int64_t NumberOf = -1;
     TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
