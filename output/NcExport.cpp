@@ -1,6 +1,7 @@
 // The frame of the G-code export: header, tool layers in ascending order, tool
 // changes, clamp outlines, passes, dispatch by object kind, footer.
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 #include <filesystem>
 #include <cmath>
@@ -272,6 +273,17 @@ void NcObjectOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
 
 namespace {
 
+// The layers that hold an object (groups opened), found in one walk: the drawing's
+// records lie apart in memory, and a walk for each tool layer reads each of them again.
+void UsedLayers(TObjHeader* First, std::bitset<256>& Used) {
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (p->Type == ObjGroup)
+            UsedLayers(AsGroup(p)->First, Used);
+        else
+            Used.set(p->Layer);
+    }
+}
+
 bool WriteNc(const std::string& FileName, bool All) {
     WriteLog("Sys:Save NC Start (" + FileName + ")");
     TNcRun R;
@@ -285,10 +297,12 @@ bool WriteNc(const std::string& FileName, bool All) {
     }
     Header(R);
     bool ok = true;
+    std::bitset<256> used;
+    UsedLayers(MainVars.DataStart, used);
     for (int La = 1; La <= ToolLayerCount && ok; ++La) {
         R.CurLayer = uint8_t(La);
         R.APending = true;
-        if (!Glob.TabLayer[La].Show || LayerIsEmpty(MainVars.DataStart, uint8_t(La))) continue;
+        if (!Glob.TabLayer[La].Show || !used[size_t(La)]) continue;
         ok = ExportLayer(R);
         R.PrevLayer = uint8_t(La);
         R.SameTool = false;

@@ -37,11 +37,19 @@ Extended WholeIfNear(Extended N) {
 
 enum TStrategy { sNone, sVertical, sRamp, sDescent, sHelix };
 
+// The log name of a strategy: a word, a number and "plunge" or "Pline"; made of its
+// parts as the line is written, as every path of a pocket names its strategy.
+struct TPlanName {
+    const char* Word = "";
+    int Number = 0;
+    bool Pline = false;
+};
+
 struct TPlan {
     TStrategy How = sNone;
     int Kind = 1;     // 1 open, 2 closed: the plunge object of a vertical or ramp plunge
     int Obj = 2;      // the plunge object of a descent or helix
-    std::string Name;  // the log name of the strategy
+    TPlanName Name;
 };
 
 // One polyline being written: its record and the derived values of the call.
@@ -352,13 +360,12 @@ TPlan Choose(const TNcRun& R, const TPl& P) {
     const TPlungeObjects& z = R.Tool().Material.Zapich;
     TPlan s;
     s.Kind = P.Closed ? 2 : 1;
-    const std::string k = std::to_string(s.Kind);
+    const int k = s.Kind;
     if (P.Role != 2) {
         const int m = z[poOpen].Method;
-        const std::string sfx = " plunge";
-        if (m == 0) s = TPlan{sVertical, s.Kind, 2, "Vertical" + k + sfx};
-        else if (m == 2) s = TPlan{sRamp, s.Kind, 2, "Ramp" + k + sfx};
-        else if (m == 3 && P.Closed) s = TPlan{sDescent, s.Kind, poContour, "Spiral2" + sfx};
+        if (m == 0) s = TPlan{sVertical, s.Kind, 2, {"Vertical", k, false}};
+        else if (m == 2) s = TPlan{sRamp, s.Kind, 2, {"Ramp", k, false}};
+        else if (m == 3 && P.Closed) s = TPlan{sDescent, s.Kind, poContour, {"Spiral", 2, false}};
         return s;
     }
     const int type = OpList.Cam[size_t(P.OpIndex)].OpType;
@@ -368,12 +375,12 @@ TPlan Choose(const TNcRun& R, const TPl& P) {
     else if (type == OpTypePocketFin) obj = poPocketFin;
     else return s;
     const int m = z[size_t(obj)].Method;
-    if (m == 2) return TPlan{sRamp, s.Kind, obj, "Ramp" + k + " Pline"};
-    if (m == 3 && obj == poPocketRough) return TPlan{sHelix, s.Kind, obj, "Spiral3 Pline"};
+    if (m == 2) return TPlan{sRamp, s.Kind, obj, {"Ramp", k, true}};
+    if (m == 3 && obj == poPocketRough) return TPlan{sHelix, s.Kind, obj, {"Spiral", 3, true}};
     // A descent walks round the path again and again; an open path would be fed
     // across from its end to its start through uncut material, so it plunges vertically.
-    if (m == 3 && P.Closed) return TPlan{sDescent, s.Kind, obj, "Spiral" + std::to_string(obj) + " Pline"};
-    return TPlan{sVertical, s.Kind, obj, "Vertical" + k + " Pline"};
+    if (m == 3 && P.Closed) return TPlan{sDescent, s.Kind, obj, {"Spiral", obj, true}};
+    return TPlan{sVertical, s.Kind, obj, {"Vertical", k, true}};
 }
 
 std::string Identity(const TObjHeader* A) { return std::to_string(reinterpret_cast<uintptr_t>(A)); }
@@ -397,7 +404,8 @@ struct TLogText {
 
 void StrategyLog(TNcRun& R, const TPl& P, const TPlan& S, int Pass) {
     TLogText t(R);
-    t << "Out:" << S.Name << " (Adr:";
+    t << "Out:" << S.Name.Word;
+    t.Num(S.Name.Number) << (S.Name.Pline ? " Pline" : " plunge") << " (Adr:";
     t.Num(reinterpret_cast<uintptr_t>(P.A)) << ", La:";
     t.Num(int(R.CurLayer)) << ", Pass:";
     t.Num(Pass) << ", ObjType:";
@@ -408,7 +416,7 @@ void StrategyLog(TNcRun& R, const TPl& P, const TPlan& S, int Pass) {
 void Fallback(TNcRun& R, TPlan& S, const char* What) {
     R.Error("Vrstva " + std::to_string(R.CurLayer) + ": " + What + " nelze spočítat, zanořeno kolmo");
     S.How = sVertical;
-    S.Name = "Vertical" + std::to_string(S.Kind) + (S.Name.find("Pline") != std::string::npos ? " Pline" : " plunge");
+    S.Name = TPlanName{"Vertical", S.Kind, S.Name.Pline};
 }
 
 // One pass: approach, plunge, cut, retract. Continuing: the tool already stands at
@@ -425,7 +433,7 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
     if (Continuing) {
         // The previous pass left the tool in the cut at the start: straight down from there.
         s.How = sVertical;
-        s.Name = "Vertical" + std::to_string(s.Kind) + (P.Role == 2 ? " Pline" : " plunge");
+        s.Name = TPlanName{"Vertical", s.Kind, P.Role == 2};
     } else if (s.How == sRamp && !RampQuantities(R, P, s.Kind, sZ, eZ, true, q)) {
         Fallback(R, s, "rampa");
     } else if (s.How == sDescent && !DescentAngle(R, P, s.Obj, sZ, eZ, tan, loops)) {
@@ -433,14 +441,17 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
     } else if (s.How == sHelix && !HelixPlace(R, P, HelixRadius(R.Tool()), helixAlong, helixAt)) {
         WriteLog("Out:No room for the helix, vertical plunge (Adr:" + Identity(P.A) + ", La:" +
                  std::to_string(R.CurLayer) + ", Pass:" + std::to_string(Pass) + ")");
-        s = TPlan{sVertical, s.Kind, s.Obj, "Vertical" + std::to_string(s.Kind) + " Pline"};
+        s = TPlan{sVertical, s.Kind, s.Obj, {"Vertical", s.Kind, true}};
     }
     if (!Continuing) {
         Osy entry = P.Start;
         if (s.How == sRamp && q.Rem >= MinLeg) entry = PathPoint(P, q.Rem);
         if (s.How == sHelix) entry = helixAt;
         TLogText t(R);
-        t << "Out:Calculated entry point:X" << ExtToStr(entry.x) << " Y:" << ExtToStr(entry.y);
+        t << "Out:Calculated entry point:X";
+        AppendExtToStr(t.T, entry.x);
+        t << " Y:";
+        AppendExtToStr(t.T, entry.y);
         WriteLog(t.T);
         NcRapidToStart(R, entry, sZ);
     }
