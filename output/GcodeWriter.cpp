@@ -44,6 +44,13 @@ public:
         P += T.size();
     }
     void Put(char C) { Put(std::string_view(&C, 1)); }
+    // A word of the run: a short one as its sixteen bytes at once, the line going on
+    // after its last character.
+    [[gnu::always_inline]] void Put(const TNcWord& W) {
+        if (!W.Short() || size_t(Lim - P) < sizeof W.Head) return Put(std::string_view(W.Text));
+        std::memcpy(P, W.Head, sizeof W.Head);
+        P += W.Text.size();
+    }
     // A number's text: a short one (the usual) as sixteen bytes at once, whatever its
     // length, the line going on after its last character; the bytes after a text are
     // its own zeros and are overwritten by what follows.
@@ -61,7 +68,8 @@ public:
     }
     // Ends the line with Tail (the line end word and CR LF, after the feed word of a
     // feed move when every move carries it) and leaves it in the program.
-    void End(const std::string& Tail) {
+    template <class T>
+    void End(const T& Tail) {
         Put(Tail);
         R.Out.EndAt(P);
         if (R.Out.Size() >= FlushSize) R.HandOn();

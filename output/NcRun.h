@@ -2,6 +2,7 @@
 // the object routines, and the routines that compose every line of the program
 // from the words of the post-processor record.
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <emmintrin.h>
 #include <cmath>
@@ -304,14 +305,29 @@ private:
     size_t Len = 0, Cap = 0;
 };
 
+// A word of the move lines with its first sixteen bytes kept apart, zeros after the
+// text: a line takes a short word in one copy of that size, whatever its length.
+struct TNcWord {
+    std::string Text;
+    char Head[16] = {};
+
+    TNcWord& operator=(std::string S) {
+        Text = std::move(S);
+        std::memset(Head, 0, sizeof Head);
+        std::memcpy(Head, Text.data(), std::min(sizeof Head, Text.size()));
+        return *this;
+    }
+    bool Short() const { return Text.size() <= sizeof Head; }
+};
+
 // The words of a run's move lines, joined once from the configuration (the feed word
 // again whenever it changes), and the scale of its coordinates.
 struct TNcWords {
     bool Built = false;
-    std::string MoveX[2], MoveZ[2];  // [rapid]: move word, command separator, X or Z axis
-    std::string ArcX[2];             // [anticlockwise]: arc word, command separator, X axis
-    std::string SepY, SepZ, SepA, SepI, SepJ, SepR;  // coordinate separator and axis
-    std::string EndRapid, EndFeed;   // line end word and CR LF; a feed move's after its feed word
+    TNcWord MoveX[2], MoveZ[2];  // [rapid]: move word, command separator, X or Z axis
+    TNcWord ArcX[2];             // [anticlockwise]: arc word, command separator, X axis
+    TNcWord SepY, SepZ, SepA, SepI, SepJ, SepR;  // coordinate separator and axis
+    TNcWord EndRapid, EndFeed;   // line end word and CR LF; a feed move's after its feed word
     char ArcStyle = ' ';
     bool ArcCentre[2] = {};   // [anticlockwise]: its arc word is set and the style writes centre words
     int Decimals = 0;         // of the coordinates
