@@ -71,11 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     InitMaterial();
     InitToolLib();
     FileToToolLib(path);
-    InitTool();
+    // The layer tools follow from the first material alone: one equal to the start's
+    // gives the start's tools, which every input finds (a megabyte copied for nothing).
+    if (Glob.Material.empty() || !(Glob.Material[0] == FuzzToolStart().Material[0])) InitTool();
     if (FuzzToolLibRecords() <= FuzzToolLibRoundTripMax) {
         // The first file brings what was read into the written form; the second and the
         // third must then agree. They follow from the first file alone (read onto the
-        // built-in lists), so a first file checked before is not checked again.
+        // built-in lists), so a first file checked before is not checked again; and a
+        // second file that is the first again makes the third the same once more.
         static TFuzzChecked checked;
         std::string files[3] = {ToolLibText()};
         if (!checked.Before(files[0])) {
@@ -83,13 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             std::string written;
             FUZZ_REQUIRE(ReadFileBytes(path, written));
             FUZZ_REQUIRE(written == files[0]);
-            for (std::string* f : {&files[1], &files[2]}) {
+            auto again = [&](std::string& File) {
                 InitMaterial();
                 InitToolLib();
                 FUZZ_REQUIRE(FileToToolLib(path));
                 FUZZ_REQUIRE(ToolLibToFile(path));
-                FUZZ_REQUIRE(ReadFileBytes(path, *f));
-            }
+                FUZZ_REQUIRE(ReadFileBytes(path, File));
+            };
+            again(files[1]);
+            if (files[1] == files[0]) files[2] = files[1];
+            else again(files[2]);
             FUZZ_REQUIRE(FuzzToolLibAgree(files[1], files[2]));
         }
     }

@@ -148,6 +148,13 @@ void TLibText::Put(std::string_view Key, std::string_view Value) {
 
 void TLibText::Line(std::string_view S) { Put(S, {}); }
 
+void TLibText::Repeat(size_t From, size_t Count) {
+    // Room may move the text: the copy is taken from where it stands then.
+    char* at = Room(Count);
+    if (Count) std::memcpy(at, Buf.get() + From, Count);
+    Size += Count;
+}
+
 void TLibText::Int(std::string_view Key, int64_t V) {
     PutFormatted(Key, 20, [&](char* At) { return size_t(std::to_chars(At, At + 20, V).ptr - At); });
 }
@@ -267,12 +274,50 @@ const std::unordered_map<std::string_view, TPlungeKey>& PlungeKeys() {
     return keys;
 }
 
-void ReadPlunge(TLibLines& L, TToolPlunge& P) {
+// The lines of the last plunge block read (after its number line, up to its end line),
+// the settings before and after them, whether a value among them did not read and the
+// value the lines left: a library repeats the same plunge settings in most of its
+// blocks (every material starts from the built-in ones), and the same lines read onto
+// the same settings give the same. Kept only for lines whose first line has a value
+// (a line without one takes the value of the line before it).
+struct TPlungeRead {
+    std::string_view Lines, Val;
+    TToolPlunge Before, After;
+    bool BadValue = false;
+};
+
+bool FirstLineHasValue(std::string_view Lines) {
+    const size_t lf = Lines.find('\n');
+    return Lines.substr(0, lf).find('=') != std::string_view::npos;
+}
+
+void ReadPlunge(TLibLines& L, TToolPlunge& P, TPlungeRead& Last) {
     const auto& keys = PlungeKeys();
+    const size_t from = L.Pos;
+    const std::string_view block(L.Bytes.data() + from, L.Bytes.size() - from);
+    const TToolPlunge before = P;
+    const bool badBefore = L.BadValue;
+    L.BadValue = false;
+    // The lines the block starts with, when they are the last block's, are not read again.
+    size_t known = 0;
+    if (!Last.Lines.empty() && block.substr(0, Last.Lines.size()) == Last.Lines && P == Last.Before) {
+        known = Last.Lines.size();
+        P = Last.After;
+        L.BadValue = Last.BadValue;
+        L.Pos = from + known;
+        L.Val = block.substr(size_t(Last.Val.data() - Last.Lines.data()), Last.Val.size());
+    }
     while (!L.Eof()) {
+        const size_t line = L.Pos;
         L.Next();
         const std::string_view K = L.Key;
-        if (K == "[ENDPLUNGEDEF]") return;
+        if (K == "[ENDPLUNGEDEF]") {
+            const std::string_view lines = block.substr(0, line - from);
+            const bool valIn = L.Val.data() >= lines.data() && L.Val.data() + L.Val.size() <= lines.data() + lines.size();
+            if (lines.size() != known && FirstLineHasValue(lines) && valIn)
+                Last = TPlungeRead{lines, L.Val, before, P, L.BadValue};
+            break;
+        }
         int32_t i = 0;
         if (K == "PMETHOD") {
             if (L.Int(i) && i >= 0 && i <= 3) P.Method = uint8_t(i);
@@ -281,6 +326,7 @@ void ReadPlunge(TLibLines& L, TToolPlunge& P) {
             else P.*it->second.Flag = L.Bool();
         }
     }
+    L.BadValue = L.BadValue || badBefore;
 }
 
 bool InRange(int32_t I, size_t N) { return I >= 0 && size_t(I) < N; }
@@ -338,6 +384,7 @@ bool ReadLib(TLibLines& L) {
     // What the file declares against what it holds: a cut or spliced file differs.
     int32_t matsDeclared = -1, recordsDeclared = -1, matsRead = 0, recordsRead = 0;
     std::vector<int32_t> recordMats;
+    TPlungeRead lastPlunge;
     L.Skip();  // the header line, not checked
     while (!L.Eof() && L.Key != "[ENDMATLIB]") {
         L.Next();
@@ -366,7 +413,7 @@ bool ReadLib(TLibLines& L) {
         } else if (K == "[PLUNGEDEF]") {
             L.Int(pi);
             if (!InRange(mi, Glob.Material.size()) || !PlungeIndexOk(pi)) return false;
-            ReadPlunge(L, Glob.Material[size_t(mi)].Zapich[size_t(pi)]);
+            ReadPlunge(L, Glob.Material[size_t(mi)].Zapich[size_t(pi)], lastPlunge);
         }
     }
     while (!L.Eof() && L.Key != "[ENDTOOLLIB]") {
@@ -398,7 +445,7 @@ bool ReadLib(TLibLines& L) {
             if (!InRange(li, Glob.ToolLib.size())) return false;
             std::vector<TMaterial>& Mats = Glob.ToolLib[size_t(li)].Material;
             if (!InRange(mi, Mats.size()) || !PlungeIndexOk(pi)) return false;
-            ReadPlunge(L, Mats[size_t(mi)].Zapich[size_t(pi)]);
+            ReadPlunge(L, Mats[size_t(mi)].Zapich[size_t(pi)], lastPlunge);
         }
     }
     if (L.Key != "[ENDTOOLLIB]" || L.BadValue) return false;
@@ -441,10 +488,23 @@ void WriteOuts(TLibText& W, const TToolOutputs& O, const char* AirBlowUseKey) {
     W.Line("  [EndOuts]");
 }
 
-void WritePlunges(TLibText& W, const TPlungeObjects& Z) {
+// The last plunge block written and where its lines after the block's number lie in the
+// text: a library repeats the same plunge settings in most of its blocks, and a block of
+// the same settings is copied from it (equal numbers are written alike, 0 and -0 too).
+struct TPlungeWritten {
+    const TToolPlunge* P = nullptr;
+    size_t From = 0, Count = 0;
+};
+
+void WritePlunges(TLibText& W, const TPlungeObjects& Z, TPlungeWritten& Last) {
     for (size_t p = 0; p < Z.size(); ++p) {
         const TToolPlunge& P = Z[p];
         W.Int("  [PlungeDef]=", int64_t(p));
+        if (Last.P && *Last.P == P) {
+            W.Repeat(Last.From, Last.Count);
+            continue;
+        }
+        const size_t from = W.Length();
         W.Int("    PMethod=", P.Method);
         W.Real("    PFTime=", P.FeedTime);
         W.Real("    PFPct=", P.FeedPct);
@@ -468,6 +528,7 @@ void WritePlunges(TLibText& W, const TPlungeObjects& Z) {
         W.Bool("    PSLeft=", P.SpiralLeft);
         W.Bool("    PIgnoreDepthDiv=", P.IgnoreDepthDiv);
         W.Line("  [EndPlungeDef]");
+        Last = TPlungeWritten{&P, from, W.Length() - from};
     }
 }
 
@@ -532,6 +593,7 @@ std::string ToolLibText() {
     size_t records = Glob.Material.size();
     for (const TToolLib& R : Glob.ToolLib) records += 1 + R.Material.size();
     TLibText W(64 + records * 3600);
+    TPlungeWritten lastPlunge;
     W.Line("[Yorvan tool material library file]");
     W.Int("[MatLib]=", int64_t(Glob.Material.size()));
     for (size_t i = 0; i < Glob.Material.size(); ++i) {
@@ -542,7 +604,7 @@ std::string ToolLibText() {
         W.Int("  TID=", M.TID);
         WriteTech(W, M.Tech);
         WriteOuts(W, M.Vystup, "    AirBlowUse=");
-        WritePlunges(W, M.Zapich);
+        WritePlunges(W, M.Zapich, lastPlunge);
         W.Line("[EndMatDef]");
     }
     W.Line("[EndMatLib]");
@@ -576,7 +638,7 @@ std::string ToolLibText() {
             WriteTech(W, M.Tech);
             WriteOuts(W, M.Vystup, "    AirBlowuse=");
             W.Line("  [EndMatDef]");
-            WritePlunges(W, M.Zapich);
+            WritePlunges(W, M.Zapich, lastPlunge);
         }
         W.Line("[EndLibRecord]");
     }

@@ -59,6 +59,10 @@ public:
     void Regional(std::string_view Key, Extended V);                // as CfgRegionalReal
     void Bool(std::string_view Key, bool B);                        // LibBool
     void Name(std::string_view Key, const std::string& Utf8);       // in Windows-1250
+    // Count bytes of the text from From on, appended again (a block of lines repeated).
+    void Repeat(size_t From, size_t Count);
+    // How long the text is.
+    size_t Length() const { return Size; }
     // The text written.
     std::string Text() const { return std::string(Buf.get(), Size); }
 

@@ -195,6 +195,55 @@ TEST_F(ToolLibTest, ValuesAndKeysAsTheReaderTakesThem) {
     EXPECT_FALSE(M.Zapich[5].TangCenter);
 }
 
+// A library repeats the same plunge lines in most of its blocks: each block is still
+// read onto its own settings, lines after the repeated ones are read, and a line
+// without a value takes the value of the line before it (here the block's number).
+TEST_F(ToolLibTest, RepeatedPlungeBlocksAreReadEachOntoItsOwn) {
+    Glob.Material[0].Zapich[1].FeedTime = 7;
+    ASSERT_TRUE(Read("h\n[MatDef]=0\n"
+                     "  [PlungeDef]=0\n    PRampA=5\n  [EndPlungeDef]\n"
+                     "  [PlungeDef]=1\n    PRampA=5\n  [EndPlungeDef]\n"
+                     "  [PlungeDef]=2\n    PRampA=5\n    PTanA=9\n  [EndPlungeDef]\n"
+                     "  [PlungeDef]=3\n    PFPct\n    PSPitch=2\n  [EndPlungeDef]\n"
+                     "  [PlungeDef]=4\n    PFPct\n    PSPitch=2\n  [EndPlungeDef]\n"
+                     "[EndMatLib]\n[EndToolLib]\n"));
+    const TPlungeObjects& Z = Glob.Material[0].Zapich;
+    for (size_t p : {0, 1, 2}) EXPECT_EQ(Z[p].RampAngle, 5) << p;
+    EXPECT_EQ(Z[0].FeedTime, 1);
+    EXPECT_EQ(Z[1].FeedTime, 7);
+    EXPECT_EQ(Z[1].TangAngle, 45);
+    EXPECT_EQ(Z[2].TangAngle, 9);
+    EXPECT_EQ(Z[3].FeedPct, 3);
+    EXPECT_EQ(Z[4].FeedPct, 4);
+    EXPECT_EQ(Z[4].SpiralPitch, 2);
+}
+
+// Plunge blocks of the same settings are written alike, each under its own number, and
+// one that differs in a single field, wherever it stands, is written with it.
+TEST_F(ToolLibTest, PlungeBlocksAreWrittenEachWithItsOwnSettings) {
+    Glob.Material[0].Zapich[2].RampAngle = 7;
+    Glob.ToolLib[3].Material[0].Zapich[0].TangExit = true;
+    Glob.ToolLib[4].Material[0].Zapich[5].FeedTime = -0.0L;
+    const auto Mat = Glob.Material;
+    const auto Lib = Glob.ToolLib;
+    const std::string text = ToolLibText();
+    auto count = [&](const std::string& Line) {
+        size_t n = 0;
+        for (size_t at = text.find(Line); at != std::string::npos; at = text.find(Line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("  [PlungeDef]=5\r\n    PMethod=0\r\n"), 6u);
+    EXPECT_EQ(count("    PRampA=7.0\r\n"), 1u);
+    EXPECT_EQ(count("    PRampA=10.0\r\n"), 35u);
+    EXPECT_EQ(count("    PTanExit=TRUE\r\n"), 1u);
+    EXPECT_EQ(count("=-0"), 0u);
+    ASSERT_TRUE(Read(text));
+    EXPECT_EQ(Glob.Material, Mat);
+    ASSERT_EQ(Glob.ToolLib.size(), Lib.size());
+    for (size_t r = 0; r < Lib.size(); ++r) EXPECT_EQ(Glob.ToolLib[r].Material, Lib[r].Material) << r;
+    EXPECT_EQ(ToolLibText(), text);
+}
+
 TEST_F(ToolLibTest, DamagedFilesStopWithMessage88) {
     const char* damaged[] = {
         "h\n[EndMatLib]\n[ToolDef]\n",                              // before any record
