@@ -10,6 +10,7 @@
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPlineIndex.h"
+#include "core/UniPlineOffset.h"
 #include "core/UniPlineOffsetGeom.h"
 
 namespace {
@@ -20,32 +21,29 @@ TIdxBox PointBox(const Osy& P, Extended R) {
     return {double(P.x - R), double(P.y - R), double(P.x + R), double(P.y + R)};
 }
 
-// The vertices (start point and segment ends) of a set of polylines, found by position.
+// The vertices (start point and segment ends) of a set of polylines, found by position
+// in a hashed grid: a look-up visits the one cell (seldom up to four) that the
+// tolerance box meets, so neither the filling nor a look-up grows with the count.
 class TVertexIndex {
 public:
     void Add(const TObjHeader* P) {
         if (!P || P->Type != ObjPline) return;
-        Pts.push_back(AsPline(P)->S);
-        for (int32_t i = 0, n = PlineSegCount(P); i < n; ++i) Pts.push_back(PlineSegs(P)[i].E);
-    }
-    void Build() {
-        std::vector<TIdxBox> B;
-        B.reserve(Pts.size());
-        for (const Osy& P : Pts) B.push_back(PointBox(P, CoordTol));
-        Index.Build(std::move(B));
+        Put(AsPline(P)->S);
+        for (int32_t i = 0, n = PlineSegCount(P); i < n; ++i) Put(PlineSegs(P)[i].E);
     }
     bool Has(const Osy& P) const {
-        Cand.clear();
-        Index.Query(PointBox(P, CoordTol), Cand);
-        for (int32_t k : Cand)
-            if (SamePt(Pts[size_t(k)], P)) return true;
-        return false;
+        bool found = false;
+        Grid.NearPt(P, [&](int32_t k) { found = found || SamePt(Pts[size_t(k)], P); });
+        return found;
     }
 
 private:
+    void Put(const Osy& P) {
+        Grid.Add(P, int32_t(Pts.size()));
+        Pts.push_back(P);
+    }
     std::vector<Osy> Pts;
-    TSegBoxIndex Index;
-    mutable std::vector<int32_t> Cand;
+    offs::TPtGrid Grid;
 };
 
 // The segments of the region chain, for the distance of a point to the sources.
@@ -217,7 +215,6 @@ void OffsetRegion(bool Inside, TObjHeader* First, TObjHeader* Last, Extended Dis
 
     TVertexIndex Src;
     for (TObjHeader* p = First; p; p = p == Last ? nullptr : p->Next) Src.Add(p);
-    Src.Build();
     const TSegIndex Segs(First, Last);
     TObjHeader *DS = nullptr, *DE = nullptr;
     for (TObjHeader* p = PS; p;) {
@@ -228,7 +225,6 @@ void OffsetRegion(bool Inside, TObjHeader* First, TObjHeader* Last, Extended Dis
     JoinTwice(PS, PE, OutStart, OutEnd);
     TVertexIndex Res;
     for (TObjHeader* p = OutStart; p; p = p->Next) Res.Add(p);
-    Res.Build();
     // Only what is left of the kept pieces: a dropped one comes too near the sources.
     for (TObjHeader* p = PS; p; p = p->Next) TakeTouchLine(p, Res, TouchStart, TouchEnd);
     ConcatObjLists(DS, DE, PS, PE);

@@ -22,58 +22,63 @@ TIdxBox Unite(const TIdxBox& a, const TIdxBox& b) {
 }  // namespace
 
 void TSegBoxIndex::Build(std::vector<TIdxBox> Boxes) {
-    Items = std::move(Boxes);
-    for (TIdxBox& b : Items) b = Sane(b);
-    Order.resize(Items.size());
-    for (size_t i = 0; i < Items.size(); ++i) Order[i] = (int32_t)i;
     Nodes.clear();
     Leaf.clear();
-    if (!Items.empty()) {
-        Nodes.reserve(2 * Items.size() / LeafSize + 2);
-        BuildNode(0, (int32_t)Items.size());
-        Leaf.reserve(Items.size());
-        for (int32_t k : Order) Leaf.push_back(Items[size_t(k)]);
+    Order.clear();
+    Place.clear();
+    if (Boxes.empty()) return;
+    // The splits move the boxes themselves with their numbers: every pass of a level runs
+    // through memory in a row, where reading each box through the order array would
+    // jump about the whole input at every level.
+    std::vector<TWork> work(Boxes.size());
+    for (size_t i = 0; i < Boxes.size(); ++i) work[i] = {Sane(Boxes[i]), int32_t(i)};
+    std::vector<TIdxBox>().swap(Boxes);
+    Nodes.reserve(2 * work.size() / LeafSize + 2);
+    BuildNode(work.data(), 0, int32_t(work.size()));
+    Leaf.resize(work.size());
+    Order.resize(work.size());
+    Place.resize(work.size());
+    for (size_t i = 0; i < work.size(); ++i) {
+        Leaf[i] = work[i].Box;
+        Order[i] = work[i].Id;
+        Place[size_t(work[i].Id)] = int32_t(i);
     }
 }
 
-int32_t TSegBoxIndex::BuildNode(int32_t First, int32_t Count) {
-    int32_t id = (int32_t)Nodes.size();
+int32_t TSegBoxIndex::BuildNode(TWork* W, int32_t First, int32_t Count) {
+    const int32_t id = int32_t(Nodes.size());
     Nodes.push_back({});
-    TIdxBox b = Items[Order[First]];
-    for (int32_t i = First + 1; i < First + Count; ++i) b = Unite(b, Items[Order[i]]);
-    Nodes[id].Box = b;
+    TWork* const w = W + First;
+    // The node's box and the spread of the box centres (coordinate sums) in one pass.
+    TIdxBox b = w[0].Box;
+    double cx1 = 1e300, cx2 = -1e300, cy1 = 1e300, cy2 = -1e300;
+    for (int32_t i = 0; i < Count; ++i) {
+        const TIdxBox& it = w[i].Box;
+        b = Unite(b, it);
+        cx1 = std::min<double>(cx1, it.x1 + it.x2), cx2 = std::max<double>(cx2, it.x1 + it.x2);
+        cy1 = std::min<double>(cy1, it.y1 + it.y2), cy2 = std::max<double>(cy2, it.y1 + it.y2);
+    }
+    Nodes[size_t(id)].Box = b;
     if (Count <= LeafSize) {
-        Nodes[id].First = First;
-        Nodes[id].Count = Count;
+        Nodes[size_t(id)].First = First;
+        Nodes[size_t(id)].Count = Count;
         return id;
     }
     // Split along the axis where the box centres spread most: splitting along the longer
     // side instead degrades to all pairs on meanders, whose long rows share one centre.
-    double cx1 = 1e300, cx2 = -1e300, cy1 = 1e300, cy2 = -1e300;
-    for (int32_t i = First; i < First + Count; ++i) {
-        const TIdxBox& it = Items[Order[i]];
-        cx1 = std::min<double>(cx1, it.x1 + it.x2), cx2 = std::max<double>(cx2, it.x1 + it.x2);
-        cy1 = std::min<double>(cy1, it.y1 + it.y2), cy2 = std::max<double>(cy2, it.y1 + it.y2);
-    }
-    bool byX = (cx2 - cx1) >= (cy2 - cy1);
-    int32_t half = Count / 2;
-    // The split runs on (centre, item) pairs held side by side.
-    Keys.resize(size_t(Count));
-    for (int32_t i = 0; i < Count; ++i) {
-        const int32_t k = Order[First + i];
-        const TIdxBox& it = Items[k];
-        Keys[size_t(i)] = {byX ? it.x1 + it.x2 : it.y1 + it.y2, k};
-    }
-    std::nth_element(Keys.begin(), Keys.begin() + half, Keys.end(),
-                     [](const std::pair<double, int32_t>& a, const std::pair<double, int32_t>& c) {
-                         return a.first < c.first;
-                     });
-    for (int32_t i = 0; i < Count; ++i) Order[First + i] = Keys[size_t(i)].second;
-    int32_t l = BuildNode(First, half);
-    int32_t r = BuildNode(First + half, Count - half);
-    Nodes[id].Count = -1;
-    Nodes[id].Left = l;
-    Nodes[id].Right = r;
+    const bool byX = (cx2 - cx1) >= (cy2 - cy1);
+    const int32_t half = Count / 2;
+    if (byX)
+        std::nth_element(w, w + half, w + Count,
+                         [](const TWork& a, const TWork& c) { return a.Box.x1 + a.Box.x2 < c.Box.x1 + c.Box.x2; });
+    else
+        std::nth_element(w, w + half, w + Count,
+                         [](const TWork& a, const TWork& c) { return a.Box.y1 + a.Box.y2 < c.Box.y1 + c.Box.y2; });
+    const int32_t l = BuildNode(W, First, half);
+    const int32_t r = BuildNode(W, First + half, Count - half);
+    Nodes[size_t(id)].Count = -1;
+    Nodes[size_t(id)].Left = l;
+    Nodes[size_t(id)].Right = r;
     return id;
 }
 

@@ -30,9 +30,9 @@ public:
     // with i < j, in no particular order: one walk of the tree against itself instead
     // of a query per item.
     void Pairs(std::vector<std::pair<int32_t, int32_t>>& Out) const;
-    size_t Size() const { return Items.size(); }
+    size_t Size() const { return Order.size(); }
     // The box of item i as built (a broken one is the whole plane).
-    const TIdxBox& Box(int32_t i) const { return Items[size_t(i)]; }
+    const TIdxBox& Box(int32_t i) const { return Leaf[size_t(Place[size_t(i)])]; }
 
 private:
     struct TNode {
@@ -40,13 +40,16 @@ private:
         int32_t First = 0, Count = 0;  // leaf: range of Order; inner: Count = -1
         int32_t Left = -1, Right = -1;
     };
-    int32_t BuildNode(int32_t First, int32_t Count);
+    struct TWork {  // an item during the build: its box and its number
+        TIdxBox Box;
+        int32_t Id;
+    };
+    int32_t BuildNode(TWork* W, int32_t First, int32_t Count);
     template <class F>
     bool Walk(const TIdxBox& Q, F&& Hit) const;
     void PairsOf(int32_t A, int32_t B, std::vector<std::pair<int32_t, int32_t>>& Out) const;
-    std::vector<TIdxBox> Items;
     std::vector<int32_t> Order;
-    std::vector<TIdxBox> Leaf;  // the boxes in the order of Order: leaves scan them in a row
-    std::vector<std::pair<double, int32_t>> Keys;  // scratch of BuildNode
+    std::vector<int32_t> Place;  // the place of each item in Order
+    std::vector<TIdxBox> Leaf;  // the boxes (a broken one the whole plane) in the order of Order
     std::vector<TNode> Nodes;
 };

@@ -9,7 +9,6 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "core/ObjRecords.h"
@@ -91,20 +90,22 @@ TObjHeader* ConvexOutward(const TObjHeader* Src, int Sense, Extended Dist, uint8
 
 // Points bucketed in a square grid; Near visits every id stored in the 3 x 3 cells
 // around P: a superset of the points within one cell size of P in x and in y (the
-// default cell is far larger than the tolerance of SamePt).
+// default cell is far larger than the tolerance of SamePt). The cells of a point live
+// in flat arrays, chained per hash bucket in the order they were added: no allocation
+// per point, and the ids of one cell are visited in the order they were added.
 class TPtGrid {
 public:
     explicit TPtGrid(Extended Cell = 1e-3L) : CellSize(Cell) {}
-    void Add(const Osy& P, int32_t Id) { Cells[Key(Cell(P.x), Cell(P.y))].push_back(Id); }
+    void Add(const Osy& P, int32_t Id) {
+        if (2 * (Entries.size() + 1) > Head.size()) Rehash(Head.empty() ? 64 : 2 * Head.size());
+        Entries.push_back({Key(Cell(P.x), Cell(P.y)), Id, -1});
+        Link(int32_t(Entries.size() - 1));
+    }
     template <class F>
     void Near(const Osy& P, F&& Visit) const {
         const int64_t cx = Cell(P.x), cy = Cell(P.y);
         for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy) {
-                auto it = Cells.find(Key(cx + dx, cy + dy));
-                if (it == Cells.end()) continue;
-                for (int32_t id : it->second) Visit(id);
-            }
+            for (int64_t dy = -1; dy <= 1; ++dy) VisitCell(Key(cx + dx, cy + dy), Visit);
     }
 
     // Every id stored in the cells that the box P +- CoordTol meets: a superset of the
@@ -114,23 +115,47 @@ public:
         const int64_t x1 = Cell(P.x - CoordTol), x2 = Cell(P.x + CoordTol);
         const int64_t y1 = Cell(P.y - CoordTol), y2 = Cell(P.y + CoordTol);
         for (int64_t cx = x1; cx <= x2; ++cx)
-            for (int64_t cy = y1; cy <= y2; ++cy) {
-                auto it = Cells.find(Key(cx, cy));
-                if (it == Cells.end()) continue;
-                for (int32_t id : it->second) Visit(id);
-            }
+            for (int64_t cy = y1; cy <= y2; ++cy) VisitCell(Key(cx, cy), Visit);
     }
 
 private:
+    struct TEntry {
+        uint64_t Key;
+        int32_t Id, Next;  // Next: the following entry of the same bucket, or -1
+    };
     Extended CellSize;
+    std::vector<TEntry> Entries;
+    std::vector<int32_t> Head, Tail;  // per bucket: its first and last entry, or -1
     int64_t Cell(Extended v) const {
         const Extended c = std::floor(v / CellSize);
         return c > -1e18L && c < 1e18L ? int64_t(c) : 0;  // far or undefined points share cell 0
     }
     // Exact for cells within +-2^31 (coordinates within 2000 km); beyond, cells may
-    // share a bucket, which only widens the superset.
+    // share a key, which only widens the superset.
     static uint64_t Key(int64_t x, int64_t y) { return (uint64_t(x) << 32) ^ (uint64_t(y) & 0xFFFFFFFFull); }
-    std::unordered_map<uint64_t, std::vector<int32_t>> Cells;
+    size_t Bucket(uint64_t K) const { return size_t((K * 0x9E3779B97F4A7C15ull) >> 32) & (Head.size() - 1); }
+    void Link(int32_t E) {
+        const size_t b = Bucket(Entries[size_t(E)].Key);
+        if (Tail[b] < 0)
+            Head[b] = E;
+        else
+            Entries[size_t(Tail[b])].Next = E;
+        Tail[b] = E;
+    }
+    void Rehash(size_t Buckets) {
+        Head.assign(Buckets, -1);
+        Tail.assign(Buckets, -1);
+        for (size_t e = 0; e < Entries.size(); ++e) {
+            Entries[e].Next = -1;
+            Link(int32_t(e));
+        }
+    }
+    template <class F>
+    void VisitCell(uint64_t K, F& Visit) const {
+        if (Head.empty()) return;
+        for (int32_t e = Head[Bucket(K)]; e >= 0; e = Entries[size_t(e)].Next)
+            if (Entries[size_t(e)].Key == K) Visit(Entries[size_t(e)].Id);
+    }
 };
 
 // Unlinks every record of the list into a vector (list order); the list becomes empty.
