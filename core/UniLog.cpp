@@ -79,7 +79,8 @@ void WriteLog(const std::string& Text) {
         WriteLog(copy);
         return;
     }
-    if (Text.find("System init End") != std::string::npos) S.Flush = false;
+    // Only a line written through can end the writing through: the others are not searched.
+    if (S.Flush && Text.find("System init End") != std::string::npos) S.Flush = false;
 
     if (S.Ring.empty()) S.Ring.resize(1);
     if (S.WriteIndex < 0 || S.WriteIndex >= static_cast<int>(S.Ring.size())) S.WriteIndex = 0;

@@ -174,9 +174,19 @@ Extended Pow10(int K) {
 
 // The words of the run, joined on first use: the configuration does not change while
 // a program is written.
+// Every path sets its plunge feed and its cutting feed: the end is put together in the
+// run's room and taken only when it changed (without the feed word in every line, never).
 void JoinFeedEnd(TNcRun& R) {
     const TGcodeConfig& c = R.Config;
-    R.Words.EndFeed = (c.StylPosuvu == 1 ? c.OddelovacPrikazu + R.LastFeed : std::string()) + c.NaKonciRadku + "\r\n";
+    std::string& t = R.Words.Scratch;
+    t.clear();
+    if (c.StylPosuvu == 1) {
+        t += c.OddelovacPrikazu;
+        t += R.LastFeed;
+    }
+    t += c.NaKonciRadku;
+    t += "\r\n";
+    if (t != R.Words.EndFeed.Text) R.Words.EndFeed = t;
 }
 [[gnu::noinline]] void JoinWords(TNcRun& R) {
     const TGcodeConfig& c = R.Config;
@@ -472,7 +482,7 @@ bool ArcEndWords(TNcRun& R, const TNcWords& W, const P& E, TNcNumber& Xn, TNcNum
 
 // A == B for two coordinates without the FPU: the same bits of a normal value, or
 // two zeros; -1 where the FPU must tell (values no drawing computes).
-int SameCoordBits(const Extended& A, const Extended& B) {
+[[gnu::always_inline]] inline int SameCoordBits(const Extended& A, const Extended& B) {
     uint64_t ma, mb;
     uint16_t ea, eb;
     std::memcpy(&ma, &A, sizeof ma);

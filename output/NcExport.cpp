@@ -273,15 +273,20 @@ void NcObjectOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
 
 namespace {
 
-// The layers that hold an object (groups opened), found in one walk: the drawing's
-// records lie apart in memory, and a walk for each tool layer reads each of them again.
-void UsedLayers(TObjHeader* First, std::bitset<256>& Used) {
+// Which of the Wanted layers hold an object (groups opened), in one walk of the
+// drawing that ends once each of them has one: its records lie apart in memory, and a
+// walk for each shown layer would read each of them again.
+bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256>& Used) {
     for (TObjHeader* p = First; p; p = p->Next) {
-        if (p->Type == ObjGroup)
-            UsedLayers(AsGroup(p)->First, Used);
-        else
+        if (p->Type == ObjGroup) {
+            if (FindUsedLayers(AsGroup(p)->First, Wanted, Used)) return true;
+        } else if (Wanted[p->Layer]) {
             Used.set(p->Layer);
+            Wanted.reset(p->Layer);
+            if (Wanted.none()) return true;
+        }
     }
+    return false;
 }
 
 bool WriteNc(const std::string& FileName, bool All) {
@@ -297,8 +302,9 @@ bool WriteNc(const std::string& FileName, bool All) {
     }
     Header(R);
     bool ok = true;
-    std::bitset<256> used;
-    UsedLayers(MainVars.DataStart, used);
+    std::bitset<256> shown, used;
+    for (int La = 1; La <= ToolLayerCount; ++La) shown[size_t(La)] = Glob.TabLayer[La].Show;
+    if (shown.any()) FindUsedLayers(MainVars.DataStart, shown, used);
     for (int La = 1; La <= ToolLayerCount && ok; ++La) {
         R.CurLayer = uint8_t(La);
         R.APending = true;

@@ -328,6 +328,7 @@ struct TNcWords {
     TNcWord ArcX[2];             // [anticlockwise]: arc word, command separator, X axis
     TNcWord SepY, SepZ, SepA, SepI, SepJ, SepR;  // coordinate separator and axis
     TNcWord EndRapid, EndFeed;   // line end word and CR LF; a feed move's after its feed word
+    std::string Scratch;         // room for a word being put together
     char ArcStyle = ' ';
     bool ArcCentre[2] = {};   // [anticlockwise]: its arc word is set and the style writes centre words
     int Decimals = 0;         // of the coordinates
