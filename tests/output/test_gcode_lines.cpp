@@ -274,6 +274,42 @@ TEST_F(GcodeLinesTest, LineNumbersCountOnAcrossNewDigits) {
     }
 }
 
+// Words of any length go into the lines whole: each word made longer gives the same
+// program with that word in place of the usual one, in feed moves, rapids, arcs of
+// both directions and their line ends.
+TEST_F(GcodeLinesTest, LongWordsAreWrittenWhole) {
+    EnPline.ArcAdd(Osy{0, 0}, Osy{10, 0}, 1.5L, 1, DS(), DE());
+    EnPline.ArcAdd(Osy{20, 0}, Osy{30, 5}, -2.5L, 1, DS(), DE());
+    EnPline.LineAdd(Osy{0, 10}, Osy{30, 12}, 1, DS(), DE());
+    const std::string tail(20, '#');
+    const struct {
+        std::string Key, Usual;
+    } cases[] = {{"Posuv", "G1"},         {"Rychloposuv", "G0"},       {"ObloukCW", "G2"},
+                 {"ObloukCCW", "G3"},     {"SouradniceX", "X"},        {"SouradniceY", "Y"},
+                 {"SouradniceZ", "Z"},    {"AltSouradniceX", "I"},     {"AltSouradniceY", "J"},
+                 {"OddelovacSouradnic", " "}, {"OddelovacPrikazu", " "}, {"NaKonciRadku", ""}};
+    // The time of day is the one line that may differ between two runs.
+    const auto program = [&](const std::string& Cfg, const std::string& Long, const std::string& Usual) {
+        std::string all;
+        for (std::string l : Lines(Cfg)) {
+            if (l.find(";Cas ") != std::string::npos) continue;
+            for (size_t at; !Long.empty() && (at = l.find(Long)) != std::string::npos;) l.replace(at, Long.size(), Usual);
+            all += l + "\n";
+        }
+        return all;
+    };
+    for (const std::string style : {"A", "R", "P"}) {
+        const std::string base = "StylOblouku='" + style + "'\nStylPosuvu='1'\n";
+        const std::string usual = program(base, "", "");
+        ASSERT_NE(usual.find("G2 "), std::string::npos);
+        ASSERT_NE(usual.find("G3 "), std::string::npos);
+        for (const auto& c : cases) {
+            const std::string word = c.Usual + tail;
+            EXPECT_EQ(program(base + c.Key + "='" + word + "'\n", word, c.Usual), usual) << c.Key << " " << style;
+        }
+    }
+}
+
 // The centre words of an arc are those of ArcCenter's centre of the arc's ends as
 // written, rounded as any coordinate, also where the centre lies on a half of the
 // last decimal.
