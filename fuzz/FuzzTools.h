@@ -4,7 +4,10 @@
 // FuzzStart keeps has 255 used passes in every layer tool: a job written from it holds
 // 16,000 pass lines, and each input would spend its time on them.
 #pragma once
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "fuzz/FuzzReaders.h"
 #include "tools/ToolDg.h"
@@ -31,4 +34,61 @@ inline void FuzzRestoreToolGlob() {
     const std::string dir = Glob.ProgramDir;
     Glob = FuzzToolStart();
     Glob.ProgramDir = dir;
+}
+
+// Every field of From copied into To but the pass rows after the first Rows, which the
+// caller knows to be the same in both: a layer tool is 18 KB, nearly all of it the pass
+// table, and a target whose readers set a few rows copies those. A target using it
+// compares its tools with the start's whole now and then (a field added to the tool and
+// not copied here is found so).
+inline void FuzzCopyTool(TTool& To, const TTool& From, size_t Rows) {
+    To.JmNastroje = From.JmNastroje;
+    To.MatNastroje = From.MatNastroje;
+    To.Tnum = From.Tnum;
+    To.Dnum = From.Dnum;
+    To.ToolType = From.ToolType;
+    To.SpodniPrumer = From.SpodniPrumer;
+    To.Radius = From.Radius;
+    To.UhelSpicky = From.UhelSpicky;
+    To.VyskaKuzele = From.VyskaKuzele;
+    To.HorniPrumer = From.HorniPrumer;
+    To.DelkaBritu = From.DelkaBritu;
+    To.PocetBritu = From.PocetBritu;
+    To.Poznamka = From.Poznamka;
+    To.VretTime = From.VretTime;
+    To.LaserTime = From.LaserTime;
+    To.LaserTime2 = From.LaserTime2;
+    To.ChlazTime = From.ChlazTime;
+    To.OfukTime = From.OfukTime;
+    To.OfukCount = From.OfukCount;
+    To.Chlaz = From.Chlaz;
+    To.ChlazPrejezd = From.ChlazPrejezd;
+    To.UseLaser = From.UseLaser;
+    To.UseOfuk = From.UseOfuk;
+    To.VyjezdZapichem = From.VyjezdZapichem;
+    To.BezVyjezdu = From.BezVyjezdu;
+    To.Obrob = From.Obrob;
+    To.HloubkaRychloposuvem = From.HloubkaRychloposuvem;
+    Rows = std::min<size_t>(Rows, MaxPruchod);
+    std::copy(From.Pruchod.begin(), From.Pruchod.begin() + ptrdiff_t(Rows) + 1, To.Pruchod.begin());
+    To.AngleA = From.AngleA;
+    To.TID = From.TID;
+    To.Material = From.Material;
+}
+
+// The highest pass row that Bytes names ("Pruchod" and its number, 1 when none): the
+// section readers set no other row.
+inline size_t FuzzNamedPassRows(std::string_view Bytes) {
+    constexpr std::string_view word = "Pruchod";
+    size_t rows = 1;
+    for (size_t at = 0; at < Bytes.size();) {
+        const void* hit = memmem(Bytes.data() + at, Bytes.size() - at, word.data(), word.size());
+        if (!hit) break;
+        size_t i = size_t(static_cast<const char*>(hit) - Bytes.data()) + word.size(), n = 0;
+        for (const size_t end = std::min(Bytes.size(), i + 4); i < end && Bytes[i] >= '0' && Bytes[i] <= '9'; ++i)
+            n = n * 10 + size_t(Bytes[i] - '0');
+        rows = std::max(rows, std::min<size_t>(n, MaxPruchod));
+        at = i;
+    }
+    return rows;
 }

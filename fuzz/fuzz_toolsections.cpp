@@ -82,26 +82,59 @@ std::string ToolsOf(bool TmpCopy, const TToolLayers& Only) {
     return w;
 }
 
+// The layer tools every input finds: the start-up tools as the program holds them once
+// it read a job it wrote (the reader empties every pass row the job does not name), so
+// that the rows an input does not name are the same before and after it. Made once.
+const TToolArr& StartTools() {
+    static const TToolArr start = [] {
+        FuzzRestoreToolGlob();
+        std::string w;
+        AppendMillset(w, true, false);
+        bool found = false;
+        LinesToMillset(SplitTextLineViews(w), false, found);
+        Glob.SpolParObr = FuzzToolStart().SpolParObr;
+        return Glob.Tool;
+    }();
+    return start;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    // Every input leaves the start-up tools behind it: only the first makes them here.
-    static const bool started = (FuzzRestoreToolGlob(), true);
-    (void)started;
+    // Every input leaves the start tools behind it, up to the pass rows that it names
+    // (each layer's table is 16 KB, a few of its rows are named): those and every other
+    // field are copied back. Now and then the tools are compared with the start whole.
+    const TToolArr& start = StartTools();
+    static size_t inputs = 0;
+    if (++inputs % 512 == 0) FUZZ_REQUIRE(Glob.Tool == start);
     static TFuzzChecked checked, workingCopies;
     FuzzBeginInput(FuzzKeepFolder);
     // The readers take the lines they are handed: the file only names them in messages.
     const std::string path = ProgramDir + "/in.set";
-    ToolLibTmp = Glob.ToolLib;
-    const TLineViews lines = SplitTextLineViews(std::string_view(reinterpret_cast<const char*>(Data), Size));
+    // Of the library's working copy the readers change record 0 alone (its tool's
+    // fields, not its passes, and its materials).
+    if (ToolLibTmp.size() != Glob.ToolLib.size()) ToolLibTmp = Glob.ToolLib;
+    FuzzCopyTool(ToolLibTmp[0].Tool, Glob.ToolLib[0].Tool, 0);
+    ToolLibTmp[0].Material = Glob.ToolLib[0].Material;
+    if (inputs % 512 == 0)
+        for (size_t r = 0; r < ToolLibTmp.size(); ++r)
+            FUZZ_REQUIRE(ToolLibTmp[r].Tool == Glob.ToolLib[r].Tool && ToolLibTmp[r].Material == Glob.ToolLib[r].Material);
+    const std::string_view bytes(reinterpret_cast<const char*>(Data), Size);
+    const size_t rows = FuzzNamedPassRows(bytes);
+    const TLineViews lines = SplitTextLineViews(bytes);
     const TToolSectionLines sections = ToolSectionLines(lines);
     const TToolLayers only = NamedLayers(lines);
     // The working copy, from the tools as the input found them, reads the section as the
     // live tools do: what both then write follows from the section's text and the layers
     // written (every input finds the same tools), so it is compared once per such text.
+    // It is made from the live tools up to the rows the last one read named.
     const TLineViews& tools = sections.Of[tsTools];
     const bool workingCopy = !workingCopies.Before(only.to_string().append(ToolsText(tools)));
-    if (workingCopy) ToolTmp = Glob.Tool;
+    static size_t workingRows = MaxPruchod;
+    if (workingCopy) {
+        for (int n = 1; n <= ToolLayerCount; ++n) FuzzCopyTool(ToolTmp[n], Glob.Tool[n], workingRows);
+        workingRows = rows;
+    }
     ReadAll(path, sections);
     if (workingCopy) {
         LoadMillsetLines(path, tools, true);
@@ -124,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzEndInput(0);
     // Of the settings record the readers change the live tools and the common machining
     // parameters alone.
-    Glob.Tool = FuzzToolStart().Tool;
+    for (int n = 1; n <= ToolLayerCount; ++n) FuzzCopyTool(Glob.Tool[n], start[n], rows);
     Glob.SpolParObr = FuzzToolStart().SpolParObr;
     return 0;
 }
