@@ -98,12 +98,29 @@ const TToolArr& StartTools() {
     return start;
 }
 
+// The rows of the working copy that a reader may have set since it was the live tools.
+size_t WorkingRows = MaxPruchod;
+
+// The state every input finds: the settings record with the start tools, their working
+// copy, the library's. Made by the first input; a replay test that resets the program
+// before each input makes it again.
+void ToolSectionsStart() {
+    const TToolArr& start = StartTools();
+    FuzzRestoreToolGlob();
+    Glob.Tool = start;
+    ToolTmp = start;
+    WorkingRows = 0;
+    ToolLibTmp = Glob.ToolLib;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // Every input leaves the start tools behind it, up to the pass rows that it names
     // (each layer's table is 16 KB, a few of its rows are named): those and every other
     // field are copied back. Now and then the tools are compared with the start whole.
+    static const bool started = (ToolSectionsStart(), true);
+    (void)started;
     const TToolArr& start = StartTools();
     static size_t inputs = 0;
     if (++inputs % 512 == 0) FUZZ_REQUIRE(Glob.Tool == start);
@@ -113,7 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string path = ProgramDir + "/in.set";
     // Of the library's working copy the readers change record 0 alone (its tool's
     // fields, not its passes, and its materials).
-    if (ToolLibTmp.size() != Glob.ToolLib.size()) ToolLibTmp = Glob.ToolLib;
     FuzzCopyTool(ToolLibTmp[0].Tool, Glob.ToolLib[0].Tool, 0);
     ToolLibTmp[0].Material = Glob.ToolLib[0].Material;
     if (inputs % 512 == 0)
@@ -130,10 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // It is made from the live tools up to the rows the last one read named.
     const TLineViews& tools = sections.Of[tsTools];
     const bool workingCopy = !workingCopies.Before(only.to_string().append(ToolsText(tools)));
-    static size_t workingRows = MaxPruchod;
     if (workingCopy) {
-        for (int n = 1; n <= ToolLayerCount; ++n) FuzzCopyTool(ToolTmp[n], Glob.Tool[n], workingRows);
-        workingRows = rows;
+        for (int n = 1; n <= ToolLayerCount; ++n) FuzzCopyTool(ToolTmp[n], Glob.Tool[n], WorkingRows);
+        WorkingRows = rows;
     }
     ReadAll(path, sections);
     if (workingCopy) {

@@ -1,6 +1,8 @@
 #include "tools/ToolTechFile.h"
 
+#include <array>
 #include <cmath>
+#include <tuple>
 
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -349,7 +351,16 @@ void AppendToolPlunges(std::string& Out, bool TmpCopy, int32_t Tnum, int32_t Mnu
     W.End() << "obj,typ,Ftim,Fpct,FPB,RA,RL,RPB,SP,SR,SRPB,SDS,SL,TA,TR,TIN,TOU,TCN,TRPB";
     W.End();
     // All six plunge objects, surfacing included, so that a reopened job keeps it.
+    // The tools' materials repeat the same plunge settings in most objects (every
+    // material starts from the built-in ones): settings equal to those written last
+    // are copied from there (equal numbers are written alike, 0 and -0 too).
     if (Tnum < 0) {
+        // Per object: the settings written last and where their fields lie in Out.
+        struct TLast {
+            const TToolPlunge* P = nullptr;
+            size_t From = 0, Count = 0;
+        };
+        std::array<TLast, std::tuple_size_v<TPlungeObjects>> last{};
         const TToolArr& A = Tools(TmpCopy);
         for (int n = 1; n <= ToolLayerCount; ++n) {
             if (!Written(Only, n)) continue;
@@ -358,19 +369,44 @@ void AppendToolPlunges(std::string& Out, bool TmpCopy, int32_t Tnum, int32_t Mnu
                 W << "  T";
                 W.Int(n) << '=';
                 W.Int(int64_t(k));
+                if (last[k].P && *last[k].P == Z[k]) {
+                    Out.append(Out, last[k].From, last[k].Count);
+                    continue;
+                }
+                const size_t from = Out.size();
                 for (int i = 0; i < 20; ++i) PutPlungeField(W << ',', Z[k], i);
                 W.End();
+                last[k] = TLast{&Z[k], from, Out.size() - from};
             }
         }
     } else {
-        for (const TMaterial* M : LibMaterials(Tnum, Mnum))
-            for (size_t k = 0; k < M->Zapich.size(); ++k)
-                for (int i = 0; i < 20; ++i) {
-                    W << "  Plunge";
-                    W.Int(int64_t(k)) << PlungeKeys[i] << '=';
-                    PutPlungeField(W, M->Zapich[k], i);
-                    W.End();
+        // Every line of an object's block names it by one digit at the same place, after
+        // "  Plunge": a block of the settings before it is that block with its digit.
+        static_assert(std::tuple_size_v<TPlungeObjects> <= 10);
+        constexpr size_t digitAt = 8;
+        for (const TMaterial* M : LibMaterials(Tnum, Mnum)) {
+            size_t from = 0;
+            for (size_t k = 0; k < M->Zapich.size(); ++k) {
+                const size_t start = Out.size();
+                if (k && M->Zapich[k] == M->Zapich[k - 1]) {
+                    Out.append(Out, from, start - from);
+                    for (size_t at = start; at < Out.size();) {
+                        Out[at + digitAt] = char('0' + k);
+                        const size_t lf = Out.find('\n', at);
+                        if (lf == std::string::npos) break;
+                        at = lf + 1;
+                    }
+                } else {
+                    for (int i = 0; i < 20; ++i) {
+                        W << "  Plunge";
+                        W.Int(int64_t(k)) << PlungeKeys[i] << '=';
+                        PutPlungeField(W, M->Zapich[k], i);
+                        W.End();
+                    }
                 }
+                from = start;
+            }
+        }
     }
     W << "ENDPLUNGES";
     W.End();

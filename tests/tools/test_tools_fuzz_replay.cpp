@@ -35,6 +35,8 @@ TEST_F(ToolFuzzReplayTest, ToolFileCorpus) {
 
 TEST_F(ToolFuzzReplayTest, ToolSectionCorpus) {
     const size_t n = ReplayCorpus("toolsections", Dir(), [](const std::string& Bytes) {
+        // The program was reset: every input finds the state the fuzzer's inputs find.
+        ToolSectionsStart();
         FuzzToolSectionsEntry(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
     });
     EXPECT_GE(n, 6u);

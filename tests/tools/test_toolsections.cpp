@@ -354,6 +354,40 @@ TEST_F(ToolSectionsTest, LayerLinesOfTechPlungesOuts) {
     EXPECT_EQ(Glob.Tool[2].Material.Vystup.CoolantType, Zadne);  // 9 is no coolant
 }
 
+// Plunge settings repeated across objects, layers and materials (every material starts
+// from the built-in ones) are written each under its own object and layer, and read back
+// as they were; one that differs in a single field, wherever it stands, keeps it.
+TEST_F(ToolSectionsTest, RepeatedPlungeSettingsAreWrittenUnderTheirOwnNumbers) {
+    Glob.Tool[3].Material.Zapich[1].TangExit = true;
+    Glob.Tool[5].Material.Zapich[4].FeedPct = 33;
+    InitToolLib();
+    ToolLibTmp = Glob.ToolLib;
+    TMaterial& M = ToolLibTmp[0].Material[0];
+    M.Zapich.fill(M.Zapich[0]);
+    M.Zapich[2].RampAngle = 7;
+    ToolLibTmp[0].Material.push_back(M);
+    ToolLibTmp[0].Material[1].Zapich[0].Method = 2;
+    const TToolArr layers = Glob.Tool;
+    const std::vector<TMaterial> lib = ToolLibTmp[0].Material;
+    std::string layerText, libText;
+    ToolFile::AppendToolPlunges(layerText, false, -1, -1);
+    ToolFile::AppendToolPlunges(libText, false, 0, -1);
+    const std::vector<std::string> lines = SplitTextLines(libText);
+    ASSERT_EQ(lines.size(), 3u + 2 * 6 * 20);
+    for (size_t j = 0; j < 2 * 6 * 20; ++j) {
+        const std::string& l = lines[2 + j];
+        const size_t k = j / 20 % 6;
+        EXPECT_EQ(l.rfind("  Plunge" + std::to_string(k), 0), 0u) << l;
+        if (l.find("RampAngle=") != std::string::npos) EXPECT_EQ(l.substr(l.find('=') + 1), k == 2 ? "7.0" : "10.0") << l;
+    }
+    for (int n = 1; n <= ToolLayerCount; ++n) Glob.Tool[n].Material.Zapich.fill(TToolPlunge{});
+    for (TMaterial& m : ToolLibTmp[0].Material) m.Zapich.fill(TToolPlunge{});
+    ASSERT_TRUE(ToolFile::LoadToolPlungesSection(WriteFile("layers.ydf", layerText), false));
+    ASSERT_TRUE(ToolFile::LoadLibToolPlunges(WriteFile("lib.tool", libText), 0, -1));
+    for (int n = 1; n <= ToolLayerCount; ++n) EXPECT_TRUE(Glob.Tool[n].Material.Zapich == layers[n].Material.Zapich) << n;
+    for (size_t j = 0; j < lib.size(); ++j) EXPECT_TRUE(ToolLibTmp[0].Material[j].Zapich == lib[j].Zapich) << j;
+}
+
 TEST_F(ToolSectionsTest, MachiningSetFileRoundTrip) {
     SetSomeTools();
     ToolTmp = Glob.Tool;
