@@ -83,11 +83,9 @@ bool Below(const TExtParts& A, const TExtParts& B) { return A.Biased < B.Biased 
 // comparison instead of a rounding tried at a guessed scale.
 struct TPowers10 {
     TExtParts P[19];
-    uint64_t Int[19] = {};
     constexpr TPowers10() : P() {
         uint64_t five = 1;
         for (int k = 0; k < 19; ++k, five *= 5) {
-            Int[k] = five << k;
             int bits = 0;
             while (bits < 64 && (five >> bits) != 0) ++bits;
             P[k].M = five << (64 - bits);
@@ -96,6 +94,32 @@ struct TPowers10 {
     }
 };
 constexpr TPowers10 Powers10;
+
+// 5^0 .. 5^27 (5^27 < 2^63): a value times 10^K is its significand times 5^K, shifted.
+struct TPowers5 {
+    uint64_t P[28] = {};
+    constexpr TPowers5() {
+        P[0] = 1;
+        for (int k = 1; k < 28; ++k) P[k] = P[k - 1] * 5;
+    }
+};
+constexpr TPowers5 Powers5;
+
+// |a| * 10^K (K 0..27) rounded to the nearest integer, exact halves to the even one, as
+// ScaledRound does. The numbers of a drawing, from about 10^-5 to 10^18, drop 1..63 bits
+// of their product and keep a 64-bit result: those are rounded here in 64-bit halves
+// without a call; any other goes to ScaledRound.
+inline bool Rounded(const TExtParts& a, int K, unsigned __int128& N) {
+    const int t = 16383 + 63 - K - a.Biased;  // the bits dropped
+    const unsigned __int128 p = (unsigned __int128)a.M * Powers5.P[K];
+    const uint64_t lo = uint64_t(p), hi = uint64_t(p >> 64);
+    if (unsigned(t - 1) > 62u || (hi >> t) != 0) return ScaledRound(a, K, N);
+    const uint64_t q = hi << (64 - t) | lo >> t;
+    // The dropped bits at the top of a word: above 2^63 is more than one half.
+    const uint64_t rest = lo << (64 - t), half = uint64_t(1) << 63;
+    N = q + uint64_t(rest > half || (rest == half && (q & 1)));
+    return true;
+}
 
 // ExtToStr's text of a finite, non-zero value by exact integer rounding, into Out
 // (ExtCharsRoom characters); 0 for values beyond its reach (the general way below takes
@@ -115,8 +139,10 @@ size_t FastExtChars(const TExtParts& a, char* Out) {
     if (e2 >= 0 && e2 < 27 && (a.M << (e2 + 1)) == 0) {
         const uint32_t v = uint32_t(a.M >> (63 - e2));
         if (v < 100000000) {
-            size_t nd = 1;
-            while (nd < 8 && v >= Powers10.Int[nd]) ++nd;
+            // Counted without a branch: the lengths of a drawing's coordinates follow no
+            // pattern a prediction could learn.
+            const size_t nd = 1 + size_t(v >= 10) + size_t(v >= 100) + size_t(v >= 1000) + size_t(v >= 10000) +
+                              size_t(v >= 100000) + size_t(v >= 1000000) + size_t(v >= 10000000);
             const uint64_t w = EightDigits(v) >> (8 * (8 - nd));
             std::memcpy(p, &w, 8);
             std::memcpy(p + nd, ".0", 2);
@@ -130,7 +156,7 @@ size_t FastExtChars(const TExtParts& a, char* Out) {
     if (e2 < 0) {
         // Below 1: 18 decimals, which hold 18 significant digits from 0.1 up and fewer
         // below. Only a value a hair below 1 rounds up to a whole digit.
-        if (!ScaledRound(a, 18, n)) return 0;
+        if (!Rounded(a, 18, n)) return 0;
         if (n == 0) {
             std::memcpy(Out, "0.0", 3);
             return 3;
@@ -142,7 +168,7 @@ size_t FastExtChars(const TExtParts& a, char* Out) {
         int exp10 = (e2 * 78913) >> 18;
         if (exp10 >= 18) return 0;
         if (!Below(a, Powers10.P[exp10 + 1])) ++exp10;
-        if (exp10 >= 18 || !ScaledRound(a, 17 - exp10, n)) return 0;
+        if (exp10 >= 18 || !Rounded(a, 17 - exp10, n)) return 0;
         // Rounded up to the next power of ten: one more whole digit.
         if (n >= Ten18) {
             if (++exp10 >= 18) return 0;
@@ -233,7 +259,7 @@ void AppendExtToStr(std::string& S, Extended X) {
     S += ExtToStr(X);
 }
 
-size_t ExtToChars(Extended X, char* Out) {
+size_t ExtToChars(const Extended& X, char* Out) {
     if (const size_t n = FastExtChars(ExtParts(X), Out)) return n;
     const std::string t = ExtToStr(X);
     if (t.size() > ExtCharsRoom) return 0;

@@ -21,9 +21,10 @@ std::string ExtToStr(Extended X);
 void AppendExtToStr(std::string& S, Extended X);
 // ExtToStr(X) written into Out, which has room for ExtCharsRoom characters; the count
 // written, 0 for a text longer than that (values of 10^40 and up: take ExtToStr). For
-// writers that store a line's pieces straight into their output.
+// writers that store a line's pieces straight into their output. X by reference: a
+// value stored in a record is read from there as it lies, not loaded and stored again.
 inline constexpr size_t ExtCharsRoom = 48;
-size_t ExtToChars(Extended X, char* Out);
+size_t ExtToChars(const Extended& X, char* Out);
 
 // Only a..z become A..Z; every other byte (accented letters, UTF-8 sequences,
 // Windows-1250 bytes) stays as it is.

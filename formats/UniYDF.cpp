@@ -73,11 +73,6 @@ TOpLinks BuildOpLinks() {
     return links;
 }
 
-const std::string& LayerName(uint8_t Layer) {
-    static const std::string none;
-    return Layer <= LayerCount ? Glob.TabLayer[Layer].Name : none;
-}
-
 // A finished text of records: its bytes are never set before they are written. Cap:
 // the room of Data, which a later text may take over once this one is written.
 struct TRecordBlock {
@@ -87,107 +82,97 @@ struct TRecordBlock {
     std::string_view View() const { return {Data.get(), Size}; }
 };
 
-// The object records written straight into one text through a cursor: each line makes
-// room for its longest form once and its pieces, numbers included, are stored where
+// The object records written straight into one text through a cursor: each record makes
+// room for its longest form once, and its pieces, numbers included, are stored where
 // they end up without a check each, so a drawing of millions of segments makes no text
-// per line or number. The room is not cleared first, and when it grows only what is
-// written moves. With Lines set, each finished line is handed over as a line of its own
-// instead (the clipboard and the checks take lines).
+// per line or number. Fixed words and the indents are stored as whole words of fixed
+// size, the cursor then moved on by their length: the room behind is written over by
+// what follows. The cursor is handed from piece to piece rather than kept in the object:
+// a store of text could change any field as far as the compiler knows, so a cursor kept
+// there would be stored and read back around every piece. The room is not cleared first,
+// and when it grows only what is written moves. With Lines set, each finished line is
+// handed over as a line of its own instead (the clipboard and the checks take lines).
 class TRecordText {
 public:
     // Room: the size the text is expected to reach. Reuse: a written text whose room is
     // taken when it is enough: pages already in use cost nothing to fill again, where
     // fresh ones are each cleared by the system when first touched.
-    TRecordText(const TOpLinks* Links, std::vector<std::string>* Lines = nullptr, size_t Room = 0,
-                TRecordBlock Reuse = {})
-        : Links(Links && !Links->empty() ? Links : nullptr), Lines(Lines) {
-        if (Reuse.Data && Reuse.Cap >= Room + LineRoom) {
+    TRecordText(const TOpLinks* Links, const std::string& Indent, std::vector<std::string>* Lines = nullptr,
+                size_t Room = 0, TRecordBlock Reuse = {})
+        : Links(Links && !Links->empty() ? Links : nullptr), Lines(Lines), Pad(Indent), Base(Indent.size()) {
+        if (Reuse.Data && Reuse.Cap >= Room + TailRoom) {
             Buf = std::move(Reuse.Data);
             Cap = Reuse.Cap;
         } else if (Room) {
-            Grow(0, Room);
+            Grow(0, Room + TailRoom);
+        }
+        P = Buf.get();
+        Pad.append(WordRoom, ' ');
+        // The layer lines' texts, once for all records.
+        static const std::string none;
+        for (int la = 0; la < 256; ++la) {
+            TLayerText& t = LayerTexts[la];
+            const std::string& name = la <= LayerCount ? Glob.TabLayer[la].Name : none;
+            t.Long = name.size() + 6 > sizeof t.Short ? &name : nullptr;
+            t.Len = uint32_t(name.size() + 6);
+            std::memcpy(t.Short, "Layer=", 6);
+            if (!t.Long) std::memcpy(t.Short + 6, name.data(), name.size());
         }
     }
 
     // The finished lines (without Lines), handed over without a copy.
     TRecordBlock Take() {
-        TRecordBlock b{std::move(Buf), Used, Cap};
-        Cap = Used = 0;
+        TRecordBlock b;
+        b.Size = Buf ? size_t(P - Buf.get()) : 0;
+        b.Cap = Cap;
+        b.Data = std::move(Buf);
+        Cap = 0;
+        P = nullptr;
         return b;
     }
 
-    void Object(const TObjHeader* Obj, const std::string& I) {
-        const std::string K = I + "  ";
-        switch (Obj->Type) {
-            case ObjPoint:
-                Word(I, "POINT");
-                OpLines(Obj, I);
-                Layer(K, Obj);
-                Start(K, static_cast<const TPointRec*>(Obj)->S);
-                Word(I, "ENDPOINT");
-                break;
-            case ObjPline: {
-                Word(I, "PLINE");
-                OpLines(Obj, I);
-                Layer(K, Obj);
-                Start(K, AsPline(Obj)->S);
-                const TPlineSeg* s = PlineSegs(Obj);
-                for (int32_t i = 0, n = PlineSegCount(Obj); i < n; ++i) Seg(K, s[i].E, s[i].Alfa);
-                Word(I, "ENDPLINE");
-                break;
-            }
-            case ObjPline3D: {
-                Word(I, "PLINE3D");
-                OpLines(Obj, I);
-                Layer(K, Obj);
-                Start(K, AsPline3D(Obj)->S);
-                const TPlineSeg3D* s = Pline3DSegs(Obj);
-                for (int32_t i = 0, n = Pline3DSegCount(Obj); i < n; ++i) Seg(K, s[i].E, s[i].Alfa);
-                Word(I, "ENDPLINE3D");
-                break;
-            }
-            case ObjText: {
-                const auto* t = static_cast<const TTextRec*>(Obj);
-                Word(I, "TEXT");
-                Layer(K, Obj);
-                Field(K, "Text=", t->Text.Get());
-                Field(K, "Font=", t->JmFontu.Get());
-                Num(K, "Heigth=", t->Vyska);
-                Num(K, "WidthFactor=", t->WidthFactor);
-                Num(K, "Rotate=", t->Rotate * 180 / Pi);
-                if (t->Justify & 128)
-                    Num(K, "Interleave=", t->Zkos);
-                else
-                    Num(K, "Angle=", t->Zkos * 180 / Pi);
-                Field(K, "MirrorY=", t->MirrorY ? "TRUE" : "FALSE");
-                Num(K, "OriginX=", t->Origin.x);
-                Num(K, "OriginY=", t->Origin.y);
-                Field(K, "Justify=", std::to_string(int(t->Justify)));
-                Word(I, "ENDTEXT");
-                break;
-            }
-            case ObjGroup:
-                Word(I, "GROUP");
-                OpLines(Obj, I);
-                for (const TObjHeader* m = static_cast<const TGroupRec*>(Obj)->First; m; m = m->Next) Object(m, K);
-                Word(I, "ENDGROUP");
-                break;
-            default:
-                break;
-        }
-    }
+    // The record of Obj, at the indent given to the text.
+    void Object(const TObjHeader* Obj) { P = Record(P, Obj, 0); }
 
 private:
-    // Room for a line beside its indent, key and text: a keyword, three coordinates and
-    // an angle of ExtCharsRoom characters each with their names, and the line end.
+    // Room for a line beside its indent and texts: a keyword, three coordinates and an
+    // angle of ExtCharsRoom characters each with their names, and the line end.
     static constexpr size_t LineRoom = 256;
+    // The longest fixed word stored whole; short indents are stored in words of its size.
+    static constexpr size_t WordRoom = 16;
+    // Room kept beyond a record: for the fixed-size stores past a line's end.
+    static constexpr size_t TailRoom = LineRoom + 2 * WordRoom;
+
+    // "Layer=" and a layer's name: a short one stored whole from here.
+    struct TLayerText {
+        char Short[32] = {};
+        uint32_t Len = 0;
+        const std::string* Long = nullptr;  // a name too long for Short
+    };
+    // The indent of one depth: stored as one word when short.
+    struct TIndent {
+        char Word[WordRoom];
+        size_t Len;
+        const char* Long;  // the indent when longer than a word, else null
+        char* Put(char* P) const {
+            if (!Long) [[likely]] {
+                std::memcpy(P, Word, WordRoom);
+                return P + Len;
+            }
+            std::memcpy(P, Long, Len);
+            return P + Len;
+        }
+    };
 
     const TOpLinks* Links;  // null when no operation links anything
     std::vector<std::string>* Lines;
-    std::unique_ptr<char[]> Buf;  // Cap bytes; the first Used are the finished lines
+    std::string Pad;              // the indent given, then blanks: the indents of the records in groups
+    size_t Base;                  // the length of the indent given
+    std::unique_ptr<char[]> Buf;  // Cap bytes; the finished lines end at P
     size_t Cap = 0;
-    size_t Used = 0;
-    char* P = nullptr;  // where the line being made goes on
+    char* P = nullptr;    // where the text goes on between records
+    size_t Reserved = 0;  // the room the record being made asked for
+    TLayerText LayerTexts[256];
 
     // Room for Need bytes, the first Keep of them kept.
     void Grow(size_t Keep, size_t Need) {
@@ -197,95 +182,191 @@ private:
         Buf = std::move(b);
         Cap = cap;
     }
-    char* Room(size_t N) {
-        if (Used + N + LineRoom > Cap) Grow(Used, Used + N + LineRoom);
-        return Buf.get() + Used;
+    // Room for N bytes from At on, and for the stores past them; where At is then.
+    char* Room(char* At, size_t N) {
+        const size_t at = size_t(At - Buf.get());
+        Reserved = N + TailRoom;
+        if (at + Reserved > Cap) Grow(at, at + Reserved);
+        return Buf.get() + at;
     }
-    void Put(std::string_view S) {
-        std::memcpy(P, S.data(), S.size());
-        P += S.size();
+    // Room for a record of Count lines, their fields at Depth, beside its texts of Extra bytes.
+    char* RoomFor(char* At, size_t Count, size_t Depth, size_t Extra) {
+        return Room(At, Count * (LineRoom + Base + 2 * Depth) + Extra);
     }
-    void Begin(const std::string& K, size_t Extra = 0) {
-        P = Buf.get() + Used;
-        if (Used + K.size() + Extra + LineRoom > Cap) P = Room(K.size() + Extra);
-        Put(K);
-    }
-    void Number(Extended V) {
-        if (const size_t n = ExtToChars(V, P)) {
-            P += n;
-            return;
-        }
-        // A number of more than ExtCharsRoom characters (10^40 and up).
-        const std::string t = ExtToStr(V);
-        const size_t at = size_t(P - Buf.get());
-        if (at + t.size() + LineRoom > Cap) Grow(at, at + t.size() + LineRoom);
-        P = Buf.get() + at;
-        Put(t);
-    }
-    void End() {
-        if (Lines) {
-            Lines->emplace_back(Buf.get() + Used, P);
-        } else {
-            std::memcpy(P, "\r\n", 2);
-            Used = size_t(P + 2 - Buf.get());
-        }
-    }
-    void Word(const std::string& I, std::string_view W) {
-        Begin(I, W.size());
-        Put(W);
-        End();
-    }
-    void Field(const std::string& K, std::string_view Key, std::string_view Val) {
-        Begin(K, Key.size() + Val.size());
-        Put(Key);
-        Put(Val);
-        End();
-    }
-    void Num(const std::string& K, std::string_view Key, Extended V) {
-        Begin(K, Key.size());
-        Put(Key);
-        Number(V);
-        End();
-    }
-    void Layer(const std::string& K, const TObjHeader* Obj) { Field(K, "Layer=", LayerName(Obj->Layer)); }
 
-    void Coords(const Osy& Pt) {
-        Put(" x=");
-        Number(Pt.x);
-        Put(" y=");
-        Number(Pt.y);
+    template <size_t N>
+    static char* Word(char* P, const char (&W)[N]) {
+        static_assert(N - 1 <= WordRoom);
+        char w[WordRoom] = {};
+        std::memcpy(w, W, N - 1);
+        std::memcpy(P, w, WordRoom);
+        return P + (N - 1);
     }
-    void Coords(const Osy3D& Pt) {
-        Coords(Osy{Pt.x, Pt.y});
-        Put(" z=");
-        Number(Pt.z);
+    static char* Put(char* P, std::string_view S) {
+        std::memcpy(P, S.data(), S.size());
+        return P + S.size();
+    }
+    TIndent IndentOf(size_t Depth) {
+        TIndent t;
+        t.Len = Base + 2 * Depth;
+        if (t.Len + WordRoom > Pad.size()) Pad.append(t.Len + WordRoom - Pad.size(), ' ');
+        std::memcpy(t.Word, Pad.data(), WordRoom);
+        t.Long = t.Len <= WordRoom ? nullptr : Pad.data();
+        return t;
+    }
+    // The line end: stored, or the line handed over.
+    char* End(char* At, bool ToLines) {
+        if (ToLines) [[unlikely]] {
+            Lines->emplace_back(Buf.get(), At);
+            return Buf.get();
+        }
+        std::memcpy(At, "\r\n", 2);
+        return At + 2;
+    }
+    char* End(char* At) { return End(At, Lines != nullptr); }
+    // A line of a word alone: "PLINE", "ENDPLINE".
+    template <size_t N>
+    char* WordLine(char* At, size_t Depth, const char (&W)[N]) {
+        return End(Word(IndentOf(Depth).Put(At), W));
+    }
+    char* Number(char* At, const Extended& V) {
+        if (const size_t n = ExtToChars(V, At)) [[likely]]
+            return At + n;
+        return LongNumber(At, V);
+    }
+    // A number of more than ExtCharsRoom characters (10^40 and up).
+    char* LongNumber(char* At, const Extended& V) {
+        const std::string t = ExtToStr(V);
+        const size_t at = size_t(At - Buf.get());
+        if (at + t.size() + Reserved > Cap) Grow(at, at + t.size() + Reserved);
+        return Put(Buf.get() + at, t);
+    }
+    char* Field(char* At, size_t Depth, std::string_view Key, std::string_view Val) {
+        return End(Put(Put(IndentOf(Depth).Put(At), Key), Val));
+    }
+    char* Num(char* At, size_t Depth, std::string_view Key, const Extended& V) {
+        return End(Number(Put(IndentOf(Depth).Put(At), Key), V));
+    }
+    char* Layer(char* At, size_t Depth, const TObjHeader* Obj) {
+        At = IndentOf(Depth).Put(At);
+        const TLayerText& t = LayerTexts[Obj->Layer];
+        if (!t.Long) {
+            std::memcpy(At, t.Short, sizeof t.Short);
+            At += t.Len;
+        } else {
+            At = Put(Put(At, "Layer="), *t.Long);
+        }
+        return End(At);
+    }
+    size_t LayerRoom(const TObjHeader* Obj) const { return LayerTexts[Obj->Layer].Len; }
+
+    // " x=.. y=.." (and " z=..").
+    char* Coords(char* At, const Osy& Pt) {
+        At = Number(Word(At, " x="), Pt.x);
+        return Number(Word(At, " y="), Pt.y);
+    }
+    char* Coords(char* At, const Osy3D& Pt) {
+        At = Number(Word(At, " x="), Pt.x);
+        At = Number(Word(At, " y="), Pt.y);
+        return Number(Word(At, " z="), Pt.z);
     }
     template <class TPt>
-    void Start(const std::string& K, const TPt& Pt) {
-        Begin(K);
-        Put("Start");
-        Coords(Pt);
-        End();
+    char* Start(char* At, size_t Depth, const TPt& Pt) {
+        return End(Coords(Word(IndentOf(Depth).Put(At), "Start"), Pt));
     }
     // "LineTo x=.. y=.." or "ArcTo  x=.. y=..  a=..".
-    template <class TPt>
-    void Seg(const std::string& K, const TPt& E, Extended Alfa) {
-        Begin(K);
-        const bool arc = std::fabs(Alfa) >= CoordTol;
-        Put(arc ? std::string_view("ArcTo ") : std::string_view("LineTo"));
-        Coords(E);
-        if (arc) {
-            Put("  a=");
-            Number(Alfa * 180 / Pi);
+    template <class TSeg>
+    char* Segs(char* At, size_t Depth, const TSeg* S, int32_t N) {
+        const TIndent indent = IndentOf(Depth);
+        const bool toLines = Lines != nullptr;
+        for (const TSeg* e = S + N; S != e; ++S) {
+            At = indent.Put(At);
+            if (std::fabs(S->Alfa) >= CoordTol) {
+                At = Coords(Word(At, "ArcTo "), S->E);
+                const Extended deg = S->Alfa * 180 / Pi;
+                At = Number(Word(At, "  a="), deg);
+            } else {
+                At = Coords(Word(At, "LineTo"), S->E);
+            }
+            At = End(At, toLines);
         }
-        End();
+        return At;
     }
 
-    void OpLines(const TObjHeader* Obj, const std::string& I) {
-        if (!Links) return;
+    // The operations Obj is linked to; null for none.
+    using TLinks = TOpLinks::mapped_type;
+    const TLinks* OpsOf(const TObjHeader* Obj) const {
+        if (!Links) return nullptr;
         auto it = Links->find(Obj);
-        if (it == Links->end()) return;
-        for (const auto& [op, kind] : it->second) Field(I, kind == 1 ? "OpParrent=" : "OpChild=", std::to_string(op));
+        return it == Links->end() ? nullptr : &it->second;
+    }
+    static size_t Count(const TLinks* Ops) { return Ops ? Ops->size() : 0; }
+    char* OpLines(char* At, const TLinks* Ops, size_t Depth) {
+        if (Ops)
+            for (const auto& [op, kind] : *Ops)
+                At = Field(At, Depth, kind == 1 ? "OpParrent=" : "OpChild=", std::to_string(op));
+        return At;
+    }
+
+    // A point or polyline record: its layer, start point and N segments between its words.
+    template <size_t B, size_t E, class TPt, class TSeg>
+    char* Shape(char* At, const TObjHeader* Obj, const TLinks* Ops, size_t Depth, const char (&Begin)[B],
+                const char (&Finish)[E], const TPt& Pt, const TSeg* S, int32_t N) {
+        const size_t k = Depth + 1;
+        At = RoomFor(At, 4 + size_t(N) + Count(Ops), k, LayerRoom(Obj));
+        At = WordLine(At, Depth, Begin);
+        At = OpLines(At, Ops, Depth);
+        At = Layer(At, k, Obj);
+        At = Start(At, k, Pt);
+        At = Segs(At, k, S, N);
+        return WordLine(At, Depth, Finish);
+    }
+
+    char* Record(char* At, const TObjHeader* Obj, size_t Depth) {
+        const size_t K = Depth + 1;
+        const TLinks* ops = Obj->Type == ObjText ? nullptr : OpsOf(Obj);
+        switch (Obj->Type) {
+            case ObjPoint:
+                return Shape(At, Obj, ops, Depth, "POINT", "ENDPOINT", static_cast<const TPointRec*>(Obj)->S,
+                             static_cast<const TPlineSeg*>(nullptr), 0);
+            case ObjPline:
+                return Shape(At, Obj, ops, Depth, "PLINE", "ENDPLINE", AsPline(Obj)->S, PlineSegs(Obj),
+                             PlineSegCount(Obj));
+            case ObjPline3D:
+                return Shape(At, Obj, ops, Depth, "PLINE3D", "ENDPLINE3D", AsPline3D(Obj)->S, Pline3DSegs(Obj),
+                             Pline3DSegCount(Obj));
+            case ObjText: {
+                const auto* t = static_cast<const TTextRec*>(Obj);
+                const std::string text = t->Text.Get(), font = t->JmFontu.Get();
+                At = RoomFor(At, 13, K, LayerRoom(Obj) + text.size() + font.size());
+                At = WordLine(At, Depth, "TEXT");
+                At = Layer(At, K, Obj);
+                At = Field(At, K, "Text=", text);
+                At = Field(At, K, "Font=", font);
+                At = Num(At, K, "Heigth=", t->Vyska);
+                At = Num(At, K, "WidthFactor=", t->WidthFactor);
+                At = Num(At, K, "Rotate=", t->Rotate * 180 / Pi);
+                if (t->Justify & 128)
+                    At = Num(At, K, "Interleave=", t->Zkos);
+                else
+                    At = Num(At, K, "Angle=", t->Zkos * 180 / Pi);
+                At = Field(At, K, "MirrorY=", t->MirrorY ? "TRUE" : "FALSE");
+                At = Num(At, K, "OriginX=", t->Origin.x);
+                At = Num(At, K, "OriginY=", t->Origin.y);
+                At = Field(At, K, "Justify=", std::to_string(int(t->Justify)));
+                return WordLine(At, Depth, "ENDTEXT");
+            }
+            case ObjGroup:
+                At = RoomFor(At, 1 + Count(ops), K, 0);
+                At = WordLine(At, Depth, "GROUP");
+                At = OpLines(At, ops, Depth);
+                for (const TObjHeader* m = static_cast<const TGroupRec*>(Obj)->First; m; m = m->Next)
+                    At = Record(At, m, K);
+                At = RoomFor(At, 1, K, 0);
+                return WordLine(At, Depth, "ENDGROUP");
+            default:
+                return At;
+        }
     }
 };
 
@@ -295,9 +376,9 @@ void YdfObjectLines(const TObjHeader* Obj, const std::string& Indent, bool OpLin
     if (!Obj) return;
     if (OpLines) {
         const TOpLinks links = BuildOpLinks();
-        TRecordText(&links, &Out).Object(Obj, Indent);
+        TRecordText(&links, Indent, &Out).Object(Obj);
     } else {
-        TRecordText(nullptr, &Out).Object(Obj, Indent);
+        TRecordText(nullptr, Indent, &Out).Object(Obj);
     }
 }
 
@@ -421,22 +502,35 @@ private:
             return false;
         }
         First = p;
-        for (int32_t n = 0; p && n < BatchObjects; p = p->Next) n += Written(p, all) ? 1 : 0;
+        for (int32_t n = 0; p && n < BatchObjects; p = p->Next) {
+            Ahead(p);
+            n += Written(p, all) ? 1 : 0;
+        }
         From = End = p;
         return true;
+    }
+
+    // The records of a drawing read in or drawn in one go lie one after the other in
+    // memory, in the order of the list: the walk would wait for each next record to come
+    // from memory, as its address is only known from the one before. The bytes a record's
+    // length beyond it are asked for ahead, a few records on, so the walk and the making
+    // after it find them in the cache. Where records lie elsewhere it only costs the asking.
+    static void Ahead(const TObjHeader* P) {
+        constexpr size_t Distance = 2048;
+        const char* at = reinterpret_cast<const char*>(P) + Distance;
+        for (int32_t off = 0; off < P->Size; off += 64) __builtin_prefetch(at + off);
     }
 
     TRecordBlock Make(const TObjHeader* First, const TObjHeader* End, TRecordBlock Reuse) {
         // Room for as much as the largest batch so far and a little more: the text then
         // seldom moves while it is made.
         const size_t largest = Largest.load(std::memory_order_relaxed);
-        TRecordText text(&Links, nullptr, largest + largest / 8, std::move(Reuse));
-        const std::string indent = "  ";
+        TRecordText text(&Links, "  ", nullptr, largest + largest / 8, std::move(Reuse));
         // A copy of its own: the text's stores could change any field as far as the
         // compiler knows, and the field would be read again at each object.
         const bool all = AllObjects;
         for (const TObjHeader* p = First; p != End; p = p->Next)
-            if (Written(p, all)) text.Object(p, indent);
+            if (Written(p, all)) text.Object(p);
         TRecordBlock b = text.Take();
         size_t seen = Largest.load(std::memory_order_relaxed);
         while (b.Size > seen && !Largest.compare_exchange_weak(seen, b.Size, std::memory_order_relaxed)) {

@@ -131,6 +131,10 @@ TEST_F(NumbersTest, ExtToStrIsTheCLibrarysRounding) {
         // Whole numbers, and values a hair beside a power of ten, where the digits carry.
         if (i % 5 == 1) x = std::ldexp(Extended(gen() >> (gen() % 64)), -int(gen() % 8));
         if (i % 7 == 2) x = std::pow(10.0L, int(gen() % 40) - 20) * (1 + (int(gen() % 2001) - 1000) * 1e-19L);
+        // Exact halves of the last digit kept, below 1 and at 18 whole digits: to the even digit.
+        if (i % 11 == 3)
+            x = i % 2 ? std::ldexp(Extended(gen() % (1 << 19) | 1), -19)
+                      : Extended(gen() % 900000000000000000ULL + 100000000000000000ULL) + 0.5L;
         if (gen() % 2) x = -x;
         ASSERT_EQ(ExtToStr(x), expected(x)) << double(x);
         char room[ExtCharsRoom];
