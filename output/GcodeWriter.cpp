@@ -68,6 +68,18 @@ public:
     }
     // Ends the line with Tail (the line end word and CR LF, after the feed word of a
     // feed move when every move carries it) and leaves it in the program.
+    // Room for N more bytes without asking for more.
+    bool Roomy(size_t N) const { return size_t(Lim - P) >= N; }
+    // A short word or a number's short text (1 to 16 characters), where the room is
+    // known: sixteen bytes at once without a test.
+    [[gnu::always_inline]] void PutShort(const TNcWord& W) {
+        std::memcpy(P, W.Head, sizeof W.Head);
+        P += W.Text.size();
+    }
+    [[gnu::always_inline]] void PutShort(const TNcNumber& N) {
+        std::memcpy(P, N.Text, 16);
+        P += N.Len;
+    }
     template <class T>
     void End(const T& Tail) {
         Put(Tail);
@@ -186,7 +198,10 @@ void JoinFeedEnd(TNcRun& R) {
     }
     t += c.NaKonciRadku;
     t += "\r\n";
-    if (t != R.Words.EndFeed.Text) R.Words.EndFeed = t;
+    TNcWords& w = R.Words;
+    if (t != w.EndFeed.Text) w.EndFeed = t;
+    w.ArcLineShort = w.ArcX[0].Short() && w.ArcX[1].Short() && w.SepY.Short() && w.SepI.Short() && w.SepJ.Short() &&
+                     w.EndFeed.Short();
 }
 [[gnu::noinline]] void JoinWords(TNcRun& R) {
     const TGcodeConfig& c = R.Config;
@@ -494,7 +509,7 @@ bool ArcEndWords(TNcRun& R, const TNcWords& W, const P& E, TNcNumber& Xn, TNcNum
     if (!(normal(ma, ea) || zero(ma, ea)) || !(normal(mb, eb) || zero(mb, eb))) return -1;
     return (ma == mb && ea == eb) || (zero(ma, ea) && zero(mb, eb));
 }
-bool SameCoord(const Extended& A, const Extended& B) {
+[[gnu::always_inline]] inline bool SameCoord(const Extended& A, const Extended& B) {
     const int same = SameCoordBits(A, B);
     return same < 0 ? A == B : same == 1;
 }
@@ -690,7 +705,8 @@ template <class P>
     const TNcRun::TSteps es{true, negx, negy, nx, ny};
     TNcRun::TSteps ss;
     const int start = ArcStart(R, S, E, es, ss);
-    TNcNumber in, jn;
+    // The run's own centre texts: an arc's pair made afresh costs more than its words.
+    TNcNumber &in = R.ArcI, &jn = R.ArcJ;
     bool centred = false;
     if (StepsDecide(w, ss, es)) {
         const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
@@ -703,15 +719,31 @@ template <class P>
     SetNcScaled(R.LastX, w.Decimals, negx, nx);
     SetNcScaled(R.LastY, w.Decimals, negy, ny);
     TLine line(R);
-    line.Put(w.ArcX[Ccw]);
-    line.Put(R.LastX);
-    line.Put(w.SepY);
-    line.Put(R.LastY);
-    line.Put(w.SepI);
-    line.Put(in);
-    line.Put(w.SepJ);
-    line.Put(jn);
-    line.End(w.EndFeed);
+    // The usual line: its nine pieces sixteen bytes each at most, tested once.
+    const auto short16 = [](const TNcNumber& N) { return N.Len - 1 < 16; };
+    if (w.ArcLineShort && line.Roomy(9 * 16) && short16(R.LastX) && short16(R.LastY) && short16(in) &&
+        short16(jn)) {
+        line.PutShort(w.ArcX[Ccw]);
+        line.PutShort(R.LastX);
+        line.PutShort(w.SepY);
+        line.PutShort(R.LastY);
+        line.PutShort(w.SepI);
+        line.PutShort(in);
+        line.PutShort(w.SepJ);
+        line.PutShort(jn);
+        line.PutShort(w.EndFeed);
+        line.End(std::string_view());
+    } else {
+        line.Put(w.ArcX[Ccw]);
+        line.Put(R.LastX);
+        line.Put(w.SepY);
+        line.Put(R.LastY);
+        line.Put(w.SepI);
+        line.Put(in);
+        line.Put(w.SepJ);
+        line.Put(jn);
+        line.End(w.EndFeed);
+    }
     R.ForceMove = false;
     R.MoveFrom.Set = true;
     CopyXY(R.MoveFrom.Pt, E);

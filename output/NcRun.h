@@ -329,6 +329,7 @@ struct TNcWords {
     TNcWord SepY, SepZ, SepA, SepI, SepJ, SepR;  // coordinate separator and axis
     TNcWord EndRapid, EndFeed;   // line end word and CR LF; a feed move's after its feed word
     std::string Scratch;         // room for a word being put together
+    bool ArcLineShort = false;   // the words of a plane arc line with centre words are short
     char ArcStyle = ' ';
     bool ArcCentre[2] = {};   // [anticlockwise]: its arc word is set and the style writes centre words
     int Decimals = 0;         // of the coordinates
@@ -376,6 +377,7 @@ struct TNcRun {
         Extended RefusedFeed = 0;
     } FeedWords[2];
     TNcNumber LastX, LastY, LastZ;  // texts of the last move as written; cleared: none yet
+    TNcNumber ArcI, ArcJ;           // room for the centre words of the arc being written
     // The point LastX and LastY were written for (Set), so an arc starting there takes
     // its written start from them.
     struct TMoveFrom {
