@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cam/ContourDg.h"
+#include "cam/FillDg.h"
 #include "commands/Daskovin.h"
 #include "commands/UniCom.h"
 #include "core/Glob.h"
@@ -28,11 +30,14 @@
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "core/UniPlineDirMemo.h"
+#include "formats/HPInDg.h"
+#include "formats/HPOutDg.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shell/FileHist.h"
 #include "shell/ResetShellTexts.h"
 #include "shell/SetCfg.h"
+#include "shell/SetDg.h"
 #include "shell/UniLang.h"
 
 // Answers every dialog as a person pressing the default button would: a message box
@@ -161,6 +166,49 @@ inline void FuzzBeginInput(unsigned Reset = FuzzResetAll) {
 // and runs its (costly) leak check only when something really leaks.
 inline void FuzzEndInput(unsigned Reset = FuzzResetAll) {
     FuzzRestoreState(Reset);
+}
+
+// The settings block's state outside the settings record: the texts and choices of the
+// dialogs whose controls its keys write and read (the settings, contour, fill and HPGL
+// dialogs). Kept once as reading FuzzStart's block leaves them, and put back by
+// assignment: with the record put back as well (FuzzRestoreToolGlob or FuzzResetGlob),
+// that is what reading the block again gives, without reading it (the job-file target
+// puts the settings back after most of its inputs).
+class TFuzzSettingsDialogs {
+public:
+    TFuzzSettingsDialogs() {
+        for (TForm* form : Forms())
+            if (form)
+                for (TControl* c : form->Components()) Kept.push_back({c, c->Text, c->Checked});
+    }
+    void PutBack() const {
+        for (const TKept& k : Kept) {
+            if (k.Control->Text != k.Text) k.Control->Text = k.Text;
+            k.Control->Checked = k.Checked;
+        }
+    }
+
+private:
+    static std::array<TForm*, 5> Forms() {
+        return {SetDialog, ContourDialog, FillDialog, HPInputDialog, HPOutputDialog};
+    }
+    struct TKept {
+        TControl* Control;
+        std::string Text;
+        bool Checked;
+    };
+    std::vector<TKept> Kept;
+};
+
+// The settings dialogs back to the start-up state (kept on the first call, by reading
+// FuzzStart's block, from whatever state they are in).
+inline void FuzzRestoreSettingsDialogs() {
+    static const TFuzzSettingsDialogs start = [] {
+        SetCfgDecimalSeparator(',');
+        LinesToGlobalCfg(FuzzStart().Settings);
+        return TFuzzSettingsDialogs();
+    }();
+    start.PutBack();
 }
 
 // Writes Bytes to ProgramDir + "/" + Name, folders created.

@@ -195,7 +195,7 @@ inline void FuzzYdfNoteToolReads() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // Every input leaves the start-up state behind it: only the first makes it here.
-    static const bool started = (FuzzRestoreToolGlob(), FuzzYdfNoteToolReads(), true);
+    static const bool started = (FuzzRestoreToolGlob(), FuzzRestoreSettingsDialogs(), FuzzYdfNoteToolReads(), true);
     (void)started;
     FuzzYdfToolsRead = false;
     // The program folder is kept: the readers write no file, and every file the target
@@ -204,7 +204,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // The operation list is emptied by the next input's start. A file that cannot hold
     // a settings block leaves the settings' dialog texts as they were.
     const bool cfg = FuzzYdfFileFromStart(std::string(reinterpret_cast<const char*>(Data), Size));
-    FuzzEndInput(cfg ? FuzzResetSettings : 0);
+    FuzzEndInput(0);
+    // A settings block changes the settings' dialogs and the settings record: both are
+    // put back by assignment (the record below), not by reading the start-up block again.
+    if (cfg) FuzzRestoreSettingsDialogs();
     // Of the readers only those of the settings and of the tool sections change the
     // settings record (the others set a field and put it back): a file that gave them
     // nothing to read leaves it as the start made it, and its 64 layer tools (1 MB) are
