@@ -129,17 +129,59 @@ Extended& PassField(TPruchod& P, int k) {
     return k == 0 ? P.Hloubka : k == 1 ? P.Zapich : k == 2 ? P.Posuv : P.Otacky;
 }
 
-std::string CompactToolLine(int n, const TTool& T) {
-    const std::vector<std::string> f = {
-        TextOut(CommaToDot(T.JmNastroje)), TextOut(CommaToDot(T.MatNastroje)), R(T.SpodniPrumer),
-        R(T.Radius), R(T.UhelSpicky), R(T.HorniPrumer), R(T.DelkaBritu), TextOut(CommaToDot(T.Poznamka)),
-        R(T.VretTime), R(T.LaserTime), R(T.ChlazTime), R(T.OfukTime), I(T.OfukCount), I(T.Chlaz),
-        Flag01(T.UseLaser), Flag01(T.UseOfuk), I(T.VyjezdZapichem), I(T.Obrob), Flag01(T.ChlazPrejezd),
-        R(T.HloubkaRychloposuvem), R(T.LaserTime2), Flag01(T.BezVyjezdu), I(T.Tnum), I(T.Dnum),
-        I(T.ToolType), I(T.PocetBritu)};
-    std::string s = "  T" + I(n) + "=";
-    for (size_t i = 0; i < f.size(); ++i) s += (i ? "," : "") + f[i];
-    return s;
+// A text field of the compact line: "," as "." (the fields are comma-separated), on one
+// line, in the file's code page. Plain ASCII without those characters, as most texts
+// are, goes in as it stands (a job's section holds 64 tools of three texts each).
+void AppendCompactText(std::string& W, const std::string& S) {
+    for (const char c : S)
+        if (uint8_t(c) >= 0x80 || c == ',' || c == '\\' || c == '\r' || c == '\n') {
+            W += TextOut(CommaToDot(S));
+            return;
+        }
+    W += S;
+}
+
+// The tool's line of the compact form, each field appended where it ends up.
+void AppendCompactToolLine(std::string& W, int n, const TTool& T) {
+    auto num = [&W](int64_t V) {
+        char b[24];
+        W.append(b, std::to_chars(b, b + sizeof b, V).ptr);
+    };
+    auto real = [&W](Extended V) {
+        AppendExtToStr(W, V);
+        W += ',';
+    };
+    auto whole = [&](int64_t V) {
+        num(V);
+        W += ',';
+    };
+    auto flag = [&W](bool B) { W.append(B ? "1," : "0,", 2); };
+    auto text = [&W](const std::string& S) {
+        AppendCompactText(W, S);
+        W += ',';
+    };
+    W += "  T";
+    num(n);
+    W += '=';
+    text(T.JmNastroje);
+    text(T.MatNastroje);
+    for (const Extended v : {T.SpodniPrumer, T.Radius, T.UhelSpicky, T.HorniPrumer, T.DelkaBritu}) real(v);
+    text(T.Poznamka);
+    for (const Extended v : {T.VretTime, T.LaserTime, T.ChlazTime, T.OfukTime}) real(v);
+    whole(T.OfukCount);
+    whole(T.Chlaz);
+    flag(T.UseLaser);
+    flag(T.UseOfuk);
+    whole(T.VyjezdZapichem);
+    whole(T.Obrob);
+    flag(T.ChlazPrejezd);
+    real(T.HloubkaRychloposuvem);
+    real(T.LaserTime2);
+    flag(T.BezVyjezdu);
+    whole(T.Tnum);
+    whole(T.Dnum);
+    whole(T.ToolType);
+    num(T.PocetBritu);
 }
 
 void ReadCompactToolLine(std::string_view Value, TTool& T) {
@@ -266,7 +308,8 @@ void AppendMillset(std::string& W, bool Pack, bool TmpCopy, const TToolLayers* O
         if (Only && !Only->test(size_t(n))) continue;
         const TTool& T = A[n];
         if (Pack) {
-            line(CompactToolLine(n, T));
+            AppendCompactToolLine(W, n, T);
+            end();
             for (int i = 1; i <= MaxPruchod; ++i) {
                 const TPruchod& P = T.Pruchod[i];
                 if (!(P.Hloubka > -CoordTol)) continue;

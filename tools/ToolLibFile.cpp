@@ -458,77 +458,92 @@ bool ReadLib(TLibLines& L) {
 
 // ---- writing ----
 
-void WriteTech(TLibText& W, const TToolTech& T) {
-    W.Line("  [Tech]");
-    W.Int("    MaxSPw=", T.MaxPwr);
-    W.Int("    MaxRpm=", T.MaxN);
-    W.Int("    Rpm=", T.N);
-    W.Real("    Vc=", T.Vc);
-    W.Real("    Vf=", T.Vf);
-    W.Real("    Fz=", T.Fz);
-    W.Real("    Fn=", T.Fn);
-    W.Real("    Ae=", T.Ae);
-    W.Real("    Ap=", T.Ap);
-    W.Int("    Method=", T.Method);
-    W.Bool("    AePct=", T.AePercent);
-    W.Bool("    ApPct=", T.ApPercent);
-    W.Line("  [EndTech]");
-}
-
-void WriteOuts(TLibText& W, const TToolOutputs& O, const char* AirBlowUseKey) {
-    W.Line("  [Outs]");
-    W.Bool("    LaserUse=", O.LaserUse);
-    W.Regional("    LaserTime=", O.LaserTime);
-    W.Int("    CoolantType=", int(O.CoolantType));
-    W.Regional("    CoolantTime=", O.CoolantTime);
-    W.Bool("    CoolantRapid=", O.CoolantRapid);
-    W.Bool(AirBlowUseKey, O.OfukUse);
-    W.Int("    AirBlowCount=", O.OfukCount);
-    W.Regional("    AirBlowTime=", O.OfukTime);
-    W.Line("  [EndOuts]");
-}
-
-// The last plunge block written and where its lines after the block's number lie in the
-// text: a library repeats the same plunge settings in most of its blocks, and a block of
-// the same settings is copied from it (equal numbers are written alike, 0 and -0 too).
-struct TPlungeWritten {
-    const TToolPlunge* P = nullptr;
+// A block written last and where it lies in the text: a library repeats the same
+// settings in most of its blocks (every material starts from the built-in ones), and a
+// block of the same settings is copied from there (equal numbers are written alike, 0
+// and -0 too).
+template <class R>
+struct TWritten {
+    const R* Rec = nullptr;
     size_t From = 0, Count = 0;
 };
 
-void WritePlunges(TLibText& W, const TPlungeObjects& Z, TPlungeWritten& Last) {
+// The block Write writes for Rec, or the one written last when its settings are Rec's.
+template <class R, class F>
+void WriteOnce(TLibText& W, const R& Rec, TWritten<R>& Last, F&& Write) {
+    if (Last.Rec && *Last.Rec == Rec) {
+        W.Repeat(Last.From, Last.Count);
+        return;
+    }
+    const size_t from = W.Length();
+    Write();
+    Last = TWritten<R>{&Rec, from, W.Length() - from};
+}
+
+void WriteTech(TLibText& W, const TToolTech& T, TWritten<TToolTech>& Last) {
+    WriteOnce(W, T, Last, [&] {
+        W.Line("  [Tech]");
+        W.Int("    MaxSPw=", T.MaxPwr);
+        W.Int("    MaxRpm=", T.MaxN);
+        W.Int("    Rpm=", T.N);
+        W.Real("    Vc=", T.Vc);
+        W.Real("    Vf=", T.Vf);
+        W.Real("    Fz=", T.Fz);
+        W.Real("    Fn=", T.Fn);
+        W.Real("    Ae=", T.Ae);
+        W.Real("    Ap=", T.Ap);
+        W.Int("    Method=", T.Method);
+        W.Bool("    AePct=", T.AePercent);
+        W.Bool("    ApPct=", T.ApPercent);
+        W.Line("  [EndTech]");
+    });
+}
+
+// Last: the block written last with the same AirBlowUseKey.
+void WriteOuts(TLibText& W, const TToolOutputs& O, const char* AirBlowUseKey, TWritten<TToolOutputs>& Last) {
+    WriteOnce(W, O, Last, [&] {
+        W.Line("  [Outs]");
+        W.Bool("    LaserUse=", O.LaserUse);
+        W.Regional("    LaserTime=", O.LaserTime);
+        W.Int("    CoolantType=", int(O.CoolantType));
+        W.Regional("    CoolantTime=", O.CoolantTime);
+        W.Bool("    CoolantRapid=", O.CoolantRapid);
+        W.Bool(AirBlowUseKey, O.OfukUse);
+        W.Int("    AirBlowCount=", O.OfukCount);
+        W.Regional("    AirBlowTime=", O.OfukTime);
+        W.Line("  [EndOuts]");
+    });
+}
+
+void WritePlunges(TLibText& W, const TPlungeObjects& Z, TWritten<TToolPlunge>& Last) {
     for (size_t p = 0; p < Z.size(); ++p) {
         const TToolPlunge& P = Z[p];
         W.Int("  [PlungeDef]=", int64_t(p));
-        if (Last.P && *Last.P == P) {
-            W.Repeat(Last.From, Last.Count);
-            continue;
-        }
-        const size_t from = W.Length();
-        W.Int("    PMethod=", P.Method);
-        W.Real("    PFTime=", P.FeedTime);
-        W.Real("    PFPct=", P.FeedPct);
-        W.Bool("    PFeedPct=", P.FeedPercent);
-        W.Real("    PRampA=", P.RampAngle);
-        W.Real("    PRampLen=", P.RampLength);
-        W.Bool("    PRampPct=", P.RampPercent);
-        W.Real("    PSPitch=", P.SpiralPitch);
-        W.Real("    PSRad=", P.SpiralRad);
-        W.Bool("    PSRadPct=", P.SpiralRadPercent);
-        W.Bool("    PSDStep=", P.SpiralDownStep);
-        W.Real("    PTanA=", P.TangAngle);
-        W.Real("    PTanRad=", P.TangRad);
-        W.Bool("    PTanEntry=", P.TangEntry);
-        W.Bool("    PTanExit=", P.TangExit);
-        W.Bool("    PTanCen=", P.TangCenter);
-        W.Bool("    PTanRadPct=", P.TangRadPercent);
-        // Kept since the dialog edits them and the NC output uses the helix angle;
-        // readers that do not know these keys skip them.
-        W.Real("    PSAngle=", P.SpiralAngle);
-        W.Bool("    PSLeft=", P.SpiralLeft);
-        W.Bool("    PIgnoreDepthDiv=", P.IgnoreDepthDiv);
-        W.Line("  [EndPlungeDef]");
-        Last = TPlungeWritten{&P, from, W.Length() - from};
+        WriteOnce(W, P, Last, [&] {
+            W.Int("    PMethod=", P.Method);
+            W.Real("    PFTime=", P.FeedTime);
+            W.Real("    PFPct=", P.FeedPct);
+            W.Bool("    PFeedPct=", P.FeedPercent);
+            W.Real("    PRampA=", P.RampAngle);
+            W.Real("    PRampLen=", P.RampLength);
+            W.Bool("    PRampPct=", P.RampPercent);
+            W.Real("    PSPitch=", P.SpiralPitch);
+            W.Real("    PSRad=", P.SpiralRad);
+            W.Bool("    PSRadPct=", P.SpiralRadPercent);
+            W.Bool("    PSDStep=", P.SpiralDownStep);
+            W.Real("    PTanA=", P.TangAngle);
+            W.Real("    PTanRad=", P.TangRad);
+            W.Bool("    PTanEntry=", P.TangEntry);
+            W.Bool("    PTanExit=", P.TangExit);
+            W.Bool("    PTanCen=", P.TangCenter);
+            W.Bool("    PTanRadPct=", P.TangRadPercent);
+            // Kept since the dialog edits them and the NC output uses the helix angle;
+            // readers that do not know these keys skip them.
+            W.Real("    PSAngle=", P.SpiralAngle);
+            W.Bool("    PSLeft=", P.SpiralLeft);
+            W.Bool("    PIgnoreDepthDiv=", P.IgnoreDepthDiv);
+            W.Line("  [EndPlungeDef]");
+        });
     }
 }
 
@@ -593,7 +608,9 @@ std::string ToolLibText() {
     size_t records = Glob.Material.size();
     for (const TToolLib& R : Glob.ToolLib) records += 1 + R.Material.size();
     TLibText W(64 + records * 3600);
-    TPlungeWritten lastPlunge;
+    TWritten<TToolTech> lastTech;
+    TWritten<TToolOutputs> lastOuts, lastRecordOuts;
+    TWritten<TToolPlunge> lastPlunge;
     W.Line("[Yorvan tool material library file]");
     W.Int("[MatLib]=", int64_t(Glob.Material.size()));
     for (size_t i = 0; i < Glob.Material.size(); ++i) {
@@ -602,8 +619,8 @@ std::string ToolLibText() {
         W.Name("  MatName=", M.Jmeno);
         W.Int("  MID=", M.MID);
         W.Int("  TID=", M.TID);
-        WriteTech(W, M.Tech);
-        WriteOuts(W, M.Vystup, "    AirBlowUse=");
+        WriteTech(W, M.Tech, lastTech);
+        WriteOuts(W, M.Vystup, "    AirBlowUse=", lastOuts);
         WritePlunges(W, M.Zapich, lastPlunge);
         W.Line("[EndMatDef]");
     }
@@ -635,8 +652,8 @@ std::string ToolLibText() {
             W.Name("    MatName=", M.Jmeno);
             W.Int("    MID=", M.MID);
             W.Int("    TID=", M.TID);
-            WriteTech(W, M.Tech);
-            WriteOuts(W, M.Vystup, "    AirBlowuse=");
+            WriteTech(W, M.Tech, lastTech);
+            WriteOuts(W, M.Vystup, "    AirBlowuse=", lastRecordOuts);
             W.Line("  [EndMatDef]");
             WritePlunges(W, M.Zapich, lastPlunge);
         }

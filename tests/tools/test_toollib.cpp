@@ -218,12 +218,15 @@ TEST_F(ToolLibTest, RepeatedPlungeBlocksAreReadEachOntoItsOwn) {
     EXPECT_EQ(Z[4].SpiralPitch, 2);
 }
 
-// Plunge blocks of the same settings are written alike, each under its own number, and
-// one that differs in a single field, wherever it stands, is written with it.
-TEST_F(ToolLibTest, PlungeBlocksAreWrittenEachWithItsOwnSettings) {
+// Plunge, cutting-data and output blocks of the same settings are written alike, each
+// plunge block under its own number and each output block with its list's key, and one
+// that differs in a single field, wherever it stands, is written with it.
+TEST_F(ToolLibTest, BlocksAreWrittenEachWithItsOwnSettings) {
     Glob.Material[0].Zapich[2].RampAngle = 7;
     Glob.ToolLib[3].Material[0].Zapich[0].TangExit = true;
     Glob.ToolLib[4].Material[0].Zapich[5].FeedTime = -0.0L;
+    Glob.ToolLib[2].Material[0].Tech.Ap = 3;
+    Glob.ToolLib[1].Material[0].Vystup.OfukUse = true;
     const auto Mat = Glob.Material;
     const auto Lib = Glob.ToolLib;
     const std::string text = ToolLibText();
@@ -237,6 +240,10 @@ TEST_F(ToolLibTest, PlungeBlocksAreWrittenEachWithItsOwnSettings) {
     EXPECT_EQ(count("    PRampA=10.0\r\n"), 35u);
     EXPECT_EQ(count("    PTanExit=TRUE\r\n"), 1u);
     EXPECT_EQ(count("=-0"), 0u);
+    EXPECT_EQ(count("    Ap=3.0\r\n"), 1u);
+    EXPECT_EQ(count("    AirBlowUse=FALSE\r\n"), 1u);
+    EXPECT_EQ(count("    AirBlowuse=FALSE\r\n"), 4u);
+    EXPECT_EQ(count("    AirBlowuse=TRUE\r\n"), 1u);
     ASSERT_TRUE(Read(text));
     EXPECT_EQ(Glob.Material, Mat);
     ASSERT_EQ(Glob.ToolLib.size(), Lib.size());

@@ -157,6 +157,11 @@ TEST_F(ToolSectionsTest, SectionLinesAsWritten) {
     EXPECT_EQ(packed[5], "  VyskaZapichRez=0.25");
     EXPECT_TRUE(has(packed, "    T3Pruchod2=1.0,2.5,8.0,12000.0"));
     EXPECT_TRUE(has(packed, "    T3Angle=90.0"));
+    // Texts in the code page on one line, numbers in the file's form, the fields in order.
+    EXPECT_TRUE(has(packed, "  T3=Kulov\xE1" " fr\xE9" "za 3mm,HSS,3.0,1.5,0.0,3.0,12.25,prvn\xED" " \xF8" "\xE1"
+                            "dek\\r\\ndruh\xFD" " \\\\ \xF8" "\xE1" "dek,1.5,0.25,3.0,0.5,3,2,1,1,2,0,1,0.5,0.75,1,7,2,3,4"));
+    EXPECT_TRUE(has(packed, "  T64=?" "??,Slinut\xFD" " karbid,12.8,0.0,45.0,3.0,1.0,,2.0,0.0,0.0,0.0,1,0,0,0,3,1,0,"
+                            "0.0,0.0,0,0,0,0,1"));
     EXPECT_EQ(packed.back(), "ENDTOOLS");
     const std::vector<std::string> keyed = MillsetLines(false, false);
     EXPECT_TRUE(has(keyed, "  T3VyjezdZapichem=2"));
