@@ -194,13 +194,21 @@ private:
         return Room(At, Count * (LineRoom + Base + 2 * Depth) + Extra);
     }
 
-    template <size_t N>
-    static char* Word(char* P, const char (&W)[N]) {
-        static_assert(N - 1 <= WordRoom);
-        char w[WordRoom] = {};
-        std::memcpy(w, W, N - 1);
-        std::memcpy(P, w, WordRoom);
-        return P + (N - 1);
+    // A fixed word as the two 8-byte words stored for it, made when compiled: made at run
+    // time in memory, its bytes would be stored one by one and then read back as a whole.
+    struct TWord {
+        uint64_t A = 0, B = 0;
+        size_t N = 0;
+        template <size_t L>
+        consteval TWord(const char (&W)[L]) : N(L - 1) {
+            static_assert(L - 1 <= WordRoom);
+            for (size_t i = 0; i + 1 < L; ++i) (i < 8 ? A : B) |= uint64_t(uint8_t(W[i])) << (8 * (i % 8));
+        }
+    };
+    static char* Word(char* P, TWord W) {
+        std::memcpy(P, &W.A, 8);
+        std::memcpy(P + 8, &W.B, 8);
+        return P + W.N;
     }
     static char* Put(char* P, std::string_view S) {
         std::memcpy(P, S.data(), S.size());
@@ -225,8 +233,7 @@ private:
     }
     char* End(char* At) { return End(At, Lines != nullptr); }
     // A line of a word alone: "PLINE", "ENDPLINE".
-    template <size_t N>
-    char* WordLine(char* At, size_t Depth, const char (&W)[N]) {
+    char* WordLine(char* At, size_t Depth, TWord W) {
         return End(Word(IndentOf(Depth).Put(At), W));
     }
     char* Number(char* At, const Extended& V) {
@@ -309,9 +316,9 @@ private:
     }
 
     // A point or polyline record: its layer, start point and N segments between its words.
-    template <size_t B, size_t E, class TPt, class TSeg>
-    char* Shape(char* At, const TObjHeader* Obj, const TLinks* Ops, size_t Depth, const char (&Begin)[B],
-                const char (&Finish)[E], const TPt& Pt, const TSeg* S, int32_t N) {
+    template <class TPt, class TSeg>
+    char* Shape(char* At, const TObjHeader* Obj, const TLinks* Ops, size_t Depth, TWord Begin, TWord Finish,
+                const TPt& Pt, const TSeg* S, int32_t N) {
         const size_t k = Depth + 1;
         At = RoomFor(At, 4 + size_t(N) + Count(Ops), k, LayerRoom(Obj));
         At = WordLine(At, Depth, Begin);
