@@ -408,13 +408,16 @@ TObjHeader* RestartNear(TObjHeader* P, const Osy& Q, const Osy& Min, const Osy& 
 TObjHeader* WithoutZeroSegs(const TObjHeader* Src) {
     const int32_t n = PlineSegCount(Src);
     const TPlineSeg* seg = PlineSegs(Src);
-    std::vector<TPlineSeg> Kept;
-    Osy P = AsPline(Src)->S;
-    for (int32_t i = 0; i < n; ++i) {
+    // Mostly there is none: the search alone, without a copy of every segment.
+    int32_t first = 0;
+    for (Osy P = AsPline(Src)->S; first < n && !SamePt(P, seg[first].E); ++first) P = seg[first].E;
+    if (first == n) return nullptr;
+    std::vector<TPlineSeg> Kept(seg, seg + first);
+    Osy P = first > 0 ? seg[first - 1].E : AsPline(Src)->S;
+    for (int32_t i = first; i < n; ++i) {
         if (!SamePt(P, seg[i].E)) Kept.push_back(seg[i]);
         P = seg[i].E;
     }
-    if (int32_t(Kept.size()) == n) return nullptr;
     TObjHeader* C = AllocObj(PlineSizeFor(int32_t(Kept.size())), ObjPline);
     C->Layer = Src->Layer;
     C->Flags = Src->Flags;
