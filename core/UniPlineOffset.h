@@ -127,8 +127,15 @@ private:
     std::vector<TEntry> Entries;
     std::vector<int32_t> Head, Tail;  // per bucket: its first and last entry, or -1
     int64_t Cell(Extended v) const {
-        const Extended c = std::floor(v / CellSize);
-        return c > -1e18L && c < 1e18L ? int64_t(c) : 0;  // far or undefined points share cell 0
+        const Extended c = v / CellSize;
+        if (!(c > -1e18L && c < 1e18L)) return 0;  // far or undefined points share cell 0
+        // The floor of c without the switches of the FPU's rounding mode that floorl and
+        // a conversion of an extended number cost: the double's truncation, put right
+        // exactly (a step or two at most for any coordinate of a drawing).
+        int64_t k = int64_t(double(c));
+        while (Extended(k) > c) --k;
+        while (Extended(k + 1) <= c) ++k;
+        return k;
     }
     // Exact for cells within +-2^31 (coordinates within 2000 km); beyond, cells may
     // share a key, which only widens the superset.
