@@ -10,7 +10,8 @@
 // perimeter x 0.001 mm and the loop counts equal; a disagreement is printed, the case
 // fails and the program exits with status 1. Both sides are timed alike in every
 // iteration, each as a first offset (the direction search's memo emptied before it,
-// untimed); the counters give both times and ratio = ours / Clipper. Gears drive
+// untimed), without the areas: they are the check's, not the offset's. The counters
+// give both times and ratio = ours / Clipper. Gears drive
 // Clipper's result clean-up into a quadratic corner case: above 10k segments Clipper
 // is not run for them (ours alone, no ratio).
 #include <benchmark/benchmark.h>
@@ -147,22 +148,24 @@ struct TResult {
     int64_t Loops = 0;
 };
 
-// Our offsets of every region: net area of the loops (holes negative), loop count.
-TResult Ours(const TRegions& R) {
+// Our offsets of every region: net area of the loops (holes negative) when Areas, loop
+// count.
+TResult Ours(const TRegions& R, bool Areas) {
     TResult r;
     for (TObjHeader* g = R.S; g; g = g->Next) {
         TObjHeader *os = nullptr, *oe = nullptr, *fs = nullptr, *fe = nullptr;
         OffsetRegion(true, AsGroup(g)->First, AsGroup(g)->Last, OffsDist, os, oe, fs, fe, 1);
         // The loops run as the region's rings ran: the outer ring's turn gives the sign.
-        const double sign = oracle::PlineArea(AsGroup(g)->First) < 0 ? -1 : 1;
-        for (TObjHeader* q = os; q; q = q->Next, ++r.Loops) r.Area += sign * double(oracle::PlineArea(q));
+        const double sign = Areas && oracle::PlineArea(AsGroup(g)->First) < 0 ? -1 : 1;
+        for (TObjHeader* q = os; q; q = q->Next, ++r.Loops)
+            if (Areas) r.Area += sign * double(oracle::PlineArea(q));
         FreeObjList(os, oe);
         FreeObjList(fs, fe);
     }
     return r;
 }
 
-TResult Theirs(const std::vector<ClipperLib::Paths>& Regions) {
+TResult Theirs(const std::vector<ClipperLib::Paths>& Regions, bool Areas) {
     TResult r;
     for (const ClipperLib::Paths& rings : Regions) {
         ClipperLib::ClipperOffset co;
@@ -170,7 +173,7 @@ TResult Theirs(const std::vector<ClipperLib::Paths>& Regions) {
         co.AddPaths(rings, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
         ClipperLib::Paths out;
         co.Execute(out, -double(OffsDist) * oracle::ClipScale);
-        r.Area += oracle::Area(out);
+        if (Areas) r.Area += oracle::Area(out);
         r.Loops += int64_t(out.size());
     }
     return r;
@@ -195,12 +198,12 @@ void BM_RegionOffset(benchmark::State& St) {
             segs += PlineSegCount(p);
         }
     const bool runClipper = !(in.ClipperQuadratic && N > 10000);
-    const TResult ours = Ours(R);
+    const TResult ours = Ours(R, true);
     St.SetLabel(std::string(in.Name) + (runClipper ? "" : " (Clipper not run: its quadratic case)"));
     St.counters["segs"] = double(segs);
     St.counters["loops"] = double(ours.Loops);
     if (runClipper) {
-        const TResult theirs = Theirs(rings);
+        const TResult theirs = Theirs(rings, true);
         St.counters["clip_loops"] = double(theirs.Loops);
         if (!(std::fabs(ours.Area - theirs.Area) <= 0.001 * perimeter) || ours.Loops != theirs.Loops) {
             Disagreed = true;
@@ -216,9 +219,9 @@ void BM_RegionOffset(benchmark::State& St) {
         // and loops of the previous iteration.
         pline::ForgetDirs();
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(Ours(R));
+        benchmark::DoNotOptimize(Ours(R, false));
         const auto t1 = Clock::now();
-        if (runClipper) benchmark::DoNotOptimize(Theirs(rings));
+        if (runClipper) benchmark::DoNotOptimize(Theirs(rings, false));
         const auto t2 = Clock::now();
         St.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         oursMs += Ms(t1 - t0);
