@@ -202,6 +202,8 @@ void JoinFeedEnd(TNcRun& R) {
     if (t != w.EndFeed.Text) w.EndFeed = t;
     w.ArcLineShort = w.ArcX[0].Short() && w.ArcX[1].Short() && w.SepY.Short() && w.SepI.Short() && w.SepJ.Short() &&
                      w.EndFeed.Short();
+    w.MoveLineShort = w.MoveX[0].Short() && w.MoveX[1].Short() && w.SepY.Short() && w.EndRapid.Short() &&
+                      w.EndFeed.Short();
 }
 [[gnu::noinline]] void JoinWords(TNcRun& R) {
     const TGcodeConfig& c = R.Config;
@@ -990,6 +992,20 @@ void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) {
         R.LastY.Set(yn);
     }
     TLine line(R);
+    // The usual line: five pieces of sixteen bytes at most, tested once.
+    if (w.MoveLineShort && !(Rapid && R.APending) && line.Roomy(5 * 16) && R.LastX.Len - 1 < 16 &&
+        R.LastY.Len - 1 < 16) {
+        line.PutShort(w.MoveX[Rapid]);
+        line.PutShort(R.LastX);
+        line.PutShort(w.SepY);
+        line.PutShort(R.LastY);
+        line.PutShort(Rapid ? w.EndRapid : w.EndFeed);
+        line.End(std::string_view());
+        R.ForceMove = false;
+        R.MoveFrom.Set = true;
+        CopyXY(R.MoveFrom.Pt, P);
+        return;
+    }
     line.Put(w.MoveX[Rapid]);
     line.Put(R.LastX);
     line.Put(w.SepY);

@@ -330,6 +330,7 @@ struct TNcWords {
     TNcWord EndRapid, EndFeed;   // line end word and CR LF; a feed move's after its feed word
     std::string Scratch;         // room for a word being put together
     bool ArcLineShort = false;   // the words of a plane arc line with centre words are short
+    bool MoveLineShort = false;  // those of a plane move line without an A word
     char ArcStyle = ' ';
     bool ArcCentre[2] = {};   // [anticlockwise]: its arc word is set and the style writes centre words
     int Decimals = 0;         // of the coordinates
