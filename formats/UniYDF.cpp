@@ -620,6 +620,11 @@ bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
     // sections' log lines name the temporary file.
     const std::string temp = TempFilePath();
     std::string head = JoinTextLines({DefaultCfgVersionLine, "Date=" + FormatShortDate(now), std::string("Time=") + time});
+    // Room for the sections as long as the last save's: a job's sections (a tool library
+    // of megabytes among them) seldom change in size, and the text then never moves as
+    // it grows.
+    static std::atomic<size_t> lastHead{0};
+    head.reserve(lastHead.load(std::memory_order_relaxed) + 4096);
     head += GlobalCfgText(Pack);
     bool ok = true;
     if (ok && SaveMillsetSection) ok = SaveMillsetSection(temp, Pack, head);
@@ -628,6 +633,7 @@ bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
     if (ok && SaveToolPlungesSection) ok = SaveToolPlungesSection(temp, head);
     if (ok && SaveToolOutsSection) ok = SaveToolOutsSection(temp, head);
     head += "OBJECTS\r\n";
+    lastHead.store(head.size(), std::memory_order_relaxed);
     ok = ok && AppendTempBytes(head);
     TRecordBlock text;
     while (ok && batches.Next(text)) ok = AppendTempBytes(text.View());
