@@ -174,6 +174,9 @@ void BM_TextPocketNcExport(benchmark::State& State) {
         State.SkipWithError("the pocket was not built whole");
         return;
     }
+    // The export logs a line per path: in the program's own ring, whose slots are reused,
+    // not in the bench's long one, where every line would take a fresh slot.
+    SetLogLength(DefaultLogLength);
     const std::string Nc = (Job.Dir / "pocket.nc").string(), Plain = (Job.Dir / "plain.nc").string();
     double Ours = 0, Floor = 0;
     std::string Bytes;
