@@ -41,23 +41,40 @@ std::string_view ToolsText(const TLineViews& From) {
     return std::string_view(From.front().data(), size_t(end.data() + end.size() - From.front().data()));
 }
 
-// The layers whose round trip is checked: the first few that the file names by a key
-// "T" + n. Every layer's lines go through the same code, and the writers give all 64
-// layers whatever the file held: a round trip of them all would spend each input on
-// the start-up tools.
+// The layers that the lines name by a key "T" + n: the readers change the fields of no
+// other layer tool (of every one they may empty the pass rows). Of them, the first few
+// are those whose round trip is checked: every layer's lines go through the same code,
+// and the writers give all 64 layers whatever the file held: a round trip of them all
+// would spend each input on the start-up tools.
 constexpr size_t FuzzRoundTripLayers = 4;
-TToolLayers NamedLayers(const TLineViews& Lines) {
-    TToolLayers named;
+struct TNamedLayers {
+    TToolLayers All, First;
+};
+TNamedLayers NamedLayers(const TLineViews& Lines) {
+    TNamedLayers named;
     for (const std::string_view l : Lines) {
         const std::string_view k = SplitSectionLine(l).Key;
         if (k.size() < 2 || k[0] != 'T' || k[1] < '1' || k[1] > '9') continue;
         int n = 0;
         for (size_t i = 1; i < k.size() && i < 4 && k[i] >= '0' && k[i] <= '9'; ++i) n = n * 10 + (k[i] - '0');
         if (n > ToolLayerCount) continue;
-        named.set(size_t(n));
-        if (named.count() == FuzzRoundTripLayers) break;
+        named.All.set(size_t(n));
+        if (named.First.count() < FuzzRoundTripLayers) named.First.set(size_t(n));
     }
     return named;
+}
+
+// Tools[n] back to Start[n] for every layer, where the readers may have changed them:
+// the pass rows up to Rows of every layer, every field of the layers in Named.
+void RestoreTools(TToolArr& Tools, const TToolArr& Start, size_t Rows, const TToolLayers& Named) {
+    for (size_t n = 1; n <= size_t(ToolLayerCount); ++n) {
+        if (Named.test(n)) {
+            FuzzCopyTool(Tools[n], Start[n], Rows);
+            continue;
+        }
+        const auto& from = Start[n].Pruchod;
+        std::copy(from.begin(), from.begin() + ptrdiff_t(std::min<size_t>(Rows, MaxPruchod)) + 1, Tools[n].Pruchod.begin());
+    }
 }
 
 // Every section once, the layer forms for the chosen layers, as one file's text; the
@@ -98,8 +115,10 @@ const TToolArr& StartTools() {
     return start;
 }
 
-// The rows of the working copy that a reader may have set since it was the live tools.
+// The rows and layers of the working copy that a reader may have set since it was the
+// live tools.
 size_t WorkingRows = MaxPruchod;
+TToolLayers WorkingLayers;
 
 // The state every input finds: the settings record with the start tools, their working
 // copy, the library's. Made by the first input; a replay test that resets the program
@@ -110,15 +129,16 @@ void ToolSectionsStart() {
     Glob.Tool = start;
     ToolTmp = start;
     WorkingRows = 0;
+    WorkingLayers.reset();
     ToolLibTmp = Glob.ToolLib;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    // Every input leaves the start tools behind it, up to the pass rows that it names
-    // (each layer's table is 16 KB, a few of its rows are named): those and every other
-    // field are copied back. Now and then the tools are compared with the start whole.
+    // Every input leaves the start tools behind it, up to the pass rows and the layers
+    // that it names (each layer's table is 16 KB, a few of its rows are named): those are
+    // copied back. Now and then the tools are compared with the start whole.
     static const bool started = (ToolSectionsStart(), true);
     (void)started;
     const TToolArr& start = StartTools();
@@ -139,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const size_t rows = FuzzNamedPassRows(bytes);
     const TLineViews lines = SplitTextLineViews(bytes);
     const TToolSectionLines sections = ToolSectionLines(lines);
-    const TToolLayers only = NamedLayers(lines);
+    const TNamedLayers named = NamedLayers(lines);
+    const TToolLayers& only = named.First;
     // The working copy, from the tools as the input found them, reads the section as the
     // live tools do: what both then write follows from the section's text and the layers
     // written (every input finds the same tools), so it is compared once per such text.
@@ -147,8 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const TLineViews& tools = sections.Of[tsTools];
     const bool workingCopy = !workingCopies.Before(only.to_string().append(ToolsText(tools)));
     if (workingCopy) {
-        for (int n = 1; n <= ToolLayerCount; ++n) FuzzCopyTool(ToolTmp[n], Glob.Tool[n], WorkingRows);
+        RestoreTools(ToolTmp, Glob.Tool, WorkingRows, WorkingLayers);
+        if (inputs % 64 == 0) FUZZ_REQUIRE(ToolTmp == Glob.Tool);
         WorkingRows = rows;
+        WorkingLayers = named.All;
     }
     ReadAll(path, sections);
     if (workingCopy) {
@@ -172,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzEndInput(0);
     // Of the settings record the readers change the live tools and the common machining
     // parameters alone.
-    for (int n = 1; n <= ToolLayerCount; ++n) FuzzCopyTool(Glob.Tool[n], start[n], rows);
+    RestoreTools(Glob.Tool, start, rows, named.All);
     Glob.SpolParObr = FuzzToolStart().SpolParObr;
     return 0;
 }

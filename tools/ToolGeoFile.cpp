@@ -56,21 +56,22 @@ bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const
         bool Told = false;
         for (const TSectionLine& l : L) {
             if (!l.HasVal) continue;
-            const std::string K = UpCaseStr(std::string(l.Key));
-            if (K == "JMNASTROJE") T.JmNastroje = Cp1250ToUtf8(std::string(l.Val));
-            else if (K == "MATNASTROJE") T.MatNastroje = Cp1250ToUtf8(std::string(l.Val));
-            else if (K == "SPODNIPRUMER") SecNum(l.Val, T.SpodniPrumer);
-            else if (K == "RADIUS") SecNum(l.Val, T.Radius);
-            else if (K == "UHELSPICKY") SecNum(l.Val, T.UhelSpicky);
-            else if (K == "HORNIPRUMER") SecNum(l.Val, T.HorniPrumer);
-            else if (K == "DELKABRITU") SecNum(l.Val, T.DelkaBritu);
-            else if (K == "CISLOPOZICE") SecTrunc(l.Val, T.Tnum);
-            else if (K == "CISLOKOREKCE") SecTrunc(l.Val, T.Dnum);
-            else if (K == "TYPNASTROJE") {
+            // Keys in any case, compared where they stand.
+            const std::string_view K = l.Key;
+            if (SameUpper(K, "JMNASTROJE")) T.JmNastroje = Cp1250ToUtf8(std::string(l.Val));
+            else if (SameUpper(K, "MATNASTROJE")) T.MatNastroje = Cp1250ToUtf8(std::string(l.Val));
+            else if (SameUpper(K, "SPODNIPRUMER")) SecNum(l.Val, T.SpodniPrumer);
+            else if (SameUpper(K, "RADIUS")) SecNum(l.Val, T.Radius);
+            else if (SameUpper(K, "UHELSPICKY")) SecNum(l.Val, T.UhelSpicky);
+            else if (SameUpper(K, "HORNIPRUMER")) SecNum(l.Val, T.HorniPrumer);
+            else if (SameUpper(K, "DELKABRITU")) SecNum(l.Val, T.DelkaBritu);
+            else if (SameUpper(K, "CISLOPOZICE")) SecTrunc(l.Val, T.Tnum);
+            else if (SameUpper(K, "CISLOKOREKCE")) SecTrunc(l.Val, T.Dnum);
+            else if (SameUpper(K, "TYPNASTROJE")) {
                 int32_t Type = T.ToolType;
                 if (SecTrunc(l.Val, Type) && ToolTypeReadOk(Type, JmFile, l.Line, Told)) T.ToolType = Type;
             }
-            else if (K == "POCETBRITU") SecTrunc(l.Val, T.PocetBritu);
+            else if (SameUpper(K, "POCETBRITU")) SecTrunc(l.Val, T.PocetBritu);
         }
     } else {
         WriteLog("Err:FAILED Load tool geo");

@@ -17,6 +17,7 @@
 #include "tools/MillsetFile.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolDg.h"
+#include "tools/ToolGeoFile.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolTechFile.h"
 #include "tools/UniTType.h"
@@ -391,6 +392,22 @@ TEST_F(ToolSectionsTest, RepeatedPlungeSettingsAreWrittenUnderTheirOwnNumbers) {
     ASSERT_TRUE(ToolFile::LoadLibToolPlunges(WriteFile("lib.tool", libText), 0, -1));
     for (int n = 1; n <= ToolLayerCount; ++n) EXPECT_TRUE(Glob.Tool[n].Material.Zapich == layers[n].Material.Zapich) << n;
     for (size_t j = 0; j < lib.size(); ++j) EXPECT_TRUE(ToolLibTmp[0].Material[j].Zapich == lib[j].Zapich) << j;
+}
+
+// The geometry section of a tool file: keys in any case, into the library's working copy.
+TEST_F(ToolSectionsTest, GeometryKeysInAnyCase) {
+    InitToolLib();
+    ToolLibTmp = Glob.ToolLib;
+    const std::string file = WriteFile("g.tool", "GEO\r\n  jmnastroje=Fr\xE9za\r\n  SPODNIPRUMER=2.5\r\n  HorniPrumer=4\r\n"
+                                                 "  pocetBritu=3\r\n  Radius 2=9\r\n  CisloPozice=7\r\nENDGEO\r\n");
+    ASSERT_TRUE(LoadToolGeoSection(file, true, 0));
+    const TTool& T = ToolLibTmp[0].Tool;
+    EXPECT_EQ(T.JmNastroje, "Fréza");
+    EXPECT_EQ(T.SpodniPrumer, 2.5L);
+    EXPECT_EQ(T.HorniPrumer, 4);
+    EXPECT_EQ(T.PocetBritu, 3);
+    EXPECT_EQ(T.Radius, Glob.ToolLib[0].Tool.Radius);  // no such key
+    EXPECT_EQ(T.Tnum, 7);
 }
 
 TEST_F(ToolSectionsTest, MachiningSetFileRoundTrip) {
