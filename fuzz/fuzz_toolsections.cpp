@@ -100,15 +100,14 @@ std::string ToolsOf(bool TmpCopy, const TToolLayers& Only) {
 }
 
 // The layer tools every input finds: the start-up tools as the program holds them once
-// it read a job it wrote (the reader empties every pass row the job does not name), so
-// that the rows an input does not name are the same before and after it. Made once.
+// it read a job without passes (the reader empties every pass row the job does not
+// name), so that the rows an input does not name are the same before and after it.
+// Made once.
 const TToolArr& StartTools() {
     static const TToolArr start = [] {
         FuzzRestoreToolGlob();
-        std::string w;
-        AppendMillset(w, true, false);
         bool found = false;
-        LinesToMillset(SplitTextLineViews(w), false, found);
+        LinesToMillset(SplitTextLineViews("TOOLS\r\nENDTOOLS\r\n"), false, found);
         Glob.SpolParObr = FuzzToolStart().SpolParObr;
         return Glob.Tool;
     }();
