@@ -457,10 +457,7 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
     }();
     for (int n = 1; n <= ToolLayerCount; ++n) {
         A[n].HloubkaRychloposuvem = 0;
-        // A table that is the empty one to the byte (as a job leaves the tables of the
-        // layers it does not use) is only read, not written again.
-        if (std::memcmp(A[n].Pruchod.data() + 1, empty.data() + 1, sizeof(TPruchod) * MaxPruchod) != 0)
-            std::copy(empty.begin() + 1, empty.end(), A[n].Pruchod.begin() + 1);
+        std::copy(empty.begin() + 1, empty.end(), A[n].Pruchod.begin() + 1);
         A[n].AngleA = 0;
         // The section does not say which library tool a layer tool came from: a number
         // kept from before would name another job's tool.
