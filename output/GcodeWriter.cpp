@@ -723,27 +723,24 @@ template <class P>
     TLine line(R);
     // The usual line: its nine pieces sixteen bytes each at most, tested once.
     const auto short16 = [](const TNcNumber& N) { return N.Len - 1 < 16; };
+    // The same eight pieces either way; the quick way copies each in one piece.
+    const auto pieces = [&](auto&& Put) {
+        Put(w.ArcX[Ccw]);
+        Put(R.LastX);
+        Put(w.SepY);
+        Put(R.LastY);
+        Put(w.SepI);
+        Put(in);
+        Put(w.SepJ);
+        Put(jn);
+    };
     if (w.ArcLineShort && line.Roomy(9 * 16) && short16(R.LastX) && short16(R.LastY) && short16(in) &&
         short16(jn)) {
-        line.PutShort(w.ArcX[Ccw]);
-        line.PutShort(R.LastX);
-        line.PutShort(w.SepY);
-        line.PutShort(R.LastY);
-        line.PutShort(w.SepI);
-        line.PutShort(in);
-        line.PutShort(w.SepJ);
-        line.PutShort(jn);
+        pieces([&](const auto& X) { line.PutShort(X); });
         line.PutShort(w.EndFeed);
         line.End(std::string_view());
     } else {
-        line.Put(w.ArcX[Ccw]);
-        line.Put(R.LastX);
-        line.Put(w.SepY);
-        line.Put(R.LastY);
-        line.Put(w.SepI);
-        line.Put(in);
-        line.Put(w.SepJ);
-        line.Put(jn);
+        pieces([&](const auto& X) { line.Put(X); });
         line.End(w.EndFeed);
     }
     R.ForceMove = false;
