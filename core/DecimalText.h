@@ -14,13 +14,14 @@
 bool ScaledRound(Extended X, int K, unsigned __int128& N);
 
 // The significand and biased exponent of |X| as the 80-bit format stores them: taken
-// out once, a value is rounded at several scales without going back to the FPU.
+// out once, a value is rounded at several scales without going back to the FPU. X by
+// reference: read as its bytes lie, not loaded and stored again.
 struct TExtParts {
     uint64_t M = 0;
     int Biased = 0;  // 0x7fff: not finite
     bool Neg = false;
 };
-inline TExtParts ExtParts(Extended X) {
+inline TExtParts ExtParts(const Extended& X) {
     // X = m * 2^E with E = exponent - 16383 - 63 (subnormals: exponent 1).
     TExtParts P;
     uint16_t top = 0;

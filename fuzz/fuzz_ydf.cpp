@@ -170,27 +170,23 @@ inline void FuzzYdfFile(const std::string& Bytes) {
 // layer tools change only then (a reader finds nothing to read in no lines).
 inline bool FuzzYdfToolsRead = false;
 
+// The section reader in Load, wrapped to note when it is given lines.
+using TLoad = bool (*)(const std::string&, const TJobLines&);
+template <TLoad& Load>
+void FuzzYdfNoteReads() {
+    static const TLoad inner = Load;
+    Load = [](const std::string& F, const TJobLines& L) {
+        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
+        return inner(F, L);
+    };
+}
+
 // The tool sections' readers, each noting when it is given lines.
 inline void FuzzYdfNoteToolReads() {
-    using TLoad = bool (*)(const std::string&, const TJobLines&);
-    static const TLoad millset = LoadMillsetSection, tech = LoadToolTechSection, plunges = LoadToolPlungesSection,
-                       outs = LoadToolOutsSection;
-    LoadMillsetSection = [](const std::string& F, const TJobLines& L) {
-        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
-        return millset(F, L);
-    };
-    LoadToolTechSection = [](const std::string& F, const TJobLines& L) {
-        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
-        return tech(F, L);
-    };
-    LoadToolPlungesSection = [](const std::string& F, const TJobLines& L) {
-        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
-        return plunges(F, L);
-    };
-    LoadToolOutsSection = [](const std::string& F, const TJobLines& L) {
-        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
-        return outs(F, L);
-    };
+    FuzzYdfNoteReads<LoadMillsetSection>();
+    FuzzYdfNoteReads<LoadToolTechSection>();
+    FuzzYdfNoteReads<LoadToolPlungesSection>();
+    FuzzYdfNoteReads<LoadToolOutsSection>();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

@@ -443,13 +443,8 @@ void CopyXY(Osy& To, const P& From) {
 // The same value, zeros of either sign told apart: the same bits of the 80-bit format
 // (a NaN is never written from its own bits, so taking two alike changes nothing).
 bool SameValue(const Extended& A, const Extended& B) {
-    uint64_t ma, mb;
-    uint16_t ea, eb;
-    std::memcpy(&ma, &A, sizeof ma);
-    std::memcpy(&mb, &B, sizeof mb);
-    std::memcpy(&ea, reinterpret_cast<const char*>(&A) + sizeof ma, sizeof ea);
-    std::memcpy(&eb, reinterpret_cast<const char*>(&B) + sizeof mb, sizeof eb);
-    return ma == mb && ea == eb;
+    const TExtParts a = ExtParts(A), b = ExtParts(B);
+    return a.M == b.M && a.Biased == b.Biased && a.Neg == b.Neg;
 }
 
 // The written value of Steps whole steps of the last decimal (below 2^52), negative
@@ -500,16 +495,10 @@ bool ArcEndWords(TNcRun& R, const TNcWords& W, const P& E, TNcNumber& Xn, TNcNum
 // A == B for two coordinates without the FPU: the same bits of a normal value, or
 // two zeros; -1 where the FPU must tell (values no drawing computes).
 [[gnu::always_inline]] inline int SameCoordBits(const Extended& A, const Extended& B) {
-    uint64_t ma, mb;
-    uint16_t ea, eb;
-    std::memcpy(&ma, &A, sizeof ma);
-    std::memcpy(&mb, &B, sizeof mb);
-    std::memcpy(&ea, reinterpret_cast<const char*>(&A) + sizeof ma, sizeof ea);
-    std::memcpy(&eb, reinterpret_cast<const char*>(&B) + sizeof mb, sizeof eb);
-    const auto normal = [](uint64_t M, uint16_t E) { return (M >> 63) && (E & 0x7FFF) != 0 && (E & 0x7FFF) != 0x7FFF; };
-    const auto zero = [](uint64_t M, uint16_t E) { return M == 0 && (E & 0x7FFF) == 0; };
-    if (!(normal(ma, ea) || zero(ma, ea)) || !(normal(mb, eb) || zero(mb, eb))) return -1;
-    return (ma == mb && ea == eb) || (zero(ma, ea) && zero(mb, eb));
+    const TExtParts a = ExtParts(A), b = ExtParts(B);
+    const auto zero = [](const TExtParts& P) { return P.M == 0 && P.Biased == 0; };
+    if (!(NcNormal(a) || zero(a)) || !(NcNormal(b) || zero(b))) return -1;
+    return (a.M == b.M && a.Biased == b.Biased && a.Neg == b.Neg) || (zero(a) && zero(b));
 }
 [[gnu::always_inline]] inline bool SameCoord(const Extended& A, const Extended& B) {
     const int same = SameCoordBits(A, B);

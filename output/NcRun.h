@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DecimalText.h"
 #include "core/Types.h"
 #include "output/GcodeCfg.h"
 
@@ -241,24 +242,19 @@ void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
 [[gnu::always_inline]] inline bool NcSignBit(const Extended& V) {
     return (reinterpret_cast<const unsigned char*>(&V)[9] & 0x80) != 0;
 }
+// A normal value (neither zero, subnormal, infinite nor NaN), by its parts.
+[[gnu::always_inline]] inline bool NcNormal(const TExtParts& P) {
+    return (P.M >> 63) && P.Biased != 0 && P.Biased != 0x7FFF;
+}
 // V > 0: a normal value by its sign bit, the rest through the FPU.
 [[gnu::always_inline]] inline bool NcPositive(const Extended& V) {
-    uint64_t m;
-    uint16_t se;
-    std::memcpy(&m, &V, sizeof m);
-    std::memcpy(&se, reinterpret_cast<const char*>(&V) + sizeof m, sizeof se);
-    const int e = se & 0x7FFF;
-    if ((m >> 63) && e != 0 && e != 0x7FFF) return !(se >> 15);
-    return V > 0;
+    const TExtParts p = ExtParts(V);
+    return NcNormal(p) ? !p.Neg : V > 0;
 }
 // |V| < 2 for a normal value by its exponent alone (false for the rest).
 [[gnu::always_inline]] inline bool NcBelowTwo(const Extended& V) {
-    uint64_t m;
-    uint16_t se;
-    std::memcpy(&m, &V, sizeof m);
-    std::memcpy(&se, reinterpret_cast<const char*>(&V) + sizeof m, sizeof se);
-    const int e = se & 0x7FFF;
-    return (m >> 63) && e != 0 && e <= 16383;
+    const TExtParts p = ExtParts(V);
+    return NcNormal(p) && p.Biased <= 16383;
 }
 
 // The text of the quick rounding N of a value of sign Negative, with its steps.
