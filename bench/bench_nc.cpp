@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchNcKeep.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
@@ -33,6 +34,7 @@ void MakeJob(int64_t Segments) {
     }();
     Glob.ProgramDir = dir;
     WriteGcodeProfileFiles(dir);
+    NcBenchConfig(dir);
     InitMaterial();
     InitToolLib();
     InitTool();
@@ -76,6 +78,7 @@ void BM_ExportNc(benchmark::State& State) {
     State.counters["floor_ms"] = 1000 * floor / double(State.iterations());
     State.counters["ratio"] = floor > 0 ? ours / floor : 0;
     State.SetComplexityN(State.range(0));
+    NcBenchKeep(Target(), "export_" + std::to_string(State.range(0)));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
 BENCHMARK(BM_ExportNc)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();

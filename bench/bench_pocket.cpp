@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ClipperOracle.h"
+#include "BenchNcKeep.h"
 #include "CmdHarness.h"
 #include "cam/CamOpList.h"
 #include "cam/MeanderFill.h"
@@ -177,6 +178,7 @@ void BM_TextPocketNcExport(benchmark::State& State) {
     // The export logs a line per path: in the program's own ring, whose slots are reused,
     // not in the bench's long one, where every line would take a fresh slot.
     SetLogLength(DefaultLogLength);
+    NcBenchConfig(Job.Dir.string());
     const std::string Nc = (Job.Dir / "pocket.nc").string(), Plain = (Job.Dir / "plain.nc").string();
     double Ours = 0, Floor = 0;
     std::string Bytes;
@@ -203,6 +205,7 @@ void BM_TextPocketNcExport(benchmark::State& State) {
     State.counters["floor_ms"] = 1000 * Floor / double(State.iterations());
     State.counters["ratio"] = Floor > 0 ? Ours / Floor : 0;
     State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Bytes.size()));
+    NcBenchKeep(Nc, "pocket");
 }
 BENCHMARK(BM_TextPocketNcExport)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
