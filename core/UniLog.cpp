@@ -108,6 +108,14 @@ void WriteLog(const std::string& Text) {
 
     if (S.Listener) S.Listener(Line, Text);
     if (S.Flush) SaveLogFile();
+    // A long run goes round the ring: the slots it reaches next were written a ring's
+    // length ago and are far out of the cache. The next slot's text and the record of
+    // the one after it are fetched now, while the caller works until its next line,
+    // instead of stalling that line on them.
+    const size_t n = S.Ring.size(), next = size_t(S.WriteIndex);
+    const std::string& Next = S.Ring[next];
+    if (Next.capacity() > 15) __builtin_prefetch(Next.data(), 1);
+    __builtin_prefetch(&S.Ring[next + 1 < n ? next + 1 : 0], 1);
 }
 
 void SetLogLength(int Count) {

@@ -329,15 +329,15 @@ bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, 
 // The same from the start and chord in whole steps of the last decimal without a
 // multiplier (exact in double below 2^53): the centre in steps, each word its nearest
 // whole step when every value within the error rounds there, the sign from Ccw.
-bool CentreStepsAt(const TNcRun& R, double sx, double sy, double dx, double dy, bool Ccw, double Sh, double Ch,
-                   bool Absolute, TNcNumber& I, TNcNumber& J) {
+[[gnu::always_inline]] inline bool CentreStepsAt(const TNcRun& R, double sx, double sy, double dx, double dy, bool Ccw,
+                                                double Sh, double Ch, bool Absolute, TNcNumber& I, TNcNumber& J) {
     const double cot = Ch / (2 * Sh);
     const double nx = -dy * cot, ny = dx * cot;
     const double side = Ccw ? 1.0 : -1.0;
     const double ox = dx / 2 + side * nx, oy = dy / 2 + side * ny;
     const double Err = (std::fabs(sx) + std::fabs(sy) + std::fabs(dx) + std::fabs(dy) + std::fabs(nx) + std::fabs(ny)) * 0x1p-42;
     if (!std::isfinite(Err)) return false;
-    const auto sure = [&R, Err](double V, TNcNumber& Out) {
+    const auto sure = [&R, Err](double V, TNcNumber& Out) __attribute__((always_inline)) {
         const double x = std::fabs(V);
         if (!(x < 0x1p52)) return false;
         const double n = (x + 0x1p52) - 0x1p52;
@@ -376,7 +376,7 @@ int64_t SignedSteps(bool Neg, uint64_t N) { return Neg ? -int64_t(N) : int64_t(N
 // last place of the sine and of 1 for the cosine, which the tests' margins (2^-42 of
 // the lengths) leave far behind; the library's call saves and restores the rounding
 // mode and costs more than the rest of the arc's numbers.
-void HalfSinCos(double A, double& S, double& C) {
+[[gnu::always_inline]] inline void HalfSinCos(double A, double& S, double& C) {
     if (!(A <= 1.6)) return ::sincos(A, &S, &C);
     // In pairs and powers of A^2 rather than one term after another: the products
     // do not wait for each other.
@@ -401,7 +401,7 @@ void HalfSinCos(double A, double& S, double& C) {
 // errors, and those of the radius from the chord, are a few units of the last place
 // of the larger of radius and sagitta, far within the margin).
 template <class P>
-bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, double& Sh, double& Ch,
+[[gnu::always_inline]] inline bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, double& Sh, double& Ch,
                     bool& Flat) {
     if (W.ArcStyle == 'P') return false;
     // Halving and rounding to double in either order give the same for a normal
