@@ -113,6 +113,7 @@ void WriteLog(const std::string& Text) {
     // the one after it are fetched now, while the caller works until its next line,
     // instead of stalling that line on them.
     const size_t n = S.Ring.size(), next = size_t(S.WriteIndex);
+    if (next >= n) return;
     const std::string& Next = S.Ring[next];
     if (Next.capacity() > 15) __builtin_prefetch(Next.data(), 1);
     __builtin_prefetch(&S.Ring[next + 1 < n ? next + 1 : 0], 1);
