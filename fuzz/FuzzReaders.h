@@ -270,18 +270,27 @@ inline void FuzzLanguageFile(const std::string& Bytes) {
 // back to the very same block. The dialogs' built-in number texts are brought into
 // their written form first (they mix "," and ".").
 // FuzzSettingsBlockFromStart expects that written form already (the state FuzzStart made),
-// and gives the block as it stands at the end (packed, in its file text).
+// and gives the block as it stands at the end (packed, in its file text); it is
+// FuzzSettingsFileRead (the file read, the block it gave) and FuzzSettingsRoundTrips.
 // The same lines read as a job file's block take the same reader (the job-file target
 // feeds it any lines), so they are not read a second time here. The round trips go
 // through the block's file text, as a job file carries it.
-inline std::string FuzzSettingsBlockFromStart(const std::string& Bytes) {
+inline std::string FuzzSettingsFileRead(const std::string& Bytes) {
     FuzzWriteProgramFile("Default.cfg", Bytes);
     FUZZ_REQUIRE(FileToGlobalCfg(DefaultCfgPath()));
-    const std::string first = GlobalCfgText(true);
-    TextToGlobalCfg(first);
-    FUZZ_REQUIRE(GlobalCfgText(true) == first);
+    return GlobalCfgText(true);
+}
+// The round trips of First, the block text of the settings as they stand: read again
+// (packed, then unpacked) it gives First again.
+inline void FuzzSettingsRoundTrips(const std::string& First) {
+    TextToGlobalCfg(First);
+    FUZZ_REQUIRE(GlobalCfgText(true) == First);
     TextToGlobalCfg(GlobalCfgText(false));
-    FUZZ_REQUIRE(GlobalCfgText(true) == first);
+    FUZZ_REQUIRE(GlobalCfgText(true) == First);
+}
+inline std::string FuzzSettingsBlockFromStart(const std::string& Bytes) {
+    const std::string first = FuzzSettingsFileRead(Bytes);
+    FuzzSettingsRoundTrips(first);
     return first;
 }
 inline void FuzzSettingsBlock(const std::string& Bytes) {

@@ -49,8 +49,9 @@ const TStartBlock& StartBlock() {
 // Back to the start-up settings. Every other setting reads from its own line alone, so
 // only the lines where the block the input left differs from the start-up block are
 // read: a few lines instead of hundreds per input. The block written afterwards must
-// be the start-up one again, so no setting is carried into the next input.
-void RestoreStartSettings(const std::string& Left) {
+// be the start-up one again, so no setting is carried into the next input: checked
+// when Check is set (what the reading gives follows from Left alone).
+void RestoreStartSettings(const std::string& Left, bool Check) {
     const TStartBlock& start = StartBlock();
     std::string back;
     size_t pos = 0;
@@ -60,17 +61,24 @@ void RestoreStartSettings(const std::string& Left) {
         if (!more || start.Always[i] || l != start.Lines[i]) back.append(start.Lines[i]).append("\r\n");
     }
     TextToGlobalCfg(back);
-    FUZZ_REQUIRE(GlobalCfgText(true) == start.Text);
+    if (Check) FUZZ_REQUIRE(GlobalCfgText(true) == start.Text);
 }
 
 }  // namespace
 
 // The start block read again gives back every setting a block can change: the rest of
 // the settings record (its large tool tables above all) is not copied per input.
+// Most mutations leave the block an input gives as another input gave it (a line the
+// reader refuses, a key it does not know): the round trips of a block, and the way
+// back from it, follow from its text alone, and are made once per text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // The reader writes no file, and every input writes "Default.cfg" anew.
     FuzzBeginInput(FuzzResetSettings | FuzzKeepFolder);
-    RestoreStartSettings(FuzzSettingsBlockFromStart(std::string(reinterpret_cast<const char*>(Data), Size)));
+    static TFuzzChecked checked;
+    const std::string block = FuzzSettingsFileRead(std::string(reinterpret_cast<const char*>(Data), Size));
+    const bool fresh = !checked.Before(block);
+    if (fresh) FuzzSettingsRoundTrips(block);
+    RestoreStartSettings(block, fresh);
     FuzzEndInput(0);
     return 0;
 }
