@@ -17,6 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "cam/ContourDg.h"
 #include "cam/FillDg.h"
 #include "commands/Daskovin.h"
@@ -211,12 +214,24 @@ inline void FuzzRestoreSettingsDialogs() {
     start.PutBack();
 }
 
-// Writes Bytes to ProgramDir + "/" + Name, folders created.
+// Writes Bytes to ProgramDir + "/" + Name, folders created. Through the system's calls,
+// the folders made only when the file cannot be opened: most targets write a file or
+// two per input, into folders that are there already.
 inline void FuzzWriteProgramFile(const std::string& Name, const std::string& Bytes) {
-    const std::filesystem::path p = ProgramDir + "/" + Name;
-    std::error_code ec;
-    std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << Bytes;
+    const std::string p = ProgramDir + "/" + Name;
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(p).parent_path(), ec);
+        fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return;
+    }
+    for (size_t at = 0; at < Bytes.size();) {
+        const ssize_t n = ::write(fd, Bytes.data() + at, Bytes.size() - at);
+        if (n <= 0) break;
+        at += size_t(n);
+    }
+    ::close(fd);
 }
 
 // What a language file gave: the prompt and message tables and the sort dialog's help.
@@ -229,42 +244,61 @@ struct TFuzzLangTexts {
 };
 
 // Loads the language file and the sort dialog's help text from the program folder into
-// a registered form that receives the help memo; what they gave.
-inline TFuzzLangTexts FuzzLoadLanguage() {
+// a registered form that receives the help memo; what Then makes of the help's lines
+// (the other texts are in their tables).
+template <class TThen>
+auto FuzzLoadLanguageThen(TThen Then) {
     TForm sortDg("SortDialog");
     TMemo* memo = sortDg.Make<TMemo>("MemoHelp");
     LangRegisterForm("SortDg", &sortDg);
     LoadLanguageFile();
     LangUnregisterForm(&sortDg);
-    return TFuzzLangTexts{PrSelObject, Prompt, Msg, memo->Lines};
+    return Then(memo->Lines);
+}
+// What they gave.
+inline TFuzzLangTexts FuzzLoadLanguage() {
+    return FuzzLoadLanguageThen(
+        [](std::vector<std::string>& Help) { return TFuzzLangTexts{PrSelObject, Prompt, Msg, std::move(Help)}; });
+}
+// Whether they gave Texts (compared where they are, not copied).
+inline bool FuzzLanguageLoads(const TFuzzLangTexts& Texts) {
+    return FuzzLoadLanguageThen([&](const std::vector<std::string>& Help) {
+        return PrSelObject == Texts.SelObject && Prompt == Texts.Prompts && Msg == Texts.Msgs && Help == Texts.Help;
+    });
 }
 
 // The language file, and the same bytes as the sort dialog's help text (read by the
 // same loader). The texts the file changed, written as a language file of their own
 // (and the help as a help text), and read onto the built-in texts, give the same texts.
-inline void FuzzLanguageFile(const std::string& Bytes) {
+// FuzzLanguageFile is FuzzLanguageFileRead (the files written and loaded, what they
+// gave) and FuzzLanguageRoundTrip (the texts written and read back).
+inline TFuzzLangTexts FuzzLanguageFileRead(const std::string& Bytes) {
+    FuzzWriteProgramFile("Language/Language.ini", Bytes);
+    FuzzWriteProgramFile("Language/HelpSort.txt", Bytes);
+    TFuzzLangTexts first = FuzzLoadLanguage();
+    FUZZ_REQUIRE(!first.Help.empty() || Bytes.empty() || Bytes == "\xEF\xBB\xBF");
+    return first;
+}
+inline void FuzzLanguageRoundTrip(const TFuzzLangTexts& First) {
     // The built-in tables never change: copied once, not per input.
     static const TFuzzLangTexts builtIn = [] {
         ResetLanguage();
         return TFuzzLangTexts{PrSelObject, Prompt, Msg, {}};
     }();
-    FuzzWriteProgramFile("Language/Language.ini", Bytes);
-    FuzzWriteProgramFile("Language/HelpSort.txt", Bytes);
-    const TFuzzLangTexts first = FuzzLoadLanguage();
-    FUZZ_REQUIRE(!first.Help.empty() || Bytes.empty() || Bytes == "\xEF\xBB\xBF");
     std::vector<std::string> lines{"[Prompt]"};
     auto line = [&](const char* Key, size_t No, const std::string& Text, const std::string& BuiltIn) {
         if (Text != BuiltIn) lines.push_back(Key + (No ? std::to_string(No) : "") + "=" + Utf8ToCp1250(Text));
     };
-    line("PrSelObject", 0, first.SelObject, builtIn.SelObject);
-    for (size_t i = 1; i <= PromptCount; ++i) line("Prompt", i, first.Prompts[i], builtIn.Prompts[i]);
+    line("PrSelObject", 0, First.SelObject, builtIn.SelObject);
+    for (size_t i = 1; i <= PromptCount; ++i) line("Prompt", i, First.Prompts[i], builtIn.Prompts[i]);
     lines.push_back("[Message]");
-    for (size_t i = 1; i <= MsgCount; ++i) line("Msg", i, first.Msgs[i], builtIn.Msgs[i]);
+    for (size_t i = 1; i <= MsgCount; ++i) line("Msg", i, First.Msgs[i], builtIn.Msgs[i]);
     FuzzWriteProgramFile("Language/Language.ini", JoinTextLines(lines));
-    FuzzWriteProgramFile("Language/HelpSort.txt", "\xEF\xBB\xBF" + JoinTextLines(first.Help));
+    FuzzWriteProgramFile("Language/HelpSort.txt", "\xEF\xBB\xBF" + JoinTextLines(First.Help));
     ResetLanguage();
-    FUZZ_REQUIRE(FuzzLoadLanguage() == first);
+    FUZZ_REQUIRE(FuzzLanguageLoads(First));
 }
+inline void FuzzLanguageFile(const std::string& Bytes) { FuzzLanguageRoundTrip(FuzzLanguageFileRead(Bytes)); }
 
 // The settings block from "Default.cfg"; then the settings written again must read
 // back to the very same block. The dialogs' built-in number texts are brought into
@@ -314,14 +348,18 @@ inline void FuzzClearComSetMenu(TForm& Menu) {
 }
 
 // "ComSet.cfg", applied to a menu made by FuzzMakeComSetMenu; then the table saved
-// and loaded again must hold the same built-in entries.
-inline void FuzzComSetOn(const std::string& Bytes, TForm& menu) {
+// and loaded again must hold the same built-in entries. FuzzComSetOn is FuzzComSetLoad
+// (the file loaded onto the menu; whether it was) and FuzzComSetRoundTrip.
+inline bool FuzzComSetLoad(const std::string& Bytes, TForm& menu) {
     FuzzWriteProgramFile("ComSet.cfg", Bytes);
-    if (!LoadComSet(&menu)) return;
+    if (!LoadComSet(&menu)) return false;
     for (int k = 1; k <= BuiltInComCount; ++k) {
         auto* item = menu.Find<TMenuItem>(BuiltInCom(k).MenuItem);
         FUZZ_REQUIRE(!item || item->Caption == Prikaz[k].MenuName);
     }
+    return true;
+}
+inline void FuzzComSetRoundTrip() {
     const auto before = Prikaz;
     FUZZ_REQUIRE(SaveComSet());
     FUZZ_REQUIRE(LoadComSet());
@@ -331,6 +369,9 @@ inline void FuzzComSetOn(const std::string& Bytes, TForm& menu) {
         FUZZ_REQUIRE(Prikaz[k].Short == before[k].Short);
         FUZZ_REQUIRE(Prikaz[k].RBtnRep == before[k].RBtnRep);
     }
+}
+inline void FuzzComSetOn(const std::string& Bytes, TForm& menu) {
+    if (FuzzComSetLoad(Bytes, menu)) FuzzComSetRoundTrip();
 }
 inline void FuzzComSet(const std::string& Bytes) {
     TForm menu("MainForm");

@@ -1,6 +1,7 @@
 #include "shell/UniLang.h"
 
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -262,24 +263,26 @@ void ApplyLangLine(const std::string& section, const std::string& key, const std
 
 bool IsTrimmed(unsigned char c) { return c <= ' '; }
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsTrimmed((unsigned char)s[b])) ++b;
     while (e > b && IsTrimmed((unsigned char)s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
-// Splits one line of the file into key and value (both still 8-bit text).
-void ReadLangLine(std::string line, std::string& key, std::string& value) {
-    key.clear();
-    value.clear();
-    if (size_t p = line.find(';'); p != std::string::npos) line.erase(p);
+// Splits one line of the file into key and value (both still 8-bit text; the value a
+// view into the line). Key is filled in place: every line of the file comes here.
+void ReadLangLine(std::string_view line, std::string& key, std::string_view& value) {
+    value = {};
+    if (size_t p = line.find(';'); p != std::string_view::npos) line = line.substr(0, p);
     line = Trim(line);
-    if (size_t p = line.find('='); p != std::string::npos) {
-        key = LangUpperCase(Trim(line.substr(0, p)));
+    if (size_t p = line.find('='); p != std::string_view::npos) {
+        key.assign(Trim(line.substr(0, p)));
+        for (char& c : key)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
         value = line.substr(p + 1);
     } else {
-        key = line;
+        key.assign(line);
     }
 }
 
@@ -289,7 +292,7 @@ void LoadHelpText(const std::string& path, const std::string& section) {
     if (!TextFileExists(path) || !ReadFileBytes(path, bytes)) return;
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     else bytes = Cp1250ToUtf8(bytes);
-    Record(section, {TLangActKind::MemoLines, "MemoHelp", bytes});
+    Record(section, {TLangActKind::MemoLines, "MemoHelp", std::move(bytes)});
 }
 
 } // namespace
@@ -302,18 +305,20 @@ void LoadLanguageFile() {
         return;
     }
     WriteLog("Sys:Load ext. language file");
-    std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines)) {
+    // Read as one text and walked as views of its lines: no string per line.
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) {
         WriteLog("Err:FAILED Load ext. language file");
         return;
     }
-    std::string section, key, value;
-    for (const std::string& raw : lines) {
+    std::string section, key;
+    std::string_view value;
+    for (const std::string_view raw : SplitTextLineViews(bytes)) {
         ReadLangLine(raw, key, value);
         if (key.empty()) continue;
         if (key.size() >= 2 && key.front() == '[' && key.back() == ']')
             section = LangUpperCase(key.substr(1, key.size() - 2));
-        if (!section.empty()) ApplyLangLine(section, key, Cp1250ToUtf8(value));
+        if (!section.empty()) ApplyLangLine(section, key, Cp1250ToUtf8(std::string(value)));
     }
     LoadHelpText(dir + "/HelpSort.txt", "SORTDG");
     LoadHelpText(dir + "/HelpFiltr.txt", "FILTRDG");
