@@ -607,18 +607,20 @@ private:
     }
 };
 
-// The whole job into the temporary file of the save; false when it could not be written.
-bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
+// The whole job handed to Put piece by piece (a string_view each; Put false: it could
+// not be taken), the sections' log lines naming LogName; Begin runs once the object
+// block's workers are started, before anything is made. False when a piece was not taken.
+template <class TBegin, class TPut>
+bool WriteYdf(bool AllObjects, bool Pack, TBegin Begin, TPut Put) {
     const TDateTimeParts now = Now();
     char time[16];
     std::snprintf(time, sizeof time, "%d:%02d:%02d", int(now.Hour), int(now.Minute), int(now.Second));
     // The links first: the workers read them while the sections are written.
     const TOpLinks links = BuildOpLinks();
     TObjectBatches batches(links, AllObjects);
-    if (!BeginTempFile(FileName)) return false;
-    // Everything before the object block is made into one text and written at once; the
-    // sections' log lines name the temporary file.
-    const std::string temp = TempFilePath();
+    std::string logName;
+    if (!Begin(logName)) return false;
+    // Everything before the object block is made into one text and handed over at once.
     std::string head = JoinTextLines({DefaultCfgVersionLine, "Date=" + FormatShortDate(now), std::string("Time=") + time});
     // Room for the sections as long as the last save's: a job's sections (a tool library
     // of megabytes among them) seldom change in size, and the text then never moves as
@@ -627,17 +629,28 @@ bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
     head.reserve(lastHead.load(std::memory_order_relaxed) + 4096);
     head += GlobalCfgText(Pack);
     bool ok = true;
-    if (ok && SaveMillsetSection) ok = SaveMillsetSection(temp, Pack, head);
-    if (ok && CamOpsToFileSection) ok = CamOpsToFileSection(temp, head);
-    if (ok && SaveToolTechSection) ok = SaveToolTechSection(temp, head);
-    if (ok && SaveToolPlungesSection) ok = SaveToolPlungesSection(temp, head);
-    if (ok && SaveToolOutsSection) ok = SaveToolOutsSection(temp, head);
+    if (ok && SaveMillsetSection) ok = SaveMillsetSection(logName, Pack, head);
+    if (ok && CamOpsToFileSection) ok = CamOpsToFileSection(logName, head);
+    if (ok && SaveToolTechSection) ok = SaveToolTechSection(logName, head);
+    if (ok && SaveToolPlungesSection) ok = SaveToolPlungesSection(logName, head);
+    if (ok && SaveToolOutsSection) ok = SaveToolOutsSection(logName, head);
     head += "OBJECTS\r\n";
     lastHead.store(head.size(), std::memory_order_relaxed);
-    ok = ok && AppendTempBytes(head);
+    ok = ok && Put(std::string_view(head));
     TRecordBlock text;
-    while (ok && batches.Next(text)) ok = AppendTempBytes(text.View());
-    return ok && AppendTempBytes("ENDOBJECTS\r\nEOF\r\n");
+    while (ok && batches.Next(text)) ok = Put(text.View());
+    return ok && Put(std::string_view("ENDOBJECTS\r\nEOF\r\n"));
+}
+
+// The whole job into the temporary file of the save; false when it could not be written.
+bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
+    // The sections' log lines name the temporary file.
+    const auto begin = [&FileName](std::string& LogName) {
+        if (!BeginTempFile(FileName)) return false;
+        LogName = TempFilePath();
+        return true;
+    };
+    return WriteYdf(AllObjects, Pack, begin, [](std::string_view Bytes) { return AppendTempBytes(Bytes); });
 }
 
 }  // namespace
@@ -661,4 +674,16 @@ bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack) {
     }
     return CommitTempFile(FileName, "Err:not enough free disk space, exit", "ERR:FAILED Save YDF",
                           "Sys:Save YDF End");
+}
+
+bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text) {
+    Text.clear();
+    const auto begin = [&FileName](std::string& LogName) {
+        LogName = FileName;
+        return true;
+    };
+    return WriteYdf(AllObjects, Pack, begin, [&Text](std::string_view Bytes) {
+        Text += Bytes;
+        return true;
+    });
 }

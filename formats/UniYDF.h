@@ -4,6 +4,7 @@
 // the records of the clipboard text.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/TextFile.h"
@@ -16,6 +17,9 @@ struct TObjHeader;
 // always). Pack chooses the packed form of the settings and tool sections. True when
 // the file was written.
 bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack);
+// The text SaveYdfFile would write to FileName, into Text (its log lines name FileName
+// where the save's name its temporary file). False when it could not be made.
+bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text);
 
 // Reads the sections the flags ask for and appends every object of the object block
 // to the end of the drawing. Min, Max: extents of the objects read; they start at
@@ -24,6 +28,10 @@ bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack);
 // object block, a record or the block without its end line).
 bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs,
                  bool Plunges, bool Tech, bool Ops);
+
+// LoadYdfFile with the file's text given (FileName names it in the log and messages).
+bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
+                 bool Outs, bool Plunges, bool Tech, bool Ops);
 
 // True when LoadYdfFile would read the file; else the reason is logged and shown.
 bool YdfFileReadable(const std::string& FileName);

@@ -361,17 +361,19 @@ private:
         Link(obj, parents, childs);
     }
 
-    // The loaded stroke fonts and the system's outline font families (asked once per
-    // name and reading).
-    bool FontKnown(const std::string& Font) {
+    // The loaded stroke fonts and the system's outline font families, asked once per
+    // name and run: fontconfig's configuration is loaded once and never brought up to
+    // date while the program runs, and the outline faces found are kept for the run
+    // (CachedFace), so its answer for a name does not change between readings.
+    static bool FontKnown(const std::string& Font) {
         if (FindFont(Font) >= 0) return true;
         if (Font.empty()) return false;
+        static std::map<std::string, bool, std::less<>> outlineFonts;
         const std::string key = UpCaseStr(Font);
-        auto it = OutlineFonts.find(key);
-        if (it == OutlineFonts.end()) it = OutlineFonts.emplace(key, OutlineFamilyInstalled(Font)).first;
+        auto it = outlineFonts.find(key);
+        if (it == outlineFonts.end()) it = outlineFonts.emplace(key, OutlineFamilyInstalled(Font)).first;
         return it->second;
     }
-    std::map<std::string, bool> OutlineFonts;
 
     // The face fontconfig picks for the name must carry that family name: fontconfig
     // would otherwise offer its closest face for any name.
@@ -635,23 +637,26 @@ std::string YdfStructureProblem(const TLineViews& Lines) {
 
 namespace {
 
-// The job file read once: its bytes and their lines.
+// The job's lines, views of its bytes read once.
 struct TJobText {
-    std::string Bytes;
     TViews Lines;
     size_t Objects = 0, End = 0;  // the lines that open and close the object block
 };
 
-// The file's lines when it exists, is readable and is whole; else reported (log line
+// The file's bytes into Bytes when it exists and is readable; else reported (log line
 // and message) and false.
-bool ReadWholeYdf(const std::string& FileName, TJobText& Job) {
-    if (!TextFileExists(FileName) || !ReadFileBytes(FileName, Job.Bytes)) {
-        WriteLog("Err:FAILED Load YDF, file not exist");
-        ShowMessage(Msg[29]);
-        return false;
-    }
+bool ReadYdfBytes(const std::string& FileName, std::string& Bytes) {
+    if (TextFileExists(FileName) && ReadFileBytes(FileName, Bytes)) return true;
+    WriteLog("Err:FAILED Load YDF, file not exist");
+    ShowMessage(Msg[29]);
+    return false;
+}
+
+// The lines of Bytes (the text of FileName) when they are a whole job; else reported
+// (log line and message) and false.
+bool WholeYdf(const std::string& FileName, std::string_view Bytes, TJobText& Job) {
     // Lines end at LF; the reading form drops any other CR.
-    Job.Lines = SplitTextLineViews(Job.Bytes);
+    Job.Lines = SplitTextLineViews(Bytes);
     const std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End);
     if (problem.empty()) return true;
     WriteLog("Err:FAILED Load YDF, " + problem);
@@ -672,18 +677,11 @@ TJobLines SectionLines(const TJobText& Job) {
     return out;
 }
 
-}  // namespace
-
-bool YdfFileReadable(const std::string& FileName) {
+// The reading of LoadYdfFile from the job's bytes on (the start line logged).
+bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
+                bool Outs, bool Plunges, bool Tech, bool Ops) {
     TJobText job;
-    return ReadWholeYdf(FileName, job);
-}
-
-bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs, bool Plunges,
-                 bool Tech, bool Ops) {
-    WriteLog("Sys:Load YDF Start (" + FileName + ")");
-    TJobText job;
-    if (!ReadWholeYdf(FileName, job)) {
+    if (!WholeYdf(FileName, Bytes, job)) {
         WriteLog("Sys:Load YDF End");
         return false;
     }
@@ -732,4 +730,29 @@ bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Os
     if (MainForm) MainForm->CamOpsToPanel();
     WriteLog("Sys:Load YDF End");
     return true;
+}
+
+}  // namespace
+
+bool YdfFileReadable(const std::string& FileName) {
+    std::string bytes;
+    TJobText job;
+    return ReadYdfBytes(FileName, bytes) && WholeYdf(FileName, bytes, job);
+}
+
+bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs, bool Plunges,
+                 bool Tech, bool Ops) {
+    WriteLog("Sys:Load YDF Start (" + FileName + ")");
+    std::string bytes;
+    if (!ReadYdfBytes(FileName, bytes)) {
+        WriteLog("Sys:Load YDF End");
+        return false;
+    }
+    return LoadYdfJob(FileName, bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops);
+}
+
+bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
+                 bool Outs, bool Plunges, bool Tech, bool Ops) {
+    WriteLog("Sys:Load YDF Start (" + FileName + ")");
+    return LoadYdfJob(FileName, Bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops);
 }

@@ -451,8 +451,15 @@ inline void FuzzDaskovinProtocol(const std::string& Bytes) { FuzzDaskovinProtoco
 class TFuzzChecked {
 public:
     // True when Text was checked before; otherwise it is taken as checked now.
-    bool Before(std::string_view Text) {
-        const uint64_t h = std::hash<std::string_view>{}(Text) | 1;  // 0 marks a free slot
+    bool Before(std::string_view Text) { return BeforeHash(std::hash<std::string_view>{}(Text)); }
+    // The same for Text with a tag of its own (a text and what it was made with).
+    bool Before(std::string_view Text, uint64_t Tag) {
+        return BeforeHash(std::hash<std::string_view>{}(Text) ^ (Tag * 0x9E3779B97F4A7C15ull));
+    }
+
+private:
+    bool BeforeHash(uint64_t Hash) {
+        const uint64_t h = Hash | 1;  // 0 marks a free slot
         size_t i = size_t(h) & (Slots - 1);
         for (; Hashes[i]; i = (i + 1) & (Slots - 1))
             if (Hashes[i] == h) return true;
@@ -465,7 +472,6 @@ public:
         return false;
     }
 
-private:
     static constexpr size_t Slots = size_t(1) << 16;
     std::array<uint64_t, Slots> Hashes{};
     size_t Count = 0;

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "fuzz/FuzzReaders.h"
+#include "tools/MillsetFile.h"
+#include "tools/ToolSectionLines.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 
@@ -91,4 +93,52 @@ inline size_t FuzzNamedPassRows(std::string_view Bytes) {
         at = i;
     }
     return rows;
+}
+
+// The layers that the lines name by a key "T" + n: the tool section readers change the
+// fields of no other layer tool (of every one they may empty the pass rows). First: the
+// first FirstCount of them.
+struct TFuzzNamedLayers {
+    TToolLayers All, First;
+};
+inline TFuzzNamedLayers FuzzNamedLayers(const TLineViews& Lines, size_t FirstCount) {
+    TFuzzNamedLayers named;
+    for (const std::string_view l : Lines) {
+        const std::string_view k = SplitSectionLine(l).Key;
+        if (k.size() < 2 || k[0] != 'T' || k[1] < '1' || k[1] > '9') continue;
+        int n = 0;
+        for (size_t i = 1; i < k.size() && i < 4 && k[i] >= '0' && k[i] <= '9'; ++i) n = n * 10 + (k[i] - '0');
+        if (n > ToolLayerCount) continue;
+        named.All.set(size_t(n));
+        if (named.First.count() < FirstCount) named.First.set(size_t(n));
+    }
+    return named;
+}
+
+// Tools[n] back to Start[n] for every layer, where the readers may have changed them:
+// the pass rows up to Rows of every layer, every field of the layers in Named.
+inline void FuzzRestoreTools(TToolArr& Tools, const TToolArr& Start, size_t Rows, const TToolLayers& Named) {
+    for (size_t n = 1; n <= size_t(ToolLayerCount); ++n) {
+        if (Named.test(n)) {
+            FuzzCopyTool(Tools[n], Start[n], Rows);
+            continue;
+        }
+        const auto& from = Start[n].Pruchod;
+        std::copy(from.begin(), from.begin() + ptrdiff_t(std::min<size_t>(Rows, MaxPruchod)) + 1, Tools[n].Pruchod.begin());
+    }
+}
+
+// The layer tools a tool target's input finds: the start-up tools as the program holds
+// them once it read a job without passes (the reader empties every pass row the job
+// does not name), so that the rows an input does not name are the same before and
+// after it. Made once.
+inline const TToolArr& FuzzEmptiedTools() {
+    static const TToolArr start = [] {
+        FuzzRestoreToolGlob();
+        bool found = false;
+        LinesToMillset(SplitTextLineViews("TOOLS\r\nENDTOOLS\r\n"), false, found);
+        Glob.SpolParObr = FuzzToolStart().SpolParObr;
+        return Glob.Tool;
+    }();
+    return start;
 }

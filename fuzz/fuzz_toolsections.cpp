@@ -41,41 +41,11 @@ std::string_view ToolsText(const TLineViews& From) {
     return std::string_view(From.front().data(), size_t(end.data() + end.size() - From.front().data()));
 }
 
-// The layers that the lines name by a key "T" + n: the readers change the fields of no
-// other layer tool (of every one they may empty the pass rows). Of them, the first few
-// are those whose round trip is checked: every layer's lines go through the same code,
-// and the writers give all 64 layers whatever the file held: a round trip of them all
-// would spend each input on the start-up tools.
+// Of the layers an input names, the first few are those whose round trip is checked:
+// every layer's lines go through the same code, and the writers give all 64 layers
+// whatever the file held: a round trip of them all would spend each input on the
+// start-up tools.
 constexpr size_t FuzzRoundTripLayers = 4;
-struct TNamedLayers {
-    TToolLayers All, First;
-};
-TNamedLayers NamedLayers(const TLineViews& Lines) {
-    TNamedLayers named;
-    for (const std::string_view l : Lines) {
-        const std::string_view k = SplitSectionLine(l).Key;
-        if (k.size() < 2 || k[0] != 'T' || k[1] < '1' || k[1] > '9') continue;
-        int n = 0;
-        for (size_t i = 1; i < k.size() && i < 4 && k[i] >= '0' && k[i] <= '9'; ++i) n = n * 10 + (k[i] - '0');
-        if (n > ToolLayerCount) continue;
-        named.All.set(size_t(n));
-        if (named.First.count() < FuzzRoundTripLayers) named.First.set(size_t(n));
-    }
-    return named;
-}
-
-// Tools[n] back to Start[n] for every layer, where the readers may have changed them:
-// the pass rows up to Rows of every layer, every field of the layers in Named.
-void RestoreTools(TToolArr& Tools, const TToolArr& Start, size_t Rows, const TToolLayers& Named) {
-    for (size_t n = 1; n <= size_t(ToolLayerCount); ++n) {
-        if (Named.test(n)) {
-            FuzzCopyTool(Tools[n], Start[n], Rows);
-            continue;
-        }
-        const auto& from = Start[n].Pruchod;
-        std::copy(from.begin(), from.begin() + ptrdiff_t(std::min<size_t>(Rows, MaxPruchod)) + 1, Tools[n].Pruchod.begin());
-    }
-}
 
 // Every section once, the layer forms for the chosen layers, as one file's text; the
 // working copy's TOOLS section is checked on its own.
@@ -99,21 +69,6 @@ std::string ToolsOf(bool TmpCopy, const TToolLayers& Only) {
     return w;
 }
 
-// The layer tools every input finds: the start-up tools as the program holds them once
-// it read a job without passes (the reader empties every pass row the job does not
-// name), so that the rows an input does not name are the same before and after it.
-// Made once.
-const TToolArr& StartTools() {
-    static const TToolArr start = [] {
-        FuzzRestoreToolGlob();
-        bool found = false;
-        LinesToMillset(SplitTextLineViews("TOOLS\r\nENDTOOLS\r\n"), false, found);
-        Glob.SpolParObr = FuzzToolStart().SpolParObr;
-        return Glob.Tool;
-    }();
-    return start;
-}
-
 // The rows and layers of the working copy that a reader may have set since it was the
 // live tools.
 size_t WorkingRows = MaxPruchod;
@@ -123,7 +78,7 @@ TToolLayers WorkingLayers;
 // copy, the library's. Made by the first input; a replay test that resets the program
 // before each input makes it again.
 void ToolSectionsStart() {
-    const TToolArr& start = StartTools();
+    const TToolArr& start = FuzzEmptiedTools();
     FuzzRestoreToolGlob();
     Glob.Tool = start;
     ToolTmp = start;
@@ -140,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // copied back. Now and then the tools are compared with the start whole.
     static const bool started = (ToolSectionsStart(), true);
     (void)started;
-    const TToolArr& start = StartTools();
+    const TToolArr& start = FuzzEmptiedTools();
     static size_t inputs = 0;
     if (++inputs % 512 == 0) FUZZ_REQUIRE(Glob.Tool == start);
     static TFuzzChecked checked, workingCopies;
@@ -158,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const size_t rows = FuzzNamedPassRows(bytes);
     const TLineViews lines = SplitTextLineViews(bytes);
     const TToolSectionLines sections = ToolSectionLines(lines);
-    const TNamedLayers named = NamedLayers(lines);
+    const TFuzzNamedLayers named = FuzzNamedLayers(lines, FuzzRoundTripLayers);
     const TToolLayers& only = named.First;
     // The working copy, from the tools as the input found them, reads the section as the
     // live tools do: what both then write follows from the section's text and the layers
@@ -167,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const TLineViews& tools = sections.Of[tsTools];
     const bool workingCopy = !workingCopies.Before(only.to_string().append(ToolsText(tools)));
     if (workingCopy) {
-        RestoreTools(ToolTmp, Glob.Tool, WorkingRows, WorkingLayers);
+        FuzzRestoreTools(ToolTmp, Glob.Tool, WorkingRows, WorkingLayers);
         if (inputs % 64 == 0) FUZZ_REQUIRE(ToolTmp == Glob.Tool);
         WorkingRows = rows;
         WorkingLayers = named.All;
@@ -194,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzEndInput(0);
     // Of the settings record the readers change the live tools and the common machining
     // parameters alone.
-    RestoreTools(Glob.Tool, start, rows, named.All);
+    FuzzRestoreTools(Glob.Tool, start, rows, named.All);
     Glob.SpolParObr = FuzzToolStart().SpolParObr;
     return 0;
 }

@@ -28,10 +28,8 @@ inline std::vector<std::string> FuzzYdfRecords() {
 
 // The operation list section as the job file holds it.
 inline std::string FuzzYdfOps() {
-    const std::string file = ProgramDir + "/Ops.txt";
-    std::remove(file.c_str());
     std::string bytes;
-    FUZZ_REQUIRE(CamOpsToFile(file) && ReadFileBytes(file, bytes));
+    FUZZ_REQUIRE(AppendCamOps(ProgramDir + "/Ops.txt", bytes));
     return bytes;
 }
 
@@ -97,48 +95,46 @@ inline bool FuzzYdfMayHoldSettings(const std::string& Bytes) {
     return false;
 }
 
-// The job as SaveYdfFile wrote it, without its first three lines (version, date and
-// time of the save), and whether its settings block is compared (Cfg).
-inline std::string FuzzYdfSaved(const std::string& File, bool Cfg) {
-    std::string bytes;
-    FUZZ_REQUIRE(ReadFileBytes(File, bytes));
+// The job as the save writes it, without its first three lines (version, date and time
+// of the save).
+inline std::string_view FuzzYdfBody(std::string_view Saved) {
     size_t body = 0;
-    for (int k = 0; k < 3 && body != std::string::npos; ++k) body = bytes.find('\n', body + (k > 0));
-    std::string saved(Cfg ? "1" : "0");
-    if (body != std::string::npos) saved.append(bytes, body + 1);
-    return saved;
+    for (int k = 0; k < 3 && body != std::string_view::npos; ++k) body = Saved.find('\n', body + (k > 0));
+    return body == std::string_view::npos ? std::string_view() : Saved.substr(body + 1);
 }
 
-// ProgramDir is set and exists; the settings are in their written form (the state
-// FuzzStart made). Every section of the file is read; the round trip then checks the
-// drawing, the settings (when the file may hold them: else they are the start-up ones,
-// whose round trip the settings target checks) and the operation list, written and
-// read without the tool sections: each of those holds all 64 layer tools whatever the
-// file held, and their own target checks their round trip. What the round trip reads
-// and compares follows from the file written (the settings it holds give the layers
-// the records name), so a file written before is not read again: most mutations of an
-// input change what the reader skips or the tool sections alone. True when the file
-// may have changed the settings.
+// ProgramDir is set; the settings are in their written form (the state FuzzStart made).
+// Every section of the file is read; the round trip then checks the drawing, the
+// settings (when the file may hold them: else they are the start-up ones, whose round
+// trip the settings target checks) and the operation list, written and read without
+// the tool sections: each of those holds all 64 layer tools whatever the file held, and
+// their own target checks their round trip. The job is read from its text and written
+// into one, as the job file's reader and its save make them, without the files (the
+// save's safe temporary file is the save's own). What the round trip reads and compares
+// follows from the job written (the settings it holds give the layers the records name),
+// so a job written before is not read again: most mutations of an input change what the
+// reader skips or the tool sections alone. True when the file may have changed the
+// settings.
 inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     static TFuzzChecked checked;
-    FuzzWriteProgramFile("Fuzz.ydf", Bytes);
     InitCamOps();
     Osy mn, mx;
     // A file is refused exactly when it is not whole (the reading checks that first, so
     // a file it read was whole).
-    if (!LoadYdfFile(ProgramDir + "/Fuzz.ydf", true, true, mx, mn, true, true, true, true)) {
+    if (!LoadYdfText(ProgramDir + "/Fuzz.ydf", Bytes, true, true, mx, mn, true, true, true, true)) {
         FUZZ_REQUIRE(!YdfStructureProblem(SplitTextLineViews(Bytes)).empty());
         FUZZ_REQUIRE(MainVars.DataStart == nullptr && OpList.CamCnt == 0);
         return false;
     }
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     const bool cfg = FuzzYdfMayHoldSettings(Bytes);
-    const std::string again = ProgramDir + "/Again.ydf";
+    const std::string againFile = ProgramDir + "/Again.ydf";
+    std::string again;
     {
         const TFuzzNoToolSections noTools;
-        FUZZ_REQUIRE(SaveYdfFile(again, true, true));
+        FUZZ_REQUIRE(YdfJobText(againFile, true, true, again));
     }
-    if (checked.Before(FuzzYdfSaved(again, cfg))) {
+    if (checked.Before(FuzzYdfBody(again), cfg)) {
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         return cfg;
     }
@@ -147,7 +143,7 @@ inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     const std::string ops = FuzzYdfOps();
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     InitCamOps();
-    FUZZ_REQUIRE(LoadYdfFile(again, false, cfg, mx, mn, false, false, false, true));
+    FUZZ_REQUIRE(LoadYdfText(againFile, again, false, cfg, mx, mn, false, false, false, true));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzSameRecords(FuzzYdfRecords(), records));
     FUZZ_REQUIRE(!cfg || GlobalCfgLines(true) == settings);
@@ -189,26 +185,87 @@ inline void FuzzYdfNoteToolReads() {
     FuzzYdfNoteReads<LoadToolOutsSection>();
 }
 
+// Every field of the settings record From copied into To but the tool tables and the
+// program folder, which To keeps. The settings block of a job file, read by most inputs
+// of the job-file target, sets fields all over the record but none of the tool tables
+// (the job's tool sections set the layer tools alone: FuzzRestoreTools puts back what
+// they may have changed); the layer tools (64 of 18 KB) and the library (a layer tool
+// per entry) would cost more to copy than the rest. A field added to the record is
+// added here too: the size check fails until then.
+inline void FuzzCopyGlobButTools(TGlob& To, const TGlob& From) {
+#define F(Field) To.Field = From.Field;
+    F(JmSouboru) F(GCodeEd) F(ZoomMin) F(ZoomMax) F(Okno) F(OknoStart) F(ZoomIndex) F(ZoomArr) F(BoduNaMm)
+    F(ErrorConv) F(LayerDraw) F(SmallTool) F(View) F(SpolParObr) F(TabLayer) F(Direct) F(Sort) F(Arrow) F(GridStart)
+    F(GridDist) F(GridType) F(SnapStart) F(SnapDist) F(SnapRatio) F(ZoomInRatio) F(ASnapDist) F(WheelRatio)
+    F(PanRatio) F(Dest) F(MinLim) F(MaxLim) F(JoinTol) F(OSExplode) F(DecNum) F(AutoSave) F(MaxUndo) F(MaxFileHist)
+    F(IniDirOpenSave) F(IniDirExpImp) F(TextEnv) F(WheelCheck) F(ZoomCenter) F(CursorType) F(BackColor)
+    F(OutLimColor) F(CrossHairColor) F(GridColor) F(SelObjColor) F(PrevObjColor) F(OSnapColor) F(PrevSelContColor)
+    F(PrevSelSurfColor) F(SelObjOpac) F(PrevObjOpac) F(RapidsOpac) F(RasterOpac) F(CrossHairOpac) F(ObjOpac)
+    F(OSnapOpac) F(PrevSelContOpac) F(PrevSelSurfOpac) F(SelObjWidth) F(PrevObjWidth) F(RapidsWidth) F(RasterWidth)
+    F(CrossHairWidth) F(ObjWidth) F(OsnapWidth) F(PrevSelContWidth) F(InputFiltr) F(MinOffsArc) F(SelectSize)
+    F(OsnapSize) F(OsnapSymbSize) F(BitmapFile) F(BitmapSize) F(BitmapUse) F(DimGroup) F(DimLayerKot) F(DimDecForm)
+    F(DimArrowLen) F(HatchGroup) F(HatchLayerKot) F(ContGroup) F(ViewHighLayer) F(SinumStopMode) F(ManipShowObj)
+    F(DrawHighLight) F(AutoLayNum) F(AutoRegen) F(AutoLayRecalc) F(AutoApplyToolOpen) F(CopyCamOps) F(ViewPanelOps)
+    F(ViewPanelLays) F(ViewPanelIcons) F(ViewPanelMenu) F(ToolLoc) F(ShowNewFileDg) F(SaveBakFiles) F(ReadYdfCfg)
+    F(DefMatToNewTool) F(BakFilesDir) F(OpShowContours) F(OpShowPockets) F(OpShowSurfaces) F(OpShowDrill) F(OpCamOp)
+    F(OpEdit) F(OpRegen) F(OpNew) F(SavOpEdit) F(SavOpRegen) F(SavOpNew) F(OpEditAdr) F(OpEditAdrCnt) F(JobType)
+    F(StockOrigin) F(StockShape) F(StockSize) F(MID) F(PxPerInch) F(MaxShowLogCount) F(GuiStyle) F(CheckUpdates)
+    F(WebVerze) F(UpdateServer)
+#undef F
+}
+// Only the fuzz build checks it: a field added to the record stops no other build.
+static_assert(sizeof(TGlob) == 1200080, "a field added to TGlob is copied by FuzzCopyGlobButTools too");
+
+// The settings record every input finds: the tool targets' start, its layer tools as a
+// job without passes leaves them (the TOOLS section's reader empties every pass row the
+// job does not name), so that an input's tool sections change only the rows and the
+// layers they name. Made once.
+inline const TGlob& FuzzYdfStart() {
+    static const TGlob start = [] {
+        const TToolArr& tools = FuzzEmptiedTools();
+        FuzzRestoreToolGlob();
+        Glob.Tool = tools;
+        return Glob;
+    }();
+    return start;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    // Every input leaves the start-up state behind it: only the first makes it here.
-    static const bool started = (FuzzRestoreToolGlob(), FuzzRestoreSettingsDialogs(), FuzzYdfNoteToolReads(), true);
+    // Every input leaves the start state behind it: only the first makes it here. Now
+    // and then the tool tables, put back only in part, are compared with the start whole.
+    const TGlob& start = FuzzYdfStart();
+    static const bool started = (FuzzCopyGlobButTools(Glob, start), Glob.Tool = start.Tool,
+                                 FuzzRestoreSettingsDialogs(), FuzzYdfNoteToolReads(), true);
     (void)started;
+    static size_t inputs = 0;
+    if (++inputs % 512 == 0) {
+        FUZZ_REQUIRE(Glob.Tool == start.Tool && Glob.Material == start.Material);
+        FUZZ_REQUIRE(Glob.ToolLib.size() == start.ToolLib.size());
+        for (size_t r = 0; r < start.ToolLib.size(); ++r)
+            FUZZ_REQUIRE(Glob.ToolLib[r].Tool == start.ToolLib[r].Tool && Glob.ToolLib[r].Material == start.ToolLib[r].Material);
+    }
     FuzzYdfToolsRead = false;
-    // The program folder is kept: the readers write no file, and every file the target
-    // reads (the job, the job written again, the operation list) it writes anew first.
+    // The program folder is kept: no file is read or written in it.
     FuzzBeginInput(FuzzResetSettings | FuzzKeepFolder);
     // The operation list is emptied by the next input's start. A file that cannot hold
     // a settings block leaves the settings' dialog texts as they were.
-    const bool cfg = FuzzYdfFileFromStart(std::string(reinterpret_cast<const char*>(Data), Size));
+    const std::string bytes(reinterpret_cast<const char*>(Data), Size);
+    const bool cfg = FuzzYdfFileFromStart(bytes);
     FuzzEndInput(0);
-    // A settings block changes the settings' dialogs and the settings record: both are
-    // put back by assignment (the record below), not by reading the start-up block again.
-    if (cfg) FuzzRestoreSettingsDialogs();
-    // Of the readers only those of the settings and of the tool sections change the
-    // settings record (the others set a field and put it back): a file that gave them
-    // nothing to read leaves it as the start made it, and its 64 layer tools (1 MB) are
-    // not copied back.
-    if (cfg || FuzzYdfToolsRead) FuzzRestoreToolGlob();
+    // A settings block changes the settings' dialogs and fields all over the settings
+    // record: both are put back by assignment, not by reading the start-up block again.
+    if (cfg) {
+        FuzzRestoreSettingsDialogs();
+        FuzzCopyGlobButTools(Glob, start);
+    }
+    // The tool sections' readers change the layer tools and the common machining
+    // parameters alone: of the tools, the pass rows up to the highest the file names
+    // and every field of the layers it names are put back (a layer tool is 18 KB).
+    if (FuzzYdfToolsRead) {
+        FuzzRestoreTools(Glob.Tool, start.Tool, FuzzNamedPassRows(bytes),
+                         FuzzNamedLayers(SplitTextLineViews(bytes), 0).All);
+        Glob.SpolParObr = start.SpolParObr;
+    }
     return 0;
 }
 #endif

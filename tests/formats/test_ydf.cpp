@@ -130,6 +130,44 @@ TEST_F(YdfTest, EveryKindRoundTrips) {
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Load YDF End"));
 }
 
+// The job's text made in memory is the file the save writes (but for its date and time),
+// and a job read from its text reads as from its file: the same drawing, or the same
+// refusal, with the same log lines.
+std::vector<std::string> LoggedTexts;
+void LogText(const std::string&, const std::string& Text) { LoggedTexts.push_back(Text); }
+
+TEST_F(YdfTest, JobTextInMemoryIsTheFileTheSaveWrites) {
+    MakeDrawing();
+    const std::string file = InDir("job.ydf");
+    ASSERT_TRUE(SaveYdfFile(file, true, true));
+    const std::string bytes = ReadFile(file);
+    std::string text;
+    ASSERT_TRUE(YdfJobText(file, true, true, text));
+    EXPECT_EQ(WithoutTime(text), WithoutTime(bytes));
+    FreeObjList(S, E);
+    SetLogListener(&LogText);
+    // Whole, and cut inside a record.
+    for (const std::string& job : {bytes, bytes.substr(0, bytes.find("ENDPLINE3D"))}) {
+        const bool whole = job.size() == bytes.size();
+        std::vector<std::string> drawings[2], logs[2];
+        for (int fromText = 0; fromText < 2; ++fromText) {
+            if (!whole) Resp.ExpectMessage(mrOk, "není to úplný soubor YDF");
+            LoggedTexts.clear();
+            Osy mn, mx;
+            const std::string name = WriteFile("read.ydf", job);
+            EXPECT_EQ(fromText ? LoadYdfText(name, job, true, false, mx, mn, true, true, true, true) : Load(name, mn, mx), whole);
+            drawings[fromText] = Dump();
+            logs[fromText] = LoggedTexts;
+            FreeObjList(S, E);
+        }
+        EXPECT_TRUE(Resp.Done());
+        EXPECT_EQ(drawings[1], drawings[0]);
+        EXPECT_EQ(logs[1], logs[0]);
+        EXPECT_EQ(drawings[0].empty(), !whole);
+    }
+    SetLogListener(nullptr);
+}
+
 // Numbers whose text is longer than a line's usual room and lines indented deep inside
 // groups are written whole.
 TEST_F(YdfTest, LongNumbersAndDeepIndentsAreWrittenWhole) {
