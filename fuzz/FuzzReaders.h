@@ -350,11 +350,18 @@ inline void FuzzClearComSetMenu(TForm& Menu) {
 // "ComSet.cfg", applied to a menu made by FuzzMakeComSetMenu; then the table saved
 // and loaded again must hold the same built-in entries. FuzzComSetOn is FuzzComSetLoad
 // (the file loaded onto the menu; whether it was) and FuzzComSetRoundTrip.
-inline bool FuzzComSetLoad(const std::string& Bytes, TForm& menu) {
+// The menu's item of every built-in entry, by the entry's number (nullptr for none).
+inline std::vector<TMenuItem*> FuzzComSetItems(const TForm& Menu) {
+    std::vector<TMenuItem*> items(BuiltInComCount + 1);
+    for (int k = 1; k <= BuiltInComCount; ++k) items[size_t(k)] = Menu.Find<TMenuItem>(BuiltInCom(k).MenuItem);
+    return items;
+}
+// Items are the menu's FuzzComSetItems (a target keeps them with its menu).
+inline bool FuzzComSetLoad(const std::string& Bytes, TForm& menu, const std::vector<TMenuItem*>& Items) {
     FuzzWriteProgramFile("ComSet.cfg", Bytes);
     if (!LoadComSet(&menu)) return false;
     for (int k = 1; k <= BuiltInComCount; ++k) {
-        auto* item = menu.Find<TMenuItem>(BuiltInCom(k).MenuItem);
+        const TMenuItem* item = Items[size_t(k)];
         FUZZ_REQUIRE(!item || item->Caption == Prikaz[k].MenuName);
     }
     return true;
@@ -371,7 +378,7 @@ inline void FuzzComSetRoundTrip() {
     }
 }
 inline void FuzzComSetOn(const std::string& Bytes, TForm& menu) {
-    if (FuzzComSetLoad(Bytes, menu)) FuzzComSetRoundTrip();
+    if (FuzzComSetLoad(Bytes, menu, FuzzComSetItems(menu))) FuzzComSetRoundTrip();
 }
 inline void FuzzComSet(const std::string& Bytes) {
     TForm menu("MainForm");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/FuzzReaders.h"
 
@@ -36,12 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FuzzMakeComSetMenu(*m);
         return m;
     }();
+    static const std::vector<TMenuItem*> items = FuzzComSetItems(*menu);
     // Most mutations leave the table as another input left it (a line the reader refuses,
     // a key it does not know): the table is saved and loaded again once per such table.
     static TFuzzChecked checked;
-    if (FuzzComSetLoad(std::string(reinterpret_cast<const char*>(Data), Size), *menu) && !checked.Before(KeptEntries()))
+    if (FuzzComSetLoad(std::string(reinterpret_cast<const char*>(Data), Size), *menu, items) && !checked.Before(KeptEntries()))
         FuzzComSetRoundTrip();
     FuzzClearComSetMenu(*menu);
-    FuzzEndInput(FuzzResetComTable);
+    // The table is not made anew here: loading the next input's file starts by that.
+    FuzzEndInput(0);
     return 0;
 }

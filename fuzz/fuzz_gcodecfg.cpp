@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "core/Builder.h"
 #include "core/TextFile.h"
@@ -94,7 +95,11 @@ bool CutsArcsFinely(const std::string& Bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    FuzzBeginInput(FuzzResetDrawing);
+    // The folder holds the configuration, which every input writes anew, and the program
+    // the last input wrote, which is removed: a configuration may name it as a file to copy.
+    FuzzBeginInput(FuzzResetDrawing | FuzzKeepFolder);
+    const std::string target = ProgramDir + "/out.nc";
+    ::unlink(target.c_str());
     const std::string cfg(reinterpret_cast<const char*>(Data), Size);
     FuzzWriteProgramFile("Gcode.cfg", cfg);
     // The tools are made on the first input (and after a replay test's reset): the export
@@ -114,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         EnPline.CircleAdd(Osy{5, 5}, 0.3L, 2, s, e);
     }
     EnPoint.Add(Osy{3, 3}, 2, s, e);
-    const std::string target = ProgramDir + "/out.nc";
     if (SaveNc(target, true)) {
         std::string text;
         FUZZ_REQUIRE(ReadFileBytes(target, text));

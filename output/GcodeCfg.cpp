@@ -1,6 +1,9 @@
 #include "output/GcodeCfg.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 #include <cmath>
 #include <variant>
 
@@ -116,38 +119,68 @@ void RefuseBrokenCombinations(TGcodeConfig& C, std::vector<std::string>& Refused
 
 }  // namespace
 
-bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& Value) {
+namespace {
+
+// Key and value of a line as ParseGcodeCfgLine gives them, as views into the line.
+bool ParseLine(std::string_view Line, std::string_view& Key, std::string_view& Value) {
     const size_t eq = Line.find('=');
-    if (eq == std::string::npos) return false;
+    if (eq == std::string_view::npos) return false;
     Key = Line.substr(0, eq);
-    Value.clear();
+    Value = {};
     const size_t start = eq + 2;  // the character after "=" is the opening quote
     if (start > Line.size()) return true;
     const size_t close = Line.find('\'', start);
-    if (close != std::string::npos) Value = Line.substr(start, close - start);
+    if (close != std::string_view::npos) Value = Line.substr(start, close - start);
+    return true;
+}
+
+// The entry of a key (spelled exactly), nullptr for none. Every line looks its key up:
+// it is compared only with the few keys of its length.
+const TKey* FindKey(std::string_view Key) {
+    static constexpr size_t Longest = 31;
+    static const auto byLength = [] {
+        std::array<std::vector<const TKey*>, Longest + 1> t;
+        for (const TKey& k : Keys) t.at(std::strlen(k.Name)).push_back(&k);
+        return t;
+    }();
+    if (Key.size() > Longest) return nullptr;
+    for (const TKey* k : byLength[Key.size()])
+        if (std::memcmp(k->Name, Key.data(), Key.size()) == 0) return k;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& Value) {
+    std::string_view key, value;
+    if (!ParseLine(Line, key, value)) return false;
+    Key = key;
+    Value = value;
     return true;
 }
 
 void ApplyGcodeCfgText(const std::string& Bytes, TGcodeConfig& Config, std::vector<std::string>& Refused) {
-    std::string line;
-    auto take = [&] {
-        std::string key, value;
-        if (!ParseGcodeCfgLine(line, key, value)) return;
-        for (const TKey& k : Keys)
-            if (key == k.Name) {
-                Apply(k, value, Config, Refused);
-                return;
-            }
-    };
-    for (char c : Bytes) {
-        if (c == '\n') {
-            take();
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
+    // Lines end at LF; a CR anywhere in a line is left out of it. The common line (no
+    // CR, or only its last character) is read where it stands.
+    std::string withoutCr;
+    const char* p = Bytes.data();
+    const char* const end = p + Bytes.size();
+    while (p != end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* e = lf ? lf : end;
+        std::string_view line(p, size_t(e - p));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find('\r') != std::string_view::npos) {
+            withoutCr.clear();
+            for (char c : line)
+                if (c != '\r') withoutCr += c;
+            line = withoutCr;
         }
+        std::string_view key, value;
+        if (ParseLine(line, key, value))
+            if (const TKey* k = FindKey(key)) Apply(*k, std::string(value), Config, Refused);
+        p = lf ? lf + 1 : end;
     }
-    if (!line.empty()) take();
     RefuseBrokenCombinations(Config, Refused);
 }
 
