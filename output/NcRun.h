@@ -203,9 +203,9 @@ void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
     const int e = int(se & 0x7FFF) - 16383 + 1023;
     // A normal value has its leading bit set; the exponent must stay within double's.
     if (!(m >> 63) || e < 1 || e > 2046) return false;
-    uint64_t q = m >> 11;
-    const uint64_t r = m & 0x7FF;
-    q += r > 0x400 || (r == 0x400 && (q & 1));
+    // Rounded up when the bits dropped are above a half, or a half and the kept part
+    // is odd: both in one comparison, without a branch.
+    const uint64_t q = (m >> 11) + uint64_t(((m & 0x7FF) + ((m >> 11) & 1)) > 0x400);
     const uint64_t bits = (uint64_t(se >> 15) << 63) + (uint64_t(e) << 52) + (q - (uint64_t(1) << 52));
     // A carry out of the significand moves into the exponent, as it should; past the
     // largest double it would make infinity.
