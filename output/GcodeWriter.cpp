@@ -957,7 +957,10 @@ void NcMoveZ(TNcRun& R, bool Rapid, Extended Z) {
     R.LastZ.Set(zn);
 }
 
-void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) {
+namespace {
+// The plane move of NcMoveXY, and of the cut along a polyline's segments within its
+// loop: a call per segment costs as much as a tenth of the move.
+[[gnu::always_inline]] inline void MoveXY(TNcRun& R, bool Rapid, const Osy& P) {
     const TNcWords& w = Words(R);
     // The usual: no multiplier, both texts and those of the last move from the quick
     // rounding, told apart by their steps, each made once where it is kept.
@@ -1007,6 +1010,22 @@ void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) {
     R.ForceMove = false;
     R.MoveFrom.Set = true;
     CopyXY(R.MoveFrom.Pt, P);
+}
+}  // namespace
+
+void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) { MoveXY(R, Rapid, P); }
+
+void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
+    // The points are passed where they lie: a copy of 80-bit values read back at once
+    // stalls the loads that follow.
+    const Osy* prev = &Start;
+    for (int32_t i = 0; i < N; ++i) {
+        if (NcStraight(Seg[i].Alfa))
+            MoveXY(R, false, Seg[i].E);
+        else
+            Arc(R, *prev, Seg[i].E, Seg[i].Alfa);
+        prev = &Seg[i].E;
+    }
 }
 
 void NcMoveXYZ(TNcRun& R, bool Rapid, const Osy3D& P) {

@@ -156,16 +156,7 @@ Osy PathPoint(const TPl& P, Extended S) {
     return prev;
 }
 
-void CutAll(TNcRun& R, const TPl& P) {
-    const Osy* prev = &P.Start;
-    for (int32_t i = 0; i < P.N; ++i) {
-        if (std::fabs(P.Seg[i].Alfa) <= CoordTol)
-            NcMoveXY(R, false, P.Seg[i].E);
-        else
-            NcArcXY(R, *prev, P.Seg[i].E, P.Seg[i].Alfa);
-        prev = &P.Seg[i].E;
-    }
-}
+void CutAll(TNcRun& R, const TPl& P) { NcCutXY(R, P.Start, P.Seg, P.N); }
 
 // Moves from entry K to entry K-1 of a ramp path (backwards) or the other way.
 void RampPiece(TNcRun& R, const std::vector<RPMap>& M, size_t K, bool Back, Extended Z0, Extended Z1) {

@@ -123,18 +123,7 @@ void NcPlineCut(TNcRun& R, TObjHeader* Pline, int K, int Pass) {
     NcFeed(R, true, NcPlungeFeed(T, Pass, K));
     NcMoveZ(R, false, R.CurDepth);
     NcFeed(R, false, T.Pruchod[Pass].Posuv);
-    const int32_t n = PlineSegCount(Pline);
-    const TPlineSeg* seg = PlineSegs(Pline);
-    // The points are passed where they lie: a copy of 80-bit values read back at
-    // once stalls the loads that follow.
-    const Osy* prev = &AsPline(Pline)->S;
-    for (int32_t i = 0; i < n; ++i) {
-        if (NcStraight(seg[i].Alfa))
-            NcMoveXY(R, false, seg[i].E);
-        else
-            NcArcXY(R, *prev, seg[i].E, seg[i].Alfa);
-        prev = &seg[i].E;
-    }
+    NcCutXY(R, AsPline(Pline)->S, PlineSegs(Pline), PlineSegCount(Pline));
 }
 
 namespace {

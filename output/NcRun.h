@@ -21,6 +21,7 @@
 #include "output/GcodeCfg.h"
 
 struct TObjHeader;
+struct TPlineSeg;
 struct TTool;
 
 // Copies N bytes without a library call for a short text (two overlapping moves):
@@ -469,6 +470,9 @@ void NcFeed(TNcRun& R, bool Plunge, Extended Feed);
 void NcMoveZ(TNcRun& R, bool Rapid, Extended Z);
 void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P);
 void NcMoveXYZ(TNcRun& R, bool Rapid, const Osy3D& P);
+// The cut along N plane segments from Start: a straight move for a segment whose angle
+// is within CoordTol of 0, else an arc.
+void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N);
 // Arcs of signed included angle Alfa (radians, positive anticlockwise).
 void NcArcXY(TNcRun& R, const Osy& Start, const Osy& End, const Extended& Alfa);
 void NcArcXYZ(TNcRun& R, const Osy3D& Start, const Osy3D& End, const Extended& Alfa);
