@@ -1,7 +1,10 @@
 #include "output/GcodeRead.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "core/Builder.h"
 #include "core/Entity.h"
@@ -20,31 +23,41 @@ namespace {
 constexpr int32_t MaxBuildSegs = 33299;
 constexpr Extended Pi = 3.14159265358979323846L;
 
+// Every byte upper-cased (the words' letters are ASCII; other bytes stay as they are).
+constexpr std::array<char, 256> UpperBytes = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t;
+}();
+
 // Upper case, comments in parentheses and after ";" dropped (they hold no words), blanks
-// trimmed, the first "," a decimal point: one pass, as every line of a program comes here.
-std::string PrepareLine(const std::string& Raw) {
-    std::string s;
-    s.reserve(Raw.size());
-    bool inParen = false;
-    for (char c : Raw) {
-        if (inParen) {
-            inParen = c != ')';
-        } else if (c == '(') {
-            inParen = true;
-            s += ' ';
-        } else if (c == ';') {
-            break;
-        } else {
-            s += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-        }
+// trimmed, the first "," a decimal point, into Out (whose room serves the next line).
+// Every line of a program comes here: the comment marks are found by memchr and the runs
+// between them copied through a table, so a byte costs one comparison (a fuzzer traces
+// every comparison a byte-by-byte pass makes).
+void PrepareLine(std::string_view Raw, std::string& Out) {
+    Out.resize(Raw.size());  // each byte gives at most one
+    char* o = Out.data();
+    const char* p = Raw.data();
+    const char* const end = p + Raw.size();
+    while (p != end) {
+        const auto* open = static_cast<const char*>(std::memchr(p, '(', size_t(end - p)));
+        const auto* semi = static_cast<const char*>(std::memchr(p, ';', size_t((open ? open : end) - p)));
+        const char* const stop = semi ? semi : open ? open : end;
+        for (; p != stop; ++p) *o++ = UpperBytes[uint8_t(*p)];
+        if (semi || !open) break;
+        *o++ = ' ';
+        const auto* close = static_cast<const char*>(std::memchr(open + 1, ')', size_t(end - open - 1)));
+        if (!close) break;  // the comment runs to the end of the line
+        p = close + 1;
     }
-    const size_t e = s.find_last_not_of(" \t");
-    if (e == std::string::npos) return std::string();
-    s.resize(e + 1);
-    s.erase(0, s.find_first_not_of(" \t"));
-    const size_t comma = s.find(',');
-    if (comma != std::string::npos) s[comma] = '.';
-    return s;
+    const char* b = Out.data();
+    while (o != b && (o[-1] == ' ' || o[-1] == '\t')) --o;
+    while (b != o && (*b == ' ' || *b == '\t')) ++b;
+    const size_t n = size_t(o - b);
+    if (b != Out.data()) std::memmove(Out.data(), b, n);
+    Out.resize(n);
+    if (auto* comma = static_cast<char*>(std::memchr(Out.data(), ',', n))) *comma = '.';
 }
 
 // A G word's value in tenths (G91.1 gives 911); huge values give no code.
@@ -97,7 +110,7 @@ struct TReader {
     int Made = 0;
     // Kept from line to line, so that their room is reused.
     std::vector<long> Codes{};
-    std::string Word{}, Copy{};
+    std::string Prepared{}, Word{}, Copy{};
 
     void Make() {
         if (BuildKind() != 2) return;
@@ -133,7 +146,7 @@ struct TReader {
         }
     }
     Osy Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I, Extended J, const std::string& Line);
-    void Line(const std::string& Raw);
+    void Line(std::string_view Raw);
 };
 
 // The centre of an arc from S to E with the words I and J. Standard programs give the
@@ -164,8 +177,9 @@ Osy TReader::Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I
     return C;
 }
 
-void TReader::Line(const std::string& Raw) {
-    const std::string line = PrepareLine(Raw);
+void TReader::Line(std::string_view Raw) {
+    PrepareLine(Raw, Prepared);
+    const std::string& line = Prepared;
     if (line.empty()) return;
     // G words: an unsupported one goes to the error list; the line's other words are
     // read unless the code gives its axis words another meaning. One pass from the
@@ -255,13 +269,22 @@ void TReader::Line(const std::string& Raw) {
 
 }  // namespace
 
+// The bytes of a word's number run: digits, "-" and "." (looked up, not compared: every
+// word of every line passes here).
+constexpr std::array<bool, 256> NumberBytes = [] {
+    std::array<bool, 256> t{};
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = true;
+    t['-'] = t['.'] = true;
+    return t;
+}();
+
 bool NcWordValue(char Letter, std::string& Line, Extended& Value) {
     const size_t at = Line.find(Letter);
     if (at == std::string::npos) return false;
     size_t i = at + 1;
     while (i < Line.size() && Line[i] == ' ') ++i;
     const size_t b = i;
-    while (i < Line.size() && ((Line[i] >= '0' && Line[i] <= '9') || Line[i] == '-' || Line[i] == '.')) ++i;
+    while (i < Line.size() && NumberBytes[uint8_t(Line[i])]) ++i;
     Extended v;
     const char* end = Line.data() + i;
     auto r = std::from_chars(Line.data() + b, end, v, std::chars_format::fixed);
@@ -275,15 +298,20 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value) {
 int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors) {
     ResetBuilder();
     TReader rd{Osy3D{}, 0, false, LayerOrig, StartAdr, EndAdr, Errors};
-    // Each line copied at once, its carriage returns dropped wherever they stand.
+    // Each line read where it stands; one with carriage returns is copied without them
+    // (they are dropped wherever they stand).
     std::string line;
     for (size_t b = 0; b < Bytes.size();) {
         size_t e = Bytes.find('\n', b);
         const bool last = e == std::string::npos;
         if (last) e = Bytes.size();
-        line.assign(Bytes, b, e - b);
-        if (line.find('\r') != std::string::npos) std::erase(line, '\r');
-        if (!last || !line.empty()) rd.Line(line);
+        std::string_view raw(Bytes.data() + b, e - b);
+        if (std::memchr(raw.data(), '\r', raw.size())) {
+            line.assign(raw);
+            std::erase(line, '\r');
+            raw = line;
+        }
+        if (!last || !raw.empty()) rd.Line(raw);
         b = e + 1;
     }
     rd.Make();
