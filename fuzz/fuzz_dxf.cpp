@@ -36,12 +36,12 @@ inline std::vector<int32_t> FuzzDxfShapes(const TObjHeader* First, bool& Finite)
     return shapes;
 }
 
-// ProgramDir is set and exists.
+// ProgramDir is set and exists (texts look for their fonts there).
 inline void FuzzDxfFile(const std::string& Bytes) {
-    FuzzWriteProgramFile("Fuzz.dxf", Bytes);
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
     Osy mn, mx;
-    LoadDxf(ProgramDir + "/Fuzz.dxf", mn, mx);
+    // Read from memory: the file read before the reader is the one every import shares.
+    LoadDxfBytes("Fuzz.dxf", Bytes, mn, mx);
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     bool finite = true;
     const std::vector<int32_t> first = FuzzDxfShapes(MainVars.DataStart, finite);
@@ -49,6 +49,15 @@ inline void FuzzDxfFile(const std::string& Bytes) {
     // Written and read back in memory: the safe write around the bytes is no reader's.
     std::string again = DxfText(true);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    // The read back follows from the text written and the shapes it must give: most
+    // mutations leave both as an input before them did (a drawing refused whole writes
+    // the empty one), so each such pair is read back once.
+    static TFuzzChecked checked;
+    const size_t textSize = again.size();
+    again.append(reinterpret_cast<const char*>(first.data()), first.size() * sizeof(int32_t));
+    const bool before = checked.Before(again);
+    again.resize(textSize);
+    if (before) return;
     FUZZ_REQUIRE(LoadDxfBytes("Again.dxf", std::move(again), mn, mx));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzDxfShapes(MainVars.DataStart, finite) == first);
@@ -57,7 +66,7 @@ inline void FuzzDxfFile(const std::string& Bytes) {
 
 #ifndef KESTRILON_FUZZ_ENTRY_ONLY
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    // The reader and the writer (in memory) write no file; every input writes its own anew.
+    // The reader and the writer (in memory) write no file.
     FuzzBeginInput(FuzzResetDrawing | FuzzKeepFolder);
     FuzzDxfFile(std::string(reinterpret_cast<const char*>(Data), Size));
     FuzzEndInput(FuzzResetDrawing);
