@@ -2,26 +2,28 @@
 // and inside by 0.3 mm with the clean-up on: small shapes (a circle, a rounded
 // rectangle), lines of TrueType text, and growing profiles of 100 to 100k segments
 // (letter-like contours, gears, polygons round a circle with and without small arcs,
-// rings of arcs).
+// rings of arcs, and a polygon whose arcs flatten as it grows).
 //
-// Every iteration offsets each contour once with each library, timed apart (the
-// areas of the check below are taken once, untimed); ratio is ours / Clipper. Clipper gets the contours flattened beforehand (chords within
-// 0.001 mm, scale 1e6; the flattening's own time is flat_ms) and offsets them with
-// round joins at 0.001 mm arc tolerance. Before timing, both results are compared:
-// when the enclosed areas differ by more than perimeter x 0.001 mm the case fails;
-// when the loop counts differ it is printed and timed on (loops_equal 0). Either way
-// the program exits with status 1.
+// Every iteration offsets each contour once with each library (the first iteration
+// five times: a large case may be one iteration long), timed apart (the areas of the
+// check below are taken once, untimed). ours_ms and clip_ms are the fastest of those
+// five runs in thread CPU time (BenchTimes.h tells why); ratio is ours / Clipper.
+// Clipper gets the contours flattened beforehand (chords within 0.001 mm, scale 1e6;
+// the flattening's own time is flat_ms) and offsets them with round joins at 0.001 mm
+// arc tolerance. Before timing, both results are compared: when the enclosed areas
+// differ by more than perimeter x 0.001 mm the case fails; when the loop counts differ
+// it is printed and timed on (loops_equal 0). Either way the program exits with
+// status 1.
 //
 // The direction search keeps what it found for an outline; it is emptied before every
-// iteration, untimed, so that each one offsets as a first offset does.
+// run, untimed, so that each one offsets as a first offset does.
 //
-// Gears and rings of arcs drive Clipper's result clean-up into a quadratic corner
-// case (a third of a second at 10k segments, half a minute to minutes at 100k): above
-// 10k segments Clipper is not run for them. Wherever Clipper runs, both sides are
-// timed alike, warm, in every iteration.
+// Gears, rings of arcs and the polygon with arcs drive Clipper's result clean-up into
+// a quadratic corner case (a third of a second at 10k segments, seconds to minutes at
+// 100k): above 10k segments Clipper is not run for them. Wherever Clipper runs, both
+// sides are timed alike, warm, in every run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -37,6 +39,7 @@
 #include "core/UniPlineDirMemo.h"
 #include "core/UniTrueType.h"
 #include "support/ClipperOracle.h"
+#include "BenchTimes.h"
 
 namespace {
 
@@ -128,17 +131,36 @@ void RoundPolygon(int N, TList& L) {
     L.Add(Record(At(r, 0), s));
 }
 
-// A ring of N arcs on 1 mm chords bulging out and in by turns.
+// A ring of N arcs on 1 mm chords bulging out and in by turns, the path turning right
+// by 0.1 rad at every joint. The out and in arcs differ by what keeps that turn the
+// same at every size (the ring's own bend, 2 pi / N per joint, taken up by them): the
+// joints do not flatten into tangents as the ring grows.
 void ArcRing(int N, TList& L) {
-    const Extended r = N / Geom2Pi;
+    const Extended r = N / Geom2Pi, bend = Geom2Pi / N, kink = 0.1L;
     std::vector<std::pair<Osy, Extended>> s;
-    for (int k = 1; k <= N; ++k) s.push_back({k == N ? At(r, 0) : At(r, Geom2Pi * k / N), (k % 2) ? 1.0L : -1.0L});
+    for (int k = 1; k <= N; ++k)
+        s.push_back({k == N ? At(r, 0) : At(r, Geom2Pi * k / N), (k % 2) ? 1 + bend + kink : -1 + bend + kink});
     L.Add(Record(At(r, 0), s));
 }
 
-// The same polygon with every fourth side an arc of the circle it stands on: an
-// outline whose small arcs keep it off the lines-only fast route.
+// A polygon of N sides of 1 mm round a circle, every fourth side an arc of 0.2 rad
+// bulging in (5 mm radius, 25 um deep): an outline whose arcs keep it off the
+// lines-only fast route. The sides and arcs are alike at every size; arcs of the
+// polygon's own circle would flatten as it grows (at 100k sides of 0.1 mm they would
+// bulge less than the coordinate tolerance: lines in all but name).
 void ArcPolygon(int N, TList& L) {
+    const Extended r = N / Geom2Pi;
+    std::vector<std::pair<Osy, Extended>> s;
+    for (int k = 1; k <= N; ++k) s.push_back({k == N ? At(r, 0) : At(r, Geom2Pi * k / N), k % 4 == 0 ? -0.2L : 0});
+    L.Add(Record(At(r, 0), s));
+}
+
+// A polygon of N sides of 0.1 mm with every fourth side an arc of the circle it
+// stands on, as a finely flattened circle with some arcs left arrives: its arcs
+// flatten as it grows (at 100k sides they bulge less than the coordinate tolerance).
+// The degenerate input a user may well draw, kept to show that its cost grows as the
+// others' does.
+void FlatArcPolygon(int N, TList& L) {
     const Extended r = N * 0.1L / Geom2Pi;
     std::vector<std::pair<Osy, Extended>> s;
     for (int k = 1; k <= N; ++k)
@@ -154,10 +176,10 @@ struct TShape {
 const TShape Shapes[] = {{"circle", Circle, false},       {"rounded_rect", RoundedRect, false},
                          {"text", Text, false},           {"letters", Letters, false},
                          {"gear", Gear, true},            {"round_polygon", RoundPolygon, false},
-                         {"arc_ring", ArcRing, true},     {"arc_polygon", ArcPolygon, true}};
+                         {"arc_ring", ArcRing, true},     {"arc_polygon", ArcPolygon, true},
+                         {"flat_arc_polygon", FlatArcPolygon, true}};
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
+using benchtime::ThreadMs;
 
 // Our offsets of every contour: net area (holes negative) when Areas, loop count. The
 // timed runs leave the areas out: they are the check's, not the offset's.
@@ -200,10 +222,10 @@ void BM_Offset(benchmark::State& State) {
         segs += PlineSegCount(p);
         perimeter += double(oracle::PlineLength(p)) + double(Geom2Pi * OffsDist);
     }
-    auto t0 = Clock::now();
+    const double f0 = ThreadMs();
     std::vector<ClipperLib::Path> paths;
     for (TObjHeader* p = L.S; p; p = p->Next) paths.push_back(oracle::Flatten(p));
-    const double flatMs = Ms(Clock::now() - t0);
+    const double flatMs = ThreadMs() - f0;
     size_t points = 0;
     for (const auto& p : paths) points += p.size();
 
@@ -230,25 +252,24 @@ void BM_Offset(benchmark::State& State) {
             return;
         }
     }
-    double oursMs = 0, clipMs = 0;
-    int64_t iters = 0;
+    std::vector<double> oursRuns, clipRuns;
     for (auto _ : State) {
-        // Each iteration offsets the contours as the first time: the direction search's
-        // memo would otherwise answer for every outline it can hold (all up to some 87k
-        // segments, none above), timing a repeat at the small sizes and the search at
-        // the large ones.
-        pline::ForgetDirs();
-        t0 = Clock::now();
-        benchmark::DoNotOptimize(Ours(L, inside, false));
-        const auto t1 = Clock::now();
-        if (!skipClipper) benchmark::DoNotOptimize(Theirs(paths, inside, false));
-        const auto t2 = Clock::now();
-        oursMs += Ms(t1 - t0);
-        clipMs += Ms(t2 - t1);
-        ++iters;
+        for (int r = 0, runs = benchtime::RunsNow(oursRuns); r < runs; ++r) {
+            // Each run offsets the contours as the first time: the direction search's
+            // memo would otherwise answer for every outline it can hold (all up to some
+            // 87k segments, none above), timing a repeat at the small sizes and the
+            // search at the large ones.
+            pline::ForgetDirs();
+            const double t0 = ThreadMs();
+            benchmark::DoNotOptimize(Ours(L, inside, false));
+            const double t1 = ThreadMs();
+            if (!skipClipper) benchmark::DoNotOptimize(Theirs(paths, inside, false));
+            const double t2 = ThreadMs();
+            oursRuns.push_back(t1 - t0);
+            clipRuns.push_back(t2 - t1);
+        }
     }
-    oursMs /= double(iters);
-    clipMs /= double(iters);
+    const double oursMs = benchtime::Fastest(oursRuns), clipMs = benchtime::Fastest(clipRuns);
     State.SetLabel(std::string(shape.Name) + (inside ? " inside" : " outside") +
                    (skipClipper ? " (Clipper not run: its quadratic case)" : ""));
     State.counters["segs"] = double(segs);
@@ -268,7 +289,7 @@ void Args(benchmark::internal::Benchmark* B) {
         B->Args({0, 2, inside});
         B->Args({1, 8, inside});
         for (int n : {500, 10000, 100000}) B->Args({2, n, inside});
-        for (int shape : {3, 4, 5, 6, 7})
+        for (int shape : {3, 4, 5, 6, 7, 8})
             for (int n : {100, 1000, 10000, 100000}) B->Args({shape, n, inside});
     }
     B->Unit(benchmark::kMillisecond)->MinTime(0.2);

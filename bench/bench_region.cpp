@@ -9,14 +9,14 @@
 // Before timing both results are compared: the net areas (holes negative) within
 // perimeter x 0.001 mm and the loop counts equal; a disagreement is printed, the case
 // fails and the program exits with status 1. Both sides are timed alike in every
-// iteration, each as a first offset (the direction search's memo emptied before it,
-// untimed), without the areas: they are the check's, not the offset's. The counters
-// give both times and ratio = ours / Clipper. Gears drive
-// Clipper's result clean-up into a quadratic corner case: above 10k segments Clipper
-// is not run for them (ours alone, no ratio).
+// iteration (the first iteration five times: a large case may be one iteration long),
+// each as a first offset (the direction search's memo emptied before it, untimed),
+// without the areas: they are the check's, not the offset's. The counters give the
+// fastest of each side's five runs in thread CPU time (BenchTimes.h tells why) and
+// ratio = ours / Clipper. Gears drive Clipper's result clean-up into a quadratic
+// corner case: above 10k segments Clipper is not run for them (ours alone, no ratio).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -32,6 +32,7 @@
 #include "core/UniPlineDirMemo.h"
 #include "core/UniTrueType.h"
 #include "support/ClipperOracle.h"
+#include "BenchTimes.h"
 
 namespace {
 
@@ -179,8 +180,7 @@ TResult Theirs(const std::vector<ClipperLib::Paths>& Regions, bool Areas) {
     return r;
 }
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
+using benchtime::ThreadMs;
 
 // Args: input, N.
 void BM_RegionOffset(benchmark::State& St) {
@@ -213,24 +213,29 @@ void BM_RegionOffset(benchmark::State& St) {
             return;
         }
     }
-    double oursMs = 0, clipMs = 0;
+    std::vector<double> oursRuns, clipRuns;
     for (auto _ : St) {
-        // As a first offset: the direction search's memo, untimed, forgets the rings
-        // and loops of the previous iteration.
-        pline::ForgetDirs();
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(Ours(R, false));
-        const auto t1 = Clock::now();
-        if (runClipper) benchmark::DoNotOptimize(Theirs(rings, false));
-        const auto t2 = Clock::now();
-        St.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        oursMs += Ms(t1 - t0);
-        clipMs += Ms(t2 - t1);
+        double iterMs = 0;
+        const int runs = benchtime::RunsNow(oursRuns);
+        for (int r = 0; r < runs; ++r) {
+            // As a first offset: the direction search's memo, untimed, forgets the rings
+            // and loops of the previous run.
+            pline::ForgetDirs();
+            const double t0 = ThreadMs();
+            benchmark::DoNotOptimize(Ours(R, false));
+            const double t1 = ThreadMs();
+            if (runClipper) benchmark::DoNotOptimize(Theirs(rings, false));
+            const double t2 = ThreadMs();
+            oursRuns.push_back(t1 - t0);
+            clipRuns.push_back(t2 - t1);
+            iterMs += t1 - t0;
+        }
+        St.SetIterationTime(iterMs / runs / 1e3);
     }
-    const double n = double(St.iterations());
-    St.counters["ours_ms"] = oursMs / n;
+    const double oursMs = benchtime::Fastest(oursRuns), clipMs = benchtime::Fastest(clipRuns);
+    St.counters["ours_ms"] = oursMs;
     if (runClipper) {
-        St.counters["clipper_ms"] = clipMs / n;
+        St.counters["clipper_ms"] = clipMs;
         St.counters["ratio"] = oursMs / clipMs;
     }
     St.SetComplexityN(N);
