@@ -95,19 +95,24 @@ inline size_t FuzzNamedPassRows(std::string_view Bytes) {
     return rows;
 }
 
-// The layers that the lines name by a key "T" + n: the tool section readers change the
-// fields of no other layer tool (of every one they may empty the pass rows). First: the
-// first FirstCount of them.
+// The layers that the lines of Bytes name by a key "T" + n (the key SplitSectionLine
+// gives: from the first non-blank to "=" or the line's end): the tool section readers
+// change the fields of no other layer tool (of every one they may empty the pass rows).
+// First: the first FirstCount of them. The lines are looked at where they stand (a job
+// holds thousands, nearly none of them such a key).
 struct TFuzzNamedLayers {
     TToolLayers All, First;
 };
-inline TFuzzNamedLayers FuzzNamedLayers(const TLineViews& Lines, size_t FirstCount) {
+inline TFuzzNamedLayers FuzzNamedLayers(std::string_view Bytes, size_t FirstCount) {
     TFuzzNamedLayers named;
-    for (const std::string_view l : Lines) {
-        const std::string_view k = SplitSectionLine(l).Key;
-        if (k.size() < 2 || k[0] != 'T' || k[1] < '1' || k[1] > '9') continue;
+    for (size_t at = 0; at < Bytes.size();) {
+        const size_t end = std::min(Bytes.find('\n', at), Bytes.size());
+        size_t i = at;
+        while (i < end && Bytes[i] == ' ') ++i;
+        at = end + 1;
+        if (end - i < 2 || Bytes[i] != 'T' || Bytes[i + 1] < '1' || Bytes[i + 1] > '9') continue;
         int n = 0;
-        for (size_t i = 1; i < k.size() && i < 4 && k[i] >= '0' && k[i] <= '9'; ++i) n = n * 10 + (k[i] - '0');
+        for (size_t k = i + 1; k < end && k < i + 4 && Bytes[k] >= '0' && Bytes[k] <= '9'; ++k) n = n * 10 + (Bytes[k] - '0');
         if (n > ToolLayerCount) continue;
         named.All.set(size_t(n));
         if (named.First.count() < FirstCount) named.First.set(size_t(n));

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const size_t rows = FuzzNamedPassRows(bytes);
     const TLineViews lines = SplitTextLineViews(bytes);
     const TToolSectionLines sections = ToolSectionLines(lines);
-    const TFuzzNamedLayers named = FuzzNamedLayers(lines, FuzzRoundTripLayers);
+    const TFuzzNamedLayers named = FuzzNamedLayers(bytes, FuzzRoundTripLayers);
     const TToolLayers& only = named.First;
     // The working copy, from the tools as the input found them, reads the section as the
     // live tools do: what both then write follows from the section's text and the layers

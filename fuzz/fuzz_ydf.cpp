@@ -139,14 +139,14 @@ inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
         return cfg;
     }
     const std::vector<std::string> records = FuzzYdfRecords();
-    const std::vector<std::string> settings = cfg ? GlobalCfgLines(true) : std::vector<std::string>();
+    const std::string settings = cfg ? GlobalCfgText(true) : std::string();
     const std::string ops = FuzzYdfOps();
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     InitCamOps();
     FUZZ_REQUIRE(LoadYdfText(againFile, again, false, cfg, mx, mn, false, false, false, true));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzSameRecords(FuzzYdfRecords(), records));
-    FUZZ_REQUIRE(!cfg || GlobalCfgLines(true) == settings);
+    FUZZ_REQUIRE(!cfg || GlobalCfgText(true) == settings);
     FUZZ_REQUIRE(FuzzYdfOps() == ops);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     return cfg;
@@ -262,8 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // parameters alone: of the tools, the pass rows up to the highest the file names
     // and every field of the layers it names are put back (a layer tool is 18 KB).
     if (FuzzYdfToolsRead) {
-        FuzzRestoreTools(Glob.Tool, start.Tool, FuzzNamedPassRows(bytes),
-                         FuzzNamedLayers(SplitTextLineViews(bytes), 0).All);
+        FuzzRestoreTools(Glob.Tool, start.Tool, FuzzNamedPassRows(bytes), FuzzNamedLayers(bytes, 0).All);
         Glob.SpolParObr = start.SpolParObr;
     }
     return 0;
