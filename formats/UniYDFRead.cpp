@@ -3,6 +3,7 @@
 // and sections are skipped, numbers that are not finite are not taken.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -46,6 +47,41 @@ using TViews = TLineViews;
 
 constexpr char Up(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
 
+// A line's bytes are looked at eight at a time, as one word: the reader passes over every
+// byte of a drawing, and one test of a word costs what one test of a byte does.
+static_assert(std::endian::native == std::endian::little, "the byte at the lowest address is the word's lowest");
+constexpr uint64_t Bytes8(uint8_t B) { return 0x0101010101010101ull * B; }
+// The 8 bytes from P; of a piece of N < 8 bytes, those bytes and zeros after them.
+uint64_t Word8(const char* P) {
+    uint64_t w;
+    std::memcpy(&w, P, 8);
+    return w;
+}
+uint64_t Word8(const char* P, size_t N) {
+    uint64_t w = 0;
+    std::memcpy(&w, P, std::min<size_t>(N, 8));
+    return w;
+}
+// The high bit of every byte of X that is zero (and of no other: no carry crosses a byte).
+constexpr uint64_t ZeroBytes(uint64_t X) {
+    return ~(((X & Bytes8(0x7F)) + Bytes8(0x7F)) | X | Bytes8(0x7F));
+}
+// The index of the byte whose high bit is the lowest set in Bits.
+size_t FirstByte(uint64_t Bits) { return size_t(std::countr_zero(Bits)) / 8; }
+// The bytes of a word of letters in lower case, and the bits of those bytes: a byte
+// whose 0x20 bit is set is that letter in lower case exactly when the byte is the
+// letter in either case.
+struct TLetters8 {
+    uint64_t Lower = 0, Mask = 0;
+    size_t Size = 0;
+    consteval TLetters8(std::string_view Upper) : Size(Upper.size()) {
+        for (size_t i = 0; i < Upper.size(); ++i) {
+            Lower |= uint64_t(uint8_t(Upper[i] | 0x20)) << (8 * i);
+            Mask |= uint64_t(0xFF) << (8 * i);
+        }
+    }
+};
+
 // A equals the upper-case Word when ASCII letters are compared without their case.
 bool Is(std::string_view A, std::string_view Word) { return SameUpper(A, Word); }
 
@@ -72,6 +108,17 @@ bool FiniteCalc(std::string_view S, Extended& V) {
     return true;
 }
 
+// The number of blanks S starts with.
+size_t Blanks(std::string_view S) {
+    const char* const p = S.data();
+    size_t i = 0;
+    for (; i + 8 <= S.size(); i += 8)
+        if (const uint64_t other = ~ZeroBytes(Word8(p + i) ^ Bytes8(' ')) & Bytes8(0x80)) return i + FirstByte(other);
+    if (i == S.size()) return i;
+    const uint64_t other = ~ZeroBytes(Word8(p + i, S.size() - i) ^ Bytes8(' ')) & Bytes8(0x80);
+    return std::min(S.size(), i + FirstByte(other));
+}
+
 // The reading form of a line as a view: CR bytes dropped (only a line holding one
 // inside is copied, into Scratch), leading blanks removed, trailing ones with TrimBoth.
 // Letters keep their case: the words are compared without it.
@@ -83,8 +130,8 @@ std::string_view ReadingForm(std::string_view Raw, bool TrimBoth, std::string& S
             if (c != '\r') Scratch.push_back(c);
         Raw = Scratch;
     }
-    const size_t b = Raw.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
+    const size_t b = Blanks(Raw);
+    if (b == Raw.size()) return {};
     Raw.remove_prefix(b);
     return TrimBoth ? TrimRight(Raw) : Raw;
 }
@@ -102,12 +149,12 @@ struct TRecordLine {
     bool Start = false, LineTo = false, ArcTo = false;
 };
 
-// Word (upper case) stands at I of L, letters without their case.
-bool WordAt(std::string_view L, size_t I, std::string_view Word) {
-    if (L.size() - I < Word.size()) return false;
-    for (size_t k = 1; k < Word.size(); ++k)
-        if (Up(L[I + k]) != Word[k]) return false;
-    return true;
+// Word stands at I of L, letters without their case.
+bool WordAt(std::string_view L, size_t I, const TLetters8& Word) {
+    if (L.size() - I < Word.Size) return false;
+    const size_t left = L.size() - I;
+    const uint64_t w = left >= 8 ? Word8(L.data() + I) : Word8(L.data() + I, left);
+    return ((w | Bytes8(0x20)) & Word.Mask) == Word.Lower;
 }
 
 // Key (upper case) ends right before the "=" at Eq of L.
@@ -154,15 +201,29 @@ constexpr std::array<uint8_t, 256> RecordBytes = [] {
     return t;
 }();
 
+// The bytes of W that may start something: "=" and the letters S, L and A in either case.
+constexpr uint64_t RecordStarts(uint64_t W) {
+    const uint64_t lower = W | Bytes8(0x20);
+    return ZeroBytes(W ^ Bytes8('=')) | ZeroBytes(lower ^ Bytes8('s')) | ZeroBytes(lower ^ Bytes8('l')) |
+           ZeroBytes(lower ^ Bytes8('a'));
+}
+
 TRecordLine ScanRecordLine(std::string_view L) {
+    static constexpr TLetters8 start("START"), lineTo("LINETO"), arcTo("ARCTO");
     TRecordLine R;
-    for (size_t i = 0; i < L.size(); ++i) {
+    auto at = [&](size_t i) {
         const uint8_t k = RecordBytes[uint8_t(L[i])];
-        if (k == rbNone) continue;
         if (k == rbEq) KeysAt(L, i, R);
-        else if (k == rbS) R.Start = R.Start || WordAt(L, i, "START");
-        else if (k == rbL) R.LineTo = R.LineTo || WordAt(L, i, "LINETO");
-        else R.ArcTo = R.ArcTo || WordAt(L, i, "ARCTO");
+        else if (k == rbS) R.Start = R.Start || WordAt(L, i, start);
+        else if (k == rbL) R.LineTo = R.LineTo || WordAt(L, i, lineTo);
+        else R.ArcTo = R.ArcTo || WordAt(L, i, arcTo);
+    };
+    // Eight bytes at a time, the last piece of fewer with zeros after it (a zero starts
+    // nothing); the bytes that start something in the order they stand.
+    for (size_t i = 0; i < L.size(); i += 8) {
+        const size_t n = L.size() - i;
+        for (uint64_t hits = RecordStarts(n >= 8 ? Word8(L.data() + i) : Word8(L.data() + i, n)); hits; hits &= hits - 1)
+            at(i + FirstByte(hits));
     }
     return R;
 }
@@ -569,8 +630,15 @@ namespace {
 // searches below pass over every line of a drawing, and most lines are told apart from
 // the words they look for by it, without their reading form.
 char FirstLetter(std::string_view Raw) {
-    for (const char c : Raw)
-        if (c != ' ' && c != '\r') return Up(c);
+    for (size_t i = 0; i < Raw.size(); i += 8) {
+        const size_t n = Raw.size() - i;
+        const uint64_t w = n >= 8 ? Word8(Raw.data() + i) : Word8(Raw.data() + i, n);
+        // The bytes past the line's end are zeros, which are neither blank nor CR.
+        const uint64_t other = ~(ZeroBytes(w ^ Bytes8(' ')) | ZeroBytes(w ^ Bytes8('\r'))) & Bytes8(0x80);
+        if (!other) continue;
+        const size_t k = i + FirstByte(other);
+        return k < Raw.size() ? Up(Raw[k]) : '\0';
+    }
     return '\0';
 }
 

@@ -409,6 +409,33 @@ TEST_F(YdfTest, ReadingRules) {
     }
 }
 
+// The words and keys of a record's lines are found wherever they stand, whatever the
+// blanks and bytes before them (the lines are looked at several bytes at a time), and a
+// word cut short by the line's end is not the word.
+TEST_F(YdfTest, RecordWordsAndKeysAtEveryPlaceOfTheLine) {
+    std::vector<std::string> first;
+    for (size_t pad = 0; pad <= 17; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::string in(pad, ' '), mid(pad, '#');
+        const std::string text = "OBJECTS\n" + in + "pline\n" + in + "layer=Orig\n" + in + "Y=2" + mid + " x=1 sTaRt\n" +
+                                 in + "x=9 y=9 LINET\n" + in + mid + "lInEtO" + mid + " x=5 y=-3\n" + in + "STAR x=8\n" +
+                                 in + "ARCTO" + mid + " y=0  a=90" + mid + " x=0\n" + in + "endpline\nENDOBJECTS\n";
+        FreeObjList(S, E);
+        Osy mn, mx;
+        ASSERT_TRUE(Load(WriteFile("pad.ydf", text), mn, mx));
+        ASSERT_EQ(CountObjs(S), 1);
+        ASSERT_EQ(S->Type, ObjPline);
+        EXPECT_EQ(S->Layer, LayerOrig);
+        EXPECT_EQ(AsPline(S)->S.x, 1);
+        EXPECT_EQ(AsPline(S)->S.y, 2);
+        ASSERT_EQ(PlineSegCount(S), 2);
+        EXPECT_EQ(PlineSegs(S)[0].E.y, -3);
+        EXPECT_NEAR(double(PlineSegs(S)[1].Alfa), double(Pi / 2), 1e-15);
+        if (pad == 0) first = Dump();
+        EXPECT_EQ(Dump(), first);
+    }
+}
+
 TEST_F(YdfTest, MissingFontBecomesStrokeFontWithOneMessage) {
     Resp.ExpectMessage(mrOk, "YF01.SHP");
     const std::string text =
