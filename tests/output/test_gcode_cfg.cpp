@@ -56,6 +56,10 @@ TEST_F(GcodeCfgTest, ValuesConvertByFieldType) {
     // A blank around "=" makes another key; a repeated key takes its last value.
     EXPECT_EQ(Apply("Posuv ='G01'\n").Posuv, "G1");
     EXPECT_EQ(Apply("Posuv='G01'\nPosuv='G1.'\n").Posuv, "G1.");
+    // A CR anywhere in a line is left out of it, in the key as in the value; the last
+    // line needs no line end.
+    EXPECT_EQ(Apply("Pos\ruv='G\r01'\r\n").Posuv, "G01");
+    EXPECT_EQ(Apply("Posuv='G2'\r\nPosuv='G3'").Posuv, "G3");
 }
 
 TEST_F(GcodeCfgTest, ValuesNoProgramCanBeMadeWithAreRefusedByName) {
