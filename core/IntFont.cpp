@@ -109,11 +109,11 @@ static std::vector<uint8_t> SubShapes(const std::vector<uint8_t>& D) {
     return out;
 }
 
+// The subshapes each shape of a font calls (none for a shape it lacks).
+using TShpCalls = std::array<std::vector<uint8_t>, 256>;
+
 // True when following subshape calls from some shape comes back to it.
-static bool HasSubshapeCycle(const std::array<const std::vector<uint8_t>*, 256>& Data) {
-    std::array<std::vector<uint8_t>, 256> calls;
-    for (int c = 0; c < 256; ++c)
-        if (Data[c] && !Data[c]->empty()) calls[c] = SubShapes(*Data[c]);
+static bool HasSubshapeCycle(const std::array<const std::vector<uint8_t>*, 256>& Data, const TShpCalls& Calls) {
     std::array<uint8_t, 256> state{};  // 0 new, 1 on the path, 2 done
     for (int root = 0; root < 256; ++root) {
         if (state[root] != 0) continue;
@@ -122,8 +122,8 @@ static bool HasSubshapeCycle(const std::array<const std::vector<uint8_t>*, 256>&
         state[root] = 1;
         while (!path.empty()) {
             auto& [s, k] = path.back();
-            if (k < calls[s].size()) {
-                int t = calls[s][k++];
+            if (k < Calls[s].size()) {
+                int t = Calls[s][k++];
                 if (!Data[t] || Data[t]->empty() || t == 0) continue;
                 if (state[t] == 1) return true;
                 if (state[t] == 0) {
@@ -146,7 +146,7 @@ constexpr double ShpMaxExpanded = 1 << 18;
 
 // True when some shape, its subshapes expanded, runs more than ShpMaxExpanded bytes.
 // Called on a cycle-free font, so every call chain ends.
-static bool ExpandsTooFar(const std::array<const std::vector<uint8_t>*, 256>& Data) {
+static bool ExpandsTooFar(const std::array<const std::vector<uint8_t>*, 256>& Data, const TShpCalls& Calls) {
     std::array<double, 256> cost{};
     std::array<uint8_t, 256> done{};
     for (int root = 0; root < 256; ++root) {
@@ -155,7 +155,7 @@ static bool ExpandsTooFar(const std::array<const std::vector<uint8_t>*, 256>& Da
         while (!path.empty()) {
             int s = path.back();
             bool ready = true;
-            std::vector<uint8_t> calls = SubShapes(*Data[s]);
+            const std::vector<uint8_t>& calls = Calls[s];
             for (uint8_t t : calls)
                 if (t != 0 && Data[t] && !Data[t]->empty() && !done[t]) {
                     path.push_back(t);
@@ -293,11 +293,16 @@ static bool ParseShp(const std::string& Bytes, TParsedFont& Out, std::string& Fa
         }
         all[code] = &s.second;
     }
-    if (HasSubshapeCycle(all)) {
+    // Found once for both checks: the expansion check comes back to a shape after each
+    // of its subshapes.
+    TShpCalls calls;
+    for (int c = 0; c < 256; ++c)
+        if (all[c] && !all[c]->empty()) calls[c] = SubShapes(*all[c]);
+    if (HasSubshapeCycle(all, calls)) {
         Fault = "subshapes call each other without end";
         return false;
     }
-    if (ExpandsTooFar(all)) {
+    if (ExpandsTooFar(all, calls)) {
         Fault = "subshapes expand too far";
         return false;
     }
