@@ -66,6 +66,13 @@ std::string Trim(const std::string& S) {
     return S.substr(b, S.find_last_not_of(' ') - b + 1);
 }
 
+// S without the blanks around it.
+std::string_view TrimBlanks(std::string_view S) {
+    const size_t b = S.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return S.substr(b, S.find_last_not_of(' ') - b + 1);
+}
+
 // A number field: true with the value when it is a finite number.
 bool Num(const std::string& S, Extended& V) {
     Extended x = 0;
@@ -214,24 +221,31 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines) {
     // at where they are; only the section's own lines are copied.
     size_t first = 0;
     while (first < Lines.size() && !IsSectionStart(Lines[first])) ++first;
-    std::string line;  // one buffer for every line of the section
+    // A line is looked at where it is; only one holding a CR is copied (without them),
+    // and a value is made into a text only for a key that takes it.
+    std::string line;
     for (size_t at = first + 1; at < Lines.size(); ++at) {
-        line.assign(Lines[at]);
-        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-        const size_t eq = line.find('=');
-        const std::string key = UpCaseStr(eq == std::string::npos ? Trim(line) : Trim(line.substr(0, eq)));
-        const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-        if (key == "ENDCAMOPLIST") break;
+        std::string_view l = Lines[at];
+        if (l.find('\r') != std::string_view::npos) {
+            line.assign(l);
+            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+            l = line;
+        }
+        const size_t eq = l.find('=');
+        // The key: before "=" (the whole line without one), blanks around it left out.
+        const std::string_view key = TrimBlanks(l.substr(0, eq));
+        const std::string value(eq == std::string_view::npos ? std::string_view() : l.substr(eq + 1));
+        if (SameUpper(key, "ENDCAMOPLIST")) break;
         // The list holds at most MaxCamOps operations: further ones are not read.
         if (OpList.CamCnt < 0 || OpList.CamCnt >= MaxCamOps) break;
         TCamOp& op = OpList.Cam[OpList.CamCnt];
-        if (key == "OPNAME") op.Name = Cp1250ToUtf8(value);
-        else if (key == "OPSTATUS") IntField(value, op.Status, 0, 255);
-        else if (key == "OPMID") IntField(value, op.MasterOp, -1, MaxCamOps - 1);
-        else if (key == "OPTYPE") IntField(value, op.OpType, 0, 1e9L);
-        else if (key == "OPLA1") IntField(value, op.La1, 0, 64);
-        else if (key == "OPLA2") IntField(value, op.La2, 0, 64);
-        else if (key == "OPPAR") {
+        if (SameUpper(key, "OPNAME")) op.Name = Cp1250ToUtf8(value);
+        else if (SameUpper(key, "OPSTATUS")) IntField(value, op.Status, 0, 255);
+        else if (SameUpper(key, "OPMID")) IntField(value, op.MasterOp, -1, MaxCamOps - 1);
+        else if (SameUpper(key, "OPTYPE")) IntField(value, op.OpType, 0, 1e9L);
+        else if (SameUpper(key, "OPLA1")) IntField(value, op.La1, 0, 64);
+        else if (SameUpper(key, "OPLA2")) IntField(value, op.La2, 0, 64);
+        else if (SameUpper(key, "OPPAR")) {
             if (!ReadPar(value, op)) break;
             ++OpList.CamCnt;
         }

@@ -129,7 +129,8 @@ inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     const bool cfg = FuzzYdfMayHoldSettings(Bytes);
     const std::string againFile = ProgramDir + "/Again.ydf";
-    std::string again;
+    // Its room is kept from input to input: a job's text would otherwise grow anew each time.
+    static std::string again;
     {
         const TFuzzNoToolSections noTools;
         FUZZ_REQUIRE(YdfJobText(againFile, true, true, again));
