@@ -1,24 +1,45 @@
 #include "core/UniLog.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/Glob.h"
 
 namespace {
 
+// Every line has a room of its own of SlotWidth bytes in one block, slot after slot: a
+// long run goes round the ring writing line after line, and a block written in order
+// is fetched ahead by the processor, where a text of its own per slot lies anywhere in
+// memory, out of the cache once the ring went round. A longer line keeps its text apart.
+constexpr size_t SlotWidth = 128;
+
 struct TLogState {
-    std::vector<std::string> Ring = std::vector<std::string>(DefaultLogLength);
+    int Count = DefaultLogLength;  // slots
+    std::unique_ptr<char[]> Room{new char[size_t(DefaultLogLength) * SlotWidth]};
+    std::vector<uint32_t> Len = std::vector<uint32_t>(DefaultLogLength);  // 0: an empty slot
+    std::unordered_map<int, std::string> Long;  // the lines longer than SlotWidth, by slot
     int WriteIndex = 0;
     bool Wrapped = false;  // the write index went round, or the ring was resized
     std::string LastText;
+    std::string Line;  // the line being made, its room kept
+    int Depth = 0;     // lines being heard by the listener
     bool Flush = false;
     TLogListener Listener = nullptr;
     // "hh:nn:ss" of the second last formatted, so most lines skip localtime.
     time_t CachedSecond = -1;
     char CachedHms[16] = {};
+    // The ring as strings for LogRing, made again only after a change.
+    std::vector<std::string> Shown;
+    uint64_t Version = 0, ShownVersion = ~uint64_t(0);
 };
 
 TLogState& State() {
@@ -28,6 +49,38 @@ TLogState& State() {
 
 // The middle part of the log file name: a fixed identifier of the installation.
 constexpr const char* LogFileName = "Kestrilon-Station.log";
+
+std::string_view SlotText(const TLogState& S, int I) {
+    const uint32_t n = S.Len[size_t(I)];
+    if (n <= SlotWidth) return std::string_view(S.Room.get() + size_t(I) * SlotWidth, n);
+    return S.Long.at(I);
+}
+
+void StoreSlot(TLogState& S, int I, std::string_view Text) {
+    uint32_t& n = S.Len[size_t(I)];
+    if (n > SlotWidth) S.Long.erase(I);
+    if (Text.size() > SlotWidth)
+        S.Long[I] = std::string(Text);
+    else if (!Text.empty())
+        std::memcpy(S.Room.get() + size_t(I) * SlotWidth, Text.data(), Text.size());
+    n = uint32_t(Text.size());
+}
+
+// Count empty slots, the first Keep of them holding what they held.
+void MakeSlots(TLogState& S, int Count, int Keep) {
+    std::unique_ptr<char[]> room(new char[size_t(Count) * SlotWidth]);
+    std::vector<uint32_t> len(static_cast<size_t>(Count));
+    for (int i = 0; i < Keep; ++i) {
+        len[size_t(i)] = S.Len[size_t(i)];
+        if (S.Len[size_t(i)] <= SlotWidth)
+            std::memcpy(room.get() + size_t(i) * SlotWidth, S.Room.get() + size_t(i) * SlotWidth, S.Len[size_t(i)]);
+    }
+    for (auto it = S.Long.begin(); it != S.Long.end();)
+        it = it->first >= Keep ? S.Long.erase(it) : std::next(it);
+    S.Room = std::move(room);
+    S.Len = std::move(len);
+    S.Count = Count;
+}
 
 }  // namespace
 
@@ -73,22 +126,15 @@ std::string ShortDateText() {
 
 void WriteLog(const std::string& Text) {
     TLogState& S = State();
-    // A line of the ring logged again is copied first: its slot may be the one reused.
-    if (!S.Ring.empty() && &Text >= S.Ring.data() && &Text < S.Ring.data() + S.Ring.size()) {
-        const std::string copy = Text;
-        WriteLog(copy);
-        return;
-    }
     // Only a line written through can end the writing through: the others are not searched.
     if (S.Flush && Text.find("System init End") != std::string::npos) S.Flush = false;
 
-    if (S.Ring.empty()) S.Ring.resize(1);
-    if (S.WriteIndex < 0 || S.WriteIndex >= static_cast<int>(S.Ring.size())) S.WriteIndex = 0;
-    // Made in its ring slot, whose room the line it replaces leaves behind.
-    std::string& Line = S.Ring[S.WriteIndex];
+    if (S.WriteIndex < 0 || S.WriteIndex >= S.Count) S.WriteIndex = 0;
+    // A line logged while the listener hears one is made apart: the listener may still
+    // read the line it was given, or log that line again.
+    std::string Apart;
+    std::string& Line = S.Depth == 0 ? S.Line : Apart;
     Line.clear();
-    // Its whole length at once: a slot not used before grows once.
-    Line.reserve(16 + Text.size());
     Line += '[';
     AppendTimeText(Line);
     Line += "] ";
@@ -100,29 +146,29 @@ void WriteLog(const std::string& Text) {
     } else {
         Line += Text;
     }
-    if (++S.WriteIndex >= static_cast<int>(S.Ring.size())) {
+    StoreSlot(S, S.WriteIndex, Line);
+    ++S.Version;
+    if (++S.WriteIndex >= S.Count) {
         S.WriteIndex = 0;
         S.Wrapped = true;
     }
     S.LastText = Text;
 
-    if (S.Listener) S.Listener(Line, Text);
+    if (S.Listener) {
+        ++S.Depth;
+        S.Listener(Line, Text);
+        --S.Depth;
+    }
     if (S.Flush) SaveLogFile();
-    // A long run goes round the ring: the slots it reaches next were written a ring's
-    // length ago and are far out of the cache. The next slot's text and the record of
-    // the one after it are fetched now, while the caller works until its next line,
-    // instead of stalling that line on them.
-    const size_t n = S.Ring.size(), next = size_t(S.WriteIndex);
-    if (next >= n) return;
-    const std::string& Next = S.Ring[next];
-    if (Next.capacity() > 15) __builtin_prefetch(Next.data(), 1);
-    __builtin_prefetch(&S.Ring[next + 1 < n ? next + 1 : 0], 1);
+    // The room of the next line is fetched while the caller works until it.
+    if (S.WriteIndex < S.Count) __builtin_prefetch(S.Room.get() + size_t(S.WriteIndex) * SlotWidth, 1);
 }
 
 void SetLogLength(int Count) {
     TLogState& S = State();
     if (Count < 1) Count = 1;
-    S.Ring.resize(Count);
+    if (Count != S.Count) MakeSlots(S, Count, std::min(Count, S.Count));
+    ++S.Version;
     S.Wrapped = true;
     if (S.WriteIndex >= Count) S.WriteIndex = 0;
 }
@@ -137,10 +183,10 @@ bool SaveLogFile() {
     std::filesystem::create_directories(Glob.ProgramDir + "/Logs", ec);
     std::ofstream f(LogFilePath(), std::ios::binary | std::ios::trunc);
     if (!f) return false;
-    const int n = static_cast<int>(S.Ring.size());
+    const int n = S.Count;
     // The slot at the write index is the oldest after a wrap.
     for (int k = 0; k < n; ++k) {
-        const std::string& L = S.Ring[(S.WriteIndex + k) % n];
+        const std::string_view L = SlotText(S, (S.WriteIndex + k) % n);
         if (L.empty()) continue;
         f << L << "\r\n";
     }
@@ -148,7 +194,15 @@ bool SaveLogFile() {
     return static_cast<bool>(f);
 }
 
-const std::vector<std::string>& LogRing() { return State().Ring; }
+const std::vector<std::string>& LogRing() {
+    TLogState& S = State();
+    if (S.ShownVersion != S.Version) {
+        S.Shown.assign(size_t(S.Count), std::string());
+        for (int i = 0; i < S.Count; ++i) S.Shown[size_t(i)] = SlotText(S, i);
+        S.ShownVersion = S.Version;
+    }
+    return S.Shown;
+}
 int LogWriteIndex() { return State().WriteIndex; }
 const std::string& LogLastText() { return State().LastText; }
 bool LogFlushMode() { return State().Flush; }
@@ -156,11 +210,11 @@ bool LogFlushMode() { return State().Flush; }
 std::vector<std::string> LogNewestLines(int Max) {
     const TLogState& S = State();
     std::vector<std::string> Out;
-    const int n = static_cast<int>(S.Ring.size());
+    const int n = S.Count;
     if (Max <= 0 || n == 0) return Out;
     for (int k = 1; k <= n && static_cast<int>(Out.size()) < Max; ++k) {
-        const std::string& L = S.Ring[((S.WriteIndex - k) % n + n) % n];
-        if (!L.empty()) Out.push_back(L);
+        const std::string_view L = SlotText(S, ((S.WriteIndex - k) % n + n) % n);
+        if (!L.empty()) Out.emplace_back(L);
     }
     return {Out.rbegin(), Out.rend()};
 }
@@ -170,11 +224,16 @@ void SetLogListener(TLogListener Listener) { State().Listener = Listener; }
 void ResetLog() {
     TLogState& S = State();
     // Only the slots written since the ring was last emptied hold lines: when the ring
-    // has not gone round, those are released alone (tests and fuzzing reset it often).
-    if (!S.Wrapped && S.Ring.size() == size_t(DefaultLogLength) && S.WriteIndex >= 0)
-        for (int i = 0; i < S.WriteIndex; ++i) std::string().swap(S.Ring[size_t(i)]);
-    else
-        S.Ring.assign(DefaultLogLength, std::string());
+    // has not gone round, those are emptied alone (tests and fuzzing reset it often).
+    if (!S.Wrapped && S.Count == DefaultLogLength && S.WriteIndex >= 0) {
+        for (int i = 0; i < S.WriteIndex; ++i) StoreSlot(S, i, std::string_view());
+    } else if (S.Count == DefaultLogLength) {
+        std::fill(S.Len.begin(), S.Len.end(), 0u);
+        S.Long.clear();
+    } else {
+        MakeSlots(S, DefaultLogLength, 0);
+    }
+    ++S.Version;
     S.Wrapped = false;
     S.WriteIndex = 0;
     S.LastText.clear();

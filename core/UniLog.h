@@ -22,7 +22,8 @@ bool SaveLogFile();
 // ProgramDir + "/Logs/Kestrilon-<installation>.log".
 std::string LogFilePath();
 
-// The ring as stored and its write index (the slot written next).
+// The ring's lines by slot (empty: an empty slot) and its write index (the slot written
+// next). The lines are copied anew after a change of the ring.
 const std::vector<std::string>& LogRing();
 int LogWriteIndex();
 // The text most recently passed to WriteLog, without the time.

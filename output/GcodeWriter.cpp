@@ -186,10 +186,12 @@ Extended Pow10(int K) {
 
 // The words of the run, joined on first use: the configuration does not change while
 // a program is written.
-// Every path sets its plunge feed and its cutting feed: the end is put together in the
-// run's room and taken only when it changed (without the feed word in every line, never).
+// Every path sets its plunge feed and its cutting feed: with the feed word in every line
+// the end is put together in the run's room and taken only when it changed; without it
+// the end is the same for every feed and is made once, with the words.
 void JoinFeedEnd(TNcRun& R) {
     const TGcodeConfig& c = R.Config;
+    if (R.Words.Built && c.StylPosuvu != 1) return;
     std::string& t = R.Words.Scratch;
     t.clear();
     if (c.StylPosuvu == 1) {
@@ -232,8 +234,8 @@ void JoinFeedEnd(TNcRun& R) {
     w.UpD = double(Powers().Up[w.Decimals]);
     w.Resolution = Pow10(-c.DesetinnychMistSouradnic) / c.NasobitelSouradnic;
     w.ResolutionD = double(w.Resolution);
-    w.Built = true;
     JoinFeedEnd(R);
+    w.Built = true;
 }
 const TNcWords& Words(TNcRun& R) {
     if (!R.Words.Built) JoinWords(R);

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -140,6 +141,38 @@ TEST_F(LogTest, ResizingKeepsLinesAndEmptiesNewSlots) {
     EXPECT_EQ(LogRing().size(), 1u);
     WriteLog("D");
     EXPECT_EQ(Body(LogRing()[0]), "D");
+}
+
+// Short and long lines take turns in slots that each held the other kind before; the
+// ring shrinks over them and grows again: every listing gives each line whole.
+TEST_F(LogTest, LinesOfAnyLengthSurviveRoundsAndResizing) {
+    SetLogLength(3);
+    const size_t lengths[] = {1, 300, 112, 113, 114, 100, 5000, 2};
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20; ++i) {
+        const size_t n = lengths[size_t(i) % std::size(lengths)];
+        texts.push_back(std::string(n, char('a' + i % 26)));
+        WriteLog(texts.back());
+    }
+    const auto Bodies = [](const std::vector<std::string>& Lines) {
+        std::vector<std::string> b;
+        for (const std::string& l : Lines) b.push_back(Body(l));
+        return b;
+    };
+    const std::vector<std::string> last3(texts.end() - 3, texts.end());
+    EXPECT_EQ(Bodies(LogNewestLines(10)), last3);
+    ASSERT_TRUE(SaveLogFile());
+    EXPECT_EQ(Bodies(FileLines(ReadFile(LogFilePath()))), last3);
+    // The first slot keeps its line; the others, a long one among them, go.
+    EXPECT_EQ(Body(LogRing()[2]), texts[17]);
+    SetLogLength(1);
+    SetLogLength(4);
+    ASSERT_EQ(LogRing().size(), 4u);
+    EXPECT_EQ(Body(LogRing()[0]), texts[18]);
+    for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(LogRing()[i].empty()) << i;
+    WriteLog(std::string(700, 'z'));
+    WriteLog("short");
+    EXPECT_EQ(Bodies(LogNewestLines(10)), (std::vector<std::string>{std::string(700, 'z'), "short"}));
 }
 
 std::vector<std::pair<std::string, std::string>> Heard;
