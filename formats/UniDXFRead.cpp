@@ -3,6 +3,7 @@
 // definition and the drawing keep their objects and block references in file order;
 // references are resolved when the file has been read whole, so blocks may be defined
 // in any order, and nothing reaches the drawing unless the file ended properly.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -1123,6 +1124,26 @@ bool ReadDxf(std::string bytes, Osy& Min, Osy& Max) {
             const std::string f = ExtToStr(r.UnitScale);
             WriteLog("Sys:DXF units " + std::to_string(r.Units) + ", scaled by " + f + " to millimetres");
             notes.push_back("Výkres DXF je v jednotkách " + DxfUnitName(r.Units) + ", převeden na milimetry (měřítko " + f + ").");
+        }
+        if (ok) {
+            // A block reference's scale or the drawing unit can carry an object past the
+            // numbers the reader takes: the drawing saved as DXF would then lose it when
+            // read again. What reaches beyond them is not imported.
+            int far = 0;
+            for (TObjHeader* p = first; p;) {
+                TObjHeader* next = p->Next;
+                Osy a, b;
+                EnvelopeObj(p, a, b);
+                if (!(std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) <= DxfMaxNumber)) {
+                    DeleteObj(p, first, last);
+                    ++far;
+                }
+                p = next;
+            }
+            if (far > 0) {
+                WriteLog("Err:DXF objects beyond the number limit not imported: " + std::to_string(far));
+                notes.push_back("Objekty DXF mimo rozsah souřadnic nebyly načteny: " + std::to_string(far));
+            }
         }
         if (ok && r.NoFontTexts > 0) {
             WriteLog("Err:DXF texts without a font: " + std::to_string(r.NoFontTexts) + ", using YF01.shp");

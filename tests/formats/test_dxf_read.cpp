@@ -295,8 +295,13 @@ TEST_F(DxfReadTest, WithoutEntitiesNothingAndInitialExtents) {
 }
 
 // Damaged and hostile files: a bad number drops its entity with the line in the log;
-// a truncated file imports nothing; kinds without a reader are listed once.
+// a truncated file imports nothing; kinds without a reader are listed once; an object a
+// unit or a reference carries past the numbers the reader takes is not imported.
 TEST_F(DxfReadTest, DamagedFilesSayWhatWasWrong) {
+    auto Concat = [](std::vector<std::string> A, const std::vector<std::string>& B) {
+        A.insert(A.end(), B.begin(), B.end());
+        return A;
+    };
     const std::vector<std::string> twoLines = {"0", "LINE", "8", "T1", "10", "0", "20", "0", "11", "5", "21", "0",
                                                "0", "LINE", "8", "T1", "10", "0", "20", "nan", "11", "5", "21", "0"};
     const struct {
@@ -314,6 +319,17 @@ TEST_F(DxfReadTest, DamagedFilesSayWhatWasWrong) {
          "Err:FAILED Load DXF, file ends at line 10 without EOF, nothing imported"},
         {"skipped", Entities({"0", "SPLINE", "8", "0", "0", "HATCH", "0", "SPLINE", "0", "POINT", "10", "1", "20", "1"}),
          1, "Err:DXF entities not imported: HATCH (1), SPLINE (2)"},
+        // Numbers the reader takes, carried past them by the unit (metres) or a reference's
+        // scale: saved as DXF, such an object would not read back.
+        {"metres", Concat({"0", "SECTION", "2", "HEADER", "9", "$INSUNITS", "70", "6", "0", "ENDSEC"},
+                          Entities({"0", "LINE", "10", "0", "20", "0", "11", "0", "21", "-1056964608", "0", "POINT",
+                                    "10", "1", "20", "1"})),
+         1, "Err:DXF objects beyond the number limit not imported: 1"},
+        {"scaled", Concat({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "10", "0", "20", "0", "0", "LINE",
+                           "10", "0", "20", "0", "11", "1e9", "21", "0", "0", "ENDBLK", "0", "ENDSEC"},
+                          Entities({"0", "INSERT", "2", "B", "10", "0", "20", "0", "41", "1e4", "42", "1e4", "0",
+                                    "INSERT", "2", "B", "10", "0", "20", "0", "0", "POINT", "10", "1", "20", "1"})),
+         2, "Err:DXF objects beyond the number limit not imported: 1"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
