@@ -51,15 +51,33 @@ constexpr char Up(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : 
 // byte of a drawing, and one test of a word costs what one test of a byte does.
 static_assert(std::endian::native == std::endian::little, "the byte at the lowest address is the word's lowest");
 constexpr uint64_t Bytes8(uint8_t B) { return 0x0101010101010101ull * B; }
-// The 8 bytes from P; of a piece of N < 8 bytes, those bytes and zeros after them.
+// The 8 bytes from P; of a piece of N bytes, its first 8, or of fewer those and zeros
+// after them.
 uint64_t Word8(const char* P) {
     uint64_t w;
     std::memcpy(&w, P, 8);
     return w;
 }
 uint64_t Word8(const char* P, size_t N) {
+    if (N >= 8) return Word8(P);
+    // In pieces of fixed size: a copy of a size known only when it runs is a call.
     uint64_t w = 0;
-    std::memcpy(&w, P, std::min<size_t>(N, 8));
+    unsigned shift = 0;
+    if (N & 4) {
+        uint32_t x;
+        std::memcpy(&x, P, 4);
+        w = x;
+        P += 4;
+        shift = 32;
+    }
+    if (N & 2) {
+        uint16_t x;
+        std::memcpy(&x, P, 2);
+        w |= uint64_t(x) << shift;
+        P += 2;
+        shift += 16;
+    }
+    if (N & 1) w |= uint64_t(uint8_t(*P)) << shift;
     return w;
 }
 // The high bit of every byte of X that is zero (and of no other: no carry crosses a byte).
@@ -153,7 +171,7 @@ struct TRecordLine {
 bool WordAt(std::string_view L, size_t I, const TLetters8& Word) {
     if (L.size() - I < Word.Size) return false;
     const size_t left = L.size() - I;
-    const uint64_t w = left >= 8 ? Word8(L.data() + I) : Word8(L.data() + I, left);
+    const uint64_t w = Word8(L.data() + I, left);
     return ((w | Bytes8(0x20)) & Word.Mask) == Word.Lower;
 }
 
@@ -222,7 +240,7 @@ TRecordLine ScanRecordLine(std::string_view L) {
     // nothing); the bytes that start something in the order they stand.
     for (size_t i = 0; i < L.size(); i += 8) {
         const size_t n = L.size() - i;
-        for (uint64_t hits = RecordStarts(n >= 8 ? Word8(L.data() + i) : Word8(L.data() + i, n)); hits; hits &= hits - 1)
+        for (uint64_t hits = RecordStarts(Word8(L.data() + i, n)); hits; hits &= hits - 1)
             at(i + FirstByte(hits));
     }
     return R;
@@ -632,7 +650,7 @@ namespace {
 char FirstLetter(std::string_view Raw) {
     for (size_t i = 0; i < Raw.size(); i += 8) {
         const size_t n = Raw.size() - i;
-        const uint64_t w = n >= 8 ? Word8(Raw.data() + i) : Word8(Raw.data() + i, n);
+        const uint64_t w = Word8(Raw.data() + i, n);
         // The bytes past the line's end are zeros, which are neither blank nor CR.
         const uint64_t other = ~(ZeroBytes(w ^ Bytes8(' ')) | ZeroBytes(w ^ Bytes8('\r'))) & Bytes8(0x80);
         if (!other) continue;
