@@ -98,21 +98,24 @@ inline size_t FuzzNamedPassRows(std::string_view Bytes) {
 // The layers that the lines of Bytes name by a key "T" + n (the key SplitSectionLine
 // gives: from the first non-blank to "=" or the line's end): the tool section readers
 // change the fields of no other layer tool (of every one they may empty the pass rows).
-// First: the first FirstCount of them. The lines are looked at where they stand (a job
-// holds thousands, nearly none of them such a key).
+// First: the first FirstCount of them. Only the letters T are looked at, found by
+// memchr, each told at once from one that is not a line's first non-blank (a job holds
+// thousands of lines, nearly none of them such a key).
 struct TFuzzNamedLayers {
     TToolLayers All, First;
 };
 inline TFuzzNamedLayers FuzzNamedLayers(std::string_view Bytes, size_t FirstCount) {
     TFuzzNamedLayers named;
-    for (size_t at = 0; at < Bytes.size();) {
-        const size_t end = std::min(Bytes.find('\n', at), Bytes.size());
-        size_t i = at;
-        while (i < end && Bytes[i] == ' ') ++i;
-        at = end + 1;
-        if (end - i < 2 || Bytes[i] != 'T' || Bytes[i + 1] < '1' || Bytes[i + 1] > '9') continue;
+    const char* const data = Bytes.data();
+    const char* const end = data + Bytes.size();
+    for (const char* p = data; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, 'T', size_t(end - p)));
+        if (!p) break;
+        const char* b = p;
+        while (b > data && b[-1] == ' ') --b;
+        if ((b > data && b[-1] != '\n') || end - p < 2 || p[1] < '1' || p[1] > '9') continue;
         int n = 0;
-        for (size_t k = i + 1; k < end && k < i + 4 && Bytes[k] >= '0' && Bytes[k] <= '9'; ++k) n = n * 10 + (Bytes[k] - '0');
+        for (const char* k = p + 1; k < end && k < p + 4 && *k >= '0' && *k <= '9'; ++k) n = n * 10 + (*k - '0');
         if (n > ToolLayerCount) continue;
         named.All.set(size_t(n));
         if (named.First.count() < FirstCount) named.First.set(size_t(n));
