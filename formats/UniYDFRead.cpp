@@ -484,6 +484,7 @@ private:
         T.Origin = Osy{0, 0};
         T.Justify = 0;
         T.AdrGroup = nullptr;
+        bool spacing = false;  // the slant field was last set by an "Interleave" line
         while (!AtEnd(Pos)) {
             // The texts keep their case, and so does the end line here.
             const std::string_view L = Line(Pos++);
@@ -509,9 +510,15 @@ private:
             } else if (Is(key, "ROTATE")) {
                 if (FiniteCalc(val, x)) T.Rotate = std::fmod(x, Extended(360)) * Pi / 180;
             } else if (Is(key, "ANGLE")) {
-                if (FiniteCalc(val, x)) T.Zkos = std::fmod(x, Extended(360)) * Pi / 180;
+                if (FiniteCalc(val, x)) {
+                    T.Zkos = std::fmod(x, Extended(360)) * Pi / 180;
+                    spacing = false;
+                }
             } else if (Is(key, "INTERLEAVE")) {
-                if (FiniteCalc(val, x)) T.Zkos = x;
+                if (FiniteCalc(val, x)) {
+                    T.Zkos = x;
+                    spacing = true;
+                }
             } else if (Is(key, "MIRRORY")) {
                 T.MirrorY = Is(val, "TRUE");
             } else if (Is(key, "ORIGINX")) {
@@ -523,6 +530,10 @@ private:
                 if (CfgIntReading(std::string(val), j) && j >= 0 && j <= 255) T.Justify = uint8_t(j);
             }
         }
+        // A spacing given to a text that is not spaced (Justify without 128) is its slant,
+        // which is written as an angle: taken within a turn, as an "Angle" line is, so that
+        // the text reads back as it was read.
+        if (spacing && !(T.Justify & 128)) T.Zkos = std::fmod(T.Zkos * 180 / Pi, Extended(360)) * Pi / 180;
         if (!FontKnown(T.JmFontu)) {
             T.JmFontu = IntFontName;
             T.Justify &= 15;

@@ -384,6 +384,13 @@ TEST_F(YdfTest, ReadingRules) {
              EXPECT_EQ(mx.y, 3);
          }},
         {"empty text makes nothing", "OBJECTS\nTEXT\nText=\nENDTEXT\nENDOBJECTS\n", 0, nullptr},
+        // A spacing of a text that is not spaced is its slant, within a turn as an angle is.
+        {"spacing of a text that is not spaced",
+         "OBJECTS\nTEXT\nText=A\nInterleave=8\nENDTEXT\nTEXT\nText=B\nInterleave=8\nJustify=130\nENDTEXT\nENDOBJECTS\n", 2,
+         [](TObjHeader* p) {
+             EXPECT_NEAR(double(AsText(p)->Zkos), double(8 - 2 * Pi), 1e-15);
+             EXPECT_EQ(AsText(p->Next)->Zkos, 8);
+         }},
         {"sections skipped",
          "TOOLS\nPOINT\nENDTOOLS\nCAMOPLIST\nx\nOBJECTS\nFOO\nPOINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n", 1,
          nullptr},
