@@ -232,19 +232,22 @@ void THpReader::Arc(bool Abs) {
     const Osy e{c.x + r * std::cos(a0 + a), c.y + r * std::sin(a0 + a)};
     if (!InRange(m) || !InRange(e)) return Bad();
     if (PenDown) {
-        Osy lo, hi;
-        if (std::fabs(a) > GeomPi) {
-            a /= 2;
-            AddSeg(m, a, Glob.InputFiltr);
-            ArcEnvelope(s, m, a, lo, hi);
-            Widen(lo);
-            Widen(hi);
-            s = m;
-        }
+        // A sweep over half a turn is drawn in two halves.
+        const bool halves = std::fabs(a) > GeomPi;
+        if (halves) a /= 2;
+        Osy lo[2], hi[2];
+        if (halves) ArcEnvelope(s, m, a, lo[0], hi[0]);
+        ArcEnvelope(halves ? m : s, e, a, lo[1], hi[1]);
+        // The whole arc, not only its middle and end, within the numbers read: written
+        // again, it is cut at other points, which are checked when it is read back.
+        for (int i = halves ? 0 : 1; i < 2; ++i)
+            if (!InRange(lo[i]) || !InRange(hi[i])) return Bad();
+        if (halves) AddSeg(m, a, Glob.InputFiltr);
         AddSeg(e, a, Glob.InputFiltr);
-        ArcEnvelope(s, e, a, lo, hi);
-        Widen(lo);
-        Widen(hi);
+        for (int i = halves ? 0 : 1; i < 2; ++i) {
+            Widen(lo[i]);
+            Widen(hi[i]);
+        }
     }
     Cur = e;
 }

@@ -139,6 +139,14 @@ TEST_F(HpglTest, ArcsAndBrokenFiles) {
     ExpectPts(v[0], {{0, 0}, {1, 0}});
     FreeObjList(S, E);
 
+    // A circle whose start and opposite point are within the plotter's numbers but whose
+    // side is not: written again as two halves it would not read back.
+    R.ExpectMessage(mrOk, "Špatný HPGL soubor");
+    v = Read("IN;SP1;PU1000000000,500000000;PD;AA1000000000,0,360;");
+    EXPECT_TRUE(R.Done());
+    for (TObjHeader* p : v) EXPECT_TRUE(p->Type != ObjPline || PlineSegCount(p) == 0);
+    FreeObjList(S, E);
+
     R.ExpectMessage(mrOk, "Oblouky při rozdílném");
     HPInputDialog->EditYscale->Text = "40";
     v = Read("IN;SP1;PD80,0;AA0,0,90;PD0,0;");
