@@ -60,18 +60,14 @@ std::string R(Extended V) {
     return s;
 }
 
-std::string Trim(const std::string& S) {
-    const size_t b = S.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return S.substr(b, S.find_last_not_of(' ') - b + 1);
-}
-
 // S without the blanks around it.
 std::string_view TrimBlanks(std::string_view S) {
     const size_t b = S.find_first_not_of(' ');
     if (b == std::string_view::npos) return {};
     return S.substr(b, S.find_last_not_of(' ') - b + 1);
 }
+
+std::string Trim(const std::string& S) { return std::string(TrimBlanks(S)); }
 
 // A number field: true with the value when it is a finite number.
 bool Num(const std::string& S, Extended& V) {

@@ -284,9 +284,13 @@ size_t ExtToChars(const Extended& X, char* Out) {
 
 std::string UpCaseStr(const std::string& S) {
     std::string R = S;
-    for (char& c : R)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    UpCaseInPlace(R);
     return R;
+}
+
+void UpCaseInPlace(std::string& S) {
+    for (char& c : S)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 std::string UpCaseAnsiStr(const std::string& S) { return UpCaseStr(S); }

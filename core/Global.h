@@ -3,6 +3,7 @@
 // writers of points and segments stored inside object records, and the one pair
 // of code-page conversions (UTF-8 <-> Windows-1250) of the whole program.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,15 @@ size_t ExtToChars(const Extended& X, char* Out);
 // Only a..z become A..Z; every other byte (accented letters, UTF-8 sequences,
 // Windows-1250 bytes) stays as it is.
 std::string UpCaseStr(const std::string& S);
+// The same in place.
+void UpCaseInPlace(std::string& S);
+// The byte UpCaseStr makes of each byte: a text upper-cased through the table needs no
+// test per byte.
+inline constexpr std::array<char, 256> UpCaseTable = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t;
+}();
 // S == Word with a..z read as A..Z (UpCaseStr(S) == Word, Word upper case), without a copy.
 bool SameUpper(std::string_view S, std::string_view Word);
 std::string UpCaseAnsiStr(const std::string& S);

@@ -23,13 +23,6 @@ namespace {
 constexpr int32_t MaxBuildSegs = 33299;
 constexpr Extended Pi = 3.14159265358979323846L;
 
-// Every byte upper-cased (the words' letters are ASCII; other bytes stay as they are).
-constexpr std::array<char, 256> UpperBytes = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return t;
-}();
-
 // Upper case, comments in parentheses and after ";" dropped (they hold no words), blanks
 // trimmed, the first "," a decimal point, into Out (whose room serves the next line).
 // Every line of a program comes here: the comment marks are found by memchr and the runs
@@ -44,7 +37,7 @@ void PrepareLine(std::string_view Raw, std::string& Out) {
         const auto* open = static_cast<const char*>(std::memchr(p, '(', size_t(end - p)));
         const auto* semi = static_cast<const char*>(std::memchr(p, ';', size_t((open ? open : end) - p)));
         const char* const stop = semi ? semi : open ? open : end;
-        for (; p != stop; ++p) *o++ = UpperBytes[uint8_t(*p)];
+        for (; p != stop; ++p) *o++ = UpCaseTable[uint8_t(*p)];
         if (semi || !open) break;
         *o++ = ' ';
         const auto* close = static_cast<const char*>(std::memchr(open + 1, ')', size_t(end - open - 1)));

@@ -278,8 +278,7 @@ void ReadLangLine(std::string_view line, std::string& key, std::string_view& val
     line = Trim(line);
     if (size_t p = line.find('='); p != std::string_view::npos) {
         key.assign(Trim(line.substr(0, p)));
-        for (char& c : key)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        UpCaseInPlace(key);
         value = line.substr(p + 1);
     } else {
         key.assign(line);

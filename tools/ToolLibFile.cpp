@@ -28,14 +28,6 @@ std::vector<TMaterial> MaterialTmp;
 
 namespace {
 
-// A..Z for a..z, every other byte as it is: a key is upper-cased through the table, with
-// no test per byte.
-constexpr std::array<char, 256> UpperTable = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return t;
-}();
-
 // Blanks and control characters, trimmed off keys and values.
 constexpr std::array<bool, 256> BlankTable = [] {
     std::array<bool, 256> t{};
@@ -80,7 +72,7 @@ void TLibLines::Next() {
         k = KeyLong.data();
     }
     Key = std::string_view(k, n);
-    for (; b < ke; ++b) *k++ = UpperTable[uint8_t(*b)];
+    for (; b < ke; ++b) *k++ = UpCaseTable[uint8_t(*b)];
 }
 
 size_t TLibLines::LineCount() const {
@@ -110,8 +102,8 @@ bool TLibLines::Int(int32_t& V) const {
 }
 
 bool TLibLines::Bool() const {
-    return Val.size() == 4 && UpperTable[uint8_t(Val[0])] == 'T' && UpperTable[uint8_t(Val[1])] == 'R' &&
-           UpperTable[uint8_t(Val[2])] == 'U' && UpperTable[uint8_t(Val[3])] == 'E';
+    return Val.size() == 4 && UpCaseTable[uint8_t(Val[0])] == 'T' && UpCaseTable[uint8_t(Val[1])] == 'R' &&
+           UpCaseTable[uint8_t(Val[2])] == 'U' && UpCaseTable[uint8_t(Val[3])] == 'E';
 }
 
 TLibText::TLibText(size_t Reserve) : Buf(new char[Reserve]), Cap(Reserve) {}
