@@ -249,6 +249,8 @@ void TMainForm::FormShow() {
     FileToFileHist(FileHistPath());
     RemoveInterruptedSaves();
 
+    // The job as it stands before the wizard: what the wizard draws is a change.
+    MainVars.FileSaved = true;
     if (!Args.empty() && LowerExtOf(First) == ".ydf") {
         Osy Min, Max;
         bool Loaded = false;
@@ -281,7 +283,6 @@ void TMainForm::FormShow() {
     PanelsFromSettings();
     CamOpsToPanel();
     LayPanelUpdate();
-    MainVars.FileSaved = true;
     if (HPOutputDialog)
         if (auto* G = HPOutputDialog->Find<TStringGrid>("StrGrid")) {
             if (G->ColCount() < 2 || G->RowCount() < 9) G->SetSize(std::max(2, G->ColCount()), std::max(9, G->RowCount()));

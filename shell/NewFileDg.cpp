@@ -367,6 +367,8 @@ bool TNewFileDialog::Finish() {
         EnPline.CircleAdd({A.x + D / 2, A.y + D / 2}, D / 2, LayerMat, S, E);
     }
     Glob.StockSize = Size;
+    // The outline is a change of the job: closing or NEW must offer to save it.
+    if (Shape == 1 || Shape == 2) MainVars.FileSaved = false;
     if (Shape >= 1)
         Glob.SpolParObr.RozmerPolot = R(Size.x) + "x" + R(Size.y) + (Shape == 2 ? "" : "x" + R(Size.z));
     if (MainForm && Shape >= 1) MainForm->ComRedraw();

@@ -79,6 +79,13 @@ TEST_F(NewFileDgTest, StockOutlineByShapeAndOrigin) {
         EXPECT_EQ(Glob.StockSize.y, C.Stock.y);
         EXPECT_EQ(Glob.StockSize.z, C.Stock.z);
         EXPECT_EQ(Glob.StockOrigin, C.Origin);
+        // The outline is unsaved work: the next NEW asks first (and is answered No).
+        EXPECT_FALSE(MainVars.FileSaved);
+        TScriptResponder Ask;
+        Ask.ExpectMessage(mrNo, "Uložit soubor");
+        Ask.ExpectModal("NewFileDialog", mrCancel);
+        H->Enter("NEW");
+        EXPECT_TRUE(Ask.Done());
     }
 }
 
@@ -113,6 +120,7 @@ TEST_F(NewFileDgTest, NoStockDrawsNothing) {
     });
     EXPECT_TRUE(Drawing().empty());
     EXPECT_EQ(Glob.SpolParObr.RozmerPolot, "keep");
+    EXPECT_TRUE(MainVars.FileSaved);
 }
 
 TEST_F(NewFileDgTest, RecentJobOpensOnDoubleClickAndNotWithoutARow) {

@@ -13,7 +13,9 @@
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
 #include "shell/MainVars.h"
+#include "shell/NewFileDg.h"
 #include "shell/ProgramFolder.h"
+#include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
@@ -232,6 +234,32 @@ TEST_F(StartupTest, SavedJobClosesWithoutQuestion) {
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(F.FormStarted);
     EXPECT_TRUE(FileExists(LogFilePath()));
+}
+
+// The wizard at start draws the stock: that is the job's first change, so closing
+// right after asks before the outline is lost.
+TEST_F(StartupTest, StockDrawnByTheWizardAtStartIsUnsaved) {
+    WriteProgramFolderFiles(Dir());
+    Glob.ShowNewFileDg = true;
+    ASSERT_TRUE(WriteDefaultCfg());
+    ResetAllState();
+    Glob.ProgramDir = Dir();
+    TScriptResponder R;
+    R.ExpectModal("NewFileDialog", [](TForm& W) {
+        auto& D = static_cast<TNewFileDialog&>(W);
+        D.BitBtnOk->Click();  // to the material page
+        D.BitBtnOk->Click();  // to the stock page
+        D.RGrStockShape->ChooseItem(1);
+        D.BitBtnOk->Click();
+        return W.ModalResult;
+    });
+    TMainForm& F = Start();
+    ASSERT_NE(MainVars.DataStart, nullptr);
+    EXPECT_FALSE(MainVars.FileSaved);
+    R.ExpectModal("EndDialog", mrRetry);  // back to the program
+    F.Close();
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(F.FormStarted);
 }
 
 TEST_F(StartupTest, FormOrderKeepsTheDesignedSequence) {
