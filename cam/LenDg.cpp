@@ -139,6 +139,7 @@ TLengthDialog::TLengthDialog() : TForm("LengthDialog") {
     BitBtnOK->Width = 90;
     BitBtnOK->Height = 28;
     BitBtnOK->ModalResult = mrOk;
+    BitBtnOK->Cancel = true;  // the only way out, also for Escape
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
     OnShow = [this] { FormShow(); };
     OnResize = [this] { FormResize(); };

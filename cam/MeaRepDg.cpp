@@ -28,6 +28,7 @@ TReportDialog::TReportDialog() : TForm("Report") {
     BitBtnOK->Height = 30;
     BitBtnOK->ModalResult = mrOk;
     BitBtnOK->Default = true;
+    BitBtnOK->Cancel = true;  // the only way out, also for Escape
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
     OnShow = [this] { FormShow(); };
     OnClose = [](TCloseAction&) { WriteLog("Sys:PocketRepDg Close"); };

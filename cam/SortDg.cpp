@@ -92,6 +92,7 @@ TSortDialog::TSortDialog() : TForm("SortDialog") {
     BitBtnExit->Caption = "Konec";
     Place(BitBtnExit, Width - ListLeft - 104, BtnTop, 100, 28);
     BitBtnExit->ModalResult = mrOk;
+    BitBtnExit->Cancel = true;  // Escape ends the dialog as "Konec" does
     BitBtnExit->OnClick = [] { WriteLog("Usr:End"); };
     OnShow = [this] { FormShow(); };
     OnClose = [](TCloseAction&) { WriteLog("Sys:SortDg Close"); };

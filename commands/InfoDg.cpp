@@ -47,6 +47,7 @@ TInfoDialog::TInfoDialog() : TForm("InfoDialog") {
         WriteLog("Usr:ok");
         Close();
     };
+    BitBtnOK->Cancel = true;  // the only way out, also for Escape
     OnShow = [] { WriteLog("Sys:InfoDg Open"); };
     OnClose = [](TCloseAction&) { WriteLog("Sys:InfoDg Close"); };
     OnResize = [this] { FormResize(); };

@@ -43,6 +43,13 @@ TDxfOutDialog::TDxfOutDialog() : TForm("DxfOutDialog") {
     BitBtnOK->Height = 28;
     BitBtnOK->Default = true;
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
+    // No cancel button: Escape leaves as the close box does, and nothing is exported.
+    KeyPreview = true;
+    OnKeyDown = [this](uint16_t& Key, uint8_t) {
+        if (Key != VK_ESCAPE) return;
+        Key = 0;
+        ModalResult = mrCancel;
+    };
     OnShow = [] { WriteLog("Sys:DxfOutDg Open"); };
     OnClose = [this](TCloseAction&) {
         WriteLog(std::string("Sys:DxfOutDg Close (") +

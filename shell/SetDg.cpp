@@ -60,6 +60,7 @@ TSetDialog::TSetDialog() : TForm("SetDialog") {
     BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
     BitBtnCancel->Caption = "Zrušit";
     Place(BitBtnCancel, Width - 108, BtnTop, 96, 30);
+    BitBtnCancel->Cancel = true;
     BitBtnCancel->OnClick = [this] { BitBtnCancelClick(); };
     BtnLoad = Make<TButton>("BtnLoad");
     BtnLoad->Caption = "Načíst Default.cfg";

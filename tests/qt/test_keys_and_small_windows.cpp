@@ -12,12 +12,16 @@
 #include "RealProgram.h"
 #include "cam/ErrorDg.h"
 #include "cam/LenDg.h"
+#include "cam/MeaRepDg.h"
 #include "cam/SortDg.h"
 #include "commands/Help.h"
+#include "commands/InfoDg.h"
 #include "commands/UniCom.h"
 #include "core/ErrLogDg.h"
 #include "core/Glob.h"
 #include "core/TextFile.h"
+#include "core/UniDraw.h"
+#include "formats/DxfOutDg.h"
 #include "shell/SetDg.h"
 #include "tools/ToolMatLibDg.h"
 #include "support/CmdHarness.h"
@@ -86,6 +90,65 @@ TEST_F(KeysAndSmallWindowsTest, TheErrorListClosesWithEscapeInItsTextAndWithItsB
          [this] { ClickWidget(FormViewOf(*Program, *ErrorDialog), ErrorDialog->BitBtnOK); });
     ShowErrorList({"Err:Wrong tool"});
     EXPECT_EQ(ErrorDialog->ModalResult, mrOk);
+}
+
+// Escape typed into a dialog leaves it as its own way out does: the settings' "Zrušit",
+// the sort's "Konec", the only OK of the statistics, the pocket report and the info
+// window. The DXF export writes only after OK, so Escape leaves it with no file.
+TEST_F(KeysAndSmallWindowsTest, EscapeLeavesEveryDialog) {
+    TypeKeys(View, "rectangle\r10 10\r60 40\r");
+    const std::string Dxf = Dir() + "/escape.dxf";
+    const TPoint Edge = WorldToPixel(Osy{35, 10});
+    const struct {
+        const char* Name;
+        std::function<TForm*()> Form;
+        std::function<TControl*()> Typed;  // where Escape is typed
+        std::function<void()> Open;
+    } Cases[] = {
+        {"settings", [] { return SetDialog; }, [] { return SetDialog->LBoxTabs; }, [this] { TypeKeys(View, "set\r"); }},
+        {"sort", [] { return SortDialog; }, [] { return SortDialog->ChBoxJoin; }, [this] { TypeKeys(View, "sort\r"); }},
+        {"statistics", [] { return LengthDialog; }, [] { return LengthDialog->StrGrid; },
+         [this] { TypeKeys(View, "statistic\r"); }},
+        {"pocket report", [] { return ReportDialog; }, [] { return ReportDialog->BitBtnOK; },
+         [] { ShowPocketReport(TRegionCounts{}); }},
+        {"DXF export", [] { return DxfOutDialog; }, [] { return DxfOutDialog->ChBoxExplodeText; },
+         [&, this] {
+             When([Dxf] { return AnswerFileDialog("DXF", Dxf); }, [] {});
+             TypeKeys(View, "export\r");
+         }},
+        {"info", [] { return InfoDialog; }, [] { return InfoDialog->StrGridCnt; },
+         [&, this] {
+             TypeKeys(View, "info\r");
+             MouseClick(View, F->PaintBoxDraw, Edge.X, Edge.Y);
+             TypeKeys(View, "\r");
+         }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        bool Typed = false;
+        const auto Forced = std::make_shared<int>(0);  // -1 once this case is over
+        When([&] { return C.Form() && Showing(*C.Form()); },
+             [&, this] {
+                 TForm* Fm = C.Form();
+                 Typed = UserKey(FormViewOf(*Program, *Fm), C.Typed(), "Escape");
+                 // Still open: closed as no user could, so the fault shows instead of a hang.
+                 After(3000, [this, Fm, Forced, A = Alive] {
+                     if (!*A || *Forced < 0 || !Showing(*Fm)) return;
+                     *Forced = 1;
+                     if (Fm->Modal)
+                         EndModalWindows();
+                     else
+                         Fm->Close();
+                 });
+             });
+        C.Open();
+        const bool Left = PumpUntil([&] { return Typed && !Showing(*C.Form()); }, 10000);
+        EXPECT_EQ(*Forced, 0);
+        *Forced = -1;
+        ASSERT_TRUE(Left);
+    }
+    EXPECT_FALSE(TextFileExists(Dxf));
+    EXPECT_TRUE(TCmdHarness::LogHas("Usr:cancel"));  // the settings left through "Zrušit"
 }
 
 // A fresh folder names "Windows", which the program applies; OK keeps it without a
