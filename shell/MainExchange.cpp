@@ -276,12 +276,11 @@ const TExportRow ExportRows[] = {
 
 // The HPGL export's allowance field belongs to another command: both exports hide it.
 void HideDorsek() {
+    static const std::string NoSkew = "0";
     if (!HPOutputDialog) return;
-    if (TEdit* E = HPOutputDialog->Find<TEdit>("EditDorsek")) {
-        E->Text = "0";
-        E->Visible = false;
-    }
-    if (TLabel* L = HPOutputDialog->Find<TLabel>("LblDorsek")) L->Visible = false;
+    HPOutputDialog->EditDorsek->Text = NoSkew;
+    HPOutputDialog->EditDorsek->Visible = false;
+    HPOutputDialog->LblDorsek->Visible = false;
 }
 
 // The save dialog and the write shared by EXPORT (All) and EXPORTSEL.

@@ -1,6 +1,7 @@
 #include "shell/OpsPanel.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cam/CamOpList.h"
@@ -106,10 +107,10 @@ void InitOpsPanel(TMainForm& F) {
     const char* Rows[4] = {"Kontury", "Vyplne", "Povrchy", "Vrtani"};
     const int Filter[4] = {0, 1, 2, 2};
     for (int i = 0; i < 4; ++i)
-        for (const std::string& Pre : {"ShOp", "ImChOp", "LabOp"}) {
+        for (const std::string_view Pre : {"ShOp", "ImChOp", "LabOp"}) {
             // The pocket row's label and the drill row's label take no clicks.
             if (Pre == "LabOp" && (i == 1 || i == 3)) continue;
-            if (TControl* C = F.FindComponent(Pre + Rows[i]))
+            if (TControl* C = F.FindComponent(std::string(Pre) + Rows[i]))
                 C->OnMouseDown = [f = Filter[i]](TMouseButton, uint8_t, int32_t, int32_t) { ToggleOpFilter(f); };
         }
     if (TControl* C = F.FindComponent("SbtnCadCam")) {

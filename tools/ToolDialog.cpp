@@ -56,7 +56,7 @@ void TToolDialog::BuildInfo() {
     };
     for (TEdit* E : {EditToolDSpodni, EditToolR, EditToolU, EditToolV, EditToolDHorni, EditToolBrit,
                      EditToolPocetBritu})
-        E->OnKeyUp = [this](uint16_t&, uint8_t) { RezPodRecalcAll(0); };
+        E->OnKeyUp = [](uint16_t&, uint8_t) { RezPodRecalcAll(0); };
     BtnToolCalculateAngle->OnClick = [this] { BtnToolCalculateAngleClick(); };
     BtnToolTest->OnClick = [this] { BtnToolTestClick(); };
     LabToolTID = LabelAt(*this, "LabToolTID", "-1", TabInfo, 8, 344, 80);
@@ -86,7 +86,7 @@ void TToolDialog::BuildZapich() {
     ImgPlunge->Stretch = true;
     TGroupBox* F = MakeAt<TGroupBox>(*this, "GrBoxToolPlungeFeed", " Rychlost ", P, 8, 216, 476, 76);
     EditToolPlungeFeed = EditAt(*this, "EditToolPlungeFeed", F, 8, 6, 100);
-    EditToolPlungeFeed->OnKeyUp = [this](uint16_t&, uint8_t) { RezPodRecalc(6, 0); };
+    EditToolPlungeFeed->OnKeyUp = [](uint16_t&, uint8_t) { RezPodRecalc(6, 0); };
     RBtnToolFeedTime = MakeAt<TRadioButton>(*this, "RBtnToolFeedTime", "[mm/s]", F, 130, 6, 100, 24);
     RBtnToolFeedPercent = MakeAt<TRadioButton>(*this, "RBtnToolFeedPercent", "[%] z posuvu", F, 250, 6, 150, 24);
     RBtnToolFeedTime->OnClick = [this] { FeedUnitSwitch(false); };

@@ -434,7 +434,7 @@ TEST_F(GcodeLinesTest, CopiedFilesStayInTheProgramFolder) {
     const std::vector<std::string> inside = Lines(base + "Hlavicka='head.txt'\nPaticka='/etc/foot.txt'\n");
     EXPECT_EQ(Count(inside, "(HEAD)"), 1u);
     EXPECT_EQ(Count(inside, "(FOOT)"), 1u);
-    for (const std::string name : {"../" + folder + ".secret", "etc/../../" + folder + ".secret", std::string("link.txt")}) {
+    for (const std::string& name : {"../" + folder + ".secret", "etc/../../" + folder + ".secret", std::string("link.txt")}) {
         SCOPED_TRACE(name);
         TScriptResponder R;
         R.ExpectModal("ErrorDialog", [&](TForm&) {
