@@ -86,8 +86,8 @@ void MakeSlots(TLogState& S, int Count, int Keep) {
 
 namespace {
 
-// Appends "hh:nn:ss.zzz" of now to Out.
-void AppendTimeText(std::string& Out) {
+// "hh:nn:ss.zzz" of now, its twelve characters at Out.
+void TimeChars(char* Out) {
     TLogState& S = State();
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -100,18 +100,19 @@ void AppendTimeText(std::string& Out) {
     }
     // Every log line carries the time: the milliseconds without a formatted print.
     const int ms = static_cast<int>(ts.tv_nsec / 1000000) % 1000;
-    const char digits[12] = {S.CachedHms[0], S.CachedHms[1], S.CachedHms[2], S.CachedHms[3],
-                             S.CachedHms[4], S.CachedHms[5], S.CachedHms[6], S.CachedHms[7],
-                             '.', char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
-    Out.append(digits, sizeof digits);
+    std::memcpy(Out, S.CachedHms, 8);
+    Out[8] = '.';
+    Out[9] = char('0' + ms / 100);
+    Out[10] = char('0' + ms / 10 % 10);
+    Out[11] = char('0' + ms % 10);
 }
 
 }  // namespace
 
 std::string LogTimeText() {
-    std::string text;
-    AppendTimeText(text);
-    return text;
+    char digits[12];
+    TimeChars(digits);
+    return std::string(digits, sizeof digits);
 }
 
 std::string ShortDateText() {
@@ -134,10 +135,14 @@ void WriteLog(const std::string& Text) {
     // read the line it was given, or log that line again.
     std::string Apart;
     std::string& Line = S.Depth == 0 ? S.Line : Apart;
-    Line.clear();
-    Line += '[';
-    AppendTimeText(Line);
-    Line += "] ";
+    // "[hh:nn:ss.zzz] " put together apart and taken in one piece: a long run logs a
+    // line for every path it writes.
+    char head[15];
+    head[0] = '[';
+    TimeChars(head + 1);
+    head[13] = ']';
+    head[14] = ' ';
+    Line.assign(head, sizeof head);
     if (Text == "FirstEntry") {
         Line += "-----[";
         Line += ShortDateText();

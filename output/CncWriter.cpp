@@ -36,7 +36,12 @@ void Dispatch(TCncRun& R, int Pass) {
 // pass in whole-pass order.
 bool ExportLayer(TCncRun& R) {
     const TTool& T = R.Tool();
-    CncWriteLine(R, "T" + std::to_string(R.CurLayer) + "M6");
+    // The tool word appended piece by piece: gcc 12 misreads a literal put in front of a
+    // temporary string as an overlapping copy (-Wrestrict).
+    std::string toolLine = "T";
+    toolLine += std::to_string(R.CurLayer);
+    toolLine += "M6";
+    CncWriteLine(R, toolLine);
     if (T.Obrob == CelyPruchod) {
         R.CurDepth = -T.HloubkaRychloposuvem;
         R.PassCount = NcPassCount(T);

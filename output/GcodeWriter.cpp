@@ -503,6 +503,17 @@ bool ArcEndWords(TNcRun& R, const TNcWords& W, const P& E, TNcNumber& Xn, TNcNum
     return (a.M == b.M && a.Biased == b.Biased && a.Neg == b.Neg) || (zero(a) && zero(b));
 }
 [[gnu::always_inline]] inline bool SameCoord(const Extended& A, const Extended& B) {
+    // The usual: a segment's start is the point the last one ended at, the same bits.
+    // Alike bits of a finite value whose leading bit is set (or of a true zero) are the
+    // same value; the rest is told apart below.
+    uint64_t ma, mb;
+    uint16_t ea, eb;
+    std::memcpy(&ma, &A, sizeof ma);
+    std::memcpy(&mb, &B, sizeof mb);
+    std::memcpy(&ea, reinterpret_cast<const char*>(&A) + sizeof ma, sizeof ea);
+    std::memcpy(&eb, reinterpret_cast<const char*>(&B) + sizeof mb, sizeof eb);
+    if (ma == mb && ea == eb && (ea & 0x7FFF) != 0x7FFF && ((ma >> 63) || (ma == 0 && (ea & 0x7FFF) == 0)))
+        return true;
     const int same = SameCoordBits(A, B);
     return same < 0 ? A == B : same == 1;
 }
@@ -948,8 +959,19 @@ void NcFeed(TNcRun& R, bool Plunge, Extended Feed) {
 
 void NcMoveZ(TNcRun& R, bool Rapid, Extended Z) {
     const TNcWords& w = Words(R);
-    TNcNumber zn;
-    Coord(w, zn, Z);
+    TNcRun::TZText* z = R.ZTexts;
+    if (!(z[0].Set && SameValue(z[0].Z, Z))) {
+        if (z[1].Set && SameValue(z[1].Z, Z)) {
+            z = &R.ZTexts[1];
+        } else {
+            z = &R.ZTexts[R.ZTextNext];
+            R.ZTextNext ^= 1;
+            z->Set = true;
+            z->Z = Z;
+            Coord(w, z->Text, Z);
+        }
+    }
+    const TNcNumber& zn = z->Text;
     if (zn.Same(R.LastZ) && !R.ForceMove) return;
     TLine line(R);
     line.Put(w.MoveZ[Rapid]);

@@ -474,10 +474,15 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
 }
 
 // The slot of Key in the run's roles: its own, or the empty one where it would go.
+// The slot where Key's search starts.
+size_t OpRoleHome(const TNcRun& R, const TObjHeader* Key) {
+    // Records are at least 8-byte aligned: the bits above carry the spread.
+    return size_t((reinterpret_cast<uintptr_t>(Key) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & (R.OpRoles.size() - 1);
+}
+
 TNcRun::TOpRole& OpRoleSlot(TNcRun& R, const TObjHeader* Key) {
     const size_t mask = R.OpRoles.size() - 1;
-    // Records are at least 8-byte aligned: the bits above carry the spread.
-    size_t i = size_t((reinterpret_cast<uintptr_t>(Key) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    size_t i = OpRoleHome(R, Key);
     while (R.OpRoles[i].Key && R.OpRoles[i].Key != Key) i = (i + 1) & mask;
     return R.OpRoles[i];
 }
@@ -579,6 +584,9 @@ void GroupOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
                 for (int k = 64; k < 256; k += 64) __builtin_prefetch(b + k);
                 __builtin_prefetch(b + n->Size - sizeof(TPlineSeg));
                 __builtin_prefetch(b + n->Size - 1);
+                // Its role too: the table of roles is larger than the cache, and each path
+                // looks up a slot far from the last one.
+                if (R.OpRolesBuilt) __builtin_prefetch(R.OpRoles.data() + OpRoleHome(R, n));
             }
         }
         NcObjectOut(R, p, Pass);

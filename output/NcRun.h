@@ -376,6 +376,14 @@ struct TNcRun {
     } FeedWords[2];
     TNcNumber LastX, LastY, LastZ;  // texts of the last move as written; cleared: none yet
     TNcNumber ArcI, ArcJ;           // room for the centre words of the arc being written
+    // The texts of the last two heights asked for (by their bits, Set): a program goes up
+    // to the clearance height and down to the pass depth for every path.
+    struct TZText {
+        bool Set = false;
+        Extended Z = 0;
+        TNcNumber Text;
+    } ZTexts[2];
+    uint8_t ZTextNext = 0;  // the one made over next
     // The point LastX and LastY were written for (Set), so an arc starting there takes
     // its written start from them.
     struct TMoveFrom {
