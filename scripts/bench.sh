@@ -2,11 +2,21 @@
 # Performance: builds the benchmarks in a Release build (build/release), runs every one
 # of them and prints, per family and size, our time, the peer's or floor's time, the
 # ratio against its goal and the growth exponent k between consecutive sizes
-# (time ~ size^k). Red: an exponent above 1.15 (except on reference runs, the counter
-# "reference": a plain algorithm kept to check results) or a ratio above its goal. Never part of
-# CI and never fails on figures; the machine may be shared, so read noisy rows twice.
+# (time ~ size^k). Red: a ratio above its goal, or an exponent above 1.15 on a step the
+# growth goal covers (from 10k up; for a family that stops below, its last step), except
+# on reference runs (the counter "reference": a plain algorithm kept to check results).
+# Never part of CI and never fails on figures.
+#
+# The machine may be shared: a loaded moment must not land on one size only. Every
+# program runs each case in BENCH_ROUNDS rounds, the rounds of all its cases shuffled
+# together (size a, c, b, a, b, c, ...: Google Benchmark's random interleaving), and the
+# DXF side by side runs its sizes in turn in fresh processes, round after round. A
+# case's time is the best of its rounds, our side and the peer's each (other load only
+# ever adds time, and every size gets the same rounds); a ratio of ours to the peer is
+# the best of ours over the best of the peer's.
 #   BENCH_FILTER=regex   only the benchmarks whose name matches (Google Benchmark filter)
 #   BENCH_ONLY="nc job"  only these programs (bench_<name>)
+#   BENCH_ROUNDS=n       rounds of every case (default 3)
 #   BUILD_JOBS=n         build parallelism (default 2)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -27,29 +37,36 @@ cmake --build "$BUILD" -j "${BUILD_JOBS:-2}" "${targets[@]}" >/dev/null || { ech
 rm -rf "$OUT" && mkdir -p "$OUT"
 export QT_QPA_PLATFORM=offscreen
 FILTER=${BENCH_FILTER:-.}
-run() {  # program, output name, filter
+ROUNDS=${BENCH_ROUNDS:-3}
+run() {  # program, output name, filter, rounds
     echo "running $1 ($3)" >&2
     "$BUILD/bench/$1" --benchmark_filter="$3" --benchmark_format=console \
+        --benchmark_repetitions="$4" --benchmark_enable_random_interleaving=true \
         --benchmark_out="$OUT/$2.json" --benchmark_out_format=json >"$OUT/$2.log" 2>&1 ||
         echo "  $1 reported a problem: see $OUT/$2.log" >&2
 }
 for p in "${PROGRAMS[@]}"; do
     if [ "$p" = bench_dxf ]; then
-        # Each size of the side by side in a fresh process: no size reads on a heap the
-        # previous one warmed.
-        run "$p" "$p" "BM_DxfImport"
-        for n in 10000 100000 1000000; do run "$p" "${p}_side_$n" "BM_DxfSideBySide/$n\$"; done
+        run "$p" "$p" "BM_DxfImport" "$ROUNDS"
+        # Each size of the side by side in a fresh process (no size reads on a heap the
+        # previous one warmed), the sizes in turn, round after round.
+        for r in $(seq "$ROUNDS"); do
+            for n in 10000 100000 1000000; do run "$p" "${p}_side_${n}_$r" "BM_DxfSideBySide/$n\$" 1; done
+        done
         continue
     fi
-    run "$p" "$p" "$FILTER"
+    run "$p" "$p" "$FILTER" "$ROUNDS"
 done
 /usr/bin/python3 - "$OUT" <<'PY'
-import glob, json, math, os, re, sys
+import glob, json, math, os, re, statistics, sys
 
 RED, GREEN, END = "\033[31m", "\033[32m", "\033[0m"
 if not sys.stdout.isatty():
     RED = GREEN = END = ""
 KMAX = 1.15
+# The growth goal covers the steps from this size up (a family stopping below it: its
+# last step). Steps below are shown, not judged: a millisecond's noise moves them most.
+KFROM = 10000
 # Goals of the ratios ours / peer, by family name and counter.
 GOALS = [
     (r"^BM_JobOpenVsDxf", "ratio", 1.0),
@@ -62,17 +79,22 @@ GOALS = [
 ]
 RATIOS = ["ratio", "ours/dxflib", "first_ratio", "zoom_ratio", "move_ratio", "move_per_build"]
 PEERS = ["dxf_ms", "write_ms", "floor_ms", "clip_ms", "clipper_ms", "first_floor_ms"]
+# Ratios of two times a case reports (numerator, denominator; None: our time, the
+# peer's): over rounds, the best of the one over the best of the other.
+PAIRS = {"ratio": (None, None), "ours/dxflib": (None, None), "first_ratio": ("first_ms", "first_floor_ms")}
 
-rows = {}
+runs = {}  # family -> size -> one dict per round
+errors = set()
 for f in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
     try:
         data = json.load(open(f))
     except Exception:
         continue
     for b in data.get("benchmarks", []):
-        if b.get("run_type") != "iteration" or b.get("error_occurred"):
-            if b.get("error_occurred"):
-                print(f"{RED}{b['name']}: {b.get('error_message')}{END}")
+        if b.get("error_occurred"):
+            errors.add(f"{b['name']}: {b.get('error_message')}")
+            continue
+        if b.get("run_type") != "iteration":
             continue
         parts = b["name"].split("/")
         args = [p for p in parts[1:] if re.fullmatch(r"\d+", p)]
@@ -87,9 +109,36 @@ for f in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
         if "ours_s" in b:
             ours = b["ours_s"] * 1e3
         peer = next((b[p] for p in PEERS if p in b), b.get("dxflib_s", 0) * 1e3 or None)
-        ratios = {r: b[r] for r in RATIOS if r in b and b[r]}
-        extra = {k: b[k] for k in ("loops", "clip_loops", "loops_equal", "reference") if k in b}
-        rows.setdefault(family, []).append((size, ours, peer, ratios, extra))
+        runs.setdefault(family, {}).setdefault(size, []).append(dict(b, _ours=ours, _peer=peer))
+
+def merge(reps):
+    """One row of a case's rounds: best times, ratios of best times, counts of all."""
+    ours = min(r["_ours"] for r in reps)
+    peers = [r["_peer"] for r in reps if r["_peer"]]
+    peer = min(peers) if len(peers) == len(reps) else None
+    ratios = {}
+    for name in RATIOS:
+        vals = [r[name] for r in reps if r.get(name)]
+        if len(vals) != len(reps):
+            continue
+        num, den = PAIRS.get(name, (False, False))
+        if num is None:
+            a = [r["_ours"] for r in reps]
+            d = [r["_peer"] or 0 for r in reps]
+        elif num:
+            a = [r.get(num, 0) for r in reps]
+            d = [r.get(den, 0) for r in reps]
+        # Only where every round's ratio is that quotient; otherwise the middle round's.
+        if num is not False and all(x > 0 for x in d) and all(abs(v - x / y) <= 1e-3 * v for v, x, y in zip(vals, a, d)):
+            ratios[name] = min(a) / min(d)
+        else:
+            ratios[name] = statistics.median(vals)
+    extra = {
+        "reference": any(r.get("reference") for r in reps),
+        "loops_differ": [(int(r["loops"]), int(r["clip_loops"])) for r in reps
+                         if r.get("loops_equal") == 0 or ("clip_loops" in r and r["clip_loops"] != r.get("loops"))],
+    }
+    return ours, peer, ratios, extra, len(reps)
 
 def goal_of(family, counter):
     for pat, c, g in GOALS:
@@ -97,11 +146,17 @@ def goal_of(family, counter):
             return g
     return None
 
+for e in sorted(errors):
+    print(f"{RED}{e}{END}")
 reds = 0
 print(f"{'family':58} {'size':>8} {'ours ms':>10} {'peer ms':>10}  {'ratio (goal)':24} {'k':>6}")
-for family in sorted(rows):
+for family in sorted(runs):
+    sizes = sorted(runs[family])
+    # The steps the growth goal judges: from KFROM up, or the last one below.
+    judged_from = min(KFROM, sizes[-2]) if len(sizes) >= 2 else KFROM
     prev = None
-    for size, ours, peer, ratios, extra in sorted(rows[family]):
+    for size in sizes:
+        ours, peer, ratios, extra, n = merge(runs[family][size])
         cells = []
         for r, v in ratios.items():
             g = goal_of(family, r)
@@ -109,8 +164,9 @@ for family in sorted(rows):
             if g and v > g:
                 text, reds = f"{RED}{text}{END}", reds + 1
             cells.append(text)
-        if extra.get("loops_equal") == 0 or ("clip_loops" in extra and extra["clip_loops"] != extra.get("loops")):
-            cells.append(f"{RED}loops {int(extra['loops'])} vs {int(extra['clip_loops'])}{END}")
+        if extra["loops_differ"]:
+            ours_l, clip_l = extra["loops_differ"][0]
+            cells.append(f"{RED}loops {ours_l} vs {clip_l}{END}")
             reds += 1
         k = ""
         if prev and prev[0] > 0 and size > prev[0] and prev[1] > 0 and ours > 0:
@@ -118,10 +174,15 @@ for family in sorted(rows):
             k = f"{kv:6.2f}"
             # A reference run (the plain algorithm a result is checked against, quadratic
             # by design) shows its growth but is no goal of ours.
-            if kv > KMAX and not extra.get("reference"):
-                k, reds = f"{RED}{k}{END}", reds + 1
+            if kv > KMAX and not extra["reference"]:
+                if prev[0] >= judged_from:
+                    k, reds = f"{RED}{k}{END}", reds + 1
+                else:
+                    k += "*"
         peer_text = f"{peer:10.3f}" if peer else f"{'':10}"
         print(f"{family[:58]:58} {size:8d} {ours:10.3f} {peer_text}  {' '.join(cells):24} {k:>6}")
         prev = (size, ours)
-print(f"\n{reds} red mark(s): growth exponent above {KMAX} or a ratio above its goal.")
+print(f"\nTimes: the best of each case's rounds. k*: above {KMAX} on a step below {KFROM}, which the growth goal")
+print("does not cover.")
+print(f"{reds} red mark(s): growth exponent above {KMAX} or a ratio above its goal.")
 PY
