@@ -204,11 +204,14 @@ void TEnPline::Join(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
         return p && p->Type == ObjPline && (p->Flags & FlagSelected) && (Layer == 0 || p->Layer == Layer) &&
                PlineSegCount(p) > 0;
     };
-    // Candidates by end point: ends within tol of each other share or neighbour a cell.
+    // Candidates by end point: the cells that the box of a point +- tol meets hold every
+    // end within tol of it; cells of 2.5 tol make that two across at most, each way.
     // Records are numbered in list order; a join keeps A's place and number.
     std::vector<TObjHeader*> rec;
     for (TObjHeader* p = StartAdr; p; p = p->Next) rec.push_back(p);
-    offs::TPtGrid grid(tol > CoordTol ? tol : CoordTol);
+    const Extended reach = (tol > CoordTol ? tol : CoordTol) + CoordTol;
+    offs::TPtGrid grid(2.5L * reach);
+    grid.Reserve(2 * rec.size());
     for (size_t k = 0; k < rec.size(); ++k)
         if (takes(rec[k])) {
             grid.Add(StartPt(rec[k]), int32_t(k));
@@ -223,8 +226,8 @@ void TEnPline::Join(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
         for (bool joined = true; joined;) {
             joined = false;
             cand.clear();
-            grid.Near(A.StartPt(), [&](int32_t k) { cand.push_back(k); });
-            grid.Near(A.EndPt(), [&](int32_t k) { cand.push_back(k); });
+            grid.NearBox(A.StartPt(), reach, [&](int32_t k) { cand.push_back(k); });
+            grid.NearBox(A.EndPt(), reach, [&](int32_t k) { cand.push_back(k); });
             std::sort(cand.begin(), cand.end());
             cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
             for (int32_t kb : cand) {
@@ -243,8 +246,9 @@ void TEnPline::Join(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
                 }
                 A.Append(B, StartAdr, EndAdr);
                 A.Head->Flags |= FlagSelected;
+                // The chain's new ends need no entry: a partner is looked for only
+                // among later records, and no later chain looks back at this one.
                 rec[size_t(kb)] = nullptr;
-                grid.Add(A.EndPt(), int32_t(ia));
                 joined = true;
                 break;
             }

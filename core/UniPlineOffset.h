@@ -97,7 +97,7 @@ class TPtGrid {
 public:
     explicit TPtGrid(Extended Cell = 1e-3L) : CellSize(Cell) {}
     void Add(const Osy& P, int32_t Id) {
-        if (2 * (Entries.size() + 1) > Head.size()) Rehash(Head.empty() ? 64 : 2 * Head.size());
+        if (2 * (Entries.size() + 1) > Buckets.size()) Rehash(Buckets.empty() ? 64 : 2 * Buckets.size());
         Entries.push_back({Key(Cell(P.x), Cell(P.y)), Id, -1});
         Link(int32_t(Entries.size() - 1));
     }
@@ -112,10 +112,23 @@ public:
     // points SamePt to P, mostly a single cell.
     template <class F>
     void NearPt(const Osy& P, F&& Visit) const {
-        const int64_t x1 = Cell(P.x - CoordTol), x2 = Cell(P.x + CoordTol);
-        const int64_t y1 = Cell(P.y - CoordTol), y2 = Cell(P.y + CoordTol);
+        NearBox(P, CoordTol, Visit);
+    }
+    // Every id stored in the cells that the box P +- R meets: a superset of the points
+    // within R of P in x and in y; one to four cells when R is below half a cell.
+    template <class F>
+    void NearBox(const Osy& P, Extended R, F&& Visit) const {
+        const int64_t x1 = Cell(P.x - R), x2 = Cell(P.x + R);
+        const int64_t y1 = Cell(P.y - R), y2 = Cell(P.y + R);
         for (int64_t cx = x1; cx <= x2; ++cx)
             for (int64_t cy = y1; cy <= y2; ++cy) VisitCell(Key(cx, cy), Visit);
+    }
+    // Room for N points without a rehash on the way.
+    void Reserve(size_t N) {
+        Entries.reserve(N);
+        size_t b = Buckets.empty() ? 64 : Buckets.size();
+        while (b < 2 * N) b *= 2;
+        if (b > Buckets.size()) Rehash(b);
     }
 
 private:
@@ -125,7 +138,10 @@ private:
     };
     Extended CellSize;
     std::vector<TEntry> Entries;
-    std::vector<int32_t> Head, Tail;  // per bucket: its first and last entry, or -1
+    struct TBucket {
+        int32_t Head = -1, Tail = -1;  // its first and last entry, or -1
+    };
+    std::vector<TBucket> Buckets;  // both ends side by side: an addition reads one place
     int64_t Cell(Extended v) const {
         const Extended c = v / CellSize;
         if (!(c > -1e18L && c < 1e18L)) return 0;  // far or undefined points share cell 0
@@ -140,18 +156,26 @@ private:
     // Exact for cells within +-2^31 (coordinates within 2000 km); beyond, cells may
     // share a key, which only widens the superset.
     static uint64_t Key(int64_t x, int64_t y) { return (uint64_t(x) << 32) ^ (uint64_t(y) & 0xFFFFFFFFull); }
-    size_t Bucket(uint64_t K) const { return size_t((K * 0x9E3779B97F4A7C15ull) >> 32) & (Head.size() - 1); }
+    // The cells of a block of 4 x 4 take 16 neighbouring buckets, the blocks are spread
+    // by a hash: the cells of one visit mostly share a cache line. Scattered over a
+    // large table, every cell of a visit cost a miss of its own once the table outgrew
+    // the caches.
+    size_t Bucket(uint64_t K) const {
+        const uint64_t block = (K >> 2) & ~uint64_t(0xC0000000);  // both cell numbers without their last 2 bits
+        const uint64_t within = ((K >> 30) & 0xC) | (K & 0x3);
+        return size_t((((block * 0x9E3779B97F4A7C15ull) >> 32) << 4) | within) & (Buckets.size() - 1);
+    }
     void Link(int32_t E) {
         const size_t b = Bucket(Entries[size_t(E)].Key);
-        if (Tail[b] < 0)
-            Head[b] = E;
+        TBucket& k = Buckets[b];
+        if (k.Tail < 0)
+            k.Head = E;
         else
-            Entries[size_t(Tail[b])].Next = E;
-        Tail[b] = E;
+            Entries[size_t(k.Tail)].Next = E;
+        k.Tail = E;
     }
-    void Rehash(size_t Buckets) {
-        Head.assign(Buckets, -1);
-        Tail.assign(Buckets, -1);
+    void Rehash(size_t Count) {
+        Buckets.assign(Count, TBucket{});
         for (size_t e = 0; e < Entries.size(); ++e) {
             Entries[e].Next = -1;
             Link(int32_t(e));
@@ -159,8 +183,8 @@ private:
     }
     template <class F>
     void VisitCell(uint64_t K, F& Visit) const {
-        if (Head.empty()) return;
-        for (int32_t e = Head[Bucket(K)]; e >= 0; e = Entries[size_t(e)].Next)
+        if (Buckets.empty()) return;
+        for (int32_t e = Buckets[Bucket(K)].Head; e >= 0; e = Entries[size_t(e)].Next)
             if (Entries[size_t(e)].Key == K) Visit(Entries[size_t(e)].Id);
     }
 };

@@ -123,6 +123,27 @@ TEST_F(PlineJoinTest, SameAsJoiningRecordByRecordOnRandomInput) {
     }
 }
 
+// Two pieces whose ends lie a hair within JoinTol apart, or a hair beyond it, in every
+// direction and at points stepped across several cells of the end-point search: they
+// join exactly when within.
+TEST_F(PlineJoinTest, EndsJoinExactlyWithinTheToleranceWhereverTheyLie) {
+    const Extended tol = Glob.JoinTol;
+    const Osy dirs[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.6L, 0.8L}, {-0.8L, 0.6L}, {-0.6L, -0.8L}};
+    for (const Extended gap : {tol * 0.999L, tol * 1.001L})
+        for (const Osy& d : dirs)
+            for (int step = 0; step < 60; ++step) {
+                const Osy e{5 + step * tol * 0.13L, -3 - step * tol * 0.17L};
+                const Osy s{e.x + gap * d.x, e.y + gap * d.y};
+                for (TObjHeader* p : {Poly({{0, 0}, e}), Poly({s, {8, 8}})}) {
+                    p->Flags |= FlagSelected;
+                    Add(p);
+                }
+                EnPline.Join(0, L, LE);
+                ASSERT_EQ(Count(L), gap < tol ? 1 : 2) << "gap " << double(gap) << " step " << step;
+                FreeObjList(L, LE);
+            }
+}
+
 // A chain of 2000 pieces listed so that every other partner meets the growing chain
 // at its start, reversed: one record, the pieces in order.
 TEST_F(PlineJoinTest, LongChainGrowingAtBothEnds) {
