@@ -28,6 +28,7 @@ template <bool Indexed>
 void BM_Sort(benchmark::State& state) {
     ResetAllState();
     const int n = int(state.range(0));
+    bool checked = false;
     for (auto _ : state) {
         state.PauseTiming();
         TObjHeader *s = nullptr, *e = nullptr;
@@ -36,8 +37,11 @@ void BM_Sort(benchmark::State& state) {
         if (Indexed) SortLayer(1, s, e, {0, 0}, {false, false, true});
         else PlainScanSort(1, s, e, true);
         state.PauseTiming();
-        if (n <= 10000) {
-            // The same drawing through the other sort: the orders must agree.
+        if (n <= 10000 && !checked) {
+            // The same drawing through the other sort, once: the orders must agree. (In
+            // every iteration, the scan's seconds would stand beside each few
+            // milliseconds timed.)
+            checked = true;
             TObjHeader *rs = nullptr, *re = nullptr;
             Scatter(n, rs, re);
             if (Indexed) PlainScanSort(1, rs, re, true);
