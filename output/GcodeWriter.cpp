@@ -90,19 +90,26 @@ public:
 private:
     // The usual line number: one more than the last one, whose last digit is below 9,
     // and a prefix of at most 32 bytes. The digit is counted on by adding 1 to the word
-    // that holds it, and the prefix is copied in whole words. False for the rest.
+    // that holds it, and the prefix is copied in whole words. False for the rest. The
+    // prefix is read, counted on and stored as two 16-byte pieces held in registers: a
+    // word changed in memory and read back at once in a wider piece would wait for the
+    // store to be written, on every line of the program.
     [[gnu::always_inline]] bool NextNumber() {
         static_assert(sizeof R.NumberText >= 32);
         if (R.NumberOf < 0 || R.NumberOf + 1 != R.LineCounter || R.PrefixLen > 32) return false;
         const unsigned at = unsigned(R.DigitsAt) + R.NumberLen - 1;
-        uint64_t words[4];
-        std::memcpy(words, R.NumberText, sizeof words);
-        uint64_t& w = words[at / 8];
-        const unsigned shift = 8 * (at % 8);
-        if (((w >> shift) & 0xFF) >= '9') return false;
-        w += uint64_t(1) << shift;
-        std::memcpy(R.NumberText, words, sizeof words);
-        std::memcpy(P, words, sizeof words);
+        if (static_cast<unsigned char>(R.NumberText[at]) >= '9') return false;
+        const uint64_t add = uint64_t(1) << (8 * (at % 8));
+        const unsigned word = at / 8;
+        auto* text = reinterpret_cast<__m128i*>(R.NumberText);
+        const __m128i lo = _mm_add_epi64(_mm_loadu_si128(text),
+                                         _mm_set_epi64x(int64_t(word == 1 ? add : 0), int64_t(word == 0 ? add : 0)));
+        const __m128i hi = _mm_add_epi64(_mm_loadu_si128(text + 1),
+                                         _mm_set_epi64x(int64_t(word == 3 ? add : 0), int64_t(word == 2 ? add : 0)));
+        _mm_storeu_si128(text, lo);
+        _mm_storeu_si128(text + 1, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(P), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(P + 16), hi);
         P += R.PrefixLen;
         R.NumberOf = R.LineCounter;
         return true;
@@ -537,7 +544,13 @@ template <class P>
     }
     last.Set = true;
     CopyXY(last.From, E);
-    last.Steps = Es;
+    // Field by field: Es was just put together a field at a time, and a copy of the whole
+    // would read it back in one piece and wait for those stores.
+    last.Steps.Quick = Es.Quick;
+    last.Steps.NegX = Es.NegX;
+    last.Steps.NegY = Es.NegY;
+    last.Steps.X = Es.X;
+    last.Steps.Y = Es.Y;
     return start;
 }
 

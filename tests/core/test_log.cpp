@@ -1,6 +1,9 @@
+#include <ctime>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,37 @@ TEST_F(LogTest, LineCarriesTimeStampAndTextAsPassed) {
     EXPECT_EQ(LogLastText(), "Sys:ComMove Start");
     EXPECT_EQ(LogWriteIndex(), 1);
     EXPECT_EQ(static_cast<int>(LogRing().size()), DefaultLogLength);
+}
+
+// Lines logged one right after another for a while (long enough for the log to take the
+// time of most of them without the clock) each carry the clock's time of their own
+// moment: no earlier than the clock read just before, no later than the one just after.
+TEST_F(LogTest, EveryStampIsTheClockOfItsMoment) {
+    const auto now = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        tm t{};
+        localtime_r(&ts.tv_sec, &t);
+        char b[16];
+        std::snprintf(b, sizeof b, "%02d:%02d:%02d.%03d", t.tm_hour, t.tm_min, t.tm_sec, int(ts.tv_nsec / 1000000));
+        return std::string(b);
+    };
+    SetLogLength(2);
+    std::string first = now(), before, after;
+    int lines = 0, late = 0;
+    std::set<std::string> stamps;
+    while (stamps.size() < 60 && lines < 5000000) {
+        before = now();
+        WriteLog("Out:Pline End");
+        after = now();
+        const std::string stamp = LogNewestLines(1).back().substr(1, 12);
+        ++lines;
+        stamps.insert(stamp);
+        // Across midnight the texts do not order.
+        if (before <= after && !(before <= stamp && stamp <= after)) ++late;
+    }
+    EXPECT_EQ(late, 0) << "of " << lines << " lines, from " << first;
+    EXPECT_GE(stamps.size(), 60u);
 }
 
 TEST_F(LogTest, RingWrapsAndFileListsOldestFirst) {
