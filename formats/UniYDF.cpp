@@ -108,16 +108,6 @@ public:
         }
         P = Buf.get();
         Pad.append(WordRoom, ' ');
-        // The layer lines' texts, once for all records.
-        static const std::string none;
-        for (int la = 0; la < 256; ++la) {
-            TLayerText& t = LayerTexts[la];
-            const std::string& name = la <= LayerCount ? Glob.TabLayer[la].Name : none;
-            t.Long = name.size() + 6 > sizeof t.Short ? &name : nullptr;
-            t.Len = uint32_t(name.size() + 6);
-            std::memcpy(t.Short, "Layer=", 6);
-            if (!t.Long) std::memcpy(t.Short + 6, name.data(), name.size());
-        }
     }
 
     // The finished lines (without Lines), handed over without a copy.
@@ -143,11 +133,12 @@ private:
     // Room kept beyond a record: for the fixed-size stores past a line's end.
     static constexpr size_t TailRoom = LineRoom + 2 * WordRoom;
 
-    // "Layer=" and a layer's name: a short one stored whole from here.
+    // "Layer=" and a layer's name: a short one stored whole from here (its bytes past
+    // the name are never read as the record's).
     struct TLayerText {
-        char Short[32] = {};
-        uint32_t Len = 0;
-        const std::string* Long = nullptr;  // a name too long for Short
+        char Short[32];
+        uint32_t Len;
+        const std::string* Long;  // a name too long for Short
     };
     // The indent of one depth: stored as one word when short.
     struct TIndent {
@@ -172,7 +163,27 @@ private:
     size_t Cap = 0;
     char* P = nullptr;    // where the text goes on between records
     size_t Reserved = 0;  // the room the record being made asked for
+    // The layer lines' texts, each made when a record first asks for it: a text is made
+    // for every record of the clipboard and for every batch of a save, and most drawings
+    // use a few of the 256 layers.
     TLayerText LayerTexts[256];
+    uint64_t LayerMade[4] = {};  // bit la: LayerTexts[la] is made
+
+    const TLayerText& LayerText(uint8_t La) {
+        TLayerText& t = LayerTexts[La];
+        uint64_t& made = LayerMade[La / 64];
+        const uint64_t bit = uint64_t(1) << (La % 64);
+        if (made & bit) [[likely]]
+            return t;
+        static const std::string none;
+        const std::string& name = La <= LayerCount ? Glob.TabLayer[La].Name : none;
+        t.Long = name.size() + 6 > sizeof t.Short ? &name : nullptr;
+        t.Len = uint32_t(name.size() + 6);
+        std::memcpy(t.Short, "Layer=", 6);
+        if (!t.Long) std::memcpy(t.Short + 6, name.data(), name.size());
+        made |= bit;
+        return t;
+    }
 
     // Room for Need bytes, the first Keep of them kept.
     void Grow(size_t Keep, size_t Need) {
@@ -256,7 +267,7 @@ private:
     }
     char* Layer(char* At, size_t Depth, const TObjHeader* Obj) {
         At = IndentOf(Depth).Put(At);
-        const TLayerText& t = LayerTexts[Obj->Layer];
+        const TLayerText& t = LayerText(Obj->Layer);
         if (!t.Long) {
             std::memcpy(At, t.Short, sizeof t.Short);
             At += t.Len;
@@ -265,7 +276,7 @@ private:
         }
         return End(At);
     }
-    size_t LayerRoom(const TObjHeader* Obj) const { return LayerTexts[Obj->Layer].Len; }
+    size_t LayerRoom(const TObjHeader* Obj) { return LayerText(Obj->Layer).Len; }
 
     // " x=.. y=.." (and " z=..").
     char* Coords(char* At, const Osy& Pt) {

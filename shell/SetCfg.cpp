@@ -159,9 +159,9 @@ namespace {
 // whenever a job is saved.
 void WriteBlock(bool Pack, TCfgOut& out) {
     // Each key's line starts with the same text: made once.
-    static const std::vector<std::string> starts = [] {
-        std::vector<std::string> v;
-        for (const TCfgKey& k : CfgKeys()) v.push_back("  " + k.Key + "=");
+    static const std::vector<TCfgWord> starts = [] {
+        std::vector<TCfgWord> v;
+        for (const TCfgKey& k : CfgKeys()) v.emplace_back("  " + k.Key + "=");
         return v;
     }();
     out.Add("SETUP", 5);
@@ -176,7 +176,7 @@ void WriteBlock(bool Pack, TCfgOut& out) {
         if (k.WriteLines) {
             k.WriteLines(Pack, out);
         } else {
-            out.Add(starts[i]);
+            starts[i].AddTo(out);
             k.Write(out);
             out.EndLine();
         }

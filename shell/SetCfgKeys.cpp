@@ -26,17 +26,14 @@ void AppendBool(TCfgOut& o, bool b) {
     if (b) o.Add("TRUE", 4);
     else o.Add("FALSE", 5);
 }
+// Numbers are written where they end up, not copied there from the stack.
 void AppendInt(TCfgOut& o, int32_t v) {
-    char buf[16];
-    o.Add(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+    char* const at = o.Space(16);
+    o.Took(size_t(std::to_chars(at, at + 16, v).ptr - at));
 }
-void AppendReal(TCfgOut& o, long double v) {
-    char buf[CfgRealRoom];
-    o.Add(buf, CfgRegionalRealChars(v, buf));
-}
+void AppendReal(TCfgOut& o, long double v) { o.Took(CfgRegionalRealChars(v, o.Space(CfgRealRoom))); }
 void AppendFileReal(TCfgOut& o, Extended v) {
-    char buf[ExtCharsRoom];
-    if (const size_t n = ExtToChars(v, buf)) o.Add(buf, n);
+    if (const size_t n = ExtToChars(v, o.Space(ExtCharsRoom))) o.Took(n);
     else o.Add(ExtToStr(v));
 }
 bool ReadBool(std::string_view v) {
@@ -257,41 +254,39 @@ void AddPackedLayerName(TCfgOut& out, const std::string& name) {
 // Appended line by line, each made in place (68 layers, four lines each unpacked), each
 // line's start made once.
 void LayerLines(bool pack, TCfgOut& out) {
-    struct TStarts {
-        std::string Packed, Name, Show, Color, Apply;
-    };
-    static const std::array<TStarts, LayerCount + 1> starts = [] {
-        std::array<TStarts, LayerCount + 1> a;
+    static const std::array<std::array<TCfgWord, 5>, LayerCount + 1> starts = [] {
+        std::array<std::array<TCfgWord, 5>, LayerCount + 1> a{};
         for (int n = 1; n <= LayerCount; ++n) {
             const std::string s = "  Layer" + std::to_string(n);
-            a[size_t(n)] = {s + "=", s + "Name=", s + "Show=", s + "Color=", s + "Apply="};
+            a[size_t(n)] = {TCfgWord(s + "="), TCfgWord(s + "Name="), TCfgWord(s + "Show="), TCfgWord(s + "Color="),
+                            TCfgWord(s + "Apply=")};
         }
         return a;
     }();
     for (int n = 1; n <= LayerCount; ++n) {
         const TLayer& l = Glob.TabLayer[n];
-        const TStarts& st = starts[size_t(n)];
+        const std::array<TCfgWord, 5>& st = starts[size_t(n)];
         if (pack) {
-            out.Add(st.Packed);
+            st[0].AddTo(out);
             AddPackedLayerName(out, l.Name);
-            // ",show,colour,apply" made on the stack and added at once.
-            char b[32];
+            // ",show,colour,apply" made where it ends up.
+            char* const b = out.Space(32);
             std::memcpy(b, l.Show ? ",1," : ",0,", 3);
             char* end = std::to_chars(b + 3, b + 16, int32_t(l.Color)).ptr;
             std::memcpy(end, l.Apply ? ",1" : ",0", 2);
-            out.Add(b, size_t(end + 2 - b));
+            out.Took(size_t(end + 2 - b));
             out.EndLine();
         } else {
-            out.Add(st.Name);
+            st[1].AddTo(out);
             out.Add(Utf8ToCp1250(l.Name));
             out.EndLine();
-            out.Add(st.Show);
+            st[2].AddTo(out);
             AppendBool(out, l.Show);
             out.EndLine();
-            out.Add(st.Color);
+            st[3].AddTo(out);
             AppendInt(out, int32_t(l.Color));
             out.EndLine();
-            out.Add(st.Apply);
+            st[4].AddTo(out);
             AppendBool(out, l.Apply);
             out.EndLine();
         }

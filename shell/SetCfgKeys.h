@@ -28,6 +28,21 @@ public:
         Used += N;
     }
     void Add(std::string_view S) { Add(S.data(), S.size()); }
+    // A piece of at most WordRoom characters kept padded to WordRoom: copied in that
+    // fixed length, which the compiler makes a few moves, and the end moved back to the
+    // piece's own (the room past it is written over by what follows).
+    static constexpr size_t WordRoom = 32;
+    void AddWord(const char* Padded, size_t N) {
+        if (Used + WordRoom > Room) Grow(WordRoom);
+        std::memcpy(Buf.get() + Used, Padded, WordRoom);
+        Used += N;
+    }
+    // Room for N characters written in place; Took(n) keeps the first n of them.
+    char* Space(size_t N) {
+        if (Used + N > Room) Grow(N);
+        return Buf.get() + Used;
+    }
+    void Took(size_t N) { Used += N; }
     void EndLine() {
         if (!CrLf) return Ends.push_back(Used);
         // Stored, not copied: every line ends here.
@@ -62,6 +77,25 @@ private:
     size_t Room;
     size_t Used = 0;
     std::vector<size_t> Ends;
+};
+
+// A fixed piece of the block (a line's start: indent, key, "="), kept padded so that it
+// is added in one fixed length; a longer one is added as it stands.
+struct TCfgWord {
+    char Text[TCfgOut::WordRoom] = {};
+    std::string Long;  // the piece when longer than a word
+    size_t Size = 0;
+    TCfgWord() = default;
+    explicit TCfgWord(std::string_view S) : Size(S.size()) {
+        if (S.size() <= sizeof Text) std::memcpy(Text, S.data(), S.size());
+        else Long.assign(S);
+    }
+    void AddTo(TCfgOut& Out) const {
+        if (Long.empty()) [[likely]]
+            Out.AddWord(Text, Size);
+        else
+            Out.Add(Long);
+    }
 };
 
 class TEdit;
