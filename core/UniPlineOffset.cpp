@@ -366,7 +366,12 @@ bool CleanRaw(TObjHeader*& S, TObjHeader*& E, TObjHeader* Src, Extended Dist, bo
     }
     if (Kind != TRawKind::Open && S == raw && S == E && !EnPline.OpenPline(S) && RawLoopSound(S, Src, Dist, Kind))
         return true;
-    offs::PlineTrunc(S, E, AllPairs);
+    if (!offs::PlineTrunc(S, E, AllPairs)) {
+        // Uncut pieces would make a path that is wrong somewhere: no offset, which the
+        // callers report as they report every offset that fails.
+        FreeObjList(S, E);
+        return false;
+    }
     offs::DropPiecesTouchingVertices(S, E, Src, AllPairs);
     offs::DropPiecesNear(S, E, Src, Dist, AllPairs);
     return S != nullptr;

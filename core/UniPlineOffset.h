@@ -50,7 +50,9 @@ inline constexpr Extended MicroLoopSize = 1e-4L;
 // vertex (offset curves meeting almost tangentially) are both cut back to that
 // crossing, so the hair-thin loop between the two crossings goes.
 void ExciseMicroLoops(TObjHeader*& StartAdr, TObjHeader*& EndAdr);
-void PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs);
+// Splits the list at mutual crossings. False (logged) when the splits allowed ran out
+// first: crossings are then left unsplit.
+bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs);
 // Deletes every piece that has a point (start or segment end) equal to a point of Src.
 void DropPiecesTouchingVertices(TObjHeader*& StartAdr, TObjHeader*& EndAdr, const TObjHeader* Src, bool AllPairs);
 // Deletes every closed piece smaller than MicroLoopSize across: two offset curves meeting

@@ -13,6 +13,7 @@
 
 #include "core/Builder.h"
 #include "core/UniGeom.h"
+#include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPlineIndex.h"
 #include "core/UniPlineOffset.h"
@@ -208,7 +209,7 @@ private:
 
 }  // namespace
 
-void PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
+bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
     std::vector<TObjHeader*> recs = TakeList(StartAdr, EndAdr);
     TTruncEntries E;
     // Splits allowed: a bound against endless splitting of degenerate input. A few per
@@ -221,7 +222,7 @@ void PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
         budget += 8 * int64_t(PlineSegCount(r));
     }
     const size_t given = E.Items.size();
-    bool widened = false;
+    bool widened = false, spent = false;
     auto widen = [&]() {
         widened = true;
         std::vector<TIdxBox> boxes;
@@ -258,6 +259,7 @@ void PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
         int32_t s1, s2;
         Osy X;
         if (budget <= 0 && !widened) widen();
+        spent = spent || budget <= 0;
         if (budget <= 0 || !CrossItems(*E.Items[size_t(r)], *E.Items[size_t(p)], AllPairs, s1, s2, X)) return 0;
         const TObjHeader* rr = E.Items[size_t(r)]->Rec;
         const TObjHeader* pp = E.Items[size_t(p)]->Rec;
@@ -312,6 +314,9 @@ void PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
     }
     StartAdr = rs;
     EndAdr = re;
+    // Pieces that still cross are left as they are: said, never passed off as done.
+    if (spent) WriteLog("Err:FAILED PlineTrunc, too many crossings");
+    return !spent;
 }
 
 namespace {

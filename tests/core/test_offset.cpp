@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/UniLog.h"
 #include "core/UniPlineOffset.h"
 #include "test_offset_shapes.h"
 #include "test_pline_util.h"
@@ -343,6 +344,34 @@ TEST_F(OffsetTest, IndexedCleanUpEqualsAllPairs) {
         FreeObjList(b, be);
     }
     EXPECT_GT(nonEmpty, 12);
+}
+
+// Seven lines and arcs that cross within a few thousandths of a millimetre of one point:
+// the splits run out before the crossings do. The cut that is left undone is said, and
+// taken as done by no one; three of them alone are cut without a word.
+TEST_F(OffsetTest, TruncThatRunsOutOfSplitsSaysSo) {
+    const struct {
+        Osy S, E;
+        Extended Alfa;
+    } Curves[] = {
+        {{28.48818517826L, 36.97562100086L}, {53.06506797764L, 44.5776341653L}, 0},
+        {{28.28305541154L, 36.91503408598L}, {53.27020043775L, 44.63822157192L}, 1.4556780555776764885L},
+        {{30.82512613502L, 37.69825734664L}, {50.72812768212L, 43.85499709938L}, 0},
+        {{32.68375172117L, 42.01061011106L}, {48.86950356397L, 39.54264320619L}, 0},
+        {{29.77403378615L, 37.3730938948L}, {51.77921979374L, 44.18016191584L}, 0},
+        {{32.80920386757L, 38.30884624179L}, {48.74405047833L, 43.24440851156L}, 0},
+        {{30.98210837436L, 37.74962182902L}, {50.57114498783L, 43.80363229313L}, -0.014242232179492608779L},
+    };
+    const std::string Spent = "Err:FAILED PlineTrunc, too many crossings";
+    for (size_t n : {size_t(3), std::size(Curves)}) {
+        SCOPED_TRACE(n);
+        WriteLog("Sys:trunc");
+        TObjHeader *S = nullptr, *E = nullptr;
+        for (size_t k = 0; k < n; ++k) AppendObj(Pline(Curves[k].S, {{Curves[k].E, Curves[k].Alfa}}), S, E);
+        EnPline.PlineTrunc(S, E);
+        EXPECT_EQ(LogLastText() == Spent, n == std::size(Curves));
+        FreeObjList(S, E);
+    }
 }
 
 TEST_F(OffsetTest, IndexedTruncAndJoinEqualAllPairs) {
