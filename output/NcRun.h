@@ -108,6 +108,23 @@ inline constexpr struct TNcTriples {
 } NcTriplesTable;
 inline constexpr const char* NcTriples = NcTriplesTable.T;
 
+// The whole part of a number below a thousand as written, without leading zeros, and
+// its point: "0." to "999.", the characters lowest first, their count in the top byte.
+inline constexpr struct TNcWholes {
+    uint64_t W[1000] = {};
+    constexpr TNcWholes() {
+        for (int i = 0; i < 1000; ++i) {
+            uint64_t t = 0;
+            unsigned n = 0;
+            const int digits = i >= 100 ? 3 : i >= 10 ? 2 : 1;
+            const int value[3] = {i / 100, i / 10 % 10, i % 10};
+            for (int k = 3 - digits; k < 3; ++k) t |= uint64_t('0' + value[k]) << (8 * n++);
+            t |= uint64_t('.') << (8 * n++);
+            W[i] = t | uint64_t(n) << 56;
+        }
+    }
+} NcWholes;
+
 // The text of N / 10^Decimals (N already rounded), "-" in front when Negative and N is
 // not zero.
 [[gnu::always_inline]] inline void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t N) {
@@ -122,26 +139,24 @@ inline constexpr const char* NcTriples = NcTriplesTable.T;
         // of the point, at most eight characters put together in one word and stored
         // at once: the comparison and copies that read the text at once then take it
         // from that one store.
-        const uint32_t whole = uint32_t(N / 1000), part = uint32_t(N % 1000);
-        // Leading zeros of the whole part counted without a branch: the lengths vary
-        // from number to number.
-        const unsigned lead = unsigned(whole < 10) + unsigned(whole < 100);
-        uint32_t w, f;
-        std::memcpy(&w, NcTriples + 4 * whole, 4);
+        // Below a million: the division in 32 bits.
+        const uint32_t n = uint32_t(N), whole = n / 1000, part = n - whole * 1000;
+        // The whole part and its point from one entry, the decimals from a triple; the
+        // sign's place moves them on by one, without a branch: the signs and lengths
+        // vary from number to number.
+        const uint64_t w = NcWholes.W[whole];
+        uint32_t f;
         std::memcpy(&f, NcTriples + 4 * part, 4);
-        const bool minus = Negative && N != 0;
+        const unsigned minus = unsigned(Negative && N != 0), wlen = unsigned(w >> 56);
         static_assert(std::endian::native == std::endian::little, "the first character is the lowest byte");
-        uint64_t t = minus ? uint64_t('-') : 0;
-        unsigned len = minus ? 1 : 0;
-        t |= uint64_t(w >> (8 * lead)) << (8 * len);
-        len += 3 - lead;
-        t |= uint64_t('.') << (8 * len);
-        t |= uint64_t(f & 0xFFFFFF) << (8 * (len + 1));
+        const uint64_t t = ((uint64_t(0) - minus) & uint64_t('-')) | (w & 0xFFFFFFFF) << (8 * minus) |
+                           uint64_t(f & 0xFFFFFF) << (8 * (minus + wlen));
+        const unsigned len = minus + wlen + 3;
         // The first sixteen bytes in one store, as the line copies them in one load:
         // a load that spans two stores waits until both are written.
         std::memset(Out.Text + 16, 0, sizeof Out.Text - 16);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Out.Text), _mm_cvtsi64_si128(int64_t(t)));
-        Out.Len = len + 4;
+        Out.Len = len;
         return;
     }
     std::memset(Out.Text, 0, sizeof Out.Text);
