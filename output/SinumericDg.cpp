@@ -24,6 +24,16 @@ int LeadingNumber(const std::string& S) {
     return v;
 }
 
+// "T<number>D<correction>", the tool call of T; appended piece by piece (gcc 12 takes a
+// literal put in front of a temporary for an overlapping copy).
+std::string ToolCall(const TTool& T) {
+    std::string t = "T";
+    t += std::to_string(T.Tnum);
+    t += 'D';
+    t += std::to_string(T.Dnum);
+    return t;
+}
+
 // A name that begins with a tool call gives it to the tool's numbers when they are
 // unset; the name keeps only its description.
 void MigrateToolCalls() {
@@ -163,7 +173,7 @@ void TSinumericDialog::FillGrid() {
         if (!Glob.TabLayer[i].Show || T.Tnum <= 0 || T.Dnum <= 0 || T.ToolType >= 3 ||
             LayerIsEmpty(MainVars.DataStart, uint8_t(i)))
             continue;
-        const std::string call = "T" + std::to_string(T.Tnum) + "D" + std::to_string(T.Dnum);
+        const std::string call = ToolCall(T);
         if (RowCount == 0 || call != prevCall) flag = !flag;
         prevCall = call;
         GridRows[size_t(++RowCount)] = TGridRow{i, flag ? RowYellow : RowGreen};
@@ -177,9 +187,9 @@ void TSinumericDialog::FillGrid() {
     for (int r = 1; r <= RowCount; ++r) {
         const int La = GridRows[size_t(r)].La;
         const TTool& T = Glob.Tool[La];
-        DrawGrid->Cells[0][r] = "T" + std::to_string(La);
+        DrawGrid->Cells[0][r] = std::string("T").append(std::to_string(La));
         DrawGrid->CellColors[1][size_t(r)] = GridRows[size_t(r)].Color;
-        DrawGrid->Cells[2][r] = "T" + std::to_string(T.Tnum) + "D" + std::to_string(T.Dnum) + " " + T.JmNastroje;
+        DrawGrid->Cells[2][r] = ToolCall(T) + " " + T.JmNastroje;
         DrawGrid->Cells[3][r] = T.Poznamka;
     }
 }

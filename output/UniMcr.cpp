@@ -154,10 +154,10 @@ std::string FormatMcrNumber(Extended X) {
     if (n == 0) return "0";
     std::string s = std::to_string(n);
     if (s.size() < 3) s.insert(0, 3 - s.size(), '0');
-    s.insert(s.size() - 3, ".");
+    s.insert(s.size() - 3, 1, '.');
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
-    if (s[0] == '.') s.insert(0, "0");
+    if (s[0] == '.') s.insert(0, 1, '0');
     return neg ? "-" + s : s;
 }
 

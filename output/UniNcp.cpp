@@ -21,7 +21,13 @@ public:
     using TNcDialect::TNcDialect;
 
 private:
-    static std::string XY(const Osy& P) { return "X" + NcpNumber(P.x) + " Y" + NcpNumber(P.y); }
+    static std::string XY(const Osy& P) {
+        std::string t = "X";
+        t += NcpNumber(P.x);
+        t += " Y";
+        t += NcpNumber(P.y);
+        return t;
+    }
 
     // The lines of the segments are put together in one text kept for the run: a
     // program has a line per segment.
