@@ -51,8 +51,9 @@ inline constexpr Extended MicroLoopSize = 1e-4L;
 // crossing, so the hair-thin loop between the two crossings goes.
 void ExciseMicroLoops(TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 // Splits the list at mutual crossings. False (logged) when the splits allowed ran out
-// first: crossings are then left unsplit.
-bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs);
+// first: crossings are then left unsplit. Allowance below 0: what the list earns (a
+// bound no sound list reaches); else that many splits.
+bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64_t Allowance = -1);
 // Deletes every piece that has a point (start or segment end) equal to a point of Src.
 void DropPiecesTouchingVertices(TObjHeader*& StartAdr, TObjHeader*& EndAdr, const TObjHeader* Src, bool AllPairs);
 // Deletes every closed piece smaller than MicroLoopSize across: two offset curves meeting

@@ -73,18 +73,17 @@ struct TCrossItem {
     }
 };
 
-// CrossTestSect on prepared items; AllPairs walks every pair.
-bool CrossItems(TCrossItem& A, TCrossItem& B, bool AllPairs, int32_t& Sect1, int32_t& Sect2, Osy& Cross) {
+// CrossTestSect on prepared items; AllPairs walks every pair. Cut(X) says whether a
+// common point X of the two counts as a crossing and may move it to where they are cut.
+template <class TCut>
+bool CrossItems(TCrossItem& A, TCrossItem& B, bool AllPairs, const TCut& Cut, int32_t& Sect1, int32_t& Sect2,
+                Osy& Cross) {
     if (EnvApart(A.Mn, A.Mx, B.Mn, B.Mx)) return false;
     const TObjHeader* a = A.Rec;
     const TObjHeader* b = B.Rec;
     const int32_t n1 = PlineSegCount(a), n2 = PlineSegCount(b);
     const TPlineSeg* s1 = PlineSegs(a);
     const TPlineSeg* s2 = PlineSegs(b);
-    const Osy a0 = AsPline(a)->S, a1 = PlineEndPt(a), b0 = AsPline(b)->S, b1 = PlineEndPt(b);
-    auto counts = [&](const Osy& X) {
-        return !((SamePt(X, a0) || SamePt(X, a1)) && (SamePt(X, b0) || SamePt(X, b1)));
-    };
     auto meet = [&](int32_t i, int32_t j) {
         if (!fast::MayCross(PlineSegStart(a, i), s1[i].E, s1[i].Alfa, PlineSegStart(b, j), s2[j].E, s2[j].Alfa))
             return false;
@@ -92,9 +91,9 @@ bool CrossItems(TCrossItem& A, TCrossItem& B, bool AllPairs, int32_t& Sect1, int
         const unsigned c =
             fast::SegSeg(PlineSegStart(a, i), s1[i].E, PlineSegStart(b, j), s2[j].E, s1[i].Alfa, s2[j].Alfa, X1, X2);
         if (c == 0) return false;
-        if (counts(X1)) {
+        if (Cut(X1)) {
             Cross = X1;
-        } else if (c >= 2 && counts(X2)) {
+        } else if (c >= 2 && Cut(X2)) {
             Cross = X2;
         } else {
             return false;
@@ -137,7 +136,12 @@ bool TEnPline::CrossTestSect(const TObjHeader* Adr1, const TObjHeader* Adr2, int
                              Osy& Cross) {
     if (!Adr1 || !Adr2 || Adr1->Type != ObjPline || Adr2->Type != ObjPline) return false;
     TCrossItem a(Adr1), b(Adr2);
-    return CrossItems(a, b, false, Sect1, Sect2, Cross);
+    const Osy a0 = AsPline(Adr1)->S, a1 = PlineEndPt(Adr1), b0 = AsPline(Adr2)->S, b1 = PlineEndPt(Adr2);
+    // A common end of the two is no crossing.
+    auto counts = [&](const Osy& X) {
+        return !((SamePt(X, a0) || SamePt(X, a1)) && (SamePt(X, b0) || SamePt(X, b1)));
+    };
+    return CrossItems(a, b, false, counts, Sect1, Sect2, Cross);
 }
 
 void TEnPline::PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr) { offs::PlineTrunc(StartAdr, EndAdr, false); }
@@ -207,9 +211,38 @@ private:
     int32_t AliveCnt = 0;
 };
 
+// How near a piece's end a crossing is that end. The crossing search takes a point up
+// to CoordTol past a segment's end along it and CoordTol beside it (an arc: CoordTol of
+// its length past the end, CoordTol off the circle), so the end check must take at
+// least as much: a point the search finds just past a fresh cut, and the end check does
+// not take for the cut, would be cut again a hair away, and the two cuts would bounce a
+// sliver back and forth.
+constexpr Extended CrossEndTol = 2 * CoordTol;
+
+// The end of P nearest X when it lies within CrossEndTol of X.
+bool NearEnd(const TObjHeader* P, const Osy& X, Osy* End = nullptr) {
+    const Osy s = AsPline(P)->S, e = PlineEndPt(P);
+    const Extended ds = Dist(X, s), de = Dist(X, e);
+    if (ds > CrossEndTol && de > CrossEndTol) return false;
+    if (End) *End = ds <= de ? s : e;
+    return true;
+}
+
+// Where crossing X of pieces A and B is cut: at an end of A, or else of B, that X lies
+// near, so that the pieces of the other share that very point; else at X. False when
+// the point is an end of both: nothing to cut.
+bool TruncCutPoint(const TObjHeader* A, const TObjHeader* B, Osy& X) {
+    Osy e;
+    if (NearEnd(A, X, &e) || NearEnd(B, X, &e)) {
+        if (NearEnd(A, e) && NearEnd(B, e)) return false;
+        X = e;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
+bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64_t Allowance) {
     std::vector<TObjHeader*> recs = TakeList(StartAdr, EndAdr);
     TTruncEntries E;
     // Splits allowed: a bound against endless splitting of degenerate input. A few per
@@ -222,7 +255,8 @@ bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
         budget += 8 * int64_t(PlineSegCount(r));
     }
     const size_t given = E.Items.size();
-    bool widened = false, spent = false;
+    bool widened = Allowance >= 0, spent = false;
+    if (widened) budget = Allowance;
     auto widen = [&]() {
         widened = true;
         std::vector<TIdxBox> boxes;
@@ -252,7 +286,6 @@ bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
         FreeObjList(ts, te);
         --budget;
     };
-    auto isEnd = [](const TObjHeader* p, const Osy& X) { return SamePt(X, AsPline(p)->S) || SamePt(X, PlineEndPt(p)); };
     // One crossing test of r with p, splitting what it crosses: 0 nothing found, 1 only
     // p was split, 2 r was split.
     auto test = [&](int32_t r, int32_t p) {
@@ -260,10 +293,14 @@ bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs) {
         Osy X;
         if (budget <= 0 && !widened) widen();
         spent = spent || budget <= 0;
-        if (budget <= 0 || !CrossItems(*E.Items[size_t(r)], *E.Items[size_t(p)], AllPairs, s1, s2, X)) return 0;
+        if (budget <= 0) return 0;
         const TObjHeader* rr = E.Items[size_t(r)]->Rec;
         const TObjHeader* pp = E.Items[size_t(p)]->Rec;
-        const bool splitR = !isEnd(rr, X), splitP = !isEnd(pp, X);
+        auto cut = [&](Osy& C) { return TruncCutPoint(rr, pp, C); };
+        if (!CrossItems(*E.Items[size_t(r)], *E.Items[size_t(p)], AllPairs, cut, s1, s2, X)) return 0;
+        // The cut point lies past CrossEndTol from the ends of what it splits, so every
+        // split makes pieces longer than that, and no point is cut twice.
+        const bool splitR = !NearEnd(rr, X), splitP = !NearEnd(pp, X);
         if (splitR) split(r, s1, X);
         if (splitP) split(p, s2, X);
         return splitR ? 2 : (splitP ? 1 : 0);

@@ -3,6 +3,7 @@
 // clean-up, and the indexed clean-up against its all-pairs twin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -346,30 +347,148 @@ TEST_F(OffsetTest, IndexedCleanUpEqualsAllPairs) {
     EXPECT_GT(nonEmpty, 12);
 }
 
-// Seven lines and arcs that cross within a few thousandths of a millimetre of one point:
-// the splits run out before the crossings do. The cut that is left undone is said, and
-// taken as done by no one; three of them alone are cut without a word.
+struct TCurve {
+    Osy S, E;
+    Extended Alfa;
+};
+
+// Seven lines and arcs about 25 mm long that cross within a few thousandths of a
+// millimetre of one point (once cut back and forth between two points 1e-6 apart until
+// the splits ran out).
+const TCurve SevenNearOnePoint[] = {
+    {{28.48818517826L, 36.97562100086L}, {53.06506797764L, 44.5776341653L}, 0},
+    {{28.28305541154L, 36.91503408598L}, {53.27020043775L, 44.63822157192L}, 1.4556780555776764885L},
+    {{30.82512613502L, 37.69825734664L}, {50.72812768212L, 43.85499709938L}, 0},
+    {{32.68375172117L, 42.01061011106L}, {48.86950356397L, 39.54264320619L}, 0},
+    {{29.77403378615L, 37.3730938948L}, {51.77921979374L, 44.18016191584L}, 0},
+    {{32.80920386757L, 38.30884624179L}, {48.74405047833L, 43.24440851156L}, 0},
+    {{30.98210837436L, 37.74962182902L}, {50.57114498783L, 43.80363229313L}, -0.014242232179492608779L},
+};
+
+// A list cut at its crossings judged against the curves it was cut from: how many
+// pieces, the shortest chord, how far from the ends of both pieces any two pieces still
+// meet (by the exact intersection routine), and how far a new end lies from the second
+// nearest given curve (a crossing lies on two of them).
+struct TCutJudge {
+    size_t Pieces = 0;
+    Extended Shortest = 1e30L, LeftCross = 0, StrayEnd = 0;
+    TCutJudge(const std::vector<TCurve>& In, const TObjHeader* Cut) {
+        std::vector<Osy> ends;
+        std::vector<TObjHeader*> curves;
+        for (const TCurve& c : In) {
+            ends.push_back(c.S);
+            ends.push_back(c.E);
+            curves.push_back(Pline(c.S, {{c.E, c.Alfa}}));
+        }
+        auto fromEnds = [](const TObjHeader* p, const Osy& X) {
+            return std::min(Dist(X, AsPline(p)->S), Dist(X, PlineEndPt(p)));
+        };
+        for (const TObjHeader* p = Cut; p; p = p->Next) {
+            ++Pieces;
+            Shortest = std::min(Shortest, Dist(AsPline(p)->S, PlineEndPt(p)));
+            for (const Osy& e : {AsPline(p)->S, PlineEndPt(p)}) {
+                if (std::any_of(ends.begin(), ends.end(), [&](const Osy& q) { return Dist(q, e) <= 1e-9L; }))
+                    continue;
+                std::vector<Extended> d;
+                int32_t k;
+                for (TObjHeader* c : curves) d.push_back(EnPline.DistPoint(c, e, k));
+                std::sort(d.begin(), d.end());
+                StrayEnd = std::max(StrayEnd, d[1]);
+            }
+            for (const TObjHeader* q = p->Next; q; q = q->Next)
+                for (int32_t i = 0; i < PlineSegCount(p); ++i)
+                    for (int32_t j = 0; j < PlineSegCount(q); ++j) {
+                        Osy X[2];
+                        const unsigned c = IntersSegSeg(PlineSegStart(p, i), PlineSegs(p)[i].E, PlineSegStart(q, j),
+                                                        PlineSegs(q)[j].E, PlineSegs(p)[i].Alfa,
+                                                        PlineSegs(q)[j].Alfa, X[0], X[1]);
+                        for (unsigned m = 0; m < c && m < 2; ++m)
+                            LeftCross = std::max(LeftCross, std::max(fromEnds(p, X[m]), fromEnds(q, X[m])));
+                    }
+        }
+        for (TObjHeader* c : curves) FreeObjBlock(c);
+    }
+};
+
+TObjHeader* CurveList(const std::vector<TCurve>& In, TObjHeader*& E) {
+    TObjHeader* S = nullptr;
+    E = nullptr;
+    for (const TCurve& c : In) AppendObj(Pline(c.S, {{c.E, c.Alfa}}), S, E);
+    return S;
+}
+
+// The seven curves cut once at each crossing, with no word of running out; given fewer
+// splits than they need, the cut says so and loses no piece of them.
 TEST_F(OffsetTest, TruncThatRunsOutOfSplitsSaysSo) {
-    const struct {
-        Osy S, E;
-        Extended Alfa;
-    } Curves[] = {
-        {{28.48818517826L, 36.97562100086L}, {53.06506797764L, 44.5776341653L}, 0},
-        {{28.28305541154L, 36.91503408598L}, {53.27020043775L, 44.63822157192L}, 1.4556780555776764885L},
-        {{30.82512613502L, 37.69825734664L}, {50.72812768212L, 43.85499709938L}, 0},
-        {{32.68375172117L, 42.01061011106L}, {48.86950356397L, 39.54264320619L}, 0},
-        {{29.77403378615L, 37.3730938948L}, {51.77921979374L, 44.18016191584L}, 0},
-        {{32.80920386757L, 38.30884624179L}, {48.74405047833L, 43.24440851156L}, 0},
-        {{30.98210837436L, 37.74962182902L}, {50.57114498783L, 43.80363229313L}, -0.014242232179492608779L},
-    };
+    const std::vector<TCurve> in(std::begin(SevenNearOnePoint), std::end(SevenNearOnePoint));
     const std::string Spent = "Err:FAILED PlineTrunc, too many crossings";
-    for (size_t n : {size_t(3), std::size(Curves)}) {
-        SCOPED_TRACE(n);
+    for (int64_t allowance : {int64_t(-1), int64_t(4)}) {
+        SCOPED_TRACE(allowance);
         WriteLog("Sys:trunc");
-        TObjHeader *S = nullptr, *E = nullptr;
-        for (size_t k = 0; k < n; ++k) AppendObj(Pline(Curves[k].S, {{Curves[k].E, Curves[k].Alfa}}), S, E);
-        EnPline.PlineTrunc(S, E);
-        EXPECT_EQ(LogLastText() == Spent, n == std::size(Curves));
+        TObjHeader *E = nullptr, *S = CurveList(in, E);
+        EXPECT_EQ(offs::PlineTrunc(S, E, false, allowance), allowance < 0);
+        EXPECT_EQ(LogLastText() == Spent, allowance >= 0);
+        const TCutJudge j(in, S);
+        if (allowance < 0) {
+            EXPECT_LE(j.Pieces, 7u + 2 * 21u);
+            EXPECT_GT(j.Shortest, 2 * CoordTol);
+            EXPECT_LE(j.StrayEnd, 3 * CoordTol);
+            EXPECT_LE(j.LeftCross, 3 * CoordTol);
+        } else {
+            EXPECT_EQ(j.Pieces, 7u + 4u);  // each split one piece more, none lost
+            EXPECT_GT(j.LeftCross, 1e-3L);
+        }
+        FreeObjList(S, E);
+    }
+}
+
+// Curves through nearly one point, each pushed aside by up to Push: every crossing is
+// cut once (at most two more pieces per crossing of two curves), no piece is shorter
+// than the tolerance of a crossing at an end (twice the coordinate tolerance), every new
+// end is a crossing, and no two pieces meet but at ends.
+TEST_F(OffsetTest, NearConcurrentCurvesAreCutOnceAtEachCrossing) {
+    const struct {
+        int N;
+        Extended Push;
+        int Arcs;  // the first this many of them arcs
+    } Cases[] = {{3, 1e-7L, 0}, {4, 3e-7L, 2}, {5, 1e-6L, 1}, {6, 2e-6L, 0}, {6, 1e-5L, 2}, {8, 1e-4L, 3}, {8, 1e-6L, 4}};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const Osy P0{40.7766L, 40.7766L};
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(testing::Message() << c.N << " curves pushed " << double(c.Push) << ", " << c.Arcs << " arcs");
+        std::vector<TCurve> in;
+        for (int k = 0; k < c.N; ++k) {
+            const Extended t = GeomPi * (k + 0.3L * u(rng)) / c.N, h = 12.5L + 2 * u(rng);
+            const Osy d{std::cos(t), std::sin(t)}, n{-d.y, d.x};
+            const Extended off = c.Push * u(rng);
+            const Osy m{P0.x + n.x * off, P0.y + n.y * off};
+            TCurve cv{{m.x - d.x * h, m.y - d.y * h}, {m.x + d.x * h, m.y + d.y * h}, 0};
+            if (k < c.Arcs) {
+                // The arc's middle, not its chord, through the point.
+                cv.Alfa = (k % 2 ? -1 : 1) * (k % 3 ? 0.02L : 1.2L);
+                Osy C;
+                Extended R;
+                ArcCenter(cv.S, cv.E, cv.Alfa, C, R);
+                const Osy w{m.x - C.x, m.y - C.y};
+                const Extended l = std::sqrt(w.x * w.x + w.y * w.y);
+                const Osy shift{C.x + w.x * R / l - m.x, C.y + w.y * R / l - m.y};
+                cv.S = {cv.S.x - shift.x, cv.S.y - shift.y};
+                cv.E = {cv.E.x - shift.x, cv.E.y - shift.y};
+            }
+            in.push_back(cv);
+        }
+        WriteLog("Sys:trunc");
+        TObjHeader *E = nullptr, *S = CurveList(in, E);
+        EXPECT_TRUE(offs::PlineTrunc(S, E, false));
+        EXPECT_NE(LogLastText(), "Err:FAILED PlineTrunc, too many crossings");
+        const TCutJudge j(in, S);
+        const size_t n = size_t(c.N);
+        EXPECT_GE(j.Pieces, n + 2);
+        EXPECT_LE(j.Pieces, n + n * (n - 1) + size_t(c.Arcs) * (n - 1));
+        EXPECT_GT(j.Shortest, 2 * CoordTol);
+        EXPECT_LE(j.StrayEnd, 3 * CoordTol);
+        EXPECT_LE(j.LeftCross, 3 * CoordTol);
         FreeObjList(S, E);
     }
 }
