@@ -33,6 +33,10 @@ void MakeJob(int64_t Segments) {
         return d.string();
     }();
     Glob.ProgramDir = dir;
+    // The folder outlives the run: a configuration a comparison run wrote there must not
+    // stand in for the shipped one in the next run without one.
+    std::error_code ec;
+    std::filesystem::remove(dir + "/Gcode.cfg", ec);
     WriteGcodeProfileFiles(dir);
     NcBenchConfig(dir);
     InitMaterial();
