@@ -292,12 +292,17 @@ bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64
         int32_t s1, s2;
         Osy X;
         if (budget <= 0 && !widened) widen();
-        spent = spent || budget <= 0;
-        if (budget <= 0) return 0;
+        if (spent) return 0;
         const TObjHeader* rr = E.Items[size_t(r)]->Rec;
         const TObjHeader* pp = E.Items[size_t(p)]->Rec;
         auto cut = [&](Osy& C) { return TruncCutPoint(rr, pp, C); };
         if (!CrossItems(*E.Items[size_t(r)], *E.Items[size_t(p)], AllPairs, cut, s1, s2, X)) return 0;
+        // Spent only when a crossing is found that may not be split: an allowance used up
+        // by the last crossing is no failure.
+        if (budget <= 0) {
+            spent = true;
+            return 0;
+        }
         // The cut point lies past CrossEndTol from the ends of what it splits, so every
         // split makes pieces longer than that, and no point is cut twice.
         const bool splitR = !NearEnd(rr, X), splitP = !NearEnd(pp, X);

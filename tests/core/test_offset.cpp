@@ -417,26 +417,32 @@ TObjHeader* CurveList(const std::vector<TCurve>& In, TObjHeader*& E) {
     return S;
 }
 
-// The seven curves cut once at each crossing, with no word of running out; given fewer
-// splits than they need, the cut says so and loses no piece of them.
+// The seven curves cut once at each crossing, with no word of running out; given just
+// the splits that takes, the same; given one split less, the cut says so and loses no
+// piece of them.
 TEST_F(OffsetTest, TruncThatRunsOutOfSplitsSaysSo) {
     const std::vector<TCurve> in(std::begin(SevenNearOnePoint), std::end(SevenNearOnePoint));
     const std::string Spent = "Err:FAILED PlineTrunc, too many crossings";
-    for (int64_t allowance : {int64_t(-1), int64_t(4)}) {
+    int64_t needed = -1;
+    for (int step = 0; step < 3; ++step) {
+        const int64_t allowance = step == 0 ? -1 : needed - (step - 1);
         SCOPED_TRACE(allowance);
         WriteLog("Sys:trunc");
         TObjHeader *E = nullptr, *S = CurveList(in, E);
-        EXPECT_EQ(offs::PlineTrunc(S, E, false, allowance), allowance < 0);
-        EXPECT_EQ(LogLastText() == Spent, allowance >= 0);
+        const bool enough = step < 2;
+        EXPECT_EQ(offs::PlineTrunc(S, E, false, allowance), enough);
+        EXPECT_EQ(LogLastText() == Spent, !enough);
         const TCutJudge j(in, S);
-        if (allowance < 0) {
+        if (step == 0) needed = int64_t(j.Pieces) - 7;  // each split one piece more
+        if (enough) {
             EXPECT_LE(j.Pieces, 7u + 2 * 21u);
+            EXPECT_EQ(int64_t(j.Pieces) - 7, needed);
             EXPECT_GT(j.Shortest, 2 * CoordTol);
             EXPECT_LE(j.StrayEnd, 3 * CoordTol);
             EXPECT_LE(j.LeftCross, 3 * CoordTol);
         } else {
-            EXPECT_EQ(j.Pieces, 7u + 4u);  // each split one piece more, none lost
-            EXPECT_GT(j.LeftCross, 1e-3L);
+            EXPECT_GE(int64_t(j.Pieces) - 7, needed - 1);  // none lost
+            EXPECT_GT(j.LeftCross, 3 * CoordTol);
         }
         FreeObjList(S, E);
     }
