@@ -207,6 +207,11 @@ inline bool Rounded(const TExtParts& a, int K, unsigned __int128& N) {
 
 }  // namespace
 
+bool WritesAsZero(const Extended& X) {
+    char b[ExtCharsRoom];
+    return ExtToChars(X, b) == 3 && std::memcmp(b, "0.0", 3) == 0;
+}
+
 std::string ExtToStr(Extended X) {
     if (std::isnan(X)) return "NAN";
     if (std::isinf(X)) return X < 0 ? "-INF" : "INF";

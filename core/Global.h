@@ -26,6 +26,8 @@ void AppendExtToStr(std::string& S, Extended X);
 // value stored in a record is read from there as it lies, not loaded and stored again.
 inline constexpr size_t ExtCharsRoom = 48;
 size_t ExtToChars(const Extended& X, char* Out);
+// Whether ExtToStr writes X as "0.0": zero, or nearer to zero than its 18 decimals reach.
+bool WritesAsZero(const Extended& X);
 
 // Only a..z become A..Z; every other byte (accented letters, UTF-8 sequences,
 // Windows-1250 bytes) stays as it is.

@@ -504,9 +504,11 @@ private:
             } else if (Is(key, "FONT")) {
                 T.JmFontu = std::string(val.substr(0, 37));
             } else if (Is(key, "HEIGTH")) {
-                if (FiniteCalc(val, x) && x > 0) T.Vyska = x;
+                // A size the file writes as 0.0 would be refused when the job is read
+                // again: it is refused now.
+                if (FiniteCalc(val, x) && x > 0 && !WritesAsZero(x)) T.Vyska = x;
             } else if (Is(key, "WIDTHFACTOR")) {
-                if (FiniteCalc(val, x) && x > 0) T.WidthFactor = x;
+                if (FiniteCalc(val, x) && x > 0 && !WritesAsZero(x)) T.WidthFactor = x;
             } else if (Is(key, "ROTATE")) {
                 if (FiniteCalc(val, x)) T.Rotate = std::fmod(x, Extended(360)) * Pi / 180;
             } else if (Is(key, "ANGLE")) {

@@ -176,19 +176,32 @@ inline void FuzzEndInput(unsigned Reset = FuzzResetAll) {
 // dialogs). Kept once as reading FuzzStart's block leaves them, and put back by
 // assignment: with the record put back as well (FuzzRestoreToolGlob or FuzzResetGlob),
 // that is what reading the block again gives, without reading it (the job-file target
-// puts the settings back after most of its inputs).
+// puts the settings back after most of its inputs). The block's keys set the texts of
+// edits alone: only those are compared and put back (the forms' other controls, labels
+// and buttons, are most of them); every control's choice is put back.
 class TFuzzSettingsDialogs {
 public:
     TFuzzSettingsDialogs() {
         for (TForm* form : Forms())
             if (form)
-                for (TControl* c : form->Components()) Kept.push_back({c, c->Text, c->Checked});
+                for (TControl* c : form->Components()) {
+                    Kept.push_back({c, c->Text, c->Checked});
+                    if (dynamic_cast<TEdit*>(c)) Edits.push_back(Kept.size() - 1);
+                }
     }
     void PutBack() const {
-        for (const TKept& k : Kept) {
+        for (const size_t e : Edits) {
+            const TKept& k = Kept[e];
             if (k.Control->Text != k.Text) k.Control->Text = k.Text;
-            k.Control->Checked = k.Checked;
         }
+        for (const TKept& k : Kept) k.Control->Checked = k.Checked;
+    }
+    // Whether every control's text and choice is as kept (the edits' texts put back are
+    // all that changes, which a target checks now and then).
+    bool AllAsKept() const {
+        for (const TKept& k : Kept)
+            if (k.Control->Text != k.Text || k.Control->Checked != k.Checked) return false;
+        return true;
     }
 
 private:
@@ -201,18 +214,21 @@ private:
         bool Checked;
     };
     std::vector<TKept> Kept;
+    std::vector<size_t> Edits;  // the edits among them
 };
 
-// The settings dialogs back to the start-up state (kept on the first call, by reading
+// The settings dialogs as kept at the start-up state (on the first call, by reading
 // FuzzStart's block, from whatever state they are in).
-inline void FuzzRestoreSettingsDialogs() {
+inline const TFuzzSettingsDialogs& FuzzStartSettingsDialogs() {
     static const TFuzzSettingsDialogs start = [] {
         SetCfgDecimalSeparator(',');
         LinesToGlobalCfg(FuzzStart().Settings);
         return TFuzzSettingsDialogs();
     }();
-    start.PutBack();
+    return start;
 }
+// The settings dialogs back to that state.
+inline void FuzzRestoreSettingsDialogs() { FuzzStartSettingsDialogs().PutBack(); }
 
 // Writes Bytes to ProgramDir + "/" + Name, folders created. Through the system's calls,
 // the folders made only when the file cannot be opened: most targets write a file or

@@ -258,6 +258,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (cfg) {
         FuzzRestoreSettingsDialogs();
         FuzzCopyGlobButTools(Glob, start);
+        // Now and then every control of the dialogs, not only the edits put back.
+        static size_t blocks = 0;
+        if (++blocks % 512 == 0) FUZZ_REQUIRE(FuzzStartSettingsDialogs().AllAsKept());
     }
     // The tool sections' readers change the layer tools and the common machining
     // parameters alone: of the tools, the pass rows up to the highest the file names

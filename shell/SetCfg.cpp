@@ -272,8 +272,9 @@ void SetRadio(TRadioButton* b, bool on) {
     if (!b) return;
     b->Checked = on;
     if (on && b->Parent)
+        // Only a checked sibling is asked for its kind: the cast costs more than the flag.
         for (TControl* c : b->Parent->Children)
-            if (c != b && dynamic_cast<TRadioButton*>(c)) c->Checked = false;
+            if (c != b && c->Checked && dynamic_cast<TRadioButton*>(c)) c->Checked = false;
 }
 
 // The settings dialog's controls that mirror settings, once a block was read (no line
@@ -396,11 +397,12 @@ void ApplyFileBlock(const TBlock& Block) {
     else ApplyLineList(Block, st);
     FinishReading(st, oldMaxUndo);
     // A style without height, width or font (as folders laid out before the styles had
-    // their defaults hold) would make invisible texts: the built-in values stand in.
+    // their defaults hold) would make invisible texts: the built-in values stand in. A
+    // size the block writes as 0.0 is none: read again it would be taken as none.
     for (ParText* S : {&TextStyle, &DimTextStyle}) {
         if (S->JmFontu.empty()) S->JmFontu = IntFontName;
-        if (!(S->Vyska > 0)) S->Vyska = 5;
-        if (S->WidthFactor == 0) S->WidthFactor = 1;
+        if (!(S->Vyska > 0) || WritesAsZero(S->Vyska)) S->Vyska = 5;
+        if (WritesAsZero(S->WidthFactor)) S->WidthFactor = 1;
     }
 }
 

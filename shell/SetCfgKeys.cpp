@@ -73,8 +73,9 @@ void SetRadio(TRadioButton* b, bool on) {
     if (!b) return;
     b->Checked = on;
     if (on && b->Parent)
+        // Only a checked sibling is asked for its kind: the cast costs more than the flag.
         for (TControl* c : b->Parent->Children)
-            if (c != b && dynamic_cast<TRadioButton*>(c)) c->Checked = false;
+            if (c != b && c->Checked && dynamic_cast<TRadioButton*>(c)) c->Checked = false;
 }
 
 using Keys = std::vector<TCfgKey>;

@@ -391,6 +391,17 @@ TEST_F(YdfTest, ReadingRules) {
              EXPECT_NEAR(double(AsText(p)->Zkos), double(8 - 2 * Pi), 1e-15);
              EXPECT_EQ(AsText(p->Next)->Zkos, 8);
          }},
+        // A size the file writes as 0.0 would be refused when the job is read again.
+        {"sizes written as zero are no sizes",
+         "OBJECTS\nTEXT\nText=A\nHeigth=1/100000000000000000000\nWidthFactor=4/44444444444444444444\nENDTEXT\n"
+         "TEXT\nText=B\nHeigth=2/1000000000000000000\nWidthFactor=3/1000000000000000000\nENDTEXT\nENDOBJECTS\n",
+         2,
+         [](TObjHeader* p) {
+             EXPECT_EQ(AsText(p)->Vyska, 10);
+             EXPECT_EQ(AsText(p)->WidthFactor, 1);
+             EXPECT_EQ(AsText(p->Next)->Vyska, 2e-18L);
+             EXPECT_EQ(AsText(p->Next)->WidthFactor, 3e-18L);
+         }},
         {"sections skipped",
          "TOOLS\nPOINT\nENDTOOLS\nCAMOPLIST\nx\nOBJECTS\nFOO\nPOINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n", 1,
          nullptr},

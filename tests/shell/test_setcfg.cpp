@@ -387,6 +387,24 @@ TEST_F(SetCfgTest, ExtremeNumbersReadBackAsWritten) {
     EXPECT_EQ(Glob.StockSize.z, 1e307L);
 }
 
+// A text style's height or width factor too small for the block's 18 decimals is written
+// as 0.0, which reads as no size: it is taken as none when first read, so the block
+// written reads back as it was.
+TEST_F(SetCfgTest, StyleSizesWrittenAsZeroAreNone) {
+    // The dialogs' built-in number texts in their written form (they mix "," and ".").
+    LinesToGlobalCfg(GlobalCfgLines(true));
+    ReadBlock("Heigth=1/100000000000000000000\nWidthFactor=1/100000000000000000000\n"
+              "DimHeigth=2/1000000000000000000\nDimWidthFactor=-1/100000000000000000000");
+    EXPECT_EQ(TextStyle.Vyska, 5);
+    EXPECT_EQ(TextStyle.WidthFactor, 1);
+    EXPECT_EQ(DimTextStyle.Vyska, 2e-18L);
+    EXPECT_EQ(DimTextStyle.WidthFactor, 1);
+    const std::vector<std::string> written = GlobalCfgLines(true);
+    ASSERT_TRUE(WriteDefaultCfg());
+    ASSERT_TRUE(FileToGlobalCfg(DefaultCfgPath()));
+    EXPECT_EQ(GlobalCfgLines(true), written);
+}
+
 TEST_F(SetCfgTest, PackedLayerValueAndContourSides) {
     ReadBlock("PACKED\nLayer3=T3,0,255,1\nLayer5=T5,1,77\nLayer6=nocomma\nLayer03=T,1,1,1\n"
               "ContInside=TRUE\nContOutside=TRUE\nContSousl=TRUE\nMeaFinSousl=FALSE\nContAdd=1+0,5");
