@@ -149,7 +149,7 @@ def goal_of(family, counter):
 for e in sorted(errors):
     print(f"{RED}{e}{END}")
 reds = 0
-print(f"{'family':58} {'size':>8} {'ours ms':>10} {'peer ms':>10}  {'ratio (goal)':24} {'k':>6}")
+print(f"{'family':58} {'size':>8} {'ours ms':>10} {'peer ms':>10}  {'ratio (goal)':24} {'k':>7}")
 for family in sorted(runs):
     sizes = sorted(runs[family])
     # The steps the growth goal judges: from KFROM up, or the last one below.
@@ -171,7 +171,7 @@ for family in sorted(runs):
         k = ""
         if prev and prev[0] > 0 and size > prev[0] and prev[1] > 0 and ours > 0:
             kv = math.log(ours / prev[1]) / math.log(size / prev[0])
-            k = f"{kv:6.2f}"
+            k = f"{kv:6.3f}"  # three places: a red 1.15 would read as within the goal
             # A reference run (the plain algorithm a result is checked against, quadratic
             # by design) shows its growth but is no goal of ours.
             if kv > KMAX and not extra["reference"]:
@@ -180,7 +180,7 @@ for family in sorted(runs):
                 else:
                     k += "*"
         peer_text = f"{peer:10.3f}" if peer else f"{'':10}"
-        print(f"{family[:58]:58} {size:8d} {ours:10.3f} {peer_text}  {' '.join(cells):24} {k:>6}")
+        print(f"{family[:58]:58} {size:8d} {ours:10.3f} {peer_text}  {' '.join(cells):24} {k:>7}")
         prev = (size, ours)
 print(f"\nTimes: the best of each case's rounds. k*: above {KMAX} on a step below {KFROM}, which the growth goal")
 print("does not cover.")
