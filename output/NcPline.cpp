@@ -473,13 +473,13 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
     R.LastPos = P.N > 0 ? P.Seg[P.N - 1].E : P.Start;
 }
 
-// The slot of Key in the run's roles: its own, or the empty one where it would go.
 // The slot where Key's search starts.
 size_t OpRoleHome(const TNcRun& R, const TObjHeader* Key) {
     // Records are at least 8-byte aligned: the bits above carry the spread.
     return size_t((reinterpret_cast<uintptr_t>(Key) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & (R.OpRoles.size() - 1);
 }
 
+// The slot of Key in the run's roles: its own, or the empty one where it would go.
 TNcRun::TOpRole& OpRoleSlot(TNcRun& R, const TObjHeader* Key) {
     const size_t mask = R.OpRoles.size() - 1;
     size_t i = OpRoleHome(R, Key);

@@ -268,15 +268,6 @@ std::string_view WordOf(const TCfgLine& l, std::string& Buf) {
     return Buf;
 }
 
-void SetRadio(TRadioButton* b, bool on) {
-    if (!b) return;
-    b->Checked = on;
-    if (on && b->Parent)
-        // Only a checked sibling is asked for its kind: the cast costs more than the flag.
-        for (TControl* c : b->Parent->Children)
-            if (c != b && c->Checked && dynamic_cast<TRadioButton*>(c)) c->Checked = false;
-}
-
 // The settings dialog's controls that mirror settings, once a block was read (no line
 // reads them, so following every line would end the same).
 void SyncSetDialog() {

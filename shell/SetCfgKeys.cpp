@@ -18,6 +18,15 @@
 #include "shell/SetCfg.h"
 #include "shell/SetDg.h"
 
+void SetRadio(TRadioButton* b, bool on) {
+    if (!b) return;
+    b->Checked = on;
+    if (on && b->Parent)
+        // Only a checked sibling is asked for its kind: the cast costs more than the flag.
+        for (TControl* c : b->Parent->Children)
+            if (c != b && c->Checked && dynamic_cast<TRadioButton*>(c)) c->Checked = false;
+}
+
 namespace {
 
 constexpr Extended DegToRad = std::numbers::pi_v<Extended> / 180;
@@ -67,15 +76,6 @@ void ReadDigits(std::string_view v, int maxDigits, std::string& pattern) {
     if (x > maxDigits) x = maxDigits;
     int n = int(std::nearbyint(double(x)));  // halves to the even neighbour
     pattern = "0." + std::string(size_t(n), '0');
-}
-
-void SetRadio(TRadioButton* b, bool on) {
-    if (!b) return;
-    b->Checked = on;
-    if (on && b->Parent)
-        // Only a checked sibling is asked for its kind: the cast costs more than the flag.
-        for (TControl* c : b->Parent->Children)
-            if (c != b && c->Checked && dynamic_cast<TRadioButton*>(c)) c->Checked = false;
 }
 
 using Keys = std::vector<TCfgKey>;

@@ -99,6 +99,10 @@ struct TCfgWord {
 };
 
 class TEdit;
+class TRadioButton;
+
+// Checks or clears B; a checked one clears its radio siblings, as a click would.
+void SetRadio(TRadioButton* B, bool On);
 
 // One key: plain functions over the entry's own setting, so that a line costs one call
 // (every line of every block is looked up and read, every key written).
