@@ -195,8 +195,11 @@ public:
     bool MissingFont = false;
     bool TooMany = false;
     // Millimetres per drawing unit from $INSUNITS; 0 when the file declares no unit.
+    // Fixed once blocks or entities begin: their vertex filter was taken in that unit,
+    // and a unit declared later would scale segments the filter never saw as such.
     Extended UnitScale = 0;
     int32_t Units = 0;
+    bool UnitFixed = false;
     // Texts whose style names no font, given the default font.
     int NoFontTexts = 0;
     int32_t LastLine() const { return Cur.LineNo(); }
@@ -372,7 +375,7 @@ void TDxfReader::Read() {
                 else
                     Cur.Unget(v);
             }
-            if (sec == TSec::Header && p.Code == 9 && DxfIs(p.Raw, "$INSUNITS")) {
+            if (sec == TSec::Header && !UnitFixed && p.Code == 9 && DxfIs(p.Raw, "$INSUNITS")) {
                 TDxfPair v;
                 int32_t u = 0;
                 if (Cur.Next(v) && v.Code == 70 && DxfInt(v.Raw, u)) {
@@ -402,6 +405,7 @@ void TDxfReader::Read() {
                   : name == "BLOCKS"   ? TSec::Blocks
                   : name == "ENTITIES" ? TSec::Entities
                                        : TSec::Other;
+            if (sec == TSec::Blocks || sec == TSec::Entities) UnitFixed = true;
             continue;
         }
         if (kw == "ENDSEC") {

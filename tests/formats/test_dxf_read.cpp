@@ -183,9 +183,11 @@ TEST_F(DxfReadTest, ArcsAsTheAnglesSay) {
 // Lines, circles and arcs meet the vertex filter as polylines do: below it they are
 // points, and whatever they became is what the file written of them gives back.
 TEST_F(DxfReadTest, LinesCirclesAndArcsMeetTheVertexFilterAsPolylinesDo) {
+    enum { NoUnits, UnitsBefore, UnitsAfter };
     const struct {
         std::vector<std::string> Entity;
         int32_t Segs;  // -1: a point
+        int Units = NoUnits;  // a header declaring mils before or after the entities
     } Cases[] = {
         {{"0", "LINE", "10", "0.07", "20", "0", "11", "0", "21", "0"}, -1},
         {{"0", "LINE", "10", "0.07", "20", "0", "11", "0", "21", "0.2"}, 1},
@@ -193,13 +195,25 @@ TEST_F(DxfReadTest, LinesCirclesAndArcsMeetTheVertexFilterAsPolylinesDo) {
         {{"0", "CIRCLE", "10", "5", "20", "5", "40", "0.06"}, 2},
         {{"0", "ARC", "10", "5", "20", "5", "40", "0.04", "50", "0", "51", "90"}, -1},
         {{"0", "ARC", "10", "5", "20", "5", "40", "1", "50", "0", "51", "90"}, 1},
+        // In mils (0.0254 mm) the filter's 0.1 mm is 3.9 units: an arc of radius 2 goes.
+        // A unit declared only after the entities leaves them in millimetres, filtered as
+        // such: scaled afterwards, the arc would be a piece that reads back as a point.
+        {{"0", "ARC", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90"}, -1, UnitsBefore},
+        {{"0", "ARC", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90"}, 1, UnitsAfter},
     };
     Glob.InputFiltr = 0.1L;
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
+    const std::vector<std::string> mils = {"0", "SECTION", "2", "HEADER", "9", "$INSUNITS", "70", "9", "0", "ENDSEC"};
     for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Entity[1] + " " + C.Entity.back());
+        SCOPED_TRACE(C.Entity[1] + " " + C.Entity.back() + " units " + std::to_string(C.Units));
+        std::vector<std::string> lines = Entities(C.Entity);
+        if (C.Units == UnitsBefore) lines.insert(lines.begin(), mils.begin(), mils.end());
+        if (C.Units == UnitsAfter) lines.insert(lines.end() - 2, mils.begin(), mils.end());
+        TScriptResponder R;
+        if (C.Units == UnitsBefore) R.ExpectMessage(mrOk);  // the unit is said
         Osy mn, mx;
-        Load(Dxf("small.dxf", Entities(C.Entity)), mn, mx);
+        Load(Dxf("small.dxf", lines), mn, mx);
+        EXPECT_TRUE(R.Done());
         for (int pass = 0; pass < 2; ++pass) {
             ASSERT_EQ(CountObjs(MainVars.DataStart), 1);
             const TObjHeader* p = MainVars.DataStart;
