@@ -45,7 +45,7 @@ constexpr int MaxGroupDepth = 200;  // deeper "GROUP" lines are read as plain li
 
 using TViews = TLineViews;
 
-constexpr char Up(char C) { return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C; }
+constexpr char Up(char C) { return UpCaseTable[uint8_t(C)]; }
 
 // A line's bytes are looked at eight at a time, as one word: the reader passes over every
 // byte of a drawing, and one test of a word costs what one test of a byte does.

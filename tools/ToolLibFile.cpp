@@ -102,8 +102,7 @@ bool TLibLines::Int(int32_t& V) const {
 }
 
 bool TLibLines::Bool() const {
-    return Val.size() == 4 && UpCaseTable[uint8_t(Val[0])] == 'T' && UpCaseTable[uint8_t(Val[1])] == 'R' &&
-           UpCaseTable[uint8_t(Val[2])] == 'U' && UpCaseTable[uint8_t(Val[3])] == 'E';
+    return SameUpper(Val, "TRUE");
 }
 
 TLibText::TLibText(size_t Reserve) : Buf(new char[Reserve]), Cap(Reserve) {}
