@@ -2,6 +2,9 @@
 // polyline and its limits (Axis), and the chaining of selected polylines whose ends
 // meet (Join).
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -61,6 +64,127 @@ void ClipToLimits(const Osy& V, Osy& Q, const std::vector<TLimitSeg>& Lim) {
                 Q = X2;
         }
     }
+}
+
+// Join's index of end points. Every end is filed under each cell that the box of its
+// point +- Reach meets (one to four cells), and the filings are sorted by cell, keeping
+// the order of the ends within a cell. An end's candidates are the filings of the
+// cell its own point lies in: a superset of the ends within Reach of it in x and in y,
+// found around its own filing. Built by a few sequential passes and read where the
+// search goes, it stays cheap when the ends outgrow the caches: a table hashed by cell
+// costs a scattered access for every filing and every cell looked at.
+//
+// A filing is one 64-bit word: the cell's key above, the end's number and a mark of
+// its own cell below. End e: 2 k for the start of record k, 2 k + 1 for its end.
+class TJoinEnds {
+public:
+    TJoinEnds(Extended Reach, size_t Records) : R(Reach), Inv(1 / (2.5L * Reach)), Home(2 * Records, -1) {
+        EndBits = 1;
+        while ((uint64_t(1) << EndBits) < 2 * uint64_t(Records)) ++EndBits;
+        ++EndBits;  // the mark of the end's own cell
+    }
+    void Add(int32_t End, const Osy& P) {
+        TStaged s{Cell(P.x), Cell(P.y), End, 0};
+        s.Box = uint8_t(Side(Cell(P.x - R), Cell(P.x + R), s.X) | Side(Cell(P.y - R), Cell(P.y + R), s.Y) << 2);
+        if (Staged.empty()) MinX = MaxX = s.X, MinY = MaxY = s.Y;
+        MinX = std::min(MinX, s.X), MaxX = std::max(MaxX, s.X);
+        MinY = std::min(MinY, s.Y), MaxY = std::max(MaxY, s.Y);
+        Staged.push_back(s);
+    }
+    // Sorts the filings; no Add after.
+    void Finish();
+    // Appends to Out the records (ascending, once each) filed in the cell of end End's
+    // point, those up to After left out.
+    void Near(int32_t End, int32_t After, std::vector<int32_t>& Out) const {
+        Out.clear();
+        const int32_t h = Home[size_t(End)];
+        if (h < 0) return;
+        const uint64_t key = Filed[size_t(h)] >> EndBits;
+        size_t i = size_t(h);
+        while (i > 0 && Filed[i - 1] >> EndBits == key) --i;
+        for (; i < Filed.size() && Filed[i] >> EndBits == key; ++i) {
+            const int32_t k = int32_t((Filed[i] & EndMask()) >> 2);
+            if (k > After && (Out.empty() || Out.back() != k)) Out.push_back(k);
+        }
+    }
+
+private:
+    struct TStaged {
+        int64_t X, Y;  // the cell of the point
+        int32_t End;
+        uint8_t Box;  // per axis (x: bits 0-1, y: 2-3): 1 the box reaches the cell below, 2 above
+    };
+    Extended R, Inv;
+    unsigned EndBits;
+    int64_t MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+    std::vector<TStaged> Staged;
+    std::vector<uint64_t> Filed;
+    std::vector<int32_t> Home;  // per end: the index of its filing in its own cell, or -1
+    uint64_t EndMask() const { return (uint64_t(1) << EndBits) - 1; }
+    // The cells are offset by half a cell, so a point on an axis or at a multiple of
+    // the cell lies in the middle of one, its box within it. Monotonic in V (all that
+    // the search needs): far points saturate, an undefined one takes cell 0.
+    int64_t Cell(Extended V) const {
+        Extended c = V * Inv + 0.5L;
+        if (!(c == c)) return 0;
+        constexpr Extended Far = 0x1p60L;
+        c = c < -Far ? -Far : c > Far ? Far : c;
+        const double d = double(c);
+        int64_t k = int64_t(d);
+        if (double(k) > d) --k;
+        return k;
+    }
+    static unsigned Side(int64_t Lo, int64_t Hi, int64_t At) {
+        return (Lo < At ? 1u : 0u) | (Hi > At ? 2u : 0u);
+    }
+};
+
+void TJoinEnds::Finish() {
+    // The key of a cell: its place in the rows of the cells seen (one more on every
+    // side), while that fits; else a hash of it, whose rare collisions only add
+    // candidates.
+    const unsigned keyBits = 64 - EndBits;
+    const uint64_t sx = uint64_t(MaxX - MinX) + 3, sy = uint64_t(MaxY - MinY) + 3;
+    const bool exact = sy <= (uint64_t(1) << keyBits) && sx <= (uint64_t(1) << keyBits) / sy;
+    auto key = [&](int64_t x, int64_t y) -> uint64_t {
+        if (exact) return uint64_t(x - MinX + 1) * sy + uint64_t(y - MinY + 1);
+        uint64_t h = uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 31;
+        return h >> EndBits;
+    };
+    size_t count = 0;
+    for (const TStaged& s : Staged) count += size_t(1 + (s.Box & 3 ? 1 : 0)) * size_t(1 + (s.Box >> 2 ? 1 : 0));
+    Filed.resize(count);
+    size_t n = 0;
+    for (const TStaged& s : Staged) {
+        const int64_t x1 = s.X - (s.Box & 1), x2 = s.X + (s.Box >> 1 & 1);
+        const int64_t y1 = s.Y - (s.Box >> 2 & 1), y2 = s.Y + (s.Box >> 3 & 1);
+        for (int64_t x = x1; x <= x2; ++x)
+            for (int64_t y = y1; y <= y2; ++y)
+                Filed[n++] = key(x, y) << EndBits | uint64_t(s.End) << 1 | (x == s.X && y == s.Y ? 1 : 0);
+    }
+    std::vector<TStaged>().swap(Staged);
+    if (Filed.empty()) return;
+    // Least significant digit first, each pass stable: within a cell the filings stay
+    // in the order of their ends. Digits that all filings share are skipped.
+    const unsigned keyTop = exact ? unsigned(std::bit_width(sx * sy - 1)) : keyBits;
+    constexpr unsigned Digit = 8;
+    std::vector<uint64_t> tmp(Filed.size());
+    for (unsigned shift = EndBits; shift < EndBits + keyTop; shift += Digit) {
+        size_t hist[1 << Digit] = {};
+        for (uint64_t f : Filed) ++hist[f >> shift & ((1 << Digit) - 1)];
+        if (hist[Filed[0] >> shift & ((1 << Digit) - 1)] == Filed.size()) continue;
+        size_t at = 0;
+        for (size_t& h : hist) {
+            const size_t c = h;
+            h = at;
+            at += c;
+        }
+        for (uint64_t f : Filed) tmp[hist[f >> shift & ((1 << Digit) - 1)]++] = f;
+        Filed.swap(tmp);
+    }
+    for (size_t i = 0; i < Filed.size(); ++i)
+        if (Filed[i] & 1) Home[size_t((Filed[i] & EndMask()) >> 1)] = int32_t(i);
 }
 
 // The polyline growing at one place of Join. Its vertices and segment angles sit in
@@ -204,51 +328,59 @@ void TEnPline::Join(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
         return p && p->Type == ObjPline && (p->Flags & FlagSelected) && (Layer == 0 || p->Layer == Layer) &&
                PlineSegCount(p) > 0;
     };
-    // Candidates by end point: the cells that the box of a point +- tol meets hold every
-    // end within tol of it; cells of 2.5 tol make that two across at most, each way.
     // Records are numbered in list order; a join keeps A's place and number.
     std::vector<TObjHeader*> rec;
     for (TObjHeader* p = StartAdr; p; p = p->Next) rec.push_back(p);
-    const Extended reach = (tol > CoordTol ? tol : CoordTol) + CoordTol;
-    offs::TPtGrid grid(2.5L * reach);
-    grid.Reserve(2 * rec.size());
+    TJoinEnds ends((tol > CoordTol ? tol : CoordTol) + CoordTol, rec.size());
     for (size_t k = 0; k < rec.size(); ++k)
         if (takes(rec[k])) {
-            grid.Add(StartPt(rec[k]), int32_t(k));
-            grid.Add(EndPt(rec[k]), int32_t(k));
+            ends.Add(int32_t(2 * k), StartPt(rec[k]));
+            ends.Add(int32_t(2 * k + 1), EndPt(rec[k]));
         }
-    std::vector<int32_t> cand;
+    ends.Finish();
+    // The candidates of the chain's start and of its end. Every end of the chain is an
+    // end of one of its pieces, the same point, so it keeps the candidates found for
+    // that piece's end; after a join only the new end is looked up.
+    std::vector<int32_t> cs, ce, cand;
     auto near = [&](const Osy& a, const Osy& b) { return Dist(a, b) <= tol; };
     TJoinChain A;
     for (size_t ia = 0; ia < rec.size(); ++ia) {
         if (!takes(rec[ia])) continue;
         A.Start(rec[ia]);
+        ends.Near(int32_t(2 * ia), int32_t(ia), cs);
+        ends.Near(int32_t(2 * ia + 1), int32_t(ia), ce);
+        auto turnA = [&] {
+            A.ChangeDir();
+            cs.swap(ce);
+        };
         for (bool joined = true; joined;) {
             joined = false;
             cand.clear();
-            grid.NearBox(A.StartPt(), reach, [&](int32_t k) { cand.push_back(k); });
-            grid.NearBox(A.EndPt(), reach, [&](int32_t k) { cand.push_back(k); });
-            std::sort(cand.begin(), cand.end());
-            cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
+            std::set_union(cs.begin(), cs.end(), ce.begin(), ce.end(), std::back_inserter(cand));
             for (int32_t kb : cand) {
                 if (kb <= int32_t(ia) || !takes(rec[size_t(kb)])) continue;
                 TObjHeader* B = rec[size_t(kb)];
-                if (near(A.EndPt(), EndPt(B))) ChangeDir(B);
-                if (near(A.StartPt(), StartPt(B))) A.ChangeDir();
+                bool turnedB = false;
+                if (near(A.EndPt(), EndPt(B))) {
+                    ChangeDir(B);
+                    turnedB = true;
+                }
+                if (near(A.StartPt(), StartPt(B))) turnA();
                 A.Head->Flags |= FlagSelected;
                 B->Flags |= FlagSelected;
                 if (near(A.EndPt(), StartPt(B))) {
                 } else if (near(EndPt(B), A.StartPt())) {
-                    A.ChangeDir();
+                    turnA();
                     ChangeDir(B);
+                    turnedB = !turnedB;
                 } else {
                     continue;
                 }
                 A.Append(B, StartAdr, EndAdr);
                 A.Head->Flags |= FlagSelected;
-                // The chain's new ends need no entry: a partner is looked for only
-                // among later records, and no later chain looks back at this one.
                 rec[size_t(kb)] = nullptr;
+                // The chain now ends where B ended: at B's start when B was turned.
+                ends.Near(int32_t(2 * kb + (turnedB ? 0 : 1)), int32_t(ia), ce);
                 joined = true;
                 break;
             }
