@@ -78,14 +78,15 @@ void ClipToLimits(const Osy& V, Osy& Q, const std::vector<TLimitSeg>& Lim) {
 // its own cell below. End e: 2 k for the start of record k, 2 k + 1 for its end.
 class TJoinEnds {
 public:
-    TJoinEnds(Extended Reach, size_t Records) : R(Reach), Inv(1 / (2.5L * Reach)), Home(2 * Records, -1) {
+    TJoinEnds(Extended Reach, size_t Records) : Inv(1 / (2.5L * Reach)), Rc(Reach * Inv), Home(2 * Records, -1) {
+        Staged.reserve(2 * Records);
         EndBits = 1;
         while ((uint64_t(1) << EndBits) < 2 * uint64_t(Records)) ++EndBits;
         ++EndBits;  // the mark of the end's own cell
     }
     void Add(int32_t End, const Osy& P) {
-        TStaged s{Cell(P.x), Cell(P.y), End, 0};
-        s.Box = uint8_t(Side(Cell(P.x - R), Cell(P.x + R), s.X) | Side(Cell(P.y - R), Cell(P.y + R), s.Y) << 2);
+        TStaged s{0, 0, End, 0};
+        s.Box = uint8_t(Cells(P.x, s.X) | Cells(P.y, s.Y) << 2);
         if (Staged.empty()) MinX = MaxX = s.X, MinY = MaxY = s.Y;
         MinX = std::min(MinX, s.X), MaxX = std::max(MaxX, s.X);
         MinY = std::min(MinY, s.Y), MaxY = std::max(MaxY, s.Y);
@@ -114,28 +115,37 @@ private:
         int32_t End;
         uint8_t Box;  // per axis (x: bits 0-1, y: 2-3): 1 the box reaches the cell below, 2 above
     };
-    Extended R, Inv;
+    Extended Inv, Rc;  // 1 / the cell's size; Reach in cells
     unsigned EndBits;
     int64_t MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
     std::vector<TStaged> Staged;
     std::vector<uint64_t> Filed;
     std::vector<int32_t> Home;  // per end: the index of its filing in its own cell, or -1
+    static constexpr unsigned MaxDigit = 11;  // bits sorted by one pass
     uint64_t EndMask() const { return (uint64_t(1) << EndBits) - 1; }
-    // The cells are offset by half a cell, so a point on an axis or at a multiple of
-    // the cell lies in the middle of one, its box within it. Monotonic in V (all that
-    // the search needs): far points saturate, an undefined one takes cell 0.
-    int64_t Cell(Extended V) const {
+    // The cell of coordinate V (the cells are offset by half a cell: a point on an axis
+    // or at a multiple of the cell lies in the middle of one, its box within it), and
+    // whether its box reaches the cell below (1) and the one above (2): the box spans
+    // 0.8 of a cell. Monotonic in V, all the search needs, up to rounding far below
+    // the margin of CoordTol in R: far coordinates saturate, an undefined one takes
+    // cell 0.
+    unsigned Cells(Extended V, int64_t& At) const {
         Extended c = V * Inv + 0.5L;
-        if (!(c == c)) return 0;
+        if (!(c == c)) {
+            At = 0;
+            return 0;
+        }
         constexpr Extended Far = 0x1p60L;
         c = c < -Far ? -Far : c > Far ? Far : c;
+        // The floor without the switches of the FPU's rounding mode that floorl and a
+        // conversion of an extended number cost: through the double, which may round
+        // up to the next whole number; the fraction is then a hair below 0.
         const double d = double(c);
         int64_t k = int64_t(d);
         if (double(k) > d) --k;
-        return k;
-    }
-    static unsigned Side(int64_t Lo, int64_t Hi, int64_t At) {
-        return (Lo < At ? 1u : 0u) | (Hi > At ? 2u : 0u);
+        At = k;
+        const Extended f = c - Extended(k);
+        return (f < Rc ? 1u : 0u) | (f + Rc >= 1 ? 2u : 0u);
     }
 };
 
@@ -152,6 +162,14 @@ void TJoinEnds::Finish() {
         h ^= h >> 31;
         return h >> EndBits;
     };
+    // Sorted least significant digit first, every pass stable: within a cell the
+    // filings stay in the order of their ends. The digits' counts are taken while the
+    // filings are written; a digit that all filings share costs no pass.
+    const unsigned keyTop = exact ? unsigned(std::bit_width(sx * sy - 1)) : keyBits;
+    const unsigned passes = std::max(1u, (keyTop + MaxDigit - 1) / MaxDigit);
+    const unsigned digit = (keyTop + passes - 1) / passes;
+    const uint64_t mask = (uint64_t(1) << digit) - 1;
+    std::vector<uint32_t> hist(size_t(passes) << digit);
     size_t count = 0;
     for (const TStaged& s : Staged) count += size_t(1 + (s.Box & 3 ? 1 : 0)) * size_t(1 + (s.Box >> 2 ? 1 : 0));
     Filed.resize(count);
@@ -160,27 +178,27 @@ void TJoinEnds::Finish() {
         const int64_t x1 = s.X - (s.Box & 1), x2 = s.X + (s.Box >> 1 & 1);
         const int64_t y1 = s.Y - (s.Box >> 2 & 1), y2 = s.Y + (s.Box >> 3 & 1);
         for (int64_t x = x1; x <= x2; ++x)
-            for (int64_t y = y1; y <= y2; ++y)
-                Filed[n++] = key(x, y) << EndBits | uint64_t(s.End) << 1 | (x == s.X && y == s.Y ? 1 : 0);
+            for (int64_t y = y1; y <= y2; ++y) {
+                const uint64_t k = key(x, y);
+                for (unsigned p = 0; p < passes; ++p) ++hist[(size_t(p) << digit) + (k >> (p * digit) & mask)];
+                Filed[n++] = k << EndBits | uint64_t(s.End) << 1 | (x == s.X && y == s.Y ? 1 : 0);
+            }
     }
     std::vector<TStaged>().swap(Staged);
     if (Filed.empty()) return;
-    // Least significant digit first, each pass stable: within a cell the filings stay
-    // in the order of their ends. Digits that all filings share are skipped.
-    const unsigned keyTop = exact ? unsigned(std::bit_width(sx * sy - 1)) : keyBits;
-    constexpr unsigned Digit = 8;
-    std::vector<uint64_t> tmp(Filed.size());
-    for (unsigned shift = EndBits; shift < EndBits + keyTop; shift += Digit) {
-        size_t hist[1 << Digit] = {};
-        for (uint64_t f : Filed) ++hist[f >> shift & ((1 << Digit) - 1)];
-        if (hist[Filed[0] >> shift & ((1 << Digit) - 1)] == Filed.size()) continue;
-        size_t at = 0;
-        for (size_t& h : hist) {
-            const size_t c = h;
-            h = at;
+    std::vector<uint64_t> tmp;
+    for (unsigned p = 0; p < passes; ++p) {
+        uint32_t* h = hist.data() + (size_t(p) << digit);
+        const unsigned shift = EndBits + p * digit;
+        if (h[Filed[0] >> shift & mask] == count) continue;
+        uint32_t at = 0;
+        for (size_t d = 0; d <= mask; ++d) {
+            const uint32_t c = h[d];
+            h[d] = at;
             at += c;
         }
-        for (uint64_t f : Filed) tmp[hist[f >> shift & ((1 << Digit) - 1)]++] = f;
+        tmp.resize(count);
+        for (uint64_t f : Filed) tmp[h[f >> shift & mask]++] = f;
         Filed.swap(tmp);
     }
     for (size_t i = 0; i < Filed.size(); ++i)
