@@ -238,16 +238,19 @@ struct TJoinChain {
         if (AsPline(Head)->PlineFlags & PlineClosed) AsPline(Head)->PlineFlags ^= PlineCW;
     }
     // ConcatPlines: B's segments follow the end (B's start point is dropped); B is deleted.
-    void Append(TObjHeader*& B, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
+    // Turned: B as TEnPline::ChangeDir would have turned it, read backwards instead.
+    void Append(TObjHeader*& B, bool Turned, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
         const int32_t n = PlineSegCount(B);
         const TPlineSeg* seg = PlineSegs(B);
         for (int32_t i = 0; i < n; ++i) {
+            const Osy E = !Turned ? seg[i].E : i + 1 < n ? seg[n - 2 - i].E : AsPline(B)->S;
+            const Extended Alfa = Turned ? -seg[n - 1 - i].Alfa : seg[i].Alfa;
             if (Rev) {
-                V.push_front(seg[i].E);
-                Al.push_front(-seg[i].Alfa);
+                V.push_front(E);
+                Al.push_front(-Alfa);
             } else {
-                V.push_back(seg[i].E);
-                Al.push_back(seg[i].Alfa);
+                V.push_back(E);
+                Al.push_back(Alfa);
             }
         }
         Changed = true;
@@ -360,7 +363,12 @@ void TEnPline::Join(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
     // end of one of its pieces, the same point, so it keeps the candidates found for
     // that piece's end; after a join only the new end is looked up.
     std::vector<int32_t> cs, ce, cand;
-    auto near = [&](const Osy& a, const Osy& b) { return Dist(a, b) <= tol; };
+    // Ends farther apart than twice the tolerance in x or y are not near by any rounding
+    // of the distance: no square root for them.
+    const Extended far = 2 * tol + CoordTol;
+    auto near = [&](const Osy& a, const Osy& b) {
+        return !(std::fabs(a.x - b.x) > far || std::fabs(a.y - b.y) > far) && Dist(a, b) <= tol;
+    };
     TJoinChain A;
     for (size_t ia = 0; ia < rec.size(); ++ia) {
         if (!takes(rec[ia])) continue;
@@ -378,23 +386,24 @@ void TEnPline::Join(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
             for (int32_t kb : cand) {
                 if (kb <= int32_t(ia) || !takes(rec[size_t(kb)])) continue;
                 TObjHeader* B = rec[size_t(kb)];
+                // B is turned (as TEnPline::ChangeDir turns it) only in thought: once its
+                // end meets A's end, its turned start does, so a turned B always joins
+                // and goes, and copying it backwards spares the turn.
                 bool turnedB = false;
-                if (near(A.EndPt(), EndPt(B))) {
-                    ChangeDir(B);
-                    turnedB = true;
-                }
-                if (near(A.StartPt(), StartPt(B))) turnA();
+                auto bStart = [&] { return turnedB ? EndPt(B) : StartPt(B); };
+                auto bEnd = [&] { return turnedB ? StartPt(B) : EndPt(B); };
+                if (near(A.EndPt(), bEnd())) turnedB = true;
+                if (near(A.StartPt(), bStart())) turnA();
                 A.Head->Flags |= FlagSelected;
                 B->Flags |= FlagSelected;
-                if (near(A.EndPt(), StartPt(B))) {
-                } else if (near(EndPt(B), A.StartPt())) {
+                if (near(A.EndPt(), bStart())) {
+                } else if (near(bEnd(), A.StartPt())) {
                     turnA();
-                    ChangeDir(B);
                     turnedB = !turnedB;
                 } else {
                     continue;
                 }
-                A.Append(B, StartAdr, EndAdr);
+                A.Append(B, turnedB, StartAdr, EndAdr);
                 A.Head->Flags |= FlagSelected;
                 rec[size_t(kb)] = nullptr;
                 // The chain now ends where B ended: at B's start when B was turned.
