@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -103,7 +104,7 @@ public:
         const uint64_t key = Filed[size_t(h)] >> EndBits;
         size_t i = size_t(h);
         while (i > 0 && Filed[i - 1] >> EndBits == key) --i;
-        for (; i < Filed.size() && Filed[i] >> EndBits == key; ++i) {
+        for (; i < Count && Filed[i] >> EndBits == key; ++i) {
             const int32_t k = int32_t((Filed[i] & EndMask()) >> 2);
             if (k > After && (Out.empty() || Out.back() != k)) Out.push_back(k);
         }
@@ -119,9 +120,10 @@ private:
     unsigned EndBits;
     int64_t MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
     std::vector<TStaged> Staged;
-    std::vector<uint64_t> Filed;
+    std::unique_ptr<uint64_t[]> Filed;  // not cleared first: every one is written
+    size_t Count = 0;
     std::vector<int32_t> Home;  // per end: the index of its filing in its own cell, or -1
-    static constexpr unsigned MaxDigit = 11;  // bits sorted by one pass
+    static constexpr unsigned MaxDigit = 12;  // bits sorted by one pass
     uint64_t EndMask() const { return (uint64_t(1) << EndBits) - 1; }
     // The cell of coordinate V (the cells are offset by half a cell: a point on an axis
     // or at a multiple of the cell lies in the middle of one, its box within it), and
@@ -172,7 +174,8 @@ void TJoinEnds::Finish() {
     std::vector<uint32_t> hist(size_t(passes) << digit);
     size_t count = 0;
     for (const TStaged& s : Staged) count += size_t(1 + (s.Box & 3 ? 1 : 0)) * size_t(1 + (s.Box >> 2 ? 1 : 0));
-    Filed.resize(count);
+    Filed.reset(new uint64_t[count]);
+    Count = count;
     size_t n = 0;
     for (const TStaged& s : Staged) {
         const int64_t x1 = s.X - (s.Box & 1), x2 = s.X + (s.Box >> 1 & 1);
@@ -185,8 +188,8 @@ void TJoinEnds::Finish() {
             }
     }
     std::vector<TStaged>().swap(Staged);
-    if (Filed.empty()) return;
-    std::vector<uint64_t> tmp;
+    if (count == 0) return;
+    std::unique_ptr<uint64_t[]> tmp;
     for (unsigned p = 0; p < passes; ++p) {
         uint32_t* h = hist.data() + (size_t(p) << digit);
         const unsigned shift = EndBits + p * digit;
@@ -197,11 +200,11 @@ void TJoinEnds::Finish() {
             h[d] = at;
             at += c;
         }
-        tmp.resize(count);
-        for (uint64_t f : Filed) tmp[h[f >> shift & mask]++] = f;
+        if (!tmp) tmp.reset(new uint64_t[count]);
+        for (size_t i = 0; i < count; ++i) tmp[h[Filed[i] >> shift & mask]++] = Filed[i];
         Filed.swap(tmp);
     }
-    for (size_t i = 0; i < Filed.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
         if (Filed[i] & 1) Home[size_t((Filed[i] & EndMask()) >> 1)] = int32_t(i);
 }
 
