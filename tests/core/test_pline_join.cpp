@@ -144,6 +144,35 @@ TEST_F(PlineJoinTest, EndsJoinExactlyWithinTheToleranceWhereverTheyLie) {
             }
 }
 
+// Three chains, one near the origin, one hundreds of kilometres out and one beyond any
+// drawing (too far apart to number their cells in rows; the last beyond the cells'
+// range), their pieces listed scattered, every third reversed: each joins into one
+// polyline, as joining record by record gives it.
+TEST_F(PlineJoinTest, ChainsFarApartJoinAsRecordByRecord) {
+    const Osy bases[] = {{0, 0}, {-5e8L, 5e8L}, {1e17L, -1e17L}};
+    const int m = 7;
+    std::vector<int> order(3 * m);
+    for (int i = 0; i < 3 * m; ++i) order[size_t(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(20261212));
+    for (int i : order) {
+        const Osy& o = bases[i / m];
+        const Osy a{o.x + i % m, o.y}, b{o.x + i % m + 1, o.y};
+        TObjHeader* p = (i % 3 == 0) ? Poly({b, a}) : Poly({a, b});
+        p->Flags |= FlagSelected;
+        Add(p);
+        AppendObj(CopyObjBlock(p), R, RE);
+    }
+    EnPline.Join(0, L, LE);
+    JoinByRecords(0, R, RE);
+    ASSERT_EQ(CheckObjList(L, LE), "");
+    ASSERT_EQ(Count(L), 3);
+    ASSERT_EQ(Count(R), 3);
+    for (TObjHeader *a = L, *b = R; a && b; a = a->Next, b = b->Next) {
+        EXPECT_EQ(PlineSegCount(a), m);
+        EXPECT_TRUE(SameRecord(a, b));
+    }
+}
+
 // A chain of 2000 pieces listed so that every other partner meets the growing chain
 // at its start, reversed: one record, the pieces in order.
 TEST_F(PlineJoinTest, LongChainGrowingAtBothEnds) {
