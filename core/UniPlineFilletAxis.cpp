@@ -3,13 +3,13 @@
 // meet (Join).
 #include <algorithm>
 #include <bit>
-#include <cstdint>
-#include <iterator>
-#include <memory>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <deque>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "core/Builder.h"
@@ -129,7 +129,7 @@ private:
     // or at a multiple of the cell lies in the middle of one, its box within it), and
     // whether its box reaches the cell below (1) and the one above (2): the box spans
     // 0.8 of a cell. Monotonic in V, all the search needs, up to rounding far below
-    // the margin of CoordTol in R: far coordinates saturate, an undefined one takes
+    // the margin of CoordTol in Reach; far coordinates saturate, an undefined one takes
     // cell 0.
     unsigned Cells(Extended V, int64_t& At) const {
         Extended c = V * Inv + 0.5L;
@@ -140,11 +140,11 @@ private:
         constexpr Extended Far = 0x1p60L;
         c = c < -Far ? -Far : c > Far ? Far : c;
         // The floor without the switches of the FPU's rounding mode that floorl and a
-        // conversion of an extended number cost: through the double, which may round
-        // up to the next whole number; the fraction is then a hair below 0.
-        const double d = double(c);
-        int64_t k = int64_t(d);
-        if (double(k) > d) --k;
+        // conversion of an extended number cost: the double's truncation, put right
+        // exactly (a step or two at most for any coordinate of a drawing).
+        int64_t k = int64_t(double(c));
+        while (Extended(k) > c) --k;
+        while (Extended(k + 1) <= c) ++k;
         At = k;
         const Extended f = c - Extended(k);
         return (f < Rc ? 1u : 0u) | (f + Rc >= 1 ? 2u : 0u);

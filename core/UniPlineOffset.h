@@ -126,13 +126,6 @@ public:
         for (int64_t cx = x1; cx <= x2; ++cx)
             for (int64_t cy = y1; cy <= y2; ++cy) VisitCell(Key(cx, cy), Visit);
     }
-    // Room for N points without a rehash on the way.
-    void Reserve(size_t N) {
-        Entries.reserve(N);
-        size_t b = Buckets.empty() ? 64 : Buckets.size();
-        while (b < 2 * N) b *= 2;
-        if (b > Buckets.size()) Rehash(b);
-    }
 
 private:
     struct TEntry {

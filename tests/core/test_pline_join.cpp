@@ -144,19 +144,20 @@ TEST_F(PlineJoinTest, EndsJoinExactlyWithinTheToleranceWhereverTheyLie) {
             }
 }
 
-// Three chains, one near the origin, one hundreds of kilometres out and one beyond any
-// drawing (too far apart to number their cells in rows; the last beyond the cells'
-// range), their pieces listed scattered, every third reversed: each joins into one
-// polyline, as joining record by record gives it.
+// Chains near the origin, hundreds of kilometres out, farther than any drawing goes and
+// beyond the range of the end search's cells (too far apart to number their cells in
+// rows), their pieces a hair apart, listed scattered, every third reversed: each joins
+// into one polyline, as joining record by record gives it.
 TEST_F(PlineJoinTest, ChainsFarApartJoinAsRecordByRecord) {
-    const Osy bases[] = {{0, 0}, {-5e8L, 5e8L}, {1e17L, -1e17L}};
-    const int m = 7;
-    std::vector<int> order(3 * m);
-    for (int i = 0; i < 3 * m; ++i) order[size_t(i)] = i;
+    const Osy bases[] = {{0, 0}, {-5e8L, 5e8L}, {1e15L, 1e15L}, {1e17L, -1e17L}};
+    const int chains = 4, m = 7;
+    std::vector<int> order(chains * m);
+    for (int i = 0; i < chains * m; ++i) order[size_t(i)] = i;
     std::shuffle(order.begin(), order.end(), std::mt19937(20261212));
     for (int i : order) {
         const Osy& o = bases[i / m];
-        const Osy a{o.x + i % m, o.y}, b{o.x + i % m + 1, o.y};
+        const int j = i % m;
+        const Osy a{o.x + j + (j ? 0.005L : 0), o.y}, b{o.x + j + 1, o.y};
         TObjHeader* p = (i % 3 == 0) ? Poly({b, a}) : Poly({a, b});
         p->Flags |= FlagSelected;
         Add(p);
@@ -165,12 +166,29 @@ TEST_F(PlineJoinTest, ChainsFarApartJoinAsRecordByRecord) {
     EnPline.Join(0, L, LE);
     JoinByRecords(0, R, RE);
     ASSERT_EQ(CheckObjList(L, LE), "");
-    ASSERT_EQ(Count(L), 3);
-    ASSERT_EQ(Count(R), 3);
+    ASSERT_EQ(Count(L), chains);
+    ASSERT_EQ(Count(R), chains);
     for (TObjHeader *a = L, *b = R; a && b; a = a->Next, b = b->Next) {
         EXPECT_EQ(PlineSegCount(a), m);
         EXPECT_TRUE(SameRecord(a, b));
     }
+}
+
+// Pairs of pieces whose ends lie 0.9 JoinTol apart, spread along a stretch far out
+// (where a coordinate's cell no longer comes exactly through a double): every pair
+// joins.
+TEST_F(PlineJoinTest, EndsWithinTheToleranceJoinFarOut) {
+    const Extended tol = Glob.JoinTol, x0 = 1e15L;
+    const int pairs = 200;
+    for (int k = 0; k < pairs; ++k) {
+        const Extended x = x0 + k * 0.37L;
+        for (TObjHeader* p : {Poly({{x - 0.1L, 5}, {x, 5}}), Poly({{x + 0.9L * tol, 5}, {x + 0.2L, 5}})}) {
+            p->Flags |= FlagSelected;
+            Add(p);
+        }
+    }
+    EnPline.Join(0, L, LE);
+    EXPECT_EQ(Count(L), pairs);
 }
 
 // A chain of 2000 pieces listed so that every other partner meets the growing chain
