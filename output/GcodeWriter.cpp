@@ -13,6 +13,7 @@
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
 #include "formats/SafeFile.h"
+#include "output/NcArcAhead.h"
 #include "output/NcRun.h"
 
 namespace {
@@ -338,7 +339,7 @@ bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, 
 // The same from the start and chord in whole steps of the last decimal without a
 // multiplier (exact in double below 2^53): the centre in steps, each word its nearest
 // whole step when every value within the error rounds there, the sign from Ccw.
-[[gnu::always_inline]] inline bool CentreStepsAt(const TNcRun& R, double sx, double sy, double dx, double dy, bool Ccw,
+[[gnu::always_inline]] inline bool CentreStepsAt(const TNcWords& W, double sx, double sy, double dx, double dy, bool Ccw,
                                                 double Sh, double Ch, bool Absolute, TNcNumber& I, TNcNumber& J) {
     const double cot = Ch / (2 * Sh);
     const double nx = -dy * cot, ny = dx * cot;
@@ -346,12 +347,12 @@ bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, 
     const double ox = dx / 2 + side * nx, oy = dy / 2 + side * ny;
     const double Err = (std::fabs(sx) + std::fabs(sy) + std::fabs(dx) + std::fabs(dy) + std::fabs(nx) + std::fabs(ny)) * 0x1p-42;
     if (!std::isfinite(Err)) return false;
-    const auto sure = [&R, Err](double V, TNcNumber& Out) __attribute__((always_inline)) {
+    const auto sure = [&W, Err](double V, TNcNumber& Out) __attribute__((always_inline)) {
         const double x = std::fabs(V);
         if (!(x < 0x1p52)) return false;
         const double n = (x + 0x1p52) - 0x1p52;
         if (!(0.5 - std::fabs(x - n) > Err + x * 0x1p-49)) return false;
-        FormatNcScaled(Out, R.Words.Decimals, V < 0, uint64_t(n));
+        FormatNcScaled(Out, W.Decimals, V < 0, uint64_t(n));
         return true;
     };
     return sure(Absolute ? sx + ox : ox, I) && sure(Absolute ? sy + oy : oy, J);
@@ -707,34 +708,45 @@ template <class P>
 
 
 
-// A plane arc without a multiplier whose end the quick rounding writes, after the
-// last move's quick texts: its end told from the last move by steps, its texts made
-// where they are kept. False (nothing written, nothing changed) for any other.
-[[gnu::always_inline]] inline bool QuickArcXY(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
-                                              const Extended& Alfa, double sh, double ch) {
-    double xd, yd;
-    bool negx, negy;
-    uint64_t nx, ny;
-    if (!w.UnitMult || !R.LastX.Quick || !R.LastY.Quick || !NcExtToDouble(E.x, xd, negx) ||
-        !NcExtToDouble(E.y, yd, negy) || !QuickNcScaled(w.Decimals, xd, nx) || !QuickNcScaled(w.Decimals, yd, ny))
-        return false;
-    if (R.LastX.SameScaled(negx, nx) && R.LastY.SameScaled(negy, ny) && !R.ForceMove) return true;
-    const TNcRun::TSteps es{true, negx, negy, nx, ny};
+// A short text (at most 16 characters, zeros after it in Text) as FormatNcScaled
+// leaves it.
+[[gnu::always_inline]] inline void SetShortText(TNcNumber& N, const char* Text, uint8_t Len) {
+    std::memcpy(N.Text, Text, 16);
+    std::memset(N.Text + 16, 0, sizeof N.Text - 16);
+    N.Len = Len;
+    N.Quick = false;
+}
+bool SameSteps(const TNcRun::TSteps& A, const TNcRun::TSteps& B) {
+    return A.Quick == B.Quick && A.NegX == B.NegX && A.NegY == B.NegY && A.X == B.X && A.Y == B.Y;
+}
+
+// The rest of a quick plane arc that moves to the end of steps Es: its written start,
+// centre words (Ahead's where they were made from that very start), the end's texts
+// (SetEnd) and the line.
+template <class F>
+[[gnu::always_inline]] inline void QuickArcLine(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
+                                                const Extended& Alfa, double sh, double ch, const TNcRun::TSteps& es,
+                                                const TNcArcEntry* Ahead, F&& SetEnd) {
     TNcRun::TSteps ss;
     const int start = ArcStart(R, S, E, es, ss);
     // The run's own centre texts: an arc's pair made afresh costs more than its words.
     TNcNumber &in = R.ArcI, &jn = R.ArcJ;
     bool centred = false;
     if (StepsDecide(w, ss, es)) {
-        const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
-        const int64_t ex = SignedSteps(negx, nx), ey = SignedSteps(negy, ny);
-        centred = (sx != ex || sy != ey) && CentreStepsAt(R, double(sx), double(sy), double(ex - sx), double(ey - sy),
-                                                          Ccw, sh, ch, w.ArcStyle == 'A', in, jn);
+        if (Ahead && Ahead->Centred && SameSteps(ss, Ahead->Ss)) {
+            SetShortText(in, Ahead->IT, Ahead->ILen);
+            SetShortText(jn, Ahead->JT, Ahead->JLen);
+            centred = true;
+        } else {
+            const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
+            const int64_t ex = SignedSteps(es.NegX, es.X), ey = SignedSteps(es.NegY, es.Y);
+            centred = (sx != ex || sy != ey) && CentreStepsAt(w, double(sx), double(sy), double(ex - sx),
+                                                              double(ey - sy), Ccw, sh, ch, w.ArcStyle == 'A', in, jn);
+        }
     }
     // The end's texts are not read there: its steps are quick.
     if (!centred) CentreWordsSlow(R, S, E, Alfa, start, ss, es, R.LastX, R.LastY, sh, ch, in, jn);
-    SetNcScaled(R.LastX, w.Decimals, negx, nx);
-    SetNcScaled(R.LastY, w.Decimals, negy, ny);
+    SetEnd();
     TLine line(R);
     // The usual line: its nine pieces sixteen bytes each at most, tested once.
     const auto short16 = [](const TNcNumber& N) { return N.Len - 1 < 16; };
@@ -761,6 +773,25 @@ template <class P>
     R.ForceMove = false;
     R.MoveFrom.Set = true;
     CopyXY(R.MoveFrom.Pt, E);
+}
+
+// A plane arc without a multiplier whose end the quick rounding writes, after the
+// last move's quick texts: its end told from the last move by steps, its texts made
+// where they are kept. False (nothing written, nothing changed) for any other.
+[[gnu::always_inline]] inline bool QuickArcXY(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
+                                              const Extended& Alfa, double sh, double ch) {
+    double xd, yd;
+    bool negx, negy;
+    uint64_t nx, ny;
+    if (!w.UnitMult || !R.LastX.Quick || !R.LastY.Quick || !NcExtToDouble(E.x, xd, negx) ||
+        !NcExtToDouble(E.y, yd, negy) || !QuickNcScaled(w.Decimals, xd, nx) || !QuickNcScaled(w.Decimals, yd, ny))
+        return false;
+    if (R.LastX.SameScaled(negx, nx) && R.LastY.SameScaled(negy, ny) && !R.ForceMove) return true;
+    const TNcRun::TSteps es{true, negx, negy, nx, ny};
+    QuickArcLine(R, w, S, E, Ccw, Alfa, sh, ch, es, nullptr, [&] {
+        SetNcScaled(R.LastX, w.Decimals, negx, nx);
+        SetNcScaled(R.LastY, w.Decimals, negy, ny);
+    });
     return true;
 }
 
@@ -796,11 +827,32 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     if (StepsDecide(w, ss, es)) {
         const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
         const int64_t ex = SignedSteps(es.NegX, es.X), ey = SignedSteps(es.NegY, es.Y);
-        centred = (sx != ex || sy != ey) && CentreStepsAt(R, double(sx), double(sy), double(ex - sx), double(ey - sy),
+        centred = (sx != ex || sy != ey) && CentreStepsAt(w, double(sx), double(sy), double(ex - sx), double(ey - sy),
                                                           ccw, sh, ch, w.ArcStyle == 'A', in, jn);
     }
     if (!centred) CentreWordsSlow(R, S, E, Alfa, start, ss, es, xn, yn, sh, ch, in, jn);
     PutArcLine(R, w, ccw, E, xn, yn, zn, in, &jn);
+}
+
+// An arc whose numbers a worker made ahead (Ahead): the same words as Arc, from them
+// wherever they hold for the run's state, else worked out here.
+[[gnu::always_inline]] inline void ArcFrom(TNcRun& R, const Osy& S, const Osy& E, const Extended& Alfa,
+                                           const TNcArcEntry& Ahead) {
+    if (!Ahead.Quick || !R.LastX.Quick || !R.LastY.Quick) return Arc(R, S, E, Alfa);
+    const TNcArcEntry& a = Ahead;
+    if (R.LastX.SameScaled(a.NegX, a.X) && R.LastY.SameScaled(a.NegY, a.Y) && !R.ForceMove) return;
+    const TNcWords& w = R.Words;
+    const TNcRun::TSteps es{true, a.NegX, a.NegY, a.X, a.Y};
+    QuickArcLine(R, w, S, E, !NcSignBit(Alfa), Alfa, a.Sh, a.Ch, es, &a, [&] {
+        SetShortText(R.LastX, a.XT, a.XLen);
+        R.LastX.Quick = true;
+        R.LastX.Negative = a.NegX;
+        R.LastX.Scaled = a.X;
+        SetShortText(R.LastY, a.YT, a.YLen);
+        R.LastY.Quick = true;
+        R.LastY.Negative = a.NegY;
+        R.LastY.Scaled = a.Y;
+    });
 }
 
 }  // namespace
@@ -1056,12 +1108,86 @@ void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
     // The points are passed where they lie: a copy of 80-bit values read back at once
     // stalls the loads that follow.
     const Osy* prev = &Start;
+    const TNcArcEntry* ahead = nullptr;
     for (int32_t i = 0; i < N; ++i) {
+        const int32_t k = i % TNcArcAhead::Chunk;
+        if (R.Ahead && k == 0) ahead = R.Ahead->Take(*prev, Seg + i, std::min(TNcArcAhead::Chunk, N - i));
         if (NcStraight(Seg[i].Alfa))
             MoveXY(R, false, Seg[i].E);
+        else if (ahead)
+            ArcFrom(R, *prev, Seg[i].E, Seg[i].Alfa, ahead[k]);
         else
             Arc(R, *prev, Seg[i].E, Seg[i].Alfa);
         prev = &Seg[i].E;
+    }
+}
+
+const TNcWords& NcRunWords(TNcRun& R) { return Words(R); }
+
+void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, int32_t N, TNcArcEntry* Out) {
+    // What Arc and QuickArcXY decide from the points alone, in their order.
+    TNcNumber t;
+    const auto keep = [&t](char* Text, uint8_t& Len) {
+        if (t.Len == 0 || t.Len > 16) return false;
+        std::memcpy(Text, t.Text, 16);
+        Len = uint8_t(t.Len);
+        return true;
+    };
+    const Osy* prev = &Start;
+    for (int32_t i = 0; i < N; ++i) {
+        TNcArcEntry& a = Out[i];
+        a.Quick = a.Centred = false;
+        const Osy& S = *prev;
+        const Osy& E = Seg[i].E;
+        const Extended& Alfa = Seg[i].Alfa;
+        prev = &Seg[i].E;
+        if (NcStraight(Alfa)) continue;
+        const bool ccw = !NcSignBit(Alfa);
+        double sh, ch;
+        bool flat;
+        if (!W.ArcCentre[ccw] || !QuickHalfAngle(W, S, E, Alfa, sh, ch, flat) || flat) continue;
+        if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) continue;
+        double xd, yd;
+        bool negx, negy;
+        uint64_t nx, ny;
+        if (!W.UnitMult || !NcExtToDouble(E.x, xd, negx) || !NcExtToDouble(E.y, yd, negy) ||
+            !QuickNcScaled(W.Decimals, xd, nx) || !QuickNcScaled(W.Decimals, yd, ny))
+            continue;
+        FormatNcScaled(t, W.Decimals, negx, nx);
+        if (!keep(a.XT, a.XLen)) continue;
+        FormatNcScaled(t, W.Decimals, negy, ny);
+        if (!keep(a.YT, a.YLen)) continue;
+        a.Quick = true;
+        a.NegX = negx;
+        a.NegY = negy;
+        a.X = nx;
+        a.Y = ny;
+        a.Sh = sh;
+        a.Ch = ch;
+        // The centre from the start as the last arc's end or the last move wrote it:
+        // its own quick steps (the program checks that it had those).
+        double sxd, syd;
+        bool negsx, negsy;
+        uint64_t sx, sy;
+        if (!NcExtToDouble(S.x, sxd, negsx) || !NcExtToDouble(S.y, syd, negsy) || !QuickNcScaled(W.Decimals, sxd, sx) ||
+            !QuickNcScaled(W.Decimals, syd, sy))
+            continue;
+        a.Ss = TNcRun::TSteps{true, negsx, negsy, sx, sy};
+        const TNcRun::TSteps es{true, negx, negy, nx, ny};
+        if (!StepsDecide(W, a.Ss, es)) continue;
+        const int64_t s0 = SignedSteps(negsx, sx), s1 = SignedSteps(negsy, sy);
+        const int64_t e0 = SignedSteps(negx, nx), e1 = SignedSteps(negy, ny);
+        TNcNumber in, jn;
+        if ((s0 != e0 || s1 != e1) && CentreStepsAt(W, double(s0), double(s1), double(e0 - s0), double(e1 - s1), ccw,
+                                                    sh, ch, W.ArcStyle == 'A', in, jn)) {
+            t.Len = in.Len;
+            std::memcpy(t.Text, in.Text, 16);
+            if (!keep(a.IT, a.ILen)) continue;
+            t.Len = jn.Len;
+            std::memcpy(t.Text, jn.Text, 16);
+            if (!keep(a.JT, a.JLen)) continue;
+            a.Centred = true;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <bitset>
 #include <charconv>
 #include <filesystem>
+#include <optional>
+#include <thread>
 #include <cmath>
 
 #include "core/Glob.h"
@@ -12,6 +14,7 @@
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/SafeFile.h"
+#include "output/NcArcAhead.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "platform/Dialogs.h"
@@ -145,7 +148,24 @@ bool ToolChange(TNcRun& R) {
     return true;
 }
 
+// Threads that work out the arcs ahead: a pocket's program is mostly arcs, and their
+// numbers take most of its time. One core stays with the program.
+int AheadWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 3 ? 2 : cores == 2 ? 1 : 0;
+}
+
 void Dispatch(TNcRun& R, int Pass) {
+    std::optional<TNcArcAhead> ahead;
+    if (const int workers = AheadWorkers(); workers > 0) {
+        ahead.emplace(NcRunWords(R), MainVars.DataStart, R.CurLayer, R.All, workers);
+        R.Ahead = &*ahead;
+    }
+    // Whatever ends the dispatch, the run keeps no pointer to the workers.
+    struct TDetach {
+        TNcRun& R;
+        ~TDetach() { R.Ahead = nullptr; }
+    } detach{R};
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         NcObjectOut(R, p, Pass);

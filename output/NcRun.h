@@ -23,6 +23,7 @@
 struct TObjHeader;
 struct TPlineSeg;
 struct TTool;
+class TNcArcAhead;
 
 // Copies N bytes without a library call for a short text (two overlapping moves):
 // the words and numbers of a program are a few characters each.
@@ -450,6 +451,8 @@ struct TNcRun {
         TSteps Steps;
     } LastWritten;
     bool WriteFailed = false;
+    // The numbers of the arcs being dispatched, made ahead on other threads (null: none).
+    TNcArcAhead* Ahead = nullptr;
 
     TNcRun() = default;
     TNcRun(const TNcRun&) = delete;
@@ -496,6 +499,8 @@ void NcMoveXYZ(TNcRun& R, bool Rapid, const Osy3D& P);
 // The cut along N plane segments from Start: a straight move for a segment whose angle
 // is within CoordTol of 0, else an arc.
 void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N);
+// The run's joined words (joined now if they were not yet).
+const TNcWords& NcRunWords(TNcRun& R);
 // Arcs of signed included angle Alfa (radians, positive anticlockwise).
 void NcArcXY(TNcRun& R, const Osy& Start, const Osy& End, const Extended& Alfa);
 void NcArcXYZ(TNcRun& R, const Osy3D& Start, const Osy3D& End, const Extended& Alfa);
