@@ -716,7 +716,8 @@ template <class P>
     N.Len = Len;
     N.Quick = false;
 }
-bool SameSteps(const TNcRun::TSteps& A, const TNcRun::TSteps& B) {
+template <class S>
+bool SameSteps(const TNcRun::TSteps& A, const S& B) {
     return A.Quick == B.Quick && A.NegX == B.NegX && A.NegY == B.NegY && A.X == B.X && A.Y == B.Y;
 }
 
@@ -1112,6 +1113,13 @@ void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
     for (int32_t i = 0; i < N; ++i) {
         const int32_t k = i % TNcArcAhead::Chunk;
         if (R.Ahead && k == 0) ahead = R.Ahead->Take(*prev, Seg + i, std::min(TNcArcAhead::Chunk, N - i));
+        // The numbers were written on another core: asked for a few arcs early, they
+        // arrive while this one is written.
+        if (ahead) {
+            const char* next = reinterpret_cast<const char*>(ahead + k + 6);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
         if (NcStraight(Seg[i].Alfa))
             MoveXY(R, false, Seg[i].E);
         else if (ahead)
@@ -1172,9 +1180,9 @@ void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, i
         if (!NcExtToDouble(S.x, sxd, negsx) || !NcExtToDouble(S.y, syd, negsy) || !QuickNcScaled(W.Decimals, sxd, sx) ||
             !QuickNcScaled(W.Decimals, syd, sy))
             continue;
-        a.Ss = TNcRun::TSteps{true, negsx, negsy, sx, sy};
-        const TNcRun::TSteps es{true, negx, negy, nx, ny};
-        if (!StepsDecide(W, a.Ss, es)) continue;
+        a.Ss = {true, negsx, negsy, sx, sy};
+        const TNcRun::TSteps ss{true, negsx, negsy, sx, sy}, es{true, negx, negy, nx, ny};
+        if (!StepsDecide(W, ss, es)) continue;
         const int64_t s0 = SignedSteps(negsx, sx), s1 = SignedSteps(negsy, sy);
         const int64_t e0 = SignedSteps(negx, nx), e1 = SignedSteps(negy, ny);
         TNcNumber in, jn;

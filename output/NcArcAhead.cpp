@@ -9,14 +9,21 @@
 
 #include "core/ObjRecords.h"
 
+int NcAheadWorkers = -1;
+std::atomic<size_t> NcAheadTaken{0};
+
 namespace {
 
-// How many segments the workers may run ahead of the program (their numbers take a
-// few megabytes), and how far the program goes on before it wakes a waiting worker:
-// a wake-up takes longer than many paths.
-constexpr size_t Window = 1 << 15, WakeStep = 1 << 12;
+// How far the program goes on before it wakes a worker waiting for room: a wake-up
+// takes longer than many paths.
+constexpr size_t WakeStep = 1 << 12;
 // Groups within groups deeper than this are left to the program.
 constexpr int MaxDepth = 64;
+
+// The ring of the last run, kept for the next: a new one of megabytes would be
+// faulted in page by page by the workers and unmapped by the program at the end of
+// every run.
+std::atomic<TNcArcEntry*> SpareRing{nullptr};
 
 bool SameBits(const Osy& A, const Osy& B) {
     // The 80-bit values' own bytes (the padding after them is not compared).
@@ -26,10 +33,16 @@ bool SameBits(const Osy& A, const Osy& B) {
 }  // namespace
 
 TNcArcAhead::TNcArcAhead(const TNcWords& W, TObjHeader* First, uint8_t Layer, bool All, int Workers)
-    : Words(W), First(First), Layer(Layer), All(All) {
-    for (int i = 0; i < Workers; ++i) {
+    : Words(W), First(First), Layer(Layer), All(All), Ring(SpareRing.exchange(nullptr)) {
+    try {
+        Blocks.reset(new std::unique_ptr<TJob[]>[MaxBlocks]);
+        if (!Ring) Ring.reset(new TNcArcEntry[Room + Chunk]);
+    } catch (const std::bad_alloc&) {
+        return;  // no room: the program works its arcs out itself
+    }
+    for (int i = 0; i < std::min(Workers, MaxWorkers); ++i) {
         try {
-            Threads.emplace_back([this, i] { Work(i == 0); });
+            Threads.emplace_back([this, i] { Work(i); });
         } catch (const std::system_error&) {
             // No thread to be had: the program works its arcs out itself.
             break;
@@ -42,6 +55,8 @@ TNcArcAhead::~TNcArcAhead() {
     MainAt.store(std::numeric_limits<size_t>::max() / 2);
     MainAt.notify_all();
     for (std::thread& t : Threads) t.join();
+    // Kept for the next run, unless another run's is kept already.
+    if (Ring) delete[] SpareRing.exchange(Ring.release());
 }
 
 void TNcArcAhead::AddObject(TObjHeader* P, int Depth) {
@@ -53,68 +68,91 @@ void TNcArcAhead::AddObject(TObjHeader* P, int Depth) {
     if (P->Type != ObjPline || P->Layer != Layer) return;
     const int32_t n = PlineSegCount(P);
     const TPlineSeg* seg = PlineSegs(P);
-    for (int32_t k = 0; k < n; k += Chunk) {
-        TJob& j = Jobs.emplace_back();
+    for (int32_t k = 0; k < n && Count < MaxBlocks * BlockJobs; k += Chunk) {
+        if (Count % BlockJobs == 0) Blocks[Count / BlockJobs].reset(new TJob[BlockJobs]);
+        TJob& j = Job(Count);
         j.Seg = seg + k;
         j.N = std::min(Chunk, n - k);
         j.Start = k == 0 ? AsPline(P)->S : seg[k - 1].E;
         j.At = Segments;
         Segments += size_t(j.N);
-        Index.emplace(j.Seg, Jobs.size() - 1);
+        // Listed at once: the program starts on the first paths while the rest are listed.
+        Listed.store(++Count, std::memory_order_release);
     }
 }
 
 void TNcArcAhead::Walk() {
-    for (TObjHeader* p = First; p && !Stop.load(std::memory_order_relaxed); p = p->Next)
-        if (All || (p->Flags & FlagSelected)) AddObject(p, 0);
+    try {
+        for (TObjHeader* p = First; p && !Stop.load(std::memory_order_relaxed); p = p->Next)
+            if (All || (p->Flags & FlagSelected)) AddObject(p, 0);
+        Index.reserve(Count);
+        for (size_t j = 0; j < Count; ++j) Index.emplace(Job(j).Seg, j);
+    } catch (const std::bad_alloc&) {
+        // The pieces listed so far are whole; the rest the program works out itself,
+        // and a piece missing from the index is one it does not find.
+    }
+    Walked.store(true, std::memory_order_release);
 }
 
-void TNcArcAhead::Work(bool Walker) {
-    if (Walker) {
-        try {
-            Walk();
-        } catch (const std::bad_alloc&) {
-            // The pieces listed so far are whole; the rest the program works out itself.
-        }
-        Ready.store(true, std::memory_order_release);
-        Ready.notify_all();
-    } else {
-        Ready.wait(false, std::memory_order_acquire);
-        if (!Ready.load(std::memory_order_acquire)) return;
-    }
+size_t TNcArcAhead::Lowest(int Self) const {
+    size_t low = MainAt.load();
+    for (int w = 0; w < MaxWorkers; ++w)
+        if (w != Self) low = std::min(low, WorkerAt[w].load());
+    return low;
+}
+
+void TNcArcAhead::Work(int Self) {
+    if (Self == 0) Walk();
     for (;;) {
         if (Stop.load(std::memory_order_relaxed)) return;
         const size_t j = NextJob.fetch_add(1);
-        if (j >= Jobs.size()) return;
-        for (size_t at = MainAt.load(); Jobs[j].At > at + Window; at = MainAt.load()) {
-            if (Stop.load()) return;
-            MainAt.wait(at);
+        // The walk lists the pieces in a millisecond or two: meanwhile, a short wait.
+        while (j >= Listed.load(std::memory_order_acquire)) {
+            if (Stop.load(std::memory_order_relaxed)) return;
+            if (Walked.load(std::memory_order_acquire) && j >= Listed.load(std::memory_order_acquire)) return;
+            std::this_thread::yield();
         }
-        if (Stop.load(std::memory_order_relaxed)) return;
-        TJob& job = Jobs[j];
+        TJob& job = Job(j);
+        // The piece's numbers go where nobody reads or writes. Its place is made known
+        // first, then the others' are read (all in one order, so of two workers at least
+        // one sees the other's): it must lie within the room from the program's piece
+        // and any other worker's, and not behind the program, whose later pieces may
+        // have been made in its place.
+        WorkerAt[Self].store(job.At);
+        bool behind = false;
+        for (;;) {
+            if (Stop.load(std::memory_order_relaxed)) return;
+            const size_t main = MainAt.load(), low = Lowest(Self);
+            if ((behind = job.At < main) || job.At + size_t(job.N) <= low + Room) break;
+            if (low == main)
+                MainAt.wait(main);
+            else
+                std::this_thread::yield();
+        }
         int open = 0;
-        if (!job.State.compare_exchange_strong(open, 1)) continue;
-        try {
-            job.Entries.reset(new TNcArcEntry[size_t(job.N)]);
-        } catch (const std::bad_alloc&) {
-            job.State.store(3, std::memory_order_release);
-            continue;
+        if (!behind && job.State.compare_exchange_strong(open, 1)) {
+            NcArcAheadFill(Words, job.Start, job.Seg, job.N, Entries(job));
+            job.State.store(2, std::memory_order_release);
         }
-        NcArcAheadFill(Words, job.Start, job.Seg, job.N, job.Entries.get());
-        job.State.store(2, std::memory_order_release);
+        WorkerAt[Self].store(Idle);
     }
 }
 
 const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int32_t N) {
-    if (!Ready.load(std::memory_order_acquire)) return nullptr;
     size_t j = Cursor;
-    if (j >= Jobs.size() || Jobs[j].Seg != Seg) {
+    if (j >= Listed.load(std::memory_order_acquire) || Job(j).Seg != Seg) {
+        // Out of the walk's order: a path written again in the next pass, or one the
+        // walk has not reached yet.
+        if (!Walked.load(std::memory_order_acquire)) return nullptr;
         const auto it = Index.find(Seg);
         if (it == Index.end()) return nullptr;
         j = it->second;
     }
-    TJob& job = Jobs[j];
-    if (job.N != N || !SameBits(job.Start, Start)) return nullptr;
+    TJob& job = Job(j);
+    // The next piece's state was last written on another core.
+    if (j + 1 < Listed.load(std::memory_order_acquire)) __builtin_prefetch(&Job(j + 1));
+    // A piece behind the program's last one may have made room for others.
+    if (job.N != N || !SameBits(job.Start, Start) || job.At < MainAt.load(std::memory_order_relaxed)) return nullptr;
     Cursor = j + 1;
     if (job.At > MainAt.load(std::memory_order_relaxed)) {
         MainAt.store(job.At);
@@ -131,9 +169,7 @@ const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int
             _mm_pause();
         else
             std::this_thread::yield();
-    // The pieces behind this one are done with (a path written again in the next pass
-    // takes its own piece again, not those before it).
-    for (; FreedTo < j; ++FreedTo)
-        if (Jobs[FreedTo].State.load(std::memory_order_acquire) == 2) Jobs[FreedTo].Entries.reset();
-    return s == 2 ? job.Entries.get() : nullptr;
+    if (s != 2) return nullptr;
+    NcAheadTaken.fetch_add(1, std::memory_order_relaxed);
+    return Entries(job);
 }

@@ -6,7 +6,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -18,15 +18,26 @@ struct TPlineSeg;
 
 // One segment's numbers (Quick: a plane arc the quick way writes, with its end's steps
 // and texts; Centred: its centre words from the start Ss).
+// Left unset until a worker fills it: the ring of them is megabytes long and mostly
+// untouched by a short program.
 struct TNcArcEntry {
-    bool Quick = false, Centred = false;
-    bool NegX = false, NegY = false;
-    uint8_t XLen = 0, YLen = 0, ILen = 0, JLen = 0;
-    uint64_t X = 0, Y = 0;
-    double Sh = 0, Ch = 0;
-    TNcRun::TSteps Ss;
+    bool Quick, Centred;
+    bool NegX, NegY;
+    uint8_t XLen, YLen, ILen, JLen;
+    uint64_t X, Y;
+    double Sh, Ch;
+    struct {
+        bool Quick, NegX, NegY;
+        uint64_t X, Y;
+    } Ss;
     char XT[16], YT[16], IT[16], JT[16];
 };
+
+// Threads per dispatch that work the arcs out ahead; below 0: by the machine's cores
+// (one stays with the program). Tests compare the program written with and without.
+extern int NcAheadWorkers;
+// Pieces the program has taken from the workers so far.
+extern std::atomic<size_t> NcAheadTaken;
 
 // The numbers of N segments from Start in the words W (the workers' side).
 void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, int32_t N, TNcArcEntry* Out);
@@ -57,22 +68,37 @@ private:
         Osy Start;
         // 0 open, 1 a worker at it, 2 made, 3 left to the program.
         std::atomic<int> State{0};
-        std::unique_ptr<TNcArcEntry[]> Entries;
     };
+    // The pieces in blocks that never move: the program and the workers read those
+    // listed while the walk lists more.
+    static constexpr size_t BlockJobs = 1024, MaxBlocks = 4096;
+    TJob& Job(size_t J) { return Blocks[J / BlockJobs][J % BlockJobs]; }
+    // The numbers of the pieces live in a ring of Room segments (a piece crossing its
+    // end runs on into the Chunk after it): the workers keep within Room of the oldest
+    // piece still read or written.
+    static constexpr size_t Room = 1 << 15;
+    static constexpr int MaxWorkers = 2;
+    static constexpr size_t Idle = size_t(-1);
+    TNcArcEntry* Entries(const TJob& J) { return Ring.get() + J.At % Room; }
+    size_t Lowest(int Self) const;
     void Walk();
     void AddObject(TObjHeader* P, int Depth);
-    void Work(bool Walker);
+    void Work(int Self);
 
     TNcWords Words;
     TObjHeader* First;
     uint8_t Layer;
     bool All;
-    std::deque<TJob> Jobs;
+    std::unique_ptr<std::unique_ptr<TJob[]>[]> Blocks;
+    std::unique_ptr<TNcArcEntry[]> Ring;
+    std::atomic<size_t> WorkerAt[MaxWorkers] = {Idle, Idle};  // the piece each worker fills
+    size_t Count = 0, Segments = 0;  // the walk's own
     std::unordered_map<const TPlineSeg*, size_t> Index;
-    std::atomic<bool> Ready{false}, Stop{false};
-    size_t Segments = 0;
+    // Listed: the pieces listed; Walked: all of them, and the index made.
+    std::atomic<size_t> Listed{0};
+    std::atomic<bool> Walked{false}, Stop{false};
     // The next piece for a worker; the segments listed before the program's last piece.
     std::atomic<size_t> NextJob{0}, MainAt{0};
-    size_t Cursor = 0, FreedTo = 0, Notified = 0;
+    size_t Cursor = 0, Notified = 0;  // the program's own
     std::vector<std::thread> Threads;
 };

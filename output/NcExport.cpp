@@ -151,6 +151,7 @@ bool ToolChange(TNcRun& R) {
 // Threads that work out the arcs ahead: a pocket's program is mostly arcs, and their
 // numbers take most of its time. One core stays with the program.
 int AheadWorkers() {
+    if (NcAheadWorkers >= 0) return NcAheadWorkers;
     const unsigned cores = std::thread::hardware_concurrency();
     return cores >= 3 ? 2 : cores == 2 ? 1 : 0;
 }

@@ -18,6 +18,7 @@
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "output/NcArcAhead.h"
 #include "output/NcRun.h"
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
@@ -361,6 +362,52 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
             if (std::sscanf(l.c_str(), "%3s X%Lf Y%Lf", g, &x, &y) == 3) last = Osy{x, y};
         }
         EXPECT_EQ(arcs, 400u);
+    }
+}
+
+// The arcs worked out ahead on other threads change no byte of the program: a path
+// longer than a piece of work, short closed paths cut in two passes each (the same
+// path taken again), some on another tool's layer, a text opened up while writing,
+// arcs after straight moves, of every size and direction, in both centre forms.
+TEST_F(GcodeLinesTest, ArcsWorkedOutAheadWriteTheSameProgram) {
+    SetTool(1, {0.3L, 0.6L}, CelyObjekt);
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    Osy p{0, 0};
+    StartObj(p);
+    for (int i = 0; i < 700; ++i) {
+        const Osy e{p.x + 0.2L + std::fabs(Extended(u(gen))) * 3, Extended(u(gen)) * 20};
+        AddSeg(e, i % 5 == 0 ? 0 : i % 7 == 0 ? 3.14159265358979323846L : Extended(u(gen)) * 3, CoordTol);
+        p = e;
+    }
+    MakeObj(1, DS(), DE());
+    for (int k = 0; k < 40; ++k) {
+        const Osy c{Extended(k % 8) * 12 + Extended(u(gen)), 40 + Extended(k / 8) * 12};
+        StartObj({c.x + 4, c.y});
+        AddSeg({c.x - 4, c.y}, 3.14159265358979323846L / (1 + k % 3), CoordTol);
+        AddSeg({c.x + 4, c.y}, 2.5L, CoordTol);
+        MakeObj(uint8_t(k % 10 == 9 ? 2 : 1), DS(), DE());
+    }
+    AddStrokeText("Ke 0B8", 1, {0, -40});
+    const auto withoutTime = [](std::string T) {
+        const size_t at = T.find(";Cas ");
+        return at == std::string::npos ? T : T.erase(at, T.find('\r', at) - at);
+    };
+    struct TReset {
+        ~TReset() { NcAheadWorkers = -1; }
+    } reset;
+    for (const char* cfg : {"", "StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n"}) {
+        SCOPED_TRACE(cfg);
+        if (*cfg) WriteFile("Gcode.cfg", cfg);
+        NcAheadWorkers = 0;
+        const size_t taken = NcAheadTaken.load();
+        const std::string alone = Export();
+        EXPECT_EQ(NcAheadTaken.load(), taken);
+        NcAheadWorkers = 2;
+        const std::string ahead = Export();
+        EXPECT_GT(NcAheadTaken.load(), taken) << "no arcs were taken from the workers";
+        EXPECT_GT(std::count(alone.begin(), alone.end(), '\n'), 1500);
+        EXPECT_EQ(withoutTime(alone), withoutTime(ahead));
     }
 }
 
