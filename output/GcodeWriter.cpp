@@ -708,6 +708,27 @@ template <class P>
 
 
 
+// How an arc is written: by ArcGeneral, as a straight move (flatter than half the
+// resolution), or the quick way, from its half angle's sine Sh and cosine Ch.
+enum class TArcWay { General, Flat, Quick };
+template <class P>
+[[gnu::always_inline]] inline TArcWay ArcWay(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, bool Ccw,
+                                             double& Sh, double& Ch) {
+    bool flat;
+    if (!W.ArcCentre[Ccw] || !QuickHalfAngle(W, S, E, Alfa, Sh, Ch, flat)) return TArcWay::General;
+    if (flat) return TArcWay::Flat;
+    if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return TArcWay::General;
+    return TArcWay::Quick;
+}
+
+// The whole steps the quick rounding writes a point as (Quick: it decides both).
+[[gnu::always_inline]] inline bool PointSteps(const TNcWords& W, const Osy& P, TNcRun::TSteps& Out) {
+    double x, y;
+    Out.Quick = NcExtToDouble(P.x, x, Out.NegX) && NcExtToDouble(P.y, y, Out.NegY) &&
+                QuickNcScaled(W.Decimals, x, Out.X) && QuickNcScaled(W.Decimals, y, Out.Y);
+    return Out.Quick;
+}
+
 // A short text (at most 16 characters, zeros after it in Text) as FormatNcScaled
 // leaves it.
 [[gnu::always_inline]] inline void SetShortText(TNcNumber& N, const char* Text, uint8_t Len) {
@@ -781,17 +802,12 @@ template <class F>
 // where they are kept. False (nothing written, nothing changed) for any other.
 [[gnu::always_inline]] inline bool QuickArcXY(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
                                               const Extended& Alfa, double sh, double ch) {
-    double xd, yd;
-    bool negx, negy;
-    uint64_t nx, ny;
-    if (!w.UnitMult || !R.LastX.Quick || !R.LastY.Quick || !NcExtToDouble(E.x, xd, negx) ||
-        !NcExtToDouble(E.y, yd, negy) || !QuickNcScaled(w.Decimals, xd, nx) || !QuickNcScaled(w.Decimals, yd, ny))
-        return false;
-    if (R.LastX.SameScaled(negx, nx) && R.LastY.SameScaled(negy, ny) && !R.ForceMove) return true;
-    const TNcRun::TSteps es{true, negx, negy, nx, ny};
+    TNcRun::TSteps es;
+    if (!w.UnitMult || !R.LastX.Quick || !R.LastY.Quick || !PointSteps(w, E, es)) return false;
+    if (R.LastX.SameScaled(es.NegX, es.X) && R.LastY.SameScaled(es.NegY, es.Y) && !R.ForceMove) return true;
     QuickArcLine(R, w, S, E, Ccw, Alfa, sh, ch, es, nullptr, [&] {
-        SetNcScaled(R.LastX, w.Decimals, negx, nx);
-        SetNcScaled(R.LastY, w.Decimals, negy, ny);
+        SetNcScaled(R.LastX, w.Decimals, es.NegX, es.X);
+        SetNcScaled(R.LastY, w.Decimals, es.NegY, es.Y);
     });
     return true;
 }
@@ -807,15 +823,14 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     // zero nor a NaN (ArcGeneral takes those, whatever this says).
     const bool ccw = !NcSignBit(Alfa);
     double sh, ch;
-    bool flat;
-    if (!w.ArcCentre[ccw] || !QuickHalfAngle(w, S, E, Alfa, sh, ch, flat)) return ArcGeneral(R, S, E, Alfa);
-    if (flat) {
+    const TArcWay way = ArcWay(w, S, E, Alfa, ccw, sh, ch);
+    if (way == TArcWay::General) return ArcGeneral(R, S, E, Alfa);
+    if (way == TArcWay::Flat) {
         if constexpr (With3D)
             return NcMoveXYZ(R, false, E);
         else
             return NcMoveXY(R, false, E);
     }
-    if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return ArcGeneral(R, S, E, Alfa);
     if constexpr (!With3D)
         if (QuickArcXY(R, w, S, E, ccw, Alfa, sh, ch)) return;
     TNcNumber xn, yn, zn;
@@ -1133,12 +1148,12 @@ void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
 const TNcWords& NcRunWords(TNcRun& R) { return Words(R); }
 
 void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, int32_t N, TNcArcEntry* Out) {
-    // What Arc and QuickArcXY decide from the points alone, in their order.
+    // What Arc and QuickArcXY decide from the points alone.
     TNcNumber t;
-    const auto keep = [&t](char* Text, uint8_t& Len) {
-        if (t.Len == 0 || t.Len > 16) return false;
-        std::memcpy(Text, t.Text, 16);
-        Len = uint8_t(t.Len);
+    const auto keep = [](const TNcNumber& Num, char* Text, uint8_t& Len) {
+        if (Num.Len == 0 || Num.Len > 16) return false;
+        std::memcpy(Text, Num.Text, 16);
+        Len = uint8_t(Num.Len);
         return true;
     };
     const Osy* prev = &Start;
@@ -1149,53 +1164,34 @@ void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, i
         const Osy& E = Seg[i].E;
         const Extended& Alfa = Seg[i].Alfa;
         prev = &Seg[i].E;
-        if (NcStraight(Alfa)) continue;
         const bool ccw = !NcSignBit(Alfa);
         double sh, ch;
-        bool flat;
-        if (!W.ArcCentre[ccw] || !QuickHalfAngle(W, S, E, Alfa, sh, ch, flat) || flat) continue;
-        if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) continue;
-        double xd, yd;
-        bool negx, negy;
-        uint64_t nx, ny;
-        if (!W.UnitMult || !NcExtToDouble(E.x, xd, negx) || !NcExtToDouble(E.y, yd, negy) ||
-            !QuickNcScaled(W.Decimals, xd, nx) || !QuickNcScaled(W.Decimals, yd, ny))
+        TNcRun::TSteps es, ss;
+        if (NcStraight(Alfa) || ArcWay(W, S, E, Alfa, ccw, sh, ch) != TArcWay::Quick || !W.UnitMult ||
+            !PointSteps(W, E, es))
             continue;
-        FormatNcScaled(t, W.Decimals, negx, nx);
-        if (!keep(a.XT, a.XLen)) continue;
-        FormatNcScaled(t, W.Decimals, negy, ny);
-        if (!keep(a.YT, a.YLen)) continue;
+        FormatNcScaled(t, W.Decimals, es.NegX, es.X);
+        if (!keep(t, a.XT, a.XLen)) continue;
+        FormatNcScaled(t, W.Decimals, es.NegY, es.Y);
+        if (!keep(t, a.YT, a.YLen)) continue;
         a.Quick = true;
-        a.NegX = negx;
-        a.NegY = negy;
-        a.X = nx;
-        a.Y = ny;
+        a.NegX = es.NegX;
+        a.NegY = es.NegY;
+        a.X = es.X;
+        a.Y = es.Y;
         a.Sh = sh;
         a.Ch = ch;
         // The centre from the start as the last arc's end or the last move wrote it:
         // its own quick steps (the program checks that it had those).
-        double sxd, syd;
-        bool negsx, negsy;
-        uint64_t sx, sy;
-        if (!NcExtToDouble(S.x, sxd, negsx) || !NcExtToDouble(S.y, syd, negsy) || !QuickNcScaled(W.Decimals, sxd, sx) ||
-            !QuickNcScaled(W.Decimals, syd, sy))
-            continue;
-        a.Ss = {true, negsx, negsy, sx, sy};
-        const TNcRun::TSteps ss{true, negsx, negsy, sx, sy}, es{true, negx, negy, nx, ny};
-        if (!StepsDecide(W, ss, es)) continue;
-        const int64_t s0 = SignedSteps(negsx, sx), s1 = SignedSteps(negsy, sy);
-        const int64_t e0 = SignedSteps(negx, nx), e1 = SignedSteps(negy, ny);
+        if (!PointSteps(W, S, ss) || !StepsDecide(W, ss, es)) continue;
+        a.Ss = {true, ss.NegX, ss.NegY, ss.X, ss.Y};
+        const int64_t s0 = SignedSteps(ss.NegX, ss.X), s1 = SignedSteps(ss.NegY, ss.Y);
+        const int64_t e0 = SignedSteps(es.NegX, es.X), e1 = SignedSteps(es.NegY, es.Y);
         TNcNumber in, jn;
-        if ((s0 != e0 || s1 != e1) && CentreStepsAt(W, double(s0), double(s1), double(e0 - s0), double(e1 - s1), ccw,
-                                                    sh, ch, W.ArcStyle == 'A', in, jn)) {
-            t.Len = in.Len;
-            std::memcpy(t.Text, in.Text, 16);
-            if (!keep(a.IT, a.ILen)) continue;
-            t.Len = jn.Len;
-            std::memcpy(t.Text, jn.Text, 16);
-            if (!keep(a.JT, a.JLen)) continue;
-            a.Centred = true;
-        }
+        a.Centred = (s0 != e0 || s1 != e1) &&
+                    CentreStepsAt(W, double(s0), double(s1), double(e0 - s0), double(e1 - s1), ccw, sh, ch,
+                                  W.ArcStyle == 'A', in, jn) &&
+                    keep(in, a.IT, a.ILen) && keep(jn, a.JT, a.JLen);
     }
 }
 
