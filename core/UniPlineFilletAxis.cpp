@@ -79,7 +79,8 @@ void ClipToLimits(const Osy& V, Osy& Q, const std::vector<TLimitSeg>& Lim) {
 // its own cell below. End e: 2 k for the start of record k, 2 k + 1 for its end.
 class TJoinEnds {
 public:
-    TJoinEnds(Extended Reach, size_t Records) : Inv(1 / (2.5L * Reach)), Rc(Reach * Inv), Home(2 * Records, -1) {
+    TJoinEnds(Extended Reach, size_t Records)
+        : Inv(1 / (2.5L * Reach)), Rc(Reach * Inv), InvD(double(Inv)), RcD(double(Rc)), Home(2 * Records, -1) {
         Staged.reserve(2 * Records);
         EndBits = 1;
         while ((uint64_t(1) << EndBits) < 2 * uint64_t(Records)) ++EndBits;
@@ -117,6 +118,7 @@ private:
         uint8_t Box;  // per axis (x: bits 0-1, y: 2-3): 1 the box reaches the cell below, 2 above
     };
     Extended Inv, Rc;  // 1 / the cell's size; Reach in cells
+    double InvD, RcD;  // the same as doubles
     unsigned EndBits;
     int64_t MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
     std::vector<TStaged> Staged;
@@ -132,6 +134,17 @@ private:
     // the margin of CoordTol in Reach; far coordinates saturate, an undefined one takes
     // cell 0.
     unsigned Cells(Extended V, int64_t& At) const {
+        // Within a thousand kilometres of the origin the double carries it: its rounding
+        // (a quarter of a micrometre at most) stays below the margin of CoordTol in
+        // Reach, so the boxes of two ends within Reach still meet each other's cells.
+        if (std::fabs(V) < 0x1p30L) {
+            const double c = double(V) * InvD + 0.5;
+            int64_t k = int64_t(c);
+            if (double(k) > c) --k;
+            At = k;
+            const double f = c - double(k);
+            return (f < RcD ? 1u : 0u) | (f + RcD >= 1 ? 2u : 0u);
+        }
         Extended c = V * Inv + 0.5L;
         if (!(c == c)) {
             At = 0;
@@ -141,7 +154,7 @@ private:
         c = c < -Far ? -Far : c > Far ? Far : c;
         // The floor without the switches of the FPU's rounding mode that floorl and a
         // conversion of an extended number cost: the double's truncation, put right
-        // exactly (a step or two at most for any coordinate of a drawing).
+        // exactly (a few steps at most).
         int64_t k = int64_t(double(c));
         while (Extended(k) > c) --k;
         while (Extended(k + 1) <= c) ++k;

@@ -174,21 +174,25 @@ TEST_F(PlineJoinTest, ChainsFarApartJoinAsRecordByRecord) {
     }
 }
 
-// Pairs of pieces whose ends lie 0.9 JoinTol apart, spread along a stretch far out
-// (where a coordinate's cell no longer comes exactly through a double): every pair
-// joins.
+// Pairs of pieces whose ends lie 0.9 JoinTol apart, spread along stretches far out
+// (around a thousand kilometres, where a coordinate's cell comes through the double
+// on one side and not on the other, and farther, where it no longer comes exactly
+// through a double): every pair joins.
 TEST_F(PlineJoinTest, EndsWithinTheToleranceJoinFarOut) {
-    const Extended tol = Glob.JoinTol, x0 = 1e15L;
+    const Extended tol = Glob.JoinTol;
     const int pairs = 200;
-    for (int k = 0; k < pairs; ++k) {
-        const Extended x = x0 + k * 0.37L;
-        for (TObjHeader* p : {Poly({{x - 0.1L, 5}, {x, 5}}), Poly({{x + 0.9L * tol, 5}, {x + 0.2L, 5}})}) {
-            p->Flags |= FlagSelected;
-            Add(p);
+    for (const Extended x0 : {0x1p30L - 37.005L, 1e15L}) {
+        for (int k = 0; k < pairs; ++k) {
+            const Extended x = x0 + k * 0.37L;
+            for (TObjHeader* p : {Poly({{x - 0.1L, 5}, {x, 5}}), Poly({{x + 0.9L * tol, 5}, {x + 0.2L, 5}})}) {
+                p->Flags |= FlagSelected;
+                Add(p);
+            }
         }
+        EnPline.Join(0, L, LE);
+        EXPECT_EQ(Count(L), pairs) << double(x0);
+        FreeObjList(L, LE);
     }
-    EnPline.Join(0, L, LE);
-    EXPECT_EQ(Count(L), pairs);
 }
 
 // A chain of 2000 pieces listed so that every other partner meets the growing chain
