@@ -135,8 +135,9 @@ private:
     // cell 0.
     unsigned Cells(Extended V, int64_t& At) const {
         // Within a thousand kilometres of the origin the double carries it: its rounding
-        // (a quarter of a micrometre at most) stays below the margin of CoordTol in
-        // Reach, so the boxes of two ends within Reach still meet each other's cells.
+        // (a quarter of a micrometre at most, twice that for two ends) stays below the
+        // margin of CoordTol in Reach, so an end within the tolerance of another still
+        // lies in a cell of the other's box.
         if (std::fabs(V) < 0x1p30L) {
             const double c = double(V) * InvD + 0.5;
             int64_t k = int64_t(c);
