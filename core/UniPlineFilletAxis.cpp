@@ -79,23 +79,20 @@ void ClipToLimits(const Osy& V, Osy& Q, const std::vector<TLimitSeg>& Lim) {
 // its own cell below. End e: 2 k for the start of record k, 2 k + 1 for its end.
 class TJoinEnds {
 public:
-    TJoinEnds(Extended Reach, size_t Records)
-        : Inv(1 / (2.5L * Reach)), Rc(Reach * Inv), InvD(double(Inv)), RcD(double(Rc)), Home(2 * Records, -1) {
-        Staged.reserve(2 * Records);
-        EndBits = 1;
-        while ((uint64_t(1) << EndBits) < 2 * uint64_t(Records)) ++EndBits;
-        ++EndBits;  // the mark of the end's own cell
-    }
+    explicit TJoinEnds(Extended Reach)
+        : Inv(1 / (2.5L * Reach)), Rc(Reach * Inv), InvD(double(Inv)), RcD(double(Rc)) {}
     void Add(int32_t End, const Osy& P) {
         TStaged s{0, 0, End, 0};
         s.Box = uint8_t(Cells(P.x, s.X) | Cells(P.y, s.Y) << 2);
-        if (Staged.empty()) MinX = MaxX = s.X, MinY = MaxY = s.Y;
+        if (Staged == 0) MinX = MaxX = s.X, MinY = MaxY = s.Y;
         MinX = std::min(MinX, s.X), MaxX = std::max(MaxX, s.X);
         MinY = std::min(MinY, s.Y), MaxY = std::max(MaxY, s.Y);
-        Staged.push_back(s);
+        if (Staged % Block == 0) Blocks.emplace_back(new TStaged[Block]);
+        Blocks.back()[Staged++ % Block] = s;
+        Count += size_t(1 + (s.Box & 3 ? 1 : 0)) * size_t(1 + (s.Box >> 2 ? 1 : 0));
     }
-    // Sorts the filings; no Add after.
-    void Finish();
+    // Sorts the filings of the ends of Records records; no Add after.
+    void Finish(size_t Records);
     // Appends to Out the records (ascending, once each) filed in the cell of end End's
     // point, those up to After left out.
     void Near(int32_t End, int32_t After, std::vector<int32_t>& Out) const {
@@ -119,11 +116,15 @@ private:
     };
     Extended Inv, Rc;  // 1 / the cell's size; Reach in cells
     double InvD, RcD;  // the same as doubles
-    unsigned EndBits;
+    unsigned EndBits = 2;
     int64_t MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
-    std::vector<TStaged> Staged;
+    // The ends as added, in blocks: the list is read once, its length unknown, and
+    // nothing is moved as they come.
+    static constexpr size_t Block = 4096;
+    std::vector<std::unique_ptr<TStaged[]>> Blocks;
+    size_t Staged = 0;
     std::unique_ptr<uint64_t[]> Filed;  // not cleared first: every one is written
-    size_t Count = 0;
+    size_t Count = 0;  // filings
     std::vector<int32_t> Home;  // per end: the index of its filing in its own cell, or -1
     static constexpr unsigned MaxDigit = 12;  // bits sorted by one pass
     uint64_t EndMask() const { return (uint64_t(1) << EndBits) - 1; }
@@ -165,7 +166,11 @@ private:
     }
 };
 
-void TJoinEnds::Finish() {
+void TJoinEnds::Finish(size_t Records) {
+    EndBits = 1;
+    while ((uint64_t(1) << EndBits) < 2 * uint64_t(Records)) ++EndBits;
+    ++EndBits;  // the mark of the end's own cell
+    Home.assign(2 * Records, -1);
     // The key of a cell: its place in the rows of the cells seen (one more on every
     // side), while that fits; else a hash of it, whose rare collisions only add
     // candidates.
@@ -186,12 +191,11 @@ void TJoinEnds::Finish() {
     const unsigned digit = (keyTop + passes - 1) / passes;
     const uint64_t mask = (uint64_t(1) << digit) - 1;
     std::vector<uint32_t> hist(size_t(passes) << digit);
-    size_t count = 0;
-    for (const TStaged& s : Staged) count += size_t(1 + (s.Box & 3 ? 1 : 0)) * size_t(1 + (s.Box >> 2 ? 1 : 0));
+    const size_t count = Count;
     Filed.reset(new uint64_t[count]);
-    Count = count;
     size_t n = 0;
-    for (const TStaged& s : Staged) {
+    for (size_t i = 0; i < Staged; ++i) {
+        const TStaged& s = Blocks[i / Block][i % Block];
         const int64_t x1 = s.X - (s.Box & 1), x2 = s.X + (s.Box >> 1 & 1);
         const int64_t y1 = s.Y - (s.Box >> 2 & 1), y2 = s.Y + (s.Box >> 3 & 1);
         for (int64_t x = x1; x <= x2; ++x)
@@ -201,7 +205,7 @@ void TJoinEnds::Finish() {
                 Filed[n++] = k << EndBits | uint64_t(s.End) << 1 | (x == s.X && y == s.Y ? 1 : 0);
             }
     }
-    std::vector<TStaged>().swap(Staged);
+    Blocks.clear();
     if (count == 0) return;
     std::unique_ptr<uint64_t[]> tmp;
     for (unsigned p = 0; p < passes; ++p) {
@@ -366,16 +370,20 @@ void TEnPline::Join(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
         return p && p->Type == ObjPline && (p->Flags & FlagSelected) && (Layer == 0 || p->Layer == Layer) &&
                PlineSegCount(p) > 0;
     };
-    // Records are numbered in list order; a join keeps A's place and number.
+    // Records are numbered in list order; a join keeps A's place and number. The ends
+    // are filed on the same walk: a long list, its records scattered in memory, is
+    // walked once.
     std::vector<TObjHeader*> rec;
-    for (TObjHeader* p = StartAdr; p; p = p->Next) rec.push_back(p);
-    TJoinEnds ends((tol > CoordTol ? tol : CoordTol) + CoordTol, rec.size());
-    for (size_t k = 0; k < rec.size(); ++k)
-        if (takes(rec[k])) {
-            ends.Add(int32_t(2 * k), StartPt(rec[k]));
-            ends.Add(int32_t(2 * k + 1), EndPt(rec[k]));
+    TJoinEnds ends((tol > CoordTol ? tol : CoordTol) + CoordTol);
+    for (TObjHeader* p = StartAdr; p; p = p->Next) {
+        const size_t k = rec.size();
+        rec.push_back(p);
+        if (takes(p)) {
+            ends.Add(int32_t(2 * k), StartPt(p));
+            ends.Add(int32_t(2 * k + 1), EndPt(p));
         }
-    ends.Finish();
+    }
+    ends.Finish(rec.size());
     // The candidates of the chain's start and of its end. Every end of the chain is an
     // end of one of its pieces, the same point, so it keeps the candidates found for
     // that piece's end; after a join only the new end is looked up.
