@@ -59,13 +59,34 @@ TNcArcAhead::~TNcArcAhead() {
     if (Ring) delete[] SpareRing.exchange(Ring.release());
 }
 
-void TNcArcAhead::AddObject(TObjHeader* P, int Depth) {
+namespace {
+
+// Visit(P) for every polyline of Layer that a dispatch from First writes, in its
+// order (All: selected or not), while it returns true; false when one stopped it.
+template <class F>
+bool VisitGroupPlines(TObjHeader* P, uint8_t Layer, int Depth, F& Visit) {
     if (P->Type == ObjGroup && Depth < MaxDepth) {
-        for (TObjHeader* c = AsGroup(P)->First; c && !Stop.load(std::memory_order_relaxed); c = c->Next)
-            AddObject(c, Depth + 1);
-        return;
+        for (TObjHeader* c = AsGroup(P)->First; c; c = c->Next)
+            if (!VisitGroupPlines(c, Layer, Depth + 1, Visit)) return false;
+        return true;
     }
-    if (P->Type != ObjPline || P->Layer != Layer) return;
+    return P->Type != ObjPline || P->Layer != Layer || Visit(P);
+}
+template <class F>
+void VisitPlines(TObjHeader* First, uint8_t Layer, bool All, F&& Visit) {
+    for (TObjHeader* p = First; p; p = p->Next)
+        if ((All || (p->Flags & FlagSelected)) && !VisitGroupPlines(p, Layer, 0, Visit)) return;
+}
+
+}  // namespace
+
+bool TNcArcAhead::Worthwhile(TObjHeader* First, uint8_t Layer, bool All) {
+    size_t n = 0;
+    VisitPlines(First, Layer, All, [&n](TObjHeader* P) { return (n += size_t(PlineSegCount(P))) < MinSegments; });
+    return n >= MinSegments;
+}
+
+void TNcArcAhead::AddPline(TObjHeader* P) {
     const int32_t n = PlineSegCount(P);
     const TPlineSeg* seg = PlineSegs(P);
     for (int32_t k = 0; k < n && Count < MaxBlocks * BlockJobs; k += Chunk) {
@@ -83,8 +104,10 @@ void TNcArcAhead::AddObject(TObjHeader* P, int Depth) {
 
 void TNcArcAhead::Walk() {
     try {
-        for (TObjHeader* p = First; p && !Stop.load(std::memory_order_relaxed); p = p->Next)
-            if (All || (p->Flags & FlagSelected)) AddObject(p, 0);
+        VisitPlines(First, Layer, All, [this](TObjHeader* P) {
+            AddPline(P);
+            return !Stop.load(std::memory_order_relaxed);
+        });
         Index.reserve(Count);
         for (size_t j = 0; j < Count; ++j) Index.emplace(Job(j).Seg, j);
     } catch (const std::bad_alloc&) {

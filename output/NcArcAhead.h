@@ -51,6 +51,9 @@ public:
     // The polylines of layer Layer that a dispatch from First writes (All: selected or
     // not), in its order, on Workers threads.
     TNcArcAhead(const TNcWords& W, TObjHeader* First, uint8_t Layer, bool All, int Workers);
+    // Whether the dispatch writes enough segments to be worth the threads (a short
+    // program is written before they would start).
+    static bool Worthwhile(TObjHeader* First, uint8_t Layer, bool All);
     ~TNcArcAhead();
     TNcArcAhead(const TNcArcAhead&) = delete;
     TNcArcAhead& operator=(const TNcArcAhead&) = delete;
@@ -81,8 +84,9 @@ private:
     static constexpr size_t Idle = size_t(-1);
     TNcArcEntry* Entries(const TJob& J) { return Ring.get() + J.At % Room; }
     size_t Lowest(int Self) const;
+    static constexpr size_t MinSegments = 4096;
     void Walk();
-    void AddObject(TObjHeader* P, int Depth);
+    void AddPline(TObjHeader* P);
     void Work(int Self);
 
     TNcWords Words;

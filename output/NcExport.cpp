@@ -158,7 +158,8 @@ int AheadWorkers() {
 
 void Dispatch(TNcRun& R, int Pass) {
     std::optional<TNcArcAhead> ahead;
-    if (const int workers = AheadWorkers(); workers > 0) {
+    if (const int workers = AheadWorkers();
+        workers > 0 && TNcArcAhead::Worthwhile(MainVars.DataStart, R.CurLayer, R.All)) {
         ahead.emplace(NcRunWords(R), MainVars.DataStart, R.CurLayer, R.All, workers);
         R.Ahead = &*ahead;
     }

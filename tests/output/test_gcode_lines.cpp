@@ -375,7 +375,8 @@ TEST_F(GcodeLinesTest, ArcsWorkedOutAheadWriteTheSameProgram) {
     std::uniform_real_distribution<double> u(-1, 1);
     Osy p{0, 0};
     StartObj(p);
-    for (int i = 0; i < 700; ++i) {
+    // Long enough to be worth the threads.
+    for (int i = 0; i < 4500; ++i) {
         const Osy e{p.x + 0.2L + std::fabs(Extended(u(gen))) * 3, Extended(u(gen)) * 20};
         AddSeg(e, i % 5 == 0 ? 0 : i % 7 == 0 ? 3.14159265358979323846L : Extended(u(gen)) * 3, CoordTol);
         p = e;
@@ -406,7 +407,7 @@ TEST_F(GcodeLinesTest, ArcsWorkedOutAheadWriteTheSameProgram) {
         NcAheadWorkers = 2;
         const std::string ahead = Export();
         EXPECT_GT(NcAheadTaken.load(), taken) << "no arcs were taken from the workers";
-        EXPECT_GT(std::count(alone.begin(), alone.end(), '\n'), 1500);
+        EXPECT_GT(std::count(alone.begin(), alone.end(), '\n'), 9000);
         EXPECT_EQ(withoutTime(alone), withoutTime(ahead));
     }
 }
