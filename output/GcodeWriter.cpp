@@ -1130,7 +1130,7 @@ void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
         if (R.Ahead && k == 0) ahead = R.Ahead->Take(*prev, Seg + i, std::min(TNcArcAhead::Chunk, N - i));
         // The numbers were written on another core: asked for a few arcs early, they
         // arrive while this one is written.
-        if (ahead) {
+        if (ahead && k + 6 < TNcArcAhead::Chunk && i + 6 < N) {
             const char* next = reinterpret_cast<const char*>(ahead + k + 6);
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
