@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "core/Entity.h"
 #include "core/UniPlineUtil.h"
@@ -21,16 +24,29 @@ TIdxBox Whole() { return {-1e300, -1e300, 1e300, 1e300}; }
 // The record's box, a little wider than its exact one so that rounding to double
 // loses nothing. A box that cannot be had (an unknown kind, an empty group, a
 // coordinate that is not a number) is the whole plane: such a record is always visited.
-TIdxBox RecordBox(TObjHeader* P) {
-    if (P->Type < ObjPoint || P->Type > ObjPline3D) return Whole();
-    Osy Mn, Mx;
-    EnvelopeObj(P, Mn, Mx);
+TIdxBox BoxOf(const Osy& Mn, const Osy& Mx) {
     const double x1 = double(Mn.x), y1 = double(Mn.y), x2 = double(Mx.x), y2 = double(Mx.y);
     if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)) || x1 > x2 || y1 > y2)
         return Whole();
     auto Pad = [](double v) { return 10 * double(CoordTol) + std::fabs(v) * 1e-12; };
     return {x1 - Pad(x1), y1 - Pad(y1), x2 + Pad(x2), y2 + Pad(y2)};
 }
+
+// Env: the exact envelope the box was made from, for the kinds that have one.
+TIdxBox RecordBox(TObjHeader* P, TObjIndex::TEnvelope* Env = nullptr) {
+    if (P->Type < ObjPoint || P->Type > ObjPline3D) return Whole();
+    Osy Mn, Mx;
+    EnvelopeObj(P, Mn, Mx);
+    if (Env) Env->Add(Mn, Mx);
+    return BoxOf(Mn, Mx);
+}
+
+// Kinds whose box is a plain read of the record itself (no members, no outline), so
+// that worker threads may take it.
+bool PlainKind(const TObjHeader* P) { return P->Type == ObjPoint || P->Type == ObjPline || P->Type == ObjPline3D; }
+
+// Slots from which a build takes its boxes on more threads than one.
+constexpr size_t ThreadedFrom = 4096;
 
 // Whether the record is a text or a group that holds one (at any depth).
 bool HoldsText(const TObjHeader* P) {
@@ -254,19 +270,84 @@ void TObjIndex::Touched(const TObjHeader* Obj) {
 
 void TObjIndex::Invalidate() { Forget(true); }
 
+void TObjIndex::TEnvelope::Add(const Osy& A, const Osy& B) {
+    // As a walk of the list would unite them: the first envelope, then min and max.
+    if (!Any) {
+        Min = A, Max = B, Any = true;
+        return;
+    }
+    Min = {std::min(Min.x, A.x), std::min(Min.y, A.y)};
+    Max = {std::max(Max.x, B.x), std::max(Max.y, B.y)};
+}
+
 void TObjIndex::TakeBox(TSlot& S) {
-    S.Box = RecordBox(S.Rec);
+    S.Box = RecordBox(S.Rec, Envelope);
     S.Print = RecordPrint(S.Rec);
     S.Text = HoldsText(S.Rec);
     S.Boxed = true;
+}
+
+void TObjIndex::TakeBoxes() {
+    const size_t n = Slots.size();
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned helpers = n >= ThreadedFrom && cores > 1 ? std::min(cores - 1, 3u) : 0;
+    std::vector<uint8_t> ahead;  // 1: a plain slot whose box the threads take
+    std::vector<std::pair<Osy, Osy>> env;
+    if (helpers > 0) {
+        try {
+            ahead.resize(n);
+            if (Envelope) env.resize(n);
+            for (size_t i = 0; i < n; ++i) ahead[i] = !Slots[i].Boxed && PlainKind(Slots[i].Rec);
+            auto work = [&](size_t From, size_t To) {
+                for (size_t i = From; i < To; ++i) {
+                    if (!ahead[i]) continue;
+                    TSlot& S = Slots[i];
+                    Osy Mn, Mx;
+                    EnvelopeObj(S.Rec, Mn, Mx);
+                    S.Box = BoxOf(Mn, Mx);
+                    S.Print = RecordPrint(S.Rec);
+                    S.Text = false;
+                    S.Boxed = true;
+                    if (Envelope) env[i] = {Mn, Mx};
+                }
+            };
+            std::vector<std::thread> threads;
+            const size_t part = (n + helpers) / (helpers + 1);
+            try {
+                for (unsigned t = 1; t <= helpers; ++t)
+                    threads.emplace_back(work, std::min(n, t * part), std::min(n, (t + 1) * part));
+            } catch (const std::system_error&) {  // no thread: this one does their share
+                for (size_t t = threads.size() + 1; t <= helpers; ++t) work(std::min(n, t * part), std::min(n, (t + 1) * part));
+            }
+            work(0, std::min(n, part));
+            for (std::thread& t : threads) t.join();
+        } catch (const std::bad_alloc&) {  // no room for the hand-off: all boxes taken here
+            ahead.clear();
+            env.clear();
+        }
+    }
+    // The rest in list order; the envelope gathered in list order too, as a walk would.
+    for (size_t i = 0; i < n; ++i) {
+        if (!ahead.empty() && ahead[i]) {
+            if (Envelope) Envelope->Add(env[i].first, env[i].second);
+        } else if (!Slots[i].Boxed) {
+            TakeBox(Slots[i]);
+        }
+    }
 }
 
 void TObjIndex::RebuildFromList() {
     Slots.clear();
     SlotOf.clear();
     NextRank = 0;
+    // Compact numbers the records once: no look-ups while the list is read.
     if (StartVar)
-        for (TObjHeader* P = *StartVar; P; P = P->Next) AddSlot(P, NextRank++);
+        for (TObjHeader* P = *StartVar; P; P = P->Next) {
+            TSlot S;
+            S.Rec = P;
+            S.Rank = NextRank++;
+            Slots.push_back(S);
+        }
     AllDirty = OrderDirty = RecheckDue = false;
     Built = 0;
     Dead = 0;
@@ -284,14 +365,14 @@ void TObjIndex::Compact() {
     std::vector<TIdxBox> Boxes;
     Boxes.reserve(Slots.size());
     TextSlots.clear();
+    TakeBoxes();
     for (size_t i = 0; i < Slots.size(); ++i) {
-        if (!Slots[i].Boxed) TakeBox(Slots[i]);
         SlotOf[Slots[i].Rec] = int32_t(i);
         Boxes.push_back(Slots[i].Box);
         AllBox = i == 0 ? Slots[i].Box : Unite(AllBox, Slots[i].Box);
         if (Slots[i].Text) TextSlots.push_back(int32_t(i));
     }
-    Tree.Build(std::move(Boxes));
+    Tree.BuildInCurveOrder(Boxes);
     Built = int32_t(Slots.size());
     Dead = 0;
 }
@@ -356,6 +437,15 @@ void TObjIndex::Query(const Osy& Min, const Osy& Max, std::vector<TObjHeader*>& 
               [&](int32_t a, int32_t b) { return Slots[size_t(a)].Rank < Slots[size_t(b)].Rank; });
     Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
     for (int32_t i : Found) Out.push_back(Slots[size_t(i)].Rec);
+}
+
+bool TObjIndex::EnvelopeByRebuild(TEnvelope& Env) {
+    if (!(AllDirty || !EndsKnown())) return false;
+    Env = TEnvelope{};
+    Envelope = &Env;
+    RebuildFromList();
+    Envelope = nullptr;
+    return true;
 }
 
 bool TObjIndex::Bounds(Osy& Min, Osy& Max) {

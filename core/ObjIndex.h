@@ -55,6 +55,18 @@ public:
     // The box of the whole list; false when it is empty.
     bool Bounds(Osy& Min, Osy& Max);
 
+    // The union of the exact envelopes (EnvelopeObj) of the records of kinds point to
+    // 3D polyline, in list order; Any false when there are none.
+    struct TEnvelope {
+        Osy Min, Max;
+        bool Any = false;
+        void Add(const Osy& A, const Osy& B);
+    };
+    // When the index must be read from the list again anyway, reads it now and gives
+    // the envelope taken in that same pass (true). False when the index is current:
+    // the caller walks the list itself.
+    bool EnvelopeByRebuild(TEnvelope& Env);
+
     // The segments of a polyline with at least one segment: the box index over them
     // (items numbered as the segments) and whether any is an arc. Made on first use.
     struct TSegments {
@@ -83,6 +95,8 @@ private:
     // Ranks from the list order; CheckPrints: records whose print changed are boxed again.
     void Renumber(bool CheckPrints);
     void TakeBox(TSlot& S);
+    // Takes the box of every slot without one (a large build: on more threads).
+    void TakeBoxes();
     int32_t AddSlot(TObjHeader* Obj, int64_t Rank);
     void Kill(const TObjHeader* Obj);
     void DropSegments(const TObjHeader* Obj);
@@ -104,6 +118,7 @@ private:
     std::vector<int32_t> TextSlots;  // in [0, Built), holding texts
     TIdxBox AllBox;                  // of the slots of the last build
     std::vector<int32_t> Found;
+    TEnvelope* Envelope = nullptr;   // filled by the boxes taken during EnvelopeByRebuild
 };
 
 // The index over the drawing list.

@@ -82,6 +82,101 @@ int32_t TSegBoxIndex::BuildNode(TWork* W, int32_t First, int32_t Count) {
     return id;
 }
 
+namespace {
+// Interleaves the low 16 bits of X and Y (X in the even bits).
+uint32_t Morton(uint32_t X, uint32_t Y) {
+    auto spread = [](uint32_t v) {
+        v &= 0xFFFF;
+        v = (v | (v << 8)) & 0x00FF00FF;
+        v = (v | (v << 4)) & 0x0F0F0F0F;
+        v = (v | (v << 2)) & 0x33333333;
+        return (v | (v << 1)) & 0x55555555;
+    };
+    return spread(X) | (spread(Y) << 1);
+}
+
+// Sorts by the upper 32 bits (the key), stable, in three counting passes.
+void RadixSortByKey(std::vector<uint64_t>& V) {
+    std::vector<uint64_t> tmp(V.size());
+    for (int shift = 32; shift < 64; shift += 11) {
+        size_t count[2049] = {};
+        for (uint64_t x : V) ++count[((x >> shift) & 2047) + 1];
+        for (size_t i = 1; i < 2049; ++i) count[i] += count[i - 1];
+        for (uint64_t x : V) tmp[count[(x >> shift) & 2047]++] = x;
+        V.swap(tmp);
+    }
+}
+}  // namespace
+
+void TSegBoxIndex::BuildInCurveOrder(const std::vector<TIdxBox>& Boxes) {
+    Nodes.clear();
+    Leaf.clear();
+    Order.clear();
+    Place.clear();
+    if (Boxes.empty()) return;
+    const size_t n = Boxes.size();
+    Leaf.resize(n);
+    for (size_t i = 0; i < n; ++i) Leaf[i] = Sane(Boxes[i]);
+    // Centres (coordinate sums) mapped onto a 65536 x 65536 grid over their range; a
+    // broken box (the whole plane) has its centre at the origin like any other.
+    // A sum beyond the double range (a box near its end) counts as the origin.
+    auto centre = [](double a, double b) { return std::isfinite(a + b) ? a + b : 0.0; };
+    double cx1 = 0, cx2 = 0, cy1 = 0, cy2 = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const TIdxBox& b = Leaf[i];
+        const double x = centre(b.x1, b.x2), y = centre(b.y1, b.y2);
+        if (i == 0) cx1 = cx2 = x, cy1 = cy2 = y;
+        cx1 = std::min(cx1, x), cx2 = std::max(cx2, x);
+        cy1 = std::min(cy1, y), cy2 = std::max(cy2, y);
+    }
+    const double kx = 65535 / std::max(cx2 - cx1, 1e-300), ky = 65535 / std::max(cy2 - cy1, 1e-300);
+    auto cell = [](double v) { return v >= 0 ? (v < 65535 ? uint32_t(v) : 65535u) : 0u; };  // NaN: 0
+    std::vector<uint64_t> keyed(n);
+    for (size_t i = 0; i < n; ++i) {
+        const TIdxBox& b = Leaf[i];
+        const uint32_t qx = cell((centre(b.x1, b.x2) - cx1) * kx), qy = cell((centre(b.y1, b.y2) - cy1) * ky);
+        keyed[i] = uint64_t(Morton(qx, qy)) << 32 | uint64_t(i);
+    }
+    RadixSortByKey(keyed);
+    std::vector<TIdxBox> sane;
+    sane.swap(Leaf);
+    Leaf.resize(n);
+    Order.resize(n);
+    Place.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto id = int32_t(uint32_t(keyed[i]));
+        Leaf[i] = sane[size_t(id)];
+        Order[i] = id;
+        Place[size_t(id)] = int32_t(i);
+    }
+    Nodes.reserve(2 * n / LeafSize + 2);
+    BuildHalves(0, int32_t(n));
+}
+
+// The node over Leaf[First, First + Count): leaves of at most LeafSize items, inner
+// nodes halved in the stored order, boxes united from below.
+int32_t TSegBoxIndex::BuildHalves(int32_t First, int32_t Count) {
+    const int32_t id = int32_t(Nodes.size());
+    Nodes.push_back({});
+    if (Count <= LeafSize) {
+        TIdxBox b = Leaf[size_t(First)];
+        for (int32_t i = 1; i < Count; ++i) b = Unite(b, Leaf[size_t(First + i)]);
+        Nodes[size_t(id)].Box = b;
+        Nodes[size_t(id)].First = First;
+        Nodes[size_t(id)].Count = Count;
+        return id;
+    }
+    const int32_t half = Count / 2;
+    const int32_t l = BuildHalves(First, half);
+    const int32_t r = BuildHalves(First + half, Count - half);
+    TNode& node = Nodes[size_t(id)];
+    node.Box = Unite(Nodes[size_t(l)].Box, Nodes[size_t(r)].Box);
+    node.Count = -1;
+    node.Left = l;
+    node.Right = r;
+    return id;
+}
+
 // Calls Hit(item) for every item whose box meets Q until Hit returns true; whether it did.
 template <class F>
 bool TSegBoxIndex::Walk(const TIdxBox& Box, F&& Hit) const {

@@ -20,6 +20,10 @@ class TSegBoxIndex {
 public:
     // Items are numbered by their position in Boxes.
     void Build(std::vector<TIdxBox> Boxes);
+    // The same items laid out along a Z-order curve of their centres and halved in that
+    // order: no median searches, so a large index built often (the drawing's) costs a
+    // few linear passes. Its queries find the same items; only their order differs.
+    void BuildInCurveOrder(const std::vector<TIdxBox>& Boxes);
     // Appends to Out the numbers of all items whose box meets Q (in no particular order).
     void Query(const TIdxBox& Q, std::vector<int32_t>& Out) const;
     // The same, sorted ascending.
@@ -45,6 +49,7 @@ private:
         int32_t Id;
     };
     int32_t BuildNode(TWork* W, int32_t First, int32_t Count);
+    int32_t BuildHalves(int32_t First, int32_t Count);
     template <class F>
     bool Walk(const TIdxBox& Q, F&& Hit) const;
     void PairsOf(int32_t A, int32_t B, std::vector<std::pair<int32_t, int32_t>>& Out) const;

@@ -8,6 +8,7 @@
 #include "core/Entity.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/ObjIndex.h"
 #include "core/UniLog.h"
 #include "shell/Main.h"
 #include "shell/MainVars.h"
@@ -120,20 +121,20 @@ void TMainForm::ComZoomPreview() {
 
 void TMainForm::ComZoomObject() {
     RecalcOkno();
-    // Starts from the first object's box, so drawings beyond 10 m zoom right.
-    Osy Min{10000, 10000}, Max{-10000, -10000};
-    bool First = true;
-    for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) {
-        if (P->Type < ObjPoint || P->Type > ObjPline3D) continue;
-        Osy A, B;
-        EnvelopeObj(P, A, B);
-        if (First) {
-            Min = A, Max = B, First = false;
-            continue;
+    // Starts from the first object's box, so drawings beyond 10 m zoom right. A drawing
+    // whose index is due to be built (a fresh or reloaded one) gets its extent from that
+    // build's pass instead of a walk of its own.
+    TObjIndex::TEnvelope Env;
+    TObjIndex& Index = DrawingIndex();
+    if (!(Index.Follows(MainVars.DataStart) && Index.EnvelopeByRebuild(Env)))
+        for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) {
+            if (P->Type < ObjPoint || P->Type > ObjPline3D) continue;
+            Osy A, B;
+            EnvelopeObj(P, A, B);
+            Env.Add(A, B);
         }
-        Min = {std::min(Min.x, A.x), std::min(Min.y, A.y)};
-        Max = {std::max(Max.x, B.x), std::max(Max.y, B.y)};
-    }
+    Osy Min{10000, 10000}, Max{-10000, -10000};
+    if (Env.Any) Min = Env.Min, Max = Env.Max;
     if (Max.x < Min.x || Max.y < Min.y) {
         Min = Glob.MinLim;
         Max = Glob.MaxLim;

@@ -10,9 +10,18 @@
 
 namespace {
 
+// Both builds: by median splits, and halved along the curve of the box centres.
+void BuildBy(bool Curve, TSegBoxIndex& Index, const std::vector<TIdxBox>& Boxes) {
+    if (Curve)
+        Index.BuildInCurveOrder(Boxes);
+    else
+        Index.Build(Boxes);
+}
+
 TEST(PlineIndexTest, QueryMatchesScan) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> pos(0, 1000), size(0, 30);
+    for (bool curve : {false, true})
     for (int n : {0, 1, 7, 9, 500, 3000}) {
         std::vector<TIdxBox> boxes;
         for (int i = 0; i < n; ++i) {
@@ -20,7 +29,7 @@ TEST(PlineIndexTest, QueryMatchesScan) {
             boxes.push_back({x, y, x + size(rng), y + size(rng)});
         }
         TSegBoxIndex index;
-        index.Build(boxes);
+        BuildBy(curve, index, boxes);
         ASSERT_EQ(index.Size(), size_t(n));
         for (int q = 0; q < 50; ++q) {
             const double x = pos(rng), y = pos(rng);
@@ -43,19 +52,26 @@ TEST(PlineIndexTest, QueryMatchesScan) {
 }
 
 TEST(PlineIndexTest, BrokenBoxesStayCandidates) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double nan = std::numeric_limits<double>::quiet_NaN(), big = std::numeric_limits<double>::max();
     std::vector<TIdxBox> boxes;
     for (int i = 0; i < 40; ++i) boxes.push_back({double(i), 0, double(i) + 0.5, 1});
     boxes[7] = {nan, 0, 1, 1};
-    boxes[20] = {5, 5, 4, 4};  // inverted
-    TSegBoxIndex index;
-    index.Build(boxes);
-    std::vector<int32_t> got;
-    index.QuerySorted({30.2, 0.2, 30.3, 0.3}, got);
-    EXPECT_EQ(got, (std::vector<int32_t>{7, 20, 30}));
-    got.clear();
-    index.QuerySorted({nan, 0, 1, 1}, got);  // a broken query meets everything
-    EXPECT_EQ(got.size(), boxes.size());
+    boxes[20] = {5, 5, 4, 4};                  // inverted
+    boxes[33] = {big / 2, big / 2, big, big};  // its centre beyond the double range
+    for (bool curve : {false, true}) {
+        TSegBoxIndex index;
+        BuildBy(curve, index, boxes);
+        std::vector<int32_t> got;
+        index.QuerySorted({30.2, 0.2, 30.3, 0.3}, got);
+        EXPECT_EQ(got, (std::vector<int32_t>{7, 20, 30})) << curve;
+        got.clear();
+        index.QuerySorted({1e299, 1e299, big, big}, got);
+        EXPECT_EQ(got, (std::vector<int32_t>{7, 20, 33})) << curve;
+        got.clear();
+        // A broken query meets everything within the whole plane's +-1e300.
+        index.QuerySorted({nan, 0, 1, 1}, got);
+        EXPECT_EQ(got.size(), boxes.size() - 1) << curve;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Entity.h"
+#include "core/ObjIndex.h"
 #include "core/UniGeom.h"
 #include "shell/Osnap.h"
 #include "shell/ViewCulling.h"
@@ -203,4 +204,30 @@ TEST_F(DrawingIndexTest, ARecordWhoseToolOutlineReachesIntoTheViewIsVisited) {
         ASSERT_TRUE(VisibleRecords(Shown));
         EXPECT_EQ(Shown.size() == 1 && Shown[0] == Below, C.Visited) << int(C.View);
     }
+}
+
+TEST_F(DrawingIndexTest, ALargeDrawingZoomsAndIsFoundAsByAWalk) {
+    // Enough records for the index to take their boxes on several threads: circles
+    // (arcs) and rectangles over the views the checks look at, and one far corner.
+    std::mt19937 Rng(5);
+    std::uniform_real_distribution<double> U(-5, 60), R(0.2, 4);
+    for (int i = 0; i < 2600; ++i) {
+        EnPline.CircleAdd({U(Rng), U(Rng)}, R(Rng), uint8_t(1 + i % 8), MainVars.DataStart, MainVars.DataEnd);
+        const Osy A{U(Rng), U(Rng)};
+        EnPline.RectangleAdd(A, {A.x + R(Rng), A.y + R(Rng)}, 2, MainVars.DataStart, MainVars.DataEnd);
+    }
+    EnPline.CircleAdd({-300.25L, 410.5L}, 0.75L, 3, MainVars.DataStart, MainVars.DataEnd);
+    // Zoomed to the drawing while its index is due (built on that pass), then again
+    // with the index current (a walk of the list): the same view to the last bit.
+    DrawingIndex().Invalidate();
+    F().ComZoomObject();
+    const Osy Min = Glob.ZoomMin, Max = Glob.ZoomMax;
+    const Extended Scale = Glob.BoduNaMm;
+    F().ComZoomObject();
+    EXPECT_TRUE(Glob.ZoomMin.x == Min.x && Glob.ZoomMin.y == Min.y && Glob.ZoomMax.x == Max.x &&
+                Glob.ZoomMax.y == Max.y && Glob.BoduNaMm == Scale);
+    EXPECT_LE(Glob.ZoomMin.x, -301);
+    EXPECT_GE(Glob.ZoomMax.y, 411);
+    DrawingIndex().Invalidate();
+    ExpectRedrawFindsWhatAScanFinds("large drawing");
 }
