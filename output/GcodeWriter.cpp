@@ -1157,9 +1157,14 @@ void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, i
         return true;
     };
     const Osy* prev = &Start;
+    // The steps of the last segment's end where they were made: the next arc's start.
+    TNcRun::TSteps last;
+    bool lastSet = false;
     for (int32_t i = 0; i < N; ++i) {
         TNcArcEntry& a = Out[i];
         a.Quick = a.Centred = false;
+        const bool startSet = lastSet;
+        lastSet = false;
         const Osy& S = *prev;
         const Osy& E = Seg[i].E;
         const Extended& Alfa = Seg[i].Alfa;
@@ -1170,6 +1175,9 @@ void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, i
         if (NcStraight(Alfa) || ArcWay(W, S, E, Alfa, ccw, sh, ch) != TArcWay::Quick || !W.UnitMult ||
             !PointSteps(W, E, es))
             continue;
+        const bool startQuick = startSet ? (ss = last, true) : PointSteps(W, S, ss);
+        last = es;
+        lastSet = true;
         FormatNcScaled(t, W.Decimals, es.NegX, es.X);
         if (!keep(t, a.XT, a.XLen)) continue;
         FormatNcScaled(t, W.Decimals, es.NegY, es.Y);
@@ -1183,7 +1191,7 @@ void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, i
         a.Ch = ch;
         // The centre from the start as the last arc's end or the last move wrote it:
         // its own quick steps (the program checks that it had those).
-        if (!PointSteps(W, S, ss) || !StepsDecide(W, ss, es)) continue;
+        if (!startQuick || !StepsDecide(W, ss, es)) continue;
         a.Ss = {true, ss.NegX, ss.NegY, ss.X, ss.Y};
         const int64_t s0 = SignedSteps(ss.NegX, ss.X), s1 = SignedSteps(ss.NegY, ss.Y);
         const int64_t e0 = SignedSteps(es.NegX, es.X), e1 = SignedSteps(es.NegY, es.Y);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/ObjRecords.h"
+#include "output/NcAheadPool.h"
 
 int NcAheadWorkers = -1;
 std::atomic<size_t> NcAheadTaken{0};
@@ -17,6 +18,8 @@ namespace {
 // How far the program goes on before it wakes a worker waiting for room: a wake-up
 // takes longer than many paths.
 constexpr size_t WakeStep = 1 << 12;
+// How many pieces on the program looks for its piece before it asks the index.
+constexpr size_t ScanAhead = 16;
 // Groups within groups deeper than this are left to the program.
 constexpr int MaxDepth = 64;
 
@@ -40,21 +43,15 @@ TNcArcAhead::TNcArcAhead(const TNcWords& W, TObjHeader* First, uint8_t Layer, bo
     } catch (const std::bad_alloc&) {
         return;  // no room: the program works its arcs out itself
     }
-    for (int i = 0; i < std::min(Workers, MaxWorkers); ++i) {
-        try {
-            Threads.emplace_back([this, i] { Work(i); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the program works its arcs out itself.
-            break;
-        }
-    }
+    Started = StartNcAheadThreads(std::min(Workers, MaxWorkers), [this](int Self) { Work(Self); });
 }
 
 TNcArcAhead::~TNcArcAhead() {
     Stop.store(true);
     MainAt.store(std::numeric_limits<size_t>::max() / 2);
     MainAt.notify_all();
-    for (std::thread& t : Threads) t.join();
+    if (Started > 0) WaitNcAheadThreads();
+    NcAheadTaken.fetch_add(Taken, std::memory_order_relaxed);
     // Kept for the next run, unless another run's is kept already.
     if (Ring) delete[] SpareRing.exchange(Ring.release());
 }
@@ -125,7 +122,11 @@ size_t TNcArcAhead::Lowest(int Self) const {
 }
 
 void TNcArcAhead::Work(int Self) {
-    if (Self == 0) Walk();
+    if (!WalkTaken.exchange(true)) Walk();
+    struct TIdle {
+        std::atomic<size_t>& At;
+        ~TIdle() { At.store(Idle); }
+    } idle{WorkerAt[Self]};
     for (;;) {
         if (Stop.load(std::memory_order_relaxed)) return;
         const size_t j = NextJob.fetch_add(1);
@@ -157,19 +158,36 @@ void TNcArcAhead::Work(int Self) {
             NcArcAheadFill(Words, job.Start, job.Seg, job.N, Entries(job));
             job.State.store(2, std::memory_order_release);
         }
-        WorkerAt[Self].store(Idle);
+        // Its place stays until the next piece's is known: lower, it holds the others
+        // back no further than it did (a store of its own between pieces would wait for
+        // all the numbers written before it).
     }
 }
 
 const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int32_t N) {
     size_t j = Cursor;
-    if (j >= Listed.load(std::memory_order_acquire) || Job(j).Seg != Seg) {
-        // Out of the walk's order: a path written again in the next pass, or one the
-        // walk has not reached yet.
-        if (!Walked.load(std::memory_order_acquire)) return nullptr;
-        const auto it = Index.find(Seg);
-        if (it == Index.end()) return nullptr;
-        j = it->second;
+    const size_t listed = Listed.load(std::memory_order_acquire);
+    if (j >= listed && !Walked.load(std::memory_order_acquire)) {
+        // The walk has not come so far yet (its thread is starting): the program goes
+        // on in the walk's order, so its next piece is the one after this.
+        ++Cursor;
+        return nullptr;
+    }
+    if (j >= listed || Job(j).Seg != Seg) {
+        // Out of the walk's order: pieces the program passed without asking (a path cut
+        // another way), found a few pieces on; a path written again in the next pass,
+        // or one the walk has not reached yet, by the index.
+        const size_t end = std::min(listed, j + ScanAhead);
+        size_t k = j + 1;
+        while (k < end && Job(k).Seg != Seg) ++k;
+        if (k < end) {
+            j = k;
+        } else {
+            if (!Walked.load(std::memory_order_acquire)) return nullptr;
+            const auto it = Index.find(Seg);
+            if (it == Index.end()) return nullptr;
+            j = it->second;
+        }
     }
     TJob& job = Job(j);
     // The next piece's state was last written on another core.
@@ -178,7 +196,8 @@ const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int
     if (job.N != N || !SameBits(job.Start, Start) || job.At < MainAt.load(std::memory_order_relaxed)) return nullptr;
     Cursor = j + 1;
     if (job.At > MainAt.load(std::memory_order_relaxed)) {
-        MainAt.store(job.At);
+        // Workers only keep behind it: no order with the program's later reads needed.
+        MainAt.store(job.At, std::memory_order_release);
         if (job.At >= Notified + WakeStep) {
             Notified = job.At;
             MainAt.notify_all();
@@ -193,6 +212,6 @@ const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int
         else
             std::this_thread::yield();
     if (s != 2) return nullptr;
-    NcAheadTaken.fetch_add(1, std::memory_order_relaxed);
+    ++Taken;
     return Entries(job);
 }

@@ -95,14 +95,23 @@ private:
     bool All;
     std::unique_ptr<std::unique_ptr<TJob[]>[]> Blocks;
     std::unique_ptr<TNcArcEntry[]> Ring;
-    std::atomic<size_t> WorkerAt[MaxWorkers] = {Idle, Idle};  // the piece each worker fills
     size_t Count = 0, Segments = 0;  // the walk's own
     std::unordered_map<const TPlineSeg*, size_t> Index;
+    std::atomic<bool> Stop{false};
+    // Apart by who writes them, each on a cache line of its own: the program reads its
+    // state for every path, and a line another core wrote last is a miss.
     // Listed: the pieces listed; Walked: all of them, and the index made.
-    std::atomic<size_t> Listed{0};
-    std::atomic<bool> Walked{false}, Stop{false};
-    // The next piece for a worker; the segments listed before the program's last piece.
-    std::atomic<size_t> NextJob{0}, MainAt{0};
-    size_t Cursor = 0, Notified = 0;  // the program's own
-    std::vector<std::thread> Threads;
+    alignas(64) std::atomic<size_t> Listed{0};
+    std::atomic<bool> Walked{false};
+    // The piece each worker fills; the next piece for a worker; the first worker to run
+    // lists the pieces (a thread may wait a time slice to start).
+    alignas(64) std::atomic<size_t> WorkerAt[MaxWorkers] = {Idle, Idle};
+    std::atomic<size_t> NextJob{0};
+    std::atomic<bool> WalkTaken{false};
+    // The segments listed before the program's last piece, and the program's own.
+    alignas(64) std::atomic<size_t> MainAt{0};
+    // Taken: pieces the program took, counted once at the end (a locked addition per
+    // piece would wait for all the lines stored before it).
+    size_t Cursor = 0, Notified = 0, Taken = 0;
+    int Started = 0;  // workers running
 };

@@ -155,7 +155,11 @@ inline constexpr struct TNcWholes {
         const unsigned len = minus + wlen + 3;
         // The first sixteen bytes in one store, as the line copies them in one load:
         // a load that spans two stores waits until both are written.
-        std::memset(Out.Text + 16, 0, sizeof Out.Text - 16);
+        // The zeros after it as whole pieces too: a fill of the library's or the
+        // processor's string kind costs more than the number.
+        static_assert(sizeof Out.Text == 48);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out.Text + 16), _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out.Text + 32), _mm_setzero_si128());
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Out.Text), _mm_cvtsi64_si128(int64_t(t)));
         Out.Len = len;
         return;
