@@ -9,7 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
+namespace {
+
+// Into a string or a vector of bytes alike.
+template <class TBuf>
+bool ReadInto(const std::string& path, TBuf& bytes) {
     bytes.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -17,6 +21,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
     // and over as it grows. The size is only a hint; the reading goes on to the end.
     struct stat st;
     if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= (int64_t(1) << 30)) {
+        bytes.reserve(size_t(st.st_size) + 1);  // and a NUL a caller may add after them
         bytes.resize(size_t(st.st_size));
         const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
         bytes.resize(n);
@@ -30,7 +35,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
     bool ok = true;
     for (;;) {
         size_t n = std::fread(buf, 1, sizeof buf, f);
-        bytes.append(buf, n);
+        bytes.insert(bytes.end(), buf, buf + n);
         if (n < sizeof buf) {
             ok = !std::ferror(f);
             break;
@@ -40,8 +45,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-TLineViews SplitTextLineViews(std::string_view Bytes) {
-    TLineViews lines;
+template <class TViews>
+TViews SplitInto(std::string_view Bytes) {
+    TViews lines;
     // Room for lines of about two dozen bytes: a job file's are; a big file is not
     // grown step by step.
     lines.reserve(Bytes.size() / 24 + 16);
@@ -56,6 +62,14 @@ TLineViews SplitTextLineViews(std::string_view Bytes) {
     }
     return lines;
 }
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) { return ReadInto(path, bytes); }
+bool ReadFileBytes(const std::string& path, TBigBytes& bytes) { return ReadInto(path, bytes); }
+
+TLineViews SplitTextLineViews(std::string_view Bytes) { return SplitInto<TLineViews>(Bytes); }
+TBigLineViews SplitBigLineViews(std::string_view Bytes) { return SplitInto<TBigLineViews>(Bytes); }
 
 std::vector<std::string> SplitTextLines(const std::string& bytes) {
     const TLineViews views = SplitTextLineViews(bytes);

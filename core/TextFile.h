@@ -6,11 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/BigBlocks.h"
+
 // Lines viewing text that outlives them.
 using TLineViews = std::vector<std::string_view>;
 
 // Reads the whole file as bytes. False when it cannot be opened or read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
+// The same into memory for a very large file (not zeroed before it is read over).
+bool ReadFileBytes(const std::string& path, TBigBytes& bytes);
 
 // Splits bytes into lines at LF; a CR right before the LF is dropped. A last
 // line without a line end counts; nothing after the final line end does.
@@ -18,6 +22,8 @@ std::vector<std::string> SplitTextLines(const std::string& bytes);
 
 // The lines SplitTextLines makes, as views into Bytes.
 TLineViews SplitTextLineViews(std::string_view Bytes);
+// The same, in memory for a very large file.
+TBigLineViews SplitBigLineViews(std::string_view Bytes);
 // Views of each of the lines.
 TLineViews LineViews(const std::vector<std::string>& Lines);
 

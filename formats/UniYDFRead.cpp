@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <span>
 #include <string_view>
 
 #include <fontconfig/fontconfig.h>
@@ -43,7 +44,7 @@ constexpr Extended Pi = 3.141592653589793238462643383279502884L;
 constexpr size_t MaxLinks = 100;   // operation lines taken per record and kind
 constexpr int MaxGroupDepth = 200;  // deeper "GROUP" lines are read as plain lines
 
-using TViews = TLineViews;
+using TViews = std::span<const std::string_view>;
 
 constexpr char Up(char C) { return UpCaseTable[uint8_t(C)]; }
 
@@ -137,12 +138,20 @@ size_t Blanks(std::string_view S) {
     return std::min(S.size(), i + FirstByte(other));
 }
 
+// Whether S holds a CR byte: few lines do, and a call per line to look for one costs
+// more than a look at its words.
+bool HasCR(std::string_view S) {
+    for (size_t i = 0; i < S.size(); i += 8)
+        if (ZeroBytes(Word8(S.data() + i, S.size() - i) ^ Bytes8('\r')) & Bytes8(0x80)) return true;
+    return false;
+}
+
 // The reading form of a line as a view: CR bytes dropped (only a line holding one
 // inside is copied, into Scratch), leading blanks removed, trailing ones with TrimBoth.
 // Letters keep their case: the words are compared without it.
 std::string_view ReadingForm(std::string_view Raw, bool TrimBoth, std::string& Scratch) {
     while (!Raw.empty() && Raw.back() == '\r') Raw.remove_suffix(1);
-    if (Raw.find('\r') != std::string_view::npos) {
+    if (HasCR(Raw)) {
         Scratch.clear();
         for (char c : Raw)
             if (c != '\r') Scratch.push_back(c);
@@ -250,7 +259,7 @@ Extended NumAt(std::string_view L, size_t At) { return At == TRecordLine::None ?
 
 class TReader {
 public:
-    TReader(const TViews& Lines, const TYdfReadOptions& Opt, Osy& Min, Osy& Max)
+    TReader(TViews Lines, const TYdfReadOptions& Opt, Osy& Min, Osy& Max)
         : Lines(Lines), Opt(Opt), Min(Min), Max(Max) {
         Debug = Opt.DebugLines && MainForm && MainForm->DebugMode;
     }
@@ -280,7 +289,7 @@ private:
         return KGroup;
     }
 
-    const TViews& Lines;
+    const TViews Lines;
     const TYdfReadOptions& Opt;
     Osy& Min;
     Osy& Max;
@@ -675,7 +684,7 @@ char FirstLetter(std::string_view Raw) {
 
 // The index of the first line at or after From whose reading form is Word; Lines.size()
 // when none is.
-size_t FindLine(const TViews& Lines, size_t From, std::string_view Word) {
+size_t FindLine(TViews Lines, size_t From, std::string_view Word) {
     std::string scratch;
     while (From < Lines.size() &&
            (FirstLetter(Lines[From]) != Word[0] || !Is(ReadingForm(Lines[From], false, scratch), Word)))
@@ -685,7 +694,7 @@ size_t FindLine(const TViews& Lines, size_t From, std::string_view Word) {
 
 // Empty when the lines hold an object block whose records all end (Objects, End: the
 // lines that open and close it); else where the reading stopped and what it expected.
-std::string StructureProblem(const TViews& Lines, size_t& Objects, size_t& End) {
+std::string StructureProblem(TViews Lines, size_t& Objects, size_t& End) {
     size_t pos = Objects = FindLine(Lines, 0, "OBJECTS");
     if (pos == Lines.size()) return "line " + std::to_string(pos + 1) + ": expected OBJECTS";
     // The end lines the open records wait for, innermost last, as indexes of Ends: the
@@ -721,7 +730,7 @@ std::string StructureProblem(const TViews& Lines, size_t& Objects, size_t& End) 
 void YdfReadRecords(const std::vector<std::string>& Lines, size_t& Pos, const std::string& EndLine,
                     const TYdfReadOptions& Opt, TObjHeader*& First, TObjHeader*& Last, Osy& Min, Osy& Max,
                     bool& MissingFont) {
-    const TViews views = LineViews(Lines);
+    const TLineViews views = LineViews(Lines);
     TReader r(views, Opt, Min, Max);
     r.Records(Pos, UpCaseStr(EndLine), First, Last);
     if (r.MissingFont) MissingFont = true;
@@ -736,16 +745,26 @@ std::string YdfStructureProblem(const TLineViews& Lines) {
 
 namespace {
 
+// A job's bytes with a NUL after them, as a string's: the standard library's reading
+// of a number may look for the end of the text it stands in.
+struct TJobBytes {
+    TBigBytes Buf;
+    std::string_view View() const { return Buf.empty() ? std::string_view() : std::string_view(Buf.data(), Buf.size() - 1); }
+};
+
 // The job's lines, views of its bytes read once.
 struct TJobText {
-    TViews Lines;
+    TBigLineViews Lines;
     size_t Objects = 0, End = 0;  // the lines that open and close the object block
 };
 
 // The file's bytes into Bytes when it exists and is readable; else reported (log line
 // and message) and false.
-bool ReadYdfBytes(const std::string& FileName, std::string& Bytes) {
-    if (TextFileExists(FileName) && ReadFileBytes(FileName, Bytes)) return true;
+bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes) {
+    if (TextFileExists(FileName) && ReadFileBytes(FileName, Bytes.Buf)) {
+        Bytes.Buf.push_back('\0');
+        return true;
+    }
     WriteLog("Err:FAILED Load YDF, file not exist");
     ShowMessage(Msg[29]);
     return false;
@@ -755,7 +774,7 @@ bool ReadYdfBytes(const std::string& FileName, std::string& Bytes) {
 // (log line and message) and false.
 bool WholeYdf(const std::string& FileName, std::string_view Bytes, TJobText& Job) {
     // Lines end at LF; the reading form drops any other CR.
-    Job.Lines = SplitTextLineViews(Bytes);
+    Job.Lines = SplitBigLineViews(Bytes);
     const std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End);
     if (problem.empty()) return true;
     WriteLog("Err:FAILED Load YDF, " + problem);
@@ -834,20 +853,20 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
 }  // namespace
 
 bool YdfFileReadable(const std::string& FileName) {
-    std::string bytes;
+    TJobBytes bytes;
     TJobText job;
-    return ReadYdfBytes(FileName, bytes) && WholeYdf(FileName, bytes, job);
+    return ReadYdfBytes(FileName, bytes) && WholeYdf(FileName, bytes.View(), job);
 }
 
 bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs, bool Plunges,
                  bool Tech, bool Ops) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
-    std::string bytes;
+    TJobBytes bytes;
     if (!ReadYdfBytes(FileName, bytes)) {
         WriteLog("Sys:Load YDF End");
         return false;
     }
-    return LoadYdfJob(FileName, bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops);
+    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops);
 }
 
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
