@@ -32,8 +32,8 @@ TIdxBox BoxOf(const Osy& Mn, const Osy& Mx) {
     return {x1 - Pad(x1), y1 - Pad(y1), x2 + Pad(x2), y2 + Pad(y2)};
 }
 
-// Env: the exact envelope the box was made from, for the kinds that have one.
-TIdxBox RecordBox(TObjHeader* P, TObjIndex::TEnvelope* Env = nullptr) {
+// Env: the exact envelope the box was made from added, for the kinds that have one.
+TIdxBox RecordBox(TObjHeader* P, TObjIndex::TEnvelope* Env) {
     if (P->Type < ObjPoint || P->Type > ObjPline3D) return Whole();
     Osy Mn, Mx;
     EnvelopeObj(P, Mn, Mx);
@@ -280,63 +280,55 @@ void TObjIndex::TEnvelope::Add(const Osy& A, const Osy& B) {
     Max = {std::max(Max.x, B.x), std::max(Max.y, B.y)};
 }
 
-void TObjIndex::TakeBox(TSlot& S) {
-    S.Box = RecordBox(S.Rec, Envelope);
+void TObjIndex::TakeBox(TSlot& S, TEnvelope* Env) {
+    S.Box = RecordBox(S.Rec, Env);
     S.Print = RecordPrint(S.Rec);
     S.Text = HoldsText(S.Rec);
     S.Boxed = true;
 }
 
-void TObjIndex::TakeBoxes() {
+void TObjIndex::TakeBoxes(TEnvelope* Env) {
     const size_t n = Slots.size();
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned helpers = n >= ThreadedFrom && cores > 1 ? std::min(cores - 1, 3u) : 0;
-    std::vector<uint8_t> ahead;  // 1: a plain slot whose box the threads take
-    std::vector<std::pair<Osy, Osy>> env;
+    // Plain slots boxed by the threads, each with its own envelope for the list-order pass.
+    std::vector<uint8_t> ahead;
+    std::vector<TEnvelope> env;
     if (helpers > 0) {
         try {
             ahead.resize(n);
-            if (Envelope) env.resize(n);
+            env.resize(n);
             for (size_t i = 0; i < n; ++i) ahead[i] = !Slots[i].Boxed && PlainKind(Slots[i].Rec);
-            auto work = [&](size_t From, size_t To) {
-                for (size_t i = From; i < To; ++i) {
-                    if (!ahead[i]) continue;
-                    TSlot& S = Slots[i];
-                    Osy Mn, Mx;
-                    EnvelopeObj(S.Rec, Mn, Mx);
-                    S.Box = BoxOf(Mn, Mx);
-                    S.Print = RecordPrint(S.Rec);
-                    S.Text = false;
-                    S.Boxed = true;
-                    if (Envelope) env[i] = {Mn, Mx};
-                }
+            auto work = [&](size_t Part) {
+                const size_t part = (n + helpers) / (helpers + 1);
+                for (size_t i = std::min(n, Part * part); i < std::min(n, (Part + 1) * part); ++i)
+                    if (ahead[i]) TakeBox(Slots[i], &env[i]);
             };
             std::vector<std::thread> threads;
-            const size_t part = (n + helpers) / (helpers + 1);
-            try {
-                for (unsigned t = 1; t <= helpers; ++t)
-                    threads.emplace_back(work, std::min(n, t * part), std::min(n, (t + 1) * part));
-            } catch (const std::system_error&) {  // no thread: this one does their share
-                for (size_t t = threads.size() + 1; t <= helpers; ++t) work(std::min(n, t * part), std::min(n, (t + 1) * part));
+            for (unsigned t = 1; t <= helpers; ++t) {
+                try {
+                    threads.emplace_back(work, t);
+                } catch (const std::system_error&) {  // no thread: this one does its share
+                    work(t);
+                }
             }
-            work(0, std::min(n, part));
+            work(0);
             for (std::thread& t : threads) t.join();
         } catch (const std::bad_alloc&) {  // no room for the hand-off: all boxes taken here
             ahead.clear();
-            env.clear();
         }
     }
     // The rest in list order; the envelope gathered in list order too, as a walk would.
     for (size_t i = 0; i < n; ++i) {
         if (!ahead.empty() && ahead[i]) {
-            if (Envelope) Envelope->Add(env[i].first, env[i].second);
+            if (Env && env[i].Any) Env->Add(env[i].Min, env[i].Max);
         } else if (!Slots[i].Boxed) {
-            TakeBox(Slots[i]);
+            TakeBox(Slots[i], Env);
         }
     }
 }
 
-void TObjIndex::RebuildFromList() {
+void TObjIndex::RebuildFromList(TEnvelope* Env) {
     Slots.clear();
     SlotOf.clear();
     NextRank = 0;
@@ -351,10 +343,10 @@ void TObjIndex::RebuildFromList() {
     AllDirty = OrderDirty = RecheckDue = false;
     Built = 0;
     Dead = 0;
-    Compact();
+    Compact(Env);
 }
 
-void TObjIndex::Compact() {
+void TObjIndex::Compact(TEnvelope* Env) {
     std::vector<TSlot> Keep;
     Keep.reserve(Slots.size() - size_t(Dead));
     for (TSlot& S : Slots)
@@ -365,7 +357,7 @@ void TObjIndex::Compact() {
     std::vector<TIdxBox> Boxes;
     Boxes.reserve(Slots.size());
     TextSlots.clear();
-    TakeBoxes();
+    TakeBoxes(Env);
     for (size_t i = 0; i < Slots.size(); ++i) {
         SlotOf[Slots[i].Rec] = int32_t(i);
         Boxes.push_back(Slots[i].Box);
@@ -442,9 +434,7 @@ void TObjIndex::Query(const Osy& Min, const Osy& Max, std::vector<TObjHeader*>& 
 bool TObjIndex::EnvelopeByRebuild(TEnvelope& Env) {
     if (!(AllDirty || !EndsKnown())) return false;
     Env = TEnvelope{};
-    Envelope = &Env;
-    RebuildFromList();
-    Envelope = nullptr;
+    RebuildFromList(&Env);
     return true;
 }
 

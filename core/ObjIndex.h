@@ -90,13 +90,15 @@ private:
     // Empties the index; Dirty: it is rebuilt from the list on the next query.
     void Forget(bool Dirty);
     void Prepare();
-    void RebuildFromList();
-    void Compact();
+    // Env: the records' envelopes united as the boxes are taken (EnvelopeByRebuild).
+    void RebuildFromList(TEnvelope* Env = nullptr);
+    void Compact(TEnvelope* Env = nullptr);
     // Ranks from the list order; CheckPrints: records whose print changed are boxed again.
     void Renumber(bool CheckPrints);
-    void TakeBox(TSlot& S);
+    // The slot's box; Env: its record's exact envelope added, where it has one.
+    static void TakeBox(TSlot& S, TEnvelope* Env = nullptr);
     // Takes the box of every slot without one (a large build: on more threads).
-    void TakeBoxes();
+    void TakeBoxes(TEnvelope* Env);
     int32_t AddSlot(TObjHeader* Obj, int64_t Rank);
     void Kill(const TObjHeader* Obj);
     void DropSegments(const TObjHeader* Obj);
@@ -118,7 +120,6 @@ private:
     std::vector<int32_t> TextSlots;  // in [0, Built), holding texts
     TIdxBox AllBox;                  // of the slots of the last build
     std::vector<int32_t> Found;
-    TEnvelope* Envelope = nullptr;   // filled by the boxes taken during EnvelopeByRebuild
 };
 
 // The index over the drawing list.

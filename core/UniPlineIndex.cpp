@@ -115,16 +115,14 @@ void TSegBoxIndex::BuildInCurveOrder(const std::vector<TIdxBox>& Boxes) {
     Place.clear();
     if (Boxes.empty()) return;
     const size_t n = Boxes.size();
-    Leaf.resize(n);
-    for (size_t i = 0; i < n; ++i) Leaf[i] = Sane(Boxes[i]);
+    std::vector<TIdxBox> sane(n);
+    for (size_t i = 0; i < n; ++i) sane[i] = Sane(Boxes[i]);
     // Centres (coordinate sums) mapped onto a 65536 x 65536 grid over their range; a
-    // broken box (the whole plane) has its centre at the origin like any other.
-    // A sum beyond the double range (a box near its end) counts as the origin.
+    // broken box (the whole plane) and a sum beyond the double range count as the origin.
     auto centre = [](double a, double b) { return std::isfinite(a + b) ? a + b : 0.0; };
     double cx1 = 0, cx2 = 0, cy1 = 0, cy2 = 0;
     for (size_t i = 0; i < n; ++i) {
-        const TIdxBox& b = Leaf[i];
-        const double x = centre(b.x1, b.x2), y = centre(b.y1, b.y2);
+        const double x = centre(sane[i].x1, sane[i].x2), y = centre(sane[i].y1, sane[i].y2);
         if (i == 0) cx1 = cx2 = x, cy1 = cy2 = y;
         cx1 = std::min(cx1, x), cx2 = std::max(cx2, x);
         cy1 = std::min(cy1, y), cy2 = std::max(cy2, y);
@@ -133,13 +131,11 @@ void TSegBoxIndex::BuildInCurveOrder(const std::vector<TIdxBox>& Boxes) {
     auto cell = [](double v) { return v >= 0 ? (v < 65535 ? uint32_t(v) : 65535u) : 0u; };  // NaN: 0
     std::vector<uint64_t> keyed(n);
     for (size_t i = 0; i < n; ++i) {
-        const TIdxBox& b = Leaf[i];
+        const TIdxBox& b = sane[i];
         const uint32_t qx = cell((centre(b.x1, b.x2) - cx1) * kx), qy = cell((centre(b.y1, b.y2) - cy1) * ky);
         keyed[i] = uint64_t(Morton(qx, qy)) << 32 | uint64_t(i);
     }
     RadixSortByKey(keyed);
-    std::vector<TIdxBox> sane;
-    sane.swap(Leaf);
     Leaf.resize(n);
     Order.resize(n);
     Place.resize(n);

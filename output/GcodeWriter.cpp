@@ -1175,7 +1175,12 @@ void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, i
         if (NcStraight(Alfa) || ArcWay(W, S, E, Alfa, ccw, sh, ch) != TArcWay::Quick || !W.UnitMult ||
             !PointSteps(W, E, es))
             continue;
-        const bool startQuick = startSet ? (ss = last, true) : PointSteps(W, S, ss);
+        // The start is the last segment's end where that one's steps were made.
+        bool startQuick = startSet;
+        if (startSet)
+            ss = last;
+        else
+            startQuick = PointSteps(W, S, ss);
         last = es;
         lastSet = true;
         FormatNcScaled(t, W.Decimals, es.NegX, es.X);
