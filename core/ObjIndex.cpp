@@ -45,6 +45,10 @@ TIdxBox RecordBox(TObjHeader* P, TObjIndex::TEnvelope* Env) {
 // that worker threads may take it.
 bool PlainKind(const TObjHeader* P) { return P->Type == ObjPoint || P->Type == ObjPline || P->Type == ObjPline3D; }
 
+// Records appended since the last build from which a bulk read stops tracking them one
+// by one (see Appended).
+constexpr size_t BulkFrom = 4096;
+
 // Slots from which a build takes its boxes on more threads than one.
 constexpr size_t ThreadedFrom = 4096;
 
@@ -203,6 +207,17 @@ void TObjIndex::DropSegments(const TObjHeader* Obj) {
 
 void TObjIndex::Appended(TObjHeader* Obj) {
     if (AllDirty || !Obj) return;
+    // A list read in bulk (a job opened, a file imported): once the records added since
+    // the last build outnumber the built ones, the next query builds anew whatever is
+    // kept, so it reads the list then instead of a look-up per record now. Cached
+    // segment indexes stay: a record unlinked drops its own.
+    const size_t fresh = Slots.size() - size_t(Built);
+    if (fresh >= BulkFrom && fresh >= size_t(Built)) {
+        auto keep = std::move(SegCache);
+        Forget(true);
+        SegCache = std::move(keep);
+        return;
+    }
     AddSlot(Obj, NextRank++);
 }
 

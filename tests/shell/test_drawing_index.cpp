@@ -230,4 +230,16 @@ TEST_F(DrawingIndexTest, ALargeDrawingZoomsAndIsFoundAsByAWalk) {
     EXPECT_GE(Glob.ZoomMax.y, 411);
     DrawingIndex().Invalidate();
     ExpectRedrawFindsWhatAScanFinds("large drawing");
+    // A second bulk read over the built index (it stops following the records one by
+    // one on the way), then records deleted from both reads and one more added.
+    for (int i = 0; i < 5300; ++i)
+        EnPline.CircleAdd({U(Rng), U(Rng)}, R(Rng) / 4, 5, MainVars.DataStart, MainVars.DataEnd);
+    int k = 0;
+    for (TObjHeader* P = MainVars.DataStart; P;) {
+        TObjHeader* Next = P->Next;
+        if (++k % 97 == 0) DeleteObj(P, MainVars.DataStart, MainVars.DataEnd);
+        P = Next;
+    }
+    EnPline.RectangleAdd({20, 20}, {21.5L, 20.5L}, 4, MainVars.DataStart, MainVars.DataEnd);
+    ExpectRedrawFindsWhatAScanFinds("second bulk read");
 }
