@@ -96,6 +96,13 @@ bool AppendTemp(TTempFile& T, std::string_view Bytes) {
     return true;
 }
 
+bool SyncTemp(const TTempFile& T) {
+    if (T.Fd < 0) return false;
+    while (::fdatasync(T.Fd) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
 bool CommitTemp(TTempFile& T, const std::string& Target) {
     if (T.Fd < 0) return false;
     const std::string target = WriteTargetOf(Target);

@@ -24,6 +24,9 @@ struct TTempFile {
 // cannot be created.
 bool OpenTempFile(const std::string& Target, TTempFile& T);
 bool AppendTemp(TTempFile& T, std::string_view Bytes);
+// Makes the disk keep the data appended so far (not yet the name). May run on another
+// thread beside appends to the same file. False on failure.
+bool SyncTemp(const TTempFile& T);
 // Syncs and closes the file, gives it the target's permissions (0644 for a new target)
 // and renames it over Target. False on any failure, and then the temporary file is gone.
 bool CommitTemp(TTempFile& T, const std::string& Target);

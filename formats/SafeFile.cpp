@@ -52,6 +52,8 @@ bool BeginTempFile(const std::string& Target) {
 
 bool AppendTempBytes(std::string_view Bytes) { return AppendTemp(Temp, Bytes); }
 
+bool SyncTempFile() { return SyncTemp(Temp); }
+
 bool AppendTempLines(const std::vector<std::string>& Lines) { return AppendTemp(Temp, JoinTextLines(Lines)); }
 
 void DeleteTempFile() { DiscardTemp(Temp); }

@@ -20,6 +20,9 @@ bool BeginTempFile(const std::string& Target);
 // Appends lines, each ended by CR LF, to the temporary file. False on failure.
 bool AppendTempLines(const std::vector<std::string>& Lines);
 bool AppendTempBytes(std::string_view Bytes);
+// Makes the disk keep what was appended so far; may run beside appends on another
+// thread, never beside the commit or the deletion. False on failure.
+bool SyncTempFile();
 
 // Deletes the temporary file (nothing when there is none).
 void DeleteTempFile();

@@ -1,6 +1,7 @@
 // Line composition, number formats and the motion words of the G-code program.
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -887,6 +888,7 @@ void TNcText::Grow(size_t N) {
 TNcRun::~TNcRun() {
     // A run left early (an exception) leaves no thread writing behind it.
     if (Pending.valid()) Pending.wait();
+    if (Keeping.valid()) Keeping.wait();
     FreeObjList(ClampStart, ClampEnd);
 }
 
@@ -902,13 +904,29 @@ void AwaitBlock(TNcRun& R) {
 
 void TNcRun::Flush() {
     AwaitBlock(*this);
-    if (Out.Size() == 0) return;
-    if (!WriteFailed && !AppendTempBytes(Out.View())) WriteFailed = true;
-    Out.Clear();
+    if (Out.Size() > 0) {
+        if (!WriteFailed && !AppendTempBytes(Out.View())) WriteFailed = true;
+        Out.Clear();
+    }
+    // The file is put in place (or deleted) only after the sync that runs has ended.
+    if (Keeping.valid() && !Keeping.get()) WriteFailed = true;
 }
 
 void TNcRun::HandOn() {
+    const bool blockIn = Pending.valid();
     AwaitBlock(*this);
+    // The blocks in the file so far kept by the disk while the program goes on, one
+    // sync at a time (a failed one fails the run: the sync at the end might not see it).
+    if (blockIn && (!Keeping.valid() || Keeping.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        if (Keeping.valid() && !Keeping.get()) WriteFailed = true;
+        if (!WriteFailed) {
+            try {
+                Keeping = std::async(std::launch::async, [] { return SyncTempFile(); });
+            } catch (const std::system_error&) {
+                // No thread: the sync at the end does it all.
+            }
+        }
+    }
     if (WriteFailed) return Out.Clear();
     Out.Swap(Spare);
     // The program is long: the next block gets its whole room at once rather than by

@@ -164,10 +164,20 @@ void TNcArcAhead::Work(int Self) {
     }
 }
 
+void TNcArcAhead::SeeListed() {
+    // Walked first: once it is set, the count read after it is the last.
+    SeenWalked = Walked.load(std::memory_order_acquire);
+    SeenListed = Listed.load(std::memory_order_acquire);
+}
+
 const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int32_t N) {
     size_t j = Cursor;
-    const size_t listed = Listed.load(std::memory_order_acquire);
-    if (j >= listed && !Walked.load(std::memory_order_acquire)) {
+    // What the walk listed is read again only when the program comes near its end: the
+    // walk's thread writes the count for every piece, and each read of it meanwhile
+    // was a miss.
+    if (j + 1 >= SeenListed && !SeenWalked) SeeListed();
+    const size_t listed = SeenListed;
+    if (j >= listed && !SeenWalked) {
         // The walk has not come so far yet (its thread is starting): the program goes
         // on in the walk's order, so its next piece is the one after this.
         ++Cursor;
@@ -183,7 +193,8 @@ const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int
         if (k < end) {
             j = k;
         } else {
-            if (!Walked.load(std::memory_order_acquire)) return nullptr;
+            if (!SeenWalked) SeeListed();
+            if (!SeenWalked) return nullptr;
             const auto it = Index.find(Seg);
             if (it == Index.end()) return nullptr;
             j = it->second;
@@ -191,7 +202,7 @@ const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int
     }
     TJob& job = Job(j);
     // The next piece's state was last written on another core.
-    if (j + 1 < Listed.load(std::memory_order_acquire)) __builtin_prefetch(&Job(j + 1));
+    if (j + 1 < SeenListed) __builtin_prefetch(&Job(j + 1));
     // A piece behind the program's last one may have made room for others.
     if (job.N != N || !SameBits(job.Start, Start) || job.At < MainAt.load(std::memory_order_relaxed)) return nullptr;
     Cursor = j + 1;

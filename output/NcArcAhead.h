@@ -19,8 +19,9 @@ struct TPlineSeg;
 // One segment's numbers (Quick: a plane arc the quick way writes, with its end's steps
 // and texts; Centred: its centre words from the start Ss).
 // Left unset until a worker fills it: the ring of them is megabytes long and mostly
-// untouched by a short program.
-struct TNcArcEntry {
+// untouched by a short program. Two whole cache lines, both asked for ahead by the
+// program: an entry across three made the third a miss on another core's line.
+struct alignas(64) TNcArcEntry {
     bool Quick, Centred;
     bool NegX, NegY;
     uint8_t XLen, YLen, ILen, JLen;
@@ -32,6 +33,7 @@ struct TNcArcEntry {
     } Ss;
     char XT[16], YT[16], IT[16], JT[16];
 };
+static_assert(sizeof(TNcArcEntry) == 128);
 
 // Threads per dispatch that work the arcs out ahead; below 0: by the machine's cores
 // (one stays with the program). Tests compare the program written with and without.
@@ -110,8 +112,14 @@ private:
     std::atomic<bool> WalkTaken{false};
     // The segments listed before the program's last piece, and the program's own.
     alignas(64) std::atomic<size_t> MainAt{0};
-    // Taken: pieces the program took, counted once at the end (a locked addition per
-    // piece would wait for all the lines stored before it).
-    size_t Cursor = 0, Notified = 0, Taken = 0;
+    // The program's own, on a line apart from MainAt, which waiting workers read over
+    // and over. Taken: pieces the program took, counted once at the end (a locked
+    // addition per piece would wait for all the lines stored before it).
+    alignas(64) size_t Cursor = 0;
+    size_t Notified = 0, Taken = 0;
+    // The program's last reading of Listed and Walked.
+    size_t SeenListed = 0;
+    bool SeenWalked = false;
+    void SeeListed();
     int Started = 0;  // workers running
 };

@@ -428,6 +428,10 @@ struct TNcRun {
     // next one is made (Pending says whether it was written).
     TNcText Spare;
     std::future<bool> Pending;
+    // The disk made to keep the blocks in the file so far, on a thread of its own while
+    // the program goes on: the sync when the file is put in place then waits for the
+    // last blocks only (false: the disk could not keep them).
+    std::future<bool> Keeping;
     TNcWords Words;
     // Each linked object's role in the machining operations (1 source, 2 generated
     // path) and the first operation it has that role in; built once per run, as the

@@ -70,6 +70,30 @@ TEST_F(GcodeLinesTest, DefaultHeaderAndEnd) {
     EXPECT_EQ(Lines("InkrementRadku='10'\n")[1].substr(0, 4), "N20 ");
 }
 
+// A program of several blocks (each written while the next is made, and kept by the
+// disk meanwhile) is written whole and in order: its line numbers run on without a gap
+// and it ends with the program end.
+TEST_F(GcodeLinesTest, AProgramOfSeveralBlocksIsWrittenWhole) {
+    for (int row = 0; row < 120; ++row) {
+        TObjHeader* r = AllocObj(PlineSizeFor(1000), ObjPline);
+        r->Layer = 1;
+        AsPline(r)->S = Osy{0, Extended(row)};
+        for (int32_t i = 0; i < 1000; ++i)
+            PlineSegs(r)[i] = TPlineSeg{0, Osy{Extended(i + 1) * 0.5L, row + (i % 2) * 0.3L}};
+        AppendObj(r, DS(), DE());
+    }
+    const std::vector<std::string> l = Lines();
+    ASSERT_GT(l.size(), 120000u);
+    size_t bytes = 0;
+    for (size_t i = 0; i < l.size(); ++i) {
+        bytes += l[i].size() + 2;
+        ASSERT_EQ(l[i].rfind("N" + std::to_string(i + 1) + " ", 0), 0u) << "line " << i + 1 << ": " << l[i];
+    }
+    EXPECT_GT(bytes, size_t(3) << 20);
+    EXPECT_EQ(l.back(), "N" + std::to_string(l.size()) + " M30 ;Konec programu");
+    EXPECT_EQ(Count(l, " G1 X"), 120000u);
+}
+
 TEST_F(GcodeLinesTest, ToolChangeStyles) {
     EnPoint.Add(Osy{1, 2}, 1, DS(), DE());
     Glob.Tool[1].JmNastroje = "T12 fréza";
