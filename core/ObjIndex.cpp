@@ -306,18 +306,19 @@ void TObjIndex::TakeBoxes(TEnvelope* Env) {
     const size_t n = Slots.size();
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned helpers = n >= ThreadedFrom && cores > 1 ? std::min(cores - 1, 3u) : 0;
-    // Plain slots boxed by the threads, each with its own envelope for the list-order pass.
+    // Plain slots boxed by the threads, each with its own envelope for the list-order pass
+    // (when one is asked for).
     std::vector<uint8_t> ahead;
     std::vector<TEnvelope> env;
     if (helpers > 0) {
         try {
             ahead.resize(n);
-            env.resize(n);
+            if (Env) env.resize(n);
             for (size_t i = 0; i < n; ++i) ahead[i] = !Slots[i].Boxed && PlainKind(Slots[i].Rec);
             auto work = [&](size_t Part) {
                 const size_t part = (n + helpers) / (helpers + 1);
                 for (size_t i = std::min(n, Part * part); i < std::min(n, (Part + 1) * part); ++i)
-                    if (ahead[i]) TakeBox(Slots[i], &env[i]);
+                    if (ahead[i]) TakeBox(Slots[i], Env ? &env[i] : nullptr);
             };
             std::vector<std::thread> threads;
             for (unsigned t = 1; t <= helpers; ++t) {

@@ -900,6 +900,25 @@ void AwaitBlock(TNcRun& R) {
     if (R.Pending.valid() && !R.Pending.get()) R.WriteFailed = true;
     R.Spare.Clear();
 }
+
+// The sync that runs has ended (WriteFailed when it failed: the sync at the end might
+// not see it).
+void AwaitKept(TNcRun& R) {
+    if (R.Keeping.valid() && !R.Keeping.get()) R.WriteFailed = true;
+}
+
+// The blocks in the file so far kept by the disk while the program goes on, one sync at
+// a time: none starts while the last still runs.
+void KeepBlocks(TNcRun& R) {
+    if (R.Keeping.valid() && R.Keeping.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    AwaitKept(R);
+    if (R.WriteFailed) return;
+    try {
+        R.Keeping = std::async(std::launch::async, [] { return SyncTempFile(); });
+    } catch (const std::system_error&) {
+        // No thread: the sync at the end does it all.
+    }
+}
 }  // namespace
 
 void TNcRun::Flush() {
@@ -909,24 +928,13 @@ void TNcRun::Flush() {
         Out.Clear();
     }
     // The file is put in place (or deleted) only after the sync that runs has ended.
-    if (Keeping.valid() && !Keeping.get()) WriteFailed = true;
+    AwaitKept(*this);
 }
 
 void TNcRun::HandOn() {
     const bool blockIn = Pending.valid();
     AwaitBlock(*this);
-    // The blocks in the file so far kept by the disk while the program goes on, one
-    // sync at a time (a failed one fails the run: the sync at the end might not see it).
-    if (blockIn && (!Keeping.valid() || Keeping.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
-        if (Keeping.valid() && !Keeping.get()) WriteFailed = true;
-        if (!WriteFailed) {
-            try {
-                Keeping = std::async(std::launch::async, [] { return SyncTempFile(); });
-            } catch (const std::system_error&) {
-                // No thread: the sync at the end does it all.
-            }
-        }
-    }
+    if (blockIn) KeepBlocks(*this);
     if (WriteFailed) return Out.Clear();
     Out.Swap(Spare);
     // The program is long: the next block gets its whole room at once rather than by

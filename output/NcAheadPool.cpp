@@ -83,6 +83,6 @@ TPool& Pool() {
 
 }  // namespace
 
-int StartNcAheadThreads(int N, std::function<void(int)> Job) { return Pool().Start(std::min(N, 2), std::move(Job)); }
+int StartNcAheadThreads(int N, std::function<void(int)> Job) { return Pool().Start(N, std::move(Job)); }
 
 void WaitNcAheadThreads() { Pool().Wait(); }

@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-// Runs Job(i) for i below N (at most two) on the kept threads, starting those missing;
+// Runs Job(i) for i below N on the kept threads, starting those missing;
 // how many run (0: none to be had, or another dispatch has them).
 int StartNcAheadThreads(int N, std::function<void(int)> Job);
 // Returns once every job the last start ran has returned.

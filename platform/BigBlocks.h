@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+// The large page the system maps where asked for.
+inline constexpr size_t BigPageBytes = size_t(2) << 20;
+
 void* BigBlockAlloc(size_t Bytes);
 void BigBlockFree(void* P, size_t Bytes) noexcept;
 

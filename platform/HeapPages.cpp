@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/BigBlocks.h"
+
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
@@ -10,14 +12,14 @@
 
 namespace {
 
-constexpr uintptr_t Page2M = uintptr_t(2) << 20;
+constexpr uintptr_t PageMask = BigPageBytes - 1;
 
 // The heap below is asked for (2 MiB aligned). Set up on the first call: steps of
 // 32 MiB, so that each is asked for before most of it is touched.
 std::atomic<uintptr_t>& Advised() {
     static std::atomic<uintptr_t> A{[] {
         mallopt(M_TOP_PAD, 32 << 20);
-        return (reinterpret_cast<uintptr_t>(sbrk(0)) + Page2M - 1) & ~(Page2M - 1);
+        return (reinterpret_cast<uintptr_t>(sbrk(0)) + PageMask) & ~PageMask;
     }()};
     return A;
 }
@@ -27,7 +29,7 @@ std::atomic<uintptr_t>& Advised() {
 void HeapPagesFollow() noexcept {
     std::atomic<uintptr_t>& advised = Advised();
     // sbrk(0) reads the library's copy of the break: no system call.
-    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(Page2M - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0)) & ~PageMask;
     uintptr_t from = advised.load(std::memory_order_relaxed);
     if (end == from || !advised.compare_exchange_strong(from, end, std::memory_order_relaxed)) return;
     // Below: trimmed, and what grows again is asked for anew.

@@ -23,6 +23,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/Zigzags.h"
 
 namespace {
 
@@ -74,14 +75,7 @@ TEST_F(GcodeLinesTest, DefaultHeaderAndEnd) {
 // disk meanwhile) is written whole and in order: its line numbers run on without a gap
 // and it ends with the program end.
 TEST_F(GcodeLinesTest, AProgramOfSeveralBlocksIsWrittenWhole) {
-    for (int row = 0; row < 120; ++row) {
-        TObjHeader* r = AllocObj(PlineSizeFor(1000), ObjPline);
-        r->Layer = 1;
-        AsPline(r)->S = Osy{0, Extended(row)};
-        for (int32_t i = 0; i < 1000; ++i)
-            PlineSegs(r)[i] = TPlineSeg{0, Osy{Extended(i + 1) * 0.5L, row + (i % 2) * 0.3L}};
-        AppendObj(r, DS(), DE());
-    }
+    AddZigzagRows(120, DS(), DE());
     const std::vector<std::string> l = Lines();
     ASSERT_GT(l.size(), 120000u);
     size_t bytes = 0;

@@ -28,6 +28,7 @@
 #include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/Zigzags.h"
 
 namespace {
 
@@ -271,14 +272,7 @@ TEST_F(ProcessTest, DISABLED_NcFileSizeLimit) {
     TCmdHarness H(ChildFolder(), TCmdHarness::TStartUp::Program);
     ASSERT_TRUE(WriteFileSafe(ChildFolder() + "/Gcode.cfg", ""));
     // Zigzags of 150,000 segments: a program of several blocks.
-    for (int row = 0; row < 150; ++row) {
-        TObjHeader* r = AllocObj(PlineSizeFor(1000), ObjPline);
-        r->Layer = 1;
-        AsPline(r)->S = Osy{0, Extended(row)};
-        for (int32_t i = 0; i < 1000; ++i)
-            PlineSegs(r)[i] = TPlineSeg{0, Osy{Extended(i + 1) * 0.5L, row + (i % 2) * 0.3L}};
-        AppendObj(r, MainVars.DataStart, MainVars.DataEnd);
-    }
+    AddZigzagRows(150, MainVars.DataStart, MainVars.DataEnd);
     Glob.TabLayer[1].Show = true;
     const std::string nc = ChildFolder() + "/job.nc";
     TScriptResponder R;
