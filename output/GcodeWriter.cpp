@@ -82,6 +82,25 @@ public:
         std::memcpy(P, N.Text, 16);
         P += N.Len;
     }
+    // A line's words as a worker wrote them, Readable bytes at Text to be read: a
+    // usual line in one copy of 64 bytes.
+    [[gnu::always_inline]] void PutWords(const char* Text, size_t N, size_t Readable) {
+        if (N <= 64 && Readable >= 64 && size_t(Lim - P) >= 64) {
+            // In four 16-byte pieces: a copy of the library's or the processor's string
+            // kind costs more than the line.
+            const auto* s = reinterpret_cast<const __m128i*>(Text);
+            auto* d = reinterpret_cast<__m128i*>(P);
+            const __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
+                          e = _mm_loadu_si128(s + 3);
+            _mm_storeu_si128(d, a);
+            _mm_storeu_si128(d + 1, b);
+            _mm_storeu_si128(d + 2, c);
+            _mm_storeu_si128(d + 3, e);
+            P += N;
+            return;
+        }
+        Put(std::string_view(Text, N));
+    }
     template <class T>
     void End(const T& Tail) {
         Put(Tail);
@@ -532,6 +551,12 @@ bool ArcEndWords(TNcRun& R, const TNcWords& W, const P& E, TNcNumber& Xn, TNcNum
 // written, so both radii agree to the last decimal; consecutive arcs share a point,
 // which is rounded once: this arc's end (steps Es) becomes the last arc's.
 template <class P>
+[[gnu::noinline]] void NoteFirstArc(TNcRun& R, const P& S, const TNcRun::TSteps& Ss, int Start) {
+    R.FirstArc.Seen = true;
+    CopyXY(R.FirstArc.S, S);
+    R.FirstArc.Ss = Start == 3 ? TNcRun::TSteps{} : Ss;
+}
+template <class P>
 [[gnu::always_inline]] inline int ArcStart(TNcRun& R, const P& S, const P& E, const TNcRun::TSteps& Es,
                                            TNcRun::TSteps& Ss) {
     TNcRun::TWrittenPt& last = R.LastWritten;
@@ -544,6 +569,7 @@ template <class P>
         Ss = StepsOf(R.LastX, R.LastY);
         start = 2;
     }
+    if (R.Scratch && !R.FirstArc.Seen) NoteFirstArc(R, S, Ss, start);
     last.Set = true;
     CopyXY(last.From, E);
     // Field by field: Es was just put together a field at a time, and a copy of the whole
@@ -889,7 +915,7 @@ TNcRun::~TNcRun() {
     // A run left early (an exception) leaves no thread writing behind it.
     if (Pending.valid()) Pending.wait();
     if (Keeping.valid()) Keeping.wait();
-    FreeObjList(ClampStart, ClampEnd);
+    if (ClampStart) FreeObjList(ClampStart, ClampEnd);
 }
 
 const TTool& TNcRun::Tool() const { return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1]; }
@@ -932,6 +958,8 @@ void TNcRun::Flush() {
 }
 
 void TNcRun::HandOn() {
+    // A worker's piece stays in its own buffer: the program takes its lines.
+    if (Scratch) return;
     const bool blockIn = Pending.valid();
     AwaitBlock(*this);
     if (blockIn) KeepBlocks(*this);
@@ -1146,6 +1174,61 @@ namespace {
 
 void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) { MoveXY(R, Rapid, P); }
 
+namespace {
+// One segment of a cut from Prev (Ahead: its numbers made ahead, or null).
+[[gnu::always_inline]] inline void CutSeg(TNcRun& R, const Osy& Prev, const TPlineSeg& Seg, const TNcArcEntry* Ahead) {
+    if (NcStraight(Seg.Alfa))
+        MoveXY(R, false, Seg.E);
+    else if (Ahead)
+        ArcFrom(R, Prev, Seg.E, Seg.Alfa, *Ahead);
+    else
+        Arc(R, Prev, Seg.E, Seg.Alfa);
+}
+
+[[gnu::always_inline]] inline bool SameQuick(const TNcNumber& N, bool Neg, uint64_t Steps) {
+    return N.Quick && N.Scaled == Steps && N.Negative == Neg;
+}
+[[gnu::always_inline]] inline bool SameStepsExactly(const TNcRun::TSteps& A, const TNcRun::TSteps& B) {
+    return A.Quick == B.Quick && A.NegX == B.NegX && A.NegY == B.NegY && A.X == B.X && A.Y == B.Y;
+}
+
+// The lines a worker wrote for a piece from Start, numbered here, where the program's
+// state at Start gives the very lines it would write itself: the last move stands at
+// the steps the worker took, nothing forces a move, the last move's point is Start's
+// value, and the program's last arc end would give the piece's first arc the written
+// start the worker gave it. False (nothing written, nothing changed) otherwise.
+bool PutTextAhead(TNcRun& R, const Osy& Start, const TNcAheadPiece& Piece) {
+    const TNcTextAhead& t = *Piece.Text;
+    if (R.ForceMove || !SameQuick(R.LastX, t.Start.NegX, t.Start.X) || !SameQuick(R.LastY, t.Start.NegY, t.Start.Y))
+        return false;
+    if (!R.MoveFrom.Set || !SameValue(R.MoveFrom.Pt.x, Start.x) || !SameValue(R.MoveFrom.Pt.y, Start.y)) return false;
+    const TNcRun::TWrittenPt& last = R.LastWritten;
+    if (t.ArcSeen && last.Set && SameCoord(last.From.x, t.FirstS.x) && SameCoord(last.From.y, t.FirstS.y) &&
+        !(last.Steps.Quick && SameStepsExactly(last.Steps, t.FirstSs)))
+        return false;
+    const char* text = Piece.Bytes;
+    // The lines were written on another core: asked for a few lines early, they arrive
+    // while these are copied.
+    for (const char* p = text; p < text + 256 && p < Piece.BytesEnd; p += 64) __builtin_prefetch(p);
+    for (int32_t l = 0; l < t.Lines; ++l) {
+        const size_t n = Piece.Lens[l];
+        if (text + 256 < Piece.BytesEnd) __builtin_prefetch(text + 256);
+        TLine line(R);
+        line.PutWords(text, n, size_t(Piece.BytesEnd - text));
+        line.End(std::string_view());
+        text += n;
+    }
+    if (t.Lines > 0) {
+        const TNcWords& w = R.Words;
+        SetNcScaled(R.LastX, w.Decimals, t.End.NegX, t.End.X);
+        SetNcScaled(R.LastY, w.Decimals, t.End.NegY, t.End.Y);
+        R.MoveFrom = t.EndFrom;
+    }
+    if (t.ArcSeen) R.LastWritten = t.EndWritten;
+    return true;
+}
+}  // namespace
+
 void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
     // The points are passed where they lie: a copy of 80-bit values read back at once
     // stalls the loads that follow.
@@ -1153,7 +1236,18 @@ void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
     const TNcArcEntry* ahead = nullptr;
     for (int32_t i = 0; i < N; ++i) {
         const int32_t k = i % TNcArcAhead::Chunk;
-        if (R.Ahead && k == 0) ahead = R.Ahead->Take(*prev, Seg + i, std::min(TNcArcAhead::Chunk, N - i));
+        if (R.Ahead && k == 0) {
+            const int32_t n = std::min(TNcArcAhead::Chunk, N - i);
+            const TNcAheadPiece piece = R.Ahead->Take(*prev, Seg + i, n);
+            if (piece.Text && PutTextAhead(R, *prev, piece)) {
+                R.Ahead->TookLines();
+                i += n - 1;
+                prev = &Seg[i].E;
+                ahead = nullptr;
+                continue;
+            }
+            ahead = piece.Entries;
+        }
         // The numbers were written on another core: asked for a few arcs early, they
         // arrive while this one is written.
         if (ahead && k + 6 < TNcArcAhead::Chunk && i + 6 < N) {
@@ -1161,14 +1255,54 @@ void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
         }
-        if (NcStraight(Seg[i].Alfa))
-            MoveXY(R, false, Seg[i].E);
-        else if (ahead)
-            ArcFrom(R, *prev, Seg[i].E, Seg[i].Alfa, ahead[k]);
-        else
-            Arc(R, *prev, Seg[i].E, Seg[i].Alfa);
+        CutSeg(R, *prev, Seg[i], ahead ? ahead + k : nullptr);
         prev = &Seg[i].E;
     }
+}
+
+bool NcTextAheadFill(TNcRun& S, const Osy& Start, const TPlineSeg* Seg, int32_t N, const TNcArcEntry* Entries,
+                     TNcTextAhead& Out, char* Text, size_t Room, uint8_t* Lens, int32_t MaxLines) {
+    Out.Lines = -1;
+    const TNcWords& w = S.Words;
+    TNcRun::TSteps st;
+    if (!PointSteps(w, Start, st)) return false;
+    // The state the program has when it cut or moved to Start last (it checks that).
+    SetNcScaled(S.LastX, w.Decimals, st.NegX, st.X);
+    SetNcScaled(S.LastY, w.Decimals, st.NegY, st.Y);
+    S.ForceMove = false;
+    S.MoveFrom.Set = true;
+    CopyXY(S.MoveFrom.Pt, Start);
+    S.LastWritten.Set = false;
+    S.FirstArc.Seen = false;
+    S.LineCounter = 0;
+    S.Out.Clear();
+    const Osy* prev = &Start;
+    for (int32_t i = 0; i < N; ++i) {
+        CutSeg(S, *prev, Seg[i], Entries ? Entries + i : nullptr);
+        prev = &Seg[i].E;
+    }
+    const std::string_view t = S.Out.View();
+    if (S.LineCounter > MaxLines || t.size() > Room || !S.LastX.Quick || !S.LastY.Quick) return false;
+    int32_t lines = 0;
+    for (size_t from = 0; from < t.size();) {
+        const void* nl = std::memchr(t.data() + from, '\n', t.size() - from);
+        if (!nl) return false;
+        const size_t end = size_t(static_cast<const char*>(nl) - t.data()) + 1;
+        if (end - from > 255 || lines >= MaxLines) return false;
+        Lens[lines++] = uint8_t(end - from);
+        from = end;
+    }
+    if (lines != S.LineCounter) return false;
+    if (!t.empty()) std::memcpy(Text, t.data(), t.size());
+    Out.Start = st;
+    Out.ArcSeen = S.FirstArc.Seen;
+    Out.FirstS = S.FirstArc.S;
+    Out.FirstSs = S.FirstArc.Ss;
+    Out.End = TNcRun::TSteps{true, S.LastX.Negative, S.LastY.Negative, S.LastX.Scaled, S.LastY.Scaled};
+    Out.EndFrom = S.MoveFrom;
+    Out.EndWritten = S.LastWritten;
+    Out.Lines = lines;
+    return true;
 }
 
 const TNcWords& NcRunWords(TNcRun& R) { return Words(R); }

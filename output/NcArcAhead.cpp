@@ -11,7 +11,7 @@
 #include "output/NcAheadPool.h"
 
 int NcAheadWorkers = -1;
-std::atomic<size_t> NcAheadTaken{0};
+std::atomic<size_t> NcAheadTaken{0}, NcAheadLinesTaken{0};
 
 namespace {
 
@@ -27,6 +27,15 @@ constexpr int MaxDepth = 64;
 // faulted in page by page by the workers and unmapped by the program at the end of
 // every run.
 std::atomic<TNcArcEntry*> SpareRing{nullptr};
+std::atomic<char*> SpareText{nullptr};
+std::atomic<uint8_t*> SpareLens{nullptr};
+
+// Whether a run of configuration C and words W writes its cuts' lines the way a worker
+// can: each line on its own (no feed word that changes between paths), arcs as arcs.
+bool TextAheadFits(const TGcodeConfig& C, const TNcWords& W) {
+    return W.Built && W.MoveLineShort && W.ArcLineShort && W.UnitMult && C.StylPosuvu != 1 && !C.ObloukCW.empty() &&
+           !C.ObloukCCW.empty() && (W.ArcStyle == 'A' || W.ArcStyle == 'R' || W.ArcStyle == 'P');
+}
 
 bool SameBits(const Osy& A, const Osy& B) {
     // The 80-bit values' own bytes (the padding after them is not compared).
@@ -35,13 +44,25 @@ bool SameBits(const Osy& A, const Osy& B) {
 
 }  // namespace
 
-TNcArcAhead::TNcArcAhead(const TNcWords& W, TObjHeader* First, uint8_t Layer, bool All, int Workers)
-    : Words(W), First(First), Layer(Layer), All(All), Ring(SpareRing.exchange(nullptr)) {
+TNcArcAhead::TNcArcAhead(const TGcodeConfig& C, const TNcWords& W, TObjHeader* First, uint8_t Layer, bool All,
+                         int Workers)
+    : Words(W), Config(C), First(First), Layer(Layer), All(All), Ring(SpareRing.exchange(nullptr)),
+      TextRing(SpareText.exchange(nullptr)), LensRing(SpareLens.exchange(nullptr)) {
     try {
         Blocks.reset(new std::unique_ptr<TJob[]>[MaxBlocks]);
         if (!Ring) Ring.reset(new TNcArcEntry[Room + Chunk]);
     } catch (const std::bad_alloc&) {
         return;  // no room: the program works its arcs out itself
+    }
+    if (TextAheadFits(C, W)) {
+        try {
+            // A line is read in pieces of 64 bytes: the last may reach past the ring.
+            if (!TextRing) TextRing.reset(new char[(Room + Chunk) * TextPerSeg + 64]);
+            if (!LensRing) LensRing.reset(new uint8_t[(Room + Chunk) * 2]);
+            TextWanted = true;
+        } catch (const std::bad_alloc&) {
+            // The program writes the lines itself.
+        }
     }
     Started = StartNcAheadThreads(std::min(Workers, MaxWorkers), [this](int Self) { Work(Self); });
 }
@@ -52,8 +73,11 @@ TNcArcAhead::~TNcArcAhead() {
     MainAt.notify_all();
     if (Started > 0) WaitNcAheadThreads();
     NcAheadTaken.fetch_add(Taken, std::memory_order_relaxed);
+    NcAheadLinesTaken.fetch_add(LinesTaken, std::memory_order_relaxed);
     // Kept for the next run, unless another run's is kept already.
     if (Ring) delete[] SpareRing.exchange(Ring.release());
+    if (TextRing) delete[] SpareText.exchange(TextRing.release());
+    if (LensRing) delete[] SpareLens.exchange(LensRing.release());
 }
 
 namespace {
@@ -123,6 +147,21 @@ size_t TNcArcAhead::Lowest(int Self) const {
 
 void TNcArcAhead::Work(int Self) {
     if (!WalkTaken.exchange(true)) Walk();
+    // The worker's own run for the pieces' lines: the program's words, no line numbers
+    // (the program numbers the lines it takes), a line counted as one.
+    std::unique_ptr<TNcRun> scratch;
+    if (TextWanted) {
+        try {
+            scratch = std::make_unique<TNcRun>();
+            scratch->Config = Config;
+            scratch->Config.CislovaniRadku.clear();
+            scratch->Config.InkrementRadku = 1;
+            scratch->Words = Words;
+            scratch->Scratch = true;
+        } catch (const std::bad_alloc&) {
+            scratch.reset();
+        }
+    }
     struct TIdle {
         std::atomic<size_t>& At;
         ~TIdle() { At.store(Idle); }
@@ -155,7 +194,19 @@ void TNcArcAhead::Work(int Self) {
         }
         int open = 0;
         if (!behind && job.State.compare_exchange_strong(open, 1)) {
-            NcArcAheadFill(Words, job.Start, job.Seg, job.N, Entries(job));
+            // The lines where the worker can write them (the arcs' numbers then serve no
+            // one); else the numbers, and the program writes the lines.
+            bool text = false;
+            if (scratch) {
+                try {
+                    text = NcTextAheadFill(*scratch, job.Start, job.Seg, job.N, nullptr, job.Text, TextAt(job),
+                                           size_t(job.N) * TextPerSeg, LensAt(job), 2 * job.N);
+                } catch (const std::bad_alloc&) {
+                    job.Text.Lines = -1;
+                }
+            }
+            job.Numbers = !text;
+            if (!text) NcArcAheadFill(Words, job.Start, job.Seg, job.N, Entries(job));
             job.State.store(2, std::memory_order_release);
         }
         // Its place stays until the next piece's is known: lower, it holds the others
@@ -170,7 +221,7 @@ void TNcArcAhead::SeeListed() {
     SeenListed = Listed.load(std::memory_order_acquire);
 }
 
-const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int32_t N) {
+TNcAheadPiece TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int32_t N) {
     size_t j = Cursor;
     // What the walk listed is read again only when the program comes near its end: the
     // walk's thread writes the count for every piece, and each read of it meanwhile
@@ -181,7 +232,7 @@ const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int
         // The walk has not come so far yet (its thread is starting): the program goes
         // on in the walk's order, so its next piece is the one after this.
         ++Cursor;
-        return nullptr;
+        return {};
     }
     if (j >= listed || Job(j).Seg != Seg) {
         // Out of the walk's order: pieces the program passed without asking (a path cut
@@ -194,9 +245,9 @@ const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int
             j = k;
         } else {
             if (!SeenWalked) SeeListed();
-            if (!SeenWalked) return nullptr;
+            if (!SeenWalked) return {};
             const auto it = Index.find(Seg);
-            if (it == Index.end()) return nullptr;
+            if (it == Index.end()) return {};
             j = it->second;
         }
     }
@@ -204,7 +255,7 @@ const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int
     // The next piece's state was last written on another core.
     if (j + 1 < SeenListed) __builtin_prefetch(&Job(j + 1));
     // A piece behind the program's last one may have made room for others.
-    if (job.N != N || !SameBits(job.Start, Start) || job.At < MainAt.load(std::memory_order_relaxed)) return nullptr;
+    if (job.N != N || !SameBits(job.Start, Start) || job.At < MainAt.load(std::memory_order_relaxed)) return {};
     Cursor = j + 1;
     if (job.At > MainAt.load(std::memory_order_relaxed)) {
         // Workers only keep behind it: no order with the program's later reads needed.
@@ -215,14 +266,22 @@ const TNcArcEntry* TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int
         }
     }
     int s = job.State.load(std::memory_order_acquire);
-    if (s == 0 && job.State.compare_exchange_strong(s, 3)) return nullptr;
+    if (s == 0 && job.State.compare_exchange_strong(s, 3)) return {};
     // A worker is at it: a piece takes a fraction of a millisecond.
     for (int spins = 0; s == 1; s = job.State.load(std::memory_order_acquire))
         if (++spins < 4096)
             _mm_pause();
         else
             std::this_thread::yield();
-    if (s != 2) return nullptr;
+    if (s != 2) return {};
     ++Taken;
-    return Entries(job);
+    TNcAheadPiece piece;
+    if (job.Numbers) piece.Entries = Entries(job);
+    if (job.Text.Lines >= 0) {
+        piece.Text = &job.Text;
+        piece.Bytes = TextAt(job);
+        piece.BytesEnd = piece.Bytes + size_t(job.N) * TextPerSeg;
+        piece.Lens = LensAt(job);
+    }
+    return piece;
 }

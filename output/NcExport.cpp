@@ -148,19 +148,19 @@ bool ToolChange(TNcRun& R) {
     return true;
 }
 
-// Threads that work out the arcs ahead: a pocket's program is mostly arcs, and their
-// numbers take most of its time. One core stays with the program.
+// Threads that write the cuts' lines ahead: a pocket's program is mostly cuts, and
+// their numbers and lines take most of its time. One core stays with the program.
 int AheadWorkers() {
     if (NcAheadWorkers >= 0) return NcAheadWorkers;
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 3 ? 2 : cores == 2 ? 1 : 0;
+    return int(std::min(cores, 5u)) - 1;
 }
 
 void Dispatch(TNcRun& R, int Pass) {
     std::optional<TNcArcAhead> ahead;
     if (const int workers = AheadWorkers();
         workers > 0 && TNcArcAhead::Worthwhile(MainVars.DataStart, R.CurLayer, R.All)) {
-        ahead.emplace(NcRunWords(R), MainVars.DataStart, R.CurLayer, R.All, workers);
+        ahead.emplace(R.Config, NcRunWords(R), MainVars.DataStart, R.CurLayer, R.All, workers);
         R.Ahead = &*ahead;
     }
     // Whatever ends the dispatch, the run keeps no pointer to the workers.

@@ -461,6 +461,15 @@ struct TNcRun {
     bool WriteFailed = false;
     // The numbers of the arcs being dispatched, made ahead on other threads (null: none).
     TNcArcAhead* Ahead = nullptr;
+    // A worker's run that writes a piece's lines ahead of the program: it hands no block
+    // on, and keeps where its first arc took its written start from (the one thing it
+    // read of a state the program may hold otherwise).
+    bool Scratch = false;
+    struct TFirstArc {
+        bool Seen = false;
+        Osy S;
+        TSteps Ss;  // not Quick: from the point itself
+    } FirstArc;
 
     TNcRun() = default;
     TNcRun(const TNcRun&) = delete;

@@ -383,10 +383,13 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
     }
 }
 
-// The arcs worked out ahead on other threads change no byte of the program: a path
-// longer than a piece of work, short closed paths cut in two passes each (the same
-// path taken again), some on another tool's layer, a text opened up while writing,
-// arcs after straight moves, of every size and direction, in both centre forms.
+// The arcs and lines worked out ahead on other threads change no byte of the program:
+// a path longer than a piece of work, short closed paths cut in two passes each (the
+// same path taken again), some on another tool's layer, a text opened up while
+// writing, arcs after straight moves, of every size and direction (flatter than the
+// last decimal, over a half circle), repeated points, zeros of either sign and values
+// too small for the quick rounding, in the three centre forms, with and without line
+// numbers (counted on by 1 and by 7).
 TEST_F(GcodeLinesTest, ArcsWorkedOutAheadWriteTheSameProgram) {
     SetTool(1, {0.3L, 0.6L}, CelyObjekt);
     std::mt19937_64 gen(11);
@@ -395,8 +398,16 @@ TEST_F(GcodeLinesTest, ArcsWorkedOutAheadWriteTheSameProgram) {
     StartObj(p);
     // Long enough to be worth the threads.
     for (int i = 0; i < 4500; ++i) {
-        const Osy e{p.x + 0.2L + std::fabs(Extended(u(gen))) * 3, Extended(u(gen)) * 20};
-        AddSeg(e, i % 5 == 0 ? 0 : i % 7 == 0 ? 3.14159265358979323846L : Extended(u(gen)) * 3, CoordTol);
+        Osy e{p.x + 0.2L + std::fabs(Extended(u(gen))) * 3, Extended(u(gen)) * 20};
+        if (i % 13 == 0) e = p;
+        if (i % 29 == 0) e.y = i % 58 == 0 ? -0.0L : 0.0L;
+        if (i % 31 == 0) e.y = 1e-300L;
+        const Extended a = i % 5 == 0    ? 0
+                           : i % 7 == 0  ? 3.14159265358979323846L
+                           : i % 11 == 0 ? 4.5L * (i % 22 == 0 ? -1 : 1)
+                           : i % 17 == 0 ? 1e-7L
+                                         : Extended(u(gen)) * 3;
+        AddSeg(e, a, CoordTol);
         p = e;
     }
     MakeObj(1, DS(), DE());
@@ -415,16 +426,18 @@ TEST_F(GcodeLinesTest, ArcsWorkedOutAheadWriteTheSameProgram) {
     struct TReset {
         ~TReset() { NcAheadWorkers = -1; }
     } reset;
-    for (const char* cfg : {"", "StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n"}) {
+    for (const char* cfg : {"", "StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n",
+                            "StylOblouku='P'\nInkrementRadku='7'\n"}) {
         SCOPED_TRACE(cfg);
         if (*cfg) WriteFile("Gcode.cfg", cfg);
         NcAheadWorkers = 0;
-        const size_t taken = NcAheadTaken.load();
+        const size_t taken = NcAheadTaken.load(), lines = NcAheadLinesTaken.load();
         const std::string alone = Export();
         EXPECT_EQ(NcAheadTaken.load(), taken);
         NcAheadWorkers = 2;
         const std::string ahead = Export();
-        EXPECT_GT(NcAheadTaken.load(), taken) << "no arcs were taken from the workers";
+        EXPECT_GT(NcAheadTaken.load(), taken) << "nothing was taken from the workers";
+        EXPECT_GT(NcAheadLinesTaken.load(), lines + 20) << "no lines were taken from the workers";
         EXPECT_GT(std::count(alone.begin(), alone.end(), '\n'), 9000);
         EXPECT_EQ(withoutTime(alone), withoutTime(ahead));
     }
