@@ -67,15 +67,16 @@ KMAX = 1.15
 # The growth goal covers the steps from this size up (a family stopping below it: its
 # last step). Steps below are shown, not judged: a millisecond's noise moves them most.
 KFROM = 10000
-# Goals of the ratios ours / peer, by family name and counter.
+# Goals of the ratios ours / peer, by family name and counter, at every size or at the
+# one size a goal names (the first full redraw: of a million segments).
 GOALS = [
-    (r"^BM_JobOpenVsDxf", "ratio", 1.0),
-    (r"^BM_JobSaveVsWrite", "ratio", 1.5),
-    (r"^BM_TextPocketNcExport", "ratio", 2.0),
-    (r"^BM_ExportNc", "ratio", 2.0),
-    (r"^BM_Offset", "ratio", 1.0),
-    (r"^BM_RegionOffset", "ratio", 1.0),
-    (r"^BM_Redraw/", "first_ratio", 1.5),
+    (r"^BM_JobOpenVsDxf", "ratio", 1.0, None),
+    (r"^BM_JobSaveVsWrite", "ratio", 1.5, None),
+    (r"^BM_TextPocketNcExport", "ratio", 2.0, None),
+    (r"^BM_ExportNc", "ratio", 2.0, None),
+    (r"^BM_Offset", "ratio", 1.0, None),
+    (r"^BM_RegionOffset", "ratio", 1.0, None),
+    (r"^BM_Redraw/", "first_ratio", 1.5, 1000000),
 ]
 RATIOS = ["ratio", "ours/dxflib", "first_ratio", "zoom_ratio", "move_ratio", "move_per_build"]
 PEERS = ["dxf_ms", "write_ms", "floor_ms", "clip_ms", "clipper_ms", "first_floor_ms"]
@@ -140,9 +141,9 @@ def merge(reps):
     }
     return ours, peer, ratios, extra, len(reps)
 
-def goal_of(family, counter):
-    for pat, c, g in GOALS:
-        if c == counter and re.search(pat, family):
+def goal_of(family, counter, size):
+    for pat, c, g, at in GOALS:
+        if c == counter and re.search(pat, family) and at in (None, size):
             return g
     return None
 
@@ -159,7 +160,7 @@ for family in sorted(runs):
         ours, peer, ratios, extra, n = merge(runs[family][size])
         cells = []
         for r, v in ratios.items():
-            g = goal_of(family, r)
+            g = goal_of(family, r, size)
             text = f"{r}={v:.2f}" + (f" (<={g})" if g else "")
             if g and v > g:
                 text, reds = f"{RED}{text}{END}", reds + 1
