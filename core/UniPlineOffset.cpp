@@ -66,8 +66,10 @@ bool TrimPair(const Osy& P, const Osy& L, Extended A, Osy& S, const Osy& E, Exte
               Extended Reach) {
     Osy X, X2;
     const bool lastLine = IsLine(A), nextLine = IsLine(Alfa);
+    // Without a reach every crossing is near enough (no distance to work out).
+    const auto beyond = [&](const Osy& P) { return Reach < Extended(HUGE_VALL) && Dist(V, P) > Reach; };
     if (lastLine && nextLine) {
-        if (fast::LineLine(S, E, P, L, X, X2) == 0 || Dist(V, X) > Reach) return false;
+        if (fast::LineLine(S, E, P, L, X, X2) == 0 || beyond(X)) return false;
         AddSeg(X, 0, CoordTol);
         AddSeg(E, 0, CoordTol);
         S = X;
@@ -83,8 +85,8 @@ bool TrimPair(const Osy& P, const Osy& L, Extended A, Osy& S, const Osy& E, Exte
     if (cnt == 0) return false;
     // A line cutting an arc's circle twice: the crossing the corner closes at is the
     // one near the vertex, whichever comes first along the arc.
-    if (Dist(V, X) > Reach) {
-        if (cnt < 2 || Dist(V, X2) > Reach) return false;
+    if (beyond(X)) {
+        if (cnt < 2 || beyond(X2)) return false;
         X = X2;
     }
     Extended b = 0, a = 0;

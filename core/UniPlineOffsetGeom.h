@@ -327,7 +327,9 @@ inline unsigned LineArcFast(const Osy& L1, const Osy& L2, const Osy& A1, const O
     // rounding: those pairs are left to the exact routine.
     auto nearEps = [](Extended g) { return std::fabs(g - eps) <= 1e-3L * eps; };
     const Extended gap = std::fabs(R - std::fabs(cv));
-    const Extended off1 = std::fabs(Len(Sub(L1, C)) - R), off2 = std::fabs(Len(Sub(L2, C)) - R);
+    // How far the line's ends lie off the circle: asked only of a line touching it.
+    Extended off1 = 0, off2 = 0;
+    if (gap <= eps) off1 = std::fabs(Len(Sub(L1, C)) - R), off2 = std::fabs(Len(Sub(L2, C)) - R);
     if (nearEps(gap) || (gap <= eps && (nearEps(off1) || nearEps(off2))) || (gap > eps && gap <= 2 * eps))
         return ArcOrder ? IntersArcLine(L1, L2, A1, A2, Alfa, X1, X2) : IntersLineArc(L1, L2, A1, A2, Alfa, X1, X2);
     Osy pts[2];
