@@ -1185,13 +1185,6 @@ namespace {
         Arc(R, Prev, Seg.E, Seg.Alfa);
 }
 
-[[gnu::always_inline]] inline bool SameQuick(const TNcNumber& N, bool Neg, uint64_t Steps) {
-    return N.Quick && N.Scaled == Steps && N.Negative == Neg;
-}
-[[gnu::always_inline]] inline bool SameStepsExactly(const TNcRun::TSteps& A, const TNcRun::TSteps& B) {
-    return A.Quick == B.Quick && A.NegX == B.NegX && A.NegY == B.NegY && A.X == B.X && A.Y == B.Y;
-}
-
 // The lines a worker wrote for a piece from Start, numbered here, where the program's
 // state at Start gives the very lines it would write itself: the last move stands at
 // the steps the worker took, nothing forces a move, the last move's point is Start's
@@ -1199,12 +1192,11 @@ namespace {
 // start the worker gave it. False (nothing written, nothing changed) otherwise.
 bool PutTextAhead(TNcRun& R, const Osy& Start, const TNcAheadPiece& Piece) {
     const TNcTextAhead& t = *Piece.Text;
-    if (R.ForceMove || !SameQuick(R.LastX, t.Start.NegX, t.Start.X) || !SameQuick(R.LastY, t.Start.NegY, t.Start.Y))
-        return false;
+    if (R.ForceMove || !SameSteps(StepsOf(R.LastX, R.LastY), t.Start)) return false;
     if (!R.MoveFrom.Set || !SameValue(R.MoveFrom.Pt.x, Start.x) || !SameValue(R.MoveFrom.Pt.y, Start.y)) return false;
     const TNcRun::TWrittenPt& last = R.LastWritten;
     if (t.ArcSeen && last.Set && SameCoord(last.From.x, t.FirstS.x) && SameCoord(last.From.y, t.FirstS.y) &&
-        !(last.Steps.Quick && SameStepsExactly(last.Steps, t.FirstSs)))
+        !(last.Steps.Quick && SameSteps(last.Steps, t.FirstSs)))
         return false;
     const char* text = Piece.Bytes;
     // The lines were written on another core: asked for a few lines early, they arrive
@@ -1260,8 +1252,8 @@ void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
     }
 }
 
-bool NcTextAheadFill(TNcRun& S, const Osy& Start, const TPlineSeg* Seg, int32_t N, const TNcArcEntry* Entries,
-                     TNcTextAhead& Out, char* Text, size_t Room, uint8_t* Lens, int32_t MaxLines) {
+bool NcTextAheadFill(TNcRun& S, const Osy& Start, const TPlineSeg* Seg, int32_t N, TNcTextAhead& Out, char* Text,
+                     size_t Room, uint8_t* Lens, int32_t MaxLines) {
     Out.Lines = -1;
     const TNcWords& w = S.Words;
     TNcRun::TSteps st;
@@ -1278,7 +1270,7 @@ bool NcTextAheadFill(TNcRun& S, const Osy& Start, const TPlineSeg* Seg, int32_t 
     S.Out.Clear();
     const Osy* prev = &Start;
     for (int32_t i = 0; i < N; ++i) {
-        CutSeg(S, *prev, Seg[i], Entries ? Entries + i : nullptr);
+        CutSeg(S, *prev, Seg[i], nullptr);
         prev = &Seg[i].E;
     }
     const std::string_view t = S.Out.View();
@@ -1298,7 +1290,7 @@ bool NcTextAheadFill(TNcRun& S, const Osy& Start, const TPlineSeg* Seg, int32_t 
     Out.ArcSeen = S.FirstArc.Seen;
     Out.FirstS = S.FirstArc.S;
     Out.FirstSs = S.FirstArc.Ss;
-    Out.End = TNcRun::TSteps{true, S.LastX.Negative, S.LastY.Negative, S.LastX.Scaled, S.LastY.Scaled};
+    Out.End = StepsOf(S.LastX, S.LastY);
     Out.EndFrom = S.MoveFrom;
     Out.EndWritten = S.LastWritten;
     Out.Lines = lines;

@@ -199,13 +199,12 @@ void TNcArcAhead::Work(int Self) {
             bool text = false;
             if (scratch) {
                 try {
-                    text = NcTextAheadFill(*scratch, job.Start, job.Seg, job.N, nullptr, job.Text, TextAt(job),
+                    text = NcTextAheadFill(*scratch, job.Start, job.Seg, job.N, job.Text, TextAt(job),
                                            size_t(job.N) * TextPerSeg, LensAt(job), 2 * job.N);
                 } catch (const std::bad_alloc&) {
-                    job.Text.Lines = -1;
+                    // No lines made (their count is set last): the numbers instead.
                 }
             }
-            job.Numbers = !text;
             if (!text) NcArcAheadFill(Words, job.Start, job.Seg, job.N, Entries(job));
             job.State.store(2, std::memory_order_release);
         }
@@ -276,12 +275,13 @@ TNcAheadPiece TNcArcAhead::Take(const Osy& Start, const TPlineSeg* Seg, int32_t 
     if (s != 2) return {};
     ++Taken;
     TNcAheadPiece piece;
-    if (job.Numbers) piece.Entries = Entries(job);
-    if (job.Text.Lines >= 0) {
-        piece.Text = &job.Text;
-        piece.Bytes = TextAt(job);
-        piece.BytesEnd = piece.Bytes + size_t(job.N) * TextPerSeg;
-        piece.Lens = LensAt(job);
+    if (job.Text.Lines < 0) {
+        piece.Entries = Entries(job);
+        return piece;
     }
+    piece.Text = &job.Text;
+    piece.Bytes = TextAt(job);
+    piece.BytesEnd = piece.Bytes + size_t(job.N) * TextPerSeg;
+    piece.Lens = LensAt(job);
     return piece;
 }

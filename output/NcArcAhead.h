@@ -74,11 +74,11 @@ struct TNcAheadPiece {
 };
 
 // The lines of N segments from Start on a worker's run S (Scratch, no line numbers,
-// the words of the program's run; Entries: their arcs' numbers, or null): at most
-// MaxLines lines of Room bytes at Text, their lengths at Lens. False when they do not
-// fit or the run leaves a last move the quick rounding did not make.
-bool NcTextAheadFill(TNcRun& S, const Osy& Start, const TPlineSeg* Seg, int32_t N, const TNcArcEntry* Entries,
-                     TNcTextAhead& Out, char* Text, size_t Room, uint8_t* Lens, int32_t MaxLines);
+// the words of the program's run): at most MaxLines lines of Room bytes at Text, their
+// lengths at Lens. False (Out.Lines -1) when they do not fit or the run leaves a last
+// move the quick rounding did not make.
+bool NcTextAheadFill(TNcRun& S, const Osy& Start, const TPlineSeg* Seg, int32_t N, TNcTextAhead& Out, char* Text,
+                     size_t Room, uint8_t* Lens, int32_t MaxLines);
 
 class TNcArcAhead {
 public:
@@ -111,9 +111,8 @@ private:
         Osy Start;
         // 0 open, 1 a worker at it, 2 made, 3 left to the program.
         std::atomic<int> State{0};
-        // Its lines (Text), else its arcs' numbers (Numbers).
+        // Its lines (Text, Lines -1: none), else its arcs' numbers.
         TNcTextAhead Text;
-        bool Numbers = false;
     };
     // The pieces in blocks that never move: the program and the workers read those
     // listed while the walk lists more.
