@@ -64,7 +64,7 @@ TAlignDialog::TAlignDialog() : TForm("AlignDialog") {
         return B;
     };
     BitBtnOK = Ok("BitBtnOK", "OK", mrOk, 20, "Usr:ok");
-    BitBtnCancel = Ok("BitBtnCancel", "Cancel", mrCancel, 136, "Usr:cancel");
+    BitBtnCancel = Ok("BitBtnCancel", "Zrušit", mrCancel, 136, "Usr:cancel");
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     OnShow = [] { WriteLog("Sys:AlignDg Open"); };

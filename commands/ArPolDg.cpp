@@ -37,7 +37,7 @@ TArrPolarDialog::TArrPolarDialog() : TForm("ArrPolarDialog") {
         return B;
     };
     BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 12, "Usr:ok");
-    BitBtnCancel = Btn("BitBtnCancel", "Cancel", mrCancel, 128, "Usr:cancel");
+    BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 128, "Usr:cancel");
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     OnShow = [] { WriteLog("Sys:PolarArrayDg Open"); };

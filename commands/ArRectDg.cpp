@@ -38,7 +38,7 @@ TArrRectDialog::TArrRectDialog() : TForm("ArrRectDialog") {
         return B;
     };
     BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 12, "Usr:ok");
-    BitBtnCancel = Btn("BitBtnCancel", "Cancel", mrCancel, 128, "Usr:cancel ");
+    BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 128, "Usr:cancel ");
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     OnShow = [] { WriteLog("Sys:RectArrayDg Open"); };

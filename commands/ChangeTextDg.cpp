@@ -91,7 +91,7 @@ TChangeTextDialog::TChangeTextDialog() : TForm("ChangeTextDialog") {
     Place(BitBtnOK, 8, 398, 100, 28);
     BitBtnOK->OnClick = [this] { BitBtnOKClick(); };
     BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Storno";
+    BitBtnCancel->Caption = "Zrušit";
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
     Place(BitBtnCancel, 118, 398, 100, 28);

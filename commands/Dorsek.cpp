@@ -134,7 +134,7 @@ TDorsekDialog::TDorsekDialog() : TForm("DorsekDialog") {
     BitBtnPLT = Make<TBitBtn>("BitBtnPLT");
     BitBtnPLT->Caption = "PLT";
     BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Cancel";
+    BitBtnCancel->Caption = "Zrušit";
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
     int Bx = X;

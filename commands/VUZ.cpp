@@ -32,7 +32,7 @@ TVuzDialog::TVuzDialog() : TForm("VuzDialog") {
     BitBtnOK->ModalResult = mrOk;
     BitBtnOK->Default = true;
     BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Cancel";
+    BitBtnCancel->Caption = "Zrušit";
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
     for (TBitBtn* B : {BitBtnOK, BitBtnCancel}) B->Width = 100, B->Height = 28;

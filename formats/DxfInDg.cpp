@@ -99,7 +99,7 @@ TDxfInputDialog::TDxfInputDialog() : TForm("DxfInputDialog") {
         return B;
     };
     BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 150);
-    BitBtnCancel = Btn("BitBtnCancel", "Cancel", mrCancel, 270);
+    BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 270);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     BitBtnOK->OnClick = [this] {

@@ -95,7 +95,7 @@ TEpsInputDialog::TEpsInputDialog() : TForm("EpsInputDialog") {
         return B;
     };
     BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 120);
-    BitBtnCancel = Btn("BitBtnCancel", "Cancel", mrCancel, 240);
+    BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 240);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     BitBtnOK->OnClick = [this] {

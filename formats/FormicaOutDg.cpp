@@ -85,7 +85,7 @@ TFormicaOutDg::TFormicaOutDg() : TForm("FormicaOutDg") {
     BitBtnOK->Default = true;
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
     BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Cancel";
+    BitBtnCancel->Caption = "Zrušit";
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };

@@ -62,7 +62,7 @@ THPInputDialog::THPInputDialog() : TForm("HPInputDialog") {
         return B;
     };
     BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 100);
-    BitBtnCancel = Btn("BitBtnCancel", "Cancel", mrCancel, 220);
+    BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 220);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };

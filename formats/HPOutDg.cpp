@@ -105,7 +105,7 @@ THPOutputDialog::THPOutputDialog() : TForm("HPOutputDialog") {
         return B;
     };
     BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 320);
-    BitBtnCancel = Btn("BitBtnCancel", "Cancel", mrCancel, 440);
+    BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 440);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };

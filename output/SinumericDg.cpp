@@ -123,7 +123,7 @@ TSinumericDialog::TSinumericDialog() : TForm("SinumericDialog") {
     BitBtnOK->Default = true;
     Place(BitBtnOK, 300, Height - 64, 100, 30);
     BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Storno";
+    BitBtnCancel->Caption = "Zrušit";
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
     Place(BitBtnCancel, 410, Height - 64, 100, 30);

@@ -17,7 +17,7 @@ public:
         Ok->Caption = "OK", Ok->ModalResult = mrOk, Ok->Default = true;
         Ok->Left = 120, Ok->Top = 66, Ok->Width = 80, Ok->Height = 26;
         TButton* Cancel = Make<TButton>("BtnCancel");
-        Cancel->Caption = "Cancel", Cancel->ModalResult = mrCancel, Cancel->Cancel = true;
+        Cancel->Caption = "Zrušit", Cancel->ModalResult = mrCancel, Cancel->Cancel = true;
         Cancel->Left = 210, Cancel->Top = 66, Cancel->Width = 80, Cancel->Height = 26;
     }
     TLabel* LabelPrompt;

@@ -249,7 +249,7 @@ TViewDialog::TViewDialog() : TForm("ViewDialog") {
     Place(BitBtnOK, 250, 4, 90, 28);
     BitBtnOK->OnClick = [this] { BitBtnOKClick(); };
     BitBtnCancel = Make<TBitBtn>("BitBtnCancel", Bottom);
-    BitBtnCancel->Caption = "Cancel";
+    BitBtnCancel->Caption = "Zrušit";
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
     Place(BitBtnCancel, 350, 4, 90, 28);

@@ -14,7 +14,7 @@ void OkCancel(TForm& F, TBitBtn*& Ok, TBitBtn*& Cancel, int Top) {
     Ok = MakeAt<TBitBtn>(F, "BitBtnOK", "OK", nullptr, F.Width - 224, Top, 100, 30);
     Ok->ModalResult = mrOk;
     Ok->Default = true;
-    Cancel = MakeAt<TBitBtn>(F, "BitBtnCancel", "Cancel", nullptr, F.Width - 116, Top, 100, 30);
+    Cancel = MakeAt<TBitBtn>(F, "BitBtnCancel", "Zrušit", nullptr, F.Width - 116, Top, 100, 30);
     Cancel->ModalResult = mrCancel;
     Cancel->Cancel = true;
 }

@@ -59,7 +59,7 @@ TCopyFromToolDialog::TCopyFromToolDialog() : TForm("CopyFromToolDialog") {
     EditCopyFromTool->Text = "1";
     BitBtnOK = Button(*this, "BitBtnOK", "OK", mrOk, 20, 56, "Usr:ok");
     BitBtnOK->Default = true;
-    BitBtnCancel = Button(*this, "BitBtnCancel", "Cancel", mrCancel, 140, 56, "Usr:cancel");
+    BitBtnCancel = Button(*this, "BitBtnCancel", "Zrušit", mrCancel, 140, 56, "Usr:cancel");
     BitBtnCancel->Cancel = true;
     OnShow = [this] {
         WriteLog("Sys:CopyFromToolDg Open");
@@ -105,7 +105,7 @@ TGenParamDialog::TGenParamDialog() : TForm("GenParamDialog") {
         BitBtnOKClick();
         ModalResult = mrOk;
     };
-    BitBtnCancel = Button(*this, "BitBtnCancel", "Cancel", mrCancel, 448, y + 8, "Usr:cancel");
+    BitBtnCancel = Button(*this, "BitBtnCancel", "Zrušit", mrCancel, 448, y + 8, "Usr:cancel");
     BitBtnCancel->Cancel = true;
     OnShow = [this] { FormShow(); };
     OnClose = [](TCloseAction&) { WriteLog("Sys:GenParamDg Close"); };

@@ -12,6 +12,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtHttp.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtTranslations.h"
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
 #include "shell/SetDg.h"
@@ -43,6 +44,7 @@ TQtProgram::TQtProgram() {
     InstallQtPrinter();
     InstallQtClipboard();
     InstallQtHttp();
+    InstallQtTranslations();
 }
 
 TQtProgram::~TQtProgram() {

@@ -163,6 +163,9 @@ private:
     struct TState;
     std::shared_ptr<TState> State;
 };
+// The visible captions (labels and buttons, UTF-8) of the active modal window, so a test
+// reads what the user reads in a toolkit dialog.
+std::vector<std::string> ModalWindowTexts();
 // When a file dialog is the active modal window: cancels it (false when none shows).
 bool CancelFileDialog();
 // True while a window that is not one of our forms (a message box, a file dialog) is the

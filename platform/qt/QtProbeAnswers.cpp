@@ -1,5 +1,7 @@
 // The modal windows a test answers or ends (QtProbe.h).
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
@@ -43,6 +45,17 @@ bool CancelFileDialog() {
     if (!D) return false;
     D->reject();
     return true;
+}
+
+std::vector<std::string> ModalWindowTexts() {
+    std::vector<std::string> Texts;
+    QWidget* M = QApplication::activeModalWidget();
+    if (!M) return Texts;
+    for (auto* L : M->findChildren<QLabel*>())
+        if (L->isVisible() && !L->text().isEmpty()) Texts.push_back(L->text().toStdString());
+    for (auto* B : M->findChildren<QAbstractButton*>())
+        if (B->isVisible() && !B->text().isEmpty()) Texts.push_back(B->text().toStdString());
+    return Texts;
 }
 
 bool ForeignModalShowing() {
