@@ -18,7 +18,9 @@ TReportDialog::TReportDialog() : TForm("Report") {
     StrGrid->Width = 340;
     StrGrid->Height = 124;
     StrGrid->SetSize(3, 6);
-    StrGrid->ColWidths = {201, 72, 67};
+    // Six rows of 20 pixels and the three columns fill the grid inside its frame.
+    StrGrid->DefaultRowHeight = 20;
+    StrGrid->ColWidths = {200, 70, 66};
     StrGrid->Enabled = false;
     BitBtnOK = Make<TBitBtn>("BitBtnOk");
     BitBtnOK->Caption = "OK";

@@ -27,7 +27,11 @@ TStringGrid* Grid(TForm& F, const char* Name, int Cols, int Rows, int X, int Y, 
     G->Height = 18 * Rows + 4;
     G->DefaultRowHeight = 18;
     G->Editing = true;  // layers and ranges are typed in
-    G->ColWidths.assign(size_t(Cols), (W - 4) / Cols);
+    // The first column names a kind with its size ("0  (0.102 mm)"): it gets the room
+    // the short Min./Max. columns do not need.
+    const int Narrow = Cols > 2 ? (W - 4) / (Cols + 1) : (W - 4) / Cols;
+    G->ColWidths.assign(size_t(Cols), Narrow);
+    G->ColWidths[0] = W - 4 - Narrow * (Cols - 1);
     return G;
 }
 

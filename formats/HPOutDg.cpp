@@ -65,6 +65,9 @@ THPOutputDialog::THPOutputDialog() : TForm("HPOutputDialog") {
     StrGrid->Width = 530;
     StrGrid->Height = 200;
     StrGrid->SetSize(9, 9);
+    // The whole pen table at a glance: nine rows and nine columns inside the frame.
+    StrGrid->DefaultRowHeight = 20;
+    StrGrid->ColWidths.assign(9, 58);
     StrGrid->Editing = true;  // the layer of each pen is typed in
     auto Button = [this](const char* N, const char* C, int X) {
         TButton* B = Make<TButton>(N);

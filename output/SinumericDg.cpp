@@ -111,7 +111,7 @@ TSinumericDialog::TSinumericDialog() : TForm("SinumericDialog") {
     DrawGrid->FixedCols = 0;
     DrawGrid->FixedRows = 1;
     DrawGrid->DefaultRowHeight = 24;
-    DrawGrid->ColWidths = {103, 15, 188, 172, 2};
+    DrawGrid->ColWidths = {140, 15, 170, 153, 2};
     DrawGrid->SetSize(5, 1);
 
     BtnSave = Make<TButton>("BtnSave");

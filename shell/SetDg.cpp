@@ -259,7 +259,7 @@ void TSetDialog::FormShow() {
     for (auto& Col : G.Cells) Col.assign(size_t(BuiltInComCount + 1), std::string());
     const char* const Titles[5] = {"Příkaz", "Název v menu", "Zkrácený", "Zkratka", "Opakovat"};
     for (int c = 0; c < 5; ++c) G.Cells[size_t(c)][0] = Titles[c];
-    G.ColWidths = {110, 130, 70, 60, 60};
+    G.ColWidths = {104, 136, 70, 60, 70};
     GlobalToEdit();
     TabCmdToEdit();
     CboxGuiStyle->Items = StyleNames;

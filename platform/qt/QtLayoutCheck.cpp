@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <map>
@@ -70,6 +72,35 @@ void CaptionFaults(const TForm& F, const TControl* C, QWidget* W, std::vector<st
     }
 }
 
+// A short table (a report, a pad list) is read at a glance: it shows every row without
+// scrolling and no cell's text is cut by its column. Longer lists scroll; their headings
+// are not cut either.
+constexpr int ShortTableRows = 12;
+void GridFaults(const TForm& F, const TControl* C, QWidget* W, std::vector<std::string>& Out) {
+    auto* T = qobject_cast<QTableWidget*>(W);
+    if (!T) return;
+    auto Fault = [&](const std::string& What) { Out.push_back(Where(F, C) + What); };
+    if (T->rowCount() > 0 && T->rowCount() <= ShortTableRows && T->verticalScrollBar()->maximum() > 0)
+        Fault("grid scrolls its " + std::to_string(T->rowCount()) + " rows");
+    if (T->horizontalScrollBar()->maximum() > 0 && T->columnCount() <= ShortTableRows)
+        Fault("grid scrolls sideways");
+    // Every cell of a short table, the heading row of a long list.
+    const int Rows = T->rowCount() <= ShortTableRows ? T->rowCount() : std::min(1, T->rowCount());
+    const QFontMetrics M = T->fontMetrics();
+    for (int c = 0; c < T->columnCount(); ++c) {
+        if (T->isColumnHidden(c) || T->columnWidth(c) < 4) continue;
+        for (int r = 0; r < Rows; ++r) {
+            const QTableWidgetItem* It = T->item(r, c);
+            if (!It || It->text().isEmpty()) continue;
+            if (M.horizontalAdvance(It->text()) + 6 > T->columnWidth(c)) {
+                Fault("cell text cut (column " + std::to_string(c) + ", row " + std::to_string(r) + ": \"" +
+                      It->text().toStdString() + "\")");
+                break;
+            }
+        }
+    }
+}
+
 bool Alternatives(const TControl* A, const TControl* B, const std::set<const TControl*>& Revealed) {
     return (Revealed.count(A) || Revealed.count(B)) && A->Width > 0 && A->Height > 0 && A->Left == B->Left &&
            A->Top == B->Top && A->Width == B->Width && A->Height == B->Height;
@@ -95,6 +126,7 @@ void FaultsOfShown(TQtFormView* V, const std::set<const TControl*>& Revealed, st
             Found.push_back(Where(F, C) + "overlaps its group's title");
         if (W->width() <= 0 || W->height() <= 0) Found.push_back(Where(F, C) + "has no size");
         CaptionFaults(F, C, W, Found);
+        GridFaults(F, C, W, Found);
         for (auto& S : Found)
             if (Seen.insert(S).second) Out.push_back(S);
         ByParent[W->parentWidget()].push_back({C, W});
