@@ -149,7 +149,7 @@ void TFillDialog::Switch() {
         C->Visible = Two;
     LabSmallToolName->Enabled = Two;
     if (Two) {
-        LabSmallToolName->Left = 6;
+        LabSmallToolName->Left = LabToolName->Left;  // beside its colour swatch, as the main tool's
     } else {
         LabSmallToolName->Caption = StrNotUsed;
         LabSmallToolName->Left = 40;

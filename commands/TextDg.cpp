@@ -129,6 +129,9 @@ TTextDialog::TTextDialog() : TForm("TextDialog") {
     DrawGridFont->Height = 170;
     DrawGridFont->FixedCols = 0;
     DrawGridFont->FixedRows = 0;
+    // One column over the list's width (its scroll bar aside), so names are not wrapped.
+    DrawGridFont->ColWidths = {DrawGridFont->Width - 4 - 18};
+    DrawGridFont->DefaultRowHeight = 20;
     ComboBoxFont = Make<TComboBox>("ComboBoxFont");
     ComboBoxFont->Visible = false;
     ComboBoxFont->NeverShown = true;

@@ -152,9 +152,9 @@ void DrawLineGdi(const Osy& P1, const Osy& P2, TCanvas* Canv) {
     if (!Canv) return;
     TRect cr = Canv->ClipRect();
     Extended w = cr.Width(), h = cr.Height();
-    auto map = [h](const Osy& P) {
-        return TPoint{RoundPx(P.x + Glob.OknoStart.x), RoundPx(h - 1 - P.y + Glob.OknoStart.y)};
-    };
+    // The canvas is the preview's own: the main drawing area's offset in the window
+    // (operations panel, icon bar) would push the sample out of the box.
+    auto map = [h](const Osy& P) { return TPoint{RoundPx(P.x), RoundPx(h - 1 - P.y)}; };
     ClipAndDraw(P1, P2, Osy{0, 0}, Osy{w, h}, Canv, false, map);
 }
 

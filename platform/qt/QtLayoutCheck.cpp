@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -142,6 +143,15 @@ void FaultsOfShown(TQtFormView* V, const std::set<const TControl*>& Revealed, st
                 }
 }
 }  // namespace
+
+int QtInkPixels(const QImage& Img) {
+    std::map<QRgb, int> Count;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x) ++Count[Img.pixel(x, y)];
+    int Most = 0, All = 0;
+    for (auto& [C, N] : Count) Most = std::max(Most, N), All += N;
+    return All - Most;
+}
 
 void QtPlaceDialog(TQtFormView* V, TQtFormView* MainView) {
     TForm& F = V->Form;

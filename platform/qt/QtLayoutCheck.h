@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class TControl;
 class TForm;
 class TQtFormView;
@@ -30,6 +31,8 @@ std::vector<std::string> QtLayoutFaults(TQtFormView* V, bool ShownLater = true);
 using TFormStateVisit =
     std::function<void(const std::string& Page, bool Later, const std::set<const TControl*>& Revealed)>;
 std::vector<std::string> QtWalkFormStates(TQtFormView* V, const TFormStateVisit& Visit, bool ShownLater = true);
+// Pixels that differ from the picture's most common colour (its background).
+int QtInkPixels(const QImage& Img);
 // A picture of the window (contents, without the frame).
 bool QtSaveFormPicture(TQtFormView* V, const std::string& PngFile);
 // A picture of every state of the walk above, named Stem + ".png", Stem + "." + page +

@@ -1,5 +1,6 @@
 // The Qt side of QtProbe.h.
 #include "platform/qt/QtProbe.h"
+#include "platform/qt/QtLayoutCheck.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -142,6 +143,11 @@ uint32_t ShownPixel(TQtFormView* V, const TControl* C, int X, int Y) {
     const QImage Img = Q->grab().toImage();
     if (!Img.valid(X, Y)) return 0xFFFFFFFFu;
     return FromQColor(Img.pixelColor(X, Y));
+}
+
+int WidgetInkPixels(TQtFormView* V, const TControl* C) {
+    QWidget* Q = W(V, C);
+    return Q ? QtInkPixels(Q->grab().toImage()) : 0;
 }
 
 bool WidgetIs(TQtFormView* V, const TControl* C, const char* ClassName) {

@@ -59,6 +59,9 @@ uint32_t CanvasPixel(TCanvas* C, int X, int Y);
 uint32_t ShownPixel(TQtFormView* V, const TControl* C, int X, int Y);
 // True when the control's widget exists and is of (or derives from) class ClassName
 // ("QCheckBox", "QLineEdit", "QPushButton", "QToolButton" ...).
+// Pixels of the widget as shown that differ from its most common colour: what is
+// drawn on its background.
+int WidgetInkPixels(TQtFormView* V, const TControl* C);
 bool WidgetIs(TQtFormView* V, const TControl* C, const char* ClassName);
 std::string WidgetText(TQtFormView* V, const TControl* C);  // UTF-8
 bool WidgetChecked(TQtFormView* V, const TControl* C);

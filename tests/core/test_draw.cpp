@@ -211,6 +211,12 @@ TEST_F(DrawTest, LineGdiInPixelsWithYUp) {
     small.Reset();
     DrawLineGdi({-10, -10}, {-5, -1}, &small);
     EXPECT_TRUE(small.Ops.empty());
+    // The main drawing area's place in the window does not move a preview's lines.
+    Glob.OknoStart = {120, 40};
+    small.Reset();
+    DrawLineGdi({10, 0}, {10, 80}, &small);
+    ASSERT_EQ(small.OfKind(K::Line).size(), 1u);
+    EXPECT_EQ(small.OfKind(K::Line)[0].Pts, (std::vector<TPoint>{{10, -1}, {10, 49}}));
 }
 
 TEST_F(DrawTest, OsnapMarks) {
