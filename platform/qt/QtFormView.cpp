@@ -981,6 +981,9 @@ QWidget* TQtFormView::Build(TControl* C, QWidget* Host) {
     } else {
         // Panels and any other container.
         auto* host = new TQtContainer(this, C, Host);
+        // A panel shown over other controls (a progress panel over the toolbar) hides
+        // what lies under it: it paints its own background.
+        if (C->Stacked) host->setAutoFillBackground(true);
         BuildChildren(C, host);
         push = [host] { host->update(); };
         w = host;

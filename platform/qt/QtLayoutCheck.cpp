@@ -102,6 +102,16 @@ void GridFaults(const TForm& F, const TControl* C, QWidget* W, std::vector<std::
     }
 }
 
+// A panel placed over its siblings on purpose must paint a background, or what lies
+// under it shows through its contents.
+bool OverWithoutBackground(const std::pair<const TControl*, QWidget*>& Top,
+                           const std::pair<const TControl*, QWidget*>& Under) {
+    const TControl* C = Top.first;
+    if (!C->Stacked || !dynamic_cast<const TPanel*>(C) || Top.second->findChildren<QWidget*>().isEmpty()) return false;
+    return Top.second->geometry().intersects(Under.second->geometry()) && !Top.second->autoFillBackground() &&
+           C->Color == clDefault;
+}
+
 bool Alternatives(const TControl* A, const TControl* B, const std::set<const TControl*>& Revealed) {
     return (Revealed.count(A) || Revealed.count(B)) && A->Width > 0 && A->Height > 0 && A->Left == B->Left &&
            A->Top == B->Top && A->Width == B->Width && A->Height == B->Height;
@@ -135,7 +145,10 @@ void FaultsOfShown(TQtFormView* V, const std::set<const TControl*>& Revealed, st
     for (auto& [P, Kids] : ByParent)
         for (size_t i = 0; i < Kids.size(); ++i)
             for (size_t j = i + 1; j < Kids.size(); ++j)
-                if (!Kids[i].first->Stacked && !Kids[j].first->Stacked &&
+                if (OverWithoutBackground(Kids[i], Kids[j]) || OverWithoutBackground(Kids[j], Kids[i])) {
+                    std::string S = Where(F, Kids[i].first) + "drawn over " + Kids[j].first->Name + " without a background";
+                    if (Seen.insert(S).second) Out.push_back(S);
+                } else if (!Kids[i].first->Stacked && !Kids[j].first->Stacked &&
                     !Alternatives(Kids[i].first, Kids[j].first, Revealed) &&
                     Kids[i].second->geometry().intersects(Kids[j].second->geometry())) {
                     std::string S = Where(F, Kids[i].first) + "overlaps " + Kids[j].first->Name;

@@ -11,6 +11,7 @@
 #include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/NewFileDg.h"
+#include "shell/UpdateCheck.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -60,6 +61,14 @@ TEST_F(DialogLayoutTest, EveryFormFitsAtTheDefaultFont) {
     std::string All;
     for (const std::string& S : MainFaults) All += "\n  " + S;
     EXPECT_TRUE(MainFaults.empty()) << All;
+    // The download panel, shown over the toolbar while an installer comes, hides it.
+    CreateDownloadPanel();
+    Main.FindComponent("PanelDownload")->Visible = true;
+    const std::vector<std::string> PanelFaults = LayoutFaults(*Program, Main, Shown, false);
+    Main.FindComponent("PanelDownload")->Visible = false;
+    All.clear();
+    for (const std::string& S : PanelFaults) All += "\n  " + S;
+    EXPECT_TRUE(PanelFaults.empty()) << All;
     // The walk reached the dialogs the start-up made.
     EXPECT_GE(Opened, 10);
 }
