@@ -138,6 +138,9 @@ void FaultsOfShown(TQtFormView* V, const std::set<const TControl*>& Revealed, st
         if (W->width() <= 0 || W->height() <= 0) Found.push_back(Where(F, C) + "has no size");
         CaptionFaults(F, C, W, Found);
         GridFaults(F, C, W, Found);
+        // A preview shows something (the drawing area is a backdrop, not a preview).
+        if (dynamic_cast<TPaintBox*>(C) && !C->Stacked && QtInkPixels(W->grab().toImage()) == 0)
+            Found.push_back(Where(F, C) + "preview paints nothing");
         for (auto& S : Found)
             if (Seen.insert(S).second) Out.push_back(S);
         ByParent[W->parentWidget()].push_back({C, W});
