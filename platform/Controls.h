@@ -121,6 +121,7 @@ class TBitBtn : public TButton {
 public:
     using TButton::TButton;
     const char* ClassName() const override { return "TBitBtn"; }
+    std::string GlyphFile;  // picture beside the caption; "" shows none
 };
 
 // A button that can stay down; buttons of one non-zero GroupIndex under one parent

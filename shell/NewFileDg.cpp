@@ -177,6 +177,7 @@ void TNewFileDialog::SetJobChoice(int Choice) { RGrJobType->ItemIndex = Choice =
 
 void TNewFileDialog::OkForm(bool Last) {
     BitBtnOk->Caption = Last ? "  Ok" : "Další ";
+    BitBtnOk->GlyphFile = Img(Last ? "BtnOk.bmp" : "BtnRight.bmp");
 }
 
 void TNewFileDialog::FormShow() {
@@ -204,7 +205,10 @@ void TNewFileDialog::SetPage(int Page) {
     } else if (Page == 1) {
         OkForm(false);
         LBoxMat->Items.clear();
-        for (const TMaterial& M : Glob.Material) LBoxMat->Items.push_back(M.Jmeno);
+        // With the debug switch each entry shows its material number.
+        const bool Dbg = MainForm && MainForm->DebugMode;
+        for (const TMaterial& M : Glob.Material)
+            LBoxMat->Items.push_back(Dbg ? M.Jmeno + " MID:" + std::to_string(M.MID) : M.Jmeno);
         LBoxMat->ItemIndex = LBoxMat->Items.empty() ? -1 : 0;
         LBoxMatClick();
     } else {
@@ -265,7 +269,9 @@ void TNewFileDialog::LBoxMatClick() {
             if (M.MID == Row) {
                 if (MemoTools->Lines.empty())
                     WriteLog("Usr:select material:" + M.Jmeno + "(MID:" + std::to_string(Row) + ")");
-                MemoTools->Lines.push_back(L.Tool.JmNastroje);
+                MemoTools->Lines.push_back(MainForm && MainForm->DebugMode
+                                               ? L.Tool.JmNastroje + " TID:" + std::to_string(L.Tool.TID)
+                                               : L.Tool.JmNastroje);
             }
     if (MemoTools->Lines.empty()) MemoTools->Lines.push_back(NoTools);
 }

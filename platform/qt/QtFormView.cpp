@@ -12,7 +12,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -658,8 +660,13 @@ QWidget* TQtFormView::Build(TControl* C, QWidget* Host) {
             C->Click();
             QtAfterEvent();
         });
-        push = [C, b] {
+        auto shownGlyph = std::make_shared<std::string>();
+        push = [C, b, shownGlyph] {
             if (b->text() != Q(C->Caption)) b->setText(Q(C->Caption));
+            if (auto* bb = dynamic_cast<TBitBtn*>(C); bb && *shownGlyph != bb->GlyphFile) {
+                b->setIcon(bb->GlyphFile.empty() ? QIcon() : QIcon(QPixmap(Q(bb->GlyphFile))));
+                *shownGlyph = bb->GlyphFile;
+            }
         };
     } else if (dynamic_cast<TCheckBox*>(C)) {
         auto* b = new QCheckBox(Host);

@@ -94,7 +94,7 @@ TEST_F(DialogLayoutTest, ADialogOpensCentredOnTheMainWindow) {
 }
 
 // The wizard's pictures of the job kind, the stock shapes and the origins show on a
-// fresh program folder, page by page as a user clicks through it.
+// fresh program folder, page by page as a user clicks through it, its buttons' glyphs too.
 TEST_F(DialogLayoutTest, TheWizardShowsItsPictures) {
     for (const char* Name : {"JobType0.bmp", "JobType1.bmp", "JobType2.bmp", "JobType3.bmp", "ImgNoStock.bmp",
                              "ImgStockBox.bmp", "ImgStockCylinder.bmp", "ImgStockOriginGrid.bmp", "BtnRight.bmp",
@@ -110,8 +110,10 @@ TEST_F(DialogLayoutTest, TheWizardShowsItsPictures) {
         TQtFormView* V = FormViewOf(*Program, W);
         Look(V, W.ImgJobType);
         ClickWidget(V, W.BitBtnOk);
+        EXPECT_TRUE(WidgetHasIcon(V, W.BitBtnOk)) << "Další without its arrow";
         ClickWidget(V, W.BitBtnOk);
         EXPECT_EQ(W.PageControl->ActivePageIndex, 2);
+        EXPECT_TRUE(WidgetHasIcon(V, W.BitBtnOk)) << "Ok without its glyph";
         Look(V, W.ImgStockShape);
         Look(V, W.ImgStockOrig);
         for (int Shape : {1, 2}) {

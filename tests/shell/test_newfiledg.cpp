@@ -6,6 +6,7 @@
 #include "core/UniPline.h"
 #include "platform/ScriptResponder.h"
 #include "shell/FileHist.h"
+#include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/NewFileDg.h"
 #include "support/CmdTest.h"
@@ -154,6 +155,42 @@ TEST_F(NewFileDgTest, RecentJobOpensOnDoubleClickAndNotWithoutARow) {
     ASSERT_EQ(D.size(), 1u);
     EXPECT_EQ(Glob.JmSouboru, "plate");
     EXPECT_TRUE(H->LogHas("Usr:Select and Open file:" + Job));
+}
+
+}  // namespace
+
+namespace {
+
+// With the debug switch the material page shows each material's number and each tool's
+// library number; without it, the names alone. The forward button carries its glyph.
+TEST_F(NewFileDgTest, DebugSwitchShowsMaterialAndToolNumbers) {
+    Glob.Material.assign(1, TMaterial{});
+    Glob.Material[0].Jmeno = "Mosaz";
+    Glob.Material[0].MID = 0;
+    Glob.ToolLib.assign(1, TToolLib{});
+    Glob.ToolLib[0].Tool.JmNastroje = "Rytec V60";
+    Glob.ToolLib[0].Tool.TID = 7;
+    Glob.ToolLib[0].Material.assign(1, TMaterial{});
+    Glob.ToolLib[0].Material[0].MID = 0;
+    for (bool Dbg : {false, true}) {
+        MainForm->DebugMode = Dbg;
+        std::vector<std::string> Mats, Tools;
+        std::string Glyph;
+        New([&](TForm& F) {
+            auto& W = static_cast<TNewFileDialog&>(F);
+            W.BitBtnOk->Click();  // to the material page
+            Mats = W.LBoxMat->Items;
+            Tools = W.MemoTools->Lines;
+            Glyph = W.BitBtnOk->GlyphFile;
+            return mrCancel;
+        });
+        ASSERT_EQ(Mats.size(), 1u);
+        ASSERT_EQ(Tools.size(), 1u);
+        EXPECT_EQ(Mats[0], Dbg ? "Mosaz MID:0" : "Mosaz");
+        EXPECT_EQ(Tools[0], Dbg ? "Rytec V60 TID:7" : "Rytec V60");
+        EXPECT_NE(Glyph.find("BtnRight.bmp"), std::string::npos);
+    }
+    MainForm->DebugMode = false;
 }
 
 }  // namespace
