@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
 #include <QLineEdit>
@@ -59,6 +60,17 @@ struct TModalLoop {
 std::vector<TModalLoop>& ModalLoops() {
     static std::vector<TModalLoop> v;
     return v;
+}
+
+// The program's shortcut texts in Qt's words: Qt knows "PgDown" and "Backspace" where
+// the program writes "PgDn" and "BkSp".
+QKeySequence ShortCutSequence(const std::string& Text) {
+    QString S = Q(Text);
+    const int Plus = S.lastIndexOf('+', S.size() - 2);
+    const QString Key = S.mid(Plus + 1);
+    if (Key == "PgDn") S = S.left(Plus + 1) + "PgDown";
+    else if (Key == "BkSp") S = S.left(Plus + 1) + "Backspace";
+    return QKeySequence(S);
 }
 
 char32_t FirstCodePoint(const QString& S) {
@@ -1048,7 +1060,7 @@ void TQtFormView::BuildMenu() {
             } else {
                 QAction* a = menu->addAction(Q(mi->Caption));
                 a->setObjectName(Q(mi->Name));
-                if (!mi->ShortCut.empty()) a->setShortcut(QKeySequence(Q(mi->ShortCut)));
+                if (!mi->ShortCut.empty()) a->setShortcut(ShortCutSequence(mi->ShortCut));
                 QObject::connect(a, &QAction::triggered, a, [mi] {
                     mi->Click();
                     QtAfterEvent();

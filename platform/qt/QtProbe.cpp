@@ -552,6 +552,13 @@ std::vector<std::string> SharedShortcuts(TQtFormView* V) {
     return Shared;
 }
 
+std::string MenuItemShown(TQtFormView* V, const std::string& Name) {
+    for (QAction* A : V ? V->findChildren<QAction*>() : QList<QAction*>())
+        if (A->objectName() == QString::fromStdString(Name))
+            return (A->text() + "|" + A->shortcut().toString()).toStdString();
+    return {};
+}
+
 bool ClickMenuItem(TQtFormView* V, const std::string& Menu, const std::string& Caption) {
     auto* Bar = V ? V->findChild<QMenuBar*>() : nullptr;
     if (!Bar) return false;

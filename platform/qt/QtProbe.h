@@ -131,6 +131,8 @@ TWidgetRect WidgetRectInWindow(TQtFormView* V, const TControl* C);
 TForm* ActiveModalForm();
 // Names of the main menu's actions that share a shortcut with another ("A, B: F2").
 std::vector<std::string> SharedShortcuts(TQtFormView* V);
+// "caption|shortcut" of the menu item Name as the window shows it (Qt's key names).
+std::string MenuItemShown(TQtFormView* V, const std::string& Name);
 // A menu item of the window's menu bar triggered as a user does: its menu opened with a
 // click on the bar and the item clicked in it. False when no shown item has Caption.
 bool ClickMenuItem(TQtFormView* V, const std::string& Menu, const std::string& Caption);

@@ -49,6 +49,22 @@ TEST_F(KeysAndSmallWindowsTest, NoTwoMenuItemsShareAKey) {
     EXPECT_TRUE(Shared.empty()) << Shared.front();
 }
 
+// The View menu as the window shows it: each item's caption and its own key.
+TEST_F(KeysAndSmallWindowsTest, ViewMenuCaptionsAndKeys) {
+    const std::pair<const char*, const char*> Items[] = {
+        {"RedrawMnu", "Překreslit|Ctrl+R"}, {"ZoomWindowMnu", "Okno|Ctrl+W"},  {"ZoomInMnu", "Zvětšit|F2"},
+        {"ZoomPreviewMnu", "Předchozí|F3"}, {"ZoomObjectMnu", "Objekty|F4"},    {"ZoomLimitsMnu", "Limity|F5"},
+        {"LayerMnu", "Hladina/Směr|Ctrl+L"}, {"GridOnMnu", "Mřížka|F7"},        {"OrthoOnMnu", "Ortogonálně|F8"},
+        {"SnapOnMnu", "Krok|F9"},           {"SnapUpMnu", "Krok +|PgUp"},      {"SnapDnMnu", "Krok -|PgDown"},
+        {"ASnapOnMnu", "U-Krok|Shift+F9"},  {"ASnapUpMnu", "U-Krok +|"},       {"ASnapDnMnu", "U-Krok -|"},
+        {"OnsapOnMNU", "Osnap|F11"}};
+    for (const auto& [Name, Shown] : Items) EXPECT_EQ(MenuItemShown(View, Name), Shown) << Name;
+    // Page Down runs the snap step down, as the menu says.
+    PressKey("PgDown");
+    Pump(100);
+    EXPECT_TRUE(TCmdHarness::LogHas("Usr:SnapDown"));
+}
+
 // F2 typed into TOOL's shortcut cell: refused, naming "Zvětšit"; Ctrl+T is taken.
 TEST_F(KeysAndSmallWindowsTest, TheCommandGridRefusesAKeyAnotherItemHolds) {
     constexpr int ToolRow = 86, ShortCol = 3;
