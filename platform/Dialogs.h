@@ -32,6 +32,7 @@ struct TFileDialog {
     std::string DefaultExt;  // without the dot
     std::string FileName;
     bool OverwritePrompt = false;
+    bool Folder = false;     // choose a folder, not a file (FileName gets the folder)
 };
 struct TOpenDialog : TFileDialog {
     bool Execute();  // true when a file was chosen

@@ -97,7 +97,7 @@ int TScriptResponder::MessageDlg(const std::string& Caption, const std::string& 
 }
 
 bool TScriptResponder::OpenDialog(TOpenDialog& D) {
-    Shown.push_back("open:" + D.Title);
+    Shown.push_back((D.Folder ? "folder:" : "open:") + D.Title);
     TItem it = Take(TKind::Open, D.Title);
     if (it.Cancel) return false;
     D.FileName = it.Name;

@@ -37,7 +37,8 @@ public:
     // True when every expected dialog came.
     bool Done() const { return Queue.empty(); }
     size_t Pending() const { return Queue.size(); }
-    // Every dialog shown, in order: "modal:Name", "message:Caption|Text", "open:", "save:", "color:".
+    // Every dialog shown, in order: "modal:Name", "message:Caption|Text", "open:", "folder:" (an open
+    // dialog choosing a folder), "save:", "color:", each followed by the dialog's title.
     std::vector<std::string> Shown;
     // Forms shown non-modally and currently showing, by name.
     std::vector<std::string> OpenForms;

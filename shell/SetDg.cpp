@@ -81,8 +81,22 @@ void TSetDialog::BuildPages() {
     // Number edits and check boxes in rows, each page in the order of the tables.
     std::array<int, SetPageCount> Row{};
     auto NextTop = [&Row](TSetPage P) { return 10 + RowStep * Row[size_t(P)]++; };
+    // The drawing limits stand in their own group on the first page.
+    TGroupBox* Limits = Make<TGroupBox>("GroupLimity", Pages[spDesktop]);
+    Limits->Caption = "Limity";
+    Place(Limits, 10, 10, EditLeft + EditWidth, 4 * RowStep + 34);
+    static const char* const LimitLabels[4] = {"LabMinX", "LabMinY", "LabMaxX", "LabMaxY"};
+    int LimitRow = 0;
     for (const TSetNum& N : SetNumFields()) {
         if (N.Page == spView) continue;  // placed beside their track bars below
+        if (N.Page == spDesktop && LimitRow < 4) {
+            const int T = 26 + RowStep * LimitRow;
+            TLabel* L = Make<TLabel>(LimitLabels[LimitRow++], Limits);
+            L->Caption = N.Label;
+            Place(L, 10, T + 3, LabelWidth - 20, 20);
+            Place(Make<TEdit>(N.Edit, Limits), EditLeft - 10, T, EditWidth, 24);
+            continue;
+        }
         TTabSheet* P = Pages[size_t(N.Page)];
         const int T = NextTop(N.Page);
         TLabel* L = Make<TLabel>(std::string("Lbl") + N.Edit, P);
@@ -90,6 +104,7 @@ void TSetDialog::BuildPages() {
         Place(L, 10, T + 3, LabelWidth, 20);
         Place(Make<TEdit>(N.Edit, P), EditLeft, T, EditWidth, 24);
     }
+    Row[spDesktop] += 6;  // what follows on the page stands below the group
     // Radio pairs: the first button stands for the field (see SetBoolFields).
     auto Pair = [&](TSetPage Pg, const char* Group, const char* Title, const char* First, const char* FirstCap,
                     const char* Second, const char* SecondCap) {
@@ -356,19 +371,13 @@ void TSetDialog::BtnLoadBitMapClick() {
 }
 
 void TSetDialog::BitBtnPickBakFilesDirClick() {
-    // The platform offers file dialogs: the folder is the one the chosen file lies in
-    // (or the chosen name itself when it is a folder).
     TOpenDialog D;
     D.Title = "Vyberte adresář pro BAK soubory";
+    D.Folder = true;
     D.InitialDir = Glob.BakFilesDir.empty() ? ProgramDir : Glob.BakFilesDir;
-    if (D.Execute()) {
-        std::string Dir = D.FileName;
-        if (!DirectoryExists(Dir)) {
-            const size_t Slash = Dir.find_last_of('/');
-            Dir = Slash == std::string::npos ? std::string() : Dir.substr(0, Slash);
-        }
-        Glob.BakFilesDir = Dir;
-        Find<TEdit>("EditBakfilesDir")->Text = Dir;
+    if (D.Execute() && DirectoryExists(D.FileName)) {
+        Glob.BakFilesDir = D.FileName;
+        Find<TEdit>("EditBakfilesDir")->Text = D.FileName;
     }
     WriteLog("Usr:Select bak files dir (" + Glob.BakFilesDir + ")");
 }

@@ -26,10 +26,10 @@ const std::vector<TSetNum>& SetNumFields() {
     using F = TNumForm;
     TGlob& G = Glob;
     static const std::vector<TSetNum> Fields = {
-        Num("EditMinLimX", "Limity: levý dolní roh X", spDesktop, F::Real, -Big, Big, G.MinLim.x),
-        Num("EditMinLimY", "Limity: levý dolní roh Y", spDesktop, F::Real, -Big, Big, G.MinLim.y),
-        Num("EditMaxLimX", "Limity: pravý horní roh X", spDesktop, F::Real, -Big, Big, G.MaxLim.x),
-        Num("EditMaxLimY", "Limity: pravý horní roh Y", spDesktop, F::Real, -Big, Big, G.MaxLim.y),
+        Num("EditMinLimX", "Levý dolní roh X", spDesktop, F::Real, -Big, Big, G.MinLim.x),
+        Num("EditMinLimY", "Levý dolní roh Y", spDesktop, F::Real, -Big, Big, G.MinLim.y),
+        Num("EditMaxLimX", "Pravý horní roh X", spDesktop, F::Real, -Big, Big, G.MaxLim.x),
+        Num("EditMaxLimY", "Pravý horní roh Y", spDesktop, F::Real, -Big, Big, G.MaxLim.y),
         Num("EditSelObjWidth", "Šířka: vybrané objekty", spView, F::Whole, 1, 20, G.SelObjWidth),
         Num("EditPrevObjWidth", "Šířka: náhled objektů", spView, F::Whole, 1, 20, G.PrevObjWidth),
         Num("EditRapidsWidth", "Šířka: rychloposuvy", spView, F::Whole, 1, 20, G.RapidsWidth),

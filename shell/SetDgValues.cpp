@@ -1,5 +1,6 @@
 // The settings dialog's controls filled from the settings and the command table, and
 // taken back over.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -96,12 +97,9 @@ bool TSetDialog::EditToGlobal() {
             Refused.push_back(std::string(N.Label) + ": \"" + Text + "\" není číslo");
             continue;
         }
-        V = Taken(N, V);
-        if (V < N.Min || V > N.Max) {
-            Refused.push_back(std::string(N.Label) + ": " + Text + " je mimo rozsah " + CfgRegionalReal(N.Min) +
-                              " .. " + CfgRegionalReal(N.Max));
-            continue;
-        }
+        // A number outside its range is brought into it, as the settings file's reader
+        // does; the range check below then shows what was taken.
+        V = std::clamp(Taken(N, V), N.Min, N.Max);
         Values.emplace_back(&N, V);
     }
     if (!Refused.empty()) return false;

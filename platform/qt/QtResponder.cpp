@@ -106,7 +106,8 @@ namespace {
 bool RunFileDialog(TFileDialog& D, bool Save) {
     QFileDialog dlg(QApplication::activeWindow(), Q(D.Title));
     dlg.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setFileMode(Save ? QFileDialog::AnyFile : D.Folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    if (D.Folder) dlg.setOption(QFileDialog::ShowDirsOnly, true);
     if (!D.Filter.empty()) {
         QStringList filters = Q(QtFilterOf(D.Filter)).split(";;");
         dlg.setNameFilters(filters);

@@ -6,6 +6,7 @@
 #include "commands/UniCom.h"
 #include "core/Glob.h"
 #include "core/UniPline.h"
+#include "platform/Files.h"
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "shell/SetDg.h"
@@ -74,9 +75,10 @@ TEST_F(SetDgTest, RefusedValuesAreNamedAndNothingIsTaken) {
         F.ClickButton("BitBtnOK");
         // Still open: the user corrects or cancels.
         EXPECT_EQ(F.ModalResult, mrNone);
+        // Only what is not a number is named; 45 degrees is brought into range.
         const auto& Why = static_cast<TSetDialog&>(F).Refused;
-        EXPECT_EQ(Why.size(), 2u);
-        EXPECT_NE(Why[1].find("0 .. 30"), std::string::npos) << Why[1];
+        EXPECT_EQ(Why.size(), 1u);
+        if (!Why.empty()) EXPECT_NE(Why[0].find("Tolerance spojování"), std::string::npos) << Why[0];
         F.ClickButton("BitBtnCancel");
         return mrCancel;
     });
@@ -85,6 +87,43 @@ TEST_F(SetDgTest, RefusedValuesAreNamedAndNothingIsTaken) {
     EXPECT_EQ(Glob.JoinTol, JoinTol);
     EXPECT_EQ(Glob.MinOffsArc, Arc);
     EXPECT_EQ(Glob.MaxUndo, Undo);
+}
+
+// Numbers outside their range are corrected as the settings file's reader corrects them.
+TEST_F(SetDgTest, OutOfRangeValuesAreBroughtIntoRange) {
+    Set([](TForm& F) {
+        Type(F, "EditDecNum", "9");
+        Type(F, "EditMinOffsArc", "45");
+        Type(F, "EditSelSize", "4");
+        Type(F, "EditMaxUndo", "1000");
+        F.ClickButton("BitBtnOK");
+        EXPECT_EQ(F.ModalResult, mrOk);
+        return mrOk;
+    });
+    EXPECT_EQ(Glob.DecNum, "0.000000");
+    EXPECT_NEAR(double(Glob.MinOffsArc), std::numbers::pi / 6, 1e-12);
+    EXPECT_EQ(Glob.SelectSize, 5);
+    EXPECT_EQ(Glob.MaxUndo, 100);
+    Set([](TForm& F) {
+        EXPECT_EQ(F.Find<TEdit>("EditMinOffsArc")->Text, "30");
+        EXPECT_EQ(F.Find<TEdit>("EditDecNum")->Text, "6");
+        return mrCancel;
+    });
+}
+
+// The BAK folder is chosen with a folder dialog; the folder chosen is taken as it is.
+TEST_F(SetDgTest, BakFolderPickerChoosesAFolder) {
+    const std::string Bak = InDir("zalohy");
+    ASSERT_TRUE(ForceDirectories(Bak));
+    Set([&](TForm& F) {
+        TScriptResponder Inner;
+        Inner.ExpectOpen(Bak);
+        F.ClickButton("BitBtnPickBakFilesDir");
+        EXPECT_EQ(Inner.Shown, std::vector<std::string>{"folder:Vyberte adresář pro BAK soubory"});
+        EXPECT_EQ(F.Find<TEdit>("EditBakfilesDir")->Text, Bak);
+        return mrCancel;
+    });
+    EXPECT_EQ(Glob.BakFilesDir, Bak);
 }
 
 TEST_F(SetDgTest, CancelKeepsSettingsAndThePageShownLastOpensNext) {
