@@ -238,6 +238,21 @@ TViewDialog::TViewDialog() : TForm("ViewDialog") {
 
     MemoHelp = Make<TMemo>("MemoHelp", TabHelp);
     MemoHelp->Align = TAlign::alClient;
+    MemoHelp->ReadOnly = true;
+    MemoHelp->Lines = {
+        "Hladina: aktivní hladina (do ní se kreslí), barva a zobrazení každé hladiny.",
+        "Orig je hladina zdrojové geometrie. Co leží v hladině nástroje T1 až T64,",
+        "to nástroj této hladiny obrábí po své čáře.",
+        "Jak zobrazit: nulovou šířkou, nebo šířkou nástroje nahoře či dole.",
+        "Vložit hladinu, Výměna 2 hladin, Vyjmout hladinu: posun a výměna",
+        "hladin nástrojů i s jejich objekty.",
+        "",
+        "Směr: kresba se šipkami směru obrábění a barvy směrů.",
+        "",
+        "Pořadí: kresba v pořadí obrábění, s přejezdy, šipkami a čísly objektů.",
+        "",
+        "OK zobrazí stránku, která je otevřená (Help zobrazení nemění).",
+    };
 
     TPanel* Bottom = Make<TPanel>("PanelButtons");
     Bottom->Align = TAlign::alBottom;

@@ -24,10 +24,16 @@ void OkCancel(TForm& F, TBitBtn*& Ok, TBitBtn*& Cancel, int Top) {
 TCMDParamDialog::TCMDParamDialog() : TForm("CMDParamDialog") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 340;
-    Height = 100;
-    EditParam = MakeAt<TEdit>(*this, "EditParam", "", nullptr, 16, 16, 308, 24);
-    OkCancel(*this, BitBtnOK, BitBtnCancel, 56);
-    OnShow = [this] { WriteLog("Sys:CMDParamDg Open (" + Caption + ")"); };
+    Height = 130;
+    // What is asked for is the caption the caller set; it also stands above the input.
+    LabParam = MakeAt<TLabel>(*this, "LabParam", "", nullptr, 16, 12, 308, 20);
+    EditParam = MakeAt<TEdit>(*this, "EditParam", "", nullptr, 16, 40, 308, 24);
+    OkCancel(*this, BitBtnOK, BitBtnCancel, 84);
+    Caption = "Zadejte hodnotu";  // callers name what they ask for
+    OnShow = [this] {
+        LabParam->Caption = Caption;
+        WriteLog("Sys:CMDParamDg Open (" + Caption + ")");
+    };
     OnClose = [this](TCloseAction&) { WriteLog("Sys:CMDParamDg Close (" + EditParam->Text + ")"); };
     LangRegisterForm("CMDParamDg", this);
 }
@@ -36,11 +42,16 @@ TCMDParamDialog::~TCMDParamDialog() { LangUnregisterForm(this); }
 TValSelectDialog::TValSelectDialog() : TForm("ValSelectDialog") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 340;
-    Height = 100;
-    CBoxSelect = MakeAt<TComboBox>(*this, "CBoxSelect", "", nullptr, 16, 16, 308, 24);
+    Height = 130;
+    LabSelect = MakeAt<TLabel>(*this, "LabSelect", "", nullptr, 16, 12, 308, 20);
+    CBoxSelect = MakeAt<TComboBox>(*this, "CBoxSelect", "", nullptr, 16, 40, 308, 24);
     CBoxSelect->DropDownList = false;
-    OkCancel(*this, BitBtnOK, BitBtnCancel, 56);
-    OnShow = [this] { WriteLog("Sys:ValSelectDg Open (" + Caption + ")"); };
+    OkCancel(*this, BitBtnOK, BitBtnCancel, 84);
+    Caption = "Vyberte hodnotu";  // callers name what is chosen
+    OnShow = [this] {
+        LabSelect->Caption = Caption;
+        WriteLog("Sys:ValSelectDg Open (" + Caption + ")");
+    };
     OnClose = [this](TCloseAction&) { WriteLog("Sys:ValSelectDg Close (" + CBoxSelect->Text + ")"); };
     LangRegisterForm("ValSelectDg", this);
 }

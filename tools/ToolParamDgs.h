@@ -12,6 +12,7 @@ class TCMDParamDialog : public TForm {
 public:
     TCMDParamDialog();
     ~TCMDParamDialog() override;
+    TLabel* LabParam;  // repeats the caption: what is asked for
     TEdit* EditParam;
     TBitBtn *BitBtnOK, *BitBtnCancel;
 };
@@ -20,6 +21,7 @@ class TValSelectDialog : public TForm {
 public:
     TValSelectDialog();
     ~TValSelectDialog() override;
+    TLabel* LabSelect;  // repeats the caption: what is chosen
     TComboBox* CBoxSelect;
     TBitBtn *BitBtnOK, *BitBtnCancel;
     // The item the box holds: the chosen index, or the item whose text was typed

@@ -31,12 +31,18 @@ TConfirmDialog::TConfirmDialog() : TForm("ConfirmDialog") {
     Caption = "Pozor";
     BorderStyle = TBorderStyle::bsDialog;
     Width = 260;
-    Height = 64;
-    BitBtnYes = Button(*this, "BitBtnYes", "Ano", mrOk, 20, 16, "Usr:Yes");
+    Height = 100;
+    // The question is the window's caption; it is repeated above the buttons, where it
+    // is read even when the window manager draws no title.
+    LabQuestion = MakeAt<TLabel>(*this, "LabQuestion", "", nullptr, 20, 14, 220, 20);
+    BitBtnYes = Button(*this, "BitBtnYes", "Ano", mrOk, 20, 52, "Usr:Yes");
     BitBtnYes->Default = true;
-    BitBtnNo = Button(*this, "BitBtnNo", "Ne", mrCancel, 140, 16, "Usr:No");
+    BitBtnNo = Button(*this, "BitBtnNo", "Ne", mrCancel, 140, 52, "Usr:No");
     BitBtnNo->Cancel = true;
-    OnShow = [this] { WriteLog("Sys:ConfirmDg Open (" + Caption + ")"); };
+    OnShow = [this] {
+        LabQuestion->Caption = Caption;
+        WriteLog("Sys:ConfirmDg Open (" + Caption + ")");
+    };
     OnClose = [](TCloseAction&) { WriteLog("Sys:ConfirmDg Close"); };
     LangRegisterForm("ConfirmDg", this);
 }

@@ -8,6 +8,7 @@ class TConfirmDialog : public TForm {
 public:
     TConfirmDialog();
     ~TConfirmDialog() override;
+    TLabel* LabQuestion;  // repeats the caption: the question
     TBitBtn *BitBtnYes, *BitBtnNo;
 };
 

@@ -111,6 +111,8 @@ protected:
         L().EditToolVc->TypeText("80");
         R.ExpectModal("CMDParamDialog", [Name](TForm& F) {
             EXPECT_EQ(F.Caption, "Nový materiál");
+            // What is asked for also stands above the input.
+            EXPECT_EQ(static_cast<TCMDParamDialog&>(F).LabParam->Caption, "Nový materiál");
             static_cast<TCMDParamDialog&>(F).EditParam->Text = Name;
             return mrOk;
         });
@@ -118,6 +120,16 @@ protected:
     }
     TScriptResponder R;
 };
+
+// The yes/no question stands inside the window too, above its buttons.
+TEST_F(ToolMatLibTest, ConfirmationShowsItsQuestion) {
+    R.ExpectModal("ConfirmDialog", [](TForm& F) {
+        EXPECT_EQ(static_cast<TConfirmDialog&>(F).LabQuestion->Caption, "Přepsat soubor ?");
+        return mrCancel;
+    });
+    EXPECT_FALSE(ConfirmYes("Přepsat soubor ?"));
+    EXPECT_TRUE(R.Done());
+}
 
 TEST_F(ToolMatLibTest, MaterialOrderAndTypeFilter) {
     Order(1);
