@@ -62,6 +62,8 @@ void ComChangeLayer() {
     const int L = LayerByName(ComInput(2));
     if (L == 0) {
         WriteLog("Err:Wrong layer (0)");
+        // A name no layer has ("2" where the layer is "T2") is marked on the command line.
+        if (OnMarkInvalidInput) OnMarkInvalidInput();
     } else {
         WriteLog("Usr:Change layer to:" + std::to_string(L));
         const uint8_t La = static_cast<uint8_t>(L);
