@@ -326,6 +326,10 @@ void TMainForm::FormMouseDown(TMouseButton Button, uint8_t, int32_t, int32_t) {
         return;
     }
     const TOsnapAuto& Os = V.Mouse.OsnapAuto;
+    // A pointer redraw searches the snaps around the position of the redraw before: after
+    // a fast move the found snap belongs to where the pointer was. One more redraw here
+    // searches where the pointer stands now, so the click takes the snap under it.
+    if (Os.Enabled && Os.Search && !PointerExact) RedrawPointer();
     const Osy P = Os.Enabled && Os.Search && Os.PointFound ? Os.LastPoint : V.PosMouse;
     V.PickPoint = V.PosMouse;
     std::string X, Y;

@@ -163,6 +163,21 @@ TEST_F(PointerTest, TangentArcPreviewTurnsRedPastAQuarterTurn) {
     }
 }
 
+// A click right after one fast move takes the snap under the pointer, not the one found
+// where the pointer was before.
+TEST_F(PointerTest, ClickAfterAFastMoveTakesTheSnapWhereItIs) {
+    Line({0, 0}, {100, 0});
+    MainVars.Mouse.OsnapAuto.Enabled = true;
+    MainVars.Mouse.OsnapAuto.osEnd = true;
+    H->Enter("POINT");
+    const TPoint Far = WorldToPixel({30, 40}), Near = WorldToPixel({99.5, 0.3});
+    F().FormMouseMove(0, Far.X, Far.Y);
+    F().FormMouseMove(0, Near.X, Near.Y);
+    F().FormMouseDown(TMouseButton::mbLeft, ssLeft, Near.X, Near.Y);
+    EXPECT_EQ(MainVars.PickPoint.x, 100);
+    EXPECT_EQ(MainVars.PickPoint.y, 0);
+}
+
 TEST_F(PointerTest, SelectionWindowIsGreenToTheRightAndRedToTheLeft) {
     SelectStepStart();
     H->MoveTo(20, 20);
