@@ -12,7 +12,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QBitmap>
 #include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
@@ -71,6 +73,17 @@ QKeySequence ShortCutSequence(const std::string& Text) {
     if (Key == "PgDn") S = S.left(Plus + 1) + "PgDown";
     else if (Key == "BkSp") S = S.left(Plus + 1) + "Backspace";
     return QKeySequence(S);
+}
+
+// A button glyph: a picture without alpha takes its lower-left pixel's colour as the
+// transparent one, as glyph bitmaps are drawn.
+QPixmap GlyphPixmap(const std::string& File) {
+    QImage Img(Q(File));
+    if (Img.isNull()) return {};
+    QPixmap P = QPixmap::fromImage(Img);
+    if (!Img.hasAlphaChannel())
+        P.setMask(QBitmap::fromImage(Img.createMaskFromColor(Img.pixel(0, Img.height() - 1), Qt::MaskInColor)));
+    return P;
 }
 
 char32_t FirstCodePoint(const QString& S) {
@@ -676,7 +689,7 @@ QWidget* TQtFormView::Build(TControl* C, QWidget* Host) {
         push = [C, b, shownGlyph] {
             if (b->text() != Q(C->Caption)) b->setText(Q(C->Caption));
             if (auto* bb = dynamic_cast<TBitBtn*>(C); bb && *shownGlyph != bb->GlyphFile) {
-                b->setIcon(bb->GlyphFile.empty() ? QIcon() : QIcon(QPixmap(Q(bb->GlyphFile))));
+                b->setIcon(bb->GlyphFile.empty() ? QIcon() : QIcon(GlyphPixmap(bb->GlyphFile)));
                 *shownGlyph = bb->GlyphFile;
             }
         };
