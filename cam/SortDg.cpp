@@ -6,6 +6,7 @@
 #include "commands/ComRegen.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
+#include "platform/FormRows.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
@@ -16,13 +17,6 @@ constexpr int ItemHeight = 19, ItemWidth = 62, Columns = 4, Rows = 16;
 constexpr int ListLeft = 8, ListTop = 28, Side = ListLeft + Columns * ItemWidth + 16, SideWidth = 200;
 
 std::string TrueFalse(bool B) { return B ? "true" : "false"; }
-
-void Place(TControl* C, int L, int T, int W, int H) {
-    C->Left = L;
-    C->Top = T;
-    C->Width = W;
-    C->Height = H;
-}
 }  // namespace
 
 TSortDialog::TSortDialog() : TForm("SortDialog") {
@@ -30,68 +24,46 @@ TSortDialog::TSortDialog() : TForm("SortDialog") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = Side + SideWidth + 12;
     Height = ListTop + Rows * ItemHeight + 100;
-    LabLayer = Make<TLabel>("LabLayer");
-    LabLayer->Caption = "Hladiny";
-    Place(LabLayer, ListLeft, 8, 120, 18);
-    CheckListBox = Make<TPanel>("CheckListBox");
-    Place(CheckListBox, ListLeft, ListTop, Columns * ItemWidth + 8, Rows * ItemHeight + 8);
+    const TRows R(*this);
+    LabLayer = R.Label("LabLayer", "Hladiny", ListLeft, 8, 120);
+    CheckListBox = R.At<TPanel>("CheckListBox", ListLeft, ListTop, Columns * ItemWidth + 8, Rows * ItemHeight + 8);
+    const TRows List = R.In(CheckListBox);
     for (int i = 0; i < 64; ++i) {
-        TCheckBox* B = Make<TCheckBox>("ChBoxT" + std::to_string(i + 1), CheckListBox);
-        B->Caption = "T" + std::to_string(i + 1);
+        const std::string N = std::to_string(i + 1);
         // Column by column, as a multi-column list fills.
-        Place(B, 4 + (i / Rows) * ItemWidth, 4 + (i % Rows) * ItemHeight, ItemWidth - 4, ItemHeight);
-        LayerBox[size_t(i)] = B;
+        LayerBox[size_t(i)] = List.Check("ChBoxT" + N, "T" + N, 4 + (i / Rows) * ItemWidth,
+                                         4 + (i % Rows) * ItemHeight, ItemWidth - 4, ItemHeight);
     }
-    auto Box = [this](const char* Name, const char* Text, int Row) {
-        TCheckBox* B = Make<TCheckBox>(Name);
-        B->Caption = Text;
-        Place(B, Side, ListTop + Row * 24, SideWidth, 22);
-        return B;
-    };
-    ChBoxSortGroup = Box("ChBoxSortGroup", "Obsah skupin", 0);
-    ChBoxDivGroup = Box("ChBoxDivGroup", "Dělení skupin", 1);
-    ChBoxJoin = Box("ChBoxJoin", "Spojování pline", 2);
-    ChBoxPlineSwap1 = Box("ChBoxPlineSwap1", "Změny směrů", 3);
-    BtnNone = Make<TButton>("BtnNone");
-    BtnNone->Caption = "Žádná hladina";
-    Place(BtnNone, Side, ListTop + 4 * 24 + 8, SideWidth, 28);
+    ChBoxSortGroup = R.Check("ChBoxSortGroup", "Obsah skupin", Side, ListTop, SideWidth);
+    ChBoxDivGroup = R.Check("ChBoxDivGroup", "Dělení skupin", Side, ListTop + 24, SideWidth);
+    ChBoxJoin = R.Check("ChBoxJoin", "Spojování pline", Side, ListTop + 2 * 24, SideWidth);
+    ChBoxPlineSwap1 = R.Check("ChBoxPlineSwap1", "Změny směrů", Side, ListTop + 3 * 24, SideWidth);
+    BtnNone = R.Button("BtnNone", "Žádná hladina", Side, ListTop + 4 * 24 + 8, SideWidth);
     BtnNone->OnClick = [this] {
         for (TCheckBox* B : LayerBox) B->Checked = false;
     };
-    BtnAll = Make<TButton>("BtnAll");
-    BtnAll->Caption = "Všechny hladiny";
-    Place(BtnAll, Side, ListTop + 4 * 24 + 40, SideWidth, 28);
+    BtnAll = R.Button("BtnAll", "Všechny hladiny", Side, ListTop + 4 * 24 + 40, SideWidth);
     BtnAll->OnClick = [this] {
         for (TCheckBox* B : LayerBox) B->Checked = true;
     };
-    MemoHelp = Make<TMemo>("MemoHelp");
+    const int HelpTop = ListTop + 4 * 24 + 76;
+    MemoHelp = R.At<TMemo>("MemoHelp", Side, HelpTop, SideWidth, ListTop + Rows * ItemHeight + 8 - HelpTop);
     MemoHelp->ReadOnly = true;
     MemoHelp->Lines = {"Objekty zaškrtnutých hladin se seřadí tak, aby přejezdy mezi nimi byly co nejkratší."};
-    const int HelpTop = ListTop + 4 * 24 + 76;
-    Place(MemoHelp, Side, HelpTop, SideWidth, ListTop + Rows * ItemHeight + 8 - HelpTop);
-    ProgressBar = Make<TProgressBar>("ProgressBar");
-    Place(ProgressBar, ListLeft, ListTop + Rows * ItemHeight + 16, Width - 2 * ListLeft - 4, 16);
+    ProgressBar = R.At<TProgressBar>("ProgressBar", ListLeft, ListTop + Rows * ItemHeight + 16,
+                                      Width - 2 * ListLeft - 4, 16);
     const int BtnTop = ListTop + Rows * ItemHeight + 42;
-    LabDone = Make<TLabel>("LabDone");
-    LabDone->Caption = "Seřazeno";
+    LabDone = R.Label("LabDone", "Seřazeno", ListLeft + 220, BtnTop + 5, 130, 20);
     LabDone->Visible = false;
-    Place(LabDone, ListLeft + 220, BtnTop + 5, 130, 20);
-    BitBtnStart = Make<TBitBtn>("BitBtnStart");
-    BitBtnStart->Caption = "Start";
-    Place(BitBtnStart, ListLeft, BtnTop, 100, 28);
+    BitBtnStart = R.Captioned<TBitBtn>("BitBtnStart", "Start", ListLeft, BtnTop, 100, 28);
     BitBtnStart->OnClick = [this] { BitBtnStartClick(); };
-    BtnStatistika = Make<TBitBtn>("BtnStatistika");
-    BtnStatistika->Caption = "Statistika";
-    Place(BtnStatistika, ListLeft + 110, BtnTop, 100, 28);
+    BtnStatistika = R.Captioned<TBitBtn>("BtnStatistika", "Statistika", ListLeft + 110, BtnTop, 100, 28);
     BtnStatistika->OnClick = [] {
         WriteLog("Usr:Stats show");
         if (!LengthDialog) CreateLengthDialog();
         LengthDialog->ShowModal();
     };
-    BitBtnExit = Make<TBitBtn>("BitBtnExit");
-    BitBtnExit->Caption = "Konec";
-    Place(BitBtnExit, Width - ListLeft - 104, BtnTop, 100, 28);
-    BitBtnExit->ModalResult = mrOk;
+    BitBtnExit = R.Closer("BitBtnExit", "Konec", mrOk, Width - ListLeft - 104, BtnTop, 100);
     BitBtnExit->Cancel = true;  // Escape ends the dialog as "Konec" does
     BitBtnExit->OnClick = [] { WriteLog("Usr:End"); };
     OnShow = [this] { FormShow(); };

@@ -6,18 +6,13 @@
 #include "core/Global.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
+#include "platform/FormRows.h"
+#include "shell/DialogLog.h"
 #include "shell/UniLang.h"
 
 TChangeTextDialog* ChangeTextDialog = nullptr;
 
 namespace {
-void Place(TControl* C, int L, int T, int W, int H) {
-    C->Left = L;
-    C->Top = T;
-    C->Width = W;
-    C->Height = H;
-}
-
 // A table file: UTF-8 after a byte-order mark, else 8-bit text of the system code page.
 std::vector<std::string> TableLines(std::string Bytes) {
     const bool Utf8 = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
@@ -34,69 +29,39 @@ TChangeTextDialog::TChangeTextDialog() : TForm("ChangeTextDialog") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 420;
     Height = 450;
-    GrBoxReplaced = Make<TGroupBox>("GrBoxReplaced");
-    GrBoxReplaced->Caption = " Co nahradit ";
-    Place(GrBoxReplaced, 8, 8, 396, 60);
-    EditReplaced = Make<TEdit>("EditReplaced", GrBoxReplaced);
-    Place(EditReplaced, 12, 24, 370, 24);
+    const TRows R(*this);
+    GrBoxReplaced = R.Group("GrBoxReplaced", " Co nahradit ", 8, 8, 396, 60);
+    EditReplaced = R.In(GrBoxReplaced).Edit("EditReplaced", "", 12, 24, 370);
 
-    GrBoxReplaceBy = Make<TGroupBox>("GrBoxReplaceBy");
-    GrBoxReplaceBy->Caption = " Čím nahradit ";
-    Place(GrBoxReplaceBy, 8, 76, 396, 310);
-    auto Radio = [this](const char* N, const char* C, int Y, const char* Log) {
-        TRadioButton* R = Make<TRadioButton>(N, GrBoxReplaceBy);
-        R->Caption = C;
-        Place(R, 12, Y, 200, 22);
-        R->OnClick = [Log] { WriteLog(Log); };
-        return R;
-    };
-    RBtnConstText = Radio("RBtnConstText", "Konstantní text", 24, "Usr:Const. text");
-    EditConstText = Make<TEdit>("EditConstText", GrBoxReplaceBy);
-    Place(EditConstText, 32, 48, 350, 24);
-    RBtnNumSeries = Radio("RBtnNumSeries", "Číselná řada", 82, "Usr:Numbers");
+    GrBoxReplaceBy = R.Group("GrBoxReplaceBy", " Čím nahradit ", 8, 76, 396, 310);
+    const TRows By = R.In(GrBoxReplaceBy);
+    RBtnConstText = By.Radio("RBtnConstText", "Konstantní text", 12, 24, 200);
+    RBtnConstText->OnClick = [] { WriteLog("Usr:Const. text"); };
+    EditConstText = By.Edit("EditConstText", "", 32, 48, 350);
+    RBtnNumSeries = By.Radio("RBtnNumSeries", "Číselná řada", 12, 82, 200);
+    RBtnNumSeries->OnClick = [] { WriteLog("Usr:Numbers"); };
     RBtnNumSeries->Checked = true;
-    LabStart = Make<TLabel>("LabStart", GrBoxReplaceBy);
-    LabStart->Caption = "První číslo";
-    Place(LabStart, 32, 110, 90, 18);
-    EditStart = Make<TEdit>("EditStart", GrBoxReplaceBy);
-    EditStart->Text = "1";
-    Place(EditStart, 124, 106, 70, 24);
-    LabInkrement = Make<TLabel>("LabInkrement", GrBoxReplaceBy);
-    LabInkrement->Caption = "Přírůstek";
-    Place(LabInkrement, 212, 110, 80, 18);
-    EditInkrement = Make<TEdit>("EditInkrement", GrBoxReplaceBy);
-    EditInkrement->Text = "1";
-    Place(EditInkrement, 294, 106, 70, 24);
-    RBtnTableRow = Radio("RBtnTableRow", "Řádek z tabulky", 140, "Usr:Row from table");
-    Table = Make<TMemo>("Table", GrBoxReplaceBy);
+    LabStart = By.Label("LabStart", "První číslo", 32, 110, 90);
+    EditStart = By.Edit("EditStart", "1", 124, 106, 70);
+    LabInkrement = By.Label("LabInkrement", "Přírůstek", 212, 110, 80);
+    EditInkrement = By.Edit("EditInkrement", "1", 294, 106, 70);
+    RBtnTableRow = By.Radio("RBtnTableRow", "Řádek z tabulky", 12, 140, 200);
+    RBtnTableRow->OnClick = [] { WriteLog("Usr:Row from table"); };
+    Table = By.At<TMemo>("Table", 32, 164, 230, 134);
     Table->WordWrap = false;
     Table->ScrollBars = true;
-    Place(Table, 32, 164, 230, 134);
-    BtnLoadFile = Make<TButton>("BtnLoadFile", GrBoxReplaceBy);
-    BtnLoadFile->Caption = "Načíst soubor";
-    Place(BtnLoadFile, 272, 164, 112, 28);
+    BtnLoadFile = By.Button("BtnLoadFile", "Načíst soubor", 272, 164, 112);
     BtnLoadFile->OnClick = [this] { BtnLoadFileClick(); };
-    BtnClear = Make<TButton>("BtnClear", GrBoxReplaceBy);
-    BtnClear->Caption = "Vymazat";
-    Place(BtnClear, 272, 200, 112, 28);
+    BtnClear = By.Button("BtnClear", "Vymazat", 272, 200, 112);
     BtnClear->OnClick = [this] {
         WriteLog("Usr:clear");
         Table->Lines.clear();
     };
 
-    BitBtnOK = Make<TBitBtn>("BitBtnOK");
-    BitBtnOK->Caption = "OK";
-    BitBtnOK->ModalResult = mrOk;
-    BitBtnOK->Default = true;
-    Place(BitBtnOK, 8, 398, 100, 28);
+    BitBtnOK = R.Ok("BitBtnOK", "OK", 8, 398, 100);
     BitBtnOK->OnClick = [this] { BitBtnOKClick(); };
-    BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Zrušit";
-    BitBtnCancel->ModalResult = mrCancel;
-    BitBtnCancel->Cancel = true;
-    Place(BitBtnCancel, 118, 398, 100, 28);
-    OnShow = [] { WriteLog("Sys:ChangeTextDg Open"); };
-    OnClose = [](TCloseAction&) { WriteLog("Sys:ChangeTextDg Close"); };
+    BitBtnCancel = R.Cancel("BitBtnCancel", "Zrušit", 118, 398, 100);
+    LogOpenAndClose(*this, "ChangeTextDg");
     LangRegisterForm("ChangeTextDg", this);
 }
 

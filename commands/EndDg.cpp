@@ -1,7 +1,11 @@
 #include "commands/EndDg.h"
 
+#include <utility>
+
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
+#include "platform/FormRows.h"
+#include "shell/DialogLog.h"
 #include "shell/UniLang.h"
 
 TEndDialog* EndDialog = nullptr;
@@ -11,32 +15,17 @@ TEndDialog::TEndDialog() : TForm("EndDialog") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 330;
     Height = 110;
-    LabSaveFile = Make<TLabel>("LabSaveFile");
-    LabSaveFile->Caption = "Uložit soubor ?";
-    LabSaveFile->Left = 16;
-    LabSaveFile->Top = 14;
-    LabSaveFile->Width = 290;
-    LabSaveFile->Height = 20;
-    auto Btn = [this](const char* N, const char* C, int Result, int X, int W) {
-        TBitBtn* B = Make<TBitBtn>(N);
-        B->Caption = C;
-        B->ModalResult = Result;
-        B->Left = X;
-        B->Top = 52;
-        B->Width = W;
-        B->Height = 28;
-        return B;
-    };
-    BitBtnYes = Btn("BitBtnYes", "ANO", mrYes, 12, 80);
-    BitBtnNo = Btn("BitBtnNo", "NE", mrNo, 98, 80);
-    BitBtnReturn = Btn("BitBtnReturn", "Zpět do programu", mrRetry, 184, 134);
+    const TRows R(*this);
+    LabSaveFile = R.Label("LabSaveFile", "Uložit soubor ?", 16, 14, 290, 20);
+    BitBtnYes = R.Closer("BitBtnYes", "ANO", mrYes, 12, 52, 80);
+    BitBtnNo = R.Closer("BitBtnNo", "NE", mrNo, 98, 52, 80);
+    BitBtnReturn = R.Closer("BitBtnReturn", "Zpět do programu", mrRetry, 184, 52, 134);
     BitBtnYes->Default = true;
     BitBtnReturn->Cancel = true;
-    BitBtnYes->OnClick = [] { WriteLog("Usr:Yes"); };
-    BitBtnNo->OnClick = [] { WriteLog("Usr:No"); };
-    BitBtnReturn->OnClick = [] { WriteLog("Usr:return"); };
-    OnShow = [] { WriteLog("Sys:EndDg Open"); };
-    OnClose = [](TCloseAction&) { WriteLog("Sys:EndDg Close"); };
+    const std::pair<TBitBtn*, const char*> Clicks[] = {
+        {BitBtnYes, "Usr:Yes"}, {BitBtnNo, "Usr:No"}, {BitBtnReturn, "Usr:return"}};
+    for (const auto& [B, Line] : Clicks) B->OnClick = [Line = Line] { WriteLog(Line); };
+    LogOpenAndClose(*this, "EndDg");
     LangRegisterForm("EndDg", this);
 }
 

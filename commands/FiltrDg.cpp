@@ -2,61 +2,30 @@
 
 #include "commands/ComFiltr.h"
 #include "core/UniLog.h"
+#include "platform/FormRows.h"
 #include "shell/UniLang.h"
 
 TFiltrDialog* FiltrDialog = nullptr;
-
-namespace {
-void Place(TControl* C, int L, int T, int W, int H) {
-    C->Left = L;
-    C->Top = T;
-    C->Width = W;
-    C->Height = H;
-}
-}  // namespace
 
 TFiltrDialog::TFiltrDialog() : TForm("FiltrDialog") {
     Caption = "Filtrace";
     BorderStyle = TBorderStyle::bsDialog;
     Width = 600;
     Height = 236;
-    ChBoxSmall = Make<TCheckBox>("ChBoxSmall");
-    ChBoxSmall->Caption = "Filtr úseků kratších než";
-    ChBoxSmall->Checked = true;
-    Place(ChBoxSmall, 12, 12, 200, 22);
-    EditSmall = Make<TEdit>("EditSmall");
-    EditSmall->Text = "0,01";
-    Place(EditSmall, 216, 11, 70, 24);
-    LabMm = Make<TLabel>("LabMm");
-    LabMm->Caption = "mm";
-    Place(LabMm, 292, 15, 30, 18);
-    ChBoxDuplicity = Make<TCheckBox>("ChBoxDuplicity");
-    ChBoxDuplicity->Caption = "Smazat duplicitní polyline";
-    ChBoxDuplicity->Checked = true;
-    Place(ChBoxDuplicity, 12, 48, 300, 22);
-    RBtnEqLayer = Make<TRadioButton>("RBtnEqLayer");
-    RBtnEqLayer->Caption = "Jen ve stejné hladině";
-    RBtnEqLayer->Checked = true;
-    Place(RBtnEqLayer, 36, 74, 280, 22);
-    RBtnAnyLayer = Make<TRadioButton>("RBtnAnyLayer");
-    RBtnAnyLayer->Caption = "V jakékoli hladině";
-    Place(RBtnAnyLayer, 36, 98, 280, 22);
-    ChBoxArc = Make<TCheckBox>("ChBoxArc");
-    ChBoxArc->Caption = "Smazat oblouky i s \"loukotěmi\"";
-    Place(ChBoxArc, 12, 134, 300, 22);
-    BitBtnOk = Make<TBitBtn>("BitBtnOk");
-    BitBtnOk->Caption = "OK";
-    BitBtnOk->ModalResult = mrOk;
-    BitBtnOk->Default = true;
-    Place(BitBtnOk, 12, 180, 100, 28);
+    const TRows R(*this);
+    ChBoxSmall = R.Check("ChBoxSmall", "Filtr úseků kratších než", 12, 12, 200);
+    EditSmall = R.Edit("EditSmall", "0,01", 216, 11, 70);
+    LabMm = R.Label("LabMm", "mm", 292, 15, 30);
+    ChBoxDuplicity = R.Check("ChBoxDuplicity", "Smazat duplicitní polyline", 12, 48, 300);
+    RBtnEqLayer = R.Radio("RBtnEqLayer", "Jen ve stejné hladině", 36, 74, 280);
+    RBtnAnyLayer = R.Radio("RBtnAnyLayer", "V jakékoli hladině", 36, 98, 280);
+    ChBoxArc = R.Check("ChBoxArc", "Smazat oblouky i s \"loukotěmi\"", 12, 134, 300);
+    ChBoxSmall->Checked = ChBoxDuplicity->Checked = RBtnEqLayer->Checked = true;
+    BitBtnOk = R.Ok("BitBtnOk", "OK", 12, 180, 100);
     BitBtnOk->OnClick = [this] { BitBtnOkClick(); };
-    BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Storno";
-    BitBtnCancel->ModalResult = mrCancel;
-    BitBtnCancel->Cancel = true;
-    Place(BitBtnCancel, 122, 180, 100, 28);
+    BitBtnCancel = R.Cancel("BitBtnCancel", "Storno", 122, 180, 100);
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
-    MemoHelp = Make<TMemo>("MemoHelp");
+    MemoHelp = R.At<TMemo>("MemoHelp", 336, 12, 244, 196);
     MemoHelp->ReadOnly = true;
     MemoHelp->Lines = {
         "Filtr krátkých úseků: z vybraných polyline se vypustí úseky kratší než zadaná délka "
@@ -66,7 +35,6 @@ TFiltrDialog::TFiltrDialog() : TForm("FiltrDialog") {
         "Oblouky s loukotěmi: smažou se samostatné oblouky a úsečky, které vedou ze středu oblouku na "
         "oblouk.",
     };
-    Place(MemoHelp, 336, 12, 244, 196);
     OnShow = [] { WriteLog("Sys:FilterDg Open"); };
     LangRegisterForm("FiltrDg", this);
 }

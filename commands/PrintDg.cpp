@@ -1,7 +1,9 @@
 #include "commands/PrintDg.h"
 
 #include "core/UniLog.h"
+#include "platform/FormRows.h"
 #include "platform/Printer.h"
+#include "shell/DialogLog.h"
 #include "shell/UniLang.h"
 
 TTiskDialog* TiskDialog = nullptr;
@@ -17,63 +19,29 @@ TTiskDialog::TTiskDialog() : TForm("TiskDialog") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 330;
     Height = 250;
-    LabNote = Make<TLabel>("LabNote");
-    LabNote->Caption = "Vytištěny budou jen viditelné objekty.";
-    LabNote->Left = 8;
-    LabNote->Top = 6;
-    auto Group = [this](const char* N, const char* C, int Y, int H) {
-        TGroupBox* G = Make<TGroupBox>(N);
-        G->Caption = C;
-        G->Left = 8;
-        G->Top = Y;
-        G->Width = 310;
-        G->Height = H;
-        return G;
-    };
-    auto Radio = [this](const char* N, const char* C, TGroupBox* G, int Y) {
-        TRadioButton* B = Make<TRadioButton>(N, G);
-        B->Caption = C;
-        B->Left = 12;
-        B->Top = Y;
-        return B;
-    };
-    GrBoxWhat = Group("GrBoxWhat", " Co tisknout ", 26, 86);
-    RBtnDisplay = Radio("RBtnDisplay", "Vše v okně programu", GrBoxWhat, 18);
-    RBtnObjects = Radio("RBtnObjects", "Všechny objekty", GrBoxWhat, 40);
-    RBtnLimits = Radio("RBtnLimits", "Vše v limitech kresby", GrBoxWhat, 62);
-    GrBoxHow = Group("GrBoxHow", " Jak tisknout ", 118, 64);
-    RBtnScale1 = Radio("RBtnScale1", "1:1", GrBoxHow, 18);
-    RBtnFitToPage = Radio("RBtnFitToPage", "Vyplnit papír", GrBoxHow, 40);
+    const TRows R(*this);
+    LabNote = R.Label("LabNote", "Vytištěny budou jen viditelné objekty.", 8, 6, 0, 0);
+    GrBoxWhat = R.Group("GrBoxWhat", " Co tisknout ", 8, 26, 310, 86);
+    const TRows What = R.In(GrBoxWhat);
+    RBtnDisplay = What.Radio("RBtnDisplay", "Vše v okně programu", 12, 18, 0, 0);
+    RBtnObjects = What.Radio("RBtnObjects", "Všechny objekty", 12, 40, 0, 0);
+    RBtnLimits = What.Radio("RBtnLimits", "Vše v limitech kresby", 12, 62, 0, 0);
+    GrBoxHow = R.Group("GrBoxHow", " Jak tisknout ", 8, 118, 310, 64);
+    const TRows How = R.In(GrBoxHow);
+    RBtnScale1 = How.Radio("RBtnScale1", "1:1", 12, 18, 0, 0);
+    RBtnFitToPage = How.Radio("RBtnFitToPage", "Vyplnit papír", 12, 40, 0, 0);
     RBtnDisplay->Checked = true;
     RBtnFitToPage->Checked = true;
-    auto Btn = [this](const char* N, const char* C, int Result, int X, int W) {
-        TBitBtn* B = Make<TBitBtn>(N);
-        B->Caption = C;
-        B->ModalResult = Result;
-        B->Left = X;
-        B->Top = 190;
-        B->Width = W;
-        B->Height = 28;
-        return B;
-    };
-    BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 8, 80);
-    BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 94, 80);
-    BitBtnOK->Default = true;
-    BitBtnCancel->Cancel = true;
-    BtnSetup = Make<TButton>("BtnSetup");
-    BtnSetup->Caption = "Nastavení tiskárny";
-    BtnSetup->Left = 180;
-    BtnSetup->Top = 190;
-    BtnSetup->Width = 138;
-    BtnSetup->Height = 28;
+    BitBtnOK = R.Ok("BitBtnOK", "OK", 8, 190, 80);
+    BitBtnCancel = R.Cancel("BitBtnCancel", "Zrušit", 94, 190, 80);
+    BtnSetup = R.Button("BtnSetup", "Nastavení tiskárny", 180, 190, 138);
 
     for (TRadioButton* B : {RBtnDisplay, RBtnObjects, RBtnLimits}) B->OnClick = [this] { RBtnDisplayClick(); };
     for (TRadioButton* B : {RBtnScale1, RBtnFitToPage}) B->OnClick = [this] { RBtnScale1Click(); };
     BtnSetup->OnClick = [this] { BtnSetupClick(); };
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
-    OnShow = [] { WriteLog("Sys:PrintDg Open"); };
-    OnClose = [](TCloseAction&) { WriteLog("Sys:PrintDg Close"); };
+    LogOpenAndClose(*this, "PrintDg");
     LangRegisterForm("TiskDg", this);
 }
 

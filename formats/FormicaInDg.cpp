@@ -4,6 +4,8 @@
 
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
+#include "platform/FormRows.h"
+#include "shell/DialogLog.h"
 #include "shell/UniLang.h"
 
 TFormicaInDg* FormicaInDg = nullptr;
@@ -18,64 +20,25 @@ TFormicaInDg::TFormicaInDg() : TForm("FormicaInDg") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 360;
     Height = 380;
-    LabLayer = Make<TLabel>("LabLayer");
-    LabLayer->Caption = "Hladina";
-    LabLayer->Left = 12;
-    LabLayer->Top = 8;
-    LabLayer->Width = 120;
-    LabLayer->Height = 18;
-    CheckListBox = Make<TPanel>("CheckListBox");
-    CheckListBox->Left = 12;
-    CheckListBox->Top = 28;
-    CheckListBox->Width = 2 * ColumnWidth + 8;
-    CheckListBox->Height = Layers / 2 * ItemHeight + 6;
+    const TRows R(*this);
+    LabLayer = R.Label("LabLayer", "Hladina", 12, 8, 120);
+    CheckListBox = R.At<TPanel>("CheckListBox", 12, 28, 2 * ColumnWidth + 8, Layers / 2 * ItemHeight + 6);
+    const TRows List = R.In(CheckListBox);
     for (int i = 0; i < Layers; ++i) {
-        TCheckBox* B = Make<TCheckBox>("LayerItem" + std::to_string(i), CheckListBox);
-        B->Caption = std::to_string(i);
+        TCheckBox* B = List.Check("LayerItem" + std::to_string(i), std::to_string(i), 4 + (i / (Layers / 2)) * ColumnWidth,
+                                  3 + (i % (Layers / 2)) * ItemHeight, ColumnWidth - 4, ItemHeight);
         B->Checked = true;
-        B->Left = 4 + (i / (Layers / 2)) * ColumnWidth;
-        B->Top = 3 + (i % (Layers / 2)) * ItemHeight;
-        B->Width = ColumnWidth - 4;
-        B->Height = ItemHeight;
         LayerItems[size_t(i)] = B;
     }
-    auto Label = [this](const char* N, const char* C, int Y) {
-        TLabel* L = Make<TLabel>(N);
-        L->Caption = C;
-        L->Left = 12;
-        L->Top = Y;
-        L->Width = 336;
-        L->Height = 18;
-        return L;
-    };
     const int below = 28 + Layers / 2 * ItemHeight + 14;
-    ChBoxSingle = Make<TCheckBox>("ChBoxSingle");
-    ChBoxSingle->Caption = "Spoje jako jednoduché čáry";
-    ChBoxSingle->Left = 12;
-    ChBoxSingle->Top = below;
-    ChBoxSingle->Width = 336;
-    ChBoxSingle->Height = 22;
-    LabNote1 = Label("LabNote1", "Hladina 0 se dostane do T24.", below + 28);
-    LabNote2 = Label("LabNote2", "Samostatné díry bez Padu se dostanou do Origu.", below + 48);
-    BitBtnOK = Make<TBitBtn>("BitBtnOK");
-    BitBtnOK->Caption = "OK";
-    BitBtnOK->ModalResult = mrOk;
-    BitBtnOK->Default = true;
+    ChBoxSingle = R.Check("ChBoxSingle", "Spoje jako jednoduché čáry", 12, below, 336);
+    LabNote1 = R.Label("LabNote1", "Hladina 0 se dostane do T24.", 12, below + 28, 336);
+    LabNote2 = R.Label("LabNote2", "Samostatné díry bez Padu se dostanou do Origu.", 12, below + 48, 336);
+    BitBtnOK = R.Ok("BitBtnOK", "OK", 60, below + 80, 100);
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
-    BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Storno";
-    BitBtnCancel->ModalResult = mrCancel;
-    BitBtnCancel->Cancel = true;
+    BitBtnCancel = R.Cancel("BitBtnCancel", "Storno", 200, below + 80, 100);
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
-    for (TBitBtn* B : {BitBtnOK, BitBtnCancel}) {
-        B->Top = below + 80;
-        B->Width = 100;
-        B->Height = 28;
-    }
-    BitBtnOK->Left = 60;
-    BitBtnCancel->Left = 200;
-    OnShow = [] { WriteLog("Sys:FormicaInDg Open"); };
-    OnClose = [](TCloseAction&) { WriteLog("Sys:FormicaInDg Close"); };
+    LogOpenAndClose(*this, "FormicaInDg");
     LangRegisterForm("FormicaInDg", this);
 }
 

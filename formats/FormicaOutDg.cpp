@@ -6,6 +6,7 @@
 #include "core/UniLog.h"
 #include "platform/Controls.h"
 #include "platform/FormRemake.h"
+#include "platform/FormRows.h"
 #include "shell/UniLang.h"
 
 TFormicaOutDg* FormicaOutDg = nullptr;
@@ -18,13 +19,9 @@ std::string Mm3(Extended V) {
     return b;
 }
 
-TStringGrid* Grid(TForm& F, const char* Name, int Cols, int Rows, int X, int Y, int W) {
-    TStringGrid* G = F.Make<TStringGrid>(Name);
+TStringGrid* Grid(const TRows& R, const char* Name, int Cols, int Rows, int X, int Y, int W) {
+    TStringGrid* G = R.At<TStringGrid>(Name, X, Y, W, 18 * Rows + 4);
     G->SetSize(Cols, Rows);
-    G->Left = X;
-    G->Top = Y;
-    G->Width = W;
-    G->Height = 18 * Rows + 4;
     G->DefaultRowHeight = 18;
     G->Editing = true;  // layers and ranges are typed in
     // The first column names a kind with its size ("0  (0.102 mm)"): it gets the room
@@ -42,9 +39,10 @@ TFormicaOutDg::TFormicaOutDg() : TForm("FormicaOutDg") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 760;
     Height = 420;
-    StrGridLayer = Grid(*this, "StrGridLayer", 2, 17, 8, 8, 250);
-    StrGridLineType = Grid(*this, "StrGridLineType", 3, 17, 266, 8, 240);
-    StrGridPadType = Grid(*this, "StrGridPadType", 3, 13, 514, 8, 236);
+    const TRows R(*this);
+    StrGridLayer = Grid(R, "StrGridLayer", 2, 17, 8, 8, 250);
+    StrGridLineType = Grid(R, "StrGridLineType", 3, 17, 266, 8, 240);
+    StrGridPadType = Grid(R, "StrGridPadType", 3, 13, 514, 8, 236);
     StrGridLayer->Cells[0][0] = "Hladina Formicy";
     StrGridLayer->Cells[1][0] = "Hladiny Kestrilonu";
     StrGridLineType->Cells[0][0] = "Line Type";
@@ -53,53 +51,18 @@ TFormicaOutDg::TFormicaOutDg() : TForm("FormicaOutDg") {
         G->Cells[1][0] = "Min.";
         G->Cells[2][0] = "Max.";
     }
-    LabPadLayer = Make<TLabel>("LabPadLayer");
-    LabPadLayer->Caption = "Hladiny pro hledání Padů";
-    LabPadLayer->Left = 514;
-    LabPadLayer->Top = 254;
-    LabPadLayer->Width = 236;
-    LabPadLayer->Height = 18;
-    EditPadLayer = Make<TEdit>("EditPadLayer");
-    EditPadLayer->Left = 514;
-    EditPadLayer->Top = 274;
-    EditPadLayer->Width = 236;
-    EditPadLayer->Height = 22;
-    GroupBoxOut = Make<TGroupBox>("GroupBoxOut");
-    GroupBoxOut->Caption = " Výstup ";
-    GroupBoxOut->Left = 8;
-    GroupBoxOut->Top = 324;
-    GroupBoxOut->Width = 498;
-    GroupBoxOut->Height = 52;
-    RBtnInch = Make<TRadioButton>("RBtnInch", GroupBoxOut);
-    RBtnInch->Caption = "Palcový ( 1krok=0,0254mm )";
+    LabPadLayer = R.Label("LabPadLayer", "Hladiny pro hledání Padů", 514, 254, 236);
+    EditPadLayer = R.Edit("EditPadLayer", "", 514, 274, 236, 22);
+    GroupBoxOut = R.Group("GroupBoxOut", " Výstup ", 8, 324, 498, 52);
+    const TRows Out = R.In(GroupBoxOut);
+    RBtnInch = Out.Radio("RBtnInch", "Palcový ( 1krok=0,0254mm )", 10, 22, 230);
+    RBtnMetric = Out.Radio("RBtnMetric", "Metrický ( 1krok=0,025mm )", 250, 22, 230);
     RBtnInch->Checked = true;
-    RBtnMetric = Make<TRadioButton>("RBtnMetric", GroupBoxOut);
-    RBtnMetric->Caption = "Metrický ( 1krok=0,025mm )";
-    for (TRadioButton* R : {RBtnInch, RBtnMetric}) {
-        R->Top = 22;
-        R->Width = 230;
-        R->Height = 22;
-        R->OnClick = [this] { Aktualizace(); };
-    }
-    RBtnInch->Left = 10;
-    RBtnMetric->Left = 250;
-    BitBtnOK = Make<TBitBtn>("BitBtnOK");
-    BitBtnOK->Caption = "OK";
-    BitBtnOK->ModalResult = mrOk;
-    BitBtnOK->Default = true;
+    for (TRadioButton* B : {RBtnInch, RBtnMetric}) B->OnClick = [this] { Aktualizace(); };
+    BitBtnOK = R.Ok("BitBtnOK", "OK", 530, 340, 100);
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
-    BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Zrušit";
-    BitBtnCancel->ModalResult = mrCancel;
-    BitBtnCancel->Cancel = true;
+    BitBtnCancel = R.Cancel("BitBtnCancel", "Zrušit", 645, 340, 100);
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
-    for (TBitBtn* B : {BitBtnOK, BitBtnCancel}) {
-        B->Top = 340;
-        B->Width = 100;
-        B->Height = 28;
-    }
-    BitBtnOK->Left = 530;
-    BitBtnCancel->Left = 645;
     // Every showing starts from the built-in ranges in the chosen step.
     OnShow = [this] {
         WriteLog("Sys:FormicaOutDg Open");

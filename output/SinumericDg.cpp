@@ -8,6 +8,7 @@
 #include "output/Sinumeric802.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
+#include "platform/FormRows.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
@@ -56,77 +57,43 @@ TSinumericDialog::TSinumericDialog() : TForm("SinumericDialog") {
     BorderStyle = TBorderStyle::bsSizeable;
     Width = 530;
     Height = 700;
-    auto Place = [](TControl* C, int X, int Y, int W, int H) {
-        C->Left = X;
-        C->Top = Y;
-        C->Width = W;
-        C->Height = H;
-    };
-    GrBoxZeroPoint = Make<TGroupBox>("GrBoxZeroPoint");
-    GrBoxZeroPoint->Caption = " Nulový bod ";
-    Place(GrBoxZeroPoint, 8, 8, 160, 96);
+    const TRows R(*this);
+    GrBoxZeroPoint = R.Group("GrBoxZeroPoint", " Nulový bod ", 8, 8, 160, 96);
     const char* zero[] = {"G54", "G55", "G56", "G57"};
     TRadioButton** btn[] = {&RBtnG54, &RBtnG55, &RBtnG56, &RBtnG57};
-    for (int i = 0; i < 4; ++i) {
-        *btn[i] = Make<TRadioButton>(std::string("RBtn") + zero[i], GrBoxZeroPoint);
-        (*btn[i])->Caption = zero[i];
-        Place(*btn[i], 10 + (i / 2) * 70, 26 + (i % 2) * 30, 64, 24);
-    }
+    for (int i = 0; i < 4; ++i)
+        *btn[i] = R.In(GrBoxZeroPoint).Radio(std::string("RBtn") + zero[i], zero[i], 10 + (i / 2) * 70, 26 + (i % 2) * 30, 64, 24);
     RBtnG54->Checked = true;
 
-    GroupBox1 = Make<TGroupBox>("GroupBox1");
-    GroupBox1->Caption = "Číslování bloků";
-    Place(GroupBox1, 176, 8, 160, 96);
-    ChBoxLineCount = Make<TCheckBox>("ChBoxLineCount", GroupBox1);
-    ChBoxLineCount->Caption = "Použít";
-    Place(ChBoxLineCount, 10, 26, 140, 24);
-    LabNumIncrement = Make<TLabel>("LabNumIncrement", GroupBox1);
-    LabNumIncrement->Caption = "Inkrement";
-    Place(LabNumIncrement, 10, 60, 70, 22);
-    EditInkrement = Make<TEdit>("EditInkrement", GroupBox1);
-    EditInkrement->Text = "10";
-    Place(EditInkrement, 84, 56, 66, 28);
+    GroupBox1 = R.Group("GroupBox1", "Číslování bloků", 176, 8, 160, 96);
+    const TRows Numbers = R.In(GroupBox1);
+    ChBoxLineCount = Numbers.Check("ChBoxLineCount", "Použít", 10, 26, 140, 24);
+    LabNumIncrement = Numbers.Label("LabNumIncrement", "Inkrement", 10, 60, 70, 22);
+    EditInkrement = Numbers.Edit("EditInkrement", "10", 84, 56, 66, 28);
 
-    GrBoxProgramStop = Make<TGroupBox>("GrBoxProgramStop");
-    GrBoxProgramStop->Caption = "Program STOP";
-    Place(GrBoxProgramStop, 344, 8, 170, 96);
-    ChBoxProgStop = Make<TCheckBox>("ChBoxProgStop", GrBoxProgramStop);
-    ChBoxProgStop->Caption = "Po každé hladině";
-    Place(ChBoxProgStop, 10, 26, 154, 24);
-    CboxProgramStopMode = Make<TComboBox>("CboxProgramStopMode", GrBoxProgramStop);
+    GrBoxProgramStop = R.Group("GrBoxProgramStop", "Program STOP", 344, 8, 170, 96);
+    const TRows Stop = R.In(GrBoxProgramStop);
+    ChBoxProgStop = Stop.Check("ChBoxProgStop", "Po každé hladině", 10, 26, 154, 24);
+    CboxProgramStopMode = Stop.At<TComboBox>("CboxProgramStopMode", 10, 56, 90, 28);
     CboxProgramStopMode->Items = {"M0", "M1"};
-    Place(CboxProgramStopMode, 10, 56, 90, 28);
 
-    RGroupStopMode = Make<TRadioGroup>("RGroupStopMode");
-    RGroupStopMode->Caption = "Dojetí souřadnic";
+    RGroupStopMode = R.Captioned<TRadioGroup>("RGroupStopMode", "Dojetí souřadnic", 8, 112, 200, 90);
     RGroupStopMode->Items = {"Automaticky", "Přesné (G60)", "Plynulé (G64)"};
     RGroupStopMode->ItemIndex = 0;
     RGroupStopMode->Visible = false;
     RGroupStopMode->NeverShown = true;
     RGroupStopMode->Stacked = true;
-    Place(RGroupStopMode, 8, 112, 200, 90);
 
-    DrawGrid = Make<TStringGrid>("DrawGrid");
-    Place(DrawGrid, 8, 108, 506, Height - 175);
+    DrawGrid = R.At<TStringGrid>("DrawGrid", 8, 108, 506, Height - 175);
     DrawGrid->FixedCols = 0;
     DrawGrid->FixedRows = 1;
     DrawGrid->DefaultRowHeight = 24;
     DrawGrid->ColWidths = {140, 15, 170, 153, 2};
     DrawGrid->SetSize(5, 1);
 
-    BtnSave = Make<TButton>("BtnSave");
-    BtnSave->Caption = "Návodka";
-    Place(BtnSave, 8, Height - 64, 100, 30);
-    BitBtnOK = Make<TBitBtn>("BitBtnOK");
-    BitBtnOK->Caption = "OK";
-    BitBtnOK->ModalResult = mrOk;
-    BitBtnOK->Default = true;
-    Place(BitBtnOK, 300, Height - 64, 100, 30);
-    BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
-    BitBtnCancel->Caption = "Zrušit";
-    BitBtnCancel->ModalResult = mrCancel;
-    BitBtnCancel->Cancel = true;
-    Place(BitBtnCancel, 410, Height - 64, 100, 30);
+    BtnSave = R.Button("BtnSave", "Návodka", 8, Height - 64, 100, 30);
+    BitBtnOK = R.Ok("BitBtnOK", "OK", 300, Height - 64, 100, 30);
+    BitBtnCancel = R.Cancel("BitBtnCancel", "Zrušit", 410, Height - 64, 100, 30);
 
     BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
     BtnSave->OnClick = [this] { BtnSaveClick(); };

@@ -11,6 +11,7 @@
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
+#include "platform/FormRows.h"
 #include "platform/FormRemake.h"
 #include "shell/InputBox.h"
 #include "shell/Main.h"
@@ -124,12 +125,9 @@ TViewDialog::TViewDialog() : TForm("ViewDialog") {
     TabHelp = Make<TTabSheet>("TabSheetHelp", PageControl1);
     TabHelp->Caption = "Help";
 
-    auto Place = [](TControl* C, int L, int T, int W, int H) {
-        C->Left = L, C->Top = T, C->Width = W, C->Height = H;
-    };
+    const TRows R(*this);
     auto Swatch = [&](const std::string& N, TControl* Parent, int L, int T) {
-        TPanel* P = Make<TPanel>(N, Parent);
-        Place(P, L, T, 30, 16);
+        TPanel* P = R.In(Parent).At<TPanel>(N, L, T, 30, 16);
         P->OnMouseDown = [P](TMouseButton, uint8_t, int32_t, int32_t) {
             TColorDialog D;
             if (D.Execute()) P->Color = D.Color;
@@ -138,59 +136,45 @@ TViewDialog::TViewDialog() : TForm("ViewDialog") {
     };
 
     // Page "Hladina": the special rows, the 64 tool rows, the view radios, the buttons.
-    PanelSpecial = Make<TPanel>("PanelSpecial", TabLayers);
-    Place(PanelSpecial, 4, 4, 250, 84);
+    const TRows Layers = R.In(TabLayers);
+    PanelSpecial = Layers.At<TPanel>("PanelSpecial", 4, 4, 250, 84);
+    const TRows Special = R.In(PanelSpecial);
     for (int i = 0; i < 4; ++i) {
         const int L = 65 + i, T = 2 + 20 * i;
         const std::string S = SpecialSuffix[i];
-        RBtn[L] = Make<TRadioButton>("RBtn" + S, PanelSpecial);
-        Place(RBtn[L], 4, T, 80, 18);
+        RBtn[L] = Special.Radio("RBtn" + S, "", 4, T, 80, 18);
         RBtn[L]->OnClick = [this] {
             for (int n = 1; n <= 64; ++n) RBtn[n]->Checked = false;
         };
         ShColor[L] = Swatch("ShColor" + S, PanelSpecial, 90, T + 1);
-        ChBox[L] = Make<TCheckBox>("ChBox" + S, PanelSpecial);
-        Place(ChBox[L], 126, T, 20, 18);
+        ChBox[L] = Special.Check("ChBox" + S, "", 126, T, 20, 18);
     }
     // The 64 rows scroll inside the page.
-    ScrollBox1 = Make<TScrollBox>("ScrollBox1", TabLayers);
-    Place(ScrollBox1, 4, 92, 250, 420);
+    ScrollBox1 = Layers.At<TScrollBox>("ScrollBox1", 4, 92, 250, 420);
+    const TRows Tools = R.In(ScrollBox1);
     for (int n = 1; n <= 64; ++n) {
         const int T = 2 + 20 * (n - 1);
         const std::string S = std::to_string(n);
-        RBtn[n] = Make<TRadioButton>("RBtnT" + S, ScrollBox1);
-        RBtn[n]->Caption = "T" + S;
-        Place(RBtn[n], 4, T, 50, 18);
+        RBtn[n] = Tools.Radio("RBtnT" + S, "T" + S, 4, T, 50, 18);
         RBtn[n]->OnClick = [this] {
             for (int L = 65; L <= 68; ++L) RBtn[L]->Checked = false;
         };
         ShColor[n] = Swatch("ShColorT" + S, ScrollBox1, 58, T + 1);
-        ChBox[n] = Make<TCheckBox>("ChBoxT" + S, ScrollBox1);
-        Place(ChBox[n], 94, T, 20, 18);
-        BtnT[n] = Make<TButton>("BtnT" + S, ScrollBox1);
-        Place(BtnT[n], 118, T, ToolBtnWidth, 18);
+        ChBox[n] = Tools.Check("ChBoxT" + S, "", 94, T, 20, 18);
+        BtnT[n] = Tools.Button("BtnT" + S, "", 118, T, ToolBtnWidth, 18);
         BtnT[n]->OnClick = [this, n] {
             if (ShowToolDialogHook) ShowToolDialogHook(n - 1);
             AktualizaceNastroju();
         };
     }
-    TGroupBox* GrView = Make<TGroupBox>("GroupBoxView", TabLayers);
-    GrView->Caption = "Jak zobrazit";
-    Place(GrView, 262, 4, 190, 94);
-    RBtnZero = Make<TRadioButton>("RBtnZero", GrView);
-    RBtnZero->Caption = "Nulová šířka";
-    Place(RBtnZero, 8, 22, 170, 20);
-    RBtnUp = Make<TRadioButton>("RBtnUp", GrView);
-    RBtnUp->Caption = "Nástroj nahoře";
-    Place(RBtnUp, 8, 44, 170, 20);
-    RBtnDn = Make<TRadioButton>("RBtnDn", GrView);
-    RBtnDn->Caption = "Nástroj dole";
-    Place(RBtnDn, 8, 66, 170, 20);
+    TGroupBox* GrView = Layers.Group("GroupBoxView", "Jak zobrazit", 262, 4, 190, 94);
+    const TRows How = R.In(GrView);
+    RBtnZero = How.Radio("RBtnZero", "Nulová šířka", 8, 22, 170, 20);
+    RBtnUp = How.Radio("RBtnUp", "Nástroj nahoře", 8, 44, 170, 20);
+    RBtnDn = How.Radio("RBtnDn", "Nástroj dole", 8, 66, 170, 20);
     RBtnZero->Checked = true;
     auto Button = [&](const char* N, const char* C, int T, std::function<void()> Click) {
-        TButton* B = Make<TButton>(N, TabLayers);
-        B->Caption = C;
-        Place(B, 262, T, 170, 26);
+        TButton* B = Layers.Button(N, C, 262, T, 170, 26);
         B->OnClick = std::move(Click);
         return B;
     };
@@ -201,38 +185,26 @@ TViewDialog::TViewDialog() : TForm("ViewDialog") {
     BtnDelete = Button("BtnDelete", "Vyjmout hladinu", 234, [this] { BtnDeleteClick(); });
 
     // Page "Směr".
+    const TRows Dir = R.In(TabDir);
     for (int k = 0; k < 5; ++k) {
         ShColorDir[k] = Swatch(DirSwatch[k], TabDir, 10, 12 + 24 * k);
-        ChBoxDir[k] = Make<TCheckBox>(DirBox[k], TabDir);
-        ChBoxDir[k]->Caption = DirCaption[k];
-        Place(ChBoxDir[k], 50, 10 + 24 * k, 200, 20);
+        ChBoxDir[k] = Dir.Check(DirBox[k], DirCaption[k], 50, 10 + 24 * k, 200, 20);
     }
-    ChBoxArrow = Make<TCheckBox>("ChBoxArrow", TabDir);
-    ChBoxArrow->Caption = "Šipky";
-    Place(ChBoxArrow, 50, 10 + 24 * 5 + 8, 200, 20);
+    ChBoxArrow = Dir.Check("ChBoxArrow", "Šipky", 50, 10 + 24 * 5 + 8, 200, 20);
 
     // Page "Pořadí".
-    TLabel* Note = Make<TLabel>("LabelSortNote", TabSort);
-    Note->Caption = "Zobrazena je jen aktivní hladina !";
-    Place(Note, 10, 8, 300, 18);
+    const TRows Sort = R.In(TabSort);
+    Sort.Label("LabelSortNote", "Zobrazena je jen aktivní hladina !", 10, 8, 300);
     const char* SortNames[5] = {"ShColorPoint", "ShColorPline", "ShColorText", "ShColorGroup", "ShColorSpace"};
     const char* SortCaps[5] = {"Body", "Polyline", "Texty", "Skupiny", "3D Polyline"};
     TPanel** SortSw[5] = {&ShColorPoint, &ShColorPline, &ShColorText, &ShColorGroup, &ShColorSpace};
     for (int k = 0; k < 5; ++k) {
         *SortSw[k] = Swatch(SortNames[k], TabSort, 10, 36 + 24 * k);
-        TLabel* L = Make<TLabel>(std::string("Lab") + SortNames[k], TabSort);
-        L->Caption = SortCaps[k];
-        Place(L, 50, 36 + 24 * k, 200, 18);
+        Sort.Label(std::string("Lab") + SortNames[k], SortCaps[k], 50, 36 + 24 * k, 200);
     }
-    auto SortBox = [&](const char* N, const char* C, int T) {
-        TCheckBox* B = Make<TCheckBox>(N, TabSort);
-        B->Caption = C;
-        Place(B, 10, T, 260, 20);
-        return B;
-    };
-    ChBoxSortCross = SortBox("ChBoxSortCross", "Přejezdy mezi objekty", 170);
-    ChBoxSortArrow = SortBox("ChBoxSortArrow", "Šipky (směry)", 194);
-    ChBoxNum = SortBox("ChBoxNum", "Číselné popisky objektů", 218);
+    ChBoxSortCross = Sort.Check("ChBoxSortCross", "Přejezdy mezi objekty", 10, 170, 260, 20);
+    ChBoxSortArrow = Sort.Check("ChBoxSortArrow", "Šipky (směry)", 10, 194, 260, 20);
+    ChBoxNum = Sort.Check("ChBoxNum", "Číselné popisky objektů", 10, 218, 260, 20);
     ChBoxArrow->OnClick = [this] { ChBoxSortArrow->Checked = ChBoxArrow->Checked; };
     ChBoxSortArrow->OnClick = [this] { ChBoxArrow->Checked = ChBoxSortArrow->Checked; };
 
@@ -257,17 +229,9 @@ TViewDialog::TViewDialog() : TForm("ViewDialog") {
     TPanel* Bottom = Make<TPanel>("PanelButtons");
     Bottom->Align = TAlign::alBottom;
     Bottom->Height = 36;
-    BitBtnOK = Make<TBitBtn>("BitBtnOK", Bottom);
-    BitBtnOK->Caption = "OK";
-    BitBtnOK->ModalResult = mrOk;
-    BitBtnOK->Default = true;
-    Place(BitBtnOK, 250, 4, 90, 28);
+    BitBtnOK = R.In(Bottom).Ok("BitBtnOK", "OK", 250, 4, 90);
     BitBtnOK->OnClick = [this] { BitBtnOKClick(); };
-    BitBtnCancel = Make<TBitBtn>("BitBtnCancel", Bottom);
-    BitBtnCancel->Caption = "Zrušit";
-    BitBtnCancel->ModalResult = mrCancel;
-    BitBtnCancel->Cancel = true;
-    Place(BitBtnCancel, 350, 4, 90, 28);
+    BitBtnCancel = R.In(Bottom).Cancel("BitBtnCancel", "Zrušit", 350, 4, 90);
     BitBtnCancel->OnClick = [this] { BitBtnCancelClick(); };
 
     OnShow = [this] { FormShowHandler(); };
