@@ -60,7 +60,11 @@ private:
         Line("! Vymena nastroje, Pozn: " + Trim(ProgramText(T.Poznamka, "!")) + " !");
         Line("Tool " + std::to_string(McrToolNumber(T.JmNastroje)) + ", 0, 0, 0; ! " + ProgramText(T.JmNastroje, "!") +
              " !");
-        return ClampOutlinesOrFail();
+        if (!ClampOutlinesOrFail()) return false;
+        // Every move carries all three axes: the tool rises above where it was left
+        // (the origin it was touched off at, at the start) before it moves across.
+        Move(true, R.LastPos.x, R.LastPos.y, Par().PrejezdNadMat);
+        return true;
     }
     void LayerEnd() override {
         if (!R.SpindleOn) return;

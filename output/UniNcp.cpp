@@ -57,7 +57,11 @@ private:
     // Every layer gets its own tool block, named by the layer number.
     bool LayerStart() override {
         Line("GETTOOL " + std::to_string(R.CurLayer) + " ;" + ProgramText(R.Tool().JmNastroje));
-        return ClampOutlinesOrFail();
+        if (!ClampOutlinesOrFail()) return false;
+        // Wherever the tool stands (touched off at Z0, or where the tool change left
+        // it), it rises before its first move across the stock.
+        Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat));
+        return true;
     }
     void LayerEnd() override {
         if (!R.SpindleOn) return;

@@ -23,6 +23,8 @@ struct TMachineRun {
     std::vector<TMachineMove> Moves;
     std::vector<int> ToolChanges;
     std::vector<double> Feeds;  // every feed rate set (the program end sets 0)
+    std::vector<size_t> Pauses; // program stops: the number of moves made before each
+    std::vector<std::string> PauseNotes;  // the comment of each stop's line
 };
 
 // Runs the program file through rs274 with a tool table of tools 1..999.
