@@ -111,6 +111,9 @@ private:
         const std::string a1 = FormatMcrNumber(ArcStartAngle(From, E, Alfa) * RadToDeg);
         const std::string a2 = FormatMcrNumber(ArcEndAngle(From, E, Alfa) * RadToDeg);
         if (a1 == a2 && !Always) return;
+        // An arc that ends where it starts, to the written 0.001 mm, would run as a full
+        // circle from one angle round to the same place: its tiny chord is no cut.
+        if (FormatMcrNumber(From.x) == FormatMcrNumber(E.x) && FormatMcrNumber(From.y) == FormatMcrNumber(E.y)) return;
         Line("Circle " + FormatMcrNumber(2 * Rad) + ", 0, 0, " + (Alfa > 0 ? " 0" : " -360") + ", " + a1 + ", " + a2 +
              ", 0, 0, 2, 1, 0;");
     }

@@ -112,6 +112,11 @@ private:
             Line(Text);
             return;
         }
+        // An arc that ends where it starts, to the written micrometre, is read by the
+        // control as a full circle: its tiny chord is no cut, and nothing is written.
+        if (RoundHalfEven(From.x * 1000) == RoundHalfEven(E.x * 1000) &&
+            RoundHalfEven(From.y * 1000) == RoundHalfEven(E.y * 1000))
+            return;
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);

@@ -87,6 +87,7 @@ struct TGrbl {
                 if (!MCodes.count(code)) return Error(Raw, "unsupported command M" + std::to_string(x.V));
                 if (code == 3 || code == 4) Spindle = true;
                 else if (code == 5) Spindle = false;
+                if (code == 3 || code == 4 || code == 5) Run.SpindleAtEnd = Spindle;
                 else if (code == 0 || code == 1) stop = true;
                 else if (code == 2 || code == 30) end = true;
                 continue;
