@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "NcJob.h"
+#include "core/Builder.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
@@ -284,6 +285,33 @@ TEST_F(NcDialectTest, SelectedOnlyRuns) {
     EXPECT_EQ(Count(e, "PA40,40;"), 1u);
     EXPECT_EQ(Count(e, "PA80,80;") + Count(e, "PA120,120;"), 0u);
     EXPECT_EQ(Count(e, "!LB T2=???;"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// An arc segment whose end lies within a micrometre of its start (left by an offset)
+// is no cut: a control would run "CWABS" or "Circle" from a point back to itself as a
+// full circle through the part. The path around it is written unchanged.
+TEST_F(NcDialectTest, ArcEndingWhereItStartsIsNotWrittenAsACircle) {
+    StartObj(Osy{0, 0});
+    ASSERT_TRUE(AddSeg(Osy{10, 0}, 0, 0));
+    ASSERT_TRUE(AddSeg(Osy{10 + 2e-6L, 0}, -2e-6L, 0));  // radius 1
+    ASSERT_TRUE(AddSeg(Osy{10, 5}, 0, 0));
+    MakeObj(1, DS(), DE());
+    const struct {
+        TSaveFn Save;
+        const char* Arc;
+        const char* LastCut;
+    } Cases[] = {{SaveNcp, "CWABS", "MOVEABS X10000 Y5000"}, {SaveMcr, "Circle", "Axyz 0, 10, 5, -1.5, 0, 0;"}};
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Arc);
+        const TLines l = Write(c.Save);
+        ASSERT_GT(l.size(), 3u);
+        for (const std::string& s : l) EXPECT_EQ(s.find(c.Arc), std::string::npos) << s;
+        EXPECT_EQ(Count(l, c.LastCut), 1u);
+    }
 }
 
 }  // namespace
