@@ -109,7 +109,7 @@ bool ToolChange(TNcRun& R) {
     // tool: the outlines are made whatever the style.
     if (!NcClampOutlines(R, La)) {
         if (c.StylVymeny != 3) WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(La) + ")");
-        ShowMessage(Msg[39]);
+        ShowMessage(NcToolFault(La));
         return false;
     }
     const std::string tword = c.VymenaNastroje + std::to_string(NcToolNumber(T, La));
@@ -363,6 +363,7 @@ bool WriteNc(const std::string& FileName, bool All) {
     bool written = false;
     if (!ok) {
         DeleteTempFile();
+        NcDropStaleTarget(FileName);
         WriteLog("Sys:Save NC End");
     } else if (R.WriteFailed) {
         DeleteTempFile();

@@ -3,6 +3,7 @@
 // runs that end without touching the target.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "NcJob.h"
@@ -239,10 +240,11 @@ TEST_F(NcDialectTest, RapidsOverClamps) {
     EXPECT_TRUE(R.Done());
 }
 
-// A run that cannot finish leaves the target as it was and logs why: a tool whose
-// first pass row is empty has no pass; one without any pass has no cutting distance
-// for the clamp outlines (GravoGraph builds none).
-TEST_F(NcDialectTest, FailedRunsKeepTheTarget) {
+// A run that cannot finish writes nothing, logs why and tells the user which layer and
+// tool: a tool whose first pass row is empty has no pass; one without any pass has no
+// cutting distance for the clamp outlines (GravoGraph builds none). An older program
+// of the target's name is removed, so that it cannot be run for this job's.
+TEST_F(NcDialectTest, FailedRunsLeaveNoOlderProgram) {
     const struct {
         TSaveFn Save;
         const char* End;
@@ -259,13 +261,17 @@ TEST_F(NcDialectTest, FailedRunsKeepTheTarget) {
             ResetLog();
             TScriptResponder R;
             const bool clampFailure = W.Clamps && !anyPass;
-            if (clampFailure) R.ExpectMessage(mrOk, Msg[39]);
+            if (clampFailure)
+                R.ExpectMessage(mrOk, Msg[39] + ": vrstva 1, nástroj \"N3 fréza\" nemá žádný průchod");
+            else
+                R.ExpectMessage(mrOk, "Vrstva 1: nástroj nemá žádný průchod, program nebyl zapsán");
+            R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.out") + " byl odstraněn");
             EXPECT_TRUE(Write(W.Save).empty());
             EXPECT_TRUE(R.Done());
             EXPECT_TRUE(TCmdHarness::LogHas(clampFailure ? "Err:Wrong def. of tool or clamp (La:1)"
                                                          : "Err:No pass in layer (La:1)"));
             EXPECT_TRUE(TCmdHarness::LogHas(W.End));
-            EXPECT_EQ(ReadFile(InDir("job.out")), "old");
+            EXPECT_FALSE(TextFileExists(InDir("job.out")));
             EXPECT_FALSE(TextFileExists(InDir("TEMP.$$$")));
         }
 }
@@ -311,6 +317,31 @@ TEST_F(NcDialectTest, ArcEndingWhereItStartsIsNotWrittenAsACircle) {
         ASSERT_GT(l.size(), 3u);
         for (const std::string& s : l) EXPECT_EQ(s.find(c.Arc), std::string::npos) << s;
         EXPECT_EQ(Count(l, c.LastCut), 1u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// GravoGraph's arc angle: a whole number of degrees, reached from radians with noise
+// in the last bits, is written as that number; other angles as they are.
+TEST_F(NcDialectTest, GravoGraphArcAnglesCarryNoNoise) {
+    const struct {
+        Extended Alfa;
+        const char* Angle;
+    } Cases[] = {{HalfPi * (1 + 1e-18L), ",90.0"}, {-HalfPi * (1 - 2e-18L), ",-90.0"}, {-2 * HalfPi, ",-180.0"},
+                 {HalfPi * 45.5L / 90, ",45.5"}};
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Angle);
+        FreeObjList(DS(), DE());
+        StartObj(Osy{10, 0});
+        ASSERT_TRUE(AddSeg(Osy{10 * std::cos(c.Alfa), 10 * std::sin(c.Alfa)}, c.Alfa, 0));
+        MakeObj(1, DS(), DE());
+        const TLines l = Write(SaveExp);
+        const auto arc = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("AA", 0) == 0; });
+        ASSERT_NE(arc, l.end());
+        EXPECT_EQ(arc->substr(arc->rfind(',')), c.Angle);
     }
 }
 
