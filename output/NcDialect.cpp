@@ -77,7 +77,9 @@ bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
         ShowMessage(Msg[25]);
         return false;
     }
-    return CommitTempFile(FileName, Texts.DiskFull, Texts.CopyFail, Texts.End);
+    const bool written = CommitTempFile(FileName, Texts.DiskFull, Texts.CopyFail, Texts.End);
+    if (!R.Errors.empty()) ShowNcErrors(R.Errors, "Seznam chyb");
+    return written;
 }
 
 bool TNcDialect::ExportLayer() {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "NcJob.h"
+#include "cam/ErrorDg.h"
 #include "core/Builder.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -342,6 +343,45 @@ TEST_F(NcDialectTest, GravoGraphArcAnglesCarryNoNoise) {
         const auto arc = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("AA", 0) == 0; });
         ASSERT_NE(arc, l.end());
         EXPECT_EQ(arc->substr(arc->rfind(',')), c.Angle);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The Datron tool number: an "N" number of the name, else the number of the tool
+// dialog, else the layer's; the message list says which number a layer got when the
+// name gave none.
+TEST_F(NcDialectTest, DatronToolNumberComesFromTheNameOrTheToolDialog) {
+    EnPoint.Add(Osy{1, 1}, 1, DS(), DE());
+    const struct {
+        const char* Name;
+        int Tnum;
+        const char* Tool;
+        const char* Said;  // nullptr: no message list
+    } Cases[] = {
+        {"N3 fréza", 5, "Tool 3, 0, 0, 0; ! N3 fr\xe9za !", nullptr},
+        {"Fréza 3mm", 3, "Tool 3, 0, 0, 0; ! Fr\xe9za 3mm !",
+         "Vrstva 1: jméno nástroje nezačíná N a číslem, v programu je Tool 3 (číslo z dialogu nástroje)"},
+        {"Fréza", 0, "Tool 1, 0, 0, 0; ! Fr\xe9za !",
+         "Vrstva 1: jméno nástroje nezačíná N a číslem, v programu je Tool 1 (číslo vrstvy)"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        Glob.Tool[1].JmNastroje = c.Name;
+        Glob.Tool[1].Tnum = c.Tnum;
+        TScriptResponder R;
+        std::vector<std::string> said;
+        if (c.Said)
+            R.ExpectModal("ErrorDialog", [&](TForm&) {
+                said = ErrorDialog->ErrorList->Lines;
+                return mrOk;
+            });
+        const TLines l = Write(SaveMcr);
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(Count(l, c.Tool), 1u);
+        if (c.Said) EXPECT_EQ(said, std::vector<std::string>{c.Said});
     }
 }
 
