@@ -258,6 +258,14 @@ const std::vector<TRow>& Rows() {
              t.ContourOn("RBtnInside", "0", T::Leads("1"));
          },
          Walls(true, 0, Ball4, 1.5)},
+        {"BallNosePocketAroundAnIsland",
+         [](T& t) {
+             T::Tool(1, Ball4, {0.5, 1});
+             T::Rect({0, 0}, {24, 16});
+             T::Rect({9, 6}, {14, 10});
+             t.PocketOf("RBtnMeandr", "1");
+         },
+         Area({{1, Ball4}}, 1)},
         {"WindowWithVBitAnd3DCorners",
          [](T& t) {
              T::Tool(1, Vee, {1});
