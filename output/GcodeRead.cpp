@@ -230,6 +230,12 @@ void TReader::Line(std::string_view Raw) {
     const bool hasI = NcWordValue('I', copy, I), hasJ = NcWordValue('J', copy, J);
     I *= Scale;
     J *= Scale;
+    // A number near the top of the range leaves it once scaled or added: no point.
+    if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z) || !std::isfinite(I) || !std::isfinite(J)) {
+        if (!ListFull()) Report("Err:number out of range (" + line + ")", "Číslo mimo rozsah: " + line);
+        ++Refused;
+        return;
+    }
     const Osy S{Cur.x, Cur.y}, E{P.x, P.y};
     const bool arc = Mode == 2 || Mode == 3;
     Osy C = S;

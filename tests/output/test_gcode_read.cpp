@@ -220,6 +220,13 @@ TEST_F(GcodeReadTest, InchesAreReadAsInches) {
         EXPECT_NEAR(double(e.y), double(c.End.y), 1e-9);
         EXPECT_NEAR(double(Dist(AsPline(p)->S, PlineSegs(p)[0].E)), double(c.Len), 1e-9);
     }
+    // A number the inches take beyond the range is no point: its line is listed.
+    const std::string huge = "G1 X" + std::string(4931, '9') + " Y0";
+    const auto v = Read("G20\nG0 X0 Y0\nG1 X1 Y0\n" + huge + "\nG1 X1 Y1");
+    ASSERT_EQ(v.size(), 1u);
+    ASSERT_EQ(PlineSegCount(v[0]), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(std::isfinite(PlineSegs(v[0])[i].E.x));
+    EXPECT_EQ(Errors, (std::vector<std::string>{"Číslo mimo rozsah: " + huge}));
 }
 
 }  // namespace
