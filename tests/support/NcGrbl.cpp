@@ -1,5 +1,6 @@
 #include "support/NcGrbl.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <set>
