@@ -54,6 +54,9 @@ void NcSpiralPlunge(TNcRun& R, bool MoveOut, bool MoveBack, const Osy& P, Extend
 
 // Shows the run's error list (once per run, after the file was written).
 void ShowNcErrors(const std::vector<std::string>& Lines, const std::string& Caption);
+// Utf8 in 7-bit bytes: letters with diacritics as their base letters, other characters
+// beyond ASCII as "?".
+std::string NcAsciiText(const std::string& Utf8);
 // What the user is told when layer La's tool cannot be used: the layer, the tool's
 // name and what is wrong with it, and that no program was written.
 std::string NcToolFault(int La);

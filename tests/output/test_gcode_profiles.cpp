@@ -15,6 +15,7 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "output/GcodeProfiles.h"
+#include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
@@ -185,7 +186,9 @@ TEST_F(GcodeProfileTest, GrblProfileStopsForTheOperatorAtEveryToolChange) {
     std::filesystem::copy_file(InDir(GrblCfgName), InDir("Gcode.cfg"), std::filesystem::copy_options::overwrite_existing);
     for (int La : {1, 2}) Glob.Tool[La].Chlaz = Proud;
     TTool& T2 = Glob.Tool[2];
-    T2.JmNastroje = "Rytec (V) 60";
+    // Brackets and letters beyond ASCII in the tool's and the job's names.
+    T2.JmNastroje = "Rytec řez (V) 60";
+    Glob.JmSouboru = "Šperk.ydf";
     T2.SpodniPrumer = 0.2L;
     T2.HorniPrumer = 3;
     TScriptResponder R;
@@ -198,7 +201,7 @@ TEST_F(GcodeProfileTest, GrblProfileStopsForTheOperatorAtEveryToolChange) {
     ASSERT_TRUE(run.Ok) << run.Messages;
     EXPECT_TRUE(SafetyViolations(run, 5, 1).empty());
     ASSERT_EQ(run.Pauses.size(), 1u);
-    EXPECT_EQ(run.PauseNotes[0], "Vymena nastroje T2 Rytec  V  60 D3.000");
+    EXPECT_EQ(run.PauseNotes[0], "Vymena nastroje T2 Rytec rez  V  60 D3.000");
     const size_t at = run.Pauses[0];
     ASSERT_GT(at, 0u);
     ASSERT_LT(at, run.Moves.size());
@@ -234,6 +237,19 @@ TEST_F(GcodeProfileTest, GrblProfileStopsForTheOperatorAtEveryToolChange) {
     const TMachineRun unsafe = ReadGrblProgram(without);
     EXPECT_TRUE(unsafe.Pauses.empty());
     EXPECT_NE(CutDepthsByTool(unsafe), CutDepthsByTool(run));
+}
+
+// Texts for 7-bit controls: base letters for letters with diacritics, "?" for other
+// characters and for bytes that are no UTF-8.
+TEST(NcAsciiTextTest, KeepsTextsToSevenBits) {
+    const std::pair<std::string, std::string> Cases[] = {
+        {"Šperk řez ÁÉÍÓÚÝ žluťoučký kůň", "Sperk rez AEIOUY zlutoucky kun"},
+        {"T12 fréza", "T12 freza"},
+        {"€ 5 mm", "? 5 mm"},
+        {"\xA1x\xC5", "?x?"},
+        {"ab\xE2\x82", "ab??"},
+    };
+    for (const auto& [in, out] : Cases) EXPECT_EQ(NcAsciiText(in), out);
 }
 
 // The laid-out profiles read back to the records they were written from.

@@ -26,6 +26,9 @@ struct TGrbl {
     void Error(const std::string& Line, const std::string& Why) { Run.Messages += Why + ": " + Line + "\n"; }
 
     void Block(const std::string& Raw) {
+        // The control takes a byte above 127 as a real-time command wherever it stands.
+        for (char c : Raw)
+            if (static_cast<unsigned char>(c) > 127) return Error(Raw, "a byte above 127, a real-time command");
         // Comments: "(" to ")", ";" to the line end. Blanks are ignored; letters are
         // read in either case.
         std::string s, note;

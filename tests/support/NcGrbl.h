@@ -11,6 +11,7 @@
 
 // Moves in millimetres, feeds in mm/min. The tool in the spindle is 1 at the start and
 // counts up at every stop (ToolChanges holds those counts). Errors are named in
-// Messages: an unsupported word or code, a feed move with the spindle off, a feed move
+// Messages: a byte above 127 (a real-time command to the control, even in a comment),
+// an unsupported word or code, a feed move with the spindle off, a feed move
 // without a feed rate, anything after the program end, no program end.
 TMachineRun ReadGrblProgram(const std::string& Text);
