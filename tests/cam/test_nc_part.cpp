@@ -556,7 +556,8 @@ TEST_P(NcPartCheck, EveryControlKeepsToThePart) {
     for (const auto& [La, Shape] : Job.Tools) Glob.Tool[La].Dnum = 1;  // Sinumerik calls T<n>D1
     // The tools are numbered by their layers, and each layer's tool is a tool change.
     for (const auto& [La, Shape] : Job.Tools)
-        for (int p = 1; p <= NcPassCount(Glob.Tool[La]); ++p) Rules.Passes[La].push_back(double(Glob.Tool[La].Pruchod[p].Hloubka));
+        for (int p = 1; p <= NcPassCount(Glob.Tool[La]); ++p)
+            Rules.Passes[La].push_back(double(Glob.Tool[La].Pruchod[p].Hloubka));
     for (const TNcControlInfo& C : NcControls()) {
         SCOPED_TRACE(C.Name);
         std::vector<std::string> Said;
@@ -608,7 +609,8 @@ TEST_F(NcPartTest, ControlCheckCatchesAShiftAMissingLiftAndAMissingStop) {
         EXPECT_FALSE(CheckAgainstPart(ShiftedRun(Run, 0.005 + C.Step, 0), J).Faults.empty());
         const auto d = Drop.find(C.Control);
         if (d == Drop.end()) continue;
-        const std::string file = C.Control == TNcControl::Comagrav ? Dir() + "/job_T1.cnc" : Dir() + "/job" + C.Extension;
+        const std::string file =
+            C.Control == TNcControl::Comagrav ? Dir() + "/job_T1.cnc" : Dir() + "/job" + C.Extension;
         std::string text = ReadFile(file);
         const size_t at = text.find("\n" + d->second);
         ASSERT_NE(at, std::string::npos);

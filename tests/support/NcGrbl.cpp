@@ -169,7 +169,8 @@ TMachineRun ReadGrblProgram(const std::string& Text) {
         G.Block(l);
         if (G.Run.Pauses.size() > stops) {
             const size_t o = l.find('('), c = l.rfind(')');
-            if (o != std::string::npos && c != std::string::npos && c > o) G.Run.PauseNotes.back() = l.substr(o + 1, c - o - 1);
+            if (o != std::string::npos && c != std::string::npos && c > o)
+                G.Run.PauseNotes.back() = l.substr(o + 1, c - o - 1);
         }
         a = b + 1;
     }
