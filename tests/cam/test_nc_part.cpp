@@ -2,7 +2,8 @@
 // dialogs), exported to G-code, run through the standard interpreter and judged against
 // the drawn part with GEOS: no tool disc enters the part, pockets and surfaces are cut
 // wherever the tool reaches, contours touch every wall they can reach, every plunge
-// stays in what is cut away, and the deepest Z is the deepest pass.
+// stays in what is cut away, and the deepest Z is the deepest pass. The same jobs are
+// exported to every other control and read back by that control's reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
