@@ -63,6 +63,17 @@ bool ReadAngle(const TEdit* E, Extended& A, const std::string& LogStem) {
     return true;
 }
 
+// A ball-nose tool: no flat bottom (its tip is a point), a ball radius.
+bool BallNose(int La) { return Glob.Tool[La].SpodniPrumer <= CoordTol && Glob.Tool[La].Radius > CoordTol; }
+
+// The diameter the fill's step is taken from: the bottom diameter; a ball-nose tool
+// cuts as wide as its ball is at the depth (Dist, the distance ToolDistLa gives), never
+// wider than the ball.
+Extended StepDiameter(int La, Extended Dist) {
+    if (!BallNose(La)) return Glob.Tool[La].SpodniPrumer;
+    return std::min(2 * Dist, 2 * Glob.Tool[La].Radius);
+}
+
 void ReadValues(TFillDialog& Dg, TPocket& P) {
     Field(Dg.EditDepth, P.Depth, false, "Err:Wrong depth (", 108);
     Field(Dg.EditAllError, P.AllError, true, "Err:Wrong widen (", 72);
@@ -75,9 +86,10 @@ void ReadValues(TFillDialog& Dg, TPocket& P) {
     if (ToolLayer(P.La1)) {
         P.D1 = Glob.Tool[P.La1].SpodniPrumer;
         P.R1 = P.D1 > 0 ? P.D1 / 2 : 0;
-        P.Step1 = 0.75L * P.D1;
+        P.Step1 = 0.75L * StepDiameter(P.La1, P.Dist1);
     }
-    if (Field(Dg.EditPresahSrafMm, P.Overlap1, true, "Err:Wrong fill overhang (", 74)) P.Step1 = P.D1 - P.Overlap1;
+    if (Field(Dg.EditPresahSrafMm, P.Overlap1, true, "Err:Wrong fill overhang (", 74))
+        P.Step1 = (ToolLayer(P.La1) ? StepDiameter(P.La1, P.Dist1) : P.D1) - P.Overlap1;
     if (!(P.Step1 >= 0.01L)) Fail("Err:Wrong overhang, too big", 75);
     // A negative overlap spaces the paths wider than the tool: strips stay uncut.
     else if (P.Overlap1 < 0) Fail("Err:Wrong fill overhang (" + Dg.EditPresahSrafMm->Text + ")", 74);
@@ -96,14 +108,16 @@ void ReadValues(TFillDialog& Dg, TPocket& P) {
             P.R2 = P.D2 / 2;
             P.Step2 = 0.75L * P.D2;
         }
+        Extended D2Step = P.D2;
         if (P.La1 == P.La2) Fail("Err:", 76);
         if (La2Ok && !ToolDistLa(P.La2, P.Dist2, -1, false)) Fail("Err:Wrong tool or depth of cut", 40);
+        if (La2Ok) D2Step = StepDiameter(P.La2, P.Dist2);
         if (La2Ok && La1Ok && !(P.Dist2 < P.Dist1)) Fail("Err:Rest tool must be smaller then main tool", 77);
         ReadAngle(Dg.EditSmUhelSraf, P.Angle2, "Err:Wrong fill angle (");
         if (!StrToExtCalc(Dg.EditSmPresahSraf->Text, P.Overlap2, true))
             Fail("Err:Wrong widen of rest tool", 74);
         else
-            P.Step2 = P.D2 - P.Overlap2;
+            P.Step2 = D2Step - P.Overlap2;
         // A negative overlap leaves strips between the rest tool's passes as well.
         if (!(P.Step2 >= CoordTol) || P.Overlap2 < 0) Fail("Err:Wrong overhang of rest tool", 75);
         if (!StrToExtCalc(Dg.EditSmPridSraf->Text, P.Prid2, true)) Fail("Err:Wrong overhang of rest tool", 41);
@@ -127,6 +141,21 @@ bool DistsAtDepth(TPocket& P) {
         }
         if (!(P.Dist2 < P.Dist1)) {
             Fail("Err:Rest tool must be smaller then main tool", 77);
+            return false;
+        }
+    }
+    // A ball cuts narrower or wider at the depth now in the pass tables.
+    if (BallNose(P.La1)) {
+        P.Step1 = StepDiameter(P.La1, P.Dist1) - P.Overlap1;
+        if (!(P.Step1 >= 0.01L)) {
+            Fail("Err:Wrong overhang, too big", 75);
+            return false;
+        }
+    }
+    if (P.Strategy == 2 && BallNose(P.La2)) {
+        P.Step2 = StepDiameter(P.La2, P.Dist2) - P.Overlap2;
+        if (!(P.Step2 >= CoordTol)) {
+            Fail("Err:Wrong overhang of rest tool", 75);
             return false;
         }
     }

@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr Extended ChordDeviation = 0.01L;
+// A chord with its ends on the arc lies inside the arc by its sagitta: on a convex arc
+// toward the part. The sagitta and the rounding of the ends to 0.001 mm (at most
+// 0.0007 mm off) keep the tool less than 0.001 mm in the part.
+constexpr Extended ChordDeviation = 0.00025L;
 constexpr long MaxChords = 1000000;
 
 std::string Coord(Extended V) { return FormatNcNumber(3, V); }
@@ -42,6 +45,9 @@ bool ExportLayer(TCncRun& R) {
     toolLine += std::to_string(R.CurLayer);
     toolLine += "M6";
     CncWriteLine(R, toolLine);
+    // The tool rises from wherever the change left it before its first move across.
+    R.PendingG = "G0";
+    CncMoveZ(R, Glob.SpolParObr.PrejezdNadMat);
     if (T.Obrob == CelyPruchod) {
         R.CurDepth = -T.HloubkaRychloposuvem;
         R.PassCount = NcPassCount(T);

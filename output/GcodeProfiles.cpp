@@ -30,8 +30,13 @@ TGcodeConfig LinuxCncProfile() {
 
 TGcodeConfig GrblProfile() {
     TGcodeConfig c = LinuxCncProfile();
+    // No tool change GRBL accepts (it rejects M6 and G43): at a new tool the program
+    // stops with M0 and a comment naming the tool, and the operator changes it.
     c.StylVymeny = 4;
     c.Vymena.clear();
+    // Senders of GRBL programs show bracket comments, also on the pause line.
+    c.OddelovacKomentare = "(";
+    c.UkonceniKomentare = ")";
     // GRBL switches only the flood coolant output unless built otherwise.
     c.ZapnoutVzduchoveChlazeni = "M8";
     c.ZapnoutMlhoveChlazeni = "M8";
@@ -51,7 +56,9 @@ bool WriteGcodeProfileFiles(const std::string& Dir) {
     ok = WriteIfMissing(Dir + "/" + GrblCfgName,
                         CfgFile({"Postprocesor G-kódu pro řízení GRBL 1.1.",
                                  "Použijete-li ho, zkopírujte ho jako Gcode.cfg.",
-                                 "Bez výměny nástroje (GRBL nezná M6), bez G90.1 a bez osy A."},
+                                 "Bez M6, G43, G90.1 a bez osy A: před dalším nástrojem program zastaví (M0)",
+                                 "s poznámkou, který nástroj nasadit; po výměně a nastavení délky nástroje",
+                                 "pokračujte spuštěním cyklu (vřeteno a chlazení se zapnou samy)."},
                                 GrblProfile())) &&
          ok;
     ok = WriteIfMissing(Dir + "/" + GcodeHeaderName, {"G21", "G94"}) && ok;

@@ -13,7 +13,8 @@ inline constexpr const char* GcodeToolChangeName = "GcodeVymena.txt";
 // Millimetres per minute, G21 and G94, centres relative to the arc start, no A word,
 // no line numbers, the tool change retracting to the top of the machine's Z travel.
 TGcodeConfig LinuxCncProfile();
-// As LinuxCncProfile with only what GRBL 1.1 accepts: no tool change, no M7.
+// As LinuxCncProfile with only what GRBL 1.1 accepts: bracket comments, no M7, and a
+// stop (M0) instead of a tool change.
 TGcodeConfig GrblProfile();
 
 // Writes the files that are missing in Dir; those there are kept. False when one could

@@ -63,7 +63,8 @@ bool Code(Extended V, long& C) {
 // The supported G codes, in tenths.
 bool Supported(long C) {
     switch (C) {
-        case 0: case 10: case 20: case 30: case 40: case 170: case 900: case 910: case 901: case 911: return true;
+        case 0: case 10: case 20: case 30: case 40: case 170: case 200: case 210: case 900: case 910: case 901:
+        case 911: return true;
         default: return false;
     }
 }
@@ -92,6 +93,9 @@ struct TReader {
     Osy3D Cur;
     int Mode = 0;
     bool Relative = false;
+    // Millimetres per unit of the coordinates: G20 (inches) and G21 switch it for every
+    // following coordinate, as the standard interpreter does.
+    Extended Scale = 1;
     uint8_t Layer = LayerOrig;
     TObjHeader*& Start;
     TObjHeader*& End;
@@ -206,6 +210,8 @@ void TReader::Line(std::string_view Raw) {
     for (long c : codes) {
         if (c == 900) Relative = false;
         if (c == 910) Relative = true;
+        if (c == 200) Scale = 25.4L;
+        if (c == 210) Scale = 1;
         if (c == 901) Stated = TCentre::Absolute;
         if (c == 911) Stated = TCentre::Relative;
         if (c <= 30 && c / 10 > mode) mode = int(c / 10);
@@ -217,18 +223,26 @@ void TReader::Line(std::string_view Raw) {
     if (axisData || line.find_first_of("XYZIJ") == std::string::npos) return;
     Osy3D P = Cur;
     copy = line;
-    if (NcWordValue('X', copy, v)) P.x = Relative ? P.x + v : v;
-    if (NcWordValue('Y', copy, v)) P.y = Relative ? P.y + v : v;
-    if (NcWordValue('Z', copy, v)) P.z = Relative ? P.z + v : v;
+    if (NcWordValue('X', copy, v)) P.x = Relative ? P.x + v * Scale : v * Scale;
+    if (NcWordValue('Y', copy, v)) P.y = Relative ? P.y + v * Scale : v * Scale;
+    if (NcWordValue('Z', copy, v)) P.z = Relative ? P.z + v * Scale : v * Scale;
     Extended I = 0, J = 0;
     const bool hasI = NcWordValue('I', copy, I), hasJ = NcWordValue('J', copy, J);
+    I *= Scale;
+    J *= Scale;
+    // A number near the top of the range leaves it once scaled or added: no point.
+    if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z) || !std::isfinite(I) || !std::isfinite(J)) {
+        if (!ListFull()) Report("Err:number out of range (" + line + ")", "Číslo mimo rozsah: " + line);
+        ++Refused;
+        return;
+    }
     const Osy S{Cur.x, Cur.y}, E{P.x, P.y};
     const bool arc = Mode == 2 || Mode == 3;
     Osy C = S;
     Extended r;
     if (arc && (hasI || hasJ)) {
         C = Centre(S, E, hasI, hasJ, I, J, line);
-    } else if (arc && NcWordValue('R', copy, r) && std::fabs(r) > CoordTol) {
+    } else if (arc && NcWordValue('R', copy, r) && std::fabs(r *= Scale) > CoordTol) {
         // Radius form: the centre on the side the direction and the sign of R give.
         const Extended d = Dist(S, E);
         if (d > CoordTol) {
@@ -290,7 +304,7 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value) {
 
 int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors) {
     ResetBuilder();
-    TReader rd{Osy3D{}, 0, false, LayerOrig, StartAdr, EndAdr, Errors};
+    TReader rd{Osy3D{}, 0, false, 1, LayerOrig, StartAdr, EndAdr, Errors};
     // Each line read where it stands; one with carriage returns is copied without them
     // (they are dropped wherever they stand).
     std::string line;

@@ -16,6 +16,7 @@
 #include "formats/SafeFile.h"
 #include "output/NcArcAhead.h"
 #include "output/NcRun.h"
+#include "output/NcOut.h"
 
 namespace {
 
@@ -998,7 +999,18 @@ void WriteNcRawLine(TNcRun& R, const std::string& Text) {
 
 std::string NcComment(const TNcRun& R, const std::string& Text) {
     if (R.Config.OddelovacKomentare.empty()) return "";
-    return R.Config.OddelovacKomentare + Text + R.Config.UkonceniKomentare;
+    // A comment that closes: a text holding its delimiters (a tool or file name with
+    // brackets) would end it early and leave the rest to the control as words. That
+    // bracket form is what the controls of small machines read, and GRBL takes every
+    // byte above 127 as a real-time command (coolant, overrides), inside a comment too:
+    // there the text is kept to ASCII.
+    std::string t = R.Config.UkonceniKomentare.empty() ? Text : NcAsciiText(Text);
+    for (char& ch : t)
+        if (ch == '\r' || ch == '\n' ||
+            (!R.Config.UkonceniKomentare.empty() && (R.Config.UkonceniKomentare.find(ch) != std::string::npos ||
+                                                     R.Config.OddelovacKomentare.find(ch) != std::string::npos)))
+            ch = ' ';
+    return R.Config.OddelovacKomentare + t + R.Config.UkonceniKomentare;
 }
 
 std::string_view NcCoord(const TNcRun& R, TNcNumber& Out, Extended V) {

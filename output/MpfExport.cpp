@@ -93,7 +93,7 @@ bool ExportLayer(TMpfRun& R, const TSinumericDialog& D, const std::string& Call,
     const int La = R.CurLayer;
     if (!BuildClampOutlines(La, R.ClampStart, R.ClampEnd)) {
         WriteLog("Err:Wrong def. of tool or clamp " + LaText(La));
-        ShowMessage(Msg[39]);
+        ShowMessage(NcToolFault(La));
         return false;
     }
     if (Call != R.LastToolCall) {
@@ -181,6 +181,7 @@ bool SaveMpf(const std::string& FileName, bool All) {
         WriteLog("Sys:Save MPF End");
     } else if (!ok) {
         DeleteTempFile();
+        NcDropStaleTarget(FileName);
         WriteLog("Sys:Save MPF End");
     } else if (R.WriteFailed) {
         DeleteTempFile();

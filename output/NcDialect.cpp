@@ -36,7 +36,7 @@ std::string ProgramText(const std::string& Utf8, const char* Closing) {
 bool TNcDialect::ClampOutlinesOrFail() {
     if (NcClampOutlines(R, R.CurLayer)) return true;
     WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(R.CurLayer) + ")");
-    ShowMessage(Msg[39]);
+    ShowMessage(NcToolFault(R.CurLayer));
     return false;
 }
 
@@ -67,6 +67,7 @@ bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
     FreeObjList(R.ClampStart, R.ClampEnd);
     if (!ok) {
         DeleteTempFile();
+        NcDropStaleTarget(FileName);
         WriteLog(Texts.End);
         return false;
     }
@@ -76,7 +77,9 @@ bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
         ShowMessage(Msg[25]);
         return false;
     }
-    return CommitTempFile(FileName, Texts.DiskFull, Texts.CopyFail, Texts.End);
+    const bool written = CommitTempFile(FileName, Texts.DiskFull, Texts.CopyFail, Texts.End);
+    if (!R.Errors.empty()) ShowNcErrors(R.Errors, "Seznam chyb");
+    return written;
 }
 
 bool TNcDialect::ExportLayer() {
@@ -87,6 +90,7 @@ bool TNcDialect::ExportLayer() {
         R.PassCount = NcPassCount(T);
         if (R.PassCount == 0) {
             WriteLog("Err:No pass in layer (La:" + std::to_string(R.CurLayer) + ")");
+            ShowMessage("Vrstva " + std::to_string(R.CurLayer) + ": nástroj nemá žádný průchod, program nebyl zapsán");
             return false;
         }
         const int passes = R.PassCount;

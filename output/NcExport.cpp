@@ -85,6 +85,19 @@ void SpindleAndCoolantOff(TNcRun& R) {
     NcSpindle(R, 0, 0);
 }
 
+// A stop for a tool changed by hand: the spindle is already off; the tool rises to
+// the higher of the clearance heights, and the pause names the tool to put in. Only
+// words every control reads (no tool word, no M6): the controls without a tool change
+// reject those.
+void ManualChangeStop(TNcRun& R, const TTool& T, int La) {
+    const Extended top = std::max(Glob.SpolParObr.PrejezdNadMat, Glob.SpolParObr.PrejezdNadUpin);
+    R.ForceMove = true;
+    NcMoveZ(R, true, top);
+    const Extended diam = T.HorniPrumer > CoordTol ? T.HorniPrumer : T.SpodniPrumer;
+    WriteNcLine(R, "M0" + NcComment(R, "Vymena nastroje T" + std::to_string(NcToolNumber(T, La)) + " " + T.JmNastroje +
+                                               " D" + FormatNcNumber(3, diam)));
+}
+
 // The tool change of the configured style; false when the clamp outlines cannot be
 // made for the new tool (the run ends).
 bool ToolChange(TNcRun& R) {
@@ -96,7 +109,7 @@ bool ToolChange(TNcRun& R) {
     // tool: the outlines are made whatever the style.
     if (!NcClampOutlines(R, La)) {
         if (c.StylVymeny != 3) WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(La) + ")");
-        ShowMessage(Msg[39]);
+        ShowMessage(NcToolFault(La));
         return false;
     }
     const std::string tword = c.VymenaNastroje + std::to_string(NcToolNumber(T, La));
@@ -104,12 +117,18 @@ bool ToolChange(TNcRun& R) {
     const std::string corr =
         c.KorekceNastroje.empty() ? std::string() : c.KorekceNastroje + std::to_string(NcCorrectionNumber(T, La));
     if (!written) {
-        // A second tool in a program without tool changes cuts with the first one.
-        if (R.PrevLayer != NoPrevLayer)
+        // Without a tool change the machine would cut the next tool's paths with the
+        // tool it holds: the program stops for the operator to change it by hand.
+        if (R.PrevLayer != NoPrevLayer) {
             R.Error("Vrstva " + std::to_string(La) + ": jiný nástroj (" + tword + "), výměna se nezapisuje (StylVymeny " +
                     std::to_string(c.StylVymeny) + ")");
-        // The first move of the program still starts from the clearance height.
+            ManualChangeStop(R, T, La);
+        }
+        // The first move of the program, and of the new tool, starts from the
+        // clearance height.
+        R.ForceMove = true;
         NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadMat);
+        R.ForceMove = true;
         return true;
     }
     switch (c.StylVymeny) {
@@ -344,6 +363,7 @@ bool WriteNc(const std::string& FileName, bool All) {
     bool written = false;
     if (!ok) {
         DeleteTempFile();
+        NcDropStaleTarget(FileName);
         WriteLog("Sys:Save NC End");
     } else if (R.WriteFailed) {
         DeleteTempFile();

@@ -54,3 +54,12 @@ void NcSpiralPlunge(TNcRun& R, bool MoveOut, bool MoveBack, const Osy& P, Extend
 
 // Shows the run's error list (once per run, after the file was written).
 void ShowNcErrors(const std::vector<std::string>& Lines, const std::string& Caption);
+// Utf8 in 7-bit bytes: letters with diacritics as their base letters, other characters
+// beyond ASCII as "?".
+std::string NcAsciiText(const std::string& Utf8);
+// What the user is told when layer La's tool cannot be used: the layer, the tool's
+// name and what is wrong with it, and that no program was written.
+std::string NcToolFault(int La);
+// After an export that wrote nothing: an older file of the target's name would pass for
+// this job's program at the machine, so it is removed, and the user is told.
+void NcDropStaleTarget(const std::string& FileName);

@@ -18,6 +18,13 @@ constexpr Extended RadToDeg = 57.295779513082320876798L;
 
 std::string Units(Extended Mm) { return std::to_string(RoundHalfEven(Mm * UnitsPerMm)); }
 std::string Pt(const Osy& P) { return Units(P.x) + "," + Units(P.y); }
+// An arc's included angle in degrees; a whole number of degrees (a quarter circle) is
+// written as exactly that, without the noise of the conversion from radians.
+Extended Degrees(Extended Alfa) {
+    const Extended d = Alfa * RadToDeg, whole = std::nearbyint(d);
+    return std::fabs(d - whole) < 1e-9L ? whole : d;
+}
+
 // The engraver's speed words take 1..35.
 std::string Speed(Extended V) { return std::to_string(std::clamp<int64_t>(RoundHalfEven(V), 1, 35)); }
 
@@ -79,7 +86,7 @@ private:
             Osy C;
             Extended Rad;
             ArcCenter(From, E, Alfa, C, Rad);
-            Line("AA" + Pt(C) + "," + ExtToStr(Alfa * RadToDeg));
+            Line("AA" + Pt(C) + "," + ExtToStr(Degrees(Alfa)));
         });
         Line("PU;");
     }

@@ -54,13 +54,28 @@ private:
     }
     void Footer() override { Line("! That's all folks !"); }
 
+    // The number of an "N" name; without one the number set in the tool dialog (else
+    // the layer's, as the G-code export takes it): the control would call tool 0 for
+    // every tool. The user learns which number a layer got.
+    int ToolNumber(const TTool& T) {
+        if (const int n = McrToolNumber(T.JmNastroje)) return n;
+        const bool dialog = T.Tnum >= 1 && T.Tnum <= 255;
+        const int n = dialog ? T.Tnum : R.CurLayer;
+        R.Error("Vrstva " + std::to_string(R.CurLayer) + ": jméno nástroje nezačíná N a číslem, v programu je Tool " +
+                std::to_string(n) + (dialog ? " (číslo z dialogu nástroje)" : " (číslo vrstvy)"));
+        return n;
+    }
+
     bool LayerStart() override {
         const TTool& T = R.Tool();
         Line("! " + std::string(40, '=') + " !");
         Line("! Vymena nastroje, Pozn: " + Trim(ProgramText(T.Poznamka, "!")) + " !");
-        Line("Tool " + std::to_string(McrToolNumber(T.JmNastroje)) + ", 0, 0, 0; ! " + ProgramText(T.JmNastroje, "!") +
-             " !");
-        return ClampOutlinesOrFail();
+        Line("Tool " + std::to_string(ToolNumber(T)) + ", 0, 0, 0; ! " + ProgramText(T.JmNastroje, "!") + " !");
+        if (!ClampOutlinesOrFail()) return false;
+        // Every move carries all three axes: the tool rises above where it was left
+        // (the origin it was touched off at, at the start) before it moves across.
+        Move(true, R.LastPos.x, R.LastPos.y, Par().PrejezdNadMat);
+        return true;
     }
     void LayerEnd() override {
         if (!R.SpindleOn) return;
@@ -107,6 +122,9 @@ private:
         const std::string a1 = FormatMcrNumber(ArcStartAngle(From, E, Alfa) * RadToDeg);
         const std::string a2 = FormatMcrNumber(ArcEndAngle(From, E, Alfa) * RadToDeg);
         if (a1 == a2 && !Always) return;
+        // An arc that ends where it starts, to the written 0.001 mm, would run as a full
+        // circle from one angle round to the same place: its tiny chord is no cut.
+        if (FormatMcrNumber(From.x) == FormatMcrNumber(E.x) && FormatMcrNumber(From.y) == FormatMcrNumber(E.y)) return;
         Line("Circle " + FormatMcrNumber(2 * Rad) + ", 0, 0, " + (Alfa > 0 ? " 0" : " -360") + ", " + a1 + ", " + a2 +
              ", 0, 0, 2, 1, 0;");
     }

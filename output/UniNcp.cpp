@@ -57,7 +57,11 @@ private:
     // Every layer gets its own tool block, named by the layer number.
     bool LayerStart() override {
         Line("GETTOOL " + std::to_string(R.CurLayer) + " ;" + ProgramText(R.Tool().JmNastroje));
-        return ClampOutlinesOrFail();
+        if (!ClampOutlinesOrFail()) return false;
+        // Wherever the tool stands (touched off at Z0, or where the tool change left
+        // it), it rises before its first move across the stock.
+        Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat));
+        return true;
     }
     void LayerEnd() override {
         if (!R.SpindleOn) return;
@@ -108,6 +112,11 @@ private:
             Line(Text);
             return;
         }
+        // An arc that ends where it starts, to the written micrometre, is read by the
+        // control as a full circle: its tiny chord is no cut, and nothing is written.
+        if (RoundHalfEven(From.x * 1000) == RoundHalfEven(E.x * 1000) &&
+            RoundHalfEven(From.y * 1000) == RoundHalfEven(E.y * 1000))
+            return;
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);

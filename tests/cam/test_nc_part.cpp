@@ -2,10 +2,13 @@
 // dialogs), exported to G-code, run through the standard interpreter and judged against
 // the drawn part with GEOS: no tool disc enters the part, pockets and surfaces are cut
 // wherever the tool reaches, contours touch every wall they can reach, every plunge
-// stays in what is cut away, and the deepest Z is the deepest pass.
+// stays in what is cut away, and the deepest Z is the deepest pass. The same jobs are
+// exported to every other control and read back by that control's reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "ContourFixture.h"
@@ -21,6 +24,13 @@
 #include "output/NcOut.h"
 #include "shell/MainVars.h"
 #include "shell/ViewDg.h"
+#include "output/Comagrav.h"
+#include "output/GcodeProfiles.h"
+#include "output/Sinumeric802.h"
+#include "output/UniGravoGraph.h"
+#include "output/UniMcr.h"
+#include "output/UniNcp.h"
+#include "support/NcControls.h"
 #include "support/NcPartCheck.h"
 #include "tools/ToolLibFile.h"
 
@@ -249,6 +259,14 @@ const std::vector<TRow>& Rows() {
              t.ContourOn("RBtnInside", "0", T::Leads("1"));
          },
          Walls(true, 0, Ball4, 1.5)},
+        {"BallNosePocketAroundAnIsland",
+         [](T& t) {
+             T::Tool(1, Ball4, {0.5, 1});
+             T::Rect({0, 0}, {24, 16});
+             T::Rect({9, 6}, {14, 10});
+             t.PocketOf("RBtnMeandr", "1");
+         },
+         Area({{1, Ball4}}, 1)},
         {"WindowWithVBitAnd3DCorners",
          [](T& t) {
              T::Tool(1, Vee, {1});
@@ -464,6 +482,144 @@ TEST_P(NcPartCheck, ReopenedJobKeepsToThePart) {
     std::string Faults;
     for (const std::string& f : Rep.Faults) Faults += f + "\n";
     EXPECT_TRUE(Rep.Faults.empty()) << Faults << "gouge " << Rep.Gouge << " at " << Rep.GougeAt;
+}
+
+// Answers every dialog of an export as its user would with OK, and keeps what the
+// export's message list says.
+class TExportAnswers : public TResponder {
+public:
+    TExportAnswers() : Previous(SetResponder(this)) {}
+    ~TExportAnswers() override { SetResponder(Previous); }
+    std::vector<std::string> Said;
+    int ShowModal(TForm& Form) override {
+        Form.DoShow();
+        if (&Form == ErrorDialog)
+            for (const std::string& l : ErrorDialog->ErrorList->Lines) Said.push_back(l);
+        if (Form.ModalResult == mrNone) Form.ModalResult = mrOk;
+        Form.DoCloseQuery();
+        Form.DoClose();
+        return Form.ModalResult;
+    }
+    int MessageDlg(const std::string&, const std::string& Msg, TMsgDlgType, uint16_t) override {
+        Said.push_back(Msg);
+        return mrOk;
+    }
+    bool OpenDialog(TOpenDialog&) override { return false; }
+    bool SaveDialog(TSaveDialog&) override { return false; }
+    bool ColorDialog(TColorDialog&) override { return false; }
+
+private:
+    TResponder* Previous;
+};
+
+// The job's program for one control, written by its export in the program folder and
+// read back as that control reads it.
+TMachineRun ExportFor(const TNcControlInfo& C, const std::string& Dir, std::vector<std::string>& Said) {
+    namespace fs = std::filesystem;
+    const std::string file = Dir + "/job" + C.Extension;
+    fs::remove(Dir + "/Gcode.cfg");
+    EXPECT_TRUE(WriteGcodeProfileFiles(Dir));
+    if (C.Control == TNcControl::Grbl)
+        fs::copy_file(Dir + "/" + GrblCfgName, Dir + "/Gcode.cfg", fs::copy_options::overwrite_existing);
+    TExportAnswers answers;
+    bool written = false;
+    switch (C.Control) {
+        case TNcControl::LinuxCnc:
+        case TNcControl::Grbl: written = SaveNc(file, true); break;
+        case TNcControl::Isel: written = SaveNcp(file, true); break;
+        case TNcControl::Sinumerik: written = SaveMpf(file, true); break;
+        case TNcControl::Datron: written = SaveMcr(file, true); break;
+        case TNcControl::Comagrav: written = SaveCnc(file, true); break;
+        case TNcControl::GravoGraph: written = SaveExp(file, true); break;
+    }
+    EXPECT_TRUE(written);
+    Said = answers.Said;
+    return ReadBackProgram(C.Control, file, Dir);
+}
+
+// Every control's program of the job, read back by a reader written from that
+// control's documentation: the tool keeps to the part as on the standard interpreter
+// (GravoGraph to within its 1/40 mm step), lifts before it first moves across, cuts
+// every pass of its tool at the job's feeds, leaves the spindle stopped, and on GRBL
+// stops for each tool change.
+TEST_P(NcPartCheck, EveryControlKeepsToThePart) {
+    const TRow& Row = GetParam();
+    if (Row.Pending) GTEST_SKIP() << "expected to fail until mended: " << Row.Pending;
+    Row.Make(*this);
+    ASSERT_GE(OpList.CamCnt, 1);
+    TPartJob Job = Row.Job;
+    for (TObjHeader* p : Parents(0))
+        if (p->Type == ObjPline) Job.Outlines.push_back(p);
+    TNcRules Rules;
+    Rules.Clearance = double(Glob.SpolParObr.PrejezdNadMat);
+    Rules.Feeds = {10, 2};
+    Glob.SpolParObr.Rychloposuv = 50;  // Isel's program states its rapid feed
+    for (const auto& [La, Shape] : Job.Tools) Glob.Tool[La].Dnum = 1;  // Sinumerik calls T<n>D1
+    // The tools are numbered by their layers, and each layer's tool is a tool change.
+    for (const auto& [La, Shape] : Job.Tools)
+        for (int p = 1; p <= NcPassCount(Glob.Tool[La]); ++p)
+            Rules.Passes[La].push_back(double(Glob.Tool[La].Pruchod[p].Hloubka));
+    for (const TNcControlInfo& C : NcControls()) {
+        SCOPED_TRACE(C.Name);
+        std::vector<std::string> Said;
+        const TMachineRun Run = ExportFor(C, Dir(), Said);
+        std::string Faults;
+        for (const std::string& s : Said) Faults += "(export: " + s + ")\n";
+        ASSERT_TRUE(Run.Ok) << Run.Messages << Faults;
+        TPartJob J = Job;
+        J.Step = C.Step;
+        const TPartReport Rep = CheckAgainstPart(Run, J);
+        std::vector<std::string> All = Rep.Faults;
+        for (const std::string& f : ControlFaults(C, Run, Rules)) All.push_back(f);
+        for (const std::string& f : All) Faults += f + "\n";
+        EXPECT_TRUE(All.empty()) << Faults << "gouge " << Rep.Gouge << " at " << Rep.GougeAt;
+    }
+}
+
+// The check of every control finds a path 0.005 mm off (GravoGraph: beyond its 1/40 mm
+// step), a first move across before the lift, and on GRBL a tool change without its
+// stop: each program of a two-tool job passes, then fails when spoiled so.
+TEST_F(NcPartTest, ControlCheckCatchesAShiftAMissingLiftAndAMissingStop) {
+    const auto row = std::find_if(Rows().begin(), Rows().end(),
+                                  [](const TRow& R) { return std::string(R.Name) == "RestMachiningWithTwoTools"; });
+    ASSERT_NE(row, Rows().end());
+    row->Make(*this);
+    TPartJob Job = row->Job;
+    for (TObjHeader* p : Parents(0))
+        if (p->Type == ObjPline) Job.Outlines.push_back(p);
+    TNcRules Rules;
+    Rules.Clearance = double(Glob.SpolParObr.PrejezdNadMat);
+    Rules.Feeds = {10, 2};
+    Rules.Passes = {{1, {0.5, 1}}, {2, {0.5, 1}}};
+    Glob.SpolParObr.Rychloposuv = 50;
+    for (int La : {1, 2}) Glob.Tool[La].Dnum = 1;
+    // The line a spoiled program lacks: the lift after the first tool's change, or the stop.
+    const std::map<TNcControl, std::string> Drop = {{TNcControl::Grbl, "M0"},
+                                                    {TNcControl::Isel, "FASTABS Z5000"},
+                                                    {TNcControl::Datron, "Axyz 1, 0, 0, 5, 0, 0;"},
+                                                    {TNcControl::Comagrav, "G0Z5.000"}};
+    for (const TNcControlInfo& C : NcControls()) {
+        SCOPED_TRACE(C.Name);
+        std::vector<std::string> Said;
+        const TMachineRun Run = ExportFor(C, Dir(), Said);
+        ASSERT_TRUE(Run.Ok) << Run.Messages;
+        TPartJob J = Job;
+        J.Step = C.Step;
+        EXPECT_TRUE(CheckAgainstPart(Run, J).Faults.empty());
+        EXPECT_TRUE(ControlFaults(C, Run, Rules).empty());
+        EXPECT_FALSE(CheckAgainstPart(ShiftedRun(Run, 0.005 + C.Step, 0), J).Faults.empty());
+        const auto d = Drop.find(C.Control);
+        if (d == Drop.end()) continue;
+        const std::string file =
+            C.Control == TNcControl::Comagrav ? Dir() + "/job_T1.cnc" : Dir() + "/job" + C.Extension;
+        std::string text = ReadFile(file);
+        const size_t at = text.find("\n" + d->second);
+        ASSERT_NE(at, std::string::npos);
+        text.erase(at + 1, text.find('\n', at + 1) - at);
+        WriteFile(file.substr(Dir().size() + 1), text);
+        const TMachineRun Spoiled = ReadBackProgram(C.Control, Dir() + "/job" + C.Extension, Dir());
+        EXPECT_FALSE(ControlFaults(C, Spoiled, Rules).empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, NcPartCheck, ::testing::ValuesIn(Rows()),

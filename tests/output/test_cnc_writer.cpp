@@ -45,14 +45,15 @@ TEST_F(CncTest, RectangleGivesTheWorkedLines) {
     EnPline.RectangleAdd(Osy{0, 0}, Osy{10, 5}, 1, DS(), DE());
     ASSERT_TRUE(SaveCnc(Target(), true));
     EXPECT_EQ(Layer(1),
-              "T1M6\r\nG0X0.000Y0.000\r\nG0Z0.500\r\nG1Z-0.500F60.0\r\nG1X10.000Y0.000F600.0\r\nX10.000Y5.000\r\n"
+              "T1M6\r\nG0Z5.000\r\nG0X0.000Y0.000\r\nG0Z0.500\r\nG1Z-0.500F60.0\r\nG1X10.000Y0.000F600.0\r\nX10.000Y5.000\r\n"
               "X0.000Y5.000\r\nX0.000Y0.000\r\nG0Z5.000\r\nM30\r\n");
     EXPECT_FALSE(TextFileExists(Target()));
     EXPECT_FALSE(TextFileExists(InDir("TEMP.$$$")));
 }
 
 TEST_F(CncTest, ArcsAreChordsWithinTheirDeviation) {
-    // Radius 10 and 90 degrees: 18 chords.
+    // Radius 10 and 90 degrees: chords no more than 0.00025 mm inside the arc, so that
+    // with their ends rounded the tool stays less than 0.001 mm off the arc.
     EnPline.ArcAdd(Osy{10, 0}, Osy{0, 10}, 1.5707963267948966L, 1, DS(), DE());
     ASSERT_TRUE(SaveCnc(Target(), true));
     const TMachineRun run = ReadCncRun({Layer(1)});
@@ -62,10 +63,10 @@ TEST_F(CncTest, ArcsAreChordsWithinTheirDeviation) {
         if (m.Rapid || std::fabs(m.From.z - m.To.z) > 1e-9L) continue;
         ++chords;
         const Osy mid{(m.From.x + m.To.x) / 2, (m.From.y + m.To.y) / 2};
-        EXPECT_NEAR(double(std::hypot(m.To.x, m.To.y)), 10, 0.0006);
-        EXPECT_LE(double(10 - std::hypot(mid.x, mid.y)), 0.0106);
+        EXPECT_NEAR(double(std::hypot(m.To.x, m.To.y)), 10, 0.00071);  // ends rounded to 0.001 mm
+        EXPECT_LE(double(10 - std::hypot(mid.x, mid.y)), 0.001);
     }
-    EXPECT_EQ(chords, 18);
+    EXPECT_EQ(chords, 112);
 }
 
 TEST_F(CncTest, EveryUsedLayerGetsItsOwnProgram) {
@@ -79,8 +80,9 @@ TEST_F(CncTest, EveryUsedLayerGetsItsOwnProgram) {
         const std::string t = Layer(La);
         EXPECT_EQ(t.substr(0, t.find("\r\n")), "T" + std::to_string(La) + "M6");
         EXPECT_EQ(t.substr(t.size() - 5), "M30\r\n");
-        // The second file starts anew: its rapid is written although the first ended there.
-        EXPECT_EQ(t.substr(t.find("\r\n") + 2, 16), "G0X1.000Y1.000\r\n");
+        // The second file starts anew: the tool rises first, and its rapid is written
+        // although the first ended there.
+        EXPECT_EQ(t.substr(t.find("\r\n") + 2, 26), "G0Z5.000\r\nG0X1.000Y1.000\r\n");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "NcJob.h"
@@ -14,9 +15,11 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "output/GcodeProfiles.h"
+#include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/NcGrbl.h"
 
 namespace {
 
@@ -164,6 +167,89 @@ TEST_F(GcodeProfileTest, GrblProfileWritesOnlyWordsGrblAccepts) {
                             [](const TMachineMove& m) { return m.Rapid && std::fabs(m.To.z - 10) < 1e-9L; }));
     FeedsAreMillimetresPerMinute(run);
     CutsTheDrawing(run);
+}
+
+// The heights each tool cuts at, in micrometres, by the tool in the spindle.
+std::map<int, std::set<long>> CutDepthsByTool(const TMachineRun& Run) {
+    std::map<int, std::set<long>> d;
+    for (const TMachineMove& m : Run.Moves)
+        if (!m.Rapid && std::hypot(m.To.x - m.From.x, m.To.y - m.From.y) > 1e-6L)
+            d[m.Tool].insert(std::lround(double(m.To.z) * 1000));
+    return d;
+}
+
+// A GRBL control cannot change a tool: the program stops before the second tool's
+// first cut with the spindle off and the tool up, names the tool to put in, and after
+// the resume lifts to the clearance height and starts the spindle and coolant before
+// it cuts. Read as GRBL reads it, each tool cuts only its own paths.
+TEST_F(GcodeProfileTest, GrblProfileStopsForTheOperatorAtEveryToolChange) {
+    std::filesystem::copy_file(InDir(GrblCfgName), InDir("Gcode.cfg"), std::filesystem::copy_options::overwrite_existing);
+    for (int La : {1, 2}) Glob.Tool[La].Chlaz = Proud;
+    TTool& T2 = Glob.Tool[2];
+    // Brackets and letters beyond ASCII in the tool's and the job's names.
+    T2.JmNastroje = "Rytec řez (V) 60";
+    Glob.JmSouboru = "Šperk.ydf";
+    T2.SpodniPrumer = 0.2L;
+    T2.HorniPrumer = 3;
+    TScriptResponder R;
+    R.ExpectModal("ErrorDialog", mrOk);
+    const std::string text = Export();
+    EXPECT_TRUE(R.Done());
+    // The export still says that the change is the operator's.
+    EXPECT_TRUE(ErrorListSays("Vrstva 2: jiný nástroj (T2), výměna se nezapisuje (StylVymeny 4)"));
+    const TMachineRun run = ReadGrblProgram(text);
+    ASSERT_TRUE(run.Ok) << run.Messages;
+    EXPECT_TRUE(SafetyViolations(run, 5, 1).empty());
+    ASSERT_EQ(run.Pauses.size(), 1u);
+    EXPECT_EQ(run.PauseNotes[0], "Vymena nastroje T2 Rytec rez  V  60 D3.000");
+    const size_t at = run.Pauses[0];
+    ASSERT_GT(at, 0u);
+    ASSERT_LT(at, run.Moves.size());
+    // Up to the higher clearance (over the clamps) before the stop, down to the
+    // clearance over the material, alone, after it.
+    const TMachineMove& up = run.Moves[at - 1];
+    EXPECT_TRUE(up.Rapid && up.From.x == up.To.x && up.From.y == up.To.y && up.To.z == 10);
+    const TMachineMove& first = run.Moves[at];
+    EXPECT_TRUE(first.Rapid && first.From.x == first.To.x && first.From.y == first.To.y && first.To.z == 5);
+    EXPECT_EQ(CutDepthsByTool(run), (std::map<int, std::set<long>>{{1, {-500, -1000}}, {2, {-400}}}));
+    // Spindle and coolant off before the stop, on again after it before the first cut.
+    const std::vector<std::string> l = TextLines(text);
+    const size_t stop = size_t(std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("M0", 0) == 0; }) -
+                               l.begin());
+    ASSERT_LT(stop, l.size());
+    auto lineOf = [&](const std::string& Word, size_t From, size_t To) {
+        for (size_t i = From; i < To; ++i)
+            if (l[i].rfind(Word, 0) == 0) return i;
+        return To;
+    };
+    size_t lastCut = stop;
+    while (lastCut > 0 && l[lastCut].rfind("G1 ", 0) != 0 && l[lastCut].rfind("G2 ", 0) != 0 && l[lastCut].rfind("G3 ", 0) != 0)
+        --lastCut;
+    EXPECT_LT(lineOf("M5", lastCut, stop), stop);
+    EXPECT_LT(lineOf("M9", lastCut, stop), stop);
+    const size_t nextCut = lineOf("G1 ", stop, l.size());
+    EXPECT_LT(lineOf("M3", stop, nextCut), nextCut);
+    EXPECT_LT(lineOf("M8", stop, nextCut), nextCut);
+    // Without its stop the program would cut the second tool's paths with the first.
+    std::string without;
+    for (size_t i = 0; i < l.size(); ++i)
+        if (i != stop) without += l[i] + "\r\n";
+    const TMachineRun unsafe = ReadGrblProgram(without);
+    EXPECT_TRUE(unsafe.Pauses.empty());
+    EXPECT_NE(CutDepthsByTool(unsafe), CutDepthsByTool(run));
+}
+
+// Texts for 7-bit controls: base letters for letters with diacritics, "?" for other
+// characters and for bytes that are no UTF-8.
+TEST(NcAsciiTextTest, KeepsTextsToSevenBits) {
+    const std::pair<std::string, std::string> Cases[] = {
+        {"Šperk řez ÁÉÍÓÚÝ žluťoučký kůň", "Sperk rez AEIOUY zlutoucky kun"},
+        {"T12 fréza", "T12 freza"},
+        {"€ 5 mm", "? 5 mm"},
+        {"\xA1x\xC5", "?x?"},
+        {"ab\xE2\x82", "ab??"},
+    };
+    for (const auto& [in, out] : Cases) EXPECT_EQ(NcAsciiText(in), out);
 }
 
 // The laid-out profiles read back to the records they were written from.

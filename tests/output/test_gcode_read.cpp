@@ -138,7 +138,7 @@ TEST_F(GcodeReadTest, ProgramsOfOtherMakersReadOntoTheirGeometry) {
     }
     // Every code the reader does not follow is listed with its line; the moves stayed.
     EXPECT_EQ(Errors, (std::vector<std::string>{
-                          "Nepodporovaný Gkód: N10 G90 G94 G17 G91.1", "Nepodporovaný Gkód: N15 G21",
+                          "Nepodporovaný Gkód: N10 G90 G94 G17 G91.1",
                           "Nepodporovaný Gkód: N20 G53 G0 Z0.", "Nepodporovaný Gkód: N40 G54",
                           "Nepodporovaný Gkód: N50 G43 Z15. H2", "Nepodporovaný Gkód: N110 G53 G0 Z0."}));
 }
@@ -193,6 +193,40 @@ TEST_F(GcodeReadTest, LoadNcAppendsToTheDrawingWithItsExtent) {
     EXPECT_EQ(mx.y, 7);
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:ErrorDG:Nepodporovaný Gkód: G81"));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+}
+
+// G20 and G21 switch the units of every following coordinate (of their own line too):
+// a program in inches comes in at its true size in millimetres.
+TEST_F(GcodeReadTest, InchesAreReadAsInches) {
+    const struct {
+        const char* Text;
+        Osy End;       // of the first path
+        Extended Len;  // of its first segment
+    } Cases[] = {
+        {"G90G20M03S2000\nG0X1Y0\nG1X2Y0\nG1X2Y1", {50.8L, 25.4L}, 25.4L},
+        {"G21\nG0X1Y0\nG1X2Y0\nG1X2Y1", {2, 1}, 1},
+        {"G20\nG0X1Y0\nG21\nG1X26.4Y0\nG1X26.4Y1", {26.4L, 1}, 1},
+        {"G20 G91\nG0 X1 Y0\nG1 X1\nG3 X-1 Y1 I-1 J0", {25.4L, 25.4L}, 25.4L},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Text);
+        const auto v = Read(c.Text);
+        EXPECT_TRUE(Errors.empty());
+        ASSERT_EQ(v.size(), 1u);
+        const TObjHeader* p = v[0];
+        ASSERT_GE(PlineSegCount(p), 2);
+        const Osy e = PlineSegs(p)[PlineSegCount(p) - 1].E;
+        EXPECT_NEAR(double(e.x), double(c.End.x), 1e-9);
+        EXPECT_NEAR(double(e.y), double(c.End.y), 1e-9);
+        EXPECT_NEAR(double(Dist(AsPline(p)->S, PlineSegs(p)[0].E)), double(c.Len), 1e-9);
+    }
+    // A number the inches take beyond the range is no point: its line is listed.
+    const std::string huge = "G1 X" + std::string(4931, '9') + " Y0";
+    const auto v = Read("G20\nG0 X0 Y0\nG1 X1 Y0\n" + huge + "\nG1 X1 Y1");
+    ASSERT_EQ(v.size(), 1u);
+    ASSERT_EQ(PlineSegCount(v[0]), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(std::isfinite(PlineSegs(v[0])[i].E.x));
+    EXPECT_EQ(Errors, (std::vector<std::string>{"Číslo mimo rozsah: " + huge}));
 }
 
 }  // namespace

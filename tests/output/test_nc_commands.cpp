@@ -53,11 +53,12 @@ TEST_F(NcCommandsTest, ExportOpensTheEditorAndImportReadsTheProgramBack) {
 
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     R.ExpectOpen(InDir("prog.nc"));
-    // The header's unit and feed-mode words are read past and listed.
+    // The header's unit word is followed; its feed-mode word is read past and listed.
     R.ExpectModal("ErrorDialog", mrOk);
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:unsuported Gcode (G21)"));
+    EXPECT_FALSE(TCmdHarness::LogHas("Err:unsuported Gcode (G21)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:unsuported Gcode (G94)"));
     ASSERT_NE(MainVars.DataStart, nullptr);
     const TObjHeader* p = MainVars.DataStart;
     ASSERT_EQ(p->Type, ObjPline);

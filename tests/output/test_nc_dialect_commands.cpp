@@ -31,10 +31,12 @@ protected:
         AddLine(Osy{2, 8}, Osy{12, 8}, false);
     }
     // EXPORT to File, answering the save dialog and the messages Messages.
-    void Export(const std::string& File, const std::vector<std::string>& Messages = {}) {
+    // Messages: the boxes the export shows; Listed: its message list too.
+    void Export(const std::string& File, const std::vector<std::string>& Messages = {}, bool Listed = false) {
         TScriptResponder R;
         R.ExpectSave(InDir(File));
         for (const std::string& m : Messages) R.ExpectMessage(mrOk, m);
+        if (Listed) R.ExpectModal("ErrorDialog", mrOk);
         H->Enter("EXPORT");
         EXPECT_TRUE(R.Done()) << File;
     }
@@ -48,7 +50,9 @@ TEST_F(NcDialectCommandsTest, EachExtensionWritesItsControlsProgram) {
         {"JOB.HP", "PA480,320;"},
     };
     for (const auto& [File, Line] : Cases) {
-        Export(File);
+        // The Datron program numbers a tool whose name has no "N" number as the tool
+        // dialog does, and says so.
+        Export(File, {}, std::string(File) == "job.mcr");
         EXPECT_NE(ReadFile(InDir(File)).find(std::string(Line) + "\r\n"), std::string::npos) << File;
     }
     // Only ".exp" goes to the port.
@@ -88,7 +92,7 @@ TEST_F(NcDialectCommandsTest, ExpReportsAMissingOrRefusingPort) {
     WriteFile("lp0", "");
     PrinterPortDevice = InDir("lp0");
     for (auto& P : Glob.Tool[1].Pruchod) P.Hloubka = -1;
-    Export("none.exp");
+    Export("none.exp", {"Vrstva 1: nástroj nemá žádný průchod, program nebyl zapsán"});
     EXPECT_FALSE(TextFileExists(InDir("none.exp")));
     EXPECT_EQ(ReadFile(PrinterPortDevice), "");
 }

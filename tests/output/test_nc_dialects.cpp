@@ -3,9 +3,12 @@
 // runs that end without touching the target.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "NcJob.h"
+#include "cam/ErrorDg.h"
+#include "core/Builder.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
@@ -71,6 +74,7 @@ TEST_F(NcDialectTest, IselProgramOfAPointAndAnArc) {
                                   "FASTVEL 50000",
                                   "PLANE XY",
                                   "GETTOOL 1 ;T1 fr\xe9za",
+                                  "FASTABS Z5000",
                                   "SPINDLE CW RPM12000",
                                   "COOLANT ON",
                                   "WAIT1500",
@@ -104,6 +108,7 @@ TEST_F(NcDialectTest, DatronProgramOfAPointAndAnArc) {
                                   "! ======================================== !",
                                   "! Vymena nastroje, Pozn: jemne  hrubovani !",
                                   "Tool 3, 0, 0, 0; ! N3 fr\xe9za !",
+                                  "Axyz 1, 0, 0, 5, 0, 0;",
                                   "Rpm 3, 12, 0, 0;",
                                   "Axyz 1, 0, 0, 5, 0, 0;",
                                   "Axyz 1, 0, 0, 0.5, 0, 0;",
@@ -236,10 +241,11 @@ TEST_F(NcDialectTest, RapidsOverClamps) {
     EXPECT_TRUE(R.Done());
 }
 
-// A run that cannot finish leaves the target as it was and logs why: a tool whose
-// first pass row is empty has no pass; one without any pass has no cutting distance
-// for the clamp outlines (GravoGraph builds none).
-TEST_F(NcDialectTest, FailedRunsKeepTheTarget) {
+// A run that cannot finish writes nothing, logs why and tells the user which layer and
+// tool: a tool whose first pass row is empty has no pass; one without any pass has no
+// cutting distance for the clamp outlines (GravoGraph builds none). An older program
+// of the target's name is removed, so that it cannot be run for this job's.
+TEST_F(NcDialectTest, FailedRunsLeaveNoOlderProgram) {
     const struct {
         TSaveFn Save;
         const char* End;
@@ -256,13 +262,17 @@ TEST_F(NcDialectTest, FailedRunsKeepTheTarget) {
             ResetLog();
             TScriptResponder R;
             const bool clampFailure = W.Clamps && !anyPass;
-            if (clampFailure) R.ExpectMessage(mrOk, Msg[39]);
+            if (clampFailure)
+                R.ExpectMessage(mrOk, Msg[39] + ": vrstva 1, nástroj \"N3 fréza\" nemá žádný průchod");
+            else
+                R.ExpectMessage(mrOk, "Vrstva 1: nástroj nemá žádný průchod, program nebyl zapsán");
+            R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.out") + " byl odstraněn");
             EXPECT_TRUE(Write(W.Save).empty());
             EXPECT_TRUE(R.Done());
             EXPECT_TRUE(TCmdHarness::LogHas(clampFailure ? "Err:Wrong def. of tool or clamp (La:1)"
                                                          : "Err:No pass in layer (La:1)"));
             EXPECT_TRUE(TCmdHarness::LogHas(W.End));
-            EXPECT_EQ(ReadFile(InDir("job.out")), "old");
+            EXPECT_FALSE(TextFileExists(InDir("job.out")));
             EXPECT_FALSE(TextFileExists(InDir("TEMP.$$$")));
         }
 }
@@ -282,6 +292,97 @@ TEST_F(NcDialectTest, SelectedOnlyRuns) {
     EXPECT_EQ(Count(e, "PA40,40;"), 1u);
     EXPECT_EQ(Count(e, "PA80,80;") + Count(e, "PA120,120;"), 0u);
     EXPECT_EQ(Count(e, "!LB T2=???;"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// An arc segment whose end lies within a micrometre of its start (left by an offset)
+// is no cut: a control would run "CWABS" or "Circle" from a point back to itself as a
+// full circle through the part. The path around it is written unchanged.
+TEST_F(NcDialectTest, ArcEndingWhereItStartsIsNotWrittenAsACircle) {
+    StartObj(Osy{0, 0});
+    ASSERT_TRUE(AddSeg(Osy{10, 0}, 0, 0));
+    ASSERT_TRUE(AddSeg(Osy{10 + 2e-6L, 0}, -2e-6L, 0));  // radius 1
+    ASSERT_TRUE(AddSeg(Osy{10, 5}, 0, 0));
+    MakeObj(1, DS(), DE());
+    const struct {
+        TSaveFn Save;
+        const char* Arc;
+        const char* LastCut;
+    } Cases[] = {{SaveNcp, "CWABS", "MOVEABS X10000 Y5000"}, {SaveMcr, "Circle", "Axyz 0, 10, 5, -1.5, 0, 0;"}};
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Arc);
+        const TLines l = Write(c.Save);
+        ASSERT_GT(l.size(), 3u);
+        for (const std::string& s : l) EXPECT_EQ(s.find(c.Arc), std::string::npos) << s;
+        EXPECT_EQ(Count(l, c.LastCut), 1u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// GravoGraph's arc angle: a whole number of degrees, reached from radians with noise
+// in the last bits, is written as that number; other angles as they are.
+TEST_F(NcDialectTest, GravoGraphArcAnglesCarryNoNoise) {
+    const struct {
+        Extended Alfa;
+        const char* Angle;
+    } Cases[] = {{HalfPi * (1 + 1e-18L), ",90.0"}, {-HalfPi * (1 - 2e-18L), ",-90.0"}, {-2 * HalfPi, ",-180.0"},
+                 {HalfPi * 45.5L / 90, ",45.5"}};
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Angle);
+        FreeObjList(DS(), DE());
+        StartObj(Osy{10, 0});
+        ASSERT_TRUE(AddSeg(Osy{10 * std::cos(c.Alfa), 10 * std::sin(c.Alfa)}, c.Alfa, 0));
+        MakeObj(1, DS(), DE());
+        const TLines l = Write(SaveExp);
+        const auto arc = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("AA", 0) == 0; });
+        ASSERT_NE(arc, l.end());
+        EXPECT_EQ(arc->substr(arc->rfind(',')), c.Angle);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The Datron tool number: an "N" number of the name, else the number of the tool
+// dialog, else the layer's; the message list says which number a layer got when the
+// name gave none.
+TEST_F(NcDialectTest, DatronToolNumberComesFromTheNameOrTheToolDialog) {
+    EnPoint.Add(Osy{1, 1}, 1, DS(), DE());
+    const struct {
+        const char* Name;
+        int Tnum;
+        const char* Tool;
+        const char* Said;  // nullptr: no message list
+    } Cases[] = {
+        {"N3 fréza", 5, "Tool 3, 0, 0, 0; ! N3 fr\xe9za !", nullptr},
+        {"Fréza 3mm", 3, "Tool 3, 0, 0, 0; ! Fr\xe9za 3mm !",
+         "Vrstva 1: jméno nástroje nezačíná N a číslem, v programu je Tool 3 (číslo z dialogu nástroje)"},
+        {"Fréza", 0, "Tool 1, 0, 0, 0; ! Fr\xe9za !",
+         "Vrstva 1: jméno nástroje nezačíná N a číslem, v programu je Tool 1 (číslo vrstvy)"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        Glob.Tool[1].JmNastroje = c.Name;
+        Glob.Tool[1].Tnum = c.Tnum;
+        TScriptResponder R;
+        std::vector<std::string> said;
+        if (c.Said)
+            R.ExpectModal("ErrorDialog", [&](TForm&) {
+                said = ErrorDialog->ErrorList->Lines;
+                return mrOk;
+            });
+        const TLines l = Write(SaveMcr);
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(Count(l, c.Tool), 1u);
+        if (c.Said) EXPECT_EQ(said, std::vector<std::string>{c.Said});
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "NcJob.h"
+#include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
@@ -76,14 +77,17 @@ TEST_F(NcFrameTest, ClampOutlinesFollowEveryLayer) {
     EXPECT_EQ(text.find("T2"), std::string::npos);
 }
 
-TEST_F(NcFrameTest, LayerWithoutUsableToolEndsTheRunAndKeepsTheTarget) {
+// A failed run names the layer and its tool, and removes an older program of the
+// target's name: it would pass for this job's at the machine.
+TEST_F(NcFrameTest, LayerWithoutUsableToolEndsTheRunAndLeavesNoOlderProgram) {
     WriteFile("job.nc", "old");
     EnPoint.Add(Osy{1, 1}, 1, DS(), DE());
     {
         // No pass at the tool change: the tool-or-clamp failure.
         SetTool(1, {});
         TScriptResponder R;
-        R.ExpectMessage(mrOk, Msg[39]);
+        R.ExpectMessage(mrOk, Msg[39] + ": vrstva 1, nástroj \"" + Glob.Tool[1].JmNastroje + "\" nemá žádný průchod");
+        R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.nc") + " byl odstraněn");
         EXPECT_EQ(Export(), "");
         EXPECT_TRUE(R.Done());
         EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong def. of tool or clamp (La:1)"));
@@ -96,14 +100,16 @@ TEST_F(NcFrameTest, LayerWithoutUsableToolEndsTheRunAndKeepsTheTarget) {
         Glob.Tool[2].Pruchod[1].Hloubka = -1;
         EnPoint.Add(Osy{2, 2}, 2, DS(), DE());
         ResetLog();
+        WriteFile("job.nc", "old");
         TScriptResponder R;
         R.ExpectMessage(mrOk, "Vrstva 2: nástroj nemá žádný průchod, program nebyl zapsán");
+        R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.nc") + " byl odstraněn");
         EXPECT_EQ(Export(), "");
         EXPECT_TRUE(R.Done());
         EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:2)"));
         EXPECT_TRUE(TCmdHarness::LogHas("Sys:Save NC End"));
     }
-    EXPECT_EQ(ReadFile(InDir("job.nc")), "old");
+    EXPECT_FALSE(TextFileExists(InDir("job.nc")));
 }
 
 TEST_F(NcFrameTest, SelectedOnlyRunCutsTheSelection) {

@@ -148,8 +148,11 @@ TMachineRun ReadNcpProgram(const std::string& Text) {
         } else if (cmd == "GETTOOL" && Num(rest, n) && n >= 1) {
             M.ToolChange(int(n));
         } else if ((cmd == "FASTVEL" && Num(rest, n) && n > 0) || (cmd == "WAIT" && Num(rest, n) && n >= 0) ||
-                   l == "PLANE XY" || l == "COOLANT ON" || l == "COOLANT OFF" || l == "SPINDLE OFF" ||
-                   (l.rfind("SPINDLE CW RPM", 0) == 0 && Num(l.substr(14), n) && n > 0)) {
+                   l == "PLANE XY" || l == "COOLANT ON" || l == "COOLANT OFF") {
+        } else if (l == "SPINDLE OFF") {
+            M.Run.SpindleAtEnd = 0;
+        } else if (l.rfind("SPINDLE CW RPM", 0) == 0 && Num(l.substr(14), n) && n > 0) {
+            M.Run.SpindleAtEnd = 1;
         } else if (l == "PROGEND") {
             ended = true;
         } else {
@@ -201,7 +204,9 @@ TMachineRun ReadMcrProgram(const std::string& Text) {
             M.SetFeed(a[0] / 0.06);
         } else if (cmd == "Tool" && a.size() == 4) {
             M.ToolChange(int(a[0]));
-        } else if ((cmd == "Rpm" && a.size() == 4 && a[0] == 3) || l == "_Sprache 1") {
+        } else if (cmd == "Rpm" && a.size() == 4 && a[0] == 3) {
+            M.Run.SpindleAtEnd = a[1] > 0;
+        } else if (l == "_Sprache 1") {
         } else {
             M.Error(raw, "unknown command");
         }
@@ -244,13 +249,17 @@ TMachineRun ReadExpProgram(const std::string& Text) {
         } else if (cmd == "!PZ" && a.size() == 2) {
             depth = a[0] / 100;
             clearance = a[1] / 100;
+            // The pen that is up stands at the clearance it is given.
+            if (!down && M.Pos.z != clearance) M.Move(true, Osy3D{M.Pos.x, M.Pos.y, clearance});
         } else if (cmd == "VS" && a.size() == 1 && a[0] >= 1 && a[0] <= 35) {
             M.SetFeed(a[0]);
         } else if (cmd == "!LB" && rest.size() > 2 && rest[0] == 'T' && rest.find('=') != std::string::npos) {
             M.ToolChange(std::atoi(rest.c_str() + 1));
         } else if ((cmd == "IN" || cmd == "!OP" || cmd == "!JF") && a.empty()) {
             ended = ended || cmd == "!JF";
-        } else if ((cmd == "!MC" && a.size() == 1) || (cmd == "DR" && a.size() == 1) ||
+        } else if (cmd == "!MC" && a.size() == 1) {
+            M.Run.SpindleAtEnd = a[0] != 0;
+        } else if ((cmd == "DR" && a.size() == 1) ||
                    (cmd == "!VZ" && a.size() == 1 && a[0] >= 1 && a[0] <= 35)) {
         } else {
             M.Error(c, "unknown command");

@@ -36,6 +36,9 @@ bool Words(const std::string& Line, std::vector<TWord>& Out, std::string& Bad) {
     return true;
 }
 
+// The height of the fixed point: above anything a program reaches.
+constexpr double FixedPointZ = 1000;
+
 // One control's state while its program runs.
 struct TControlState {
     TMachineRun Run;
@@ -74,19 +77,21 @@ struct TControlState {
                 case 'T': NextTool = int(w.Value); break;
                 case 'M':
                     if (w.Value == 6) change = true;
+                    if (w.Value == 3 || w.Value == 4) Run.SpindleAtEnd = 1;
+                    if (w.Value == 5) Run.SpindleAtEnd = 0;
                     break;
                 case 'S': case 'D': case 'N': break;
                 default: Run.Messages += std::string("unknown word ") + w.Letter + "\n";
             }
         }
         if (fixedPoint) {
-            Pos = Osy3D{0, 0, INFINITY};
+            Pos = Osy3D{0, 0, FixedPointZ};
             return;
         }
         if (change) {
             Tool = NextTool;
             Run.ToolChanges.push_back(Tool);
-            Pos.z = INFINITY;
+            if (Pos.z != FixedPointZ) Pos.z = INFINITY;
         }
         if (!move || dwell) return;
         TMachineMove m;

@@ -9,7 +9,8 @@
 #include "support/NcMachine.h"
 
 // Blocks with or without numbers; ";" comments; G0 G1 G2 G3 (I, J from the arc start),
-// G63 (a feed move), G4 F (a dwell), G75 (the fixed point: height unknown after it),
+// G63 (a feed move), G4 F (a dwell), G75 (the fixed point: the machine's tool change position, above the
+// part at the top of its Z travel; a tool changed there stays above it),
 // T with M6. An unknown word makes the run not Ok and is named in Messages.
 TMachineRun ReadMpfRun(const std::string& Text);
 // The files of one job in layer order: words without blanks, modal G and F, "T<n>M6".

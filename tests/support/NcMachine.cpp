@@ -61,6 +61,13 @@ TMachineRun RunOnMachine(const std::string& NcFile, const std::string& WorkDir) 
             if (line.find("SET_FEED_RATE(") != std::string::npos) {
                 feed = a.at(0);
                 run.Feeds.push_back(feed);
+            } else if (line.find("START_SPINDLE_") != std::string::npos) {
+                run.SpindleAtEnd = 1;
+            } else if (line.find("STOP_SPINDLE_TURNING") != std::string::npos) {
+                run.SpindleAtEnd = 0;
+            } else if (line.find("PROGRAM_STOP(") != std::string::npos) {
+                run.Pauses.push_back(run.Moves.size());
+                run.PauseNotes.push_back("");
             } else if (line.find("CHANGE_TOOL(") != std::string::npos) {
                 tool = int(a.at(0));
                 run.ToolChanges.push_back(tool);

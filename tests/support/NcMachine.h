@@ -23,6 +23,10 @@ struct TMachineRun {
     std::vector<TMachineMove> Moves;
     std::vector<int> ToolChanges;
     std::vector<double> Feeds;  // every feed rate set (the program end sets 0)
+    int SpindleAtEnd = -1;      // the spindle at the program end: 1 turning, 0 stopped,
+                                // -1 the program never switches it
+    std::vector<size_t> Pauses; // program stops: the number of moves made before each
+    std::vector<std::string> PauseNotes;  // the comment of each stop's line
 };
 
 // Runs the program file through rs274 with a tool table of tools 1..999.

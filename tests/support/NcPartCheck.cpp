@@ -181,8 +181,10 @@ TPartReport CheckAgainstPart(const TMachineRun& Run, const TPartJob& Job) {
 
     // Every move below the material top: the disc of the tool at that height stays out
     // of the part by the allowance.
-    const double tol = Tol + Job.Widen;
-    std::map<int, std::vector<GEOSGeometry*>> finals;  // pieces at the deepest pass, by tool
+    const double tol = Tol + Job.Widen + Job.Step;
+    // The cuts at the deepest pass, by tool: moves that follow on one another make one
+    // line (a program of short chords would otherwise make thousands of them to buffer).
+    std::map<int, std::vector<std::vector<std::pair<double, double>>>> finals;
     rep.Lowest = 0;
     for (size_t i = 0; i < Run.Moves.size(); ++i) {
         const TMachineMove& m = Run.Moves[i];
@@ -210,9 +212,11 @@ TPartReport CheckAgainstPart(const TMachineRun& Run, const TPartJob& Job) {
         const bool final = !m.Rapid && std::fabs(double(m.From.z) + Job.Deepest) < Tol &&
                            std::fabs(double(m.To.z) + Job.Deepest) < Tol;
         if (final && !pieces.empty()) {
-            std::vector<std::pair<double, double>> pts{{pieces[0].X0, pieces[0].Y0}};
-            for (const TPiece& p : pieces) pts.emplace_back(p.X1, p.Y1);
-            finals[m.Tool].push_back(g.Line(pts));
+            auto& chains = finals[m.Tool];
+            const bool follows = !chains.empty() && chains.back().back().first == pieces[0].X0 &&
+                                 chains.back().back().second == pieces[0].Y0;
+            if (!follows) chains.push_back({{pieces[0].X0, pieces[0].Y0}});
+            for (const TPiece& p : pieces) chains.back().emplace_back(p.X1, p.Y1);
         }
     }
     GEOSPreparedGeom_destroy_r(g.H, partP);
@@ -233,11 +237,13 @@ TPartReport CheckAgainstPart(const TMachineRun& Run, const TPartJob& Job) {
     GEOSGeometry* reach = nullptr;  // the cut at radius + 0.001: the walls it touches
     double rMin = 1e9;
     for (const auto& [tool, shape] : Job.Tools) rMin = std::min(rMin, shape.RadiusAt(Job.Deepest));
-    for (auto& [tool, lines] : finals) {
+    for (auto& [tool, chains] : finals) {
         const double r = Job.Tools.at(tool).RadiusAt(Job.Deepest);
+        std::vector<GEOSGeometry*> lines;
+        for (const auto& c : chains) lines.push_back(g.Line(c));
         GEOSGeometry* ls = g.Lines(lines);
         GEOSGeometry* c = g.Buffer(ls, r);
-        GEOSGeometry* w = g.Buffer(ls, r + Tol, 2 * Quad);
+        GEOSGeometry* w = g.Buffer(ls, r + Tol + Job.Step, 2 * Quad);
         cut = cut ? g.Union(cut, c) : c;
         reach = reach ? g.Union(reach, w) : w;
     }
@@ -248,7 +254,7 @@ TPartReport CheckAgainstPart(const TMachineRun& Run, const TPartJob& Job) {
     GEOSGeometry* room = Job.Allowance > 0 ? g.Buffer(waste, -Job.Allowance) : waste;
     GEOSGeometry* core = g.Buffer(room, -rMin);
     if (Job.Cover) {
-        GEOSGeometry* reachable = g.Buffer(core, rMin - 2 * Tol);
+        GEOSGeometry* reachable = g.Buffer(core, rMin - 2 * Tol - Job.Step);
         GEOSGeometry* uncut = g.Minus(reachable, cut);
         rep.UncutArea = g.Area(uncut);
         if (rep.UncutArea > 1e-4) {

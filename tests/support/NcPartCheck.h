@@ -31,6 +31,7 @@ struct TPartJob {
     bool WasteInside = true;   // inside is cut away (pockets, inside contours, surfacing)
     double Allowance = 0;      // material left on the walls
     double Widen = 0;          // how far the user lets the tool widen narrow places
+    double Step = 0;           // how far the program's coordinate step may put the tool aside
     std::map<int, TToolShape> Tools;  // by the program's tool number
     double Deepest = 0;        // the deepest pass (a positive depth)
     bool Cover = false;        // the reachable region must be cut at the deepest pass
