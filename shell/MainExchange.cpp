@@ -45,7 +45,7 @@ namespace {
 using namespace FileCmd;
 
 const char* const ImportFilter =
-    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.eps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.pcb|"
+    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.eps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap;*.pcb|"
     "Yorvan Data Formát              (*.YDF)|*.ydf|"
     "AutoCAD                               (*.DXF)|*.dxf|"
     "HPGL                                    (*.PLT)|*.plt|"
@@ -53,7 +53,7 @@ const char* const ImportFilter =
     "AdobeIllustrator                      (*.AI)|*.ai|"
     "OpenOffice Draw                   (*.EPS)|*.eps|"
     "Gcode (průmět do roviny XY) (*.NC)|*.nc;*.gnc|"
-    "Vrtací data                             (*.DRL)|*.drl|"
+    "Vrtací data                             (*.DRL)|*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap|"
     "Formica                                 (*.PCB)|*.pcb";
 // EXPORTSEL offers the first ten entries.
 const char* const ExportFilter =
@@ -160,6 +160,14 @@ bool ImportDrl(const std::string& File, TImportRead& R) {
     return true;
 }
 
+// Extensions other programs also use for other data: only drill data is read.
+bool ImportDrillData(const std::string& File, TImportRead& R) {
+    Glob.Dest = Osy{0, 0};
+    LoadDrl(File, R.Min, R.Max, false);
+    R.Keep = true;
+    return true;
+}
+
 // A PCB design lands with its lower left corner on Dest.
 bool ImportPcb(const std::string& File, TImportRead& R) {
     if (!FormicaInDg) CreateFormicaInDg();
@@ -185,6 +193,11 @@ const TImportRow ImportRows[] = {
     {".prn", ImportEps},
     {".ai", ImportEps},
     {".drl", ImportDrl},
+    {".drd", ImportDrillData},
+    {".xln", ImportDrillData},
+    {".exc", ImportDrillData},
+    {".ncd", ImportDrillData},
+    {".tap", ImportDrillData},
     {".nc", ImportNc},
     {".gnc", ImportNc},
     {".pcb", ImportPcb},
