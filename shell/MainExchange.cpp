@@ -45,11 +45,11 @@ namespace {
 using namespace FileCmd;
 
 const char* const ImportFilter =
-    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.eps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap;*.pcb|"
+    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.eps;*.ps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap;*.pcb|"
     "Yorvan Data Formát              (*.YDF)|*.ydf|"
     "AutoCAD                               (*.DXF)|*.dxf|"
     "HPGL                                    (*.PLT)|*.plt|"
-    "PostScript                              (*.EPS, *.PRN)|*.eps;*.prn|"
+    "PostScript                              (*.EPS, *.PS, *.PRN)|*.eps;*.ps;*.prn|"
     "AdobeIllustrator                      (*.AI)|*.ai|"
     "OpenOffice Draw                   (*.EPS)|*.eps|"
     "Gcode (průmět do roviny XY) (*.NC)|*.nc;*.gnc|"
@@ -191,6 +191,7 @@ const TImportRow ImportRows[] = {
     {".plt", ImportHpgl},
     {".eps", ImportEps},
     {".prn", ImportEps},
+    {".ps", ImportEps},
     {".ai", ImportEps},
     {".drl", ImportDrl},
     {".drd", ImportDrillData},
