@@ -3,6 +3,8 @@
 // nullptr names a format this build lacks and answers "not available".
 #include "shell/MainFiles.h"
 
+#include <cstdio>
+
 #include "commands/ComCommon.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
@@ -45,10 +47,10 @@ namespace {
 using namespace FileCmd;
 
 const char* const ImportFilter =
-    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.eps;*.ps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap;*.pcb|"
+    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.hpgl;*.hpg;*.eps;*.ps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap;*.pcb|"
     "Yorvan Data Formát              (*.YDF)|*.ydf|"
     "AutoCAD                               (*.DXF)|*.dxf|"
-    "HPGL                                    (*.PLT)|*.plt|"
+    "HPGL                                    (*.PLT)|*.plt;*.hpgl;*.hpg|"
     "PostScript                              (*.EPS, *.PS, *.PRN)|*.eps;*.ps;*.prn|"
     "AdobeIllustrator                      (*.AI)|*.ai|"
     "OpenOffice Draw                   (*.EPS)|*.eps|"
@@ -127,11 +129,32 @@ bool ImportDxf(const std::string& File, TImportRead& R) {
     return true;
 }
 
+// The size read is told in millimetres: a plot of another step size than the dialog's
+// shows at once at the wrong size. What was left out is counted.
 bool ImportHpgl(const std::string& File, TImportRead& R) {
     if (!HPInputDialog) CreateHPInputDialog();
     if (HPInputDialog->ShowModal() != mrOk) return false;
     R.Keep = HPInputDialog->RBtnZeroHpCoord->Checked;
-    LoadHPGL(File, R.Min, R.Max);
+    TObjHeader* const before = MainVars.DataEnd;
+    THpglReport rep;
+    if (!LoadHPGL(File, R.Min, R.Max, &rep)) return true;
+    std::string left;
+    if (rep.Labels) left += "; vynechané texty (LB): " + std::to_string(rep.Labels);
+    if (rep.Skipped) left += "; vynechané příkazy: " + std::to_string(rep.Skipped) + " (" + rep.SkippedNames + ")";
+    if (MainVars.DataEnd == before) {
+        WriteLog("Err:HPGL nothing drawn");
+        ShowMessage("Ze souboru " + File + " nebylo načteno nic" + left);
+        return true;
+    }
+    char size[96];
+    std::snprintf(size, sizeof size, "%.2Lf x %.2Lf mm", R.Max.x - R.Min.x, R.Max.y - R.Min.y);
+    std::string at = size;
+    for (char& c : at)
+        if (c == '.') c = ',';
+    WriteLog(std::string("Sys:HPGL read ") + size + ", " + std::to_string(rep.Labels) + " labels, " +
+             std::to_string(rep.Skipped) + " instructions skipped");
+    ShowMessage("Načteno ze souboru " + File + ": rozměr " + at + " při " + HPInputDialog->EditXscale->Text + " x " +
+                HPInputDialog->EditYscale->Text + " krocích na mm" + left);
     return true;
 }
 
@@ -189,6 +212,8 @@ const TImportRow ImportRows[] = {
     {".ydf", ImportYdf},
     {".dxf", ImportDxf},
     {".plt", ImportHpgl},
+    {".hpgl", ImportHpgl},
+    {".hpg", ImportHpgl},
     {".eps", ImportEps},
     {".prn", ImportEps},
     {".ps", ImportEps},

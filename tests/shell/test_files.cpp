@@ -404,6 +404,7 @@ TEST_F(FilesTest, HpglAndPostScriptThroughTheirDialogs) {
         F.ClickButton("BitBtnOK");
         return mrOk;
     });
+    R.ExpectMessage(mrOk, "rozměr 0,00 x 0,00 mm při 80 x 80 krocích na mm");
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     ASSERT_EQ(Count(), 4);
