@@ -170,8 +170,13 @@ bool ImportEps(const std::string& File, TImportRead& R) {
 // G-code comes back where it was programmed.
 bool ImportNc(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
+    TObjHeader* const before = MainVars.DataEnd;
     LoadNc(File, R.Min, R.Max);
     R.Keep = true;
+    if (MainVars.DataEnd == before) {
+        WriteLog("Err:G-code import, no move read");
+        ShowMessage("Ze souboru " + File + " nebyl načten žádný pohyb");
+    }
     return true;
 }
 
