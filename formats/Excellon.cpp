@@ -249,7 +249,7 @@ private:
         bool metric = Units == 1, absolute = true, header = false, ended = false;
         enum { Drill, Up, Down } mode = Drill;
         bool linear = false;
-        int tool = 0;
+        int tool = -1;
         Osy at{0, 0}, zero{0, 0};
         auto add = [&] { R.Holes.push_back({Osy{at.x, at.y}, tool}); };
         for (const std::string& l : Lines) {

@@ -12,7 +12,7 @@ bool IsExcellon(const std::string& Bytes);
 
 struct TExcHole {
     Osy At;    // mm
-    int Tool;  // 0 before any tool
+    int Tool;  // -1 before any tool is chosen
 };
 
 struct TExcTool {

@@ -138,9 +138,9 @@ void NothingRead(const std::string& FileName) {
 }
 
 // The layer of tool N: tools 1..12 have their own, every other tool layer 16; holes
-// before any tool land on 68.
-uint8_t LayerOfTool(int N, bool Any) {
-    if (!Any) return 68;
+// before any tool (N < 0) land on 68.
+uint8_t LayerOfTool(int N) {
+    if (N < 0) return 68;
     const uint8_t b = uint8_t(uint32_t(N) & 0xFF);
     return b >= 1 && b <= 12 ? b : 16;
 }
@@ -155,10 +155,8 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Mi
         return;
     }
     TObjHeader *first = nullptr, *last = nullptr;
-    bool anyTool = false;
     for (const TExcHole& h : r.Holes) {
-        anyTool = anyTool || h.Tool != 0;
-        EnPoint.Add(h.At, LayerOfTool(h.Tool, h.Tool != 0 || anyTool), first, last);
+        EnPoint.Add(h.At, LayerOfTool(h.Tool), first, last);
         Min = Osy{std::min(Min.x, h.At.x), std::min(Min.y, h.At.y)};
         Max = Osy{std::max(Max.x, h.At.x), std::max(Max.y, h.At.y)};
     }

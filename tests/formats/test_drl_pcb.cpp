@@ -78,6 +78,9 @@ TEST_F(DrlPcbTest, DialectsOfPcbProgramsPlaceHolesInMillimetres) {
          "M48\nMETRIC,TZ\n; Format  : 3.3 / Absolute / MM / Leading\nT03C0.8000\n%\nM71\nG90\nT03\n"
          "G00X2550Y80000\nM15\nG01Y79500\nY80500\nM16\nG00X5000Y5000\nM17\nG05\nX1000Y1000\nM30\n",
          {{3, 2.55, 80}, {3, 2.55, 79.5}, {3, 2.55, 80.5}, {3, 1, 1}}},
+        {"tool 0 defined and chosen: a tool of its own, not the holes before any tool",
+         "M48\nMETRIC\nT0C0.5\n%\nX1.0Y1.0\nT0\nX2.0Y2.0\nM30\n",
+         {{68, 1, 1}, {16, 2, 2}}},
         {"tools defined in the body, lower case",
          "m48\ninch\n%\nt1c0.028\nx0.1y0.2\nm30\n",
          {{1, 2.54, 5.08}}},
@@ -159,10 +162,10 @@ double Farthest(const TXY& A, const TXY& B) {
 
 TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
     if (!GerbvPresent()) GTEST_SKIP() << "gerbv is not installed";
-    // Four PCB programs' drill files; gerbv writes its reading back as a plain
-    // inch file (2.4, trailing zeros kept), which both sides read the same way.
-    const char* files[] = {"nollezappare/ThruHolePlated.ncd", "ekf2/drill0.exc", "ekf2/drill1.exc",
-                           "hellboard/hellboard.plated-drill.cnc"};
+    // Drill files of three PCB programs; gerbv writes its reading back as a plain inch
+    // file (2.4, trailing zeros kept), which both sides read the same way.
+    const char* files[] = {"nollezappare/ThruHolePlated.ncd", "ekf2/drill0.exc", "ekf2/drill1.exc", "ekf2/drill20.exc",
+                           "hellboard/hellboard.plated-drill.cnc", "numpres/numpres.pcb.output_plated-drill.grb"};
     int tried = 0;
     for (const char* f : files) {
         SCOPED_TRACE(f);

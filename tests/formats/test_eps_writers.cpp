@@ -153,15 +153,18 @@ TEST_F(EpsWritersTest, FilesOfOtherWritersLieOnPstoeditsReading) {
                                            "%!PS\n/box { newpath 0 0 moveto 40 0 rlineto 0 25 rlineto -40 0 rlineto "
                                            "closepath } def\n30 40 translate 15 rotate box stroke\n"
                                            "1.5 1 scale 60 10 translate box fill newpath 0 0 20 0 270 arc stroke\nshowpage\n");
-        if (Run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=eps2write -sOutputFile='" + InDir("gs.eps") + "' '" +
-                prog + "'") == 0)
-            files.push_back(InDir("gs.eps"));
+        for (const char* device : {"eps2write", "ps2write"}) {
+            const std::string out = InDir(std::string("gs.") + (device[0] == 'e' ? "eps" : "ps"));
+            if (Run(std::string("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=") + device + " -sOutputFile='" + out + "' '" +
+                    prog + "'") == 0)
+                files.push_back(out);
+        }
     }
     if (Have("hp2xx")) {
         const std::string plt = WriteFile("in.plt", "IN;SP1;PU0,0;PD4000,0,4000,3000,0,3000,0,0;PU2000,1500;CI1000;PU;\n");
         if (Run("hp2xx -q -m eps -f '" + InDir("hp2xx.eps") + "' '" + plt + "'") == 0) files.push_back(InDir("hp2xx.eps"));
     }
-    if (files.size() < 3) GTEST_SKIP() << "fewer than three PostScript writers are installed";
+    if (files.size() < 5) GTEST_SKIP() << "fewer than three PostScript writers are installed";
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
         const std::vector<TPoly> want = Oracle(f);
