@@ -549,7 +549,7 @@ TEST_F(FilesTest, ImportTakesTheExtensionsOfOtherPrograms) {
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     // A G-code program without a move says so too.
-    R.ExpectOpen(WriteFile("empty.nc", "G21\nM30\n"));
+    R.ExpectOpen(WriteFile("empty.nc", "(only a comment)\n"));
     R.ExpectMessage(mrOk, "nebyl načten žádný pohyb");
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
