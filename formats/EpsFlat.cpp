@@ -168,14 +168,16 @@ bool IsEpsLineDialect(const std::string& Bytes) {
     return false;
 }
 
-TFlatResult FlattenPostScript(const std::string& FileName, std::string& Out) {
+TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out) {
     const std::string dir = MakeTempFolder("kestrilon-ps");
     if (dir.empty()) return TFlatResult::Failed;
     const std::string out = dir + "/flat.ps";
     // A name that begins with "-" would be taken for an option.
     const std::string in = !FileName.empty() && FileName[0] == '-' ? "./" + FileName : FileName;
-    const TRunResult r = RunAndWait("pstoedit", {"-q", "-f", "ps", "-noclip", in, out}, FlattenTimeoutMs, out,
-                                    FlattenMaxBytes);
+    std::vector<std::string> args{"-q", "-f", "ps", "-noclip", in, out};
+    // Ghostscript's newer PDF interpreter hands pstoedit no paths: the older one does.
+    if (Pdf) args.insert(args.begin() + 1, {"-psarg", "-dNEWPDF=false"});
+    const TRunResult r = RunAndWait("pstoedit", args, FlattenTimeoutMs, out, FlattenMaxBytes);
     TFlatResult res = TFlatResult::Failed;
     if (r == TRunResult::NotFound) res = TFlatResult::Missing;
     else if (r == TRunResult::TimedOut) res = TFlatResult::TimedOut;
@@ -185,7 +187,7 @@ TFlatResult FlattenPostScript(const std::string& FileName, std::string& Out) {
     return res;
 }
 
-TFlatResult (*EpsFlattener)(const std::string&, std::string&) = FlattenPostScript;
+TFlatResult (*EpsFlattener)(const std::string&, bool, std::string&) = FlattenPostScript;
 
 int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max) {
     return TFlatReader(Bytes, Arcs, Min, Max).Read();

@@ -13,10 +13,11 @@ bool IsEpsLineDialect(const std::string& Bytes);
 enum class TFlatResult { Ok, Missing, Failed, TimedOut, TooBig };
 
 // Runs pstoedit on FileName into a private temporary folder and returns what it wrote.
-TFlatResult FlattenPostScript(const std::string& FileName, std::string& Out);
+// Pdf: the file is PDF (Illustrator 9 and later write ".ai" so).
+TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out);
 // What LoadEps flattens with: FlattenPostScript, replaceable where no program may run
 // (the fuzz target hands the file's own bytes on to the reader of flattened files).
-extern TFlatResult (*EpsFlattener)(const std::string& FileName, std::string& Out);
+extern TFlatResult (*EpsFlattener)(const std::string& FileName, bool Pdf, std::string& Out);
 
 // Appends one polyline on layer 68 per drawn subpath of pstoedit's output (points of
 // 1/72 inch into millimetres; closepath closes; clipping paths are no drawing).

@@ -231,7 +231,7 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
         TEpsReader(bytes, arcs, Min, Max).Read();
     } else {
         std::string flat;
-        const TFlatResult r = EpsFlattener(FileName, flat);
+        const TFlatResult r = EpsFlattener(FileName, bytes.rfind("%PDF", 0) == 0, flat);
         if (r == TFlatResult::Ok) {
             const int n = ReadFlatPostScript(flat, arcs, Min, Max);
             WriteLog("Sys:Load EPS through pstoedit, " + std::to_string(n) + " paths");

@@ -16,7 +16,7 @@
 
 // No program runs per input: the file's own bytes stand for pstoedit's output, so the
 // reader of flattened files is fuzzed too.
-inline TFlatResult FuzzFlattener(const std::string& FileName, std::string& Out) {
+inline TFlatResult FuzzFlattener(const std::string& FileName, bool, std::string& Out) {
     return ReadFileBytes(FileName, Out) ? TFlatResult::Ok : TFlatResult::Failed;
 }
 

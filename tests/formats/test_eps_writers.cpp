@@ -63,7 +63,10 @@ protected:
     // pstoedit's own reading: its polyline output, in millimetres.
     std::vector<TPoly> Oracle(const std::string& File) {
         const std::string out = InDir("oracle.txt");
-        EXPECT_EQ(Run("pstoedit -q -f gnuplot -noclip '" + File + "' '" + out + "'"), 0);
+        const bool pdf = ReadFile(File).rfind("%PDF", 0) == 0;
+        EXPECT_EQ(Run(std::string("pstoedit -q ") + (pdf ? "-psarg -dNEWPDF=false " : "") + "-f gnuplot -noclip '" + File +
+                      "' '" + out + "'"),
+                  0);
         std::vector<TPoly> r;
         std::istringstream in(ReadFile(out));
         std::string line;
@@ -159,6 +162,13 @@ TEST_F(EpsWritersTest, FilesOfOtherWritersLieOnPstoeditsReading) {
                     prog + "'") == 0)
                 files.push_back(out);
         }
+    }
+    if (Have("gs")) {
+        // Illustrator 9 and later write PDF under ".ai".
+        const std::string prog = WriteFile("ai.ps", "%!PS\nnewpath 20 30 moveto 120 30 lineto 70 110 40 60 20 30 curveto "
+                                                     "closepath stroke showpage\n");
+        if (Run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile='" + InDir("pdf.ai") + "' '" + prog + "'") == 0)
+            files.push_back(InDir("pdf.ai"));
     }
     if (Have("hp2xx")) {
         const std::string plt = WriteFile("in.plt", "IN;SP1;PU0,0;PD4000,0,4000,3000,0,3000,0,0;PU2000,1500;CI1000;PU;\n");
