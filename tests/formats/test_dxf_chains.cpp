@@ -131,7 +131,7 @@ def save(name, units, build):
             a = (e.dxf.end_angle - e.dxf.start_angle) % 360
             total += math.radians(a) * e.dxf.radius
     box = bbox.extents(back)
-    print(name, total, box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)
+    print(name, units, total, box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)
 def spiral(msp):
     p = (0.0, 0.0)
     for i in range(1, 3000):
@@ -157,18 +157,26 @@ def plasma(msp):
 save("spiral", 4, spiral)
 save("font", 4, font)
 save("plasma", 4, plasma)
+save("inches", 1, font)
 )PY");
     const std::string out = InDir("");
     if (std::system(("/usr/bin/python3 '" + script + "' '" + out + "' > '" + InDir("ref.txt") + "' 2>&1").c_str()) != 0)
         GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available: " << ReadFile(InDir("ref.txt"));
     std::istringstream in(ReadFile(InDir("ref.txt")));
     std::string name;
+    int units = 0;
     double total = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int files = 0;
-    while (in >> name >> total >> x0 >> y0 >> x1 >> y1) {
+    while (in >> name >> units >> total >> x0 >> y0 >> x1 >> y1) {
         SCOPED_TRACE(name);
         ++files;
+        // A drawing in inches comes in millimetres, and the import says so.
+        const double k = units == 1 ? 25.4 : 1;
+        total *= k, x0 *= k, y0 *= k, x1 *= k, y1 *= k;
+        TScriptResponder R;
+        if (units != 4) R.ExpectMessage(mrOk);
         Load(out + "/" + name + ".dxf");
+        EXPECT_TRUE(R.Done());
         EXPECT_EQ(Count(ObjPoint), 0);
         double len = 0, lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
         for (TObjHeader* p = S; p; p = p->Next) {
@@ -185,7 +193,7 @@ save("plasma", 4, plasma)
         EXPECT_NEAR(hx, x1, 0.1);
         EXPECT_NEAR(hy, y1, 0.1);
     }
-    EXPECT_EQ(files, 3);
+    EXPECT_EQ(files, 4);
 }
 
 }  // namespace
