@@ -174,7 +174,7 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Mi
         NothingRead(FileName);
         return;
     }
-    std::string msg = "Načteno " + std::to_string(r.Holes.size()) + " děr ze souboru " + FileName + " (" +
+    std::string msg = "Ze souboru " + FileName + " načteno děr: " + std::to_string(r.Holes.size()) + " (" +
                       (r.Metric ? "mm" : "palce") + ")";
     if (!user.empty()) msg += "; nástroje: " + user;
     if (r.Skipped) msg += "; vynecháno příkazů: " + std::to_string(r.Skipped);

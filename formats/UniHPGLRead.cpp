@@ -139,7 +139,7 @@ bool DrawsNothing(const std::string& C) {
                                         "OP", "OA", "OC", "OD", "OE", "OF", "OH", "OI", "OL", "OO", "OS", "OT", "OW",
                                         "NR", "LO", "CP", "DC", "DP", "DV", "EP", "FS", "GC", "IM", "IV", "KY", "KX",
                                         "NX", "NY", "AS", "AF", "AH", "CV", "CT", "MG", "MT", "BF", "PB", "TL", "XT",
-                                        "YT", "TD", "DS", "CC", "CM", "LM", "GM", "SG", "EC", "PM"};
+                                        "YT", "TD", "DS", "CC", "CM", "LM", "GM", "SG", "PM"};
     for (const char* q : Quiet)
         if (C == q) return true;
     return false;

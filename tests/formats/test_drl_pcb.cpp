@@ -89,7 +89,7 @@ TEST_F(DrlPcbTest, DialectsOfPcbProgramsPlaceHolesInMillimetres) {
         SCOPED_TRACE(c.Name);
         FreeObjList(S, E);
         TScriptResponder R;
-        R.ExpectMessage(mrOk, "Načteno");
+        R.ExpectMessage(mrOk, "načteno děr");
         Osy mn, mx;
         ASSERT_TRUE(LoadDrl(WriteFile("p.drl", c.Text), mn, mx));
         EXPECT_TRUE(R.Done());
@@ -180,7 +180,7 @@ TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
         ASSERT_TRUE(want.Ok);
         FreeObjList(S, E);
         TScriptResponder R;
-        R.ExpectMessage(mrOk, "Načteno");
+        R.ExpectMessage(mrOk, "načteno děr");
         Osy mn, mx;
         ASSERT_TRUE(LoadDrl(in, mn, mx, false));
         EXPECT_TRUE(R.Done());

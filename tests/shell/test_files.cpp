@@ -539,7 +539,7 @@ TEST_F(FilesTest, ImportTakesTheExtensionsOfOtherPrograms) {
     for (const char* name : {"board.drd", "board.xln", "board.exc", "board.ncd", "board.tap"}) {
         SCOPED_TRACE(name);
         R.ExpectOpen(WriteFile(name, "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.5Y2.5\nM30\n"));
-        R.ExpectMessage(mrOk, "Načteno 1 děr");
+        R.ExpectMessage(mrOk, "načteno děr: 1 (mm)");
         H->Enter("IMPORT");
         EXPECT_TRUE(R.Done());
         EXPECT_EQ(AsPoint(MainVars.DataEnd)->S.x, 1.5L);
