@@ -139,6 +139,20 @@ TEST_F(EpsWritersTest, NothingReadIsToldByName) {
     }
 }
 
+// Without pstoedit on the search path the message names the package to install.
+TEST_F(EpsWritersTest, AMissingPstoeditIsNamed) {
+    const char* kept = std::getenv("PATH");
+    const std::string path = kept ? kept : "";
+    setenv("PATH", Dir().c_str(), 1);
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "nainstalujte balík pstoedit");
+    Osy mn, mx;
+    EXPECT_TRUE(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), mn, mx));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Load EPS, pstoedit not found"));
+}
+
 TEST_F(EpsWritersTest, FilesOfOtherWritersLieOnPstoeditsReading) {
     if (!Have("pstoedit")) GTEST_SKIP() << "pstoedit is not installed";
     std::vector<std::string> files;
