@@ -81,7 +81,7 @@ private:
     Extended ScaleX, ScaleY;
     Extended FactX = 1, FactY = 1, OffX = 0, OffY = 0;
     // Scaling points; before the first IP the plotter's origin and one unit per step.
-    bool HaveP = false;
+    bool HaveP = false, HaveP1 = false;  // P2 (with P1) / P1 alone given
     Extended P1x = 0, P1y = 0, P2x = 0, P2y = 0;
     uint8_t Layer = LayerOrig;
     char Terminator = 3;  // of label text, set by DT
@@ -335,11 +335,12 @@ void THpReader::Ip() {
         const std::string t = ReadNumber(letter);
         if (!Convert(t, got[i])) {
             // An IP without parameters brings back the plotter's own scaling points.
-            if (i == 0 && t.empty()) HaveP = false;
+            if (i == 0 && t.empty()) HaveP = HaveP1 = false;
             Init();
             return;
         }
         *v[i] = got[i];
+        if (i == 1) HaveP1 = true;
         if (i == 3) HaveP = true;
         if (i == 1 && (letter || End() || !NextIsNumber())) {
             // P1 alone: P2 keeps its place relative to P1.
@@ -368,7 +369,7 @@ void THpReader::Sc() {
     const Extended xmin = n[0], ymin = n[2];
     // Without scaling points a user unit is one plotter step from the plotter's origin.
     const Extended xmax = type == 2 ? xmin + 1 : n[1], ymax = type == 2 ? ymin + 1 : n[3];
-    Extended p1x = HaveP ? P1x : 0, p1y = HaveP ? P1y : 0;
+    Extended p1x = HaveP || HaveP1 ? P1x : 0, p1y = HaveP || HaveP1 ? P1y : 0;
     Extended p2x = HaveP ? P2x : p1x + (xmax - xmin), p2y = HaveP ? P2y : p1y + (ymax - ymin);
     if (type == 2) {
         p2x = p1x + n[1];

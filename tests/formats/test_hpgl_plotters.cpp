@@ -123,6 +123,8 @@ TEST_F(HpglPlottersTest, InstructionsOfPlottersAndCadPrograms) {
         {"SC onto IP's points", "IN;IP400,400,800,800;SC0,10,0,10;PU0,0;PD10,10;PU;", {{{10, 10}, {20, 20}}}, 0, 0},
         {"IP with P1 only moves P2 with it", "IN;IP0,0,400,400;IP400,400;SC0,10,0,10;PU0,0;PD10,10;PU;",
          {{{10, 10}, {20, 20}}}, 0, 0},
+        {"P1 alone, no P2 before: a user unit a step from P1", "IN;IP400,400;SC0,10,0,10;PU0,0;PD10,10;PU;",
+         {{{10, 10}, {10.25, 10.25}}}, 0, 0},
         {"SC by point factor", "IN;IP0,0,4000,4000;SC0,4,0,8,2;PU10,5;PD20,5;PU;", {{{1, 1}, {2, 1}}}, 0, 0},
         {"SC isotropic centres the range", "IN;IP0,0,800,400;SC0,10,0,10,1;PU0,0;PD10,10;PU;", {{{5, 0}, {15, 10}}}, 0, 0},
         {"symbol mode letter, encoded polyline, fills and wedges skipped",
