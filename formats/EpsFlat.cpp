@@ -132,8 +132,7 @@ int TFlatReader::Read() {
             }
             ++i;
             Nums.clear();
-        } else if (static_cast<unsigned char>(c) <= ' ' || c == '[' || c == ']' || c == '{' || c == '}' || c == '<' ||
-                   c == '>' || c == '/') {
+        } else if (static_cast<unsigned char>(c) <= ' ' || std::string_view(")[]{}<>/").find(c) != std::string_view::npos) {
             if (c != ' ' && static_cast<unsigned char>(c) > ' ') Nums.clear();
             ++i;
         } else {
@@ -141,7 +140,7 @@ int TFlatReader::Read() {
             while (j < B.size() && static_cast<unsigned char>(B[j]) > ' ' && std::string_view("()[]{}<>/%").find(B[j]) == std::string_view::npos)
                 ++j;
             const std::string_view w = B.substr(i, j - i);
-            i = j;
+            i = j > i ? j : i + 1;
             const std::string t(w.substr(0, 40));
             char* end = nullptr;
             const long double v = std::strtold(t.c_str(), &end);
