@@ -43,6 +43,9 @@ struct TPadDef {
 std::array<TPadDef, PadTypes> PadDefs;
 std::array<std::array<int32_t, PcbLayers>, LineTypes> LineWidths;
 
+// What a line with a signed number is refused as.
+const char* const NegativeNumber = "negative number";
+
 // A line that breaks the format: the import ends, the line is named.
 struct EFormicaLine {
     std::string What;
@@ -74,11 +77,19 @@ public:
     }
     bool AtNumber() {
         Skip();
+        Unsigned();
         return Pos < Line.size() && Line[Pos] >= '0' && Line[Pos] <= '9';
+    }
+    // The format holds unsigned numbers: a sign would be dropped, and the item put
+    // elsewhere than the file meant.
+    void Unsigned() const {
+        if (Pos + 1 < Line.size() && Line[Pos] == '-' && ((Line[Pos + 1] >= '0' && Line[Pos + 1] <= '9') || Line[Pos + 1] == '.'))
+            throw EFormicaLine{NegativeNumber};
     }
     // The run of digits at the front; a token without digits reads as 0.
     int64_t Number() {
         Skip();
+        Unsigned();
         if (Pos >= Line.size() || Line[Pos] == ')' || Line[Pos] == '(') throw EFormicaLine{"number expected"};
         int64_t v = 0;
         int digits = 0;
@@ -490,12 +501,20 @@ bool LoadFormica(const std::string& FileName, Osy& Min, Osy& Max) {
     } catch (const EFormicaLine& e) {
         const std::string where = "line " + std::to_string(r.LineNo()) + ": " + e.What;
         WriteLog("Err:FAILED Load formica file, " + where);
-        ShowMessage("Soubor Formica je poškozený (řádek " + std::to_string(r.LineNo()) + "), nic nenačteno");
+        if (e.What == NegativeNumber)
+            ShowMessage("Soubor Formica má na řádku " + std::to_string(r.LineNo()) +
+                        " záporné číslo, které formát nezná, nic nenačteno");
+        else
+            ShowMessage("Soubor Formica je poškozený (řádek " + std::to_string(r.LineNo()) + "), nic nenačteno");
         return false;
     }
     r.Join();
     if (r.Kept > 0) WriteLog("Err:Formica tracks left as centre lines: " + std::to_string(r.Kept));
     ConcatObjLists(r.Done.S, r.Done.E, r.Texts.S, r.Texts.E);
+    if (!r.Done.S) {
+        WriteLog("Err:Formica file, nothing read");
+        ShowMessage("Ze souboru " + FileName + " nebylo nic načteno (žádné vybrané hladiny s plošky, spoji ani texty)");
+    }
     ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, r.Done.S, r.Done.E);
     Min = r.Min;
     Max = r.Max;

@@ -3,6 +3,7 @@
 // pad-search layers pads of the type their milled size falls into.
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,8 +73,17 @@ public:
 private:
     void Segment(const Osy& S, const TPlineSeg& G, uint8_t Layer);
     long Steps(Extended Mm) const { return std::lround(double(Mm / Step)); }
-    std::string Pt(const Osy& P) const { return std::to_string(Steps(P.x)) + " " + std::to_string(Steps(P.y)); }
+    // A point in steps, moved by the shift that keeps every number at or above zero.
+    std::string Pt(const Osy& P) const {
+        return std::to_string(Steps(P.x) + ShiftX) + " " + std::to_string(Steps(P.y) + ShiftY);
+    }
+    void FindShift();
 
+public:
+    long ShiftX = 0, ShiftY = 0;  // whole steps added to every coordinate written
+    Extended StepMm() const { return Step; }
+
+private:
     const TFormicaOutDg& Dg;
     Extended Step = FormicaStep;
     std::array<int, LayerCount + 1> LineType{}, PcbLayer{};
@@ -165,7 +175,23 @@ void TFormicaWriter::Walk(TObjHeader* First) {
     }
 }
 
+// The format holds unsigned numbers only: a drawing reaching below zero is moved up
+// and right by whole steps, so that its shape stays exact.
+void TFormicaWriter::FindShift() {
+    long lx = 0, ly = 0;
+    auto See = [&](const Osy& P) {
+        lx = std::min(lx, Steps(P.x));
+        ly = std::min(ly, Steps(P.y));
+    };
+    for (const TLine& l : LinesOut) See(l.S), See(l.E);
+    for (const TPad& p : Pads) See(p.C);
+    for (const TArc& a : Arcs) See(a.C);
+    ShiftX = -lx;
+    ShiftY = -ly;
+}
+
 std::vector<std::string> TFormicaWriter::Lines() {
+    FindShift();
     std::vector<std::string> out{"Layout ("};
     auto Types = [&](uint8_t L) { return std::to_string(LineType[L]) + " " + std::to_string(PcbLayer[L]); };
     if (!LinesOut.empty()) {
@@ -207,11 +233,24 @@ bool TFormicaOutDg::SaveFormica(const std::string& JmPCB) {
     TFormicaWriter w(*this);
     w.Prepare();
     w.Walk(MainVars.DataStart);
-    if (!BeginTempFile(JmPCB) || !AppendTempLines(w.Lines())) {
+    const std::vector<std::string> lines = w.Lines();
+    if (!BeginTempFile(JmPCB) || !AppendTempLines(lines)) {
         DeleteTempFile();
         WriteLog("Err:FAILED Save Formica, temporary file not written");
         ShowMessage(Msg[25]);
         return false;
     }
-    return CommitTempFile(JmPCB, "Err:FAILED Save Formica, not enough free disk space", "", "Sys:Save Formica End");
+    if (!CommitTempFile(JmPCB, "Err:FAILED Save Formica, not enough free disk space", "", "Sys:Save Formica End"))
+        return false;
+    if (w.ShiftX || w.ShiftY) {
+        char by[96];
+        std::snprintf(by, sizeof by, "%.4Lf mm, %.4Lf mm", w.ShiftX * w.StepMm(), w.ShiftY * w.StepMm());
+        WriteLog("Sys:Save Formica shifted by " + std::to_string(w.ShiftX) + ", " + std::to_string(w.ShiftY) +
+                 " steps (" + by + "): the format holds no negative numbers");
+        std::string at = by;
+        for (char& c : at)
+            if (c == '.') c = ',';
+        ShowMessage("Formát PCB nezná záporná čísla: výkres je v souboru posunut o " + at + " (x, y)");
+    }
+    return true;
 }

@@ -12,6 +12,7 @@
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "formats/Excellon.h"
 #include "formats/SafeFile.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
@@ -121,6 +122,65 @@ uint8_t ToolLayer(const std::string& Rest) {
     return b >= 1 && b <= 12 ? b : 16;
 }
 
+std::string Mm(Extended V, int Decimals, bool Comma) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*Lf", Decimals, V);
+    std::string r = b;
+    if (Comma)
+        for (char& c : r)
+            if (c == '.') c = ',';
+    return r;
+}
+
+void NothingRead(const std::string& FileName) {
+    WriteLog("Err:FAILED Load DRL, no hole read");
+    ShowMessage("Ze souboru " + FileName + " nebyla načtena žádná díra");
+}
+
+// The layer of tool N: tools 1..12 have their own, every other tool layer 16; holes
+// before any tool (N < 0) land on 68.
+uint8_t LayerOfTool(int N) {
+    if (N < 0) return 68;
+    const uint8_t b = uint8_t(uint32_t(N) & 0xFF);
+    return b >= 1 && b <= 12 ? b : 16;
+}
+
+// Drill files of PCB programs: the holes as points on their tool's layers, the
+// diameters in the log and the message, or the reason the file was refused.
+void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Min, Osy& Max) {
+    const TExcResult r = ReadExcellon(Bytes);
+    if (!r.Ok) {
+        WriteLog("Err:FAILED Load DRL, " + r.Why);
+        ShowMessage("Vrtací soubor " + FileName + " " + r.WhyUser + ", nenačten");
+        return;
+    }
+    TObjHeader *first = nullptr, *last = nullptr;
+    for (const TExcHole& h : r.Holes) {
+        EnPoint.Add(h.At, LayerOfTool(h.Tool), first, last);
+        Min = Osy{std::min(Min.x, h.At.x), std::min(Min.y, h.At.y)};
+        Max = Osy{std::max(Max.x, h.At.x), std::max(Max.y, h.At.y)};
+    }
+    ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, first, last);
+    std::string log, user;
+    for (const TExcTool& t : r.Tools) {
+        log += " T" + std::to_string(t.Number) + " " + Mm(t.DiameterMm, 3, false) + " mm";
+        user += (user.empty() ? "" : ", ") + std::string("T") + std::to_string(t.Number) + " " +
+                Mm(t.DiameterMm, 3, true) + " mm";
+    }
+    WriteLog(std::string("Sys:Load DRL ") + (r.Metric ? "METRIC " : "INCH ") + r.Format + ", " +
+             std::to_string(r.Holes.size()) + " holes, tools" + (log.empty() ? " none" : log) + ", " +
+             std::to_string(r.Skipped) + " commands skipped");
+    if (r.Holes.empty()) {
+        NothingRead(FileName);
+        return;
+    }
+    std::string msg = "Ze souboru " + FileName + " načteno děr: " + std::to_string(r.Holes.size()) + " (" +
+                      (r.Metric ? "mm" : "palce") + ")";
+    if (!user.empty()) msg += "; nástroje: " + user;
+    if (r.Skipped) msg += "; vynecháno příkazů: " + std::to_string(r.Skipped);
+    ShowMessage(msg);
+}
+
 }  // namespace
 
 bool SaveDrl(const std::string& FileName, bool All) {
@@ -171,7 +231,7 @@ bool SaveDrl(const std::string& FileName, bool All) {
     return CommitTempFile(FileName, "Err:FAILED Save DRL, not enough free disk space", "", "Sys:Save DRL End");
 }
 
-bool LoadDrl(const std::string& FileName, Osy& Min, Osy& Max) {
+bool LoadDrl(const std::string& FileName, Osy& Min, Osy& Max, bool OwnLayout) {
     WriteLog("Sys:Load DRL Start (" + FileName + ")");
     Min = Osy{1000000, 1000000};
     Max = Osy{-1000000, -1000000};
@@ -181,6 +241,17 @@ bool LoadDrl(const std::string& FileName, Osy& Min, Osy& Max) {
         ShowMessage(Msg[29]);
         WriteLog("Sys:Load DRL End");
         return false;
+    }
+    if (IsExcellon(bytes)) {
+        LoadExcellon(FileName, bytes, Min, Max);
+        WriteLog("Sys:Load DRL End");
+        return true;
+    }
+    if (!OwnLayout) {
+        WriteLog("Err:FAILED Load DRL, no drill data (no M48 header, units or tool diameters)");
+        ShowMessage("Soubor " + FileName + " neobsahuje vrtací data (chybí hlavička M48, jednotky i průměry nástrojů), nenačten");
+        WriteLog("Sys:Load DRL End");
+        return true;
     }
     TObjHeader *first = nullptr, *last = nullptr;
     Osy at{0, 0};
@@ -204,7 +275,9 @@ bool LoadDrl(const std::string& FileName, Osy& Min, Osy& Max) {
         Min = Osy{std::min(Min.x, at.x), std::min(Min.y, at.y)};
         Max = Osy{std::max(Max.x, at.x), std::max(Max.y, at.y)};
     }
+    const bool any = first != nullptr;
     ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, first, last);
+    if (!any) NothingRead(FileName);
     WriteLog("Sys:Load DRL End");
     return true;
 }

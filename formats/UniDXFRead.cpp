@@ -155,6 +155,8 @@ struct TInsert {
 struct TItem {
     TObjHeader* Obj = nullptr;
     int32_t Insert = -1;
+    bool Piece = false;  // made from a LINE or an ARC: a piece of a chain
+    int32_t Entity = 0;  // which entity of the file made it
 };
 
 // A block definition, or the drawing itself.
@@ -281,6 +283,10 @@ private:
     // Records the objects appended to B since Before as items, mirrored when the entity
     // looks from below (extrusion towards -z).
     void Made(TBlock& B, TObjHeader* Before, bool Mirror);
+    // Joins the pieces of B that follow one another end to start into chains.
+    void JoinChains(TBlock& B);
+    bool PieceNext = false;  // the objects Made records next are pieces
+    int32_t EntitySerial = 0;
     // The vertex filter: a length in millimetres, the file counts in its own unit.
     Extended VertexTol() const {
         return std::max<Extended>(Glob.InputFiltr / (UnitScale > 0 ? UnitScale : 1), CoordTol);
@@ -521,7 +527,7 @@ void TDxfReader::Made(TBlock& B, TObjHeader* Before, bool Mirror) {
     }
     for (TObjHeader* p = Before ? Before->Next : B.First; p; p = p->Next) {
         if (Mirror) MirrorObj(p, Osy{0, 0}, Osy{0, 1});
-        B.Items.push_back(TItem{p, -1});
+        B.Items.push_back(TItem{p, -1, PieceNext, EntitySerial});
         if (++Records > DxfMaxObjects) TooMany = true;
         Count(p);
     }
@@ -592,8 +598,11 @@ void TDxfReader::Line(TBlock& B) {
         return;
     TObjHeader* before = B.Last;
     EnPline.LineAdd(s, e, layer, B.First, B.Last);
-    RefilterMade(B, before, VertexTol());
+    // The vertex filter runs along the chain the line belongs to (JoinChains).
+    PieceNext = true;
+    ++EntitySerial;
     Made(B, before, false);
+    PieceNext = false;
 }
 
 void TDxfReader::Circle(TBlock& B) {
@@ -635,7 +644,14 @@ void TDxfReader::Arc(TBlock& B) {
             }
         }))
         return;
-    if (r < CoordTol || a1 > 360 || a2 > 360 || a1 == a2) return;
+    if (r < CoordTol || a1 == 370 || a2 == 370) return;
+    // Angles written beyond a turn, or negative, name the same directions.
+    for (Extended* a : {&a1, &a2})
+        if (*a > 360 || *a < 0) {
+            *a = std::fmod(*a, Extended(360));
+            if (*a < 0) *a += 360;
+        }
+    if (a1 == a2) return;
     Extended incl = a2 - a1;
     if (incl < 0) incl += 360;
     auto At = [&](Extended Deg) { return Osy{c.x + r * std::cos(Deg * DegToRad), c.y + r * std::sin(Deg * DegToRad)}; };
@@ -648,17 +664,106 @@ void TDxfReader::Arc(TBlock& B) {
     } else {
         EnPline.ArcAdd(At(a1), At(a2), incl * DegToRad, layer, B.First, B.Last);
     }
-    RefilterMade(B, before, VertexTol());
+    PieceNext = true;
+    ++EntitySerial;
     Made(B, before, ez < 0);
+    PieceNext = false;
+}
+
+// Starts the builder at Start and adds Segs through the vertex filter Tol, the last end
+// kept where it is: a short last line moves the kept end there, a short last arc is
+// kept. So the filter opens no gap at the end and leaves no point where there was a
+// line.
+void FilterAlong(const Osy& Start, const std::vector<TPlineSeg>& Segs, Extended Tol) {
+    StartObj(Start);
+    for (size_t k = 0; k < Segs.size(); ++k) {
+        if (AddSeg(Segs[k].E, Segs[k].Alfa, Tol) || k + 1 < Segs.size()) continue;
+        const int32_t n = BuildSegCount();
+        if (n > 0 && std::fabs(BuildSegs()[n - 1].Alfa) <= CoordTol && std::fabs(Segs[k].Alfa) <= CoordTol)
+            BuildSegs()[n - 1].E = Segs[k].E;
+        else
+            AddSeg(Segs[k].E, Segs[k].Alfa, 0);
+    }
+}
+
+namespace {
+
+Osy EndOf(TObjHeader* P) { return PlineSegCount(P) ? PlineSegs(P)[PlineSegCount(P) - 1].E : AsPline(P)->S; }
+
+// How far apart two ends are, as the vertex filter measures: the larger axis difference.
+Extended Gap(const Osy& A, const Osy& B) { return std::max(std::fabs(A.x - B.x), std::fabs(A.y - B.y)); }
+
+}  // namespace
+
+// Outlines drawn as runs of short lines and arcs (fonts, cutting programs) keep their
+// shape: the pieces that meet are joined first, then the vertex filter merges short
+// pieces inside the chain, never moving the chain's ends, so that no gap opens and no
+// piece longer than the coordinate tolerance becomes a point.
+void TDxfReader::JoinChains(TBlock& B) {
+    const Extended tol = VertexTol();
+    std::vector<TItem> out;
+    out.reserve(B.Items.size());
+    for (size_t i = 0; i < B.Items.size();) {
+        const TItem it = B.Items[i];
+        if (!it.Obj || !it.Piece || it.Obj->Type != ObjPline) {
+            out.push_back(it);
+            ++i;
+            continue;
+        }
+        std::vector<TObjHeader*> run{it.Obj};
+        size_t j = i + 1;
+        for (; j < B.Items.size(); ++j) {
+            TObjHeader* n = B.Items[j].Obj;
+            if (!n || !B.Items[j].Piece || n->Type != ObjPline || n->Layer != it.Obj->Layer) break;
+            // The nearest of the ends that meet decides which way the piece runs.
+            const Osy end = EndOf(run.back());
+            const Osy f0 = AsPline(run[0])->S;
+            const Extended d[4] = {Gap(AsPline(n)->S, end), Gap(EndOf(n), end),
+                                   run.size() == 1 ? Gap(AsPline(n)->S, f0) : Extended(1e300),
+                                   run.size() == 1 ? Gap(EndOf(n), f0) : Extended(1e300)};
+            int best = 0;
+            for (int k = 1; k < 4; ++k)
+                if (d[k] < d[best]) best = k;
+            if (d[best] > tol) break;
+            if (best == 1 || best == 3) EnPline.ChangeDir(n);
+            if (best >= 2) EnPline.ChangeDir(run[0]);
+            run.push_back(n);
+        }
+        std::vector<TPlineSeg> segs;
+        for (TObjHeader* p : run)
+            for (int32_t k = 0; k < PlineSegCount(p); ++k) segs.push_back(PlineSegs(p)[k]);
+        // One entity alone (an arc made of two halves) stays as the file reads it.
+        bool several = false;
+        for (size_t k = i; k + 1 < j; ++k) several = several || B.Items[k].Entity != B.Items[k + 1].Entity;
+        if (!several) {
+            for (size_t k = i; k < j; ++k) out.push_back(B.Items[k]);
+            i = j;
+            continue;
+        }
+        ResetBuilder();
+        FilterAlong(AsPline(run[0])->S, segs, tol);
+        TObjHeader* made = MakeObj(it.Obj->Layer, B.First, B.Last);
+        if (!made) {
+            for (size_t k = i; k < j; ++k) out.push_back(B.Items[k]);
+            i = j;
+            continue;
+        }
+        made->Flags = it.Obj->Flags;
+        for (TObjHeader* p : run) DeleteObj(p, B.First, B.Last);
+        out.push_back(TItem{made, -1, true, it.Entity});
+        i = j;
+    }
+    B.Items.swap(out);
 }
 
 void TDxfReader::MakePline(TBlock& B, uint8_t Layer, const std::vector<TVertex>& V, bool Closed, bool Mirror) {
     if (V.empty()) return;
     // The vertex filter is a length in millimetres; the file counts in its own unit.
     const Extended tol = VertexTol();
-    StartObj(V[0].P);
-    for (size_t i = 1; i < V.size(); ++i) AddSeg(V[i].P, 4 * std::atan(V[i - 1].Bulge), tol);
-    if (Closed) AddSeg(V[0].P, 4 * std::atan(V.back().Bulge), tol);
+    std::vector<TPlineSeg> segs;
+    for (size_t i = 1; i < V.size(); ++i) segs.push_back(TPlineSeg{4 * std::atan(V[i - 1].Bulge), V[i].P});
+    if (Closed) segs.push_back(TPlineSeg{4 * std::atan(V.back().Bulge), V[0].P});
+    FilterAlong(V[0].P, segs, tol);
     TObjHeader* before = B.Last;
     MakeObj(Layer, B.First, B.Last);
     Made(B, before, Mirror);
@@ -1003,6 +1108,8 @@ void TDxfReader::InsertInto(const TInsert& Ins, uint8_t Override, TObjHeader*& F
 }
 
 void TDxfReader::Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast) {
+    for (TBlock& b : Blocks) JoinChains(b);
+    JoinChains(Model);
     for (const auto& [Kind, N] : Model.Skipped) Skipped[Kind] += N;
     for (const TItem& it : Model.Items) {
         if (it.Obj) {

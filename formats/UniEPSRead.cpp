@@ -10,6 +10,7 @@
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
 #include "core/UniLog.h"
+#include "formats/EpsFlat.h"
 #include "formats/EpsInDg.h"
 #include "formats/UniEPS.h"
 #include "platform/Dialogs.h"
@@ -223,7 +224,42 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
         WriteLog("Sys:Load EPS End");
         return false;
     }
-    TEpsReader(bytes, EpsInputDialog->RBtnToArc->Checked, Min, Max).Read();
+    const bool arcs = EpsInputDialog->RBtnToArc->Checked;
+    TObjHeader* const before = MainVars.DataEnd;
+    bool told = false;
+    if (IsEpsLineDialect(bytes)) {
+        TEpsReader(bytes, arcs, Min, Max).Read();
+    } else {
+        std::string flat;
+        const TFlatResult r = EpsFlattener(FileName, bytes.rfind("%PDF", 0) == 0, flat);
+        if (r == TFlatResult::Ok) {
+            const int n = ReadFlatPostScript(flat, arcs, Min, Max);
+            WriteLog("Sys:Load EPS through pstoedit, " + std::to_string(n) + " paths");
+        } else {
+            // Without the flattening only the line dialect can be read.
+            TEpsReader(bytes, arcs, Min, Max).Read();
+            told = true;
+            if (r == TFlatResult::Missing) {
+                WriteLog("Err:Load EPS, pstoedit not found");
+                ShowMessage("Soubor " + FileName +
+                            " je PostScript, který bez programu pstoedit nelze přečíst správně; nainstalujte balík pstoedit");
+            } else {
+                const char* why = r == TFlatResult::TimedOut ? "timed out"
+                                  : r == TFlatResult::TooBig ? "output too large"
+                                                             : "failed";
+                WriteLog(std::string("Err:FAILED Load EPS, pstoedit ") + why);
+                ShowMessage("Soubor " + FileName + " se nepodařilo převést programem pstoedit (" +
+                            (r == TFlatResult::TimedOut ? "trvalo to příliš dlouho"
+                             : r == TFlatResult::TooBig ? "výsledek je příliš velký"
+                                                        : "soubor není čitelný PostScript") +
+                            ")");
+            }
+        }
+    }
+    if (MainVars.DataEnd == before && !told) {
+        WriteLog("Err:FAILED Load EPS, no path read");
+        ShowMessage("Ze souboru " + FileName + " nebyla načtena žádná křivka");
+    }
     if (Max.x - Min.x < CoordTol) Max.x = Min.x + 1;
     if (Max.y - Min.y < CoordTol) Max.y = Min.y + 1;
     WriteLog("Sys:Load EPS End");

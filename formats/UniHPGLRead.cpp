@@ -1,9 +1,12 @@
-// The HPGL reader: PA, PR, PU, PD, AA, AR, IN, IP, SC and SP; every other command is
-// passed over, its parameters read as separators.
+// The HPGL reader: PA, PR, PU, PD, AA, AR, CI, EA, ER, IN, IP, SC and SP; label text
+// (LB, BL, WD) is passed over to its terminator (DT), and every other instruction by
+// its own syntax: its parameters up to the next instruction, quoted strings and the
+// symbol character of SM whole, encoded polylines (PE) to their ";".
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/Builder.h"
 #include "core/Glob.h"
@@ -27,8 +30,8 @@ bool IsNumChar(char C) { return C == '-' || C == '.' || (C >= '0' && C <= '9'); 
 
 class THpReader {
 public:
-    THpReader(const std::string& Bytes, Extended ScaleX, Extended ScaleY, Osy& Min, Osy& Max)
-        : B(Bytes), ScaleX(ScaleX), ScaleY(ScaleY), Min(Min), Max(Max) {}
+    THpReader(const std::string& Bytes, Extended ScaleX, Extended ScaleY, Osy& Min, Osy& Max, THpglReport& Rep)
+        : B(Bytes), ScaleX(ScaleX), ScaleY(ScaleY), Min(Min), Max(Max), Rep(Rep) {}
     void Read();
 
 private:
@@ -38,6 +41,12 @@ private:
     // Reads the next number's text; Letter tells that it stopped on a command letter.
     std::string ReadNumber(bool& Letter);
     bool Convert(const std::string& Text, Extended& V) const;
+    // Whether a number follows (blanks and commas before it), not ";" or an instruction.
+    bool NextIsNumber() const {
+        size_t i = Pos;
+        while (i < B.size() && (B[i] == ' ' || B[i] == ',' || B[i] == '\r' || B[i] == '\n' || B[i] == '\t')) ++i;
+        return i < B.size() && IsNumChar(B[i]);
+    }
 
     // ---- the commands ----
     void Init();
@@ -54,6 +63,14 @@ private:
     void Sc();
     void Arc(bool Abs);
     void Bad();
+    void EnsureStroke();
+    bool EqualAxes();
+    void Circle();
+    void Rect(bool Rel);
+    void Shape(const std::vector<Osy>& Pts, const std::vector<Extended>& Alfa);
+    void SkipText();
+    void SkipInstruction(const std::string& Cmd);
+    void SkipEscape();
 
     const std::string& B;
     size_t Pos = 0;
@@ -64,11 +81,13 @@ private:
     Extended ScaleX, ScaleY;
     Extended FactX = 1, FactY = 1, OffX = 0, OffY = 0;
     // Scaling points; before the first IP the plotter's origin and one unit per step.
-    bool HaveP = false;
+    bool HaveP = false, HaveP1 = false;  // P2 (with P1) / P1 alone given
     Extended P1x = 0, P1y = 0, P2x = 0, P2y = 0;
     uint8_t Layer = LayerOrig;
+    char Terminator = 3;  // of label text, set by DT
     Osy& Min;
     Osy& Max;
+    THpglReport& Rep;
 };
 
 bool THpReader::ReadCommand(std::string& Cmd) {
@@ -77,15 +96,91 @@ bool THpReader::ReadCommand(std::string& Cmd) {
     Pending = false;
     while (Cmd.size() < 2 && !End()) {
         const char c = B[Pos++];
-        if (IsCmdLetter(c)) Cmd += c;
+        if (c == 27) {
+            Cmd.clear();
+            SkipEscape();
+        } else if (c == '@' && Cmd.empty() && B.compare(Pos, 3, "PJL") == 0) {
+            while (!End() && B[Pos] != '\n') ++Pos;  // a job language line around the plot
+        } else if (IsCmdLetter(c)) {
+            Cmd += c;
+        }
     }
     return Cmd.size() == 2;
+}
+
+// Device control (ESC . x params :) and printer language switches (ESC % n A/B/X, ESC E)
+// wrapped around plots: none of their letters is an instruction.
+void THpReader::SkipEscape() {
+    if (End()) return;
+    const char c = B[Pos++];
+    if (c == '.') {
+        if (End()) return;
+        ++Pos;
+        size_t i = Pos;
+        while (i < B.size() && i - Pos < 80 && (IsNumChar(B[i]) || B[i] == ';' || B[i] == ' ')) ++i;
+        if (i < B.size() && B[i] == ':') Pos = i + 1;
+    } else if (c == '%') {
+        while (!End() && (IsNumChar(B[Pos]) || B[Pos] == '+')) ++Pos;
+        if (!End() && IsCmdLetter(B[Pos])) ++Pos;
+    }
+}
+
+// Label text up to and with its terminator.
+void THpReader::SkipText() {
+    while (!End() && B[Pos] != Terminator) ++Pos;
+    if (!End()) ++Pos;
+}
+
+// Instructions that set up the plotter or the text and draw nothing themselves.
+bool DrawsNothing(const std::string& C) {
+    static const char* const Quiet[] = {"DT", "PT", "LT", "SP", "VS", "DF", "PW", "WU", "LA", "NP", "PC", "CR", "CO",
+                                        "BP", "PS", "RO", "DI", "DR", "SI", "SR", "SL", "ES", "CS", "CA", "SS", "SA",
+                                        "FT", "UF", "TR", "MC", "QL", "RF", "AC", "SV", "SM", "IW", "PG", "RP", "EC",
+                                        "OP", "OA", "OC", "OD", "OE", "OF", "OH", "OI", "OL", "OO", "OS", "OT", "OW",
+                                        "NR", "LO", "CP", "DC", "DP", "DV", "EP", "FS", "GC", "IM", "IV", "KY", "KX",
+                                        "NX", "NY", "AS", "AF", "AH", "CV", "CT", "MG", "MT", "BF", "PB", "TL", "XT",
+                                        "YT", "TD", "DS", "CC", "CM", "LM", "GM", "SG", "PM"};
+    for (const char* q : Quiet)
+        if (C == q) return true;
+    return false;
+}
+
+void THpReader::SkipInstruction(const std::string& Cmd) {
+    if (Cmd == "DT") {
+        // The character right after DT ends labels from now on; none, the default.
+        Terminator = !End() && B[Pos] != ';' ? B[Pos++] : char(3);
+    } else if (Cmd == "SM") {
+        if (!End() && B[Pos] != ';') ++Pos;  // the symbol character, any letter too
+    } else if (Cmd == "PE") {
+        while (!End() && B[Pos] != ';') ++Pos;  // encoded coordinates use letters
+    } else if (Cmd == "CO") {
+        // A comment: its quoted string, or (as some writers leave it) its text to ";".
+        size_t i = Pos;
+        while (i < B.size() && B[i] == ' ') ++i;
+        if (i < B.size() && B[i] != '"')
+            while (!End() && B[Pos] != ';' && B[Pos] != '\n') ++Pos;
+    }
+    if (!DrawsNothing(Cmd)) {
+        ++Rep.Skipped;
+        if (Rep.SkippedNames.find(Cmd) == std::string::npos) Rep.SkippedNames += (Rep.SkippedNames.empty() ? "" : " ") + Cmd;
+    }
+    // Parameters up to the next instruction; quoted strings (CO, BP) whole.
+    while (!End() && !IsCmdLetter(B[Pos]) && B[Pos] != 27) {
+        if (B[Pos++] == '"')
+            while (!End() && B[Pos++] != '"') {
+            }
+    }
 }
 
 std::string THpReader::ReadNumber(bool& Letter) {
     Letter = false;
     std::string t;
-    while (!End() && !IsNumChar(B[Pos]) && !IsCmdLetter(B[Pos])) ++Pos;
+    while (!End() && !IsNumChar(B[Pos]) && !IsCmdLetter(B[Pos]) && B[Pos] != 27) ++Pos;
+    // A device control sequence ends the parameters like an instruction does.
+    if (!End() && B[Pos] == 27) {
+        Letter = true;
+        return t;
+    }
     // The number runs to the last character of the file: the file's last digit is part
     // of it.
     while (!End() && IsNumChar(B[Pos])) t += B[Pos++];
@@ -124,11 +219,75 @@ void THpReader::Widen(const Osy& P) {
 }
 
 void THpReader::Finish() {
-    if (PenDown) {
+    if (PenDown && BuildKind() == 2) {
         AddLinePt(Cur);
         MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
     }
     PenDown = false;
+}
+
+// A shape of its own (circle, rectangle) ended the stroke under way; the pen, still
+// down, starts the next one where it stands.
+void THpReader::EnsureStroke() {
+    if (PenDown && BuildKind() != 2) {
+        Widen(Cur);
+        StartObj(Cur);
+    }
+}
+
+bool THpReader::EqualAxes() {
+    if (std::fabs(std::fabs(FactX) - std::fabs(FactY)) <= CoordTol) return true;
+    ShowMessage(Msg[27]);
+    WriteLog("Err:HPGL arc with unequal axis scales");
+    Stop = true;
+    return false;
+}
+
+// A closed shape as a polyline of its own on the pen's layer; the stroke under way
+// ends at the current point first.
+void THpReader::Shape(const std::vector<Osy>& Pts, const std::vector<Extended>& Alfa) {
+    if (PenDown && BuildKind() == 2) {
+        if (BuildSegCount() > 0) {
+            AddLinePt(Cur);
+            MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+        } else {
+            ResetBuilder();  // a pen put down only to draw the shape
+        }
+    }
+    StartObj(Pts[0]);
+    for (size_t i = 1; i < Pts.size(); ++i) AddSeg(Pts[i], Alfa[i - 1], 0);
+    if (BuildSegCount() > 0) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+    else ResetBuilder();
+}
+
+// CI radius[,chord]: a full circle round the pen, which stays where it is.
+void THpReader::Circle() {
+    bool letter = false;
+    Extended r = 0;
+    if (!Convert(ReadNumber(letter), r)) return Bad();
+    if (!EqualAxes()) return;
+    r = std::fabs(r * FactX);
+    const Osy c = Cur;
+    if (!InRange(Osy{c.x + r, c.y + r}) || !InRange(Osy{c.x - r, c.y - r})) return Bad();
+    if (r <= CoordTol) return;
+    const Osy a{c.x + r, c.y}, b{c.x - r, c.y};
+    Shape({a, b, a}, {GeomPi, GeomPi});
+    Widen(Osy{c.x - r, c.y - r});
+    Widen(Osy{c.x + r, c.y + r});
+}
+
+// EA x,y / ER dx,dy: the edges of the rectangle from the pen to the corner.
+void THpReader::Rect(bool Rel) {
+    bool letter = false;
+    Extended x = 0, y = 0;
+    if (!Convert(ReadNumber(letter), x) || letter) return Bad();
+    if (!Convert(ReadNumber(letter), y)) return Bad();
+    const Osy c = Rel ? Osy{x * FactX + Cur.x, y * FactY + Cur.y} : Osy{(x + OffX) * FactX, (y + OffY) * FactY};
+    if (!InRange(c)) return Bad();
+    const Osy a = Cur;
+    Shape({a, Osy{c.x, a.y}, c, Osy{a.x, c.y}, a}, {0, 0, 0, 0});
+    Widen(a);
+    Widen(c);
 }
 
 Osy THpReader::Map(Extended X, Extended Y) const {
@@ -138,6 +297,7 @@ Osy THpReader::Map(Extended X, Extended Y) const {
 
 void THpReader::DrawTo(const Osy& P) {
     if (PenDown && (P.x != Cur.x || P.y != Cur.y)) {
+        EnsureStroke();
         AddSeg(P, 0, Glob.InputFiltr);
         Widen(P);
     }
@@ -169,17 +329,25 @@ void THpReader::PairLoop(bool Draw) {
 void THpReader::Ip() {
     Extended* v[4] = {&P1x, &P1y, &P2x, &P2y};
     Extended got[4] = {P1x, P1y, P2x, P2y};
+    const Extended old[2] = {P1x, P1y};
     for (int i = 0; i < 4; ++i) {
         bool letter = false;
         const std::string t = ReadNumber(letter);
         if (!Convert(t, got[i])) {
             // An IP without parameters brings back the plotter's own scaling points.
-            if (i == 0 && t.empty()) HaveP = false;
+            if (i == 0 && t.empty()) HaveP = HaveP1 = false;
             Init();
             return;
         }
         *v[i] = got[i];
+        if (i == 1) HaveP1 = true;
         if (i == 3) HaveP = true;
+        if (i == 1 && (letter || End() || !NextIsNumber())) {
+            // P1 alone: P2 keeps its place relative to P1.
+            P2x += P1x - old[0];
+            P2y += P1y - old[1];
+            return;
+        }
         if (letter) return;
     }
 }
@@ -191,15 +359,35 @@ void THpReader::Sc() {
         if (!Convert(ReadNumber(letter), n[i])) return Init();
         if (letter && i < 3) return;
     }
-    const Extended xmin = n[0], xmax = n[1], ymin = n[2], ymax = n[3];
+    // The fifth parameter: 0 anisotropic, 1 isotropic, 2 point factor.
+    int type = 0;
+    if (!Pending && NextIsNumber()) {
+        bool letter = false;
+        Extended t = 0;
+        if (Convert(ReadNumber(letter), t)) type = int(t);
+    }
+    const Extended xmin = n[0], ymin = n[2];
     // Without scaling points a user unit is one plotter step from the plotter's origin.
-    const Extended p1x = HaveP ? P1x : 0, p1y = HaveP ? P1y : 0;
-    const Extended p2x = HaveP ? P2x : p1x + (xmax - xmin), p2y = HaveP ? P2y : p1y + (ymax - ymin);
-    const Extended kx = (p2x - p1x) / (xmax - xmin), ky = (p2y - p1y) / (ymax - ymin);
+    const Extended xmax = type == 2 ? xmin + 1 : n[1], ymax = type == 2 ? ymin + 1 : n[3];
+    Extended p1x = HaveP || HaveP1 ? P1x : 0, p1y = HaveP || HaveP1 ? P1y : 0;
+    Extended p2x = HaveP ? P2x : p1x + (xmax - xmin), p2y = HaveP ? P2y : p1y + (ymax - ymin);
+    if (type == 2) {
+        p2x = p1x + n[1];
+        p2y = p1y + n[3];
+    }
+    Extended kx = (p2x - p1x) / (xmax - xmin), ky = (p2y - p1y) / (ymax - ymin);
     if (xmax == xmin || ymax == ymin || !std::isfinite(kx) || !std::isfinite(ky) || kx == 0 || ky == 0) {
         // A range without width maps nothing: the scaling stays as it was.
         WriteLog("Err:HPGL SC with an empty range ignored");
         return;
+    }
+    if (type == 1) {
+        // Isotropic: the smaller factor on both axes, the range centred in P1-P2.
+        const Extended k = std::min(std::fabs(kx), std::fabs(ky));
+        p1x += ((p2x - p1x) - std::copysign(k, kx) * (xmax - xmin)) / 2;
+        p1y += ((p2y - p1y) - std::copysign(k, ky) * (ymax - ymin)) / 2;
+        kx = std::copysign(k, kx);
+        ky = std::copysign(k, ky);
     }
     // User unit u lands on the plotter step p1 + (u - min) * k.
     FactX = kx / ScaleX;
@@ -232,6 +420,7 @@ void THpReader::Arc(bool Abs) {
     const Osy e{c.x + r * std::cos(a0 + a), c.y + r * std::sin(a0 + a)};
     if (!InRange(m) || !InRange(e)) return Bad();
     if (PenDown) {
+        EnsureStroke();
         // A sweep over half a turn is drawn in two halves.
         const bool halves = std::fabs(a) > GeomPi;
         if (halves) a /= 2;
@@ -287,6 +476,15 @@ void THpReader::Read() {
             Sc();
         } else if (cmd == "AA" || cmd == "AR") {
             Arc(cmd == "AA");
+        } else if (cmd == "CI") {
+            Circle();
+        } else if (cmd == "EA" || cmd == "ER") {
+            Rect(cmd == "ER");
+        } else if (cmd == "LB" || cmd == "BL" || cmd == "WD") {
+            SkipText();
+            if (cmd == "LB") ++Rep.Labels;
+        } else {
+            SkipInstruction(cmd);
         }
     }
     Finish();
@@ -302,7 +500,8 @@ bool DialogNumber(const std::string& Text, const char* What, bool Positive, Exte
 
 }  // namespace
 
-bool LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max) {
+bool LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max, THpglReport* Report) {
+    THpglReport rep;
     WriteLog("Sys:load HPGL Start (" + FileName + ")");
     if (!HPInputDialog) CreateHPInputDialog();
     const THPInputDialog& D = *HPInputDialog;
@@ -320,8 +519,9 @@ bool LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max) {
         Glob.Dest = Osy{dx, dy};
         Min = Osy{1000000, 1000000};
         Max = Osy{-1000000, -1000000};
-        THpReader(bytes, sx, sy, Min, Max).Read();
+        THpReader(bytes, sx, sy, Min, Max, rep).Read();
     }
+    if (Report) *Report = rep;
     WriteLog("Sys:Load HPGL End");
     return ok;
 }

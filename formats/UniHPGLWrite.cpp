@@ -25,6 +25,9 @@
 
 namespace {
 
+// The plotter's integer range, as the reader takes it.
+constexpr Extended HpMaxSteps = 1073741824.0L;
+
 // The layer a pen table cell names: "T" and the number 1..64, nothing else; 0 when none.
 int CellLayer(const std::string& Cell) {
     if (Cell.size() < 2 || Cell.size() > 3 || Cell[0] != 'T') return 0;
@@ -83,7 +86,10 @@ void THpWriter::Segment(const Osy& S, const TPlineSeg& G) {
         Osy c;
         Extended r = 0;
         ArcCenter(S, E, G.Alfa, c, r);
-        if (!Chords && !Skewed) {
+        // A centre beyond the plotter's number range (an almost straight arc of
+        // kilometres' radius) is no number a reader takes: such an arc goes as chords.
+        const bool centreFits = std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps;
+        if (!Chords && !Skewed && centreFits) {
             if (StepX(c) != LastX || StepY(c) != LastY)
                 Out.push_back("AA" + std::to_string(StepX(c)) + "," + std::to_string(StepY(c)) + "," +
                               DxfExtToStr(G.Alfa * 180 / GeomPi) + ";");
@@ -183,6 +189,35 @@ bool ColumnLive(const TStringGrid& G, int Col) {
     return false;
 }
 
+// Marks the layers of the objects exported (All, or the selected ones).
+void LayersUsed(TObjHeader* First, bool All, bool Used[LayerCount + 1]) {
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (!All && !(p->Flags & FlagSelected)) continue;
+        if (p->Type == ObjGroup) LayersUsed(AsGroup(p)->First, true, Used);
+        else if (p->Layer >= 1 && p->Layer <= LayerCount) Used[p->Layer] = true;
+    }
+}
+
+// Tells which layers with objects to export no pen of the written files draws.
+void TellLeftOut(const TStringGrid& G, bool All, const std::vector<int>& Columns) {
+    bool used[LayerCount + 1] = {};
+    LayersUsed(MainVars.DataStart, All, used);
+    for (int col : Columns)
+        for (int pen = 1; pen <= 8; ++pen) used[CellLayer(G.Cells[col][pen])] = false;
+    for (int l = 1; l <= 64; ++l)
+        if (!Glob.TabLayer[l].Show) used[l] = false;  // hidden layers are left out on purpose
+    std::string log, names;
+    for (int l = 1; l <= LayerCount; ++l) {
+        if (!used[l]) continue;
+        log += " " + std::to_string(l);
+        const std::string& n = Glob.TabLayer[l].Name;
+        names += (names.empty() ? "" : ", ") + (n.empty() ? std::to_string(l) : n);
+    }
+    if (log.empty()) return;
+    WriteLog("Err:HPGL export left out layers" + log + ", no pen of the table draws them");
+    ShowMessage("Vrstvy " + names + " nemají v tabulce per žádné pero, do HPGL nezapsány");
+}
+
 bool Scale(const std::string& Text, const char* Axis, Extended& V) {
     // A scale of zero or below has no steps to write in.
     if (StrToExtCalc(Text, V, false) && std::isfinite(V) && V > 0) return true;
@@ -209,8 +244,10 @@ bool SaveHPGL(const std::string& FileName, bool All) {
     if (G.ColCount() < 9 || G.RowCount() < 9) G.SetSize(std::max(9, G.ColCount()), std::max(9, G.RowCount()));
     THpWriter w(All, sx, sy, skew, D.ChBoxExplodeArc->Checked || std::fabs(sx - sy) > CoordTol);
     bool ok = true, committed = false;
+    std::vector<int> written;
     for (int col = 1; col <= 8; ++col) {
         if (!ColumnLive(G, col)) continue;
+        written.push_back(col);
         w.Column(G, col, D.ChBoxInfoToPlt->Checked);
         std::string target = FileName;
         if (!D.ChBoxOnlyOne->Checked) {
@@ -235,6 +272,7 @@ bool SaveHPGL(const std::string& FileName, bool All) {
         }
         if (D.ChBoxOnlyOne->Checked) break;
     }
+    if (ok) TellLeftOut(G, All, written);
     if (!committed) WriteLog("Sys:Save HPGL End");
     return ok;
 }

@@ -8,13 +8,22 @@
 #include <string>
 
 #include "FuzzReaders.h"
+#include "core/TextFile.h"
+#include "formats/EpsFlat.h"
 #include "formats/EpsInDg.h"
 #include "formats/UniEPS.h"
 #include "shell/MainVars.h"
 
+// No program runs per input: the file's own bytes stand for pstoedit's output, so the
+// reader of flattened files is fuzzed too.
+inline TFlatResult FuzzFlattener(const std::string& FileName, bool, std::string& Out) {
+    return ReadFileBytes(FileName, Out) ? TFlatResult::Ok : TFlatResult::Failed;
+}
+
 // ProgramDir is set and exists.
 inline void FuzzEpsFile(const std::string& Bytes) {
     FuzzWriteProgramFile("Fuzz.eps", Bytes);
+    EpsFlattener = FuzzFlattener;
     if (!EpsInputDialog) CreateEpsInputDialog();
     EpsInputDialog->RBtnToArc->Checked = Bytes.size() % 2 == 0;
     EpsInputDialog->RBtnToLine->Checked = Bytes.size() % 2 != 0;
@@ -32,6 +41,7 @@ inline void FuzzEpsFile(const std::string& Bytes) {
         }
     }
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    EpsFlattener = FlattenPostScript;
 }
 
 #ifndef KESTRILON_FUZZ_ENTRY_ONLY

@@ -3,6 +3,8 @@
 // nullptr names a format this build lacks and answers "not available".
 #include "shell/MainFiles.h"
 
+#include <cstdio>
+
 #include "commands/ComCommon.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
@@ -45,15 +47,15 @@ namespace {
 using namespace FileCmd;
 
 const char* const ImportFilter =
-    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.eps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.pcb|"
+    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.hpgl;*.hpg;*.eps;*.ps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap;*.pcb|"
     "Yorvan Data Formát              (*.YDF)|*.ydf|"
     "AutoCAD                               (*.DXF)|*.dxf|"
-    "HPGL                                    (*.PLT)|*.plt|"
-    "PostScript                              (*.EPS, *.PRN)|*.eps;*.prn|"
+    "HPGL                                    (*.PLT)|*.plt;*.hpgl;*.hpg|"
+    "PostScript                              (*.EPS, *.PS, *.PRN)|*.eps;*.ps;*.prn|"
     "AdobeIllustrator                      (*.AI)|*.ai|"
     "OpenOffice Draw                   (*.EPS)|*.eps|"
     "Gcode (průmět do roviny XY) (*.NC)|*.nc;*.gnc|"
-    "Vrtací data                             (*.DRL)|*.drl|"
+    "Vrtací data                             (*.DRL)|*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap|"
     "Formica                                 (*.PCB)|*.pcb";
 // EXPORTSEL offers the first ten entries.
 const char* const ExportFilter =
@@ -127,11 +129,32 @@ bool ImportDxf(const std::string& File, TImportRead& R) {
     return true;
 }
 
+// The size read is told in millimetres: a plot of another step size than the dialog's
+// shows at once at the wrong size. What was left out is counted.
 bool ImportHpgl(const std::string& File, TImportRead& R) {
     if (!HPInputDialog) CreateHPInputDialog();
     if (HPInputDialog->ShowModal() != mrOk) return false;
     R.Keep = HPInputDialog->RBtnZeroHpCoord->Checked;
-    LoadHPGL(File, R.Min, R.Max);
+    TObjHeader* const before = MainVars.DataEnd;
+    THpglReport rep;
+    if (!LoadHPGL(File, R.Min, R.Max, &rep)) return true;
+    std::string left;
+    if (rep.Labels) left += "; vynechané texty (LB): " + std::to_string(rep.Labels);
+    if (rep.Skipped) left += "; vynechané příkazy: " + std::to_string(rep.Skipped) + " (" + rep.SkippedNames + ")";
+    if (MainVars.DataEnd == before) {
+        WriteLog("Err:HPGL nothing drawn");
+        ShowMessage("Ze souboru " + File + " nebylo načteno nic" + left);
+        return true;
+    }
+    char size[96];
+    std::snprintf(size, sizeof size, "%.2Lf x %.2Lf mm", R.Max.x - R.Min.x, R.Max.y - R.Min.y);
+    std::string at = size;
+    for (char& c : at)
+        if (c == '.') c = ',';
+    WriteLog(std::string("Sys:HPGL read ") + size + ", " + std::to_string(rep.Labels) + " labels, " +
+             std::to_string(rep.Skipped) + " instructions skipped");
+    ShowMessage("Načteno ze souboru " + File + ": rozměr " + at + " při " + HPInputDialog->EditXscale->Text + " x " +
+                HPInputDialog->EditYscale->Text + " krocích na mm" + left);
     return true;
 }
 
@@ -147,8 +170,13 @@ bool ImportEps(const std::string& File, TImportRead& R) {
 // G-code comes back where it was programmed.
 bool ImportNc(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
+    TObjHeader* const before = MainVars.DataEnd;
     LoadNc(File, R.Min, R.Max);
     R.Keep = true;
+    if (MainVars.DataEnd == before) {
+        WriteLog("Err:G-code import, no move read");
+        ShowMessage("Ze souboru " + File + " nebyl načten žádný pohyb");
+    }
     return true;
 }
 
@@ -156,6 +184,14 @@ bool ImportNc(const std::string& File, TImportRead& R) {
 bool ImportDrl(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
     LoadDrl(File, R.Min, R.Max);
+    R.Keep = true;
+    return true;
+}
+
+// Extensions other programs also use for other data: only drill data is read.
+bool ImportDrillData(const std::string& File, TImportRead& R) {
+    Glob.Dest = Osy{0, 0};
+    LoadDrl(File, R.Min, R.Max, false);
     R.Keep = true;
     return true;
 }
@@ -181,10 +217,18 @@ const TImportRow ImportRows[] = {
     {".ydf", ImportYdf},
     {".dxf", ImportDxf},
     {".plt", ImportHpgl},
+    {".hpgl", ImportHpgl},
+    {".hpg", ImportHpgl},
     {".eps", ImportEps},
     {".prn", ImportEps},
+    {".ps", ImportEps},
     {".ai", ImportEps},
     {".drl", ImportDrl},
+    {".drd", ImportDrillData},
+    {".xln", ImportDrillData},
+    {".exc", ImportDrillData},
+    {".ncd", ImportDrillData},
+    {".tap", ImportDrillData},
     {".nc", ImportNc},
     {".gnc", ImportNc},
     {".pcb", ImportPcb},

@@ -155,10 +155,11 @@ TEST_F(DrlTest, ReaderLayersModalCoordinatesAndExtents) {
     EXPECT_NEAR(double(mx.y), 20, 1e-9);
     // Without a "%" line nothing is read; a missing file says so.
     FreeObjList(S, E);
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "žádná díra");
     ASSERT_TRUE(LoadDrl(WriteFile("n.drl", "X000100Y000200\n"), mn, mx));
     EXPECT_EQ(S, nullptr);
     EXPECT_GT(mn.x, mx.x);
-    TScriptResponder R;
     R.ExpectMessage(mrOk, "není dostupný");
     EXPECT_FALSE(LoadDrl(InDir("none.drl"), mn, mx));
     EXPECT_TRUE(R.Done());

@@ -163,13 +163,15 @@ TEST_F(DxfReadTest, ValueLinesAndNumbers) {
     }
 }
 
-// Arcs of more than half a circle are two polylines; equal angles give nothing.
+// Arcs of more than half a circle are two polylines; equal angles give nothing; angles
+// written beyond a turn or below zero name the same directions.
 TEST_F(DxfReadTest, ArcsAsTheAnglesSay) {
     const struct {
         const char* From;
         const char* To;
         int Plines;
-    } Cases[] = {{"0", "270", 2}, {"0", "360", 2}, {"30", "30", 0}, {"350", "10", 1}, {"10", "400", 0}};
+    } Cases[] = {{"0", "270", 2}, {"0", "360", 2}, {"30", "30", 0}, {"350", "10", 1}, {"10", "400", 1},
+                 {"-90", "90", 1}, {"-30", "690", 0}, {"0", "-90", 2}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(std::string(C.From) + ".." + C.To);
         Osy mn, mx;
@@ -180,8 +182,10 @@ TEST_F(DxfReadTest, ArcsAsTheAnglesSay) {
     }
 }
 
-// Lines, circles and arcs meet the vertex filter as polylines do: below it they are
-// points, and whatever they became is what the file written of them gives back.
+// Lines, circles and arcs meet the vertex filter as polylines do, and whatever they
+// became is what the file written of them gives back. A line or an arc shorter than the
+// filter is still a line or an arc: the filter merges pieces, it takes none away; a
+// circle within it is a point.
 TEST_F(DxfReadTest, LinesCirclesAndArcsMeetTheVertexFilterAsPolylinesDo) {
     enum { NoUnits, UnitsBefore, UnitsAfter };
     const struct {
@@ -189,16 +193,16 @@ TEST_F(DxfReadTest, LinesCirclesAndArcsMeetTheVertexFilterAsPolylinesDo) {
         int32_t Segs;  // -1: a point
         int Units = NoUnits;  // a header declaring mils before or after the entities
     } Cases[] = {
-        {{"0", "LINE", "10", "0.07", "20", "0", "11", "0", "21", "0"}, -1},
+        {{"0", "LINE", "10", "0.07", "20", "0", "11", "0", "21", "0"}, 1},
         {{"0", "LINE", "10", "0.07", "20", "0", "11", "0", "21", "0.2"}, 1},
         {{"0", "CIRCLE", "10", "5", "20", "5", "40", "0.04"}, -1},
         {{"0", "CIRCLE", "10", "5", "20", "5", "40", "0.06"}, 2},
-        {{"0", "ARC", "10", "5", "20", "5", "40", "0.04", "50", "0", "51", "90"}, -1},
+        {{"0", "ARC", "10", "5", "20", "5", "40", "0.04", "50", "0", "51", "90"}, 1},
         {{"0", "ARC", "10", "5", "20", "5", "40", "1", "50", "0", "51", "90"}, 1},
-        // In mils (0.0254 mm) the filter's 0.1 mm is 3.9 units: an arc of radius 2 goes.
-        // A unit declared only after the entities leaves them in millimetres, filtered as
-        // such: scaled afterwards, the arc would be a piece that reads back as a point.
-        {{"0", "ARC", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90"}, -1, UnitsBefore},
+        // In mils (0.0254 mm) the filter's 0.1 mm is 3.9 units: an arc of radius 2 stays
+        // an arc all the same. A unit declared only after the entities leaves them in
+        // millimetres.
+        {{"0", "ARC", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90"}, 1, UnitsBefore},
         {{"0", "ARC", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90"}, 1, UnitsAfter},
     };
     Glob.InputFiltr = 0.1L;

@@ -196,7 +196,13 @@ TEST_F(HpglTest, ChordsAndOneFilePerColumn) {
     HPOutputDialog->BtnDelTab->Click();
     EnPline.ArcAdd(Osy{20, 0}, Osy{0, 0}, Pi, 1, S, E);
     EnPline.LineAdd(Osy{0, 0}, Osy{5, 5}, 9, S, E);
-    EXPECT_TRUE(SaveHPGL(InDir("none.plt"), true));
+    {
+        // Nothing is written, and the layers left out are named.
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "Vrstvy 1, 9 nemají v tabulce per žádné pero");
+        EXPECT_TRUE(SaveHPGL(InDir("none.plt"), true));
+        EXPECT_TRUE(R.Done());
+    }
     EXPECT_TRUE(ReadFile(InDir("none.plt")).empty());
 
     HPOutputDialog->BtnFillTab->Click();

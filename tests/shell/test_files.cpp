@@ -404,6 +404,7 @@ TEST_F(FilesTest, HpglAndPostScriptThroughTheirDialogs) {
         F.ClickButton("BitBtnOK");
         return mrOk;
     });
+    R.ExpectMessage(mrOk, "rozměr 0,00 x 0,00 mm při 80 x 80 krocích na mm");
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     ASSERT_EQ(Count(), 4);
@@ -514,6 +515,45 @@ TEST_F(FilesTest, SaveAsOntoALinkWritesTheJobItNames) {
     EXPECT_TRUE(MainVars.FileSaved);
     EXPECT_TRUE(std::filesystem::is_symlink(InDir("link.ydf")));
     EXPECT_NE(ReadFile(InDir("real.ydf")).find("Start x=3.0 y=3.0"), std::string::npos);
+}
+
+// Extensions other programs give their files reach the right reader: HPGL as ".hpgl"
+// and ".hpg", PostScript as ".ps", drill data under the drill programs' extensions,
+// and a ".tap" that holds no drill data is refused with a word.
+TEST_F(FilesTest, ImportTakesTheExtensionsOfOtherPrograms) {
+    const int before = Count();
+    TScriptResponder R;
+    for (const char* name : {"plot.hpgl", "plot.hpg"}) {
+        SCOPED_TRACE(name);
+        R.ExpectOpen(WriteFile(name, "IN;SP1;PU0,0;PD800,0;PU;"));
+        R.ExpectModal("HPInputDialog", mrOk);
+        R.ExpectMessage(mrOk, "rozměr 10,00 x 0,00 mm");
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+    }
+    R.ExpectOpen(WriteFile("page.ps", "%%EndSetup\n0 0 m\n72 0 l\n"));
+    R.ExpectModal("EpsInputDialog", mrOk);
+    H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(Count(), before + 3);
+    for (const char* name : {"board.drd", "board.xln", "board.exc", "board.ncd", "board.tap"}) {
+        SCOPED_TRACE(name);
+        R.ExpectOpen(WriteFile(name, "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.5Y2.5\nM30\n"));
+        R.ExpectMessage(mrOk, "načteno děr: 1 (mm)");
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(AsPoint(MainVars.DataEnd)->S.x, 1.5L);
+    }
+    R.ExpectOpen(WriteFile("part.tap", "%\nG21\nG0 X10 Y20\nM30\n"));
+    R.ExpectMessage(mrOk, "neobsahuje vrtací data");
+    H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    // A G-code program without a move says so too.
+    R.ExpectOpen(WriteFile("empty.nc", "(only a comment)\n"));
+    R.ExpectMessage(mrOk, "nebyl načten žádný pohyb");
+    H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(Count(), before + 8);
 }
 
 }  // namespace

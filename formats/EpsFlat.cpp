@@ -1,0 +1,193 @@
+#include "formats/EpsFlat.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "core/Builder.h"
+#include "core/Glob.h"
+#include "core/TextFile.h"
+#include "core/UniBezier.h"
+#include "shell/MainVars.h"
+#include "platform/RunWait.h"
+
+namespace {
+
+constexpr Extended PtToMm = 25.4L / 72;
+constexpr Extended MaxCoordMm = 20000;
+// pstoedit runs ghostscript over the whole program: a minute and 256 MB of output bound it.
+constexpr int FlattenTimeoutMs = 60000;
+constexpr int64_t FlattenMaxBytes = int64_t(256) << 20;
+
+bool HasWord(const std::string& B, const char* W) { return B.find(W) != std::string::npos; }
+
+struct TPiece {
+    char Kind;  // 'L' line, 'C' curve
+    Osy P1, P2, P3;
+};
+struct TSubpath {
+    Osy Start;
+    std::vector<TPiece> Pieces;
+    bool Closed = false;
+};
+
+class TFlatReader {
+public:
+    TFlatReader(std::string_view B, bool Arcs, Osy& Min, Osy& Max) : B(B), Arcs(Arcs), Min(Min), Max(Max) {}
+    int Read();
+
+private:
+    std::string_view B;
+    bool Arcs;
+    Osy& Min;
+    Osy& Max;
+    std::vector<Extended> Nums;
+    std::vector<TSubpath> Path;
+    int Made = 0;
+
+    bool Point(size_t From, Osy& P) const {
+        const Osy q{Nums[From] * PtToMm, Nums[From + 1] * PtToMm};
+        if (!(std::fabs(q.x) <= MaxCoordMm && std::fabs(q.y) <= MaxCoordMm)) return false;
+        P = q;
+        return true;
+    }
+    void Widen(const Osy& P) {
+        Min = Osy{std::min(Min.x, P.x), std::min(Min.y, P.y)};
+        Max = Osy{std::max(Max.x, P.x), std::max(Max.y, P.y)};
+    }
+    Osy Last() const {
+        const TSubpath& s = Path.back();
+        return s.Pieces.empty() ? s.Start : s.Pieces.back().P3;
+    }
+    void Operator(std::string_view Op);
+    void Draw();
+};
+
+void TFlatReader::Operator(std::string_view Op) {
+    const size_t n = Nums.size();
+    Osy a, b, c;
+    if (Op == "moveto" && n >= 2 && Point(n - 2, a)) {
+        Path.push_back(TSubpath{a, {}, false});
+    } else if (Op == "lineto" && n >= 2 && !Path.empty() && Point(n - 2, a)) {
+        Path.back().Pieces.push_back({'L', a, a, a});
+    } else if (Op == "curveto" && n >= 6 && !Path.empty() && Point(n - 6, a) && Point(n - 4, b) && Point(n - 2, c)) {
+        Path.back().Pieces.push_back({'C', a, b, c});
+    } else if (Op == "closepath" && !Path.empty()) {
+        Path.back().Closed = true;
+        const Osy start = Path.back().Start;
+        Path.push_back(TSubpath{start, {}, false});  // a later lineto starts from the start point
+    } else if (Op == "stroke" || Op == "fill" || Op == "eofill") {
+        Draw();
+    } else if (Op == "newpath" || Op == "clip" || Op == "eoclip") {
+        Path.clear();  // a clipping path bounds the drawing and is none of it
+    }
+    Nums.clear();
+}
+
+void TFlatReader::Draw() {
+    for (const TSubpath& s : Path) {
+        if (s.Pieces.empty()) continue;
+        ResetBuilder();
+        StartObj(s.Start);
+        Widen(s.Start);
+        Osy cur = s.Start;
+        for (const TPiece& p : s.Pieces) {
+            if (p.Kind == 'L') {
+                Widen(p.P3);
+                AddSeg(p.P3, 0, Glob.InputFiltr);
+            } else if (Arcs) {
+                BezierToArcs(cur, p.P1, p.P2, 0.000000001L, Glob.ErrorConv, p.P3, &Min, &Max);
+            } else {
+                BezierToLines(cur, p.P1, p.P2, 0.000000001L, Glob.ErrorConv, p.P3, &Min, &Max);
+            }
+            cur = p.P3;
+        }
+        if (s.Closed && BuildSegCount() > 0) {
+            // The last point goes onto the start, so that the outline counts as closed; a
+            // closing piece shorter than the input filter only moves it there.
+            if (!AddSeg(s.Start, 0, Glob.InputFiltr)) BuildSegs()[BuildSegCount() - 1].E = s.Start;
+        }
+        if (BuildKind() == 2 && BuildSegCount() > 0) {
+            MakeObj(LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+            ++Made;
+        }
+    }
+    ResetBuilder();
+    Path.clear();
+}
+
+int TFlatReader::Read() {
+    size_t i = 0;
+    while (i < B.size()) {
+        const char c = B[i];
+        if (c == '%') {  // a comment to the line end
+            while (i < B.size() && B[i] != '\n') ++i;
+        } else if (c == '(') {  // a string, with nesting and escapes
+            int depth = 0;
+            for (; i < B.size(); ++i) {
+                if (B[i] == '\\') ++i;
+                else if (B[i] == '(') ++depth;
+                else if (B[i] == ')' && --depth == 0) break;
+            }
+            ++i;
+            Nums.clear();
+        } else if (static_cast<unsigned char>(c) <= ' ' || std::string_view(")[]{}<>/").find(c) != std::string_view::npos) {
+            if (c != ' ' && static_cast<unsigned char>(c) > ' ') Nums.clear();
+            ++i;
+        } else {
+            size_t j = i;
+            while (j < B.size() && static_cast<unsigned char>(B[j]) > ' ' && std::string_view("()[]{}<>/%").find(B[j]) == std::string_view::npos)
+                ++j;
+            const std::string_view w = B.substr(i, j - i);
+            i = j > i ? j : i + 1;
+            const std::string t(w.substr(0, 40));
+            char* end = nullptr;
+            const long double v = std::strtold(t.c_str(), &end);
+            if (w.size() <= 40 && end == t.c_str() + t.size() && std::isfinite(double(v))) {
+                Nums.push_back(v);
+                if (Nums.size() > 64) Nums.erase(Nums.begin());
+            } else {
+                Operator(w);
+            }
+        }
+    }
+    ResetBuilder();
+    return Made;
+}
+
+}  // namespace
+
+bool IsEpsLineDialect(const std::string& Bytes) {
+    if (Bytes.rfind("%PDF", 0) == 0 || HasWord(Bytes, "moveto") || HasWord(Bytes, "lineto") ||
+        HasWord(Bytes, "curveto"))
+        return false;
+    for (const char* k : {"%%EndSetup", "%%ENDSETUP", "%%endsetup"})
+        if (HasWord(Bytes, k)) return true;
+    return false;
+}
+
+TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out) {
+    const std::string dir = MakeTempFolder("kestrilon-ps");
+    if (dir.empty()) return TFlatResult::Failed;
+    const std::string out = dir + "/flat.ps";
+    // A name that begins with "-" would be taken for an option.
+    const std::string in = !FileName.empty() && FileName[0] == '-' ? "./" + FileName : FileName;
+    std::vector<std::string> args{"-q", "-f", "ps", "-noclip", in, out};
+    // Ghostscript's newer PDF interpreter hands pstoedit no paths: the older one does.
+    if (Pdf) args.insert(args.begin() + 1, {"-psarg", "-dNEWPDF=false"});
+    const TRunResult r = RunAndWait("pstoedit", args, FlattenTimeoutMs, out, FlattenMaxBytes);
+    TFlatResult res = TFlatResult::Failed;
+    if (r == TRunResult::NotFound) res = TFlatResult::Missing;
+    else if (r == TRunResult::TimedOut) res = TFlatResult::TimedOut;
+    else if (r == TRunResult::TooBig) res = TFlatResult::TooBig;
+    else if (r == TRunResult::Done && ReadFileBytes(out, Out)) res = TFlatResult::Ok;
+    RemoveTempFolder(dir);
+    return res;
+}
+
+TFlatResult (*EpsFlattener)(const std::string&, bool, std::string&) = FlattenPostScript;
+
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max) {
+    return TFlatReader(Bytes, Arcs, Min, Max).Read();
+}

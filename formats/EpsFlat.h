@@ -1,0 +1,25 @@
+// PostScript as today's programs write it (procedures in a prolog, transformation
+// matrices, PDF-based Illustrator files): flattened by pstoedit into plain absolute
+// moveto/lineto/curveto/closepath paths, which are read here.
+#pragma once
+#include <string>
+
+#include "core/Types.h"
+
+// True when Bytes are in the reader's own line dialect: a "%%EndSetup" line and
+// none of PostScript's own path operator names, no PDF.
+bool IsEpsLineDialect(const std::string& Bytes);
+
+enum class TFlatResult { Ok, Missing, Failed, TimedOut, TooBig };
+
+// Runs pstoedit on FileName into a private temporary folder and returns what it wrote.
+// Pdf: the file is PDF (Illustrator 9 and later write ".ai" so).
+TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out);
+// What LoadEps flattens with: FlattenPostScript, replaceable where no program may run
+// (the fuzz target hands the file's own bytes on to the reader of flattened files).
+extern TFlatResult (*EpsFlattener)(const std::string& FileName, bool Pdf, std::string& Out);
+
+// Appends one polyline on layer 68 per drawn subpath of pstoedit's output (points of
+// 1/72 inch into millimetres; closepath closes; clipping paths are no drawing).
+// Returns the number of polylines made; Min/Max are widened by what was read.
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max);

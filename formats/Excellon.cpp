@@ -1,0 +1,373 @@
+#include "formats/Excellon.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/TextFile.h"
+
+namespace {
+
+std::string Cleaned(const std::string& S) {
+    size_t a = 0, b = S.size();
+    while (a < b && static_cast<unsigned char>(S[a]) <= ' ') ++a;
+    while (b > a && static_cast<unsigned char>(S[b - 1]) <= ' ') --b;
+    std::string r = S.substr(a, b - a);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return r;
+}
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsNumChar(char C) { return IsDigit(C) || C == '.' || C == '-' || C == '+'; }
+bool Starts(const std::string& S, const char* P) { return S.rfind(P, 0) == 0; }
+
+// "T<digits>" followed by a diameter word "C<number>" somewhere after it.
+bool IsToolDefinition(const std::string& L) {
+    if (L.size() < 3 || L[0] != 'T' || !IsDigit(L[1])) return false;
+    for (size_t i = 1; i < L.size(); ++i) {
+        const char c = L[i];
+        if (!(IsNumChar(c) || (c >= 'A' && c <= 'Z'))) return false;
+        if (c == 'C' && i + 1 < L.size() && (IsDigit(L[i + 1]) || L[i + 1] == '.')) return true;
+    }
+    return false;
+}
+
+bool IsUnitsLine(const std::string& L) {
+    for (const char* k : {"METRIC", "INCH"})
+        if (Starts(L, k) && (L.size() == std::string(k).size() || L[std::string(k).size()] == ',')) return true;
+    return false;
+}
+
+bool ToNumber(const std::string& S, Extended& V) {
+    if (S.empty() || S.size() > 40) return false;
+    char* end = nullptr;
+    const long double v = std::strtold(S.c_str(), &end);
+    if (end != S.c_str() + S.size() || !std::isfinite(double(v))) return false;
+    V = v;
+    return true;
+}
+
+struct TWord {
+    char Letter;
+    std::string Num;
+};
+
+// The words of a command line: a letter and the number characters after it.
+std::vector<TWord> Words(const std::string& L) {
+    std::vector<TWord> w;
+    for (size_t i = 0; i < L.size();) {
+        const char c = L[i++];
+        if (c < 'A' || c > 'Z') continue;
+        TWord t{c, {}};
+        while (i < L.size() && IsNumChar(L[i])) t.Num += L[i++];
+        w.push_back(t);
+    }
+    return w;
+}
+
+// How numbers without a decimal point are read.
+struct TNumFormat {
+    int Int = 0, Dec = 0;  // digits before and after the implied point; 0: not given
+    char Zeros = 0;        // 'L': leading zeros kept, 'T': trailing zeros kept, 0: not given
+    bool Decimal = false;  // every number is plain decimal, a point or not
+};
+
+// "000.000" in a units line or "3:3" / "3.3" in a format comment.
+bool DigitsFromPattern(const std::string& S, TNumFormat& F) {
+    const size_t dot = S.find('.');
+    if (dot != std::string::npos && dot > 0 && S.find_first_not_of("0.") == std::string::npos) {
+        F.Int = int(dot);
+        F.Dec = int(S.size() - dot - 1);
+        return F.Dec > 0;
+    }
+    for (size_t i = 0; i + 2 < S.size(); ++i)
+        if (IsDigit(S[i]) && (S[i + 1] == ':' || S[i + 1] == '.') && IsDigit(S[i + 2]) &&
+            (i == 0 || !IsDigit(S[i - 1])) && (i + 3 == S.size() || !IsDigit(S[i + 3]))) {
+            F.Int = S[i] - '0';
+            F.Dec = S[i + 2] - '0';
+            return F.Int > 0 && F.Dec > 0;
+        }
+    return false;
+}
+
+void ReadUnitsLine(const std::string& L, int& Units, TNumFormat& F) {
+    if (!Units) Units = Starts(L, "METRIC") ? 1 : 2;
+    size_t i = L.find(',');
+    while (i != std::string::npos) {
+        const size_t j = L.find(',', i + 1);
+        const std::string part = L.substr(i + 1, j == std::string::npos ? std::string::npos : j - i - 1);
+        if (part == "LZ") F.Zeros = 'L';
+        else if (part == "TZ") F.Zeros = 'T';
+        else DigitsFromPattern(part, F);
+        i = j;
+    }
+}
+
+// Format comments: ";FILE_FORMAT=2:5", "; FORMAT={3:3/ absolute / metric / suppress trailing zeros}",
+// "; Format  : 3.3 / Absolute / MM / Leading".
+void ReadComment(const std::string& L, TNumFormat& Hint) {
+    const size_t f = L.find("FORMAT");
+    if (f == std::string::npos) return;
+    DigitsFromPattern(L.substr(f), Hint);
+    if (L.find("SUPPRESS TRAILING") != std::string::npos) Hint.Zeros = 'L';
+    if (L.find("SUPPRESS LEADING") != std::string::npos) Hint.Zeros = 'T';
+    if (L.find("/ DECIMAL") != std::string::npos) Hint.Decimal = true;
+}
+
+bool IsComment(const std::string& L) { return !L.empty() && (L[0] == ';' || L[0] == '('); }
+
+// Header keywords that set up the machine and place nothing.
+bool IsSetupLine(const std::string& L) {
+    return L.find(',') != std::string::npos || L == "/" || Starts(L, "FMAT") || Starts(L, "ICI") ||
+           Starts(L, "VER") || Starts(L, "ATC") || Starts(L, "DETECT") || Starts(L, "BLKD") ||
+           Starts(L, "SBK") || Starts(L, "TCST") || Starts(L, "AFS") || Starts(L, "OSTOP") || Starts(L, "SG");
+}
+
+const char* ZerosName(char Z) { return Z == 'L' ? " LZ" : Z == 'T' ? " TZ" : ""; }
+
+class TReader {
+public:
+    explicit TReader(const std::string& Bytes) : Lines(SplitTextLines(Bytes)) {
+        for (std::string& l : Lines) l = Cleaned(l);
+    }
+
+    TExcResult Run() {
+        Scan();
+        if (!Units) return Refuse("units not given (no METRIC, INCH, M71 or M72)", "neuvádí jednotky (METRIC nebo INCH)");
+        R.Metric = Units == 1;
+        if (!NeedsFormat || Hint.Decimal) {
+            NeedsFormat = false;
+            R.Format = "decimal";
+        } else if (!DecideFormat()) {
+            return Refuse("number format cannot be told", "neuvádí formát čísel a z čísel jej nelze určit");
+        }
+        Execute();
+        R.Ok = true;
+        return R;
+    }
+
+private:
+    std::vector<std::string> Lines;
+    TExcResult R;
+    int Units = 0;  // 1 metric, 2 inch: the first the file names
+    TNumFormat Fmt, Hint;
+    bool NeedsFormat = false;
+    std::vector<std::string> Plain;  // coordinate numbers without a decimal point
+
+    TExcResult Refuse(const std::string& Why, const std::string& WhyUser) {
+        R.Ok = false;
+        R.Why = Why;
+        R.WhyUser = WhyUser;
+        R.Holes.clear();
+        return R;
+    }
+
+    void Scan() {
+        for (const std::string& l : Lines) {
+            if (IsComment(l)) {
+                ReadComment(l, Hint);
+                continue;
+            }
+            if (IsUnitsLine(l)) {
+                ReadUnitsLine(l, Units, Fmt);
+                continue;
+            }
+            if (IsSetupLine(l)) continue;
+            bool m47 = false, end = false;
+            for (const TWord& w : Words(l)) {
+                if (m47) break;
+                end = end || (w.Letter == 'M' && (w.Num == "30" || w.Num == "00" || w.Num == "0"));
+                if (w.Letter == 'M' && (w.Num == "71" || w.Num == "72") && !Units) Units = w.Num == "71" ? 1 : 2;
+                if (w.Letter == 'M' && w.Num == "47") m47 = true;
+                if ((w.Letter == 'X' || w.Letter == 'Y') && !w.Num.empty() && w.Num.find('.') == std::string::npos) {
+                    NeedsFormat = true;
+                    std::string d = w.Num;
+                    if (d[0] == '-' || d[0] == '+') d.erase(0, 1);
+                    if (!d.empty() && d.find_first_not_of("0123456789") == std::string::npos) Plain.push_back(d);
+                }
+            }
+            if (end) break;  // what follows the end is never drilled
+        }
+    }
+
+    // Digits from the header, else from a format comment, else the format's own default
+    // (2.4 for inches, 3.3 for millimetres); zero suppression from the header, a comment,
+    // or what the numbers themselves show.
+    bool DecideFormat() {
+        std::string how;
+        if (!Fmt.Int) {
+            if (Hint.Int) {
+                Fmt.Int = Hint.Int;
+                Fmt.Dec = Hint.Dec;
+            } else {
+                Fmt.Int = Units == 1 ? 3 : 2;
+                Fmt.Dec = Units == 1 ? 3 : 4;
+                how = ", digits by default";
+            }
+        }
+        if (!Fmt.Zeros) Fmt.Zeros = Hint.Zeros;
+        const size_t total = size_t(Fmt.Int + Fmt.Dec);
+        if (!Fmt.Zeros) {
+            // A short number that ends in 0 lost leading zeros; one that starts with 0 lost trailing ones.
+            bool lostLeading = false, lostTrailing = false, shortOnes = false;
+            for (const std::string& d : Plain) {
+                if (d.size() >= total) continue;
+                shortOnes = true;
+                lostLeading = lostLeading || d.back() == '0';
+                lostTrailing = lostTrailing || d[0] == '0';
+            }
+            if (lostLeading == lostTrailing && shortOnes) return false;
+            Fmt.Zeros = lostTrailing ? 'L' : 'T';
+            how += ", zeros from the numbers";
+        }
+        if (Fmt.Zeros == 'L')
+            for (const std::string& d : Plain)
+                if (d.size() > total) return false;
+        R.Format = std::to_string(Fmt.Int) + "." + std::to_string(Fmt.Dec) + ZerosName(Fmt.Zeros) + how;
+        return true;
+    }
+
+    // A coordinate in file units.
+    bool Coordinate(const std::string& S, Extended& V) const {
+        if (S.find('.') != std::string::npos || !NeedsFormat) return ToNumber(S, V);
+        std::string d = S;
+        bool neg = false;
+        if (!d.empty() && (d[0] == '-' || d[0] == '+')) {
+            neg = d[0] == '-';
+            d.erase(0, 1);
+        }
+        if (d.empty() || d.size() > 30 || d.find_first_not_of("0123456789") != std::string::npos) return false;
+        Extended v = 0;
+        if (!ToNumber(d, v)) return false;
+        const int shift = Fmt.Zeros == 'L' ? int(d.size()) - Fmt.Int : Fmt.Dec;
+        v /= std::pow(10.0L, Extended(shift));
+        V = neg ? -v : v;
+        return true;
+    }
+
+    void Execute() {
+        bool metric = Units == 1, absolute = true, header = false, ended = false;
+        enum { Drill, Up, Down } mode = Drill;
+        bool linear = false;
+        int tool = -1;
+        Osy at{0, 0}, zero{0, 0};
+        auto add = [&] { R.Holes.push_back({Osy{at.x, at.y}, tool}); };
+        for (const std::string& l : Lines) {
+            if (ended) break;
+            if (l.empty() || IsComment(l)) continue;
+            if (l == "%" || l == "M95") {
+                header = false;
+                continue;
+            }
+            if (l == "M48") {
+                header = true;
+                continue;
+            }
+            if (IsUnitsLine(l)) continue;
+            if (Starts(l, "ICI")) {
+                absolute = l.find("ON") == std::string::npos;
+                continue;
+            }
+            if (IsSetupLine(l)) continue;
+            if (IsToolDefinition(l)) {
+                Define(l);
+                if (header) continue;
+            }
+            bool hasXY = false, slot = false, zeroSet = false, rapid = false;
+            Osy next = at;
+            for (const TWord& w : Words(l)) {
+                const int code = w.Num.empty() || w.Num.size() > 6 ? -1 : std::atoi(w.Num.c_str());
+                if (w.Letter == 'G') {
+                    if (code == 0) {
+                        mode = mode == Drill ? Up : mode;
+                        rapid = true;
+                        linear = false;
+                    } else if (code >= 1 && code <= 3) {
+                        linear = true;
+                    } else if (code == 5) {
+                        mode = Drill;
+                    } else if (code == 85) {
+                        at = next;
+                        add();
+                        slot = true;
+                    } else if (code == 90 || code == 91) {
+                        absolute = code == 90;
+                    } else if (code == 93) {
+                        zeroSet = true;
+                    } else {
+                        ++R.Skipped;
+                    }
+                } else if (w.Letter == 'M') {
+                    if (code == 15) {
+                        if (mode == Drill) mode = Up;
+                        if (mode == Up) add();
+                        mode = Down;
+                    } else if (code == 16 || code == 17) {
+                        if (mode == Down) mode = Up;
+                    } else if (code == 30 || code == 0) {
+                        ended = true;
+                    } else if (code == 71 || code == 72) {
+                        metric = code == 71;
+                    } else if (code == 47) {
+                        break;  // an operator message: the rest of the line is text
+                    } else if (code != 48 && code != 95) {
+                        ++R.Skipped;
+                    }
+                } else if (w.Letter == 'T') {
+                    if (code >= 0) tool = code;
+                } else if (w.Letter == 'X' || w.Letter == 'Y') {
+                    Extended v = 0;
+                    if (!Coordinate(w.Num, v)) {
+                        ++R.Skipped;
+                        continue;
+                    }
+                    v *= metric ? 1 : 25.4L;
+                    Extended& c = w.Letter == 'X' ? next.x : next.y;
+                    const Extended z = w.Letter == 'X' ? zero.x : zero.y;
+                    const Extended base = w.Letter == 'X' ? at.x : at.y;
+                    c = zeroSet ? v : absolute ? v + z : base + v;
+                    hasXY = true;
+                } else if (w.Letter == 'R') {
+                    ++R.Skipped;  // a repeated pattern: its copies are not drawn
+                }
+            }
+            if (ended && !hasXY) break;
+            if (!hasXY) continue;
+            if (zeroSet) {
+                zero = next;
+                continue;
+            }
+            at = next;
+            if (mode == Drill || slot) add();
+            else if (mode == Down && linear && !rapid) add();
+        }
+    }
+
+    void Define(const std::string& L) {
+        TExcTool t{0, 0};
+        const std::vector<TWord> w = Words(L);
+        t.Number = std::atoi(w[0].Num.substr(0, 6).c_str());
+        for (const TWord& x : w) {
+            Extended d = 0;
+            if (x.Letter == 'C' && ToNumber(x.Num, d) && d > 0) t.DiameterMm = d * (Units == 2 ? 25.4L : 1);
+        }
+        for (TExcTool& o : R.Tools)
+            if (o.Number == t.Number) {
+                o = t;
+                return;
+            }
+        R.Tools.push_back(t);
+    }
+};
+
+}  // namespace
+
+bool IsExcellon(const std::string& Bytes) {
+    for (const std::string& raw : SplitTextLines(Bytes)) {
+        const std::string l = Cleaned(raw);
+        if (l == "M48" || l == "M71" || l == "M72" || IsUnitsLine(l) || IsToolDefinition(l)) return true;
+    }
+    return false;
+}
+
+TExcResult ReadExcellon(const std::string& Bytes) { return TReader(Bytes).Run(); }

@@ -1,0 +1,198 @@
+// Drill files as PCB programs write them: units, zero suppression and number formats
+// told from the header, comments or the numbers; slots and routes as their end points;
+// files whose units or numbers cannot be told are refused. The example drill files
+// Debian's gerbv package ships are judged against gerbv's own reading of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/Glob.h"
+#include "core/ObjRecords.h"
+#include "core/TextFile.h"
+#include "core/UniPoint.h"
+#include "formats/Excellon.h"
+#include "formats/UniDRL.h"
+#include "platform/ScriptResponder.h"
+#include "shell/MainVars.h"
+#include "support/CmdHarness.h"
+#include "support/Fixture.h"
+
+namespace {
+
+struct TPt {
+    int Layer;
+    double X, Y;
+};
+
+class DrlPcbTest : public KestrilonTest {
+protected:
+    TObjHeader*& S = MainVars.DataStart;
+    TObjHeader*& E = MainVars.DataEnd;
+    void TearDown() override {
+        FreeObjList(S, E);
+        KestrilonTest::TearDown();
+    }
+    std::vector<TPt> Points() {
+        std::vector<TPt> r;
+        for (TObjHeader* p = S; p; p = p->Next)
+            if (p->Type == ObjPoint) r.push_back({p->Layer, double(AsPoint(p)->S.x), double(AsPoint(p)->S.y)});
+        return r;
+    }
+    static bool Logged(const std::string& Part) {
+        for (const std::string& l : TCmdHarness::LogTexts())
+            if (l.find(Part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(DrlPcbTest, DialectsOfPcbProgramsPlaceHolesInMillimetres) {
+    struct TCase {
+        const char* Name;
+        const char* Text;
+        std::vector<TPt> Want;
+    } cases[] = {
+        {"decimal metric with format comment",
+         "M48\n; FORMAT={-:-/ absolute / metric / decimal}\nFMAT,2\nMETRIC\nT1C0.800\nT2C1.000\n%\nG90\nG05\nT1\n"
+         "X12.5Y-3.25\nT2\nX100.0Y50.0\nY51\nM30\nX999Y999\n",
+         {{1, 12.5, -3.25}, {2, 100, 50}, {2, 100, 51}}},
+        {"metric, trailing zeros kept, digits from the units line",
+         "M48\nMETRIC,TZ,000.000\nT01C0.600\n%\nT01\nX12500Y2000\nX-1500Y250\nM30\n",
+         {{1, 12.5, 2}, {1, -1.5, 0.25}}},
+        {"inch, leading zeros kept, digits from the file format comment",
+         ";FILE_FORMAT=2:5\nM48\nINCH,LZ\nT3F00S00C0.0394\n%\nT3\nX01Y005\nX-0025Y0015\nM30\n",
+         {{3, 25.4, 12.7}, {3, -6.35, 3.81}}},
+        {"inch, trailing zeros kept, the format's own 2.4",
+         "M48\nINCH,TZ\nT13C0.028\n%\nT13\nX000665Y023500\nX3070Y2010\nM30\n",
+         {{16, 1.6891, 59.69}, {16, 7.7978, 5.1054}}},
+        {"units from M71 in the body, zeros told by the numbers",
+         "M48\nT01C.864\n%\nG90\nM71\nG93X000000Y000000\nG05\nT01\nX40500Y6270\nY3730\nM30\n",
+         {{1, 40.5, 6.27}, {1, 40.5, 3.73}}},
+        {"incremental coordinates and a slot by its two ends",
+         "M48\nMETRIC\nICI,ON\nT2C1.0\n%\nT2\nX1.0Y1.0\nX2.0\nG90\nX10.0Y0.0G85X20.0Y0.0\nM00\n",
+         {{2, 1, 1}, {2, 3, 1}, {2, 10, 0}, {2, 20, 0}}},
+        {"a routed slot by its ends, the rapid moves place nothing",
+         "M48\nMETRIC,TZ\n; Format  : 3.3 / Absolute / MM / Leading\nT03C0.8000\n%\nM71\nG90\nT03\n"
+         "G00X2550Y80000\nM15\nG01Y79500\nY80500\nM16\nG00X5000Y5000\nM17\nG05\nX1000Y1000\nM30\n",
+         {{3, 2.55, 80}, {3, 2.55, 79.5}, {3, 2.55, 80.5}, {3, 1, 1}}},
+        {"tool 0 defined and chosen: a tool of its own, not the holes before any tool",
+         "M48\nMETRIC\nT0C0.5\n%\nX1.0Y1.0\nT0\nX2.0Y2.0\nM30\n",
+         {{68, 1, 1}, {16, 2, 2}}},
+        {"tools defined in the body, lower case",
+         "m48\ninch\n%\nt1c0.028\nx0.1y0.2\nm30\n",
+         {{1, 2.54, 5.08}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreeObjList(S, E);
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "načteno děr");
+        Osy mn, mx;
+        ASSERT_TRUE(LoadDrl(WriteFile("p.drl", c.Text), mn, mx));
+        EXPECT_TRUE(R.Done());
+        const std::vector<TPt> got = Points();
+        ASSERT_EQ(got.size(), c.Want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].Layer, c.Want[i].Layer) << i;
+            EXPECT_NEAR(got[i].X, c.Want[i].X, 1e-9) << i;
+            EXPECT_NEAR(got[i].Y, c.Want[i].Y, 1e-9) << i;
+        }
+    }
+}
+
+TEST_F(DrlPcbTest, DiametersAreListedAndSkippedCommandsCounted) {
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "T1 0,800 mm, T2 25,400 mm; vynecháno příkazů: 1");
+    Osy mn, mx;
+    ASSERT_TRUE(LoadDrl(WriteFile("d.drl", "M48\nMETRIC\nT1C0.8\nT2C25.4\n%\nT1\nX1.0Y1.0\nR3X1.0\nM30\n"), mn, mx));
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(Logged("Sys:Load DRL METRIC decimal, 2 holes, tools T1 0.800 mm T2 25.400 mm, 1 commands skipped"));
+}
+
+TEST_F(DrlPcbTest, WhatCannotBeToldIsRefusedAndNothingReadSaysSo) {
+    struct TCase {
+        const char* Text;
+        bool OwnLayout;
+        const char* Message;
+        const char* Log;
+    } cases[] = {
+        {"%\nT1C0.028F200S100\nX002250Y002300\nM30\n", true, "jednotky", "Err:FAILED Load DRL, units not given"},
+        {"M48\nMETRIC\nT1C0.8\n%\nT1\nX1234Y5678\nM30\n", true, "formát čísel", "number format cannot be told"},
+        {"M48\nINCH,LZ\n;FILE_FORMAT=2:4\nT1C0.8\n%\nT1\nX1234567\nM30\n", true, "formát čísel",
+         "number format cannot be told"},
+        {"M48\nMETRIC\nT1C0.8\n%\nM30\n", true, "žádná díra", "Err:FAILED Load DRL, no hole read"},
+        {"T1 vrtak 0.8\nX000100Y000200\n", true, "žádná díra", "Err:FAILED Load DRL, no hole read"},
+        {"%\nG21\nG00X10Y20\nM30\n", false, "neobsahuje vrtací data", "Err:FAILED Load DRL, no drill data"},
+        {"G04 Gerber*\n%FSLAX34Y34*%\nX100Y100D03*\nM02*\n", false, "neobsahuje vrtací data", "no drill data"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        FreeObjList(S, E);
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, c.Message);
+        Osy mn, mx;
+        EXPECT_TRUE(LoadDrl(WriteFile("bad.tap", c.Text), mn, mx, c.OwnLayout));
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(S, nullptr);
+        EXPECT_TRUE(Logged(c.Log));
+    }
+}
+
+// ---- files other programs wrote ----
+
+const char* const GerbvExamples = "/usr/share/doc/gerbv/examples/";
+
+bool GerbvPresent() { return std::system("command -v gerbv >/dev/null 2>&1") == 0; }
+
+using TXY = std::vector<std::pair<double, double>>;
+
+// The largest distance from a point of A to the nearest point of B.
+double Farthest(const TXY& A, const TXY& B) {
+    double worst = 0;
+    for (const auto& p : A) {
+        double best = 1e300;
+        for (const auto& q : B) best = std::min(best, std::hypot(p.first - q.first, p.second - q.second));
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
+    if (!GerbvPresent()) GTEST_SKIP() << "gerbv is not installed";
+    // Drill files of three PCB programs; gerbv writes its reading back as a plain inch
+    // file (2.4, trailing zeros kept), which both sides read the same way.
+    const char* files[] = {"nollezappare/ThruHolePlated.ncd", "ekf2/drill0.exc", "ekf2/drill1.exc", "ekf2/drill20.exc",
+                           "hellboard/hellboard.plated-drill.cnc", "numpres/numpres.pcb.output_plated-drill.grb"};
+    int tried = 0;
+    for (const char* f : files) {
+        SCOPED_TRACE(f);
+        const std::string in = std::string(GerbvExamples) + f;
+        if (!TextFileExists(in)) continue;
+        ++tried;
+        const std::string ref = InDir("gerbv.drl");
+        const std::string cmd = "gerbv -x drill -o '" + ref + "' '" + in + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::string refBytes = ReadFile(ref);
+        const TExcResult want = ReadExcellon(refBytes);
+        ASSERT_TRUE(want.Ok);
+        FreeObjList(S, E);
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "načteno děr");
+        Osy mn, mx;
+        ASSERT_TRUE(LoadDrl(in, mn, mx, false));
+        EXPECT_TRUE(R.Done());
+        TXY a, b;
+        for (const TPt& p : Points()) a.push_back({p.X, p.Y});
+        for (const TExcHole& h : want.Holes) b.push_back({double(h.At.x), double(h.At.y)});
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_GT(a.size(), 0u);
+        EXPECT_LT(Farthest(a, b), 0.01);
+        EXPECT_LT(Farthest(b, a), 0.01);
+    }
+    if (!tried) GTEST_SKIP() << "gerbv's example files are not installed";
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// PostScript as today's programs write it goes through pstoedit: procedures, transforms
+// and closepath read at their true size, clipping paths left out, and files from
+// several writers (cairo, gnuplot, ghostscript, hp2xx) placed where pstoedit's own
+// reading of them puts their paths (its polyline output, which also draws text, so the
+// plots here carry none).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Glob.h"
+#include "core/ObjRecords.h"
+#include "core/TextFile.h"
+#include "core/UniPline.h"
+#include "formats/EpsInDg.h"
+#include "formats/UniEPS.h"
+#include "platform/ScriptResponder.h"
+#include "shell/MainVars.h"
+#include "support/CmdHarness.h"
+#include "support/Fixture.h"
+
+namespace {
+
+constexpr double Mm = 25.4 / 72;
+using TPoly = std::vector<std::pair<double, double>>;
+
+bool Have(const char* Program) { return std::system((std::string("command -v ") + Program + " >/dev/null 2>&1").c_str()) == 0; }
+
+class EpsWritersTest : public KestrilonTest {
+protected:
+    TObjHeader*& S = MainVars.DataStart;
+    TObjHeader*& E = MainVars.DataEnd;
+    void SetUp() override {
+        KestrilonTest::SetUp();
+        if (!EpsInputDialog) CreateEpsInputDialog();
+        EpsInputDialog->RBtnToArc->Checked = false;
+        EpsInputDialog->RBtnToLine->Checked = true;
+        Glob.ErrorConv = 0.01L;
+    }
+    void TearDown() override {
+        FreeObjList(S, E);
+        KestrilonTest::TearDown();
+    }
+    // The polylines read, in millimetres (lines only: the dialog is set to lines).
+    std::vector<TPoly> Read(const std::string& File) {
+        FreeObjList(S, E);
+        Osy mn, mx;
+        EXPECT_TRUE(LoadEps(File, mn, mx));
+        std::vector<TPoly> r;
+        for (TObjHeader* p = S; p; p = p->Next) {
+            if (p->Type != ObjPline) continue;
+            TPoly q{{double(AsPline(p)->S.x), double(AsPline(p)->S.y)}};
+            for (int32_t i = 0; i < PlineSegCount(p); ++i) q.push_back({double(PlineSegs(p)[i].E.x), double(PlineSegs(p)[i].E.y)});
+            r.push_back(q);
+        }
+        return r;
+    }
+    int Run(const std::string& Cmd) { return std::system((Cmd + " >" + InDir("run.log") + " 2>&1").c_str()); }
+    // pstoedit's own reading: its polyline output, in millimetres.
+    std::vector<TPoly> Oracle(const std::string& File) {
+        const std::string out = InDir("oracle.txt");
+        const bool pdf = ReadFile(File).rfind("%PDF", 0) == 0;
+        EXPECT_EQ(Run(std::string("pstoedit -q ") + (pdf ? "-psarg -dNEWPDF=false " : "") + "-f gnuplot -noclip '" + File +
+                      "' '" + out + "'"),
+                  0);
+        std::vector<TPoly> r;
+        std::istringstream in(ReadFile(out));
+        std::string line;
+        bool fresh = true;
+        while (std::getline(in, line)) {
+            double x = 0, y = 0;
+            if (line.empty() || line[0] == '#') {
+                fresh = true;
+                continue;
+            }
+            if (std::sscanf(line.c_str(), "%lf %lf", &x, &y) != 2) continue;
+            if (fresh) r.emplace_back();
+            fresh = false;
+            r.back().push_back({x * Mm, y * Mm});
+        }
+        r.erase(std::remove_if(r.begin(), r.end(), [](const TPoly& p) { return p.size() < 2; }), r.end());
+        return r;
+    }
+};
+
+double SegDist(const std::pair<double, double>& P, const std::pair<double, double>& A, const std::pair<double, double>& B) {
+    const double dx = B.first - A.first, dy = B.second - A.second, l = dx * dx + dy * dy;
+    double t = l > 0 ? ((P.first - A.first) * dx + (P.second - A.second) * dy) / l : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(P.first - A.first - t * dx, P.second - A.second - t * dy);
+}
+
+// The largest distance from a vertex of A to the nearest segment of B.
+double Farthest(const std::vector<TPoly>& A, const std::vector<TPoly>& B) {
+    double worst = 0;
+    for (const TPoly& a : A)
+        for (const auto& p : a) {
+            double best = 1e300;
+            for (const TPoly& b : B)
+                for (size_t i = 0; i + 1 < b.size() && best > 1e-9; ++i) best = std::min(best, SegDist(p, b[i], b[i + 1]));
+            worst = std::max(worst, best);
+        }
+    return worst;
+}
+
+TEST_F(EpsWritersTest, ProceduresTransformsClosepathAndClipping) {
+    if (!Have("pstoedit")) GTEST_SKIP() << "pstoedit is not installed";
+    const std::string f = WriteFile("t.ps",
+                                    "%!PS-Adobe-3.0\n/m {moveto} bind def /l {lineto} bind def\n"
+                                    "newpath 0 0 moveto 500 0 lineto 500 500 lineto closepath clip\n"
+                                    "2 2 scale 10 20 translate\n"
+                                    "newpath 0 0 m 36 0 l 36 18 l closepath stroke\nshowpage\n");
+    const std::vector<TPoly> v = Read(f);
+    ASSERT_EQ(v.size(), 1u);  // the clipping path is no drawing
+    const TPoly want = {{20, 40}, {92, 40}, {92, 76}, {20, 40}};
+    ASSERT_EQ(v[0].size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(v[0][i].first, want[i].first * Mm, 1e-6) << i;
+        EXPECT_NEAR(v[0][i].second, want[i].second * Mm, 1e-6) << i;
+    }
+    EXPECT_TRUE(TCmdHarness::LogHas("Sys:Load EPS through pstoedit, 1 paths"));
+}
+
+TEST_F(EpsWritersTest, NothingReadIsToldByName) {
+    if (!Have("pstoedit")) GTEST_SKIP() << "pstoedit is not installed";
+    for (const char* text : {"%!PS-Adobe-3.0\n/Helvetica findfont 12 scalefont setfont 10 10 moveto (Hi) show showpage\n",
+                             "no PostScript at all\n"}) {
+        FreeObjList(S, E);
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "empty.eps");
+        Osy mn, mx;
+        EXPECT_TRUE(LoadEps(WriteFile("empty.eps", text), mn, mx));
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(S, nullptr);
+    }
+}
+
+// Without pstoedit on the search path the message names the package to install.
+TEST_F(EpsWritersTest, AMissingPstoeditIsNamed) {
+    const char* kept = std::getenv("PATH");
+    const std::string path = kept ? kept : "";
+    setenv("PATH", Dir().c_str(), 1);
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "nainstalujte balík pstoedit");
+    Osy mn, mx;
+    EXPECT_TRUE(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), mn, mx));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Load EPS, pstoedit not found"));
+}
+
+TEST_F(EpsWritersTest, FilesOfOtherWritersLieOnPstoeditsReading) {
+    if (!Have("pstoedit")) GTEST_SKIP() << "pstoedit is not installed";
+    std::vector<std::string> files;
+    if (Have("/usr/bin/python3") &&
+        Run("/usr/bin/python3 -c \"import cairo\n"
+            "s = cairo.PSSurface('" + InDir("cairo.eps") + "', 200, 100)\ns.set_eps(True)\nc = cairo.Context(s)\n"
+            "c.rectangle(10, 10, 50, 30)\nc.stroke()\nc.arc(120, 50, 30, 0, 6.2831853)\nc.close_path()\nc.stroke()\n"
+            "c.move_to(5, 90)\nc.curve_to(40, 60, 80, 99, 190, 70)\nc.stroke()\ns.finish()\"") == 0)
+        files.push_back(InDir("cairo.eps"));
+    if (Have("gnuplot") && Run("gnuplot -e \"set terminal postscript eps; set output '" + InDir("gnuplot.eps") +
+                               "'; set samples 60; set format x ''; set format y ''; plot sin(x) notitle, x*x/40 notitle\"") == 0)
+        files.push_back(InDir("gnuplot.eps"));
+    if (Have("gs")) {
+        const std::string prog = WriteFile("prog.ps",
+                                           "%!PS\n/box { newpath 0 0 moveto 40 0 rlineto 0 25 rlineto -40 0 rlineto "
+                                           "closepath } def\n30 40 translate 15 rotate box stroke\n"
+                                           "1.5 1 scale 60 10 translate box fill newpath 0 0 20 0 270 arc stroke\nshowpage\n");
+        for (const char* device : {"eps2write", "ps2write"}) {
+            const std::string out = InDir(std::string("gs.") + (device[0] == 'e' ? "eps" : "ps"));
+            if (Run(std::string("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=") + device + " -sOutputFile='" + out + "' '" +
+                    prog + "'") == 0)
+                files.push_back(out);
+        }
+    }
+    if (Have("gs")) {
+        // Illustrator 9 and later write PDF under ".ai".
+        const std::string prog = WriteFile("ai.ps", "%!PS\nnewpath 20 30 moveto 120 30 lineto 70 110 40 60 20 30 curveto "
+                                                     "closepath stroke showpage\n");
+        if (Run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile='" + InDir("pdf.ai") + "' '" + prog + "'") == 0)
+            files.push_back(InDir("pdf.ai"));
+    }
+    if (Have("hp2xx")) {
+        const std::string plt = WriteFile("in.plt", "IN;SP1;PU0,0;PD4000,0,4000,3000,0,3000,0,0;PU2000,1500;CI1000;PU;\n");
+        if (Run("hp2xx -q -m eps -f '" + InDir("hp2xx.eps") + "' '" + plt + "'") == 0) files.push_back(InDir("hp2xx.eps"));
+    }
+    if (files.size() < 5) GTEST_SKIP() << "fewer than three PostScript writers are installed";
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        const std::vector<TPoly> want = Oracle(f);
+        const std::vector<TPoly> got = Read(f);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(got.size(), want.size());
+        double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300}, wlo[2] = {1e300, 1e300}, whi[2] = {-1e300, -1e300};
+        for (const TPoly& p : got)
+            for (const auto& q : p) lo[0] = std::min(lo[0], q.first), lo[1] = std::min(lo[1], q.second), hi[0] = std::max(hi[0], q.first), hi[1] = std::max(hi[1], q.second);
+        for (const TPoly& p : want)
+            for (const auto& q : p) wlo[0] = std::min(wlo[0], q.first), wlo[1] = std::min(wlo[1], q.second), whi[0] = std::max(whi[0], q.first), whi[1] = std::max(whi[1], q.second);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(lo[k], wlo[k], 0.1);
+            EXPECT_NEAR(hi[k], whi[k], 0.1);
+        }
+        EXPECT_LT(Farthest(got, want), 0.1);
+        EXPECT_LT(Farthest(want, got), 0.1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// HPGL as plotters, cutters and CAD programs write it: circles, edged rectangles,
+// scaling by SC onto P1/P2, label text and other instructions passed over by their own
+// syntax; plots of other programs placed where hp2xx draws them; what our writer writes
+// our reader reads, and layers no pen draws are named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Glob.h"
+#include "core/ObjRecords.h"
+#include "core/TextFile.h"
+#include "core/UniPline.h"
+#include "core/UniPoint.h"
+#include "formats/HPInDg.h"
+#include "formats/HPOutDg.h"
+#include "formats/UniHPGL.h"
+#include "platform/ScriptResponder.h"
+#include "shell/MainVars.h"
+#include "support/CmdHarness.h"
+#include "support/Fixture.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+using TPoly = std::vector<std::pair<double, double>>;
+
+class HpglPlottersTest : public KestrilonTest {
+protected:
+    TObjHeader*& S = MainVars.DataStart;
+    TObjHeader*& E = MainVars.DataEnd;
+    void SetUp() override {
+        KestrilonTest::SetUp();
+        for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
+        if (!HPInputDialog) CreateHPInputDialog();
+        HPInputDialog->EditXscale->Text = "40";
+        HPInputDialog->EditYscale->Text = "40";
+    }
+    void TearDown() override {
+        FreeObjList(S, E);
+        KestrilonTest::TearDown();
+    }
+    // The polylines read from File, arcs as points 0.01 rad apart, in millimetres.
+    std::vector<TPoly> Read(const std::string& File, THpglReport* Rep = nullptr) {
+        FreeObjList(S, E);
+        Osy mn, mx;
+        EXPECT_TRUE(LoadHPGL(File, mn, mx, Rep));
+        std::vector<TPoly> r;
+        for (TObjHeader* p = S; p; p = p->Next) {
+            if (p->Type == ObjPoint) r.push_back({{double(AsPoint(p)->S.x), double(AsPoint(p)->S.y)}});
+            if (p->Type != ObjPline) continue;
+            Osy s = AsPline(p)->S;
+            TPoly q{{double(s.x), double(s.y)}};
+            for (int32_t i = 0; i < PlineSegCount(p); ++i) {
+                const TPlineSeg& g = PlineSegs(p)[i];
+                const double a = double(g.Alfa);
+                if (std::fabs(a) > 1e-9) {
+                    // Centre from the chord and the included angle, counter-clockwise positive.
+                    const double mx2 = double(s.x + g.E.x) / 2, my2 = double(s.y + g.E.y) / 2;
+                    const double dx = double(g.E.x - s.x), dy = double(g.E.y - s.y), h = 1 / (2 * std::tan(a / 2));
+                    const double cx = mx2 - dy * h, cy = my2 + dx * h;
+                    const double r = std::hypot(double(s.x) - cx, double(s.y) - cy), a0 = std::atan2(double(s.y) - cy, double(s.x) - cx);
+                    const int n = std::max(1, int(std::fabs(a) / 0.01));
+                    for (int k = 1; k < n; ++k) q.push_back({cx + r * std::cos(a0 + a * k / n), cy + r * std::sin(a0 + a * k / n)});
+                }
+                q.push_back({double(g.E.x), double(g.E.y)});
+                s = g.E;
+            }
+            r.push_back(q);
+        }
+        return r;
+    }
+    int Run(const std::string& Cmd) { return std::system((Cmd + " >" + InDir("run.log") + " 2>&1").c_str()); }
+};
+
+double SegDist(const std::pair<double, double>& P, const std::pair<double, double>& A, const std::pair<double, double>& B) {
+    const double dx = B.first - A.first, dy = B.second - A.second, l = dx * dx + dy * dy;
+    const double t = std::clamp(l > 0 ? ((P.first - A.first) * dx + (P.second - A.second) * dy) / l : 0.0, 0.0, 1.0);
+    return std::hypot(P.first - A.first - t * dx, P.second - A.second - t * dy);
+}
+
+double Farthest(const std::vector<TPoly>& A, const std::vector<TPoly>& B) {
+    double worst = 0;
+    for (const TPoly& a : A)
+        for (const auto& p : a) {
+            double best = 1e300;
+            for (const TPoly& b : B) {
+                if (b.size() == 1) best = std::min(best, std::hypot(p.first - b[0].first, p.second - b[0].second));
+                for (size_t i = 0; i + 1 < b.size() && best > 1e-9; ++i) best = std::min(best, SegDist(p, b[i], b[i + 1]));
+            }
+            worst = std::max(worst, best);
+        }
+    return worst;
+}
+
+void Box(const std::vector<TPoly>& V, double Lo[2], double Hi[2]) {
+    Lo[0] = Lo[1] = 1e300;
+    Hi[0] = Hi[1] = -1e300;
+    for (const TPoly& p : V)
+        for (const auto& q : p) {
+            Lo[0] = std::min(Lo[0], q.first), Lo[1] = std::min(Lo[1], q.second);
+            Hi[0] = std::max(Hi[0], q.first), Hi[1] = std::max(Hi[1], q.second);
+        }
+}
+
+TEST_F(HpglPlottersTest, InstructionsOfPlottersAndCadPrograms) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        std::vector<TPoly> Want;  // at 40 steps per millimetre
+        int Labels, Skipped;
+    } cases[] = {
+        {"circle round the pen, which stays", "IN;SP1;PU400,400;CI40;PD800,400;PU;",
+         {{{11, 10}, {9, 10}, {11, 10}}, {{10, 10}, {20, 10}}}, 0, 0},
+        {"edged rectangles, absolute and relative, pen kept", "IN;PU40,40;EA120,80;ER-40,-40;PD;PD40,0;PU;",
+         {{{1, 1}, {3, 1}, {3, 2}, {1, 2}, {1, 1}}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}}, {{1, 1}, {1, 0}}}, 0, 0},
+        {"label text up to ETX, then to the terminator DT set",
+         "IN;PU0,0;LBPD4000,4000;PA\x03;DT#;LBSP2;CI9999;#PD40,0;PU;", {{{0, 0}, {1, 0}}}, 2, 0},
+        {"SC onto IP's points", "IN;IP400,400,800,800;SC0,10,0,10;PU0,0;PD10,10;PU;", {{{10, 10}, {20, 20}}}, 0, 0},
+        {"IP with P1 only moves P2 with it", "IN;IP0,0,400,400;IP400,400;SC0,10,0,10;PU0,0;PD10,10;PU;",
+         {{{10, 10}, {20, 20}}}, 0, 0},
+        {"P1 alone, no P2 before: a user unit a step from P1", "IN;IP400,400;SC0,10,0,10;PU0,0;PD10,10;PU;",
+         {{{10, 10}, {10.25, 10.25}}}, 0, 0},
+        {"SC by point factor", "IN;IP0,0,4000,4000;SC0,4,0,8,2;PU10,5;PD20,5;PU;", {{{1, 1}, {2, 1}}}, 0, 0},
+        {"SC isotropic centres the range", "IN;IP0,0,800,400;SC0,10,0,10,1;PU0,0;PD10,10;PU;", {{{5, 0}, {15, 10}}}, 0, 0},
+        {"symbol mode letter, encoded polyline, fills and wedges skipped",
+         "IN;SMA;PEZ<=:?;PU0,0;PD40,0;RA80,80;WG10,0,90;CO \"PD99,99\";PU;", {{{0, 0}, {1, 0}}}, 0, 3},
+        {"device control and job language around the plot",
+         "\x1b%-12345X@PJL ENTER LANGUAGE=HPGL2\r\n\x1b.(;\x1b.I81;;17:\x1b.N;19:IN;PU0,0;PD0,40;PU;\x1b%0A\x1b" "E",
+         {{{0, 0}, {0, 1}}}, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THpglReport rep;
+        const std::vector<TPoly> got = Read(WriteFile("c.plt", c.Text), &rep);
+        ASSERT_EQ(got.size(), c.Want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            // Our arcs come as sampled points: compare the shapes both ways.
+            EXPECT_LT(Farthest({got[i]}, {c.Want[i]}), i == 0 && c.Want[0].size() == 3 ? 1.01 : 1e-9) << i;
+            EXPECT_LT(Farthest({c.Want[i]}, {got[i]}), 1e-9) << i;
+        }
+        EXPECT_EQ(rep.Labels, c.Labels);
+        EXPECT_EQ(rep.Skipped, c.Skipped);
+    }
+    // The circle is a true circle of radius 1 mm round (10, 10).
+    const std::vector<TPoly> c = Read(WriteFile("ci.plt", "IN;PU400,400;CI40;"));
+    ASSERT_EQ(c.size(), 1u);
+    for (const auto& p : c[0]) EXPECT_NEAR(std::hypot(p.first - 10, p.second - 10), 1, 1e-9);
+    EXPECT_EQ(S->Type, ObjPline);
+    EXPECT_EQ(PlineSegCount(S), 2);
+}
+
+// Plots of other programs, placed where hp2xx draws them at their true size (its fig
+// output, 1200 units per inch, y downwards, from the picture's corner).
+TEST_F(HpglPlottersTest, PlotsOfOtherProgramsLieOnHp2xxsDrawing) {
+    if (std::system("command -v hp2xx >/dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+    const std::string tests = "/usr/share/doc/hp2xx/hp-tests/";
+    std::vector<std::string> files;
+    // (Plots that scale without scaling points, such as arcs.hp, depend on the plotter's
+    // own paper corners and are left out.)
+    for (const char* f : {"ci.hp", "colors.hp", "thick.hp"})
+        if (TextFileExists(tests + f)) files.push_back(tests + f);
+    if (TextFileExists(tests + "acad.hp.gz") && std::system(("zcat " + tests + "acad.hp.gz > '" + InDir("acad.hp") + "'").c_str()) == 0)
+        files.push_back(InDir("acad.hp"));
+    if (std::system("command -v pstoedit >/dev/null 2>&1") == 0) {
+        const std::string ps = WriteFile("p.ps", "%!PS\nnewpath 72 72 moveto 144 72 lineto 144 144 72 144 72 200 curveto "
+                                                 "closepath stroke newpath 300 300 40 0 360 arc stroke showpage\n");
+        if (Run("pstoedit -q -f hpgl '" + ps + "' '" + InDir("pstoedit.plt") + "'") == 0) files.push_back(InDir("pstoedit.plt"));
+    }
+    // (gnuplot's plots, too, scale without scaling points.)
+    ASSERT_GE(files.size(), 5u);
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        ASSERT_EQ(Run("hp2xx -q -t -m fig -f '" + InDir("ref.fig") + "' '" + f + "'"), 0);
+        std::vector<TPoly> want;
+        std::istringstream in(ReadFile(InDir("ref.fig")));
+        std::string line;
+        int left = 0;
+        while (std::getline(in, line)) {
+            std::istringstream w(line);
+            if (left == 0) {
+                std::vector<std::string> t;
+                for (std::string x; w >> x;) t.push_back(x);
+                if (t.size() == 16 && t[0] == "2") {
+                    left = std::atoi(t[15].c_str());
+                    want.emplace_back();
+                }
+                continue;
+            }
+            double x = 0, y = 0;
+            while (left > 0 && (w >> x >> y)) {
+                want.back().push_back({x * 25.4 / 1200, -y * 25.4 / 1200});
+                --left;
+            }
+        }
+        const std::vector<TPoly> got = Read(f);
+        ASSERT_FALSE(want.empty());
+        ASSERT_FALSE(got.empty());
+        double lo[2], hi[2], wlo[2], whi[2];
+        Box(got, lo, hi);
+        Box(want, wlo, whi);
+        EXPECT_NEAR(hi[0] - lo[0], whi[0] - wlo[0], 0.1);
+        EXPECT_NEAR(hi[1] - lo[1], whi[1] - wlo[1], 0.1);
+        for (TPoly& p : want)
+            for (auto& q : p) q = {q.first - wlo[0] + lo[0], q.second - wlo[1] + lo[1]};
+        EXPECT_LT(Farthest(got, want), 0.1);
+        EXPECT_LT(Farthest(want, got), 0.1);
+    }
+}
+
+// An arc of 13 km radius is written as the reader takes it and comes back within the half
+// step; layers that no pen of the table draws are named, not dropped without a word.
+TEST_F(HpglPlottersTest, WhatTheWriterWritesTheReaderReads) {
+    if (!HPOutputDialog) CreateHPOutputDialog();
+    HPOutputDialog->BtnFillTab->Click();
+    HPOutputDialog->ChBoxOnlyOne->Checked = true;
+    const Extended R = 13600000, half = 100.0L / R;  // a 200 mm chord, the centre beyond 2^30 steps
+    EnPline.ArcAdd(Osy{10 + R * std::cos(Pi / 2 + half) , R * std::sin(Pi / 2 + half) - R + 10},
+                   Osy{10 + R * std::cos(Pi / 2 - half), R * std::sin(Pi / 2 - half) - R + 10}, -2 * half, 1, S, E);
+    ASSERT_TRUE(SaveHPGL(InDir("big.plt"), true));
+    const Osy s0 = AsPline(S)->S, e0 = PlineSegs(S)[0].E;
+    HPInputDialog->EditXscale->Text = "80";
+    HPInputDialog->EditYscale->Text = "80";
+    FreeObjList(S, E);
+    Osy mn, mx;
+    ASSERT_TRUE(LoadHPGL(InDir("big.plt"), mn, mx));  // no "Špatný HPGL soubor"
+    ASSERT_NE(S, nullptr);
+    EXPECT_NEAR(double(AsPline(S)->S.x), double(s0.x), 1.0 / 160);
+    EXPECT_NEAR(double(PlineSegs(S)[PlineSegCount(S) - 1].E.x), double(e0.x), 1.0 / 160);
+    EXPECT_NEAR(double(PlineSegs(S)[PlineSegCount(S) - 1].E.y), double(e0.y), 1.0 / 160);
+
+    FreeObjList(S, E);
+    EnPline.LineAdd(Osy{0, 0}, Osy{5, 5}, 1, S, E);
+    EnPline.LineAdd(Osy{0, 0}, Osy{5, 6}, 9, S, E);
+    EnPline.LineAdd(Osy{0, 0}, Osy{5, 7}, LayerOrig, S, E);
+    Glob.TabLayer[LayerOrig].Name = "Orig";
+    Glob.TabLayer[9].Name = "T9";
+    TScriptResponder Rs;
+    Rs.ExpectMessage(mrOk, "Vrstvy T9, Orig");
+    ASSERT_TRUE(SaveHPGL(InDir("part.plt"), true));
+    EXPECT_TRUE(Rs.Done());
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:HPGL export left out layers 9 68, no pen of the table draws them"));
+}
+
+}  // namespace
