@@ -265,6 +265,9 @@ public:
     }
 
     bool MissingFont = false;
+    // Groups nested beyond MaxGroupDepth, read as plain lines (their members join the
+    // group at that depth), and the line of the first.
+    size_t GroupsCut = 0, FirstCutLine = 0;
 
     bool AtEnd(size_t Pos) const { return Pos >= Lines.size(); }
     // The line's reading form; valid until the next call.
@@ -565,6 +568,7 @@ private:
             const std::string_view L = Line(Pos++);
             if (Is(L, "ENDGROUP")) break;
             if (Opt.OpLinks && OpLine(L, ScanRecordLine(L), parents, childs)) continue;
+            if (IsKeyword(L) && Kind(L) == KGroup && Depth >= MaxGroupDepth && GroupsCut++ == 0) FirstCutLine = Pos;
             if (IsKeyword(L) && !AtEnd(Pos) && (Kind(L) != KGroup || Depth < MaxGroupDepth)) {
                 // A record adds at most one member (a text may add none).
                 const TObjHeader* before = gLast;
@@ -692,6 +696,33 @@ size_t FindLine(TViews Lines, size_t From, std::string_view Word) {
     return From;
 }
 
+// The largest coordinate, and arc angle in degrees, a record may hold: far beyond any
+// machine's table, well within what the view and the NC writers can handle.
+constexpr Extended MaxRecordNumber = 1e6L;
+
+// Empty when every number of a record line (x, y, z, a) starts with a decimal number
+// that is finite and within MaxRecordNumber and does not go on as an exponent; else the
+// value that does not. Read, "1e308" would be 1, and "NAN", "inf" or "abc" 0.
+std::string BadRecordNumber(std::string_view L) {
+    const TRecordLine R = ScanRecordLine(L);
+    if (R.Layer != TRecordLine::None) return std::string();  // a layer line names, it has no numbers
+    for (const auto& [At, Key] : {std::pair{R.X, "x"}, std::pair{R.Y, "y"}, std::pair{R.Z, "z"}, std::pair{R.A, "a"}}) {
+        if (At == TRecordLine::None) continue;
+        size_t end = L.find(' ', At);
+        if (end == std::string_view::npos) end = L.size();
+        const std::string_view text = L.substr(At, end - At);
+        const char* p = text.data();
+        const char* const e = p + text.size();
+        if (p < e && *p == '+') ++p;
+        Extended v = 0;
+        const auto r = std::from_chars(p, e, v, std::chars_format::fixed);
+        const bool exponent = r.ptr < e && (*r.ptr == 'e' || *r.ptr == 'E');
+        if (r.ec != std::errc() || exponent || !std::isfinite(v) || std::fabs(v) > MaxRecordNumber)
+            return std::string("number out of range (") + Key + "=" + std::string(text.substr(0, 40)) + ")";
+    }
+    return std::string();
+}
+
 // Empty when the lines hold an object block whose records all end (Objects, End: the
 // lines that open and close it); else where the reading stopped and what it expected.
 std::string StructureProblem(TViews Lines, size_t& Objects, size_t& End) {
@@ -702,17 +733,26 @@ std::string StructureProblem(TViews Lines, size_t& Objects, size_t& End) {
     static constexpr std::array<std::string_view, 5> Ends{"ENDPOINT", "ENDPLINE", "ENDPLINE3D", "ENDTEXT", "ENDGROUP"};
     constexpr uint8_t Text = 3, Group = 4;
     std::vector<uint8_t> open;
-    std::string scratch;
+    std::string scratch, numbers;
     for (++pos; pos < Lines.size(); ++pos) {
         // Every word below starts with one of these letters.
         const char first = FirstLetter(Lines[pos]);
+        // The lines of a point or polyline record but its end line: their numbers.
+        if (first != 'E' && !open.empty() && open.back() < Text) {
+            // A file cut short says so first; the first bad number is told once the block is whole.
+            if (numbers.empty()) {
+                const std::string bad = BadRecordNumber(ReadingForm(Lines[pos], false, scratch));
+                if (!bad.empty()) numbers = "line " + std::to_string(pos + 1) + ": " + bad;
+            }
+            continue;
+        }
         if (first != 'E' && first != 'P' && first != 'T' && first != 'G') continue;
         const bool inText = !open.empty() && open.back() == Text;
         const std::string_view L = ReadingForm(Lines[pos], false, scratch);
         // In a text record only the end line written as such ends it: a text may say anything.
         if (open.empty() && Is(L, "ENDOBJECTS")) {
             End = pos;
-            return std::string();
+            return numbers;
         }
         if (!open.empty() && (inText ? L == Ends[Text] : Is(L, Ends[open.back()]))) {
             open.pop_back();
@@ -839,6 +879,14 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
     if (pos < job.Lines.size()) {
         ++pos;
         reader.Records(pos, "ENDTECH", MainVars.DataStart, MainVars.DataEnd);
+    }
+    if (reader.GroupsCut) {
+        const std::string n = std::to_string(reader.GroupsCut), depth = std::to_string(MaxGroupDepth);
+        WriteLog("Err:Load YDF, " + n + " groups nested deeper than " + depth + " levels dissolved, the first at line " +
+                 std::to_string(reader.FirstCutLine));
+        ShowMessage("Skupiny vnořené hlouběji než " + depth + " úrovní byly zrušeny (" + n + ", první na řádku " +
+                    std::to_string(reader.FirstCutLine) + "); jejich objekty jsou ve skupinách " + depth +
+                    ". úrovně.\r\n" + FileName);
     }
     if (reader.MissingFont) {
         WriteLog("Err:Missing font, using YF01.shp");
