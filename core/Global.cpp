@@ -488,8 +488,12 @@ bool StrToPt(const std::string& Text, const Osy& Base, Osy& P) {
         Q.x = R.x + Base.x;
         Q.y = R.y + Base.y;
     }
-    // A sum beyond the extended range is no point.
-    if (!std::isfinite(Q.x) || !std::isfinite(Q.y)) return false;
+    // A point beyond what can be drawn is no point (it would empty the view and overflow
+    // the coordinate fields), nor is a sum beyond the extended range.
+    if (!(std::fabs(Q.x) <= MaxDrawCoord) || !(std::fabs(Q.y) <= MaxDrawCoord)) {
+        if (OnMarkInvalidInput) OnMarkInvalidInput();
+        return false;
+    }
     P = Q;
     return true;
 }

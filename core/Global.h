@@ -59,8 +59,13 @@ bool StrToExtCalc(const std::string& S, Extended& Value, bool Mark);
 // The same over a part of a larger text (the file readers' fields).
 bool StrToExtCalcText(std::string_view S, Extended& Value, bool Mark);
 
+// The largest distance from the origin (mm) of a point the drawing holds: far beyond
+// any machine's table, well within what the view and the NC writers can handle.
+inline constexpr Extended MaxDrawCoord = 1e6L;
+
 // Reads a typed point "x y". "@x y" is relative to Base, "<dist angle" is polar from
-// Base (angle in degrees); "@<dist angle" is read as polar from Base too.
+// Base (angle in degrees); "@<dist angle" is read as polar from Base too. A point
+// beyond MaxDrawCoord in x or y is no point: false, and the prompt is marked.
 bool StrToPt(const std::string& S, const Osy& Base, Osy& P);
 
 // Readers and writers of the point and segment fields stored inside object records.

@@ -696,9 +696,8 @@ size_t FindLine(TViews Lines, size_t From, std::string_view Word) {
     return From;
 }
 
-// The largest coordinate, and arc angle in degrees, a record may hold: far beyond any
-// machine's table, well within what the view and the NC writers can handle.
-constexpr Extended MaxRecordNumber = 1e6L;
+// The largest coordinate, and arc angle in degrees, a record may hold.
+constexpr Extended MaxRecordNumber = MaxDrawCoord;
 
 // Empty when every number of a record line (x, y, z, a) starts with a decimal number
 // that is finite and within MaxRecordNumber and does not go on as an exponent; else the
