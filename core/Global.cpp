@@ -648,6 +648,33 @@ bool AllAscii(const std::string& S) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view S) {
+    size_t i = 0;
+    while (i < S.size()) {
+        const unsigned char c = (unsigned char)S[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) n = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) n = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) n = 3, cp = c & 0x07;
+        else return false;
+        if (S.size() - i <= n) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            const unsigned char d = (unsigned char)S[i + k];
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
 std::string Cp1250ToUtf8(const std::string& S) {
     if (AllAscii(S)) return S;
     std::string Out;

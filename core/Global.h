@@ -89,3 +89,7 @@ void SetSeg3D(void* Adr, const Osy3D& E, Extended Alfa);
 // become '?'.
 std::string Utf8ToCp1250(const std::string& S);
 std::string Cp1250ToUtf8(const std::string& S);
+// True when S is well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
+// The program's own lists were written in code page 1250 before they were written in
+// UTF-8: a file that is not UTF-8 is an old one (a Czech name in 1250 is not UTF-8).
+bool IsUtf8(std::string_view S);
