@@ -80,6 +80,31 @@ void DropLinks(TObjHeader* Obj, TRegenQueue& Q) {
     }
 }
 
+// The links of Gone, a duplicate about to be deleted: a path link is dropped (its
+// operation makes its path anew), and a source link goes to Kept only when Kept is no
+// operation's path and not yet that operation's source. So no record becomes both a
+// source and a path, and no path is listed by two operations (either would let one
+// operation free a record another still lists).
+void HandOverLinks(TObjHeader* Gone, TObjHeader* Kept, TRegenQueue& Q) {
+    if (OpList.CamCnt <= 0) return;
+    const int Cnt = std::min(OpList.CamCnt, MaxCamOps);
+    TOpMap G, K;
+    CamOpsOfObject(Gone, G);
+    CamOpsOfObject(Kept, K);
+    bool KeptIsPath = false;
+    for (int op = 0; op < Cnt; ++op) KeptIsPath = KeptIsPath || K[op] == 2;
+    for (int op = 0; op < Cnt; ++op) {
+        if (G[op] == 1) {
+            CamOpDelParent(Gone, op);
+            if (!KeptIsPath && K[op] == 0) CamOpAddParent(Kept, op);
+            Q.SourceAction(op);
+        } else if (G[op] == 2) {
+            CamOpDelChild(Gone, op);
+            Q.PathAction(op);
+        }
+    }
+}
+
 // One pass of the duplicate filter over the polylines Pl (selected, in drawing order).
 void DuplicatePass(const std::vector<TObjHeader*>& Pl, TRegenQueue& Q) {
     TMainVars& V = MainVars;
@@ -117,11 +142,12 @@ void DuplicatePass(const std::vector<TObjHeader*>& Pl, TRegenQueue& Q) {
             }
     }
     // Kept polylines move to the end of the drawing in their order; an operation that
-    // used a duplicate takes the polyline that stays in its place.
+    // used a duplicate as its source takes the polyline that stays, where it can.
     ResetEditAdr();
     std::vector<TObjHeader*> Gone;
     for (size_t i = 0; i < Pl.size(); ++i) {
-        AddEditAdr(Pl[i]).New = {KeptBy[i] ? KeptBy[i] : Pl[i]};
+        if (!KeptBy[i]) AddEditAdr(Pl[i]).New = {Pl[i]};
+        else HandOverLinks(Pl[i], KeptBy[i], Q);
         if (KeptBy[i]) {
             UnlinkObj(Pl[i], TS, TE);
             Gone.push_back(Pl[i]);

@@ -28,6 +28,8 @@ Osy Plus(const Osy& P, Extended K, const Osy& V) { return {P.x + K * V.x, P.y + 
 
 // The tick rectangle of width W along direction Dir, from radius Rout inwards by L.
 void TickOutline(const Osy& C, Extended Dir, Extended Rout, Extended L, Extended W, TList& Out) {
+    // A tick of no length or no width has no area to cut free.
+    if (!(std::fabs(L) > CoordTol) || !(std::fabs(W) > CoordTol)) return;
     const Osy P = At(C, Rout, Dir), Q = At(C, Rout - L, Dir);
     const Osy R = U(Dir - GeomPi / 2), Lf = U(Dir + GeomPi / 2);
     const Osy c1 = Plus(P, W / 2, R), c2 = Plus(P, W / 2, Lf), c3 = Plus(Q, W / 2, Lf), c4 = Plus(Q, W / 2, R);
@@ -37,7 +39,7 @@ void TickOutline(const Osy& C, Extended Dir, Extended Rout, Extended L, Extended
 }
 
 void CentreLine(const Osy& C, Extended Dir, Extended Rout, Extended L, Extended W, uint8_t Lay, TList& Out) {
-    if (Lay) EnPline.LineAdd(At(C, Rout - W / 2, Dir), At(C, Rout - L + W / 2, Dir), Lay, Out.S, Out.E);
+    if (Lay && std::fabs(L - W) > CoordTol) EnPline.LineAdd(At(C, Rout - W / 2, Dir), At(C, Rout - L + W / 2, Dir), Lay, Out.S, Out.E);
 }
 
 // The outward offset by B of a closed outline, reversed, into the clearance list.
@@ -92,11 +94,10 @@ bool ExtentsMeetRing(const Osy& Mn, const Osy& Mx, const Osy& C, Extended r, Ext
 }
 
 void Zone(const TDaskovinData& D, const std::array<Extended, 5>& Z, const Osy& C, TList& Clear, TList& Result) {
-    Extended Span = Z[1] - Z[0];
+    // Angles are taken within one turn (a protocol may give 400 degrees for 40).
+    Extended Span = std::fmod(Z[1] - Z[0], 2 * GeomPi);
     if (Span < 0) Span += 2 * GeomPi;
-    Extended a0 = Z[0] + D.US, a1 = Z[1] + D.US;
-    if (a0 > 2 * GeomPi) a0 -= 2 * GeomPi;
-    if (a1 > 2 * GeomPi) a1 -= 2 * GeomPi;
+    const Extended a0 = std::fmod(Z[0] + D.US, 2 * GeomPi), a1 = std::fmod(Z[1] + D.US, 2 * GeomPi);
     const Extended R = Z[2] / 2, r = R - Z[3];
     auto Pt = [&](Extended Phi, Extended Rad) { return At(C, Rad, GeomPi / 2 - Phi); };
     TList Work;

@@ -79,7 +79,7 @@ bool LoadDaskovinProtocol(const std::vector<std::string>& Lines, TDaskovinData& 
         for (int k = 0; k < 4; ++k) Z[size_t(k)] = -1;
     // The line that gave each tick and zone, to name it when it is refused.
     std::map<int, size_t> TickLine, ZoneLine;
-    size_t HugeLine = Lines.size();
+    size_t HugeLine = Lines.size(), BadAngleLine = Lines.size();
     for (size_t L = 0; L < Lines.size(); ++L) {
         bool Huge = false;
         std::string S = UpCaseStr(Lines[L]);
@@ -101,6 +101,9 @@ bool LoadDaskovinProtocol(const std::vector<std::string>& Lines, TDaskovinData& 
         } else if (const int X = TableIndex(Key, 'X', 100); X >= 0) {
             TCarka& C = N.Carka[size_t(X)];
             TickLine[X] = L;
+            // A tick whose angle does not read is a typo, not the table's end.
+            Extended A = 0;
+            if ((V.empty() || !StrToExtCalc(V[0], A, false)) && BadAngleLine == Lines.size()) BadAngleLine = L;
             Num(V, 0, C.A, Huge, true);
             Num(V, 1, C.L, Huge);
             Num(V, 2, C.W, Huge);
@@ -127,34 +130,31 @@ bool LoadDaskovinProtocol(const std::vector<std::string>& Lines, TDaskovinData& 
         return false;
     };
     if (HugeLine < Lines.size()) return Refuse(HugeLine, "hodnota mimo rozsah");
-    // The tables end at the first entry whose angle is negative: that value is the end
-    // marker the load writes, so no entry the protocol gives may carry it or lie beyond it.
+    if (BadAngleLine < Lines.size()) return Refuse(BadAngleLine, "úhel");
+    // The tables end at the first entry whose angle is negative (the load's end marker),
+    // as the generation reads them: entries after it are not drawn and not judged. Of
+    // the entries drawn, only what cannot be drawn, or would take beyond reason, is refused.
     int Ticks = 0;
     int64_t AllTicks = 0;
-    for (const auto& [X, L] : TickLine) {
-        const TCarka& C = N.Carka[size_t(X)];
-        if (C.A < -CoordTol) return Refuse(L, "úhel");
-        if (X != Ticks) return Refuse(L, "chybí X" + std::to_string(Ticks));
-        if (!(C.L > CoordTol) || !(C.W > CoordTol)) return Refuse(L, "délka nebo šířka");
+    for (; Ticks < int(N.Carka.size()) && N.Carka[size_t(Ticks)].A > -CoordTol; ++Ticks) {
+        const TCarka& C = N.Carka[size_t(Ticks)];
+        const size_t L = TickLine[Ticks];
         if (C.N > MaxMezi) return Refuse(L, "počet mezilehlých");
-        if (C.N >= 1 && (!(C.LM > CoordTol) || !(C.WM > CoordTol))) return Refuse(L, "mezilehlé");
         AllTicks += 1 + std::max(C.N, 0);
         if (AllTicks > MaxTicks) return Refuse(L, "více než " + std::to_string(MaxTicks) + " čárek");
-        ++Ticks;
     }
     if (Ticks == 0) {
         Problem = "žádná čárka (X0)";
         return false;
     }
-    int Zones = 0;
-    for (const auto& [Z, L] : ZoneLine) {
+    for (int Z = 0; Z < int(N.Zona.size()); ++Z) {
         const auto& Zo = N.Zona[size_t(Z)];
-        if (Zo[0] < -CoordTol || Zo[1] < -CoordTol) return Refuse(L, "úhel");
-        if (Zo[0] > 2 * GeomPi + CoordTol || Zo[1] > 2 * GeomPi + CoordTol) return Refuse(L, "úhel nad 360°");
-        if (std::fabs(Zo[1] - Zo[0]) < CoordTol) return Refuse(L, "prázdná zóna");
+        if (!(Zo[0] > -CoordTol && Zo[1] > -CoordTol)) break;
+        const size_t L = ZoneLine[Z];
+        // Angles of more than a turn are taken within one, as the generation takes them.
+        const Extended Span = std::fmod(std::fabs(Zo[1] - Zo[0]), 2 * GeomPi);
+        if (Span < CoordTol || 2 * GeomPi - Span < CoordTol) return Refuse(L, "prázdná zóna");
         if (!(Zo[3] > CoordTol) || !(Zo[2] / 2 - Zo[3] > CoordTol)) return Refuse(L, "průměr nebo šířka");
-        if (Z != Zones) return Refuse(L, "chybí Z" + std::to_string(Zones));
-        ++Zones;
     }
     if (N.B < 0.05L) N.B = 0.05L;
     N.Loaded = true;

@@ -488,8 +488,12 @@ bool StrToPt(const std::string& Text, const Osy& Base, Osy& P) {
         Q.x = R.x + Base.x;
         Q.y = R.y + Base.y;
     }
-    // A sum beyond the extended range is no point.
-    if (!std::isfinite(Q.x) || !std::isfinite(Q.y)) return false;
+    // A point beyond what can be drawn is no point (it would empty the view and overflow
+    // the coordinate fields), nor is a sum beyond the extended range.
+    if (!(std::fabs(Q.x) <= MaxDrawCoord) || !(std::fabs(Q.y) <= MaxDrawCoord)) {
+        if (OnMarkInvalidInput) OnMarkInvalidInput();
+        return false;
+    }
     P = Q;
     return true;
 }
@@ -643,6 +647,33 @@ bool AllAscii(const std::string& S) {
 }
 
 }  // namespace
+
+bool IsUtf8(std::string_view S) {
+    size_t i = 0;
+    while (i < S.size()) {
+        const unsigned char c = (unsigned char)S[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) n = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) n = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) n = 3, cp = c & 0x07;
+        else return false;
+        if (S.size() - i <= n) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            const unsigned char d = (unsigned char)S[i + k];
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
 
 std::string Cp1250ToUtf8(const std::string& S) {
     if (AllAscii(S)) return S;

@@ -59,8 +59,13 @@ bool StrToExtCalc(const std::string& S, Extended& Value, bool Mark);
 // The same over a part of a larger text (the file readers' fields).
 bool StrToExtCalcText(std::string_view S, Extended& Value, bool Mark);
 
+// The largest distance from the origin (mm) of a point the drawing holds: far beyond
+// any machine's table, well within what the view and the NC writers can handle.
+inline constexpr Extended MaxDrawCoord = 1e6L;
+
 // Reads a typed point "x y". "@x y" is relative to Base, "<dist angle" is polar from
-// Base (angle in degrees); "@<dist angle" is read as polar from Base too.
+// Base (angle in degrees); "@<dist angle" is read as polar from Base too. A point
+// beyond MaxDrawCoord in x or y is no point: false, and the prompt is marked.
 bool StrToPt(const std::string& S, const Osy& Base, Osy& P);
 
 // Readers and writers of the point and segment fields stored inside object records.
@@ -84,3 +89,7 @@ void SetSeg3D(void* Adr, const Osy3D& E, Extended Alfa);
 // become '?'.
 std::string Utf8ToCp1250(const std::string& S);
 std::string Cp1250ToUtf8(const std::string& S);
+// True when S is well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
+// The program's own lists were written in code page 1250 before they were written in
+// UTF-8: a file that is not UTF-8 is an old one (a Czech name in 1250 is not UTF-8).
+bool IsUtf8(std::string_view S);

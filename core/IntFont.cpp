@@ -140,14 +140,18 @@ static bool HasSubshapeCycle(const std::array<const std::vector<uint8_t>*, 256>&
 }
 
 // Most shape bytes one character may run, its subshapes counted as often as they are
-// called: without it a chain of shapes each calling the next a hundred times would keep
-// a text's drawing busy for ever. Real fonts stay far below it.
-constexpr double ShpMaxExpanded = 1 << 18;
+// called: without it a chain of shapes each calling the next many times keeps a text's
+// drawing busy for seconds. A shape holds at most 2000 bytes; a character made of a few
+// of them (a letter and its accent) stays far below it.
+constexpr double ShpMaxExpanded = 1 << 13;
 
-// True when some shape, its subshapes expanded, runs more than ShpMaxExpanded bytes.
-// Called on a cycle-free font, so every call chain ends.
-static bool ExpandsTooFar(const std::array<const std::vector<uint8_t>*, 256>& Data, const TShpCalls& Calls) {
+// Empty when every shape, its subshapes expanded, runs at most ShpMaxExpanded bytes and
+// nests its calls at most ShpMaxDepth deep (the drawing follows no deeper: a font that
+// needs more would be drawn with parts missing); else what is wrong. Called on a
+// cycle-free font, so every call chain ends.
+static std::string ExpandsTooFar(const std::array<const std::vector<uint8_t>*, 256>& Data, const TShpCalls& Calls) {
     std::array<double, 256> cost{};
+    std::array<int, 256> depth{};
     std::array<uint8_t, 256> done{};
     for (int root = 0; root < 256; ++root) {
         if (done[root] || !Data[root] || Data[root]->empty()) continue;
@@ -164,15 +168,21 @@ static bool ExpandsTooFar(const std::array<const std::vector<uint8_t>*, 256>& Da
                 }
             if (!ready) continue;
             double c = double(Data[s]->size());
+            int d = 0;
             for (uint8_t t : calls)
-                if (t != 0 && Data[t] && !Data[t]->empty()) c += cost[t];
+                if (t != 0 && Data[t] && !Data[t]->empty()) {
+                    c += cost[t];
+                    d = std::max(d, depth[t] + 1);
+                }
             cost[s] = std::min(c, 2 * ShpMaxExpanded);  // saturates, never overflows
+            depth[s] = d;
             done[s] = 1;
             path.pop_back();
-            if (c > ShpMaxExpanded) return true;
+            if (c > ShpMaxExpanded) return "subshapes expand too far in shape " + std::to_string(s);
+            if (d > ShpMaxDepth) return "subshapes nested too deep in shape " + std::to_string(s);
         }
     }
-    return false;
+    return std::string();
 }
 
 // ---- number texts of the shape format ----
@@ -302,8 +312,8 @@ static bool ParseShp(const std::string& Bytes, TParsedFont& Out, std::string& Fa
         Fault = "subshapes call each other without end";
         return false;
     }
-    if (ExpandsTooFar(all, calls)) {
-        Fault = "subshapes expand too far";
+    if (std::string f = ExpandsTooFar(all, calls); !f.empty()) {
+        Fault = f;
         return false;
     }
     if (!Out.Shapes.empty()) {
@@ -316,6 +326,8 @@ static bool ParseShp(const std::string& Bytes, TParsedFont& Out, std::string& Fa
     return true;
 }
 
+std::string FontFault;
+
 bool LoadFontBytes(const std::string& Jmeno, const std::string& Bytes) {
     std::string key = FontNameKey(Jmeno);
     if (key.empty()) return false;
@@ -326,6 +338,7 @@ bool LoadFontBytes(const std::string& Jmeno, const std::string& Bytes) {
     std::string fault;
     if (!ParseShp(Bytes, parsed, fault)) {
         WriteLog("Err:Bad font file (" + Jmeno + "): " + fault);
+        FontFault = fault;
         return false;
     }
     TShpFont& F = FontTab[slot];

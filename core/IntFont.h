@@ -50,6 +50,8 @@ bool LoadFont(const std::string& Cesta, const std::string& Jmeno);
 
 // The same from the file's bytes (used by LoadFont and the fuzz target).
 bool LoadFontBytes(const std::string& Jmeno, const std::string& Bytes);
+// Why the last font refused as damaged was refused (set by LoadFont and LoadFontBytes).
+extern std::string FontFault;
 
 // Puts the built-in font "YF01.SHP" into the first free slot.
 void InstallIntFont();

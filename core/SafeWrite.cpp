@@ -1,9 +1,11 @@
 #include "core/SafeWrite.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,12 +24,16 @@ std::string FolderOf(const std::string& Path) {
     return slash == 0 ? "/" : Path.substr(0, slash);
 }
 
+// Set by whichever write fails, also by a sync running beside the writer.
+std::atomic<int> LastWriteErrno{0};
+
 bool WriteAll(int Fd, const char* Data, size_t Size) {
     size_t done = 0;
     while (done < Size) {
         const ssize_t n = ::write(Fd, Data + done, Size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            NoteWriteErrno(errno);
             return false;
         }
         done += size_t(n);
@@ -44,6 +50,9 @@ void SyncFolder(const std::string& Folder) {
 }
 
 }  // namespace
+
+int TakeWriteErrno() { return LastWriteErrno.exchange(0); }
+void NoteWriteErrno(int Errno) { LastWriteErrno.store(Errno); }
 
 std::string WriteTargetOf(const std::string& Path) {
     std::string cur = Path;
@@ -62,13 +71,17 @@ std::string WriteTargetOf(const std::string& Path) {
 
 bool OpenTempFile(const std::string& Target, TTempFile& T) {
     DiscardTemp(T);
+    NoteWriteErrno(0);  // a reason left from an earlier write is not this one's
     const std::string target = WriteTargetOf(Target);
     // A clean-up running at the same moment may remove the new file before it is locked:
     // then it is made again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string tmp = target + TempMark + std::string(TempSuffix, 'X');
         const int fd = ::mkostemp(tmp.data(), O_APPEND | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0) {
+            NoteWriteErrno(errno);
+            return false;
+        }
         struct stat st;
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
             T.Path = tmp;
@@ -99,7 +112,10 @@ bool AppendTemp(TTempFile& T, std::string_view Bytes) {
 bool SyncTemp(const TTempFile& T) {
     if (T.Fd < 0) return false;
     while (::fdatasync(T.Fd) != 0)
-        if (errno != EINTR) return false;
+        if (errno != EINTR) {
+            NoteWriteErrno(errno);
+            return false;
+        }
     return true;
 }
 
@@ -111,10 +127,15 @@ bool CommitTemp(TTempFile& T, const std::string& Target) {
     // A write-protected target is refused: the rename would replace it regardless of
     // its permissions.
     bool ok = !(exists && (st.st_mode & 0222) == 0);
-    ok = ok && ::fsync(T.Fd) == 0;
-    ok = ok && ::fchmod(T.Fd, exists ? st.st_mode & 07777 : 0644) == 0;
+    if (!ok) NoteWriteErrno(EACCES);
+    const auto step = [&ok](bool Done) {
+        if (ok && !Done) NoteWriteErrno(errno);
+        ok = ok && Done;
+    };
+    step(ok && ::fsync(T.Fd) == 0);
+    step(ok && ::fchmod(T.Fd, exists ? st.st_mode & 07777 : 0644) == 0);
     // Renamed while still locked: no clean-up can take it in between.
-    ok = ok && std::rename(T.Path.c_str(), target.c_str()) == 0;
+    step(ok && std::rename(T.Path.c_str(), target.c_str()) == 0);
     if (!ok) ::unlink(T.Path.c_str());
     ok = ::close(T.Fd) == 0 && ok;
     if (ok) SyncFolder(FolderOf(target));

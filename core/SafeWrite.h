@@ -33,6 +33,11 @@ bool CommitTemp(TTempFile& T, const std::string& Target);
 // Closes and deletes the temporary file (nothing when none is open).
 void DiscardTemp(TTempFile& T);
 
+// The system's error number of the last safe write that failed (0: none since the last
+// call that took it); taken, it is cleared. The message of a failed write says why.
+int TakeWriteErrno();
+void NoteWriteErrno(int Errno);
+
 // True for a name that a temporary file of a safe write has.
 bool IsTempFileName(const std::string& Name, const std::string& TargetName = "");
 // Removes temporary files of interrupted writes from Folder (only those of TargetName

@@ -108,6 +108,7 @@ static bool WriteAll(int fd, const std::string& bytes) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            NoteWriteErrno(errno);
             return false;
         }
         done += size_t(n);
@@ -136,7 +137,10 @@ bool WriteTextLinesSafe(const std::string& path, const std::vector<std::string>&
 
 bool AppendFileBytes(const std::string& path, const std::string& bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        NoteWriteErrno(errno);
+        return false;
+    }
     bool ok = WriteAll(fd, bytes);
     ok = ::close(fd) == 0 && ok;
     return ok;

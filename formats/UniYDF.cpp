@@ -638,7 +638,7 @@ bool WriteYdf(bool AllObjects, bool Pack, TBegin Begin, TPut Put) {
     // it grows.
     static std::atomic<size_t> lastHead{0};
     head.reserve(lastHead.load(std::memory_order_relaxed) + 4096);
-    head += GlobalCfgText(Pack);
+    head += JobCfgText(Pack);
     bool ok = true;
     if (ok && SaveMillsetSection) ok = SaveMillsetSection(logName, Pack, head);
     if (ok && CamOpsToFileSection) ok = CamOpsToFileSection(logName, head);

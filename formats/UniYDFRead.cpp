@@ -265,6 +265,9 @@ public:
     }
 
     bool MissingFont = false;
+    // Groups nested beyond MaxGroupDepth, read as plain lines (their members join the
+    // group at that depth), and the line of the first.
+    size_t GroupsCut = 0, FirstCutLine = 0;
 
     bool AtEnd(size_t Pos) const { return Pos >= Lines.size(); }
     // The line's reading form; valid until the next call.
@@ -565,6 +568,7 @@ private:
             const std::string_view L = Line(Pos++);
             if (Is(L, "ENDGROUP")) break;
             if (Opt.OpLinks && OpLine(L, ScanRecordLine(L), parents, childs)) continue;
+            if (IsKeyword(L) && Kind(L) == KGroup && Depth >= MaxGroupDepth && GroupsCut++ == 0) FirstCutLine = Pos;
             if (IsKeyword(L) && !AtEnd(Pos) && (Kind(L) != KGroup || Depth < MaxGroupDepth)) {
                 // A record adds at most one member (a text may add none).
                 const TObjHeader* before = gLast;
@@ -692,37 +696,117 @@ size_t FindLine(TViews Lines, size_t From, std::string_view Word) {
     return From;
 }
 
+// The largest coordinate, and arc angle in degrees, a record may hold.
+constexpr Extended MaxRecordNumber = MaxDrawCoord;
+
+// Empty when every number of a record line (x, y, z, a) starts with a decimal number
+// that is finite and within MaxRecordNumber and does not go on as an exponent; else the
+// value that does not. Read, "1e308" would be 1, and "NAN", "inf" or "abc" 0.
+std::string BadRecordNumber(std::string_view L) {
+    const TRecordLine R = ScanRecordLine(L);
+    if (R.Layer != TRecordLine::None) return std::string();  // a layer line names, it has no numbers
+    for (const auto& [At, Key] : {std::pair{R.X, "x"}, std::pair{R.Y, "y"}, std::pair{R.Z, "z"}, std::pair{R.A, "a"}}) {
+        if (At == TRecordLine::None) continue;
+        size_t end = L.find(' ', At);
+        if (end == std::string_view::npos) end = L.size();
+        const std::string_view text = L.substr(At, end - At);
+        const char* p = text.data();
+        const char* const e = p + text.size();
+        if (p < e && *p == '+') ++p;
+        Extended v = 0;
+        const auto r = std::from_chars(p, e, v, std::chars_format::fixed);
+        const bool exponent = r.ptr < e && (*r.ptr == 'e' || *r.ptr == 'E');
+        if (r.ec != std::errc() || exponent || !std::isfinite(v) || std::fabs(v) > MaxRecordNumber)
+            return std::string("number out of range (") + Key + "=" + std::string(text.substr(0, 40)) + ")";
+    }
+    return std::string();
+}
+
+// The end lines of the records, as indexes of the records still open.
+constexpr std::array<std::string_view, 5> RecEnds{"ENDPOINT", "ENDPLINE", "ENDPLINE3D", "ENDTEXT", "ENDGROUP"};
+constexpr uint8_t RecText = 3, RecGroup = 4;
+
+// The same for a line of a text record: the position, size and angle keys the text
+// reader takes (other lines, the text itself among them, hold no number to judge).
+std::string BadTextNumber(std::string_view L) {
+    const size_t eq = L.find('=');
+    if (eq == std::string_view::npos) return std::string();
+    const std::string_view key = L.substr(0, eq);
+    bool number = false;
+    for (const char* k : {"ORIGINX", "ORIGINY", "HEIGTH", "WIDTHFACTOR", "ROTATE", "ANGLE"}) number = number || Is(key, k);
+    if (!number) return std::string();
+    const std::string_view value = L.substr(eq + 1);
+    Extended v = 0;
+    if (StrToExtCalcText(value, v, false) && std::isfinite(v) && std::fabs(v) <= MaxRecordNumber) return std::string();
+    return "number out of range (" + std::string(key) + "=" + std::string(value.substr(0, 40)) + ")";
+}
+
 // Empty when the lines hold an object block whose records all end (Objects, End: the
 // lines that open and close it); else where the reading stopped and what it expected.
+// Walks the records from Pos on to the line EndWord outside every record, as the record
+// reader does; true with Pos at that line, false at the end of the lines (Open then
+// holds the records still open). Numbers gets the first number that is damage.
+bool ScanRecords(TViews Lines, size_t& Pos, std::string_view EndWord, std::vector<uint8_t>& Open,
+                 std::string& Numbers) {
+    std::string scratch;
+    for (; Pos < Lines.size(); ++Pos) {
+        // Every word below starts with one of these letters.
+        const char first = FirstLetter(Lines[Pos]);
+        // The numbered lines of a text record (its end line starts with "E").
+        if (!Open.empty() && Open.back() == RecText &&
+            (first == 'O' || first == 'H' || first == 'W' || first == 'R' || first == 'A')) {
+            if (Numbers.empty()) {
+                const std::string bad = BadTextNumber(ReadingForm(Lines[Pos], false, scratch));
+                if (!bad.empty()) Numbers = "line " + std::to_string(Pos + 1) + ": " + bad;
+            }
+            continue;
+        }
+        // The lines of a point or polyline record but its end line: their numbers.
+        if (first != 'E' && !Open.empty() && Open.back() < RecText) {
+            if (Numbers.empty()) {
+                const std::string bad = BadRecordNumber(ReadingForm(Lines[Pos], false, scratch));
+                if (!bad.empty()) Numbers = "line " + std::to_string(Pos + 1) + ": " + bad;
+            }
+            continue;
+        }
+        if (first != 'E' && first != 'P' && first != 'T' && first != 'G') continue;
+        const bool inText = !Open.empty() && Open.back() == RecText;
+        const std::string_view L = ReadingForm(Lines[Pos], false, scratch);
+        // In a text record only the end line written as such ends it: a text may say anything.
+        if (Open.empty() && Is(L, EndWord)) return true;
+        if (!Open.empty() && (inText ? L == RecEnds[RecText] : Is(L, RecEnds[Open.back()]))) {
+            Open.pop_back();
+        } else if (!inText && (Open.empty() || Open.back() == RecGroup)) {
+            for (uint8_t k = 0; k < RecEnds.size(); ++k)
+                if (Is(L, RecEnds[k].substr(3))) Open.push_back(k);
+        }
+    }
+    return false;
+}
+
+// Empty when the lines hold an object block whose records all end (Objects, End: the
+// lines that open and close it) and no record, there or in the technology block the
+// reader reads too, holds a number that is damage; else where and what.
 std::string StructureProblem(TViews Lines, size_t& Objects, size_t& End) {
     size_t pos = Objects = FindLine(Lines, 0, "OBJECTS");
     if (pos == Lines.size()) return "line " + std::to_string(pos + 1) + ": expected OBJECTS";
-    // The end lines the open records wait for, innermost last, as indexes of Ends: the
-    // line of every record is looked at, so no text is made per record.
-    static constexpr std::array<std::string_view, 5> Ends{"ENDPOINT", "ENDPLINE", "ENDPLINE3D", "ENDTEXT", "ENDGROUP"};
-    constexpr uint8_t Text = 3, Group = 4;
     std::vector<uint8_t> open;
-    std::string scratch;
-    for (++pos; pos < Lines.size(); ++pos) {
-        // Every word below starts with one of these letters.
-        const char first = FirstLetter(Lines[pos]);
-        if (first != 'E' && first != 'P' && first != 'T' && first != 'G') continue;
-        const bool inText = !open.empty() && open.back() == Text;
-        const std::string_view L = ReadingForm(Lines[pos], false, scratch);
-        // In a text record only the end line written as such ends it: a text may say anything.
-        if (open.empty() && Is(L, "ENDOBJECTS")) {
-            End = pos;
-            return std::string();
-        }
-        if (!open.empty() && (inText ? L == Ends[Text] : Is(L, Ends[open.back()]))) {
-            open.pop_back();
-        } else if (!inText && (open.empty() || open.back() == Group)) {
-            for (uint8_t k = 0; k < Ends.size(); ++k)
-                if (Is(L, Ends[k].substr(3))) open.push_back(k);
-        }
+    std::string numbers;
+    ++pos;
+    if (!ScanRecords(Lines, pos, "ENDOBJECTS", open, numbers))
+        // A file cut short says so first; the first bad number is told once the block is whole.
+        return "line " + std::to_string(Lines.size() + 1) + ": expected " +
+               std::string(open.empty() ? std::string_view("ENDOBJECTS") : RecEnds[open.back()]);
+    End = pos;
+    if (!numbers.empty()) return numbers;
+    // The technology block is read to its end line or the file's end, whatever is open.
+    size_t tech = FindLine(Lines, End + 1, "TECH");
+    if (tech < Lines.size()) {
+        ++tech;
+        open.clear();
+        ScanRecords(Lines, tech, "ENDTECH", open, numbers);
     }
-    return "line " + std::to_string(Lines.size() + 1) + ": expected " +
-           std::string(open.empty() ? std::string_view("ENDOBJECTS") : Ends[open.back()]);
+    return numbers;
 }
 
 }  // namespace
@@ -839,6 +923,14 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
     if (pos < job.Lines.size()) {
         ++pos;
         reader.Records(pos, "ENDTECH", MainVars.DataStart, MainVars.DataEnd);
+    }
+    if (reader.GroupsCut) {
+        const std::string n = std::to_string(reader.GroupsCut), depth = std::to_string(MaxGroupDepth);
+        WriteLog("Err:Load YDF, " + n + " groups nested deeper than " + depth + " levels dissolved, the first at line " +
+                 std::to_string(reader.FirstCutLine));
+        ShowMessage("Skupiny vnořené hlouběji než " + depth + " úrovní byly zrušeny (" + n + ", první na řádku " +
+                    std::to_string(reader.FirstCutLine) + "); jejich objekty jsou ve skupinách " + depth +
+                    ". úrovně.\r\n" + FileName);
     }
     if (reader.MissingFont) {
         WriteLog("Err:Missing font, using YF01.shp");

@@ -303,13 +303,15 @@ inline void FuzzLanguageRoundTrip(const TFuzzLangTexts& First) {
     }();
     std::vector<std::string> lines{"[Prompt]"};
     auto line = [&](const char* Key, size_t No, const std::string& Text, const std::string& BuiltIn) {
-        if (Text != BuiltIn) lines.push_back(Key + (No ? std::to_string(No) : "") + "=" + Utf8ToCp1250(Text));
+        // Written as UTF-8 with its byte-order mark, which the reader takes as it stands:
+        // a text read from a UTF-8 file may hold characters code page 1250 has not.
+        if (Text != BuiltIn) lines.push_back(Key + (No ? std::to_string(No) : "") + "=" + Text);
     };
     line("PrSelObject", 0, First.SelObject, builtIn.SelObject);
     for (size_t i = 1; i <= PromptCount; ++i) line("Prompt", i, First.Prompts[i], builtIn.Prompts[i]);
     lines.push_back("[Message]");
     for (size_t i = 1; i <= MsgCount; ++i) line("Msg", i, First.Msgs[i], builtIn.Msgs[i]);
-    FuzzWriteProgramFile("Language/Language.ini", JoinTextLines(lines));
+    FuzzWriteProgramFile("Language/Language.ini", "\xEF\xBB\xBF" + JoinTextLines(lines));
     FuzzWriteProgramFile("Language/HelpSort.txt", "\xEF\xBB\xBF" + JoinTextLines(First.Help));
     ResetLanguage();
     FUZZ_REQUIRE(FuzzLanguageLoads(First));

@@ -2,9 +2,11 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "shell/UniLang.h"
 
 std::vector<std::string> FileHist;
@@ -22,17 +24,22 @@ bool FileToFileHist(const std::string& JmFile) {
         WriteLog("Err:Load file history FAILED, file not found");
         return false;
     }
-    for (const std::string& l : lines) AddToFileHist(Cp1250ToUtf8(l));
+    // Written as UTF-8, so that a path of any characters is kept; a list of older
+    // versions is in code page 1250.
+    bool utf8 = true;
+    for (const std::string& l : lines) utf8 = utf8 && IsUtf8(l);
+    for (const std::string& l : lines) AddToFileHist(utf8 ? l : Cp1250ToUtf8(l));
     return true;
 }
 
 bool FileHistToFile(const std::string& JmFile) {
     WriteLog("Sys:Save file history Start");
-    std::vector<std::string> lines;
-    for (const std::string& p : FileHist) lines.push_back(Utf8ToCp1250(p));
-    if (!WriteTextLinesSafe(JmFile, lines)) {
+    if (!WriteTextLinesSafe(JmFile, FileHist)) {
         WriteLog("Err:Save file history FAILED");
-        ShowFileNotWritten(JmFile);
+        // Only after a save: the job itself is written, which the user must not doubt.
+        const std::string Why = WriteFailureReason(TakeWriteErrno());
+        ShowMessage("Úloha byla uložena. Nepodařilo se zapsat jen seznam naposledy uložených souborů:\r\n" + JmFile +
+                    (Why.empty() ? std::string() : "\r\n(" + Why + ")"));
         return false;
     }
     WriteLog("Sys:Save file history End");

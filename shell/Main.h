@@ -70,6 +70,8 @@ public:
 
     // Copies the drawing and the operation list into slot UndoIndex and moves the ring on.
     void TakeUndoSnapshot();
+    // The same, the slot named Name (the undo item's caption when no command has it).
+    void TakeUndoSnapshot(const std::string& Name);
     // Empties every slot (0..100): copies freed, operation copies released; undo disabled.
     void InitUndoSlots();
     // Frees every slot's copy; UndoCount and UndoIndex 0; the Undo item disabled.

@@ -64,12 +64,14 @@ void TMainForm::CreateMenuControls() {
         OrderChildren(Top, Items);
     }
     OrderChildren(Menu, Tops);
-    // The customer modules have no keyword: their items open the dialogs directly.
+    // The customer modules have no keyword: their items open the dialogs directly. They
+    // add to the drawing, so the drawing is kept for UNDO first, as a command keeps it.
     auto Module = [this](const char* N, const char* Log, void (*Create)(), TForm* (*Form)()) {
         if (TMenuItem* I = MenuItem(N))
-            I->OnClick = [Log, Create, Form] {
+            I->OnClick = [this, I, Log, Create, Form] {
                 WriteLog(std::string("Usr:") + Log);
                 if (!Form()) Create();
+                TakeUndoSnapshot(I->Caption);
                 Form()->ShowModal();
             };
     };

@@ -116,7 +116,7 @@ std::string AbsoluteFolderOf(const std::string& Path) {
 
 // Every ".shp" file of Folder and its subfolders, depth first, names beginning with
 // "." skipped.
-void LoadShpFontsIn(const std::string& Folder) {
+void LoadShpFontsIn(const std::string& Folder, std::vector<std::string>& Refused) {
     std::vector<std::string> Names = FindFiles(Folder, "*", true);
     for (const std::string& F : FindFiles(Folder, "*")) Names.push_back(F);
     std::sort(Names.begin(), Names.end());
@@ -124,17 +124,27 @@ void LoadShpFontsIn(const std::string& Folder) {
         if (N.empty() || N[0] == '.') continue;
         const std::string Path = Folder + "/" + N;
         if (DirectoryExists(Path)) {
-            LoadShpFontsIn(Path);
+            LoadShpFontsIn(Path, Refused);
         } else if (LowerExtOf(N) == ".shp") {
             WriteLog("Sys:Load SHP font (" + N + ")");
-            LoadFont(Folder, N);
+            FontFault.clear();
+            if (!LoadFont(Folder, N) && !FontFault.empty()) Refused.push_back(N + ": " + FontFault);
         }
     }
 }
 
 }  // namespace
 
-void LoadShpFonts(const std::string& Folder) { LoadShpFontsIn(Folder); }
+void LoadShpFonts(const std::string& Folder) {
+    std::vector<std::string> Refused;
+    LoadShpFontsIn(Folder, Refused);
+    // A damaged font is left out: its texts are drawn with the built-in font, and the
+    // user learns why.
+    if (Refused.empty()) return;
+    std::string Text = "Poškozené písmo nebylo načteno:";
+    for (const std::string& R : Refused) Text += "\r\n" + R;
+    ShowMessage(Text);
+}
 
 namespace {
 

@@ -71,7 +71,9 @@ void TMainForm::FreeUndoSlots() {
     UndoMnu->Enabled = false;
 }
 
-void TMainForm::TakeUndoSnapshot() {
+void TMainForm::TakeUndoSnapshot() { TakeUndoSnapshot(MainVars.Command[0]); }
+
+void TMainForm::TakeUndoSnapshot(const std::string& Name) {
     TMainVars& V = MainVars;
     const int N = RingSize();
     // A ring that shrank since the last step starts again at its first slot.
@@ -82,12 +84,13 @@ void TMainForm::TakeUndoSnapshot() {
     InitUndoCamOps(S);
     CamOpsToUndo(S);
     CopyObjsRelinkOps(V.DataStart, R.StartUndo, R.EndUndo, R.Ops, S);
-    R.Jmeno = V.Command[0];
+    R.Jmeno = Name;
     V.UndoIndex = S + 1 >= N ? 0 : S + 1;
     V.UndoCount = std::min(std::max(V.UndoCount, 0) + 1, N);
     UndoMnu->Enabled = true;
+    UndoMnu->Caption = StrUndo + Name;
     for (int i = 1; i <= ComCount; ++i)
-        if (Prikaz[i].Orig == V.Command[0]) UndoMnu->Caption = StrUndo + Prikaz[i].User;
+        if (Prikaz[i].Orig == Name) UndoMnu->Caption = StrUndo + Prikaz[i].User;
 }
 
 void TMainForm::SetUndoMenuToTop() {

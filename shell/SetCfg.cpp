@@ -156,8 +156,8 @@ std::string DefaultCfgPath() { return ProgramDir + "/Default.cfg"; }
 namespace {
 
 // Each line is made in place, its value added by its key: the block is written
-// whenever a job is saved.
-void WriteBlock(bool Pack, TCfgOut& out) {
+// whenever a job is saved. A job's block leaves out what only the machine's file holds.
+void WriteBlock(bool Pack, TCfgOut& out, bool Job = false) {
     // Each key's line starts with the same text: made once.
     static const std::vector<TCfgWord> starts = [] {
         std::vector<TCfgWord> v;
@@ -173,6 +173,7 @@ void WriteBlock(bool Pack, TCfgOut& out) {
     const std::vector<TCfgKey>& keys = CfgKeys();
     for (size_t i = 0; i < keys.size(); ++i) {
         const TCfgKey& k = keys[i];
+        if (Job && k.Owner == TCfgOwner::MachineOnly) continue;
         if (k.WriteLines) {
             k.WriteLines(Pack, out);
         } else {
@@ -196,6 +197,12 @@ std::vector<std::string> GlobalCfgLines(bool Pack) {
 std::string GlobalCfgText(bool Pack) {
     TCfgOut out(true);
     WriteBlock(Pack, out);
+    return out.Text();
+}
+
+std::string JobCfgText(bool Pack) {
+    TCfgOut out(true);
+    WriteBlock(Pack, out, true);
     return out.Text();
 }
 
@@ -279,6 +286,17 @@ void SyncSetDialog() {
     SetRadio(SetDialog->RbtnOffDel, !SetDialog->RbtnOffLeave->Checked);
 }
 
+// Applies one keyed line. A job's block does not reach the machine's settings: a job
+// from someone else must not choose the program started after an export, the folder a
+// backup is written into or the server the program asks for updates.
+void ReadKey(const TCfgKey& K, std::string_view Value, TCfgReadState& St) {
+    if (St.Job && K.Owner != TCfgOwner::Job) {
+        WriteLog("Sys:Load CFG, machine setting in job ignored (" + K.Key + ")");
+        return;
+    }
+    K.Read(Value, St);
+}
+
 // Reads the block from the lines Next gives (false after the last): a line whose key
 // is spelled as the writer spells it goes straight to its entry; any other is
 // upper-cased first.
@@ -302,7 +320,7 @@ void ApplyLines(TNext Next, TCfgReadState& st) {
                 continue;
             }
             if (const TCfgKey* k = FindCfgKeyAsWritten(l.Key)) {
-                k->Read(l.Value, st);
+                ReadKey(*k, l.Value, st);
                 applied = true;
                 continue;
             }
@@ -310,7 +328,7 @@ void ApplyLines(TNext Next, TCfgReadState& st) {
         const std::string_view key = WordOf(l, buf);
         if (key == "PACKED") st.Packed = true;
         if (key == "ENDSETUP") break;
-        if (const TCfgKey* k = FindCfgKey(key)) k->Read(l.Value, st);
+        if (const TCfgKey* k = FindCfgKey(key)) ReadKey(*k, l.Value, st);
         else ReadLayerLine(key, l.Value, st);
         applied = true;
     }
@@ -381,8 +399,9 @@ namespace {
 // The settings block of a file (its lines, or its text), then the style defaults a
 // file may lack.
 template <class TBlock>
-void ApplyFileBlock(const TBlock& Block) {
+void ApplyFileBlock(const TBlock& Block, bool Job) {
     TCfgReadState st;
+    st.Job = Job;
     const int32_t oldMaxUndo = Glob.MaxUndo;
     if constexpr (std::is_same_v<TBlock, std::string>) ApplyText(Block, st);
     else ApplyLineList(Block, st);
@@ -412,14 +431,14 @@ bool FileToGlobalCfg(const std::string& JmFile) {
         WriteLog("Err:FAILED Load CFG, file not read (" + JmFile + ")");
         return false;
     }
-    ApplyFileBlock(bytes);
+    ApplyFileBlock(bytes, false);
     return true;
 }
 
 void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines) {
     if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
     WriteLog("Sys:Load CFG (" + JmFile + ")");
-    ApplyFileBlock(Lines);
+    ApplyFileBlock(Lines, true);
 }
 
 

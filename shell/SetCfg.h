@@ -23,6 +23,10 @@ std::vector<std::string> GlobalCfgLines(bool Pack);
 // The same block as file text: each line ended by CR LF (JoinTextLines of the lines).
 std::string GlobalCfgText(bool Pack);
 
+// The block a job file carries: the same without the keys only the machine's own file
+// holds (the update server).
+std::string JobCfgText(bool Pack);
+
 // Appends the block to JmFile (created when missing), lines ended by CR LF.
 // False when the file cannot be written.
 bool GlobalCfgToFile(const std::string& JmFile, bool Pack);
@@ -35,7 +39,8 @@ bool WriteDefaultCfg();
 // changes nothing but the contour dialog's conventional-milling button (logged).
 // False when the file is missing or cannot be read.
 bool FileToGlobalCfg(const std::string& JmFile);
-// The same over the lines of JmFile, read already (the same log line).
+// The block of a job file, over its lines read already (the same log line): the
+// machine's settings (program, folders, update server and check) are not taken from it.
 void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines);
 
 // The same on lines already read (8-bit text, without line ends).

@@ -356,7 +356,9 @@ Keys BuildKeys() {
     Bool(k, "CheckBoxWheel", g.WheelCheck);
     Bool(k, "ZoomCenter", g.ZoomCenter);
     Bool(k, "CheckUpdates", g.CheckUpdates);
+    k.back().Owner = TCfgOwner::Machine;
     Text(k, "UpdateServer", g.UpdateServer);
+    k.back().Owner = TCfgOwner::MachineOnly;
     Byte(k, "CursorType", g.CursorType);
     // Decimal patterns: written as their count of decimals, read up to Variant of them.
     const TCfgKey::TWrite digitsWrite = [](const TCfgKey& e, TCfgOut& o) { AppendDigitCount(o, F<std::string>(e)); };
@@ -404,7 +406,9 @@ Keys BuildKeys() {
     Bool(k, "ShowNewFileDg", g.ShowNewFileDg);
     Bool(k, "SaveBakFiles", g.SaveBakFiles);
     Text(k, "BakFilesDir", g.BakFilesDir);
+    k.back().Owner = TCfgOwner::Machine;
     Text(k, "GCodeEdit", g.GCodeEd);
+    k.back().Owner = TCfgOwner::Machine;
     Bool(k, "ReadYdfCfg", g.ReadYdfCfg);
     Bool(k, "DefmatToNewTool", g.DefMatToNewTool);
     IntAndNumber(k, "AutoSave", g.AutoSave, true);

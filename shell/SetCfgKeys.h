@@ -1,5 +1,6 @@
 // The keyed lines of the settings block, in writer order, with their read rules.
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 // What one reading of a block carries from line to line.
 struct TCfgReadState {
+    bool Job = false;     // the block is a job file's: the machine's keys are not taken
     bool Packed = false;  // a "PACKED" line came earlier in the block
     bool Inside = true;   // contour sides, applied to the contour dialog at the end
     bool Outside = true;
@@ -104,6 +106,15 @@ class TRadioButton;
 // Checks or clears B; a checked one clears its radio siblings, as a click would.
 void SetRadio(TRadioButton* B, bool On);
 
+// Who a key belongs to. A job file comes from anyone and is data: it carries only what
+// describes the job. Settings that name a program, a folder, a server or the update check
+// are the machine's, taken from "Default.cfg" and the settings dialog only.
+enum class TCfgOwner : uint8_t {
+    Job,
+    Machine,      // written into a job's block too (older versions read it there), never read from one
+    MachineOnly,  // never written into a job's block
+};
+
 // One key: plain functions over the entry's own setting, so that a line costs one call
 // (every line of every block is looked up and read, every key written).
 struct TCfgKey {
@@ -112,6 +123,7 @@ struct TCfgKey {
     std::string Key;             // as written
     void* Field = nullptr;       // the setting, when the entry has one
     int Variant = 0;             // what tells entries of one kind apart (degrees, regional, ...)
+    TCfgOwner Owner = TCfgOwner::Job;
     TEdit* (*Edit)() = nullptr;  // the dialog edit holding the setting, when it has one
     TWrite WriteFn = nullptr;    // adds the value
     TRead ReadFn = nullptr;      // applies a value

@@ -1,6 +1,11 @@
 // Built-in Czech prompt and message tables.
 #include "shell/UniLang.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "core/SafeWrite.h"
+#include "core/UniLog.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -206,4 +211,26 @@ std::string MsgText(int No) {
     return Msg[size_t(No)].empty() ? std::string(BuiltInMsg[No]) : Msg[size_t(No)];
 }
 
-void ShowFileNotWritten(const std::string& Path) { ShowMessage(MsgText(25) + ":\r\n" + Path); }
+std::string WriteFailureReason(int Errno) {
+    switch (Errno) {
+        case 0: return std::string();
+        case ENOSPC: return "na disku není volné místo";
+        case EDQUOT: return "překročena kvóta disku";
+        case EROFS: return "disk je jen pro čtení";
+        case EACCES:
+        case EPERM: return "chybí oprávnění k zápisu";
+        case EFBIG: return "soubor je příliš velký";
+        case ENOENT:
+        case ENOTDIR: return "složka neexistuje";
+        default: return std::strerror(Errno);
+    }
+}
+
+// The reason the system gave for the last failed write is told with the path: a full
+// disk, a read-only folder or a missing permission each need another remedy.
+void ShowFileNotWritten(const std::string& Path) {
+    const int Errno = TakeWriteErrno();
+    const std::string Why = WriteFailureReason(Errno);
+    if (!Why.empty()) WriteLog("Err:File not written (" + Path + "): " + std::strerror(Errno));
+    ShowMessage(MsgText(25) + ":\r\n" + Path + (Why.empty() ? std::string() : "\r\n(" + Why + ")"));
+}

@@ -310,6 +310,11 @@ void LoadLanguageFile() {
         WriteLog("Err:FAILED Load ext. language file");
         return;
     }
+    // A file saved as UTF-8 (with or without its byte-order mark: the normal form on
+    // Linux) is read as UTF-8; one that is not UTF-8 is 8-bit text, as older files are.
+    const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (bom) bytes.erase(0, 3);
+    const bool utf8 = bom || IsUtf8(bytes);
     std::string section, key;
     std::string_view value;
     for (const std::string_view raw : SplitTextLineViews(bytes)) {
@@ -317,7 +322,7 @@ void LoadLanguageFile() {
         if (key.empty()) continue;
         if (key.size() >= 2 && key.front() == '[' && key.back() == ']')
             section = LangUpperCase(key.substr(1, key.size() - 2));
-        if (!section.empty()) ApplyLangLine(section, key, Cp1250ToUtf8(std::string(value)));
+        if (!section.empty()) ApplyLangLine(section, key, utf8 ? std::string(value) : Cp1250ToUtf8(std::string(value)));
     }
     LoadHelpText(dir + "/HelpSort.txt", "SORTDG");
     LoadHelpText(dir + "/HelpFiltr.txt", "FILTRDG");

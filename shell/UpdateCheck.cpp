@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -32,8 +33,20 @@ struct TDownload {
     bool Aborted = false;  // the main window closed while it ran
     bool Running = false;
     THttpOutcome Outcome;
+    // What the server may send: the most bytes taken; a version file ends at its first line.
+    int64_t Limit = 0;
+    bool FirstLineOnly = false;
+    int64_t Written = 0;
+    bool Enough = false;  // the first line arrived: the rest is not wanted
+    std::string Refused;  // why the transfer was stopped here, empty when it was not
 };
 TDownload D;
+
+// The server is not ours to trust: what it sends is taken only up to these sizes, so that
+// neither the disk nor the memory of the program is at its mercy.
+constexpr int64_t VersionFileCap = 4096;
+// An installer is a few tens of megabytes.
+constexpr int64_t MaxInstallerBytes = int64_t(256) << 20;
 
 TControl* MainControl(const char* Name) { return MainForm ? MainForm->FindComponent(Name) : nullptr; }
 
@@ -79,9 +92,42 @@ void CloseStream() {
     D.FDownloadStream = nullptr;
 }
 
+// Takes a piece of the body within the transfer's limit; false stops the transfer.
+bool TakePiece(const char* Data, size_t N) {
+    if (!D.FDownloadStream || !D.Refused.empty()) return false;
+    const int64_t Room = D.Limit - D.Written;
+    if (D.FirstLineOnly) {
+        const size_t Take = size_t(std::min<int64_t>(int64_t(N), Room));
+        const bool LineEnd = std::memchr(Data, '\n', Take) != nullptr;
+        if (std::fwrite(Data, 1, Take, D.FDownloadStream) != Take) return false;
+        D.Written += int64_t(Take);
+        if (LineEnd || D.Written >= D.Limit) {
+            D.Enough = true;
+            return false;
+        }
+        return true;
+    }
+    if (int64_t(N) > Room) {
+        D.Refused = "more than " + std::to_string(D.Limit) + " bytes";
+        return false;
+    }
+    if (std::fwrite(Data, 1, N, D.FDownloadStream) != N) return false;
+    D.Written += int64_t(N);
+    return true;
+}
+
 // Progress of a transfer: percent of the announced length (none announced: no percent)
-// and the average speed since the GET started.
+// and the average speed since the GET started. An announced length above the limit ends
+// the transfer; a known one is the most the rest may bring.
 void ReceiveDataEvent(int64_t ContentLength, int64_t ReadCount) {
+    if (!D.FirstLineOnly && ContentLength >= 0 && D.Refused.empty()) {
+        if (ContentLength > D.Limit) {
+            D.Refused = "announced " + std::to_string(ContentLength) + " bytes, more than " + std::to_string(D.Limit);
+            if (D.FAsyncResult) D.FAsyncResult->Cancel();
+            return;
+        }
+        D.Limit = ContentLength;
+    }
     const auto Elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - D.FGlobalStart).count();
     const int64_t Speed = ReadCount * 1000 / std::max<int64_t>(1, Elapsed);
@@ -97,8 +143,9 @@ void DownloadDone(const THttpOutcome& O) {
     D.DownDone = true;
 }
 
-// Starts the transfer of Url into Target; throws when it cannot be started.
-void DownloadFile(const std::string& Url, const std::string& Target) {
+// Starts the transfer of Url into Target, at most Limit bytes (FirstLineOnly: up to the
+// first line end); throws when it cannot be started.
+void DownloadFile(const std::string& Url, const std::string& Target, int64_t Limit, bool FirstLineOnly) {
     SetProgress(0, "");
     WriteLog("Sys:Download Start (" + Url + ")");
     struct TCancelEnabled {
@@ -110,6 +157,11 @@ void DownloadFile(const std::string& Url, const std::string& Target) {
     } Final;
     D.FAsyncResult = nullptr;
     D.Outcome = {};
+    D.Limit = Limit;
+    D.FirstLineOnly = FirstLineOnly;
+    D.Written = 0;
+    D.Enough = false;
+    D.Refused.clear();
     if (!D.FClient && MakeHttpClient) D.FClient = MakeHttpClient();
     if (!D.FClient) throw EHttpError("no HTTP client in this build");
     const THttpHead H = D.FClient->Head(Url);
@@ -119,9 +171,7 @@ void DownloadFile(const std::string& Url, const std::string& Target) {
     D.FDownloadStream = std::fopen(Target.c_str(), "wb");
     if (!D.FDownloadStream) throw EHttpError("cannot create " + Target);
     D.FGlobalStart = std::chrono::steady_clock::now();
-    D.FAsyncResult = D.FClient->Get(
-        Url, [](const char* Data, size_t N) { return D.FDownloadStream && std::fwrite(Data, 1, N, D.FDownloadStream) == N; },
-        ReceiveDataEvent, DownloadDone);
+    D.FAsyncResult = D.FClient->Get(Url, TakePiece, ReceiveDataEvent, DownloadDone);
 }
 
 // Keeps the window live until the running transfer has ended.
@@ -137,9 +187,12 @@ void WaitDownDone() {
 // The transfer ended with a whole file at Target; otherwise the partial file is removed
 // and the log says why.
 bool KeepIfComplete(const std::string& Target) {
-    if (D.Outcome.Complete() && !D.Aborted) return true;
+    if ((D.Outcome.Complete() || D.Enough) && D.Refused.empty() && !D.Aborted) return true;
     DeleteFileAt(Target);
-    std::string Why = D.Aborted ? "program closing" : D.Outcome.Cancelled ? "cancelled" : D.Outcome.Error;
+    std::string Why = D.Aborted             ? "program closing"
+                      : !D.Refused.empty()  ? D.Refused
+                      : D.Outcome.Cancelled ? "cancelled"
+                                            : D.Outcome.Error;
     if (Why.empty() && (D.Outcome.Status < 200 || D.Outcome.Status >= 300))
         Why = "status " + std::to_string(D.Outcome.Status);
     if (Why.empty())
@@ -195,16 +248,24 @@ bool IsNewerVersion(const std::string& TS_VerStr) {
     return false;
 }
 
-void CheckForUpdates() {
-    if (!Glob.CheckUpdates || Glob.UpdateServer.empty()) return;
-    D.DownDone = false;
-    D.Aborted = false;
-    const std::string VerFile = Glob.ProgramDir + "/verinfo.txt";
-    if (FileExists(VerFile)) DeleteFileAt(VerFile);
-    WriteLog("Sys:Check updates Start");
+namespace {
+
+// The first line of the version file, read no further than the transfer may have written.
+std::string VersionLine(const std::string& VerFile) {
+    std::string Line(size_t(VersionFileCap), '\0');
+    std::FILE* F = std::fopen(VerFile.c_str(), "rb");
+    if (!F) return {};
+    Line.resize(std::fread(Line.data(), 1, Line.size(), F));
+    std::fclose(F);
+    const size_t End = Line.find_first_of("\r\n");
+    if (End != std::string::npos) Line.resize(End);
+    return Line;
+}
+
+void RunCheck(const std::string& VerFile, const std::string& Setup) {
     bool Started = false;
     try {
-        DownloadFile(UpdateUrl(VersionFilePath), VerFile);
+        DownloadFile(UpdateUrl(VersionFilePath), VerFile, VersionFileCap, true);
         Started = true;
     } catch (const std::exception& e) {
         CloseStream();
@@ -217,35 +278,55 @@ void CheckForUpdates() {
     WriteLog("Sys:Download End");
     D.DownDone = false;
     if (Started && !KeepIfComplete(VerFile) && !D.Aborted) OfferUpdateCheckOff();
-    if (!D.Aborted && FileExists(VerFile)) {
-        std::vector<std::string> Lines;
-        ReadTextLines(VerFile, Lines);
-        const std::string First = Lines.empty() ? std::string() : Lines[0];
-        if (IsNewerVersion(First)) {
-            const std::string Setup = Glob.ProgramDir + "/SetupKestrilon.exe";
-            ShowPanel(true);
-            try {
-                DownloadFile(UpdateUrl(InstallerPath), Setup);
-                WaitDownDone();
-                D.DownDone = false;
-                WriteLog("Sys:Download End");
-                ShowPanel(false);
-                if (KeepIfComplete(Setup)) {
-                    // The desktop opens it as a user's double click would; the program
-                    // never runs downloaded bytes itself.
-                    if (!OpenDocument || !OpenDocument(Setup)) throw EHttpError("no program opens " + Setup);
-                    WriteLog("Sys:Installer handed to the desktop (" + Setup + ")");
-                    if (MainForm) MainForm->Close();
-                } else if (!D.Aborted && !D.Outcome.Cancelled) {
-                    throw EHttpError("incomplete");
-                }
-            } catch (const std::exception& e) {
-                CloseStream();
-                ShowPanel(false);
-                WriteLog("Err:Check update FAILED, cannot download new version");
-                OfferUpdateCheckOff();
-            }
+    if (D.Aborted || !FileExists(VerFile) || !IsNewerVersion(VersionLine(VerFile))) return;
+    ShowPanel(true);
+    try {
+        DownloadFile(UpdateUrl(InstallerPath), Setup, MaxInstallerBytes, false);
+        WaitDownDone();
+        D.DownDone = false;
+        WriteLog("Sys:Download End");
+        ShowPanel(false);
+        if (KeepIfComplete(Setup)) {
+            // The desktop opens it as a user's double click would; the program
+            // never runs downloaded bytes itself.
+            if (!OpenDocument || !OpenDocument(Setup)) throw EHttpError("no program opens " + Setup);
+            WriteLog("Sys:Installer handed to the desktop (" + Setup + ")");
+            if (MainForm) MainForm->Close();
+        } else if (!D.Aborted && (!D.Outcome.Cancelled || !D.Refused.empty())) {
+            throw EHttpError("incomplete");
         }
+    } catch (const std::exception& e) {
+        CloseStream();
+        ShowPanel(false);
+        WriteLog("Err:Check update FAILED, cannot download new version");
+        OfferUpdateCheckOff();
+    }
+}
+
+}  // namespace
+
+void CheckForUpdates() {
+    if (!Glob.CheckUpdates || Glob.UpdateServer.empty()) return;
+    D.DownDone = false;
+    D.Aborted = false;
+    const std::string VerFile = Glob.ProgramDir + "/verinfo.txt";
+    const std::string Setup = Glob.ProgramDir + "/SetupKestrilon.exe";
+    if (FileExists(VerFile)) DeleteFileAt(VerFile);
+    WriteLog("Sys:Check updates Start");
+    // Whatever the server sends, the check ends here and the program goes on.
+    try {
+        RunCheck(VerFile, Setup);
+    } catch (const std::exception& e) {
+        if (D.FAsyncResult) D.FAsyncResult->Cancel();
+        // A transfer cut off here leaves no part of its file.
+        if (D.FDownloadStream) {
+            CloseStream();
+            DeleteFileAt(VerFile);
+            DeleteFileAt(Setup);
+        }
+        ShowPanel(false);
+        WriteLog(std::string("Err:Check update FAILED (") + e.what() + ")");
+        OfferUpdateCheckOff();
     }
     D.FAsyncResult = nullptr;
     D.FClient.reset();

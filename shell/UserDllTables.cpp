@@ -2,11 +2,16 @@
 // around the program's routine: it has the routine's own signature (the entity classes'
 // routines with the instance first) and never lets an exception out.
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
 #include <exception>
 #include <type_traits>
 #include <utility>
 
 #include "core/Builder.h"
+#include "core/Glob.h"
+#include "core/UniLog.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
 #include "core/ObjRecords.h"
@@ -34,6 +39,47 @@ struct TName {
     constexpr TName(const char (&a)[N]) { std::copy_n(a, N, s); }
 };
 
+// What a plug-in hands a routine is checked first: a call with a layer outside 1..68, a
+// point that is not finite or lies beyond the drawing's range, or a number that is not
+// finite is refused (logged, no change): the drawing would otherwise hold objects that
+// cannot be drawn, saved or read back.
+bool NotLayerArgs(const char* Routine) {
+    // Their one-byte arguments are a mode or a kind, not layers.
+    return std::string_view(Routine) == "SelectByWindow" || std::string_view(Routine) == "HasObjOfType";
+}
+bool InRange(Extended V) { return std::fabs(V) <= MaxDrawCoord; }
+
+// An argument declared as A: inputs only (a reference that is not const is a result).
+template <class A>
+const char* BadArg(const char* Routine, const std::remove_reference_t<A>& V) {
+    using T = std::remove_cvref_t<A>;
+    if constexpr (std::is_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) {
+        return nullptr;
+    } else if constexpr (std::is_same_v<T, Osy>) {
+        return InRange(V.x) && InRange(V.y) ? nullptr : "point not finite or beyond the drawing's range";
+    } else if constexpr (std::is_same_v<T, Osy3D>) {
+        return InRange(V.x) && InRange(V.y) && InRange(V.z) ? nullptr : "point not finite or beyond the drawing's range";
+    } else if constexpr (std::is_same_v<T, Extended> || std::is_same_v<T, double> || std::is_same_v<T, float>) {
+        return std::isfinite(V) ? nullptr : "number not finite";
+    } else if constexpr (std::is_same_v<T, uint8_t>) {
+        return NotLayerArgs(Routine) || (V >= 1 && V <= LayerCount) ? nullptr : "layer outside 1..68";
+    } else {
+        return nullptr;
+    }
+}
+
+template <class... A>
+bool ArgsOk(const char* Routine, const std::remove_reference_t<A>&... V) noexcept {
+    const char* Why = nullptr;
+    ((Why = Why ? Why : BadArg<A>(Routine, V)), ...);
+    if (!Why) return true;
+    try {
+        WriteLog(std::string("Err:Plug-in call of ") + Routine + " refused: " + Why);
+    } catch (...) {
+    }
+    return false;
+}
+
 // Free routines; AsMember: the cell takes an instance first and ignores it (a free
 // routine standing in an entity class's table).
 template <TName Name, bool AsMember, class F, F Fn>
@@ -41,6 +87,7 @@ struct TGuardFree;
 template <TName Name, class R, class... A, R (*Fn)(A...)>
 struct TGuardFree<Name, false, R (*)(A...), Fn> {
     static R Call(A... a) noexcept {
+        if (!ArgsOk<A...>(Name.s, a...)) return UserFailed<R>();
         return UserGuarded(Name.s, [&]() -> R { return Fn(std::forward<A>(a)...); });
     }
 };
@@ -62,6 +109,7 @@ struct TGuardMethod;
 template <TName Name, class C, class R, class... A, R (C::*Fn)(A...)>
 struct TGuardMethod<Name, R (C::*)(A...), Fn> {
     static R Call(C* Self, A... a) noexcept {
+        if (!ArgsOk<A...>(Name.s, a...)) return UserFailed<R>();
         return UserGuarded(Name.s, [&]() -> R { return ((Self ? Self : &TheInstance<C>())->*Fn)(std::forward<A>(a)...); });
     }
 };

@@ -236,8 +236,7 @@ void TToolDialog::BuildFoot() {
     BitBtnOK = MakeAt<TBitBtn>(*this, "BitBtnOK", "OK", this, 1040, y, 100, h);
     BitBtnOK->Default = true;
     BitBtnOK->OnClick = [this] {
-        BitBtnOKClick();
-        ModalResult = mrOk;
+        if (BitBtnOKClick()) ModalResult = mrOk;
     };
     BitBtnCancel = MakeAt<TBitBtn>(*this, "BitBtnCancel", "Cancel", this, 1150, y, 100, h);
     BitBtnCancel->Cancel = true;

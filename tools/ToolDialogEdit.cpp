@@ -277,6 +277,7 @@ namespace {
 Extended FeedShown(Extended V) { return Glob.SpolParObr.VelUnit == MmPerMin ? V * 60 : V; }
 
 void ClearGrid(TStringGrid& G) {
+    G.CellColors.clear();
     for (int c = 0; c < G.ColCount(); ++c)
         for (int r = 0; r < G.RowCount(); ++r) G.Cells[size_t(c)][size_t(r)] = c == 0 ? std::to_string(r + 1) + "." : "";
 }
@@ -338,6 +339,36 @@ void TToolDialog::EditToPruchod(int Num) {
         if (!GridRow(*StrGridLayParam, r, P, &Old[size_t(r + 1)])) break;
         T.Pruchod[r + 1] = P;
     }
+}
+
+bool TToolDialog::CheckPassTable() {
+    TStringGrid& G = *StrGridLayParam;
+    G.CellColors.clear();
+    const auto blank = [](const std::string& T) {
+        return T.find_first_not_of(" \t") == std::string::npos;
+    };
+    const auto reads = [](const std::string& T, bool MayBeNone) {
+        Extended x = 0;
+        return (MayBeNone && T == "?") || (StrToExtCalc(T, x, false) && std::isfinite(x));
+    };
+    for (int r = 0; r < MaxPruchod && r < G.RowCount() && G.ColCount() >= 5; ++r) {
+        const auto cell = [&](int C) -> const std::string& { return G.Cells[size_t(C)][size_t(r)]; };
+        if (blank(cell(1)) && blank(cell(2)) && blank(cell(3)) && blank(cell(4))) return true;
+        for (int c = 1; c <= 4; ++c) {
+            if (reads(cell(c), c == 2)) continue;
+            // A typo would otherwise end the table there and drop every pass after it.
+            static const char* const Heads[] = {"", "Hloubka", "Zápich", "Posuv", "Otáčky"};
+            G.CellColors.assign(size_t(G.ColCount()), std::vector<uint32_t>(size_t(G.RowCount()), clDefault));
+            G.CellColors[size_t(c)][size_t(r)] = clRed;
+            G.Col = c;
+            G.Row = r;
+            WriteLog("Err:Pass table, pass " + std::to_string(r + 1) + " " + Heads[c] + " does not read (" + cell(c) +
+                     ")");
+            MessageDlg(Msg[97] + " " + Heads[c] + " (" + std::to_string(r + 1) + ".)", TMsgDlgType::mtError, mbOK);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TToolDialog::BtnLayConstIncrementClick() {

@@ -60,6 +60,11 @@ void TToolDialog::FormShow() {
 void TToolDialog::TabControlChange() {
     const int old = CurTab, now = TabControl->ActivePageIndex;
     if (now == old) return;
+    // A pass table with a typo is not stored (it would lose the passes after it).
+    if (!CheckPassTable()) {
+        TabControl->ActivePageIndex = old;
+        return;
+    }
     Extended depth = 0;
     if (Glob.OpNew) ::MaxDepth(old + 1, depth, true);
     EditToTool(old + 1, true);
@@ -74,6 +79,8 @@ void TToolDialog::TabControlChange() {
 
 bool TToolDialog::BitBtnOKClick() {
     WriteLog("Usr:ok");
+    // The dialog stays open over a pass table with a typo: the cell is marked.
+    if (!CheckPassTable()) return false;
     const int La = CurLayer();
     CheckEdgeLength(La);
     EditToTool(La, true);

@@ -50,6 +50,9 @@ public:
         const QUrl U(QString::fromStdString(Url));
         if (!U.isValid()) throw EHttpError("invalid address " + Url);
         QNetworkReply* R = Net.get(RequestOf(Url));
+        // Qt holds no more of a body than this while the sink has not taken it: a server
+        // that sends faster than the program takes fills no memory.
+        R->setReadBufferSize(1 << 20);
         auto Req = std::make_shared<TQtHttpRequest>(R);
         auto Out = std::make_shared<THttpOutcome>();
         std::weak_ptr<TQtHttpRequest> Weak = Req;
@@ -66,7 +69,8 @@ public:
             Progress(Len.isValid() ? Len.toLongLong() : -1, Out->Received);
         });
         QObject::connect(R, &QNetworkReply::finished, R, [R, Sink, Done, Out, Weak] {
-            const QByteArray Rest = R->readAll();
+            // A reply aborted by the sink is closed: nothing more to read.
+            const QByteArray Rest = R->isOpen() ? R->readAll() : QByteArray();
             if (!Rest.isEmpty() && Out->Error.empty()) {
                 if (Sink(Rest.constData(), size_t(Rest.size())))
                     Out->Received += Rest.size();

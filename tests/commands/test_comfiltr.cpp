@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cam/CamOpList.h"
+#include "cam/CamOpListDelete.h"
 #include "commands/ComFiltr.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
@@ -172,6 +173,47 @@ TEST_F(ComFiltrTest, DuplicatesAcrossTheEdgesOfTheCandidateCells) {
         P.Short = false;
         ASSERT_TRUE(RunFilters(P));
         EXPECT_EQ(Drawing().size(), C.Left);
+    }
+}
+
+// A toolpath with the points of its source, or two contours' paths over one rectangle,
+// are duplicates. The deleted one's links must not make the kept one a path of the
+// operation it is the source of, nor the path of a second operation: making the paths
+// anew would then delete the source, or free a record the other operation still lists.
+TEST_F(ComFiltrTest, ADeletedDuplicatesLinksMakeNoRecordBothSourceAndPath) {
+    struct Case {
+        const char* Name;
+        bool AnyLayer;
+        int Ops;  // contours over the one rectangle, each with a path of its points
+    };
+    const Case Cases[] = {
+        {"source and path alike", false, 1},
+        {"two contours over one rectangle", false, 2},
+        {"two contours, any layer", true, 2},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        StartWithContours(C.Ops);
+        Glob.AutoRegen = false;
+        TObjHeader* Source = AddRect({0, 0}, {20, 10}, true);
+        for (int op = 0; op < C.Ops; ++op) {
+            CamOpAddParent(Source, op);
+            CamOpAddChild(AddRect({0, 0}, {20, 10}, true), op);
+        }
+        TFiltrParams P;
+        P.Short = false;
+        P.SameLayer = !C.AnyLayer;
+        ASSERT_TRUE(RunFilters(P));
+        ASSERT_EQ(Drawing(), (Adrs{Source}));
+        for (int op = 0; op < C.Ops; ++op) {
+            EXPECT_EQ(Parents(op), (Adrs{Source})) << op;
+            EXPECT_TRUE(Childs(op).empty()) << op;
+            EXPECT_NE(OpList.Cam[op].Status, 0) << op;  // its path is to be made anew
+        }
+        // What OPEDIT does to each operation in turn: its paths go, the source stays.
+        for (int op = 0; op < C.Ops; ++op) CamOpDelAllChilds(op);
+        EXPECT_EQ(Drawing(), (Adrs{Source}));
+        H.reset();
     }
 }
 

@@ -196,13 +196,11 @@ TEST_F(SpecDaskovinTest, ProtocolsWithoutSoundTablesAreRefusedByLine) {
         const char* Named;
     } Cases[] = {
         {"", "X0"},                                                   // no tick at all
-        {"X0=0 6 1\nX2=20 6 1\n", "řádek 8: X2=20 6 1"},               // X1 missing: X2 lies past the end
+        {"X0=-5 6 1\n", "X0"},                                        // the end marker first: no tick
         {"X0=ABC 6 1\n", "řádek 7: X0=ABC 6 1"},                      // the angle does not read
-        {"X0=-5 6 1\n", "řádek 7"},                                   // the end marker itself
-        {"X0=0 6 1\nZ0=100 400 84 8 1\n", "řádek 8: Z0=100 400 84 8 1"},  // beyond 360 degrees
         {"X0=0 6 1\nZ0=100 100 84 8 1\n", "řádek 8"},                 // an empty zone
-        {"X0=0 6 1\nZ1=10 20 84 8 1\n", "řádek 8"},                   // Z0 missing
-        {"X0=0 0 1\n", "řádek 7"},                                     // a tick without length
+        {"X0=0 6 1\nZ0=100 460 84 8 1\n", "řádek 8"},                 // a whole turn: empty too
+        {"X0=0 6 1\nZ0=10 20 8 8 1\n", "řádek 8"},                    // no inner radius
         {"X0=0 6 1\nX1=10 6 1 T1 A 4 5000 2 1\n", "řádek 8"},          // intermediate ticks beyond reason
         {"X0=0 6 1\nX1=10 6 1 T1 A 4 800 2 1\n", "více než 720"},      // more ticks than half degrees
         {"X0=0 6 1\nD=1E9\n", "řádek 8: D=1E9"},                       // a size beyond reason
@@ -217,6 +215,44 @@ TEST_F(SpecDaskovinTest, ProtocolsWithoutSoundTablesAreRefusedByLine) {
         const size_t Before = H->DumpLines().size();
         Run(WriteFile("bad.txt", Head + C.Body), C.Named);
         EXPECT_EQ(H->DumpLines().size(), Before + Made);
+    }
+}
+
+// What the tables' own rules accept is drawn: a gap or a negative angle ends the ticks
+// (and a gap the zones) there, a tick of no length or width has no outline to cut, zone
+// angles beyond a turn are taken within one, and a label "N" is no label.
+TEST_F(SpecDaskovinTest, ProtocolsTheTablesAcceptAreDrawn) {
+    const std::string Head = "CX=100\nCY=100\nUS=0\nD=80\nDM=76\nDT=60\nLT=T1\n";
+    const struct {
+        const char* Name;
+        std::string Body;
+        size_t Outlines, Zones, Texts;
+    } Cases[] = {
+        {"a gap ends the ticks", "X0=0 6 1 T1 A 4\nX1=10 6 1 T1 B 4\nX3=30 6 1 T1 C 4\n", 2, 0, 2},
+        {"a negative angle ends the ticks", "X0=0 6 1\nX1=-5 6 1\nX2=20 6 1\n", 1, 0, 0},
+        {"no length, no width", "X0=0 6 1\nX1=10 0 1\nX2=20 6 0\n", 1, 0, 0},
+        {"zone angles beyond a turn", "X0=0 6 1\nZ0=370 400 84 8 1\n", 1, 1, 0},
+        {"a zone after a gap", "X0=0 6 1\nZ1=10 20 84 8 1\n", 1, 0, 0},
+        {"label N", "X0=0 6 1 T1 N 4\nX1=10 6 1 T1 NULA 4\n", 2, 0, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        Run(WriteFile("ok.txt", Head + C.Body));
+        size_t Outlines = 0, Zones = 0, Texts = 0;
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+            if (p->Type == ObjText) ++Texts;
+            if (p->Type != ObjGroup) continue;
+            for (TObjHeader* m : Members(p)) {
+                if (m->Type != ObjPline || m->Layer != 68) continue;
+                bool Arc = false;
+                for (int32_t i = 0; i < PlineSegCount(m); ++i) Arc = Arc || PlineSegs(m)[i].Alfa != 0;
+                ++(Arc ? Zones : Outlines);
+            }
+        }
+        EXPECT_EQ(Outlines, C.Outlines);
+        EXPECT_EQ(Zones > 0, C.Zones > 0);
+        EXPECT_EQ(Texts, C.Texts);
     }
 }
 

@@ -155,4 +155,42 @@ TEST_F(SpecMarkingTest, CircleCentresMarkedPerLayerRange) {
     EXPECT_TRUE(std::equal(Before.begin(), Before.end(), After.begin()));
 }
 
+// A module adds to the drawing like a command: UNDO takes back just what it added, and
+// the Undo item names it (before, UNDO went back to the state before the last command,
+// or emptied a drawing that had been opened).
+TEST_F(SpecMarkingTest, UndoTakesBackWhatAModuleAdded) {
+    const struct {
+        const char* Item;
+        const char* Form;
+        TScriptResponder::TModalScript Script;
+    } Cases[] = {
+        {"SpecVuzMnu", "VuzDialog",
+         [](TForm& F) {
+             auto* G = F.Find<TStringGrid>("StrGrid");
+             G->EditCell(1, 3, "1");
+             G->EditCell(2, 3, "3");
+             F.Find<TBitBtn>("BitBtnOK")->Click();
+             return mrOk;
+         }},
+        {"SpecPelmoraMnu", "PelmoraDialog",
+         [](TForm& F) {
+             F.Find<TBitBtn>("BitBtnOK")->Click();
+             return mrOk;
+         }},
+    };
+    Run({"CIRCLE", "0 0", "1"});
+    Run({"RECTANGLE", "10 10", "10.5 10.5"});
+    const std::vector<std::string> Before = H->DumpLines();
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Item);
+        TScriptResponder R;
+        RunModule(C.Item, C.Form, C.Script, R);
+        EXPECT_TRUE(R.Done());
+        EXPECT_FALSE(Points().empty());
+        EXPECT_EQ(H->Form().UndoMnu->Caption, StrUndo + H->Form().MenuItem(C.Item)->Caption);
+        H->Enter("UNDO");
+        EXPECT_EQ(H->DumpLines(), Before);
+    }
+}
+
 }  // namespace

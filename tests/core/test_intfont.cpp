@@ -139,8 +139,23 @@ TEST_F(IntFontTest, MalformedFilesAreLoggedAndSkipped) {
         body += "0";
         chain += "*" + std::to_string(k) + "," + std::to_string(k < 81 ? 201 : 1) + ",S\n" + body + "\n";
     }
+    // Within the old bound of 2^18 bytes a character, yet seconds for a line of text: a
+    // shape calling another twenty times, which calls a third twenty times, five times over.
+    std::string wide = Header;
+    for (int k = 66; k <= 68; ++k) {
+        std::string body;
+        for (int i = 0; i < 20 && k < 68; ++i) body += "7," + std::to_string(k + 1) + ",";
+        wide += "*" + std::to_string(k) + "," + std::to_string(k < 68 ? 41 : 1) + ",S\n" + body + "0\n";
+    }
+    wide += "*65,11,A\n7,66,7,66,7,66,7,66,7,66,0\n";
+    // Eighteen shapes, each calling the next once: deeper than the drawing follows.
+    std::string deep = Header;
+    for (int k = 65; k <= 82; ++k)
+        deep += "*" + std::to_string(k) + "," + (k < 82 ? "3,S\n7," + std::to_string(k + 1) + ",0\n" : "1,S\n0\n");
     const Case cases[] = {
         {"subshapes expand too far", chain},
+        {"subshapes expand too far", wide},
+        {"subshapes nested too deep", deep},
         {"longer than its block", Header + "*65,1,A\n1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18\n"},
         {"missing end byte", Header + "*65,0,A\n9,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n"},
         {"division by 0", Header + "*65,3,A\n3,0,0\n"},

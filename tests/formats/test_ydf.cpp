@@ -191,10 +191,14 @@ TEST_F(YdfTest, LongNumbersAndDeepIndentsAreWrittenWhole) {
     EXPECT_NE(bytes.find("\r\n" + indent + "ArcTo  x=3.0 y=4.0  a=" + ExtToStr(1e-3L * 180 / Pi) + "\r\n"),
               std::string::npos);
     FreeObjList(S, E);
+    // Read back, a point beyond what can be drawn is damage, named by its line: it is
+    // never taken as another number.
+    Resp.ExpectMessage(mrOk, "number out of range (x=" + ExtToStr(1e45L).substr(0, 40) + ")");
     Osy mn, mx;
-    ASSERT_TRUE(Load(file, mn, mx));
-    EXPECT_EQ(CheckObjList(S, E), "");
-    EXPECT_EQ(Dump(), before);
+    ASSERT_FALSE(Load(file, mn, mx));
+    EXPECT_TRUE(Resp.Done());
+    EXPECT_EQ(S, nullptr);
+    (void)before;
 }
 
 // Every number the writer gives reads back as the C library reads its text, to the last
@@ -353,8 +357,28 @@ TEST_F(YdfTest, ReadingRules) {
          "line 5: expected ENDOBJECTS"},
         {"text ends only at its own end line", "OBJECTS\nTEXT\nText=A\nENDOBJECTS\n", 0, nullptr,
          "line 5: expected ENDTEXT"},
-        {"broken numbers", "OBJECTS\nPLINE\nStart x=nan y=1e99999\nLineTo x=abc y=2\nENDPLINE\nENDOBJECTS\n", 1,
-         [](TObjHeader* p) { EXPECT_EQ(AsPline(p)->S.x, 0); }},
+        // A number that is none, or beyond what can be drawn, is damage: read, it would be
+        // some other number (1e308 as 1, nan as 0).
+        {"broken numbers", "OBJECTS\nPLINE\nStart x=nan y=1e99999\nLineTo x=abc y=2\nENDPLINE\nENDOBJECTS\n", 0,
+         nullptr, "line 3: number out of range (x=nan)"},
+        {"an exponent", "OBJECTS\nPOINT\nStart x=1 y=1\nENDPOINT\nPLINE\nStart x=0 y=0\nLineTo x=1e308 y=5\nENDPLINE\nENDOBJECTS\n",
+         0, nullptr, "line 7: number out of range (x=1e308)"},
+        {"beyond the drawing's range", "OBJECTS\nGROUP\nPOINT\nStart x=1 y=-1000000.5\nENDPOINT\nENDGROUP\nENDOBJECTS\n", 0,
+         nullptr, "line 4: number out of range (y=-1000000.5)"},
+        {"an infinite arc", "OBJECTS\nPLINE\nStart x=0 y=0\nArcTo x=1 y=0 a=inf\nENDPLINE\nENDOBJECTS\n", 0, nullptr,
+         "line 4: number out of range (a=inf)"},
+        {"a 3D point", "OBJECTS\nPLINE3D\nStart x=0 y=0 z=-nan\nENDPLINE3D\nENDOBJECTS\n", 0, nullptr,
+         "line 3: number out of range (z=-nan)"},
+        {"a text far away", "OBJECTS\nTEXT\nText=A\nOriginX=1e308\nENDTEXT\nENDOBJECTS\n", 0, nullptr,
+         "line 4: number out of range (OriginX=1e308)"},
+        {"a text of no height", "OBJECTS\nTEXT\nText=A\n  heigth=nan\nENDTEXT\nENDOBJECTS\n", 0, nullptr,
+         "line 4: number out of range (heigth=nan)"},
+        // The technology block's records are read into the drawing too.
+        {"a record of the technology block",
+         "OBJECTS\nENDOBJECTS\nTECH\nTEXT\nText=A\nHeigth=1e30\nENDTEXT\nPOINT\nStart x=1 y=1\nENDPOINT\nENDTECH\n", 0,
+         nullptr, "line 6: number out of range (Heigth=1e30)"},
+        {"the largest coordinates", "OBJECTS\nPOINT\nStart x=1000000 y=-1000000.0\nENDPOINT\nENDOBJECTS\n", 1,
+         [](TObjHeader* p) { EXPECT_EQ(AsPoint(p)->S.y, -1000000); }},
         {"text with = and a leading blank",
          "OBJECTS\nTEXT\n  Text= a=b \n  Heigth=2,5\n  Justify=300\n  MirrorY=true\nENDTEXT\nENDOBJECTS\n", 1,
          [](TObjHeader* p) {
@@ -475,8 +499,12 @@ TEST_F(YdfTest, DeepGroupsAndManyLinksAreSurvived) {
     text += "POINT\nStart x=1 y=1\nENDPOINT\n";
     for (int i = 0; i < 5000; ++i) text += "ENDGROUP\n";
     text += "ENDOBJECTS\n";
+    // What was cut is said: the user sees the nesting is not the file's.
+    Resp.ExpectMessage(mrOk, "200 úrovní byly zrušeny (4799, první na řádku 203)");
     Osy mn, mx;
     ASSERT_TRUE(Load(WriteFile("deep.ydf", text), mn, mx));
+    EXPECT_TRUE(Resp.Done());
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Load YDF, 4799 groups nested deeper than 200 levels dissolved, the first at line 203"));
     EXPECT_EQ(CheckObjList(S, E), "");
     EXPECT_EQ(mn.x, 1);
 }

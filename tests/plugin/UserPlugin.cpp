@@ -1,7 +1,9 @@
 // A user plug-in library as a user would build it against the program's headers: its
 // USER1 draws an L-shaped polyline through the builder, moves it through the polyline
-// table, redraws and reports on the command line; USER2 throws.
+// table, redraws and reports on the command line; USER2 throws; USER3 makes calls the
+// program must refuse (a layer beyond 68, points that are no numbers or out of range).
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +19,7 @@ int Filled[7];
 
 #ifndef PLUGIN_WITHOUT_ENTRIES
 void* General[UserGeneralCells];
+void* PointT[UserPointCells];
 void* Pline[UserPlineCells];
 void* Redraw[UserRedrawCells];
 TMainVars* MV = nullptr;
@@ -39,6 +42,7 @@ void LoadFunctionAdr(void* const* Gen, void* const* Point, void* const* Pl, void
                      void* const* Space, void* const* Red) {
     std::memcpy(General, Gen, sizeof General);
     std::memcpy(Pline, Pl, sizeof Pline);
+    std::memcpy(PointT, Point, sizeof PointT);
     std::memcpy(Redraw, Red, sizeof Redraw);
     const int Sizes[7] = {UserGeneralCells, UserPointCells, UserPlineCells, UserGroupCells,
                           UserTextCells,    UserSpaceCells, UserRedrawCells};
@@ -59,6 +63,20 @@ void UserCmd() {
     using TMakeObj = TObjHeader* (*)(uint8_t, TObjHeader*&, TObjHeader*&);
     using TMove = void (*)(void*, TObjHeader*, const Osy&);
     using TRedraw = void (*)();
+    if (MV->Command[0] == "USER3") {
+        using TPointAdd = TObjHeader* (*)(void*, const Osy&, uint8_t, TObjHeader*&, TObjHeader*&);
+        using TLineAdd = void (*)(void*, const Osy&, const Osy&, uint8_t, TObjHeader*&, TObjHeader*&);
+        const Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
+        reinterpret_cast<TStartObj>(General[32])(Osy{0, 0});
+        reinterpret_cast<TAddSeg>(General[33])(Osy{10, 0}, 0, CoordTol);
+        reinterpret_cast<TMakeObj>(General[35])(255, MV->DataStart, MV->DataEnd);
+        reinterpret_cast<TPointAdd>(PointT[11])(nullptr, Osy{NaN, 1}, 1, MV->DataStart, MV->DataEnd);
+        reinterpret_cast<TPointAdd>(PointT[11])(nullptr, Osy{1, 1e300L}, 1, MV->DataStart, MV->DataEnd);
+        reinterpret_cast<TPointAdd>(PointT[11])(nullptr, Osy{1, 1}, 0, MV->DataStart, MV->DataEnd);
+        reinterpret_cast<TLineAdd>(Pline[3])(nullptr, Osy{0, 0}, Osy{5, NaN}, 1, MV->DataStart, MV->DataEnd);
+        MV->ComCnt = -1;
+        return;
+    }
     reinterpret_cast<TStartObj>(General[32])(Osy{0, 0});
     reinterpret_cast<TAddSeg>(General[33])(Osy{10, 0}, 0, CoordTol);
     reinterpret_cast<TAddSeg>(General[33])(Osy{10, 5}, 0, CoordTol);

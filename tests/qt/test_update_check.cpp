@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "core/Glob.h"
 #include "platform/Files.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/QtHttp.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/Main.h"
+#include "shell/UniLang.h"
 #include "shell/UpdateCheck.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
@@ -61,6 +63,12 @@ protected:
         CheckForUpdates();
         SetResponder(nullptr);
         Log = TCmdHarness::LogTexts();
+    }
+    // The size of a file the check wrote, 0 when there is none.
+    static uintmax_t FileSize(const std::string& Path) {
+        std::error_code E;
+        const uintmax_t N = std::filesystem::file_size(Path, E);
+        return E ? 0 : N;
     }
     bool Logged(const std::string& Text) const { return std::find(Log.begin(), Log.end(), Text) != Log.end(); }
 
@@ -120,6 +128,29 @@ TEST_F(UpdateCheckTest, ABrokenTransferOrAnErrorStatusHandsNothingOnAndRemovesTh
         EXPECT_TRUE(Logged(C.Err)) << C.Err;
         EXPECT_TRUE(Glob.CheckUpdates);  // answered No to switching it off
     }
+}
+
+// A hostile server: a version file of 1.5 GB is read by its first line only; an installer
+// announced far beyond any installer's size is refused with the failed download's message.
+// The program goes on (the address-space limit in CTest shows that nothing was held whole).
+TEST_F(UpdateCheckTest, AHugeVersionFileAndAnOversizedInstallerEndInTheFailureMessage) {
+    Server.Route(VersionFilePath, {200, "3.0\r\n", TMode::Stream, int64_t(1536) << 20});
+    Server.Route(InstallerPath, {200, "MZ", TMode::Stream, int64_t(3) << 30});
+    Check({mrYes, mrNo});
+    EXPECT_EQ(double(Glob.WebVerze), 3.0);
+    EXPECT_LE(FileSize(InDir("verinfo.txt")), 4096);
+    EXPECT_TRUE(Opened.empty());
+    EXPECT_FALSE(FileExists(InDir("SetupKestrilon.exe")));
+    EXPECT_TRUE(Logged("Err:Check update FAILED, cannot download new version"));
+    EXPECT_TRUE(Logged("Sys:Check updates End"));
+    ASSERT_FALSE(R.Shown.empty());
+    EXPECT_NE(R.Shown.back().find(Msg[123]), std::string::npos) << R.Shown.back();
+
+    // Without a line end the version file is still cut at its cap.
+    Server.Route(VersionFilePath, {200, "2", TMode::Stream, int64_t(1536) << 20});
+    Check({});
+    EXPECT_LE(FileSize(InDir("verinfo.txt")), 4096);
+    EXPECT_TRUE(Logged("Sys:Check updates End"));
 }
 
 TEST_F(UpdateCheckTest, AServerThatDoesNotAnswerIsGivenUpAndTheCheckCanBeSwitchedOff) {

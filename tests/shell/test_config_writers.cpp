@@ -28,10 +28,12 @@ TEST_F(ConfigWritersTest, FileThatCannotBeWrittenIsShown) {
         const char* File;
         std::function<void()> Write;
         const char* Log;
+        const char* Said = nullptr;  // the message's start, when not message 25's
     };
     const TCase cases[] = {
         {"Default.cfg", [] { WriteDefaultCfg(); }, "Err:FAILED Save CFG"},
-        {"FileHist", [] { FileHistToFile(FileHistPath()); }, "Err:Save file history FAILED"},
+        // Written only after SAVE AS wrote the job: the message says so.
+        {"FileHist", [] { FileHistToFile(FileHistPath()); }, "Err:Save file history FAILED", "Úloha byla uložena."},
         {"ComSet.cfg", [] { SaveComSet(); }, "Err:FAILED Save ComSet.cfg, file not written"},
         {"TTypeDef.ytf", [] { SaveToolFilesHook(); }, "Err:FAILED, save tool types"},
         {"ToolLib.ylf", [] { SaveToolFilesHook(); }, "Err:FAILED, save tool library"},
@@ -43,7 +45,7 @@ TEST_F(ConfigWritersTest, FileThatCannotBeWrittenIsShown) {
         if (!std::filesystem::exists(target)) WriteFile(c.File, "old\r\n");
         std::filesystem::permissions(target, std::filesystem::perms::owner_read);
         TScriptResponder R;
-        R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + target);
+        R.ExpectMessage(mrOk, c.Said ? c.Said : Msg[25] + ":\r\n" + target);
         c.Write();
         EXPECT_TRUE(R.Done());
         bool logged = false;

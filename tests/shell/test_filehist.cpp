@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "core/UniLog.h"
 #include "platform/Controls.h"
+#include "platform/ScriptResponder.h"
 #include "shell/FileHist.h"
 #include "support/Fixture.h"
 
@@ -60,7 +61,8 @@ TEST_F(FileHistTest, SavedFileReadsBack) {
     AddToFileHist(job);
     ASSERT_TRUE(FileHistToFile(FileHistPath()));
     EXPECT_TRUE(LogHas("Sys:Save file history End"));
-    EXPECT_EQ(ReadFile(FileHistPath()), "/gone/old.ydf\r\n" + Utf8ToCp1250(job) + "\r\n");
+    // UTF-8: a path of any characters is kept (in code page 1250 "日本" became "??").
+    EXPECT_EQ(ReadFile(FileHistPath()), "/gone/old.ydf\r\n" + job + "\r\n");
     FileHist.clear();
     ASSERT_TRUE(FileToFileHist(FileHistPath()));
     EXPECT_EQ(FileHist, (Lines{"/gone/old.ydf", job}));
@@ -72,4 +74,35 @@ TEST_F(FileHistTest, SavedFileReadsBack) {
     EXPECT_EQ(box.Items, (Lines{job, "( CHYBA ) /gone/old.ydf"}));
 }
 
-} // namespace
+// Paths outside code page 1250 come back as they were; a list an older version wrote in
+// code page 1250 is read as before.
+TEST_F(FileHistTest, AnyPathIsKeptAndOldListsReadAsBefore) {
+    const std::string far = WriteFile("složka 日本/díl.ydf", "x");
+    AddToFileHist(far);
+    ASSERT_TRUE(FileHistToFile(FileHistPath()));
+    FileHist.clear();
+    ASSERT_TRUE(FileToFileHist(FileHistPath()));
+    EXPECT_EQ(FileHist, (Lines{far}));
+    TListBox box(nullptr, nullptr, "LBoxFileHist");
+    FileHistToEdit(box, true, "( CHYBA ) ");
+    EXPECT_EQ(box.Items, (Lines{far}));  // it exists: not marked
+
+    FileHist.clear();
+    WriteFile("FileHist", "/a.ydf\r\n" + Utf8ToCp1250("/Zakázky/díl.ydf") + "\r\n");
+    ASSERT_TRUE(FileToFileHist(FileHistPath()));
+    EXPECT_EQ(FileHist, (Lines{"/a.ydf", "/Zakázky/díl.ydf"}));
+}
+
+// After SAVE AS only the list fails (a read-only program folder): the message says the
+// job was saved, and why the list was not.
+TEST_F(FileHistTest, AListThatCannotBeWrittenSaysTheJobWasSaved) {
+    AddToFileHist("/a.ydf");
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "Úloha byla uložena. Nepodařilo se zapsat jen seznam naposledy uložených souborů:\r\n" +
+                              InDir("none/FileHist") + "\r\n(složka neexistuje)");
+    EXPECT_FALSE(FileHistToFile(InDir("none/FileHist")));
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(LogHas("Err:Save file history FAILED"));
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // OPEN, IMPORT and EXPORT of the native job file, and the formats this build lacks.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -214,6 +216,27 @@ TEST_F(FilesTest, FailedSaveIsShownAndTheJobStaysUnsaved) {
         Glob.IniDirOpenSave = Dir();
         ResetSafeFile();
     }
+}
+
+// A write that fails says why, in the words of the system's reason: a write-protected
+// file is a missing permission, not a full disk.
+TEST_F(FilesTest, AFailedWriteSaysWhy) {
+    const std::string locked = WriteFile("other/locked.ydf", "old");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    TScriptResponder R;
+    R.ExpectSave(locked);
+    R.ExpectMessage(mrYes, "Přepsat");
+    R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + locked + "\r\n(chybí oprávnění k zápisu)");
+    H->Enter("SAVEAS");
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:File not written (" + locked + "): " + std::strerror(EACCES)));
+    const struct {
+        int Errno;
+        const char* Said;
+    } Reasons[] = {{ENOSPC, "na disku není volné místo"}, {EROFS, "disk je jen pro čtení"},
+                   {EPERM, "chybí oprávnění k zápisu"},   {EDQUOT, "překročena kvóta disku"},
+                   {EIO, std::strerror(EIO)},             {0, ""}};
+    for (const auto& C : Reasons) EXPECT_EQ(WriteFailureReason(C.Errno), C.Said) << C.Errno;
 }
 
 // The temporary file of a save that was interrupted is removed by the next save of

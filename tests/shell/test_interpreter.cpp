@@ -289,6 +289,27 @@ TEST_F(InterpreterTest, InvalidNumberIsMarkedInTheEchoedLine) {
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong radius (ABC)"));
 }
 
+// A typed point beyond what can be drawn is refused like a typo: the echo says so and
+// nothing is drawn (before, the line was drawn and ZOOMOBJ showed an empty view).
+TEST_F(InterpreterTest, TypedPointsBeyondTheDrawingsRangeAreInvalid) {
+    Start();
+    struct Case {
+        const char* Point;
+        bool Drawn;
+    } Cases[] = {
+        {"1e308 5", false}, {"@1e308 0", false}, {"@999995 0", false}, {"-1000001 0", false},
+        {"<1e9 45", false}, {"1000000 -1000000", true}, {"@999990 0", true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Point);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        Run({"LINE", "10 0", C.Point});
+        EXPECT_EQ(H->Echo().find(" = INVALID") != std::string::npos, !C.Drawn) << H->Echo();
+        H->Esc();
+        EXPECT_EQ(MainVars.DataStart != nullptr, C.Drawn);
+    }
+}
+
 TEST_F(InterpreterTest, TypedTextKeepsItsCaseInOrigText) {
     Start();
     Run({"POINT", "  @1 2  "});

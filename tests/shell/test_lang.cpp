@@ -98,6 +98,19 @@ TEST_F(LangTest, FileReplacesTableTexts) {
     EXPECT_EQ(StrLatheTType[17], "Vnitřní");
 }
 
+// A file saved as UTF-8, the normal encoding on Linux, with or without the byte-order
+// mark, reads as the same texts as one in code page 1250 (before, "ř" became "Ĺ™").
+TEST_F(LangTest, AFileInUtf8ReadsAsUtf8) {
+    const std::string Text = "[Message]\r\nMsg8=Uložit soubor teď? Řízení\r\n[Prompt]\r\nPrompt1=Šířka>\r\n";
+    for (const std::string& Bytes : {Text, "\xEF\xBB\xBF" + Text, Utf8ToCp1250(Text)}) {
+        InitLanguage();
+        WriteFile("Language/Language.ini", Bytes);
+        LoadLanguageFile();
+        EXPECT_EQ(Msg[8], "Uložit soubor teď? Řízení");
+        EXPECT_EQ(Prompt[1], "Šířka>");
+    }
+}
+
 TEST_F(LangTest, LineFeedFileReadsLikeCrLf) {
     InitLanguage();
     WriteLang("[Prompt]\nPrompt1=Roh>\nPrompt2=Roh 2>\n");

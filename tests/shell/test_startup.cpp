@@ -5,6 +5,7 @@
 
 #include "commands/EndDg.h"
 #include "core/Glob.h"
+#include "core/IntFont.h"
 #include "core/ResetState.h"
 #include "core/UniLog.h"
 #include "platform/Files.h"
@@ -270,6 +271,24 @@ TEST_F(StartupTest, FormOrderKeepsTheDesignedSequence) {
     const auto Made = CreateAllForms();
     EXPECT_NE(std::find(Made.begin(), Made.end(), "TViewDialog"), Made.end());
     EXPECT_NE(std::find(Made.begin(), Made.end(), "TEndDialog"), Made.end());
+}
+
+// A stroke font whose shapes call each other too deeply is refused at start with a
+// message naming it; the good fonts of the folder are loaded.
+TEST_F(StartupTest, ADamagedStrokeFontIsNamedAtStart) {
+    WriteProgramFolderFiles(Dir());
+    const std::string Head = "*0,4,hdr\n100,34,0,0\n";
+    std::string Deep = Head;
+    for (int k = 65; k <= 82; ++k)
+        Deep += "*" + std::to_string(k) + "," + (k < 82 ? "3,S\n7," + std::to_string(k + 1) + ",0\n" : "1,S\n0\n");
+    WriteFile("FONT/Deep.shp", Deep);
+    WriteFile("FONT/Good.shp", Head + "*65,2,A\n32,0\n");
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "Poškozené písmo nebylo načteno:\r\nDeep.shp: subshapes nested too deep in shape 65");
+    Start();
+    EXPECT_TRUE(R.Done());
+    EXPECT_GE(FindFont("GOOD.SHP"), 0);
+    EXPECT_EQ(FindFont("DEEP.SHP"), -1);
 }
 
 }  // namespace

@@ -57,6 +57,27 @@ TEST_F(UserPluginTest, TheFirstUserLibraryOfTheFolderRunsItsCommandThroughTheHos
     H.Esc();
 }
 
+// A call with a layer beyond 68, a point that is no number or beyond the drawing's
+// range is refused with its reason: nothing is added (before, such objects were saved
+// as "x=NAN" or on layer 255).
+TEST_F(UserPluginTest, HostRoutinesRefuseArgumentsThatCannotBeDrawn) {
+    Put(KESTRILON_USER_PLUGIN, "aUserCmds.so");
+    TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program);
+    ASSERT_NE(UserDllHandle, nullptr);
+    H.Enter("USER3");
+    EXPECT_EQ(MainVars.DataStart, nullptr);
+    const char* Refused[] = {
+        "Err:Plug-in call of MakeObj refused: layer outside 1..68",
+        "Err:Plug-in call of Add refused: point not finite or beyond the drawing's range",
+        "Err:Plug-in call of Add refused: layer outside 1..68",
+        "Err:Plug-in call of LineAdd refused: point not finite or beyond the drawing's range",
+    };
+    for (const char* Line : Refused) EXPECT_TRUE(H.LogHas(Line)) << Line;
+    // The program goes on.
+    H.Enter("USER1");
+    EXPECT_NE(MainVars.DataStart, nullptr);
+}
+
 TEST_F(UserPluginTest, AUserKeywordWithoutALibraryOrWithoutItsEntrySaysSo) {
     {
         TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program);

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 TLoopServer::TLoopServer() {
@@ -78,9 +80,16 @@ void TLoopServer::Serve(int C) {
         Held.push_back(C);
         return;
     }
+    const int64_t Length = R.Mode == TMode::Stream ? R.Length : int64_t(R.Body.size());
     const std::string Head = "HTTP/1.1 " + std::to_string(R.Status) + (R.Status < 300 ? " OK" : " Not Found") +
-                             "\r\nContent-Length: " + std::to_string(R.Body.size()) +
+                             "\r\nContent-Length: " + std::to_string(Length) +
                              "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+    if (R.Mode == TMode::Stream) {
+        send(C, Head.data(), Head.size(), MSG_NOSIGNAL);
+        if (Method == "GET") StreamBody(C, R);
+        close(C);
+        return;
+    }
     std::string Out = Head;
     if (Method == "GET") Out += R.Mode == TMode::Broken ? R.Body.substr(0, R.Body.size() / 2) : R.Body;
     size_t Sent = 0;
@@ -90,4 +99,25 @@ void TLoopServer::Serve(int C) {
         Sent += size_t(N);
     }
     close(C);
+}
+
+void TLoopServer::StreamBody(int C, const TRoute& R) {
+    std::string Piece(65536, 'x');
+    int64_t Sent = 0;
+    while (Sent < R.Length && !Stop) {
+        pollfd P{C, POLLOUT, 0};
+        const int Ready = poll(&P, 1, 50);
+        if (Ready < 0 || (Ready > 0 && (P.revents & (POLLERR | POLLHUP)))) return;
+        if (Ready == 0) continue;
+        const char* Data = Piece.data();
+        size_t N = size_t(std::min<int64_t>(int64_t(Piece.size()), R.Length - Sent));
+        if (Sent < int64_t(R.Body.size())) {
+            Data = R.Body.data() + Sent;
+            N = std::min(N, R.Body.size() - size_t(Sent));
+        }
+        const ssize_t Done = send(C, Data, N, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (Done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (Done <= 0) return;
+        Sent += Done;
+    }
 }

@@ -2,6 +2,7 @@
 // path answers with a status and a body, or breaks off half way, or never answers.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,12 +12,15 @@
 class TLoopServer {
 public:
     // Silent: no answer at all; SilentBody: a HEAD is answered, a GET gets its head and
-    // part of the body and then nothing more.
-    enum class TMode { Full, Broken, Silent, SilentBody };
+    // part of the body and then nothing more; Stream: Length bytes are announced and sent,
+    // the body followed by filler made as it goes (a body of gigabytes without holding it),
+    // until the client stops reading or closes.
+    enum class TMode { Full, Broken, Silent, SilentBody, Stream };
     struct TRoute {
         int Status = 200;
         std::string Body;
         TMode Mode = TMode::Full;
+        int64_t Length = 0;  // Stream only
     };
 
     TLoopServer();
@@ -33,6 +37,7 @@ public:
 private:
     void Run();
     void Serve(int Conn);
+    void StreamBody(int Conn, const TRoute& R);
     int Fd = -1;
     int Port = 0;
     std::atomic<bool> Stop{false};

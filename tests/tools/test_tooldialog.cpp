@@ -178,6 +178,63 @@ TEST_F(ToolDialogTest, PassTableRows) {
     EXPECT_EQ(ToolDialog->StrGridLayParam->Cells[2][0], "?");
 }
 
+// A cell that does not read keeps the dialog open at OK, marked red and named, and the
+// layer's table stays as it was (before, the table ended there and OK emptied it).
+TEST_F(ToolDialogTest, OkWithAPassTableTypoKeepsTheDialogAndTheTable) {
+    struct Case {
+        const char* Name;
+        int Row, Col;
+        const char* Text;
+        const char* Head;
+    } Cases[] = {
+        {"depth of the first pass", 0, 1, "abc", "Hloubka"},
+        {"feed of the second pass", 1, 3, "5x", "Posuv"},
+        {"an empty speed in a filled row", 1, 4, "", "Otáčky"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Glob.Tool[1].Pruchod[1] = {0.5L, -1, 5, 10000};
+        Glob.Tool[1].Pruchod[2] = {1, -1, 5, 10000};
+        const TToolArr before = Glob.Tool;
+        R.ExpectModal("ToolDialog", [&](TForm& F) {
+            auto& D = static_cast<TToolDialog&>(F);
+            D.TabControl->ChoosePage(0);
+            TypeRows(D, {{"0.5", "?", "5", "10000"}, {"1", "?", "5", "10000"}});
+            D.StrGridLayParam->EditCell(C.Col, C.Row, C.Text);
+            R.ExpectMessage(mrOk, std::string(C.Head) + " (" + std::to_string(C.Row + 1) + ".)");
+            D.ModalResult = mrNone;
+            D.BitBtnOK->Click();
+            EXPECT_EQ(D.ModalResult, mrNone);  // still open
+            const auto& Colors = D.StrGridLayParam->CellColors;
+            EXPECT_TRUE(size_t(C.Col) < Colors.size() && Colors[size_t(C.Col)][size_t(C.Row)] == clRed);
+            // Another layer is not shown over the typo either.
+            R.ExpectMessage(mrOk, C.Head);
+            D.TabControl->ChoosePage(1);
+            EXPECT_EQ(D.TabControl->ActivePageIndex, 0);
+            R.ExpectMessage(mrYes, Msg[95]);
+            D.BitBtnCancel->Click();
+            return mrCancel;
+        });
+        ComTool();
+        EXPECT_TRUE(R.Done());
+        EXPECT_TRUE(TCmdHarness::LogHas(std::string("Err:Pass table, pass ") + std::to_string(C.Row + 1) + " " + C.Head +
+                                        " does not read (" + C.Text + ")"));
+        EXPECT_EQ(LastUsedPass(Glob.Tool[1]), 2);
+        EXPECT_TRUE(Glob.Tool[1] == before[1]);
+    }
+    // Mended, the table is taken.
+    R.ExpectModal("ToolDialog", [](TForm& F) {
+        auto& D = static_cast<TToolDialog&>(F);
+        D.TabControl->ChoosePage(0);
+        TypeRows(D, {{"0.5", "?", "5", "10000"}, {"1", "?", "5", "10000"}, {"1.5", "?", "5", "10000"}});
+        D.BitBtnOK->Click();
+        return D.ModalResult;
+    });
+    ComTool();
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(LastUsedPass(Glob.Tool[1]), 3);
+}
+
 TEST_F(ToolDialogTest, ConstantIncrementSpreadsBetweenFirstAndLast) {
     ToolDialog->DoShow();
     for (const auto& [first, want] : std::vector<std::pair<std::string, std::vector<Extended>>>{
