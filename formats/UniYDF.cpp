@@ -27,6 +27,7 @@
 #include "core/UniLog.h"
 #include "formats/SafeFile.h"
 #include "formats/UniYDFSections.h"
+#include "formats/YdfRange.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
@@ -668,6 +669,17 @@ bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
 
 bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack) {
     WriteLog("Sys:Save YDF Start (" + FileName + ")");
+    // A job the reader would refuse is not written: the file stays as it was and the
+    // user is told which object lies out of range, while the drawing stays in memory.
+    if (const TObjHeader* Far = FirstBeyondDrawRange(MainVars.DataStart, !AllObjects)) {
+        WriteLog("Err:Save YDF refused, object beyond the drawing range (layer " + std::to_string(int(Far->Layer)) +
+                 ")");
+        const std::string Layer = Far->Layer <= LayerCount ? Glob.TabLayer[Far->Layer].Name : "?";
+        ShowMessage("Výkres nelze uložit: objekt v hladině " + Layer +
+                    " leží dál než 1000000 mm od počátku (nebo má takovou velikost) a uložený soubor by nešel "
+                    "znovu otevřít. Posuňte nebo zmenšete ho a uložte znovu.\r\n" + FileName);
+        return false;
+    }
     bool ok = false;
     try {
         ok = WriteYdfTemp(FileName, AllObjects, Pack);

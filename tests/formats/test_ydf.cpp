@@ -183,8 +183,15 @@ TEST_F(YdfTest, LongNumbersAndDeepIndentsAreWrittenWhole) {
     AppendObj(gs, S, E);
     const std::vector<std::string> before = Dump();
     const std::string file = InDir("long.ydf");
-    ASSERT_TRUE(SaveYdfFile(file, true, false));
-    const std::string bytes = ReadFile(file);
+    // The save refuses a job its reader would refuse: the job saved before stays whole.
+    ASSERT_TRUE(WriteFileSafe(file, "saved before"));
+    Resp.ExpectMessage(mrOk, "Výkres nelze uložit");
+    EXPECT_FALSE(SaveYdfFile(file, true, false));
+    EXPECT_EQ(ReadFile(file), "saved before");
+    // The writer itself still writes such numbers whole (the clipboard's text).
+    std::string bytes;
+    ASSERT_TRUE(YdfJobText(file, true, false, bytes));
+    ASSERT_TRUE(WriteFileSafe(file, bytes));
     const std::string indent(2 * 42, ' ');
     EXPECT_NE(bytes.find("\r\n" + indent + "Start x=" + ExtToStr(1e45L) + " y=" + ExtToStr(-2.5e60L) + "\r\n"),
               std::string::npos);
