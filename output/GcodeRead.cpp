@@ -63,7 +63,7 @@ bool Code(Extended V, long& C) {
 // The supported G codes, in tenths.
 bool Supported(long C) {
     switch (C) {
-        case 0: case 10: case 20: case 30: case 40: case 170: case 200: case 210: case 900: case 910: case 901:
+        case 0: case 10: case 20: case 30: case 40: case 170: case 180: case 190: case 200: case 210: case 900: case 910: case 901:
         case 911: return true;
         default: return false;
     }
@@ -92,6 +92,8 @@ enum class TCentre { Unknown, Absolute, Relative };
 struct TReader {
     Osy3D Cur;
     int Mode = 0;
+    // The arc plane: 17 (XY), 18 (ZX) or 19 (YZ).
+    int Plane = 17;
     bool Relative = false;
     // Millimetres per unit of the coordinates: G20 (inches) and G21 switch it for every
     // following coordinate, as the standard interpreter does.
@@ -142,6 +144,15 @@ struct TReader {
             AddSeg(E, alfa, CoordTol);
         }
     }
+    // Keeps the path under way below the builder's capacity: a long path goes on as a
+    // new object from the current point, without a gap.
+    void Split(const Osy& At) {
+        if (BuildKind() == 2 && BuildSegCount() >= MaxBuildSegs) {
+            Make();
+            StartObj(At);
+        }
+    }
+    void PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extended V, const std::string& Line);
     Osy Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I, Extended J, const std::string& Line);
     void Line(std::string_view Raw);
 };
@@ -172,6 +183,53 @@ Osy TReader::Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I
         ++Refused;
     }
     return C;
+}
+
+// An arc in the ZX (G18) or YZ (G19) plane, the third axis moving evenly along it (a
+// helix): its projection onto XY is no arc, so it comes as chords within 0.005 mm.
+// U and V are the centre words of the plane's first and second axis (K, I or J, K).
+void TReader::PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extended V, const std::string& Line) {
+    // Plane coordinates (first axis, second axis, normal) of a point and back.
+    auto split = [&](const Osy3D& A) {
+        return Plane == 18 ? Osy3D{A.z, A.x, A.y} : Osy3D{A.y, A.z, A.x};
+    };
+    auto join = [&](Extended u, Extended v, Extended w) { return Plane == 18 ? Osy{v, w} : Osy{w, u}; };
+    const Osy3D s = split(Cur), e = split(P);
+    const Osy S{s.x, s.y}, E{e.x, e.y};
+    Osy C = S;
+    Extended r = 0;
+    std::string copy = Line;
+    if (HasU || HasV) {
+        C = Centre(S, E, HasU, HasV, U, V, Line);
+    } else if (NcWordValue('R', copy, r) && std::fabs(r *= Scale) > CoordTol) {
+        const Extended d = Dist(S, E);
+        if (d > CoordTol) {
+            const Extended h = std::sqrt(std::max<Extended>(0, r * r - d * d / 4));
+            const Extended sgn = (Mode == 3 ? 1 : -1) * (r > 0 ? 1 : -1);
+            C = Osy{(S.x + E.x) / 2 - sgn * h * (E.y - S.y) / d, (S.y + E.y) / 2 + sgn * h * (E.x - S.x) / d};
+        }
+    }
+    EnsureStarted();
+    const Extended rad = Dist(S, C);
+    if (rad <= CoordTol) {
+        AddSeg(join(E.x, E.y, e.z), 0, CoordTol);
+        return;
+    }
+    Extended alfa = Angle(C, E) - Angle(C, S);
+    if (std::fabs(alfa) <= CoordTol) alfa = Mode == 2 ? -2 * Pi : 2 * Pi;
+    if (Mode == 2 && alfa > 0) alfa -= 2 * Pi;
+    if (Mode == 3 && alfa < 0) alfa += 2 * Pi;
+    constexpr Extended sag = 0.005L;
+    const Extended step = rad > sag ? 2 * std::acos(1 - sag / rad) : Pi;
+    const int n = int(std::min<Extended>(3600, std::ceil(std::fabs(alfa) / step)));
+    const Extended a0 = Angle(C, S);
+    for (int k = 1; k <= n; ++k) {
+        const Extended a = a0 + alfa * k / n;
+        const Osy q = k == n ? join(E.x, E.y, e.z)
+                             : join(C.x + rad * std::cos(a), C.y + rad * std::sin(a), s.z + (e.z - s.z) * k / n);
+        AddSeg(q, 0, CoordTol);
+        Split(q);
+    }
 }
 
 void TReader::Line(std::string_view Raw) {
@@ -210,6 +268,7 @@ void TReader::Line(std::string_view Raw) {
     for (long c : codes) {
         if (c == 900) Relative = false;
         if (c == 910) Relative = true;
+        if (c == 170 || c == 180 || c == 190) Plane = int(c / 10);
         if (c == 200) Scale = 25.4L;
         if (c == 210) Scale = 1;
         if (c == 901) Stated = TCentre::Absolute;
@@ -220,24 +279,35 @@ void TReader::Line(std::string_view Raw) {
         Mode = ModeOther;
     else if (mode >= 0)
         Mode = mode;
-    if (axisData || line.find_first_of("XYZIJ") == std::string::npos) return;
+    if (axisData || line.find_first_of("XYZIJK") == std::string::npos) return;
     Osy3D P = Cur;
     copy = line;
     if (NcWordValue('X', copy, v)) P.x = Relative ? P.x + v * Scale : v * Scale;
     if (NcWordValue('Y', copy, v)) P.y = Relative ? P.y + v * Scale : v * Scale;
     if (NcWordValue('Z', copy, v)) P.z = Relative ? P.z + v * Scale : v * Scale;
-    Extended I = 0, J = 0;
-    const bool hasI = NcWordValue('I', copy, I), hasJ = NcWordValue('J', copy, J);
+    Extended I = 0, J = 0, K = 0;
+    const bool hasI = NcWordValue('I', copy, I), hasJ = NcWordValue('J', copy, J), hasK = NcWordValue('K', copy, K);
     I *= Scale;
     J *= Scale;
+    K *= Scale;
     // A number near the top of the range leaves it once scaled or added: no point.
-    if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z) || !std::isfinite(I) || !std::isfinite(J)) {
+    if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z) || !std::isfinite(I) || !std::isfinite(J) ||
+        !std::isfinite(K)) {
         if (!ListFull()) Report("Err:number out of range (" + line + ")", "Číslo mimo rozsah: " + line);
         ++Refused;
         return;
     }
     const Osy S{Cur.x, Cur.y}, E{P.x, P.y};
     const bool arc = Mode == 2 || Mode == 3;
+    if (arc && Plane != 17) {
+        if (Plane == 18)
+            PlaneArc(P, hasK, hasI, K, I, line);
+        else
+            PlaneArc(P, hasJ, hasK, J, K, line);
+        Cur = P;
+        Split(Osy{Cur.x, Cur.y});
+        return;
+    }
     Osy C = S;
     Extended r;
     if (arc && (hasI || hasJ)) {
@@ -268,10 +338,7 @@ void TReader::Line(std::string_view Raw) {
         default: Make(); break;
     }
     Cur = P;
-    if (BuildKind() == 2 && BuildSegCount() >= MaxBuildSegs) {
-        Make();
-        StartObj(Osy{Cur.x, Cur.y});
-    }
+    Split(Osy{Cur.x, Cur.y});
 }
 
 }  // namespace
@@ -290,6 +357,8 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value) {
     if (at == std::string::npos) return false;
     size_t i = at + 1;
     while (i < Line.size() && Line[i] == ' ') ++i;
+    // An explicit plus sign ("X+4.0") is a number as the standard interpreter reads it.
+    if (i + 1 < Line.size() && Line[i] == '+' && NumberBytes[uint8_t(Line[i + 1])] && Line[i + 1] != '-') ++i;
     const size_t b = i;
     while (i < Line.size() && NumberBytes[uint8_t(Line[i])]) ++i;
     Extended v;
@@ -304,7 +373,7 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value) {
 
 int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors) {
     ResetBuilder();
-    TReader rd{Osy3D{}, 0, false, 1, LayerOrig, StartAdr, EndAdr, Errors};
+    TReader rd{Osy3D{}, 0, 17, false, 1, LayerOrig, StartAdr, EndAdr, Errors};
     // Each line read where it stands; one with carriage returns is copied without them
     // (they are dropped wherever they stand).
     std::string line;

@@ -1,5 +1,6 @@
 // The G-code reader: ".nc" and ".gnc" programs come back as the XY projection of
-// their feed moves, polylines of lines and arcs; rapids separate the paths. Programs
+// their feed moves, polylines of lines and arcs (arcs in the ZX and YZ planes, G18 and
+// G19, as chords of their projection); rapids separate the paths. Programs
 // of other makers read as written: comments hold no words, G90.1 / G91.1 set only how
 // arc centres are given (else the reading that fits the arc is taken), and a line
 // with an unsupported G code keeps its moves while the code goes to the error list.

@@ -1,5 +1,7 @@
-// G-code programs that a CAM post-processor and a control's own samples wrote, imported
-// as their XY projection, lie on the path the standard interpreter (rs274) takes.
+// G-code programs that CAM post-processors, a control's own samples and a vector
+// converter wrote, imported as their XY projection, lie on the path the standard
+// interpreter (rs274) takes: millimetres and inches, centre and radius arcs, helices in
+// the XY, ZX and YZ planes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,9 +56,17 @@ private:
 };
 
 TEST_F(TGcodeSamplesTest, SampleProgramsLieOnTheInterpretersPath) {
-    const char* programs[] = {"/usr/share/linuxcnc/ncfiles/plasmatest.ngc"};
+    const std::string nc = "/usr/share/linuxcnc/ncfiles/";
+    const std::string programs[] = {
+        nc + "plasmatest.ngc",  // a plasma post-processor, millimetres
+        nc + "cds.ngc",         // written by hand, inches, radius arcs
+        nc + "arcspiral.ngc",   // a generated spiral of modal radius arcs, inches
+        nc + "tort.ngc",        // helices in all three planes
+        // a CAM program's engraving of lettering, centre arcs
+        "/usr/share/doc/linuxcnc/examples/sample-configs/sim/craftsman/screens/craftsmancnc.ngc",
+    };
     int tried = 0;
-    for (const char* f : programs) {
+    for (const std::string& f : programs) {
         if (!TextFileExists(f)) continue;
         SCOPED_TRACE(f);
         const TMachineRun run = RunOnMachine(f, Dir());

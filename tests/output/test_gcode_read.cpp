@@ -230,3 +230,49 @@ TEST_F(GcodeReadTest, InchesAreReadAsInches) {
 }
 
 }  // namespace
+
+// Arcs in the ZX (G18) and YZ (G19) planes come as their projection onto XY, not as arcs
+// of the XY plane through the wrong centre: every vertex lies on the projected curve.
+TEST_F(GcodeReadTest, ArcsOfOtherPlanesComeAsTheirProjection) {
+    const struct {
+        const char* Text;
+        Osy End;
+        Extended Span;  // of the vertices' Y
+        Extended (*Miss)(const Osy& P);
+    } Cases[] = {
+        // A half circle in ZX over X 0..10: a line along X, Y untouched.
+        {"G18\nG0 X0 Y0 Z0\nG2 X10 Z0 I5 K0", {10, 0}, 0, [](const Osy& P) { return std::fabs(P.y); }},
+        // The same in radius form, after a plus sign: the arc of radius 5 bulges in Z only.
+        {"G18 G0 X+1 Y+2 Z+0\nG3 X11 Z0 R5", {11, 2}, 0, [](const Osy& P) { return std::fabs(P.y - 2); }},
+        // A full turn of a helix in YZ about Y=5, Z=0, X rising 0..6.
+        {"G19\nG0 X0 Y0 Z0\nG3 X6 Y0 Z0 J5 K0", {6, 0}, 10,
+         [](const Osy& P) { return std::fabs(P.y - (5 - 5 * std::cos(2 * Pi * P.x / 6))); }},
+        // Back in XY after G17: the arc is an arc again.
+        {"G19\nG17\nG0 X0 Y0\nG2 X10 Y0 I5 J0", {10, 0}, 5, [](const Osy& P) { return std::fabs(Dist(P, Osy{5, 0}) - 5); }},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Text);
+        const auto v = Read(c.Text);
+        EXPECT_TRUE(Errors.empty());
+        ASSERT_EQ(v.size(), 1u);
+        const TObjHeader* p = v[0];
+        Extended lo = AsPline(p)->S.y, hi = lo;
+        for (int i = 0; i < PlineSegCount(p); ++i) {
+            const Osy q = PlineSegs(p)[i].E;
+            EXPECT_LT(c.Miss(q), 1e-6L) << i;
+            lo = std::min(lo, q.y), hi = std::max(hi, q.y);
+            if (PlineSegs(p)[i].Alfa == 0) continue;
+            Osy ctr;
+            Extended r;
+            Arc(p, i, ctr, r);
+            const Extended a = Angle(ctr, PlineSegStart(p, i)) + PlineSegs(p)[i].Alfa / 2;
+            const Osy mid{ctr.x + r * std::cos(a), ctr.y + r * std::sin(a)};  // the arc's middle
+            EXPECT_LT(c.Miss(mid), 1e-6L) << i;
+            lo = std::min(lo, mid.y), hi = std::max(hi, mid.y);
+        }
+        const Osy e = PlineSegs(p)[PlineSegCount(p) - 1].E;
+        EXPECT_NEAR(double(e.x), double(c.End.x), 1e-9);
+        EXPECT_NEAR(double(e.y), double(c.End.y), 1e-9);
+        EXPECT_NEAR(double(hi - lo), double(c.Span), 0.01);  // chords within 0.005 mm
+    }
+}

@@ -42,24 +42,34 @@ TMachineRun RunOnMachine(const std::string& NcFile, const std::string& WorkDir) 
     std::ifstream in(out);
     Osy3D pos{0, 0, INFINITY};
     double feed = 0;
-    int tool = 0;
+    int tool = 0, plane = 17;
+    double mm = 1;
     while (std::getline(in, line)) {
         const std::vector<double> a = Args(line);
+        if (line.find("USE_LENGTH_UNITS(") != std::string::npos) mm = line.find("INCHES") != std::string::npos ? 25.4 : 1;
+        // Lengths and feeds come in the program's units; the moves are kept in millimetres.
+        auto len = [&](size_t i) { return a.at(i) * mm; };
         TMachineMove m;
         m.From = pos;
         m.Feed = feed;
         m.Tool = tool;
         if (line.find("STRAIGHT_TRAVERSE(") != std::string::npos || line.find("STRAIGHT_FEED(") != std::string::npos) {
             m.Rapid = line.find("TRAVERSE") != std::string::npos;
-            m.To = Osy3D{a.at(0), a.at(1), a.at(2)};
+            m.To = Osy3D{len(0), len(1), len(2)};
         } else if (line.find("ARC_FEED(") != std::string::npos) {
             m.Arc = true;
-            m.To = Osy3D{a.at(0), a.at(1), a.at(5)};
-            m.C = Osy{a.at(2), a.at(3)};
+            m.Plane = plane;
+            // The interpreter gives the end in the plane's own axes, the normal axis last.
+            m.To = plane == 18   ? Osy3D{len(1), len(5), len(0)}
+                   : plane == 19 ? Osy3D{len(5), len(0), len(1)}
+                                 : Osy3D{len(0), len(1), len(5)};
+            m.C = Osy{len(2), len(3)};
             m.Turn = int(a.at(4));
         } else {
-            if (line.find("SET_FEED_RATE(") != std::string::npos) {
-                feed = a.at(0);
+            if (line.find("SELECT_PLANE(") != std::string::npos) {
+                plane = line.find("PLANE_XZ") != std::string::npos ? 18 : line.find("PLANE_YZ") != std::string::npos ? 19 : 17;
+            } else if (line.find("SET_FEED_RATE(") != std::string::npos) {
+                feed = len(0);
                 run.Feeds.push_back(feed);
             } else if (line.find("START_SPINDLE_") != std::string::npos) {
                 run.SpindleAtEnd = 1;
@@ -95,16 +105,24 @@ std::vector<Osy3D> MovePoints(const TMachineMove& M, Extended Step) {
             pts.push_back(Osy3D{S.x + (M.To.x - S.x) * i / n, S.y + (M.To.y - S.y) * i / n, S.z + (M.To.z - S.z) * i / n});
         return pts;
     }
-    const Extended r = std::hypot(S.x - M.C.x, S.y - M.C.y);
-    const Extended a0 = std::atan2(S.y - M.C.y, S.x - M.C.x);
-    Extended sweep = std::atan2(M.To.y - M.C.y, M.To.x - M.C.x) - a0;
+    // In the plane's axes (first, second, normal), and back.
+    auto split = [&](const Osy3D& A) {
+        return M.Plane == 18 ? Osy3D{A.z, A.x, A.y} : M.Plane == 19 ? Osy3D{A.y, A.z, A.x} : A;
+    };
+    auto join = [&](const Osy3D& A) {
+        return M.Plane == 18 ? Osy3D{A.y, A.z, A.x} : M.Plane == 19 ? Osy3D{A.z, A.x, A.y} : A;
+    };
+    const Osy3D s = split(S), e = split(M.To);
+    const Extended r = std::hypot(s.x - M.C.x, s.y - M.C.y);
+    const Extended a0 = std::atan2(s.y - M.C.y, s.x - M.C.x);
+    Extended sweep = std::atan2(e.y - M.C.y, e.x - M.C.x) - a0;
     const Extended twoPi = 2 * 3.14159265358979323846L;
     if (M.Turn > 0 && sweep <= 1e-9L) sweep += twoPi;
     if (M.Turn < 0 && sweep >= -1e-9L) sweep -= twoPi;
     const int n = std::max(2, int(std::fabs(sweep) * r / Step));
     for (int i = 0; i <= n; ++i) {
         const Extended a = a0 + sweep * i / n;
-        pts.push_back(Osy3D{M.C.x + r * std::cos(a), M.C.y + r * std::sin(a), S.z + (M.To.z - S.z) * i / n});
+        pts.push_back(join(Osy3D{M.C.x + r * std::cos(a), M.C.y + r * std::sin(a), s.z + (e.z - s.z) * i / n}));
     }
     return pts;
 }

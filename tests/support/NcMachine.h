@@ -11,7 +11,8 @@ struct TMachineMove {
     bool Rapid = false;
     bool Arc = false;
     Osy3D From, To;  // From.z is +infinity while the height is unknown (after a tool change)
-    Osy C;           // arc centre
+    Osy C;           // arc centre, in the arc plane's own axes (XY, ZX or YZ)
+    int Plane = 17;  // arc plane: 17 XY, 18 ZX, 19 YZ
     int Turn = 0;    // arc: 1 anticlockwise, -1 clockwise
     double Feed = 0; // feed rate in force (feed moves)
     int Tool = 0;    // tool in the spindle, 0 none yet
