@@ -120,8 +120,9 @@ bool ToolChange(TNcRun& R) {
         // Without a tool change the machine would cut the next tool's paths with the
         // tool it holds: the program stops for the operator to change it by hand.
         if (R.PrevLayer != NoPrevLayer) {
-            R.Error("Vrstva " + std::to_string(La) + ": jiný nástroj (" + tword + "), výměna se nezapisuje (StylVymeny " +
-                    std::to_string(c.StylVymeny) + ")");
+            R.Error("Vrstva " + std::to_string(La) + ": jiný nástroj (" + tword +
+                    ") se mění ručně, program se před ním zastaví (M0) (StylVymeny " + std::to_string(c.StylVymeny) +
+                    ")");
             ManualChangeStop(R, T, La);
         }
         // The first move of the program, and of the new tool, starts from the

@@ -146,7 +146,7 @@ TEST_F(GcodeProfileTest, GrblProfileWritesOnlyWordsGrblAccepts) {
     R.ExpectModal("ErrorDialog", mrOk);
     const std::string text = Export();
     EXPECT_TRUE(R.Done());
-    EXPECT_TRUE(ErrorListSays("Vrstva 2: jiný nástroj (T2), výměna se nezapisuje (StylVymeny 4)"));
+    EXPECT_TRUE(ErrorListSays("Vrstva 2: jiný nástroj (T2) se mění ručně, program se před ním zastaví (M0) (StylVymeny 4)"));
     std::vector<TWord> w;
     for (const std::string& l : TextLines(text)) {
         SCOPED_TRACE(l);
@@ -196,7 +196,7 @@ TEST_F(GcodeProfileTest, GrblProfileStopsForTheOperatorAtEveryToolChange) {
     const std::string text = Export();
     EXPECT_TRUE(R.Done());
     // The export still says that the change is the operator's.
-    EXPECT_TRUE(ErrorListSays("Vrstva 2: jiný nástroj (T2), výměna se nezapisuje (StylVymeny 4)"));
+    EXPECT_TRUE(ErrorListSays("Vrstva 2: jiný nástroj (T2) se mění ručně, program se před ním zastaví (M0) (StylVymeny 4)"));
     const TMachineRun run = ReadGrblProgram(text);
     ASSERT_TRUE(run.Ok) << run.Messages;
     EXPECT_TRUE(SafetyViolations(run, 5, 1).empty());
