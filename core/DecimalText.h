@@ -18,9 +18,9 @@ bool ScaledRound(Extended X, int K, unsigned __int128& N);
 // The significand and biased exponent of |X| as the 80-bit format stores them: taken
 // out once, a value is rounded at several scales without going back to the FPU. X by
 // reference: read as its bytes lie, not loaded and stored again. Where long double is
-// wider (arm64's 128-bit format) the significand is rounded to 64 bits, ties to even:
-// a text of 18 significant digits still round-trips, and both machines write the
-// value an 80-bit one would have.
+// wider (arm64's 128-bit format) a value whose significand needs more than 64 bits has
+// no parts (Biased 0x7fff, as a value that is not finite): the callers then take the
+// C library's exact way, so every machine writes the texts printf gives.
 struct TExtParts {
     uint64_t M = 0;
     int Biased = 0;  // 0x7fff: not finite
@@ -45,23 +45,14 @@ inline TExtParts ExtParts(const Extended& X) {
     }
     int e = 0;
     const Extended f = std::frexp(std::fabs(X), &e);  // X = f * 2^e, f in [0.5, 1)
-    Extended m = std::rint(std::ldexp(f, 64));
-    if (m >= 0x1p64L) {
-        m = 0x1p63L;
-        ++e;
-    }
-    P.M = uint64_t(m);
-    int biased = e - 1 + 16383;
-    if (biased >= 0x7fff) {
+    const Extended m = std::ldexp(f, 64);             // in [2^63, 2^64)
+    const int biased = e - 1 + 16383;
+    if (m != std::trunc(m) || biased <= 0 || biased >= 0x7fff) {
         P.Biased = 0x7fff;
         P.M = uint64_t(1) << 63;
         return P;
     }
-    if (biased <= 0) {  // below the 80-bit format's normal range
-        const int shift = 1 - biased;
-        P.M = shift < 64 ? P.M >> shift : 0;
-        biased = 0;
-    }
+    P.M = uint64_t(m);
     P.Biased = biased;
 #endif
     return P;
