@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -181,6 +182,46 @@ void TQtResponder::Invalidate(TControl& C) {
 void TQtResponder::ProcessMessages() {
     QtAfterEvent();
     QApplication::processEvents();
+}
+
+namespace {
+// Swallows the user's input while long work runs (a click or key would start another
+// command inside it); an Escape press is noted.
+class TWorkInputFilter : public QObject {
+public:
+    bool Escape = false;
+    bool eventFilter(QObject* O, QEvent* E) override {
+        switch (E->type()) {
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(E)->key() == Qt::Key_Escape) Escape = true;
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::Close:
+            case QEvent::DragEnter:
+            case QEvent::Drop:
+            case QEvent::TouchBegin:
+                return true;
+            default:
+                return QObject::eventFilter(O, E);
+        }
+    }
+};
+}  // namespace
+
+bool TQtResponder::WorkEvents() {
+    QtAfterEvent();
+    TWorkInputFilter Filter;
+    QApplication::instance()->installEventFilter(&Filter);
+    QApplication::processEvents();
+    QApplication::instance()->removeEventFilter(&Filter);
+    return Filter.Escape;
 }
 
 void TQtResponder::TimerChanged(TTimer& T) {
