@@ -185,6 +185,8 @@ void TQtResponder::ProcessMessages() {
 }
 
 namespace {
+bool InWorkEvents = false;
+
 // Swallows the user's input while long work runs (a click or key would start another
 // command inside it); an Escape press is noted.
 class TWorkInputFilter : public QObject {
@@ -219,7 +221,9 @@ bool TQtResponder::WorkEvents() {
     QtAfterEvent();
     TWorkInputFilter Filter;
     QApplication::instance()->installEventFilter(&Filter);
+    InWorkEvents = true;
     QApplication::processEvents();
+    InWorkEvents = false;
     QApplication::instance()->removeEventFilter(&Filter);
     return Filter.Escape;
 }
@@ -230,6 +234,9 @@ void TQtResponder::TimerChanged(TTimer& T) {
         q = new QTimer();
         TTimer* t = &T;
         QObject::connect(q, &QTimer::timeout, q, [t] {
+            // Long work is running under WorkEvents: the program's timers (autosave and
+            // the like) wait for its end; the timer comes round again.
+            if (InWorkEvents) return;
             t->Fire();
             QtAfterEvent();
         });
