@@ -21,6 +21,9 @@ void Curves(benchmark::State& St, bool Arcs) {
             MakeObj(1, s, e);
         }
         benchmark::DoNotOptimize(s);
+        // Each curve one polyline of many pieces from A to D.
+        if (CountObjs(s) != St.range(0) || PlineSegCount(e) < 10 || PlineEndPt(e).x != D.x || PlineEndPt(e).y != D.y)
+            St.SkipWithError("the curves did not become polylines from end to end");
         FreeObjList(s, e);
     }
     St.SetComplexityN(St.range(0));

@@ -1,6 +1,8 @@
 // Editing commands typed through the command line on many selected objects: OFFSET of
 // 1k, 10k and 100k squares must grow near-linearly (the commands look each copy's record
-// up once per copy); so must FILTR on squares that are each drawn twice (a polyline is
+// up once per copy), as must OFFSET of as many open zigzags that cross themselves (their
+// pieces have no record: a look-up that misses must not cost the whole index); so must
+// FILTR on squares that are each drawn twice (a polyline is
 // compared only with those of its size near its smallest x).
 #include <benchmark/benchmark.h>
 
@@ -46,6 +48,55 @@ void BM_OffsetSquares(benchmark::State& State) {
     State.SetComplexityN(n);
 }
 BENCHMARK(BM_OffsetSquares)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// OFFSET 1 of N open zigzags that cross themselves (each cut into three pieces whose
+// offsets cross again); the pieces between a zigzag's ends have no record of their own.
+// Returns the objects in the drawing afterwards.
+int32_t OffsetZigzags(TCmdHarness& H, int n) {
+    Glob.TabLayer[1].Show = true;
+    for (int i = 0; i < n; ++i) {
+        const Extended x = (i % 300) * 20.0L, y = (i / 300) * 20.0L;
+        TObjHeader* r = AllocObj(PlineSizeFor(3), ObjPline);
+        r->Layer = 1;
+        r->Flags |= FlagSelected;
+        AsPline(r)->S = Osy{x, y};
+        PlineSegs(r)[0] = TPlineSeg{0, Osy{x + 10, y + 4}};
+        PlineSegs(r)[1] = TPlineSeg{0, Osy{x + 10, y}};
+        PlineSegs(r)[2] = TPlineSeg{0, Osy{x, y + 4}};
+        AsPline(r)->PlineFlags = PlineSelfCross;
+        AppendObj(r, MainVars.DataStart, MainVars.DataEnd);
+    }
+    H.Enter("OFFSET");
+    H.Enter("1");
+    H.Enter("");
+    H.Enter("-5 -5");
+    return CountObjs(MainVars.DataStart);
+}
+
+void BM_OffsetZigzags(benchmark::State& State) {
+    const auto Dir = std::filesystem::temp_directory_path() / "kestrilon_bench_zigzags";
+    std::filesystem::create_directories(Dir);
+    const int n = int(State.range(0));
+    // Every zigzag gives what one alone gives.
+    int32_t one = 0;
+    {
+        TCmdHarness H(Dir.string());
+        one = OffsetZigzags(H, 1);
+    }
+    for (auto _ : State) {
+        State.PauseTiming();
+        TCmdHarness H(Dir.string());
+        State.ResumeTiming();
+        const int32_t made = OffsetZigzags(H, n);
+        if (one < 1 || made != one * n) {
+            State.SkipWithError("OFFSET of the zigzags made another drawing than each alone");
+            break;
+        }
+    }
+    std::filesystem::remove_all(Dir);
+    State.SetComplexityN(n);
+}
+BENCHMARK(BM_OffsetZigzags)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_FiltrDuplicateSquares(benchmark::State& State) {
     const auto Dir = std::filesystem::temp_directory_path() / "kestrilon_bench_filtr";

@@ -31,6 +31,8 @@ void BM_StrokeTextBuild(benchmark::State& St) {
         TObjHeader *s = nullptr, *e = nullptr;
         WalkShpText(ShpBuild, Osy{}, Osy{}, nullptr, 1, 1, s, e);
         benchmark::DoNotOptimize(s);
+        // A stroke or more for most characters (blanks have none).
+        if (CountObjs(s) < St.range(0) / 2) St.SkipWithError("the text's strokes are missing");
         FreeObjList(s, e);
     }
     St.SetComplexityN(St.range(0));
@@ -44,6 +46,7 @@ void BM_TrueTypeTextBuild(benchmark::State& St) {
     for (auto _ : St) {
         TObjHeader* g = dc ? TrueTypeText(*dc, text, 0.5L, 0) : nullptr;
         benchmark::DoNotOptimize(g);
+        if (!g || CountObjs(AsGroup(g)->First) < St.range(0) / 2) St.SkipWithError("the text's outlines are missing");
         if (g) {
             TObjHeader *s = AsGroup(g)->First, *e = AsGroup(g)->Last;
             FreeObjList(s, e);

@@ -82,6 +82,15 @@ void BM_ExportNc(benchmark::State& State) {
     State.counters["floor_ms"] = 1000 * floor / double(State.iterations());
     State.counters["ratio"] = floor > 0 ? ours / floor : 0;
     State.SetComplexityN(State.range(0));
+    // Every segment is one cut line, every fourth an arc.
+    int64_t cuts = 0, arcs = 0;
+    for (const std::string_view l : SplitTextLineViews(text)) {
+        const bool arc = l.starts_with("G2 X") || l.starts_with("G3 X");
+        cuts += arc || l.starts_with("G1 X");
+        arcs += arc;
+    }
+    if (cuts != State.range(0) || arcs != State.range(0) / 4)
+        State.SkipWithError("the program does not cut every segment once");
     NcBenchKeep(Target(), "export_" + std::to_string(State.range(0)));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
@@ -93,13 +102,21 @@ void BM_ImportNc(benchmark::State& State) {
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     std::string text;
     ReadFileBytes(Target(), text);
+    int64_t read = -1;
     for (auto _ : State) {
         TObjHeader *s = nullptr, *e = nullptr;
         std::vector<std::string> errors;
         ReadNcText(text, s, e, errors);
+        if (read < 0) {
+            read = 0;
+            for (const TObjHeader* p = s; p; p = p->Next)
+                read += p->Type == ObjPline ? PlineSegCount(p) : p->Type == ObjPline3D ? Pline3DSegCount(p) : 0;
+        }
         FreeObjList(s, e);
     }
     State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(text.size()));
+    // The cut lines read back as the job's segments, one each.
+    if (read != State.range(0)) State.SkipWithError("the program read back is not the job's segments");
 }
 BENCHMARK(BM_ImportNc)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -64,6 +64,8 @@ void BM_PointInside(benchmark::State& state) {
         benchmark::DoNotOptimize(EnPline.PointInside(p, {30, 40}));
         benchmark::DoNotOptimize(EnPline.PointInside(p, {99.99L, 0.5L}));
     }
+    if (!EnPline.PointInside(p, {30, 40}) || !EnPline.PointInside(p, {99.99L, 0.5L}) || EnPline.PointInside(p, {150, 0}))
+        state.SkipWithError("points inside and outside the polygon told wrong");
     state.SetComplexityN(n);
     FreeObjList(s, e);
 }
@@ -75,6 +77,8 @@ void BM_Length(benchmark::State& state) {
     TObjHeader *s = nullptr, *e = nullptr;
     TObjHeader* p = AppendObj(RoundPolygon(n), s, e);
     for (auto _ : state) benchmark::DoNotOptimize(EnPline.Length(p));
+    // The round polygon's length is near its circle's.
+    if (std::fabs(double(EnPline.Length(p)) - 200 * 3.14159265358979) > 0.5) state.SkipWithError("wrong length");
     state.SetComplexityN(n);
     FreeObjList(s, e);
 }
@@ -94,16 +98,19 @@ void BM_Trim(benchmark::State& state) {
     AppendObj(MakePline({-0.5L, 0.5L}, edge), es, ee);
     TObjHeader* source = MakePline({0, 0}, zig);
     const Extended mid = Extended(n / 2) + 0.1L;  // on a rising segment, near its start
+    bool trimmed = true;
     for (auto _ : state) {
         state.PauseTiming();
         TObjHeader* p = AppendObj(CopyObjBlock(source), MainVars.DataStart, MainVars.DataEnd);
         state.ResumeTiming();
         TObjHeader *r1 = nullptr, *r2 = nullptr;
-        benchmark::DoNotOptimize(EnPline.Trim(p, {mid - 0.05L, -0.5L}, {mid + 0.05L, 1.5L}, es, ee, r1, r2));
+        const bool t = EnPline.Trim(p, {mid - 0.05L, -0.5L}, {mid + 0.05L, 1.5L}, es, ee, r1, r2);
         state.PauseTiming();
+        trimmed = trimmed && t;
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         state.ResumeTiming();
     }
+    if (!trimmed) state.SkipWithError("the zigzag was not trimmed at the edge");
     state.SetComplexityN(n);
     FreeObjBlock(source);
     FreeObjList(es, ee);
@@ -119,8 +126,17 @@ void BM_Divide(benchmark::State& state) {
         TObjHeader *s = nullptr, *e = nullptr;
         TObjHeader* p = AppendObj(CopyObjBlock(source), s, e);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(EnPline.Divide(p, s, e));
+        const std::vector<TObjHeader*> pieces = EnPline.Divide(p, s, e);
         state.PauseTiming();
+        // Cut at its one crossing into pieces that cross themselves no more.
+        for (TObjHeader* q : pieces) {
+            Osy P1, P2;
+            int32_t seg = 0;
+            if (pieces.size() < 2 || EnPline.LoopTest(q, P1, P2, seg) != 0) {
+                state.SkipWithError("the figure eight was not cut at its crossing");
+                break;
+            }
+        }
         FreeObjList(s, e);
         state.ResumeTiming();
     }
@@ -147,6 +163,7 @@ void BM_JoinChain(benchmark::State& state) {
         state.ResumeTiming();
         EnPline.Join(0, s, e);
         state.PauseTiming();
+        if (CountObjs(s) != 1 || PlineSegCount(s) != n) state.SkipWithError("the chain was not joined into one");
         FreeObjList(s, e);
         state.ResumeTiming();
     }

@@ -8,6 +8,8 @@
 // against the character count; the circle reports ours / Clipper. The NC export of the
 // offset-filled 1,000-character pocket is measured against its floor: the same bytes
 // written from a prepared buffer through the program's safe write (ratio = export / floor).
+// With the Qt side built, MEANDR of the text also runs with the Qt canvas attached
+// beside the same pocket headless.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +38,15 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "tools/UniTType.h"
+
+#ifdef KESTRILON_BENCH_QT
+#include <cstdlib>
+
+#include "core/UniDraw.h"
+#include "platform/qt/QtLineFloor.h"
+#include "shell/Main.h"
+#include "platform/qt/QtProbe.h"
+#endif
 
 namespace {
 
@@ -168,6 +179,51 @@ void BM_TextPocketMeander(benchmark::State& State) { TextPocket(State, false); }
 void BM_TextPocketOffset(benchmark::State& State) { TextPocket(State, true); }
 BENCHMARK(BM_TextPocketMeander)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TextPocketOffset)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+#ifdef KESTRILON_BENCH_QT
+// MEANDR of the text with the Qt canvas attached (offscreen, 1600 x 1000, zoomed to the
+// drawing), as in the window, against the same pocket headless in the same loop
+// (ratio = with the canvas / headless): the geometry must paint nothing on its way.
+void BM_TextPocketMeanderQt(benchmark::State& State) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (QtProbe::EnsureApp()) std::atexit([] { QtProbe::EndApp(); });
+    const std::unique_ptr<TCanvas> Canvas = QtProbe::MakeCanvas(1600, 1000);
+    double Qt = 0, Plain = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto A = std::make_unique<TTextJob>(int(State.range(0)));
+        auto t0 = std::chrono::steady_clock::now();
+        bool Ok = A->Pocket(false);
+        Plain += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        A.reset();
+        auto B = std::make_unique<TTextJob>(int(State.range(0)));
+        MainCanvas = Canvas.get();
+        B->H->Form().Width = 1600;
+        B->H->Form().Height = 1000;
+        B->H->Form().ComZoomObject();
+        FlushQtCanvas(*Canvas);
+        State.ResumeTiming();
+        t0 = std::chrono::steady_clock::now();
+        Ok = B->Pocket(false) && Ok;
+        FlushQtCanvas(*Canvas);
+        const double q = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        Qt += q;
+        State.SetIterationTime(q);
+        State.PauseTiming();
+        MainCanvas = nullptr;
+        B.reset();
+        State.ResumeTiming();
+        if (!Ok) {
+            State.SkipWithError("the pocket was not built whole");
+            break;
+        }
+    }
+    State.counters["headless_ms"] = 1000 * Plain / double(State.iterations());
+    State.counters["ratio"] = Plain > 0 ? Qt / Plain : 0;
+    State.SetComplexityN(State.range(0));
+}
+BENCHMARK(BM_TextPocketMeanderQt)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_TextPocketNcExport(benchmark::State& State) {
     TTextJob Job(int(State.range(0)));

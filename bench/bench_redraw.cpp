@@ -5,7 +5,9 @@
 // frames: first_ratio (first frame / the floor's first paint) beside ratio (later
 // frames / floor). Zoomed
 // into a hundredth of the area, zoom_ratio (zoomed redraw / full redraw). Both images
-// must come out the same. BM_PointerMove: a pointer move against the full repaint.
+// must come out the same. BM_RedrawArcs: a fifth of the segments arcs. BM_RedrawUnchanged:
+// the end of a command that changed nothing. BM_PointerMove: a pointer move against
+// the full repaint.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,7 +38,7 @@ struct TQtScene {
     std::unique_ptr<TCanvas> CanvasPtr = QtProbe::MakeCanvas(1600, 1000);
     TCanvas& Canvas = *CanvasPtr;
     TBenchScene Scene;
-    explicit TQtScene(int64_t Segments) : Scene(Segments, &Canvas, false) {}
+    explicit TQtScene(int64_t Segments, bool Arcs = false) : Scene(Segments, &Canvas, Arcs) {}
 };
 
 // The floor's input: every segment of the drawing in pixels in its layer's colour, in
@@ -125,6 +127,65 @@ BENCHMARK(BM_RedrawZoomed)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMill
 }  // namespace
 
 namespace {
+
+// Every pixel of the canvas, row after row.
+std::vector<uint32_t> Pixels(TCanvas& C) {
+    std::vector<uint32_t> out;
+    out.reserve(1600 * 1000);
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1600; ++x) out.push_back(QtProbe::CanvasPixel(&C, x, y));
+    return out;
+}
+
+// The full redraw of a drawing a fifth of whose segments are arcs. Its picture must be
+// the one the canvas paints without gathering lines (each line at once).
+void BM_RedrawArcs(benchmark::State& State) {
+    TQtScene S(State.range(0), true);
+    FlushQtCanvas(S.Canvas);
+    for (auto _ : State) {
+        const auto t = Clock::now();
+        S.Scene.Form->ComRedraw();
+        FlushQtCanvas(S.Canvas);
+        State.SetIterationTime(Seconds(t));
+    }
+    const std::vector<uint32_t> batched = Pixels(S.Canvas);
+    QtProbe::SetLineBatching(&S.Canvas, false);
+    S.Scene.Form->ComRedraw();
+    FlushQtCanvas(S.Canvas);
+    QtProbe::SetLineBatching(&S.Canvas, true);
+    if (Pixels(S.Canvas) != batched) State.SkipWithError("the picture differs from the one painted line by line");
+    State.counters["first_ms"] = 1000 * S.Scene.FirstFrameSec;
+}
+BENCHMARK(BM_RedrawArcs)->RangeMultiplier(10)->Range(10000, 1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The end of a command that changed nothing (the drawing with arcs): the kept picture
+// put back, against the full redraw (ratio); the picture must be the full redraw's.
+void BM_RedrawUnchanged(benchmark::State& State) {
+    TQtScene S(State.range(0), true);
+    S.Scene.Form->ComRedraw();
+    FlushQtCanvas(S.Canvas);
+    const std::vector<uint32_t> full = Pixels(S.Canvas);
+    double Kept = 0, Full = 0;
+    for (auto _ : State) {
+        auto t = Clock::now();
+        S.Scene.Form->RedrawIfChanged();
+        FlushQtCanvas(S.Canvas);
+        const double k = Seconds(t);
+        State.PauseTiming();
+        t = Clock::now();
+        S.Scene.Form->ComRedraw();
+        FlushQtCanvas(S.Canvas);
+        Full += Seconds(t);
+        State.ResumeTiming();
+        Kept += k;
+        State.SetIterationTime(k);
+    }
+    S.Scene.Form->RedrawIfChanged();
+    FlushQtCanvas(S.Canvas);
+    if (Pixels(S.Canvas) != full) State.SkipWithError("the kept picture differs from the full redraw");
+    State.counters["ratio"] = Kept / Full;
+}
+BENCHMARK(BM_RedrawUnchanged)->RangeMultiplier(10)->Range(10000, 1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A pointer move over the drawing (no command, no snaps): the kept picture with the
 // pointer's marks over it, against the full repaint in the same loop (move_ratio).

@@ -1,7 +1,10 @@
 // Machining-order sort of one layer: points and short polylines scattered over a plate,
 // 1k to 100k objects. The indexed sort runs beside the plain quadratic scan (up to 10k,
-// where the scan still finishes) and both must give the same order.
+// where the scan still finishes) and both must give the same order; above, the order
+// must keep every object and go from each to one nearby.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include <random>
 
@@ -52,6 +55,20 @@ void BM_Sort(benchmark::State& state) {
                     break;
                 }
             FreeObjList(rs, re);
+        }
+        if (n > 10000 && !checked) {
+            // Beyond the scan's reach, once: every object is still there and the order
+            // goes from each to one nearby (a plate's random order hops half a metre).
+            checked = true;
+            int count = 0;
+            double hops = 0;
+            const TObjHeader* prev = nullptr;
+            for (TObjHeader* a = s; a; prev = a, a = a->Next, ++count)
+                if (prev) {
+                    const Osy from = prev->Type == ObjPline ? PlineEndPt(prev) : AsPline(prev)->S, to = AsPline(a)->S;
+                    hops += std::hypot(double(to.x - from.x), double(to.y - from.y));
+                }
+            if (count != n || hops / n > 20) state.SkipWithError("the sort lost objects or left them unordered");
         }
         FreeObjList(s, e);
         state.ResumeTiming();

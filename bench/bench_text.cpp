@@ -40,6 +40,8 @@ void AddAndExplode(benchmark::State& St, bool TrueType) {
         TObjHeader *ps = nullptr, *pe = nullptr;
         for (TObjHeader* t = s; t; t = t->Next) EnText.Explode(t, false, ps, pe);
         benchmark::DoNotOptimize(ps);
+        // Every text made, and exploded into the strokes of its fifty characters.
+        if (CountObjs(s) != texts || CountObjs(ps) < 20 * texts) St.SkipWithError("texts lost or not exploded");
         FreeObjList(ps, pe);
         FreeObjList(s, e);
     }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +50,8 @@ std::string R(Extended V) {
     if (!std::isfinite(V)) return "0";
     if (V == 0) return "0";
     std::string s;
-    for (int digits = 15; digits <= 21; ++digits) {
+    // 21 digits hold every 80-bit value, 36 every 128-bit one.
+    for (int digits = 15; digits <= std::numeric_limits<Extended>::max_digits10; ++digits) {
         s = PlainDigits(V, digits);
         Extended back = 0;
         if (StrToExtCalc(s, back, false) && back == V) break;

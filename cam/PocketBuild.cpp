@@ -19,6 +19,7 @@
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
+#include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "shell/MainCursor.h"
 #include "shell/MainVars.h"
@@ -312,7 +313,13 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
     RP.Prid2 = P.Prid2;
     RP.Dist1 = P.Dist1;
     RP.AllError = P.AllError;
+    // The regions' progress is shown; a pocket half built has no clean way back, so
+    // Escape does not stop it.
+    TWork Work("MEANDR");
+    const int64_t Regions = CountObjs(SrcStart);
+    int64_t Done = 0;
     for (TObjHeader* G = SrcStart; G; G = G->Next) {
+        Work.Step(Done++, Regions);
         TRegionCounts C;
         if (P.Strategy == 2) {
             if (!FillWithRestTool(G, F, RP)) ++C.Failed;

@@ -9,6 +9,7 @@
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
+#include "core/WorkProgress.h"
 #include "core/UniGeom.h"
 #include "core/UniGroup.h"
 #include "core/UniPline.h"
@@ -103,8 +104,12 @@ void NumberInTreeOrder(TNearestIndex& Index, const std::vector<TSortItem>& Items
 
 void SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt,
                const TSortOptions& Options, TRegenQueue* Q, const std::function<void(int32_t)>& Progress) {
+    // The main window's bar too, for a long sort; the order half made has no clean way
+    // back, so Escape does not stop it.
+    TWork Work("SORT");
     auto Report = [&](int32_t P) {
         if (Progress) Progress(P);
+        Work.Step(P, 100);
     };
     Report(0);
     // Collect the layer's objects; the rest stays where it is. Unless they are joined or
@@ -185,7 +190,7 @@ void SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
         Index.RemoveItem(2 * b);
         if (Best.FromEnd) Index.RemoveItem(2 * b + 1);
         Cur = Reversed ? Items[size_t(Best.Old)].S : Exit[size_t(b)];
-        if (Progress) {
+        {
             const Extended Left = Extended(n - s - 1);
             Report(int32_t(std::lround(double((n2 - Left * Left) * 100 / n2))));
         }

@@ -1,5 +1,6 @@
 #include "commands/ComOffset.h"
 
+#include <algorithm>
 #include <string>
 
 #include "commands/ComCommon.h"
@@ -13,6 +14,7 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniWalk.h"
+#include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
 #include "shell/SetDg.h"
@@ -42,12 +44,16 @@ bool CopySelection() {
 
 // The offset curves of the copies, appended to the drawing; returns the number of
 // points that gave no circle (a distance of 0 or less) and of polylines whose offset
-// did not give exactly one polyline.
-int OffsetCopies(Extended D) {
+// did not give exactly one polyline. Work tells how far it is; asked to stop, it
+// stops at once (the caller takes the curves made back out).
+int OffsetCopies(Extended D, TWork& Work) {
     TMainVars& V = MainVars;
+    const int64_t Copies = CountObjs(V.SaveStart);
+    int64_t Done = 0;
     // Self-crossing copies are offset loop by loop; a split copy's record follows its
     // last part.
     for (TObjHeader* p = V.SaveStart; p;) {
+        if (!Work.Step(Done++, 2 * Copies)) return 0;
         TObjHeader* Next = p->Next;
         if (p->Type == ObjPline) {
             TEditAdr* R = FindEditAdrByTemp(p);
@@ -57,7 +63,10 @@ int OffsetCopies(Extended D) {
         p = Next;
     }
     int Failed = 0;
+    Done = Copies;
     for (TObjHeader* p = V.SaveStart; p; p = p->Next) {
+        // Pieces of self-crossing copies count as their copy's share.
+        if (!Work.Step(std::min(Done++, 2 * Copies), 2 * Copies)) return Failed;
         TObjHeader* Made = nullptr;
         if (p->Type == ObjPoint) {
             Made = EnPoint.Offset(p, false, false, D, 1, 1);
@@ -177,7 +186,24 @@ void ComOffset() {
         WriteLog("Sys:ComOffset End");
         return;
     }
-    const int Failed = OffsetCopies(D);
+    TObjHeader* const LastBefore = V.DataEnd;
+    TWork Work("OFFSET");
+    const int Failed = OffsetCopies(D, Work);
+    if (Work.Stopped()) {
+        // Stopped by the user: the drawing as it was; "P" selects the same objects again.
+        while (V.DataEnd && V.DataEnd != LastBefore) DeleteObj(V.DataEnd, V.DataStart, V.DataEnd);
+        WriteLog("Usr:ComOffset stopped");
+        ClearSelection(V.DataStart);
+        Glob.OpEditAdr.clear();
+        ResetEditAdr();
+        FreeObjList(V.SaveStart, V.SaveEnd);
+        ComRedrawView();
+        V.ComCnt = 1;
+        ShowSelectionCount(0);
+        AskSelection();
+        WriteLog("Sys:ComOffset End");
+        return;
+    }
     if (Failed > 0) {
         WriteLog("Err:Offset did not fit");
         MessageDlg(Msg[9] + std::to_string(Failed) + "\r\n" + Msg[10], TMsgDlgType::mtInformation, mbOK);

@@ -76,18 +76,28 @@ void ReplaceSweep(TRegenQueue& Q) {
 namespace {
 
 // Record number of each Temp (the first record that has it), so a command that copies
-// many objects finds each copy's record at once. Records may be emptied or changed
-// behind its back (the array is cleared directly, a Temp replaced): a hit is checked
-// against the record, and a miss or a stale hit rebuilds the index once.
+// many objects finds each copy's record at once. The index follows the records as the
+// services change them, new records are added as they are counted, and a miss is an
+// answer: a command whose pieces have no record asks for each of them, and rebuilding
+// on every miss made such a command quadratic. What changes records behind the
+// services is seen where it can be (the array emptied or shrunk, a hit whose record
+// holds another copy) or told through EditAdrChanged; then the index is built afresh,
+// once.
 struct TTempIndex {
     std::unordered_map<const TObjHeader*, int> At;
-    int Counted = 0;  // records 0..Counted-1 are in At
+    int Counted = 0;       // records 0..Counted-1 are in At
+    size_t Size = 0;       // the array's size when the index last followed it
+    bool Stale = false;    // changed behind the services
+    bool Shared = false;   // two records had the same copy
     void Clear() {
         At.clear();
         Counted = 0;
+        Size = 0;
+        Stale = Shared = false;
     }
     void Add(int i) {
-        if (Glob.OpEditAdr[size_t(i)].Temp) At.emplace(Glob.OpEditAdr[size_t(i)].Temp, i);
+        if (const TObjHeader* t = Glob.OpEditAdr[size_t(i)].Temp)
+            if (!At.emplace(t, i).second) Shared = true;
         Counted = i + 1;
     }
 };
@@ -98,6 +108,16 @@ TTempIndex& TempIndex() {
 
 int EditAdrCountNow() { return std::clamp<int>(Glob.OpEditAdrCnt, 0, static_cast<int>(Glob.OpEditAdr.size())); }
 
+// The index brought in step with the counted records.
+TTempIndex& FollowedIndex() {
+    TTempIndex& I = TempIndex();
+    const int Cnt = EditAdrCountNow();
+    if (I.Stale || I.Counted > Cnt || Glob.OpEditAdr.size() < I.Size) I.Clear();
+    for (int i = I.Counted; i < Cnt; ++i) I.Add(i);
+    I.Size = Glob.OpEditAdr.size();
+    return I;
+}
+
 }  // namespace
 
 void ResetEditAdr() {
@@ -105,42 +125,63 @@ void ResetEditAdr() {
     TempIndex().Clear();
 }
 
+void EditAdrChanged() { TempIndex().Stale = true; }
+
 TEditAdr& AddEditAdr(TObjHeader* Orig, TObjHeader* Temp) {
     const int Cnt = EditAdrCountNow();
+    TTempIndex& I = TempIndex();
+    // Emptied or shrunk behind the services: what the index holds is of other records.
+    if (Glob.OpEditAdr.size() < I.Size || I.Counted > Cnt) I.Stale = true;
     Glob.OpEditAdr.resize(Cnt + 1);
     TEditAdr& R = Glob.OpEditAdr[Cnt];
     R = TEditAdr{};
     R.Orig = Orig;
     R.Temp = Temp;
     Glob.OpEditAdrCnt = Cnt + 1;
-    TTempIndex& I = TempIndex();
-    if (I.Counted == Cnt) I.Add(Cnt);
+    if (!I.Stale && I.Counted == Cnt) {
+        I.Add(Cnt);
+        I.Size = Glob.OpEditAdr.size();
+    }
     return R;
 }
 
 TEditAdr* FindEditAdrByTemp(const TObjHeader* Temp) {
-    const int Cnt = EditAdrCountNow();
-    TTempIndex& I = TempIndex();
-    auto Lookup = [&]() -> TEditAdr* {
+    const auto Lookup = [&](TTempIndex& I) -> TEditAdr* {
         auto It = I.At.find(Temp);
-        if (It == I.At.end() || It->second >= Cnt) return nullptr;
+        if (It == I.At.end()) return nullptr;
         TEditAdr& R = Glob.OpEditAdr[size_t(It->second)];
         return R.Temp == Temp ? &R : nullptr;
     };
-    if (I.Counted == Cnt)
-        if (TEditAdr* R = Lookup()) return R;
-    // Stale or incomplete: index the counted records afresh and look once more.
-    I.Clear();
-    for (int i = 0; i < Cnt; ++i) I.Add(i);
-    return Lookup();
+    TTempIndex& I = FollowedIndex();
+    if (I.At.find(Temp) == I.At.end()) return nullptr;
+    if (TEditAdr* R = Lookup(I)) return R;
+    // The record it names holds another copy now: changed behind the services.
+    I.Stale = true;
+    return Lookup(FollowedIndex());
 }
 
 void SetEditAdrTemp(TEditAdr& R, TObjHeader* Temp) {
-    R.Temp = Temp;
-    if (!Temp) return;
+    TTempIndex& I = FollowedIndex();
     const int i = int(&R - Glob.OpEditAdr.data());
-    auto [It, Added] = TempIndex().At.emplace(Temp, i);
-    if (!Added && (It->second >= EditAdrCountNow() || Glob.OpEditAdr[size_t(It->second)].Temp != Temp)) It->second = i;
+    const bool counted = i >= 0 && i < I.Counted;
+    // The old copy leaves the index (its block may come back as another object's). A
+    // later record with the same copy would then be lost: the index is built afresh.
+    if (counted && R.Temp && R.Temp != Temp)
+        if (auto It = I.At.find(R.Temp); It != I.At.end() && It->second == i) {
+            if (I.Shared)
+                I.Stale = true;
+            else
+                I.At.erase(It);
+        }
+    R.Temp = Temp;
+    if (!Temp || !counted || I.Stale) return;  // a record not counted yet is indexed when it is
+    auto [It, Added] = I.At.emplace(Temp, i);
+    if (Added) return;
+    // A record earlier than the one indexed comes first, as does one for a copy whose
+    // indexed record holds another now.
+    const bool other = Glob.OpEditAdr[size_t(It->second)].Temp != Temp;
+    if (!other && It->second != i) I.Shared = true;
+    if (other || i < It->second) It->second = i;
 }
 
 void SolveCamOpRegen(const std::vector<int>& OpsToReg) {

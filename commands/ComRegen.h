@@ -70,10 +70,14 @@ void ResetEditAdr();
 // holds until the next AddEditAdr.
 TEditAdr& AddEditAdr(TObjHeader* Orig, TObjHeader* Temp = nullptr);
 // The first of the counted records whose Temp is Temp, nullptr when none (a hash
-// look-up: commands that copy many objects ask once per copy).
+// look-up that never rebuilds on a miss: commands that copy many objects ask once per
+// copy, and a piece with no record is asked for too).
 TEditAdr* FindEditAdrByTemp(const TObjHeader* Temp);
 // Gives a record a new working copy and keeps the look-up in step.
 void SetEditAdrTemp(TEditAdr& R, TObjHeader* Temp);
+// Tells the look-up that records were changed by hand (a Temp written, records
+// emptied and filled again): its next use builds it afresh.
+void EditAdrChanged();
 
 // ---- hand-off ----
 

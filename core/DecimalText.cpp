@@ -1,5 +1,6 @@
 #include "core/DecimalText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -76,7 +77,25 @@ bool ScaledRound(const TExtParts& P, int K, unsigned __int128& N) {
 
 bool ScaledRound(Extended X, int K, unsigned __int128& N) {
     if (!std::isfinite(X)) return false;
-    return ScaledRound(ExtParts(X), K, N);
+    const TExtParts P = ExtParts(X);
+    if (P.Biased != 0x7fff) return ScaledRound(P, K, N);
+    // A value wider than 64 significand bits (a long double of more): the C library's
+    // exact digits, read as the integer they make.
+    if (K < 0 || K > 27) return false;
+    char buf[5100];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(X), std::chars_format::fixed, K);
+    if (r.ec != std::errc()) return false;
+    U128 n = 0;
+    int digits = 0;
+    for (const char* c = buf; c < r.ptr; ++c) {
+        if (*c == '.') continue;
+        if (n != 0 || *c != '0') ++digits;
+        if (digits > 38) return false;
+        n = n * 10 + U128(*c - '0');
+    }
+    if (n >> 127) return false;
+    N = n;
+    return true;
 }
 
 size_t IntDigits(unsigned __int128 N, size_t Width, char* Out) {

@@ -3,6 +3,8 @@
 // an 80-bit value times a power of ten up to 10^27 fits a 128-bit integer exactly.
 // The results are the ones printf gives ("%.*Lf"), ties to even included.
 #pragma once
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,20 +17,44 @@ bool ScaledRound(Extended X, int K, unsigned __int128& N);
 
 // The significand and biased exponent of |X| as the 80-bit format stores them: taken
 // out once, a value is rounded at several scales without going back to the FPU. X by
-// reference: read as its bytes lie, not loaded and stored again.
+// reference: read as its bytes lie, not loaded and stored again. Where long double is
+// wider (arm64's 128-bit format) a value whose significand needs more than 64 bits has
+// no parts (Biased 0x7fff, as a value that is not finite): the callers then take the
+// C library's exact way, so every machine writes the texts printf gives.
 struct TExtParts {
     uint64_t M = 0;
     int Biased = 0;  // 0x7fff: not finite
     bool Neg = false;
 };
 inline TExtParts ExtParts(const Extended& X) {
-    // X = m * 2^E with E = exponent - 16383 - 63 (subnormals: exponent 1).
     TExtParts P;
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+    // X = m * 2^E with E = exponent - 16383 - 63 (subnormals: exponent 1).
     uint16_t top = 0;
     std::memcpy(&P.M, &X, sizeof P.M);
     std::memcpy(&top, reinterpret_cast<const char*>(&X) + sizeof P.M, sizeof top);
     P.Biased = top & 0x7fff;
     P.Neg = (top >> 15) != 0;
+#else
+    P.Neg = std::signbit(X);
+    if (X == 0) return P;
+    if (!std::isfinite(X)) {
+        P.Biased = 0x7fff;
+        P.M = std::isnan(X) ? uint64_t(3) << 62 : uint64_t(1) << 63;
+        return P;
+    }
+    int e = 0;
+    const Extended f = std::frexp(std::fabs(X), &e);  // X = f * 2^e, f in [0.5, 1)
+    const Extended m = std::ldexp(f, 64);             // in [2^63, 2^64)
+    const int biased = e - 1 + 16383;
+    if (m != std::trunc(m) || biased <= 0 || biased >= 0x7fff) {
+        P.Biased = 0x7fff;
+        P.M = uint64_t(1) << 63;
+        return P;
+    }
+    P.M = uint64_t(m);
+    P.Biased = biased;
+#endif
     return P;
 }
 bool ScaledRound(const TExtParts& P, int K, unsigned __int128& N);

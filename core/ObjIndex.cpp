@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "core/Entity.h"
@@ -41,16 +39,9 @@ TIdxBox RecordBox(TObjHeader* P, TObjIndex::TEnvelope* Env) {
     return BoxOf(Mn, Mx);
 }
 
-// Kinds whose box is a plain read of the record itself (no members, no outline), so
-// that worker threads may take it.
-bool PlainKind(const TObjHeader* P) { return P->Type == ObjPoint || P->Type == ObjPline || P->Type == ObjPline3D; }
-
 // Records appended since the last build from which a bulk read stops tracking them one
 // by one (see Appended).
 constexpr size_t BulkFrom = 4096;
-
-// Slots from which a build takes its boxes on more threads than one.
-constexpr size_t ThreadedFrom = 4096;
 
 // Whether the record is a text or a group that holds one (at any depth).
 bool HoldsText(const TObjHeader* P) {
@@ -303,45 +294,9 @@ void TObjIndex::TakeBox(TSlot& S, TEnvelope* Env) {
 }
 
 void TObjIndex::TakeBoxes(TEnvelope* Env) {
-    const size_t n = Slots.size();
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned helpers = n >= ThreadedFrom && cores > 1 ? std::min(cores - 1, 3u) : 0;
-    // Plain slots boxed by the threads, each with its own envelope for the list-order pass
-    // (when one is asked for).
-    std::vector<uint8_t> ahead;
-    std::vector<TEnvelope> env;
-    if (helpers > 0) {
-        try {
-            ahead.resize(n);
-            if (Env) env.resize(n);
-            for (size_t i = 0; i < n; ++i) ahead[i] = !Slots[i].Boxed && PlainKind(Slots[i].Rec);
-            auto work = [&](size_t Part) {
-                const size_t part = (n + helpers) / (helpers + 1);
-                for (size_t i = std::min(n, Part * part); i < std::min(n, (Part + 1) * part); ++i)
-                    if (ahead[i]) TakeBox(Slots[i], Env ? &env[i] : nullptr);
-            };
-            std::vector<std::thread> threads;
-            for (unsigned t = 1; t <= helpers; ++t) {
-                try {
-                    threads.emplace_back(work, t);
-                } catch (const std::system_error&) {  // no thread: this one does its share
-                    work(t);
-                }
-            }
-            work(0);
-            for (std::thread& t : threads) t.join();
-        } catch (const std::bad_alloc&) {  // no room for the hand-off: all boxes taken here
-            ahead.clear();
-        }
-    }
-    // The rest in list order; the envelope gathered in list order too, as a walk would.
-    for (size_t i = 0; i < n; ++i) {
-        if (!ahead.empty() && ahead[i]) {
-            if (Env && env[i].Any) Env->Add(env[i].Min, env[i].Max);
-        } else if (!Slots[i].Boxed) {
-            TakeBox(Slots[i], Env);
-        }
-    }
+    // In list order; the envelope gathered in list order too, as a walk would.
+    for (TSlot& S : Slots)
+        if (!S.Boxed) TakeBox(S, Env);
 }
 
 void TObjIndex::RebuildFromList(TEnvelope* Env) {

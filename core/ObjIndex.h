@@ -97,7 +97,7 @@ private:
     void Renumber(bool CheckPrints);
     // The slot's box; Env: its record's exact envelope added, where it has one.
     static void TakeBox(TSlot& S, TEnvelope* Env = nullptr);
-    // Takes the box of every slot without one (a large build: on more threads).
+    // Takes the box of every slot without one.
     void TakeBoxes(TEnvelope* Env);
     int32_t AddSlot(TObjHeader* Obj, int64_t Rank);
     void Kill(const TObjHeader* Obj);

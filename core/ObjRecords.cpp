@@ -10,7 +10,6 @@
 #endif
 
 #include "core/ObjIndex.h"
-#include "platform/HeapPages.h"
 #include "core/UniLog.h"
 
 TDrawObjFn MakeGroupDraw = nullptr;
@@ -47,7 +46,6 @@ struct THeapPolicy {
 
 TObjHeader* AllocObj(int32_t Size, uint8_t Type) {
     if (Size < int32_t(sizeof(TObjHeader))) Size = sizeof(TObjHeader);
-    HeapPagesFollow();
     // malloc aligns to 16 bytes, which the extended-real fields need.
     auto* p = static_cast<TObjHeader*>(std::calloc(1, size_t(Size)));
     if (!p) throw std::bad_alloc();

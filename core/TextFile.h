@@ -2,11 +2,33 @@
 // They hold 8-bit text (Windows-1250 bytes); lines end with CR LF when written
 // and with CR LF or a bare LF when read.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "platform/BigBlocks.h"
+// An allocator whose resize leaves new elements uninitialised: the bytes of a large
+// file are read over them, not zeroed first.
+template <class T>
+struct TNoZeroAlloc : std::allocator<T> {
+    TNoZeroAlloc() = default;
+    template <class U>
+    TNoZeroAlloc(const TNoZeroAlloc<U>&) noexcept {}
+    template <class U>
+    struct rebind {
+        using other = TNoZeroAlloc<U>;
+    };
+    template <class U, class... A>
+    void construct(U* P, A&&... Args) {
+        if constexpr (sizeof...(A) == 0)
+            ::new (static_cast<void*>(P)) U;
+        else
+            ::new (static_cast<void*>(P)) U(std::forward<A>(Args)...);
+    }
+};
+using TBigBytes = std::vector<char, TNoZeroAlloc<char>>;
+using TBigLineViews = std::vector<std::string_view, TNoZeroAlloc<std::string_view>>;
 
 // Lines viewing text that outlives them.
 using TLineViews = std::vector<std::string_view>;

@@ -3,10 +3,11 @@
 #include <cfloat>
 #include <cstdint>
 
-// The program computes in the 80-bit extended format: stored texts of 18 significant
-// digits must round-trip, so `long double` has to be exactly that format.
+// The program computes in an extended format: stored texts of 18 significant digits
+// must round-trip, so `long double` needs at least 64 significand bits (x86-64: the
+// 80-bit format; arm64: the 128-bit one).
 using Extended = long double;
-static_assert(LDBL_MANT_DIG == 64, "Extended must be the x87 80-bit format");
+static_assert(LDBL_MANT_DIG >= 64, "Extended needs at least 64 significand bits");
 
 struct Osy {
     Extended x = 0, y = 0;

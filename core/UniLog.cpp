@@ -1,13 +1,10 @@
 #include "core/UniLog.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <emmintrin.h>
-#include <x86intrin.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,17 +37,6 @@ struct TLogState {
     // "hh:nn:ss" of the second last formatted, so most lines skip localtime.
     time_t CachedSecond = -1;
     char CachedHms[16] = {};
-    // The last "[hh:nn:ss.zzz] " made, and the span of the processor's time-stamp counter
-    // from From during which the clock still shows its millisecond (0: none known).
-    // TicksPerNs: the counter's rate measured against the clock, taken 3 % low, once
-    // the clock has run for a while since BaseNs (0: not yet known).
-    struct TStamp {
-        uint64_t Head[2] = {};
-        uint64_t From = 0, Span = 0;
-        uint64_t BaseTsc = 0;
-        int64_t BaseNs = 0;
-        double TicksPerNs = 0;
-    } Stamp;
     // The ring as strings for LogRing, made again only after a change.
     std::vector<std::string> Shown;
     uint64_t Version = 0, ShownVersion = ~uint64_t(0);
@@ -100,20 +86,9 @@ void MakeSlots(TLogState& S, int Count, int Keep) {
 
 namespace {
 
-// "[hh:nn:ss.zzz] " of now at Out, sixteen bytes stored at once (the last one is not
-// part of it): the line takes it in pieces at once, and a piece that spans several
-// smaller stores made just before would wait for them.
-// A run logs lines far faster than a millisecond passes: the clock is read only when
-// the time-stamp counter, read before, says its millisecond may have ended (the counter
-// runs at least at the rate taken, so the time shown is the clock's own).
+// "[hh:nn:ss.zzz] " of now at Out (sixteen bytes; the last one is not part of it).
 void StampHead(char* Out) {
     TLogState& S = State();
-    TLogState::TStamp& C = S.Stamp;
-    const uint64_t tsc = __rdtsc();
-    // Unsigned: a counter behind From (another processor's) reads the clock too.
-    if (tsc - C.From < C.Span)
-        return _mm_storeu_si128(reinterpret_cast<__m128i*>(Out),
-                                _mm_set_epi64x(int64_t(C.Head[1]), int64_t(C.Head[0])));
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     if (ts.tv_sec != S.CachedSecond) {
@@ -125,31 +100,15 @@ void StampHead(char* Out) {
     }
     // Every log line carries the time: the milliseconds without a formatted print.
     const unsigned ms = static_cast<unsigned>(ts.tv_nsec / 1000000) % 1000;
-    uint64_t hms;
-    std::memcpy(&hms, S.CachedHms, sizeof hms);
-    static_assert(std::endian::native == std::endian::little, "the first character is the lowest byte");
-    C.Head[0] = uint64_t('[') | hms << 8;
-    C.Head[1] = hms >> 56 | uint64_t('.') << 8 | uint64_t('0' + ms / 100) << 16 | uint64_t('0' + ms / 10 % 10) << 24 |
-                uint64_t('0' + ms % 10) << 32 | uint64_t(']') << 40 | uint64_t(' ') << 48;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_set_epi64x(int64_t(C.Head[1]), int64_t(C.Head[0])));
-    // The counter's rate from 20 ms of the clock; a clock set back, or a counter out of
-    // step with it, starts the measuring again.
-    const int64_t ns = int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    if (C.TicksPerNs == 0) {
-        if (C.BaseTsc == 0 || ns < C.BaseNs || tsc < C.BaseTsc) {
-            C.BaseTsc = tsc;
-            C.BaseNs = ns;
-        } else if (ns - C.BaseNs >= 20000000) {
-            const double rate = 0.97 * double(tsc - C.BaseTsc) / double(ns - C.BaseNs);
-            if (rate > 0.05 && rate < 20) C.TicksPerNs = rate;
-            C.BaseTsc = 0;
-        }
-    }
-    // A microsecond short of the millisecond's end: the counter and the clock are read
-    // a little apart, in either order.
-    const int64_t left = 1000000 - ts.tv_nsec % 1000000 - 1000;
-    C.From = tsc;
-    C.Span = C.TicksPerNs > 0 && left > 0 ? uint64_t(double(left) * C.TicksPerNs) : 0;
+    Out[0] = '[';
+    std::memcpy(Out + 1, S.CachedHms, 8);
+    Out[9] = '.';
+    Out[10] = char('0' + ms / 100);
+    Out[11] = char('0' + ms / 10 % 10);
+    Out[12] = char('0' + ms % 10);
+    Out[13] = ']';
+    Out[14] = ' ';
+    Out[15] = 0;
 }
 
 }  // namespace

@@ -337,7 +337,8 @@ std::vector<TObjHeader*> TEnPline::Divide(TObjHeader* Adresa, TObjHeader*& Start
     // Records found free of crossings are not tested again when the walk restarts
     // (they do not change), which keeps the cost near-linear in the crossings found.
     std::unordered_set<const TObjHeader*> clean;
-    TCanvas* canv = MainCanvas;
+    // Nothing is painted: the window is not updated while a command works, and a
+    // painting per record tested cost more than the test.
     TObjHeader* rec = ws;
     // Every break of sound geometry removes a crossing; the bound only stops a record
     // whose numbers are broken from being cut for ever.
@@ -354,12 +355,6 @@ std::vector<TObjHeader*> TEnPline::Divide(TObjHeader* Adresa, TObjHeader*& Start
             clean.insert(rec);
             rec = rec->Next;
             continue;
-        }
-        if (canv) {
-            canv->BrushStyle = TBrushStyle::bsSolid;
-            canv->BrushColor = Glob.BackColor;
-            canv->FillRect(canv->ClipRect());
-            Draw(rec, canv);
         }
         Osy P1, P2;
         int32_t seg = 0;

@@ -16,6 +16,11 @@
 #include "core/UniPlineUtil.h"
 
 using pline::IsLine;
+
+// Nothing here paints, neither the raw segments nor the results: pockets and contours
+// build thousands of offsets while the window is not updated, and the command that
+// wanted them paints what it keeps.
+
 namespace fast = offs::fast;
 
 void OffsetSeg(const Osy& S, const Osy& E, Extended Alfa, Extended Side, Extended Dist, Osy& OS, Osy& OE,
@@ -237,7 +242,6 @@ int32_t BuildRawOffset(const TObjHeader* Src, Extended Side, bool CCW, Extended 
         Osy OS, OE;
         Extended OA;
         OffsetSeg(P, seg[i].E, seg[i].Alfa, Side, Dist, OS, OE, OA);
-        DrawTraceSeg(OS, OE, OA);
         if (IsLine(OA) && !IsLine(seg[i].Alfa)) OnOffset = false;
         StartObj(OS);
         P = seg[i].E;
@@ -254,7 +258,6 @@ int32_t BuildRawOffset(const TObjHeader* Src, Extended Side, bool CCW, Extended 
         Osy OS, OE;
         Extended OA;
         OffsetSeg(P, seg[i].E, seg[i].Alfa, Side, Dist, OS, OE, OA);
-        DrawTraceSeg(OS, OE, OA);
         if (IsLine(OA) && !IsLine(seg[i].Alfa)) OnOffset = false;
         if (!JoinOffsetCorner(OS, OE, OA, CCW, P, Dist)) OnOffset = false;
         P = seg[i].E;
@@ -274,7 +277,6 @@ void CloseRawOffset(const Osy& V, bool CCW, Extended Dist, bool& OnOffset) {
     if (n >= 2 && SamePt(BuildSegs()[n - 1].E, E1)) {
         TPlineSeg last;
         BuildPopSeg(last);
-        DrawTraceSeg(BuildLastPt(), last.E, last.Alfa);
         BuildStartPt() = BuildLastPt();
         BuildSegs()[0].Alfa = last.Alfa;
         return;
@@ -487,7 +489,6 @@ void GenOffsetClose(TObjHeader* Adresa, Extended Dist, bool Inside, bool Analyza
     }
     if (!r) return;
     AsPline(r)->PlineFlags = src->PlineFlags;
-    EnPline.Draw(r, MainCanvas);
     if (!Analyza) return;
 
     const TRawKind kind = !onOffset ? TRawKind::Open : (Inside ? TRawKind::Inward : TRawKind::Outward);
@@ -542,7 +543,6 @@ void GenOffsetOpen(TObjHeader* Adresa, Extended Dist, bool Right, TObjHeader*& O
         DeleteObj(r, OffsStart, OffsEnd);
         return;
     }
-    EnPline.Draw(r, MainCanvas);
     if (!CleanRaw(OffsStart, OffsEnd, Adresa, Dist, AllPairs, TRawKind::Open)) return;
     TObjHeader *js = nullptr, *je = nullptr;
     OffsPlineJoin(false, OffsStart, OffsEnd, js, je, AllPairs);

@@ -182,7 +182,6 @@ TObjHeader* ConvexOutward(const TObjHeader* Src, int Sense, Extended Dist, uint8
             o.N1 = {double(p.x - o.C.x) / double(R), double(p.y - o.C.y) / double(R)};
             o.N2 = {double(seg[i].E.x - o.C.x) / double(R), double(seg[i].E.y - o.C.y) / double(R)};
         }
-        DrawTraceSeg(o.S, o.E, o.Alfa);
         p = seg[i].E;
     }
     // The gap at each vertex closed as JoinOffsetCorner closes it: nothing when the

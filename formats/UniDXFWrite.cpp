@@ -345,7 +345,10 @@ bool FixedTwelve(Extended X, bool& Negative, unsigned __int128& Q) {
         return true;
     }
     if (e > 63) return false;
-    const uint64_t m = uint64_t(std::ldexp(f, 64));  // exact: the mantissa has 64 bits
+    const Extended scaled = std::ldexp(f, 64);
+    // A significand wider than 64 bits (a long double of more): the library's exact way.
+    if (scaled != std::trunc(scaled)) return false;
+    const uint64_t m = uint64_t(scaled);  // exact: the significand has 64 bits
     const int shift = 64 - e;                         // |X| = m / 2^shift, shift >= 1
     const unsigned __int128 n = static_cast<unsigned __int128>(m) * 1000000000000ULL;  // below 2^104
     if (shift >= 105) {

@@ -1,11 +1,9 @@
 // Line composition, number formats and the motion words of the G-code program.
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <system_error>
 #include <type_traits>
 
 #include "core/DecimalText.h"
@@ -14,7 +12,6 @@
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
 #include "formats/SafeFile.h"
-#include "output/NcArcAhead.h"
 #include "output/NcRun.h"
 #include "output/NcOut.h"
 
@@ -36,7 +33,7 @@ public:
     [[gnu::always_inline]] explicit TLine(TNcRun& R) : R(R), P(R.Out.Room(LineRoom)), Lim(P + LineRoom) {
         const TGcodeConfig& c = R.Config;
         R.LineCounter += c.InkrementRadku;
-        if (!c.CislovaniRadku.empty() && !NextNumber()) Number();
+        if (!c.CislovaniRadku.empty()) Number();
     }
     TLine(const TLine&) = delete;
     TLine& operator=(const TLine&) = delete;
@@ -83,25 +80,6 @@ public:
         std::memcpy(P, N.Text, 16);
         P += N.Len;
     }
-    // A line's words as a worker wrote them, Readable bytes at Text to be read: a
-    // usual line in one copy of 64 bytes.
-    [[gnu::always_inline]] void PutWords(const char* Text, size_t N, size_t Readable) {
-        if (N <= 64 && Readable >= 64 && size_t(Lim - P) >= 64) {
-            // In four 16-byte pieces: a copy of the library's or the processor's string
-            // kind costs more than the line.
-            const auto* s = reinterpret_cast<const __m128i*>(Text);
-            auto* d = reinterpret_cast<__m128i*>(P);
-            const __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
-                          e = _mm_loadu_si128(s + 3);
-            _mm_storeu_si128(d, a);
-            _mm_storeu_si128(d + 1, b);
-            _mm_storeu_si128(d + 2, c);
-            _mm_storeu_si128(d + 3, e);
-            P += N;
-            return;
-        }
-        Put(std::string_view(Text, N));
-    }
     template <class T>
     void End(const T& Tail) {
         Put(Tail);
@@ -110,32 +88,6 @@ public:
     }
 
 private:
-    // The usual line number: one more than the last one, whose last digit is below 9,
-    // and a prefix of at most 32 bytes. The digit is counted on by adding 1 to the word
-    // that holds it, and the prefix is copied in whole words. False for the rest. The
-    // prefix is read, counted on and stored as two 16-byte pieces held in registers: a
-    // word changed in memory and read back at once in a wider piece would wait for the
-    // store to be written, on every line of the program.
-    [[gnu::always_inline]] bool NextNumber() {
-        static_assert(sizeof R.NumberText >= 32);
-        if (R.NumberOf < 0 || R.NumberOf + 1 != R.LineCounter || R.PrefixLen > 32) return false;
-        const unsigned at = unsigned(R.DigitsAt) + R.NumberLen - 1;
-        if (static_cast<unsigned char>(R.NumberText[at]) >= '9') return false;
-        const uint64_t add = uint64_t(1) << (8 * (at % 8));
-        const unsigned word = at / 8;
-        auto* text = reinterpret_cast<__m128i*>(R.NumberText);
-        const __m128i lo = _mm_add_epi64(_mm_loadu_si128(text),
-                                         _mm_set_epi64x(int64_t(word == 1 ? add : 0), int64_t(word == 0 ? add : 0)));
-        const __m128i hi = _mm_add_epi64(_mm_loadu_si128(text + 1),
-                                         _mm_set_epi64x(int64_t(word == 3 ? add : 0), int64_t(word == 2 ? add : 0)));
-        _mm_storeu_si128(text, lo);
-        _mm_storeu_si128(text + 1, hi);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(P), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(P + 16), hi);
-        P += R.PrefixLen;
-        R.NumberOf = R.LineCounter;
-        return true;
-    }
     // The line's number with its word and separator: the whole of the last one kept
     // and its digits counted on in place (a carry rarely goes past a digit or two),
     // the kept text copied at once; else made afresh.
@@ -276,21 +228,11 @@ const TNcWords& Words(TNcRun& R) {
     FormatNcNumber(Out, W.Decimals, W.UnitMult ? V : V * W.Mult);
 }
 
-// std::round (halves away from zero) without the library call for what a program
-// holds: below 2^62 adding 2^63 leaves whole units, rounded to even at a half.
-Extended RoundHalfAway(Extended Y) {
-    const Extended a = std::fabs(Y);
-    if (!(a < 0x1p62L)) return std::round(Y);
-    Extended t = (a + 0x1p63L) - 0x1p63L;
-    if (a - t == 0.5L) t += 1;
-    return Y < 0 ? -t : t;
-}
-
 // A coordinate as the control reads it: rounded to the written decimals.
 Extended AsWritten(const TNcRun& R, Extended V) {
     const Extended m = R.Config.NasobitelSouradnic;
     const Extended p = Pow10(R.Config.DesetinnychMistSouradnic);
-    const Extended q = RoundHalfAway(V * m * p) / p;
+    const Extended q = std::round(V * m * p) / p;
     return m == 1 ? q : q / m;
 }
 
@@ -471,12 +413,8 @@ void CopyXY(Osy& To, const P& From) {
     std::memcpy(static_cast<void*>(&To), static_cast<const void*>(&From), sizeof(Osy));
 }
 
-// The same value, zeros of either sign told apart: the same bits of the 80-bit format
-// (a NaN is never written from its own bits, so taking two alike changes nothing).
-bool SameValue(const Extended& A, const Extended& B) {
-    const TExtParts a = ExtParts(A), b = ExtParts(B);
-    return a.M == b.M && a.Biased == b.Biased && a.Neg == b.Neg;
-}
+// The same value, zeros of either sign told apart.
+bool SameValue(const Extended& A, const Extended& B) { return A == B && std::signbit(A) == std::signbit(B); }
 
 // The written value of Steps whole steps of the last decimal (below 2^52), negative
 // when Neg (a zero too).
@@ -523,40 +461,12 @@ bool ArcEndWords(TNcRun& R, const TNcWords& W, const P& E, TNcNumber& Xn, TNcNum
     return true;
 }
 
-// A == B for two coordinates without the FPU: the same bits of a normal value, or
-// two zeros; -1 where the FPU must tell (values no drawing computes).
-[[gnu::always_inline]] inline int SameCoordBits(const Extended& A, const Extended& B) {
-    const TExtParts a = ExtParts(A), b = ExtParts(B);
-    const auto zero = [](const TExtParts& P) { return P.M == 0 && P.Biased == 0; };
-    if (!(NcNormal(a) || zero(a)) || !(NcNormal(b) || zero(b))) return -1;
-    return (a.M == b.M && a.Biased == b.Biased && a.Neg == b.Neg) || (zero(a) && zero(b));
-}
-[[gnu::always_inline]] inline bool SameCoord(const Extended& A, const Extended& B) {
-    // The usual: a segment's start is the point the last one ended at, the same bits.
-    // Alike bits of a finite value whose leading bit is set (or of a true zero) are the
-    // same value; the rest is told apart below.
-    uint64_t ma, mb;
-    uint16_t ea, eb;
-    std::memcpy(&ma, &A, sizeof ma);
-    std::memcpy(&mb, &B, sizeof mb);
-    std::memcpy(&ea, reinterpret_cast<const char*>(&A) + sizeof ma, sizeof ea);
-    std::memcpy(&eb, reinterpret_cast<const char*>(&B) + sizeof mb, sizeof eb);
-    if (ma == mb && ea == eb && (ea & 0x7FFF) != 0x7FFF && ((ma >> 63) || (ma == 0 && (ea & 0x7FFF) == 0)))
-        return true;
-    const int same = SameCoordBits(A, B);
-    return same < 0 ? A == B : same == 1;
-}
+[[gnu::always_inline]] inline bool SameCoord(const Extended& A, const Extended& B) { return A == B; }
 
 // Where the written start of an arc comes from: 1 the last arc's end, 2 the last move's
 // texts (Ss their steps), 3 the point itself. The centre comes from the points as
 // written, so both radii agree to the last decimal; consecutive arcs share a point,
 // which is rounded once: this arc's end (steps Es) becomes the last arc's.
-template <class P>
-[[gnu::noinline]] void NoteFirstArc(TNcRun& R, const P& S, const TNcRun::TSteps& Ss, int Start) {
-    R.FirstArc.Seen = true;
-    CopyXY(R.FirstArc.S, S);
-    R.FirstArc.Ss = Start == 3 ? TNcRun::TSteps{} : Ss;
-}
 template <class P>
 [[gnu::always_inline]] inline int ArcStart(TNcRun& R, const P& S, const P& E, const TNcRun::TSteps& Es,
                                            TNcRun::TSteps& Ss) {
@@ -570,7 +480,6 @@ template <class P>
         Ss = StepsOf(R.LastX, R.LastY);
         start = 2;
     }
-    if (R.Scratch && !R.FirstArc.Seen) NoteFirstArc(R, S, Ss, start);
     last.Set = true;
     CopyXY(last.From, E);
     // Field by field: Es was just put together a field at a time, and a copy of the whole
@@ -757,42 +666,22 @@ template <class P>
     return Out.Quick;
 }
 
-// A short text (at most 16 characters, zeros after it in Text) as FormatNcScaled
-// leaves it.
-[[gnu::always_inline]] inline void SetShortText(TNcNumber& N, const char* Text, uint8_t Len) {
-    std::memcpy(N.Text, Text, 16);
-    std::memset(N.Text + 16, 0, sizeof N.Text - 16);
-    N.Len = Len;
-    N.Quick = false;
-}
-template <class S>
-bool SameSteps(const TNcRun::TSteps& A, const S& B) {
-    return A.Quick == B.Quick && A.NegX == B.NegX && A.NegY == B.NegY && A.X == B.X && A.Y == B.Y;
-}
-
 // The rest of a quick plane arc that moves to the end of steps Es: its written start,
-// centre words (Ahead's where they were made from that very start), the end's texts
-// (SetEnd) and the line.
+// centre words, the end's texts (SetEnd) and the line.
 template <class F>
 [[gnu::always_inline]] inline void QuickArcLine(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
                                                 const Extended& Alfa, double sh, double ch, const TNcRun::TSteps& es,
-                                                const TNcArcEntry* Ahead, F&& SetEnd) {
+                                                F&& SetEnd) {
     TNcRun::TSteps ss;
     const int start = ArcStart(R, S, E, es, ss);
     // The run's own centre texts: an arc's pair made afresh costs more than its words.
     TNcNumber &in = R.ArcI, &jn = R.ArcJ;
     bool centred = false;
     if (StepsDecide(w, ss, es)) {
-        if (Ahead && Ahead->Centred && SameSteps(ss, Ahead->Ss)) {
-            SetShortText(in, Ahead->IT, Ahead->ILen);
-            SetShortText(jn, Ahead->JT, Ahead->JLen);
-            centred = true;
-        } else {
-            const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
-            const int64_t ex = SignedSteps(es.NegX, es.X), ey = SignedSteps(es.NegY, es.Y);
-            centred = (sx != ex || sy != ey) && CentreStepsAt(w, double(sx), double(sy), double(ex - sx),
-                                                              double(ey - sy), Ccw, sh, ch, w.ArcStyle == 'A', in, jn);
-        }
+        const int64_t sx = SignedSteps(ss.NegX, ss.X), sy = SignedSteps(ss.NegY, ss.Y);
+        const int64_t ex = SignedSteps(es.NegX, es.X), ey = SignedSteps(es.NegY, es.Y);
+        centred = (sx != ex || sy != ey) && CentreStepsAt(w, double(sx), double(sy), double(ex - sx), double(ey - sy),
+                                                          Ccw, sh, ch, w.ArcStyle == 'A', in, jn);
     }
     // The end's texts are not read there: its steps are quick.
     if (!centred) CentreWordsSlow(R, S, E, Alfa, start, ss, es, R.LastX, R.LastY, sh, ch, in, jn);
@@ -833,7 +722,7 @@ template <class F>
     TNcRun::TSteps es;
     if (!w.UnitMult || !R.LastX.Quick || !R.LastY.Quick || !PointSteps(w, E, es)) return false;
     if (R.LastX.SameScaled(es.NegX, es.X) && R.LastY.SameScaled(es.NegY, es.Y) && !R.ForceMove) return true;
-    QuickArcLine(R, w, S, E, Ccw, Alfa, sh, ch, es, nullptr, [&] {
+    QuickArcLine(R, w, S, E, Ccw, Alfa, sh, ch, es, [&] {
         SetNcScaled(R.LastX, w.Decimals, es.NegX, es.X);
         SetNcScaled(R.LastY, w.Decimals, es.NegY, es.Y);
     });
@@ -878,27 +767,6 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     PutArcLine(R, w, ccw, E, xn, yn, zn, in, &jn);
 }
 
-// An arc whose numbers a worker made ahead (Ahead): the same words as Arc, from them
-// wherever they hold for the run's state, else worked out here.
-[[gnu::always_inline]] inline void ArcFrom(TNcRun& R, const Osy& S, const Osy& E, const Extended& Alfa,
-                                           const TNcArcEntry& Ahead) {
-    if (!Ahead.Quick || !R.LastX.Quick || !R.LastY.Quick) return Arc(R, S, E, Alfa);
-    const TNcArcEntry& a = Ahead;
-    if (R.LastX.SameScaled(a.NegX, a.X) && R.LastY.SameScaled(a.NegY, a.Y) && !R.ForceMove) return;
-    const TNcWords& w = R.Words;
-    const TNcRun::TSteps es{true, a.NegX, a.NegY, a.X, a.Y};
-    QuickArcLine(R, w, S, E, !NcSignBit(Alfa), Alfa, a.Sh, a.Ch, es, &a, [&] {
-        SetShortText(R.LastX, a.XT, a.XLen);
-        R.LastX.Quick = true;
-        R.LastX.Negative = a.NegX;
-        R.LastX.Scaled = a.X;
-        SetShortText(R.LastY, a.YT, a.YLen);
-        R.LastY.Quick = true;
-        R.LastY.Negative = a.NegY;
-        R.LastY.Scaled = a.Y;
-    });
-}
-
 }  // namespace
 
 void TNcText::Grow(size_t N) {
@@ -913,69 +781,23 @@ void TNcText::Grow(size_t N) {
 }
 
 TNcRun::~TNcRun() {
-    // A run left early (an exception) leaves no thread writing behind it.
-    if (Pending.valid()) Pending.wait();
-    if (Keeping.valid()) Keeping.wait();
     if (ClampStart) FreeObjList(ClampStart, ClampEnd);
 }
 
 const TTool& TNcRun::Tool() const { return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1]; }
 
-namespace {
-// The block handed on last is in the file (or failed).
-void AwaitBlock(TNcRun& R) {
-    if (R.Pending.valid() && !R.Pending.get()) R.WriteFailed = true;
-    R.Spare.Clear();
-}
-
-// The sync that runs has ended (WriteFailed when it failed: the sync at the end might
-// not see it).
-void AwaitKept(TNcRun& R) {
-    if (R.Keeping.valid() && !R.Keeping.get()) R.WriteFailed = true;
-}
-
-// The blocks in the file so far kept by the disk while the program goes on, one sync at
-// a time: none starts while the last still runs.
-void KeepBlocks(TNcRun& R) {
-    if (R.Keeping.valid() && R.Keeping.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    AwaitKept(R);
-    if (R.WriteFailed) return;
-    try {
-        R.Keeping = std::async(std::launch::async, [] { return SyncTempFile(); });
-    } catch (const std::system_error&) {
-        // No thread: the sync at the end does it all.
-    }
-}
-}  // namespace
-
 void TNcRun::Flush() {
-    AwaitBlock(*this);
     if (Out.Size() > 0) {
         if (!WriteFailed && !AppendTempBytes(Out.View())) WriteFailed = true;
         Out.Clear();
     }
-    // The file is put in place (or deleted) only after the sync that runs has ended.
-    AwaitKept(*this);
 }
 
 void TNcRun::HandOn() {
-    // A worker's piece stays in its own buffer: the program takes its lines.
-    if (Scratch) return;
-    const bool blockIn = Pending.valid();
-    AwaitBlock(*this);
-    if (blockIn) KeepBlocks(*this);
-    if (WriteFailed) return Out.Clear();
-    Out.Swap(Spare);
+    Flush();
     // The program is long: the next block gets its whole room at once rather than by
     // doubling from the first room.
     Out.Room(FlushSize + LineRoom);
-    try {
-        Pending = std::async(std::launch::async, [this] { return AppendTempBytes(Spare.View()); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the block is written here.
-        if (!AppendTempBytes(Spare.View())) WriteFailed = true;
-        Spare.Clear();
-    }
 }
 
 void TNcRun::Error(const std::string& Line) {
@@ -1186,189 +1008,16 @@ namespace {
 
 void NcMoveXY(TNcRun& R, bool Rapid, const Osy& P) { MoveXY(R, Rapid, P); }
 
-namespace {
-// One segment of a cut from Prev (Ahead: its numbers made ahead, or null).
-[[gnu::always_inline]] inline void CutSeg(TNcRun& R, const Osy& Prev, const TPlineSeg& Seg, const TNcArcEntry* Ahead) {
-    if (NcStraight(Seg.Alfa))
-        MoveXY(R, false, Seg.E);
-    else if (Ahead)
-        ArcFrom(R, Prev, Seg.E, Seg.Alfa, *Ahead);
-    else
-        Arc(R, Prev, Seg.E, Seg.Alfa);
-}
-
-// The lines a worker wrote for a piece from Start, numbered here, where the program's
-// state at Start gives the very lines it would write itself: the last move stands at
-// the steps the worker took, nothing forces a move, the last move's point is Start's
-// value, and the program's last arc end would give the piece's first arc the written
-// start the worker gave it. False (nothing written, nothing changed) otherwise.
-bool PutTextAhead(TNcRun& R, const Osy& Start, const TNcAheadPiece& Piece) {
-    const TNcTextAhead& t = *Piece.Text;
-    if (R.ForceMove || !SameSteps(StepsOf(R.LastX, R.LastY), t.Start)) return false;
-    if (!R.MoveFrom.Set || !SameValue(R.MoveFrom.Pt.x, Start.x) || !SameValue(R.MoveFrom.Pt.y, Start.y)) return false;
-    const TNcRun::TWrittenPt& last = R.LastWritten;
-    if (t.ArcSeen && last.Set && SameCoord(last.From.x, t.FirstS.x) && SameCoord(last.From.y, t.FirstS.y) &&
-        !(last.Steps.Quick && SameSteps(last.Steps, t.FirstSs)))
-        return false;
-    const char* text = Piece.Bytes;
-    // The lines were written on another core: asked for a few lines early, they arrive
-    // while these are copied.
-    for (const char* p = text; p < text + 256 && p < Piece.BytesEnd; p += 64) __builtin_prefetch(p);
-    for (int32_t l = 0; l < t.Lines; ++l) {
-        const size_t n = Piece.Lens[l];
-        if (text + 256 < Piece.BytesEnd) __builtin_prefetch(text + 256);
-        TLine line(R);
-        line.PutWords(text, n, size_t(Piece.BytesEnd - text));
-        line.End(std::string_view());
-        text += n;
-    }
-    if (t.Lines > 0) {
-        const TNcWords& w = R.Words;
-        SetNcScaled(R.LastX, w.Decimals, t.End.NegX, t.End.X);
-        SetNcScaled(R.LastY, w.Decimals, t.End.NegY, t.End.Y);
-        R.MoveFrom = t.EndFrom;
-    }
-    if (t.ArcSeen) R.LastWritten = t.EndWritten;
-    return true;
-}
-}  // namespace
-
 void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N) {
     // The points are passed where they lie: a copy of 80-bit values read back at once
     // stalls the loads that follow.
     const Osy* prev = &Start;
-    const TNcArcEntry* ahead = nullptr;
     for (int32_t i = 0; i < N; ++i) {
-        const int32_t k = i % TNcArcAhead::Chunk;
-        if (R.Ahead && k == 0) {
-            const int32_t n = std::min(TNcArcAhead::Chunk, N - i);
-            const TNcAheadPiece piece = R.Ahead->Take(*prev, Seg + i, n);
-            if (piece.Text && PutTextAhead(R, *prev, piece)) {
-                R.Ahead->TookLines();
-                i += n - 1;
-                prev = &Seg[i].E;
-                ahead = nullptr;
-                continue;
-            }
-            ahead = piece.Entries;
-        }
-        // The numbers were written on another core: asked for a few arcs early, they
-        // arrive while this one is written.
-        if (ahead && k + 6 < TNcArcAhead::Chunk && i + 6 < N) {
-            const char* next = reinterpret_cast<const char*>(ahead + k + 6);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-        }
-        CutSeg(R, *prev, Seg[i], ahead ? ahead + k : nullptr);
-        prev = &Seg[i].E;
-    }
-}
-
-bool NcTextAheadFill(TNcRun& S, const Osy& Start, const TPlineSeg* Seg, int32_t N, TNcTextAhead& Out, char* Text,
-                     size_t Room, uint8_t* Lens, int32_t MaxLines) {
-    Out.Lines = -1;
-    const TNcWords& w = S.Words;
-    TNcRun::TSteps st;
-    if (!PointSteps(w, Start, st)) return false;
-    // The state the program has when it cut or moved to Start last (it checks that).
-    SetNcScaled(S.LastX, w.Decimals, st.NegX, st.X);
-    SetNcScaled(S.LastY, w.Decimals, st.NegY, st.Y);
-    S.ForceMove = false;
-    S.MoveFrom.Set = true;
-    CopyXY(S.MoveFrom.Pt, Start);
-    S.LastWritten.Set = false;
-    S.FirstArc.Seen = false;
-    S.LineCounter = 0;
-    S.Out.Clear();
-    const Osy* prev = &Start;
-    for (int32_t i = 0; i < N; ++i) {
-        CutSeg(S, *prev, Seg[i], nullptr);
-        prev = &Seg[i].E;
-    }
-    const std::string_view t = S.Out.View();
-    if (S.LineCounter > MaxLines || t.size() > Room || !S.LastX.Quick || !S.LastY.Quick) return false;
-    int32_t lines = 0;
-    for (size_t from = 0; from < t.size();) {
-        const void* nl = std::memchr(t.data() + from, '\n', t.size() - from);
-        if (!nl) return false;
-        const size_t end = size_t(static_cast<const char*>(nl) - t.data()) + 1;
-        if (end - from > 255 || lines >= MaxLines) return false;
-        Lens[lines++] = uint8_t(end - from);
-        from = end;
-    }
-    if (lines != S.LineCounter) return false;
-    if (!t.empty()) std::memcpy(Text, t.data(), t.size());
-    Out.Start = st;
-    Out.ArcSeen = S.FirstArc.Seen;
-    Out.FirstS = S.FirstArc.S;
-    Out.FirstSs = S.FirstArc.Ss;
-    Out.End = StepsOf(S.LastX, S.LastY);
-    Out.EndFrom = S.MoveFrom;
-    Out.EndWritten = S.LastWritten;
-    Out.Lines = lines;
-    return true;
-}
-
-const TNcWords& NcRunWords(TNcRun& R) { return Words(R); }
-
-void NcArcAheadFill(const TNcWords& W, const Osy& Start, const TPlineSeg* Seg, int32_t N, TNcArcEntry* Out) {
-    // What Arc and QuickArcXY decide from the points alone.
-    TNcNumber t;
-    const auto keep = [](const TNcNumber& Num, char* Text, uint8_t& Len) {
-        if (Num.Len == 0 || Num.Len > 16) return false;
-        std::memcpy(Text, Num.Text, 16);
-        Len = uint8_t(Num.Len);
-        return true;
-    };
-    const Osy* prev = &Start;
-    // The steps of the last segment's end where they were made: the next arc's start.
-    TNcRun::TSteps last;
-    bool lastSet = false;
-    for (int32_t i = 0; i < N; ++i) {
-        TNcArcEntry& a = Out[i];
-        a.Quick = a.Centred = false;
-        const bool startSet = lastSet;
-        lastSet = false;
-        const Osy& S = *prev;
-        const Osy& E = Seg[i].E;
-        const Extended& Alfa = Seg[i].Alfa;
-        prev = &Seg[i].E;
-        const bool ccw = !NcSignBit(Alfa);
-        double sh, ch;
-        TNcRun::TSteps es, ss;
-        if (NcStraight(Alfa) || ArcWay(W, S, E, Alfa, ccw, sh, ch) != TArcWay::Quick || !W.UnitMult ||
-            !PointSteps(W, E, es))
-            continue;
-        // The start is the last segment's end where that one's steps were made.
-        bool startQuick = startSet;
-        if (startSet)
-            ss = last;
+        if (NcStraight(Seg[i].Alfa))
+            MoveXY(R, false, Seg[i].E);
         else
-            startQuick = PointSteps(W, S, ss);
-        last = es;
-        lastSet = true;
-        FormatNcScaled(t, W.Decimals, es.NegX, es.X);
-        if (!keep(t, a.XT, a.XLen)) continue;
-        FormatNcScaled(t, W.Decimals, es.NegY, es.Y);
-        if (!keep(t, a.YT, a.YLen)) continue;
-        a.Quick = true;
-        a.NegX = es.NegX;
-        a.NegY = es.NegY;
-        a.X = es.X;
-        a.Y = es.Y;
-        a.Sh = sh;
-        a.Ch = ch;
-        // The centre from the start as the last arc's end or the last move wrote it:
-        // its own quick steps (the program checks that it had those).
-        if (!startQuick || !StepsDecide(W, ss, es)) continue;
-        a.Ss = {true, ss.NegX, ss.NegY, ss.X, ss.Y};
-        const int64_t s0 = SignedSteps(ss.NegX, ss.X), s1 = SignedSteps(ss.NegY, ss.Y);
-        const int64_t e0 = SignedSteps(es.NegX, es.X), e1 = SignedSteps(es.NegY, es.Y);
-        TNcNumber in, jn;
-        a.Centred = (s0 != e0 || s1 != e1) &&
-                    CentreStepsAt(W, double(s0), double(s1), double(e0 - s0), double(e1 - s1), ccw, sh, ch,
-                                  W.ArcStyle == 'A', in, jn) &&
-                    keep(in, a.IT, a.ILen) && keep(jn, a.JT, a.JLen);
+            Arc(R, *prev, Seg[i].E, Seg[i].Alfa);
+        prev = &Seg[i].E;
     }
 }
 

@@ -4,8 +4,6 @@
 #include <bitset>
 #include <charconv>
 #include <filesystem>
-#include <optional>
-#include <thread>
 #include <cmath>
 
 #include "core/Glob.h"
@@ -14,7 +12,6 @@
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/SafeFile.h"
-#include "output/NcArcAhead.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "platform/Dialogs.h"
@@ -168,26 +165,7 @@ bool ToolChange(TNcRun& R) {
     return true;
 }
 
-// Threads that write the cuts' lines ahead: a pocket's program is mostly cuts, and
-// their numbers and lines take most of its time. One core stays with the program.
-int AheadWorkers() {
-    if (NcAheadWorkers >= 0) return NcAheadWorkers;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return int(std::min(cores, 5u)) - 1;
-}
-
 void Dispatch(TNcRun& R, int Pass) {
-    std::optional<TNcArcAhead> ahead;
-    if (const int workers = AheadWorkers();
-        workers > 0 && TNcArcAhead::Worthwhile(MainVars.DataStart, R.CurLayer, R.All)) {
-        ahead.emplace(R.Config, NcRunWords(R), MainVars.DataStart, R.CurLayer, R.All, workers);
-        R.Ahead = &*ahead;
-    }
-    // Whatever ends the dispatch, the run keeps no pointer to the workers.
-    struct TDetach {
-        TNcRun& R;
-        ~TDetach() { R.Ahead = nullptr; }
-    } detach{R};
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         NcObjectOut(R, p, Pass);

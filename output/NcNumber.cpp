@@ -31,14 +31,9 @@ constexpr Extended Powers[MaxNcDecimals + 1] = {Pow10(0), Pow10(1), Pow10(2), Po
 bool QuickScaledRound(Extended X, int K, uint64_t& N) {
     const Extended x = std::fabs(X) * Powers[K];
     if (!(x < 0x1p62L)) return false;
-    // Adding 2^63 leaves a significand of whole units: the nearest integer, whose bits
-    // are the significand's below its leading one.
-    const Extended y = x + 0x1p63L;
-    const Extended f = x - (y - 0x1p63L);
-    if (!(0.5L - std::fabs(f) > x * 0x1p-62L)) return false;
-    uint64_t bits;
-    std::memcpy(&bits, &y, sizeof bits);
-    N = bits & ~(uint64_t(1) << 63);
+    const Extended y = std::rint(x);  // the nearest integer (ties to even)
+    if (!(0.5L - std::fabs(x - y) > x * 0x1p-62L)) return false;
+    N = uint64_t(y);
     return true;
 }
 

@@ -4,11 +4,9 @@
 #pragma once
 #include <algorithm>
 #include <bit>
-#include <emmintrin.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,7 +21,6 @@
 struct TObjHeader;
 struct TPlineSeg;
 struct TTool;
-class TNcArcAhead;
 
 // Copies N bytes without a library call for a short text (two overlapping moves):
 // the words and numbers of a program are a few characters each.
@@ -153,14 +150,8 @@ inline constexpr struct TNcWholes {
         const uint64_t t = ((uint64_t(0) - minus) & uint64_t('-')) | (w & 0xFFFFFFFF) << (8 * minus) |
                            uint64_t(f & 0xFFFFFF) << (8 * (minus + wlen));
         const unsigned len = minus + wlen + 3;
-        // The first sixteen bytes in one store, as the line copies them in one load:
-        // a load that spans two stores waits until both are written.
-        // The zeros after it as whole pieces too: a fill of the library's or the
-        // processor's string kind costs more than the number.
-        static_assert(sizeof Out.Text == 48);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out.Text + 16), _mm_setzero_si128());
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out.Text + 32), _mm_setzero_si128());
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out.Text), _mm_cvtsi64_si128(int64_t(t)));
+        std::memset(Out.Text + sizeof t, 0, sizeof Out.Text - sizeof t);
+        std::memcpy(Out.Text, &t, sizeof t);
         Out.Len = len;
         return;
     }
@@ -211,72 +202,21 @@ void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
     return true;
 }
 
-// double(V) and V < 0 from the bits of the 80-bit format, without the FPU: its loads,
-// stores and their forwarding cost more than the rest of a coordinate. The nearest
-// double, ties to even, as the FPU rounds by default; false for zeros and for
-// values whose double would not be normal (the FPU decides those).
+// double(V) and V < 0; false for zeros and for values whose double would not be
+// normal (the exact rounding decides those).
 [[gnu::always_inline]] inline bool NcExtToDouble(const Extended& V, double& D, bool& Negative) {
-    static_assert(sizeof(Extended) >= 10 && std::numeric_limits<Extended>::digits == 64, "the x87 80-bit format");
-    uint64_t m;
-    uint16_t se;
-    std::memcpy(&m, &V, sizeof m);
-    std::memcpy(&se, reinterpret_cast<const char*>(&V) + sizeof m, sizeof se);
-    const int e = int(se & 0x7FFF) - 16383 + 1023;
-    // A normal value has its leading bit set; the exponent must stay within double's.
-    if (!(m >> 63) || e < 1 || e > 2046) return false;
-    // Rounded up when the bits dropped are above a half, or a half and the kept part
-    // is odd: both in one comparison, without a branch.
-    const uint64_t q = (m >> 11) + uint64_t(((m & 0x7FF) + ((m >> 11) & 1)) > 0x400);
-    const uint64_t bits = (uint64_t(se >> 15) << 63) + (uint64_t(e) << 52) + (q - (uint64_t(1) << 52));
-    // A carry out of the significand moves into the exponent, as it should; past the
-    // largest double it would make infinity.
-    if (((bits >> 52) & 0x7FF) == 0x7FF) return false;
-    std::memcpy(&D, &bits, sizeof D);
-    Negative = se >> 15;
-    return true;
+    D = double(V);
+    Negative = std::signbit(V);
+    return std::isnormal(D);
 }
 
-// |Alfa| <= CoordTol, a segment's angle of a straight segment, decided by the exponent
-// of the 80-bit format where it tells: below the tolerance's exponent the value is
-// smaller, above it larger (a NaN too, which the comparison calls no straight line);
-// the FPU compares the rest.
-[[gnu::always_inline]] inline bool NcStraight(const Extended& Alfa) {
-    static constexpr int TolExp = [] {
-        int e = 0;
-        for (Extended t = CoordTol; t < 1; t *= 2) --e;
-        return e + 16383;  // the biased exponent of CoordTol: 2^(e) <= CoordTol < 2^(e+1)
-    }();
-    uint64_t m;
-    uint16_t se;
-    std::memcpy(&m, &Alfa, sizeof m);
-    std::memcpy(&se, reinterpret_cast<const char*>(&Alfa) + sizeof m, sizeof se);
-    const int e = se & 0x7FFF;
-    if ((m >> 63) || e == 0) {
-        if (e < TolExp) return true;
-        if (e > TolExp) return false;
-    }
-    return std::fabs(Alfa) <= CoordTol;
-}
+// |Alfa| <= CoordTol: a segment's angle of a straight segment.
+[[gnu::always_inline]] inline bool NcStraight(const Extended& Alfa) { return std::fabs(Alfa) <= CoordTol; }
 
-// The sign bit and biased exponent of the 80-bit format, read as bytes: an arc's
-// angle tested through the FPU waits on its load and status word.
-[[gnu::always_inline]] inline bool NcSignBit(const Extended& V) {
-    return (reinterpret_cast<const unsigned char*>(&V)[9] & 0x80) != 0;
-}
-// A normal value (neither zero, subnormal, infinite nor NaN), by its parts.
-[[gnu::always_inline]] inline bool NcNormal(const TExtParts& P) {
-    return (P.M >> 63) && P.Biased != 0 && P.Biased != 0x7FFF;
-}
-// V > 0: a normal value by its sign bit, the rest through the FPU.
-[[gnu::always_inline]] inline bool NcPositive(const Extended& V) {
-    const TExtParts p = ExtParts(V);
-    return NcNormal(p) ? !p.Neg : V > 0;
-}
-// |V| < 2 for a normal value by its exponent alone (false for the rest).
-[[gnu::always_inline]] inline bool NcBelowTwo(const Extended& V) {
-    const TExtParts p = ExtParts(V);
-    return NcNormal(p) && p.Biased <= 16383;
-}
+[[gnu::always_inline]] inline bool NcSignBit(const Extended& V) { return std::signbit(V); }
+[[gnu::always_inline]] inline bool NcPositive(const Extended& V) { return V > 0; }
+// |V| < 2 for a normal value (false for the rest).
+[[gnu::always_inline]] inline bool NcBelowTwo(const Extended& V) { return std::isnormal(V) && std::fabs(V) < 2; }
 
 // The text of the quick rounding N of a value of sign Negative, with its steps.
 [[gnu::always_inline]] inline void SetNcScaled(TNcNumber& Out, int K, bool Negative, uint64_t N) {
@@ -424,14 +364,6 @@ struct TNcRun {
     // Problems for the error list, shown once at the end of the run.
     std::vector<std::string> Errors;
     TNcText Out;
-    // The block being appended to the temporary file on a thread of its own while the
-    // next one is made (Pending says whether it was written).
-    TNcText Spare;
-    std::future<bool> Pending;
-    // The disk made to keep the blocks in the file so far, on a thread of its own while
-    // the program goes on: the sync when the file is put in place then waits for the
-    // last blocks only (false: the disk could not keep them).
-    std::future<bool> Keeping;
     TNcWords Words;
     // Each linked object's role in the machining operations (1 source, 2 generated
     // path) and the first operation it has that role in; built once per run, as the
@@ -459,17 +391,6 @@ struct TNcRun {
         TSteps Steps;
     } LastWritten;
     bool WriteFailed = false;
-    // The numbers of the arcs being dispatched, made ahead on other threads (null: none).
-    TNcArcAhead* Ahead = nullptr;
-    // A worker's run that writes a piece's lines ahead of the program: it hands no block
-    // on, and keeps where its first arc took its written start from (the one thing it
-    // read of a state the program may hold otherwise).
-    bool Scratch = false;
-    struct TFirstArc {
-        bool Seen = false;
-        Osy S;
-        TSteps Ss;  // not Quick: from the point itself
-    } FirstArc;
 
     TNcRun() = default;
     TNcRun(const TNcRun&) = delete;
@@ -484,11 +405,9 @@ struct TNcRun {
         LastZ.Clear();
         MoveFrom.Set = false;
     }
-    // Appends the buffered text to the temporary file and waits until every block is
-    // there (WriteFailed when one could not be written).
+    // Appends the buffered text to the temporary file (WriteFailed when it could not).
     void Flush();
-    // Hands the buffered text on to be appended while the program goes on: a full
-    // block. Waits for the block before it first.
+    // The same for a full block, the buffer then kept at a block's size.
     void HandOn();
     // Adds a line to the error list unless it is there already.
     void Error(const std::string& Line);
@@ -516,8 +435,6 @@ void NcMoveXYZ(TNcRun& R, bool Rapid, const Osy3D& P);
 // The cut along N plane segments from Start: a straight move for a segment whose angle
 // is within CoordTol of 0, else an arc.
 void NcCutXY(TNcRun& R, const Osy& Start, const TPlineSeg* Seg, int32_t N);
-// The run's joined words (joined now if they were not yet).
-const TNcWords& NcRunWords(TNcRun& R);
 // Arcs of signed included angle Alfa (radians, positive anticlockwise).
 void NcArcXY(TNcRun& R, const Osy& Start, const Osy& End, const Extended& Alfa);
 void NcArcXYZ(TNcRun& R, const Osy3D& Start, const Osy3D& End, const Extended& Alfa);

@@ -56,3 +56,4 @@ int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Fla
 }
 
 void ProcessMessages() { Responder().ProcessMessages(); }
+bool ProcessWorkEvents() { return Responder().WorkEvents(); }

@@ -65,6 +65,9 @@ public:
     virtual void FocusForm(TForm& Form) {}
     virtual void Invalidate(TControl& C) {}
     virtual void ProcessMessages() {}
+    // While long work runs: the windows painted and the pending events handled, but for
+    // the user's input, of which only Escape counts. True when Escape was pressed.
+    virtual bool WorkEvents() { return false; }
 };
 
 // The responder in use. Without one installed, every dialog is a failure (an
@@ -82,3 +85,5 @@ void ShowMessage(const std::string& Msg);
 // The classic message box: Flags MB_..., answer ID...
 int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags);
 void ProcessMessages();
+// Responder().WorkEvents().
+bool ProcessWorkEvents();

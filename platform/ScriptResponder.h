@@ -54,6 +54,13 @@ public:
     void HideForm(TForm& Form) override;
     void FormGone(TForm& Form) override { HideForm(Form); }
     void Invalidate(TControl& C) override { ++Invalidations; }
+    // Long work shown: counted; OnWork (when set) answers whether Escape was pressed.
+    size_t WorkShown = 0;
+    std::function<bool()> OnWork;
+    bool WorkEvents() override {
+        ++WorkShown;
+        return OnWork && OnWork();
+    }
 
 private:
     enum class TKind { Modal, Message, Open, Save, Color };

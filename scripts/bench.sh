@@ -77,9 +77,10 @@ GOALS = [
     (r"^BM_Offset", "ratio", 1.0, None),
     (r"^BM_RegionOffset", "ratio", 1.0, None),
     (r"^BM_Redraw/", "first_ratio", 1.5, 1000000),
+    (r"^BM_TextPocketMeanderQt", "ratio", 1.3, 1000),
 ]
 RATIOS = ["ratio", "ours/dxflib", "first_ratio", "zoom_ratio", "move_ratio", "move_per_build"]
-PEERS = ["dxf_ms", "write_ms", "floor_ms", "clip_ms", "clipper_ms", "first_floor_ms"]
+PEERS = ["dxf_ms", "write_ms", "floor_ms", "clip_ms", "clipper_ms", "first_floor_ms", "headless_ms"]
 # Ratios of two times a case reports (numerator, denominator; None: our time, the
 # peer's): over rounds, the best of the one over the best of the other.
 PAIRS = {"ratio": (None, None), "ours/dxflib": (None, None), "first_ratio": ("first_ms", "first_floor_ms")}

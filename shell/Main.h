@@ -89,6 +89,9 @@ public:
 
     // Repaints the drawing area; the canvas keeps the picture of the drawing alone.
     void ComRedraw();
+    // The end of a command: the kept picture put back when neither the drawing, the view
+    // nor the settings changed since it was painted (ScenePrint), else ComRedraw.
+    void RedrawIfChanged();
     // After a pointer move: the kept picture of the drawing with the pointer's marks
     // (cross-hair, rubber band, snap marker, highlights) painted over it, while the
     // view is the one that picture was painted for; else the full repaint.
@@ -129,6 +132,8 @@ public:
     };
     TPaintedView PaintedView;
     bool PictureKept = false;
+    uint64_t PaintedScene = 0;  // SceneNow of the kept picture
+    uint64_t SceneNow() const;
     TPaintedView ViewNow() const;
     // The pointer's marks over the drawing, inside an open BeginDraw bracket.
     void PaintPointerMarks(TCanvas* C);

@@ -5,7 +5,9 @@
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/ViewHooks.h"
+#include "core/WorkProgress.h"
 #include "shell/SetCfg.h"
+#include "shell/WorkShow.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -43,6 +45,7 @@ TMainForm::TMainForm() : TForm("MainForm") {
     ShowObjAdrHook = &ShowObjAdr;
     ListSelectedAdrHook = &ListSelectedAdr;
     ListPickedAdrHook = &ListPickedAdr;
+    WorkShow = &ShowWorkOnMainForm;
     // Reading a settings block with another ring size empties the ring, as the
     // settings dialog does.
     OnCfgMaxUndoChanged = [this] { FreeUndoSlots(); };
@@ -51,5 +54,8 @@ TMainForm::TMainForm() : TForm("MainForm") {
 TMainForm::~TMainForm() {
     if (OnMarkInvalidInput == &MarkInvalidInput) OnMarkInvalidInput = nullptr;
     OnCfgMaxUndoChanged = nullptr;
-    if (MainForm == this) MainForm = nullptr;
+    if (MainForm == this) {
+        MainForm = nullptr;
+        WorkShow = nullptr;
+    }
 }

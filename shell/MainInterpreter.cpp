@@ -393,13 +393,13 @@ void TMainForm::EndCommand() {
     ComLine1->Caption = ComLine2->Caption;
     V.Mouse.NextMove = mmCross;
     V.Mouse.NextDown = mdNone;
-    ComRedraw();
+    RedrawIfChanged();
     ComLine2->Caption = "?>";
     V.Command[0].clear();
     LabelParam->Caption.clear();
     Glob.OpEditAdr.clear();
     Glob.OpEditAdrCnt = 0;
-    if (Glob.View == vSort) ComRedraw();
+    if (Glob.View == vSort) RedrawIfChanged();
 }
 
 void TMainForm::StoreHistory(const std::string& Line) {

@@ -12,6 +12,7 @@
 #include "core/UniPoint.h"
 #include "shell/Main.h"
 #include "shell/MainVars.h"
+#include "shell/ScenePrint.h"
 #include "shell/MainView.h"
 #include "shell/ViewCulling.h"
 
@@ -247,9 +248,28 @@ void TMainForm::ComRedraw() {
         Glob.Sort.InGroup = false;
         PictureKept = C->KeepPicture();
         PaintedView = ViewNow();
+        if (PictureKept) PaintedScene = SceneNow();
     }
     PaintPointerMarks(C);
     if (C) C->EndDraw();
+}
+
+uint64_t TMainForm::SceneNow() const {
+    // The grid is switched by its menu item, not by a setting.
+    const TMenuItem* GridMnu = Find<TMenuItem>("GridOnMnu");
+    return ScenePrint() ^ (GridMnu && GridMnu->Checked ? 0x6A09E667F3BCC909ull : 0);
+}
+
+void TMainForm::RedrawIfChanged() {
+    if (!FormStarted) return;
+    TCanvas* C = MainCanvas;
+    if (!C || !PictureKept || !(ViewNow() == PaintedView) || SceneNow() != PaintedScene || !C->RestorePicture()) {
+        ComRedraw();
+        return;
+    }
+    C->BeginDraw();
+    PaintPointerMarks(C);
+    C->EndDraw();
 }
 
 void TMainForm::RedrawPointer() {

@@ -220,31 +220,33 @@ void TMainForm::FormMouseWheel(uint8_t, int32_t WheelDelta, TPoint, bool&) {
 }
 
 // ---- switches and steps ----
+// The switches and steps change what the pointer does, not the drawing: the kept
+// picture stays where nothing it shows changed (the grid's switch does).
 
 void TMainForm::ComGrid() {
     TMenuItem* M = Switch(*this, "GridOnMnu");
     M->Checked = !M->Checked;
-    ComRedraw();
+    RedrawIfChanged();
 }
 
 void TMainForm::ComOrtho() {
     TMenuItem* M = Switch(*this, "OrthoOnMnu");
     M->Checked = !M->Checked;
-    ComRedraw();
+    RedrawIfChanged();
     AktualizaceListy();
 }
 
 void TMainForm::ComSnap() {
     TMenuItem* M = Switch(*this, "SnapOnMnu");
     M->Checked = !M->Checked;
-    ComRedraw();
+    RedrawIfChanged();
     AktualizaceListy();
 }
 
 void TMainForm::ComASnap() {
     TMenuItem* M = Switch(*this, "ASnapOnMnu");
     M->Checked = !M->Checked;
-    ComRedraw();
+    RedrawIfChanged();
     AktualizaceListy();
 }
 
@@ -252,7 +254,7 @@ void TMainForm::ComSnapUp() {
     const Extended R = Glob.SnapRatio;
     if (!SwitchOn(*this, "SnapOnMnu") || !(Glob.SnapDist.x * R <= 100 && Glob.SnapDist.y * R <= 100)) return;
     Glob.SnapDist = {Glob.SnapDist.x * R, Glob.SnapDist.y * R};
-    ComRedraw();
+    RedrawIfChanged();
     SetPanel(*this, "PanelSnap", SnapStepText());
 }
 
@@ -261,7 +263,7 @@ void TMainForm::ComSnapDn() {
     if (!SwitchOn(*this, "SnapOnMnu") || !(Glob.SnapDist.x / R >= MinStep && Glob.SnapDist.y / R >= MinStep))
         return;
     Glob.SnapDist = {Glob.SnapDist.x / R, Glob.SnapDist.y / R};
-    ComRedraw();
+    RedrawIfChanged();
     SetPanel(*this, "PanelSnap", SnapStepText());
 }
 
@@ -269,7 +271,7 @@ void TMainForm::ComASnapUp() {
     const Extended R = Glob.SnapRatio;
     if (!SwitchOn(*this, "ASnapOnMnu") || !(Glob.ASnapDist * R <= 100)) return;
     Glob.ASnapDist *= R;
-    ComRedraw();
+    RedrawIfChanged();
     SetPanel(*this, "PanelASnap", ASnapStepText());
 }
 
@@ -277,7 +279,7 @@ void TMainForm::ComASnapDn() {
     const Extended R = Glob.SnapRatio;
     if (!SwitchOn(*this, "ASnapOnMnu") || !(Glob.ASnapDist / R >= MinStep)) return;
     Glob.ASnapDist /= R;
-    ComRedraw();
+    RedrawIfChanged();
     SetPanel(*this, "PanelASnap", ASnapStepText());
 }
 

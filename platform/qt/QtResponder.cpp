@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -184,12 +185,59 @@ void TQtResponder::ProcessMessages() {
     QApplication::processEvents();
 }
 
+namespace {
+bool InWorkEvents = false;
+
+// Swallows the user's input while long work runs (a click or key would start another
+// command inside it); an Escape press is noted.
+class TWorkInputFilter : public QObject {
+public:
+    bool Escape = false;
+    bool eventFilter(QObject* O, QEvent* E) override {
+        switch (E->type()) {
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(E)->key() == Qt::Key_Escape) Escape = true;
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::Close:
+            case QEvent::DragEnter:
+            case QEvent::Drop:
+            case QEvent::TouchBegin:
+                return true;
+            default:
+                return QObject::eventFilter(O, E);
+        }
+    }
+};
+}  // namespace
+
+bool TQtResponder::WorkEvents() {
+    QtAfterEvent();
+    TWorkInputFilter Filter;
+    QApplication::instance()->installEventFilter(&Filter);
+    InWorkEvents = true;
+    QApplication::processEvents();
+    InWorkEvents = false;
+    QApplication::instance()->removeEventFilter(&Filter);
+    return Filter.Escape;
+}
+
 void TQtResponder::TimerChanged(TTimer& T) {
     QTimer*& q = Timers[&T];
     if (!q) {
         q = new QTimer();
         TTimer* t = &T;
         QObject::connect(q, &QTimer::timeout, q, [t] {
+            // Long work is running under WorkEvents: the program's timers (autosave and
+            // the like) wait for its end; the timer comes round again.
+            if (InWorkEvents) return;
             t->Fire();
             QtAfterEvent();
         });

@@ -33,6 +33,7 @@ public:
     void FocusForm(TForm& Form) override;
     void Invalidate(TControl& C) override;
     void ProcessMessages() override;
+    bool WorkEvents() override;
 
     void TimerChanged(TTimer& T) override;
     void TimerGone(TTimer& T) override;

@@ -1,5 +1,6 @@
 // OFFSET typed through the command line: inner and outer contours, points, failures,
 // the original kept or deleted, and the source link moved to the offset curve.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "core/WorkProgress.h"
 #include "platform/Controls.h"
+#include "platform/ScriptResponder.h"
+#include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/SetDg.h"
 #include "support/CmdTest.h"
@@ -41,6 +45,46 @@ protected:
         return A;
     }
 };
+
+// A long OFFSET shows its progress in the main window's bar; Escape stops it with the
+// drawing as it was, and the same selection taken again ("P") without Escape makes
+// every curve.
+TEST_F(ComOffsetTest, EscapeStopsALongOffsetWithTheDrawingAsItWas) {
+    struct TShowAtOnce {
+        TShowAtOnce() { WorkShowAfterMs = 0; }
+        ~TShowAtOnce() { WorkShowAfterMs = 1000; }
+    } atOnce;
+    Begin(false);
+    for (int i = 0; i < 30; ++i) {
+        EnPline.RectangleAdd({i * 20.0L, 0}, {i * 20.0L + 10, 10}, 1, MainVars.DataStart, MainVars.DataEnd);
+        MainVars.DataEnd->Flags |= FlagSelected;
+    }
+    const Adrs Before = Drawing();
+    TScriptResponder R;
+    bool Escape = true;
+    R.OnWork = [&Escape] { return Escape; };
+    const struct {
+        bool Escape;
+        Lines Typed;
+        size_t Objects;
+    } Cases[] = {{true, {"OFFSET", "2", "", "-5 -5"}, Before.size()}, {false, {"P", "", "-5 -5"}, 2 * Before.size()}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Escape);
+        Escape = C.Escape;
+        const size_t Shown = R.WorkShown;
+        Mark();
+        Run(C.Typed);
+        EXPECT_GT(R.WorkShown, Shown);
+        const TControl* Panel = MainForm->FindComponent("PanelDownload");
+        ASSERT_NE(Panel, nullptr);
+        EXPECT_FALSE(Panel->Visible);
+        const Lines Log = NewLog();
+        EXPECT_EQ(std::find(Log.begin(), Log.end(), "Usr:ComOffset stopped") != Log.end(), C.Escape);
+        const Adrs After = Drawing();
+        ASSERT_EQ(After.size(), C.Objects);
+        EXPECT_TRUE(std::equal(Before.begin(), Before.end(), After.begin()));
+    }
+}
 
 TEST_F(ComOffsetTest, SquareInsideAndOutside) {
     const struct {

@@ -185,7 +185,7 @@ TEST_F(ComRegenTest, CopyAndReplaceSweepsMoveLinks) {
 namespace {
 
 // The record look-up by working copy stays right when records are emptied or changed
-// behind its back, and finds the first of two records with the same copy.
+// by hand (and told), and finds the first of two records with the same copy.
 TEST_F(ComRegenTest, EditAddressLookUpFollowsChangesToTheRecords) {
     std::vector<TObjHeader*> Copies;
     for (int i = 0; i < 4; ++i) Copies.push_back(AllocObj(PointRecSize, ObjPoint));
@@ -199,6 +199,7 @@ TEST_F(ComRegenTest, EditAddressLookUpFollowsChangesToTheRecords) {
     EXPECT_EQ(FindEditAdrByTemp(Copies[3]), &Glob.OpEditAdr[1]);
     EXPECT_EQ(FindEditAdrByTemp(Copies[1]), nullptr);
     Glob.OpEditAdr[2].Temp = Copies[1];
+    EditAdrChanged();
     EXPECT_EQ(FindEditAdrByTemp(Copies[1]), &Glob.OpEditAdr[2]);
     EXPECT_EQ(FindEditAdrByTemp(Copies[2]), nullptr);
     // Emptied directly and filled again: nothing of the old records is found.
@@ -208,6 +209,35 @@ TEST_F(ComRegenTest, EditAddressLookUpFollowsChangesToTheRecords) {
     EXPECT_EQ(FindEditAdrByTemp(Copies[0]), nullptr);
     EXPECT_EQ(FindEditAdrByTemp(Copies[3]), &Glob.OpEditAdr[0]);
     for (TObjHeader* p : Copies) FreeObjBlock(p);
+}
+
+// A copy cut into pieces: its record follows the last piece, the other pieces have no
+// record and are not found, the copy given up is not found either (its block may be
+// another object's by then), and records added between look-ups are found.
+TEST_F(ComRegenTest, EditAddressLookUpAnswersPiecesWithoutRecords) {
+    std::vector<TObjHeader*> Objs;
+    const auto Obj = [&] { return Objs.emplace_back(AllocObj(PointRecSize, ObjPoint)); };
+    ResetEditAdr();
+    std::vector<TObjHeader*> Copies, Last;
+    for (int i = 0; i < 50; ++i) AddEditAdr(nullptr, Copies.emplace_back(Obj()));
+    std::vector<TObjHeader*> Loose;
+    for (int i = 0; i < 50; i += 2) {
+        ASSERT_EQ(FindEditAdrByTemp(Copies[size_t(i)]), &Glob.OpEditAdr[size_t(i)]);
+        Loose.push_back(Obj());
+        Loose.push_back(Obj());
+        SetEditAdrTemp(Glob.OpEditAdr[size_t(i)], Last.emplace_back(Obj()));
+    }
+    for (TObjHeader* p : Loose) EXPECT_EQ(FindEditAdrByTemp(p), nullptr);
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(FindEditAdrByTemp(Copies[size_t(i)]), i % 2 ? &Glob.OpEditAdr[size_t(i)] : nullptr);
+        if (i % 2 == 0) EXPECT_EQ(FindEditAdrByTemp(Last[size_t(i / 2)]), &Glob.OpEditAdr[size_t(i)]);
+    }
+    TObjHeader* late = Obj();
+    EXPECT_EQ(FindEditAdrByTemp(late), nullptr);
+    AddEditAdr(nullptr, late);
+    EXPECT_EQ(FindEditAdrByTemp(late), &Glob.OpEditAdr[50]);
+    for (TObjHeader* p : Objs) FreeObjBlock(p);
 }
 
 }  // namespace

@@ -99,6 +99,31 @@ TEST_F(NumbersTest, ExtToStrReadsBackClosely) {
     }
 }
 
+// A text of 18 significant digits read into an extended value is written back as the
+// same text, the point anywhere among them and either sign (stored files keep their
+// numbers on every machine, whatever the width of its long double beyond 64 bits).
+TEST_F(NumbersTest, EighteenDigitTextsRoundTrip) {
+    std::vector<std::string> texts = {"0.100000000000000001", "0.999999999999999999", "1.00000000000000001",
+                                      "123456789.012345678", "999999999999999999.0", "-314159265358979.323",
+                                      "0.000000000000000001", "0.012345678901234567"};
+    std::mt19937_64 gen(18);
+    for (int i = 0; i < 3000; ++i) {
+        std::string d = std::to_string(gen() % 900000000000000000ULL + 100000000000000000ULL);
+        if (d.back() == '0') d.back() = '7';
+        const size_t whole = size_t(gen() % 19);
+        std::string t = whole == 0 ? "0." + d : whole == 18 ? d + ".0" : d.substr(0, whole) + "." + d.substr(whole);
+        texts.push_back(gen() % 2 ? "-" + t : t);
+    }
+    for (const std::string& t : texts) {
+        Extended x = 0;
+        ASSERT_TRUE(StrToExtCalc(t, x, false)) << t;
+        ASSERT_EQ(ExtToStr(x), t);
+        char room[ExtCharsRoom];
+        const size_t n = ExtToChars(x, room);
+        ASSERT_EQ(n ? std::string(room, n) : ExtToStr(x), t);
+    }
+}
+
 // The text of any magnitude and sign is the C library's rounding to 18 significant
 // digits (and to 18 decimals below 0.1), placed as the number text places it.
 TEST_F(NumbersTest, ExtToStrIsTheCLibrarysRounding) {

@@ -1,4 +1,5 @@
 // Break, trim, extend, self-crossing and divide, concatenation.
+#include <functional>
 #include <limits>
 
 #include "test_pline_util.h"
@@ -252,6 +253,47 @@ TEST_F(PlineEditTest, DivideWithoutCrossingKeepsPlace) {
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(L, pieces[0]);
     EXPECT_EQ(LE, pieces[0]);
+}
+
+// Geometry that contours, pockets and OFFSET run on thousands of polylines paints
+// nothing on the drawing area: cutting a self-crossing polyline, closed offsets either
+// side, an open zigzag's offsets either side.
+TEST_F(PlineEditTest, GeometryRoutinesPaintNothing) {
+    const std::vector<Osy> eight = {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}};
+    const std::vector<Osy> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    const std::vector<Osy> zigzag = {{0, 0}, {5, 4}, {10, 0}, {15, 4}, {20, 0}};
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+    } cases[] = {
+        {"divide", [&] { EnPline.Divide(Add(Poly(eight)), L, LE); }},
+        {"closed inside", [&] {
+             TObjHeader *s = nullptr, *e = nullptr;
+             EnPline.GenOffsetClose(Add(Poly(square)), 1, true, true, s, e, 1);
+             EXPECT_NE(s, nullptr);
+             FreeObjList(s, e);
+         }},
+        {"closed outside", [&] {
+             TObjHeader *s = nullptr, *e = nullptr;
+             EnPline.GenOffsetClose(Add(Poly(square)), 1, false, true, s, e, 1);
+             EXPECT_NE(s, nullptr);
+             FreeObjList(s, e);
+         }},
+        {"open", [&] {
+             for (bool right : {false, true}) {
+                 TObjHeader *s = nullptr, *e = nullptr;
+                 EnPline.GenOffsetOpen(Add(Poly(zigzag)), 1, right, s, e, 1);
+                 EXPECT_NE(s, nullptr);
+                 FreeObjList(s, e);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Canv.Ops.clear();
+        c.Run();
+        EXPECT_TRUE(Canv.Ops.empty()) << Canv.Ops.size() << " calls";
+    }
 }
 
 TEST_F(PlineEditTest, ConcatPlines) {

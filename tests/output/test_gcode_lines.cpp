@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -18,7 +19,6 @@
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
-#include "output/NcArcAhead.h"
 #include "output/NcRun.h"
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
@@ -383,20 +383,21 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
     }
 }
 
-// The arcs and lines worked out ahead on other threads change no byte of the program:
-// a path longer than a piece of work, short closed paths cut in two passes each (the
-// same path taken again), some on another tool's layer, a text opened up while
-// writing, arcs after straight moves, of every size and direction (flatter than the
-// last decimal, over a half circle), repeated points, zeros of either sign and values
-// too small for the quick rounding, in the three centre forms, with and without line
-// numbers (counted on by 1 and by 7).
-TEST_F(GcodeLinesTest, ArcsWorkedOutAheadWriteTheSameProgram) {
+// The program of a job with every kind of cut stays byte for byte what it was: a long
+// path, short closed paths cut in two passes each (the same path taken again), some
+// on another tool's layer, a text opened up while writing, arcs after straight moves,
+// of every size and direction (flatter than the last decimal, over a half circle),
+// repeated points, zeros of either sign and values too small for the quick rounding,
+// in the three centre forms, with and without line numbers (counted on by 1 and by 7).
+// The fingerprints were taken of the program as written before the writer lost its
+// quick paths; a changed byte anywhere changes them.
+TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
     SetTool(1, {0.3L, 0.6L}, CelyObjekt);
     std::mt19937_64 gen(11);
     std::uniform_real_distribution<double> u(-1, 1);
     Osy p{0, 0};
     StartObj(p);
-    // Long enough to be worth the threads.
+    // A path of thousands of segments.
     for (int i = 0; i < 4500; ++i) {
         Osy e{p.x + 0.2L + std::fabs(Extended(u(gen))) * 3, Extended(u(gen)) * 20};
         if (i % 13 == 0) e = p;
@@ -423,23 +424,30 @@ TEST_F(GcodeLinesTest, ArcsWorkedOutAheadWriteTheSameProgram) {
         const size_t at = T.find(";Cas ");
         return at == std::string::npos ? T : T.erase(at, T.find('\r', at) - at);
     };
-    struct TReset {
-        ~TReset() { NcAheadWorkers = -1; }
-    } reset;
-    for (const char* cfg : {"", "StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n",
-                            "StylOblouku='P'\nInkrementRadku='7'\n"}) {
-        SCOPED_TRACE(cfg);
-        if (*cfg) WriteFile("Gcode.cfg", cfg);
-        NcAheadWorkers = 0;
-        const size_t taken = NcAheadTaken.load(), lines = NcAheadLinesTaken.load();
-        const std::string alone = Export();
-        EXPECT_EQ(NcAheadTaken.load(), taken);
-        NcAheadWorkers = 2;
-        const std::string ahead = Export();
-        EXPECT_GT(NcAheadTaken.load(), taken) << "nothing was taken from the workers";
-        EXPECT_GT(NcAheadLinesTaken.load(), lines + 20) << "no lines were taken from the workers";
-        EXPECT_GT(std::count(alone.begin(), alone.end(), '\n'), 9000);
-        EXPECT_EQ(withoutTime(alone), withoutTime(ahead));
+    // FNV-1a of the program's bytes.
+    const auto fingerprint = [](const std::string& T) {
+        uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : T) h = (h ^ c) * 1099511628211ull;
+        return h;
+    };
+    const struct {
+        const char* Cfg;
+        uint64_t Print;
+    } cases[] = {
+        {"", 0x40211003ae994405ull},
+        {"StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n", 0x451b26f9b12908c0ull},
+        {"StylOblouku='P'\nInkrementRadku='7'\n", 0x61bb2f185f6c36ceull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cfg);
+        if (*c.Cfg) WriteFile("Gcode.cfg", c.Cfg);
+        const std::string text = withoutTime(Export());
+        EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 9000);
+        // Pinned on the 80-bit format: a half circle's centre is its chord's midpoint,
+        // often exactly halfway between two last digits, and a wider long double works
+        // it out a hair differently, so its last digit may round the other way.
+        if constexpr (std::numeric_limits<Extended>::digits == 64)
+            EXPECT_EQ(fingerprint(text), c.Print) << std::hex << fingerprint(text);
     }
 }
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/Glob.h"
 #include "core/UniDraw.h"
+#include "core/UniPline.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/Main.h"
 #include "shell/MainVars.h"
@@ -83,6 +85,65 @@ TEST_F(MainWindowTest, LineTypedAndPickedShowsInTheDrawingArea) {
             TypeKeys(View, "redraw\r");
             Pump(150);
             EXPECT_EQ(WidgetHidesPointer(View, F.PaintBoxDraw), Type == 1) << int(Type);
+        }
+        MainVars.FileSaved = true;
+        F.Close();
+        Pump(50);
+    }
+    RunDeferredDeletes();
+    if (OwnApp) EndApp();
+}
+
+// The drawing area after a command typed into the real window shows, pixel for pixel,
+// what a full repaint shows: after commands that changed nothing of the picture (the
+// kept one is put back) and after one that ran while a segment had moved in place.
+TEST_F(MainWindowTest, CommandsShowTheFullRepaintsPixels) {
+    const bool OwnApp = EnsureApp();
+    ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+    ASSERT_TRUE(PaintIcons(Dir() + "/Img"));
+    {
+        TProgramPtr Program = StartProgram(Dir() + "/kestrilon", {});
+        TMainForm& F = MainOf(*Program);
+        TQtFormView* View = WindowViewOf(*Program);
+        ASSERT_TRUE(PumpUntil([&] { return StartupDone(View); }));
+        const Osy Mid{(Glob.ZoomMin.x + Glob.ZoomMax.x) / 2, (Glob.ZoomMin.y + Glob.ZoomMax.y) / 2};
+        const Extended U = (Glob.ZoomMax.x - Glob.ZoomMin.x) / 10;
+        for (int i = 0; i < 4; ++i) {
+            EnPline.LineAdd({Mid.x - U, Mid.y + i * U / 3}, {Mid.x + U, Mid.y - i * U / 4}, uint8_t(1 + i),
+                            MainVars.DataStart, MainVars.DataEnd);
+            EnPline.ArcAdd({Mid.x - 2 * U, Mid.y - i * U / 2}, {Mid.x, Mid.y - 2 * U}, 1.2L + i / 3.0L, uint8_t(2 + i),
+                           MainVars.DataStart, MainVars.DataEnd);
+        }
+        F.ComRedraw();
+        const int X0 = int(Glob.OknoStart.x), Y0 = int(Glob.OknoStart.y);
+        const int W = int(Glob.Okno.x), H = int(Glob.Okno.y);
+        const auto Pixels = [&] {
+            std::vector<uint32_t> Out;
+            Out.reserve(size_t(W) * size_t(H));
+            for (int y = Y0; y < Y0 + H; ++y)
+                for (int x = X0; x < X0 + W; ++x) Out.push_back(CanvasPixel(MainCanvas, x, y));
+            return Out;
+        };
+        const struct {
+            const char* Name;
+            const char* Keys;
+            bool MoveInPlace;
+        } Cases[] = {{"snapup", "snapup\r", false}, {"ortho", "ortho\r", false}, {"moved", "snapdn\r", true}};
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            if (C.MoveInPlace) PlineSegs(MainVars.DataStart)[0].E.y += U / 2;
+            TypeKeys(View, C.Keys);
+            Pump(100);
+            const std::vector<uint32_t> Shown = Pixels();
+            F.ComRedraw();
+            const std::vector<uint32_t> Full = Pixels();
+            size_t Differ = 0, Lit = 0;
+            for (size_t i = 0; i < Full.size(); ++i) {
+                Differ += Shown[i] != Full[i];
+                Lit += Full[i] != Full[0];
+            }
+            EXPECT_EQ(Differ, 0u);
+            EXPECT_GT(Lit, 500u);
         }
         MainVars.FileSaved = true;
         F.Close();

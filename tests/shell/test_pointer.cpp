@@ -332,3 +332,67 @@ TEST_F(PointerTest, MovesPaintOverTheKeptDrawingUntilTheViewChanges) {
         EXPECT_TRUE(std::equal(Shown.begin(), Shown.end(), Canvas.Ops.begin(), Canvas.Ops.end(), Same)) << C.Name;
     }
 }
+
+// The end of a command puts the kept picture of the drawing back when the command
+// changed neither the drawing, the view nor the settings, and paints everything again
+// when it changed any of them: either way the canvas shows what a full repaint shows.
+TEST_F(PointerTest, CommandsThatChangeNothingPutTheKeptDrawingBack) {
+    Canvas.KeepsPictures = true;
+    Line({0, 0}, {100, 0});
+    Circle({20, 20}, 5, 2);
+    Menu("SnapOnMnu")->Checked = true;
+    Glob.SnapDist = {1, 1};
+    Glob.SnapRatio = 2;
+    struct Case {
+        const char* Name;
+        std::function<void()> Run;
+        bool Repaints;
+    } Cases[] = {
+        {"a finer snap step", [this] { H->Enter("SNAPDN"); }, false},
+        {"a coarser snap step", [this] { H->Enter("SNAPUP"); }, false},
+        {"a snap switched", [this] { H->Enter("SNAP"); }, false},
+        {"the grid switched", [this] { H->Enter("GRID"); }, true},
+        {"a line drawn", [this] {
+             H->Enter("LINE");
+             H->Enter("5 5");
+             H->Enter("30 20");
+             H->Enter("");
+         }, true},
+        {"a selection painted and ended", [this] {
+             MainVars.DataStart->Flags |= FlagSelected;
+             EnPline.Draw(MainVars.DataStart, &Canvas);
+             H->Enter("SNAPUP");
+         }, false},
+        {"a colour set", [this] {
+             Glob.SelObjColor ^= 0x0000FF;
+             H->Enter("SNAPDN");
+         }, true},
+        {"a layer hidden", [this] {
+             Glob.TabLayer[2].Show = false;
+             H->Enter("SNAPUP");
+         }, true},
+        {"an object moved in place", [this] {
+             PlineSegs(MainVars.DataStart)[0].E.y = 7;
+             H->Enter("SNAPDN");
+         }, true},
+    };
+    auto Same = [](const TCanvasOp& A, const TCanvasOp& B) {
+        const bool Fill = A.Kind == TCanvasOpKind::Clear || A.Kind == TCanvasOpKind::FillRect;
+        return A.Kind == B.Kind && A.Pts == B.Pts && A.Color == B.Color &&
+               (Fill || (A.PenColor == B.PenColor && A.PenWidth == B.PenWidth && A.PenStyle == B.PenStyle &&
+                         A.Opacity == B.Opacity));
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Redraw();
+        C.Run();
+        EXPECT_EQ(Canvas.Count(TCanvasOpKind::Clear) > 1, C.Repaints);
+        const std::vector<TCanvasOp> Shown = [&] {
+            auto Last = std::find_if(Canvas.Ops.rbegin(), Canvas.Ops.rend(),
+                                     [](const TCanvasOp& Op) { return Op.Kind == TCanvasOpKind::Clear; });
+            return std::vector<TCanvasOp>(Last.base() - 1, Canvas.Ops.end());
+        }();
+        Redraw();
+        EXPECT_TRUE(std::equal(Shown.begin(), Shown.end(), Canvas.Ops.begin(), Canvas.Ops.end(), Same));
+    }
+}

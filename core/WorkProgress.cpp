@@ -1,0 +1,55 @@
+#include "core/WorkProgress.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/Clock.h"
+
+TWorkShow WorkShow = nullptr;
+uint64_t WorkShowAfterMs = 1000;
+
+namespace {
+
+struct TWorkState {
+    int Depth = 0;
+    uint64_t Start = 0, LastShown = 0;
+    bool Shown = false, Stop = false;
+    std::string Text;
+};
+TWorkState& State() {
+    static TWorkState S;
+    return S;
+}
+
+constexpr uint64_t ShowEveryMs = 100;
+
+}  // namespace
+
+TWork::TWork(std::string Text) {
+    TWorkState& S = State();
+    Outer = S.Depth++ == 0;
+    if (!Outer) return;
+    S = TWorkState{1, TickCount(), 0, false, false, std::move(Text)};
+}
+
+TWork::~TWork() {
+    TWorkState& S = State();
+    --S.Depth;
+    if (!Outer) return;
+    if (S.Shown && WorkShow) WorkShow(-1, "");
+    S = TWorkState{};
+}
+
+bool TWork::Step(int64_t Done, int64_t Total) {
+    TWorkState& S = State();
+    if (S.Stop || !WorkShow) return !S.Stop;
+    const uint64_t now = TickCount();
+    if (now - S.Start < WorkShowAfterMs || (S.Shown && now - S.LastShown < ShowEveryMs)) return true;
+    S.LastShown = now;
+    S.Shown = true;
+    const int percent = Total > 0 ? int(std::clamp<int64_t>(Done, 0, Total) * 100 / Total) : 0;
+    if (WorkShow(percent, S.Text)) S.Stop = true;
+    return !S.Stop;
+}
+
+bool TWork::Stopped() const { return State().Stop; }

@@ -1,0 +1,32 @@
+// Long work (a command over a large selection) tells how far it is. After about a second
+// the shell shows it in the main window's progress bar and keeps the window painted;
+// Escape there asks the work to stop, which it does where it can stop cleanly. Work that
+// ends sooner shows nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The shell's display: Show(Percent, Text) while work runs, at most every tenth of a
+// second from its first second on; true when the user asked to stop. Show(-1, "") once
+// the work that was shown ended. Null: nothing is shown and nothing stops.
+using TWorkShow = bool (*)(int Percent, const std::string& Text);
+extern TWorkShow WorkShow;
+// How long work runs before it is shown (tests make it 0).
+extern uint64_t WorkShowAfterMs;
+
+// One piece of long work, from construction to destruction. Work started inside other
+// work counts in the outer one: only the outermost is shown.
+class TWork {
+public:
+    explicit TWork(std::string Text);
+    ~TWork();
+    TWork(const TWork&) = delete;
+    TWork& operator=(const TWork&) = delete;
+    // Done of Total so far; false once the user asked to stop.
+    bool Step(int64_t Done, int64_t Total);
+    // The user asked to stop.
+    bool Stopped() const;
+
+private:
+    bool Outer = false;
+};

@@ -1,0 +1,99 @@
+#include "shell/ScenePrint.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Glob.h"
+#include "core/ObjRecords.h"
+#include "shell/MainVars.h"
+
+namespace {
+
+struct THash {
+    uint64_t H = 0x9E3779B97F4A7C15ull;
+    void Word(uint64_t W) {
+        H = (H ^ W) * 0x100000001B3ull;
+        H ^= H >> 29;
+    }
+    void Bytes(const void* P, size_t N) {
+        const auto* b = static_cast<const unsigned char*>(P);
+        uint64_t w;
+        for (; N >= 8; N -= 8, b += 8) {
+            std::memcpy(&w, b, 8);
+            Word(w);
+        }
+        w = 0;
+        if (N) std::memcpy(&w, b, N);
+        Word(w ^ (uint64_t(N) << 56));
+    }
+    void Text(const std::string& S) {
+        Word(S.size());
+        Bytes(S.data(), S.size());
+    }
+};
+
+// Every record of the list, and those of its groups' members and its texts' outlines.
+// Nesting is shallow (groups of texts), but a deep one goes through an explicit stack.
+void ListBytes(THash& H, const TObjHeader* First) {
+    std::vector<const TObjHeader*> stack;
+    if (First) stack.push_back(First);
+    while (!stack.empty()) {
+        const TObjHeader* p = stack.back();
+        stack.pop_back();
+        for (; p; p = p->Next) {
+            if (p->Size < int32_t(sizeof(TObjHeader))) {
+                H.Word(uint64_t(p->Size));
+                continue;
+            }
+            H.Bytes(p, size_t(p->Size));
+            if (p->Type == ObjGroup && p->Size >= GroupRecSize) {
+                if (const TObjHeader* m = static_cast<const TGroupRec*>(p)->First) stack.push_back(m);
+            } else if (p->Type == ObjText && p->Size >= TextRecSize) {
+                if (const TObjHeader* g = static_cast<const TTextRec*>(p)->AdrGroup) {
+                    H.Bytes(g, size_t(std::max<int32_t>(g->Size, int32_t(sizeof(TObjHeader)))));
+                    if (g->Type == ObjGroup && g->Size >= GroupRecSize)
+                        if (const TObjHeader* m = static_cast<const TGroupRec*>(g)->First) stack.push_back(m);
+                }
+            }
+            H.Word(0xA5);  // the record's end: the same bytes cut otherwise differ
+        }
+        H.Word(0x5A);
+    }
+}
+
+// The settings' bytes but for the fields that change without changing the picture.
+void SettingsBytes(THash& H) {
+    const TGlob& g = Glob;
+    std::vector<std::pair<const unsigned char*, size_t>> skip = {
+        {reinterpret_cast<const unsigned char*>(&g.SnapStart), sizeof g.SnapStart},
+        {reinterpret_cast<const unsigned char*>(&g.SnapDist), sizeof g.SnapDist},
+        {reinterpret_cast<const unsigned char*>(&g.ASnapDist), sizeof g.ASnapDist},
+        {reinterpret_cast<const unsigned char*>(&g.OpEditAdr), sizeof g.OpEditAdr},
+        {reinterpret_cast<const unsigned char*>(&g.OpEditAdrCnt), sizeof g.OpEditAdrCnt},
+    };
+    std::sort(skip.begin(), skip.end());
+    const auto* at = reinterpret_cast<const unsigned char*>(&g);
+    const auto* const end = at + sizeof g;
+    for (const auto& [from, n] : skip) {
+        H.Bytes(at, size_t(from - at));
+        at = from + n;
+    }
+    H.Bytes(at, size_t(end - at));
+    // Texts whose value may change in place (the object's bytes then stay the same).
+    for (const std::string* s : {&g.DecNum, &g.BitmapFile, &g.DimDecForm}) H.Text(*s);
+}
+
+}  // namespace
+
+uint64_t ScenePrint() {
+    THash h;
+    ListBytes(h, MainVars.DataStart);
+    h.Word(0x11);
+    ListBytes(h, MainVars.ViewStart);
+    h.Word(0x22);
+    SettingsBytes(h);
+    return h.H;
+}

@@ -1,0 +1,88 @@
+// Long work is shown from its first second on, at most every tenth of a second, only
+// as its outermost piece; a stop asked for holds until the work ends, and the display
+// hears when it ended.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/WorkProgress.h"
+#include "platform/Clock.h"
+#include "support/Fixture.h"
+
+namespace {
+
+std::vector<std::string> Shown;
+int StopAt = -1;  // the call that answers "stop"
+
+bool Record(int Percent, const std::string& Text) {
+    Shown.push_back(Text + " " + std::to_string(Percent));
+    return int(Shown.size()) == StopAt;
+}
+
+class WorkProgressTest : public KestrilonTest {
+protected:
+    void SetUp() override {
+        KestrilonTest::SetUp();
+        FixClock(TDateTimeParts{});
+        WorkShow = &Record;
+        Shown.clear();
+        StopAt = -1;
+    }
+    void TearDown() override {
+        WorkShow = nullptr;
+        ReleaseClock();
+        KestrilonTest::TearDown();
+    }
+};
+
+TEST_F(WorkProgressTest, ShownAfterASecondEveryTenthOnlyTheOutermost) {
+    {
+        TWork W("OFFSET");
+        const struct {
+            uint64_t AdvanceMs;
+            int64_t Done;
+            size_t ShownAfter;
+        } Steps[] = {{0, 1, 0}, {999, 2, 0}, {1, 5, 1}, {50, 6, 1}, {49, 7, 1}, {1, 8, 2}, {500, 10, 3}};
+        for (const auto& S : Steps) {
+            AdvanceClock(S.AdvanceMs);
+            TWork Inner("inner");
+            EXPECT_TRUE(Inner.Step(0, 1));
+            EXPECT_TRUE(W.Step(S.Done, 10));
+            EXPECT_EQ(Shown.size(), S.ShownAfter) << S.Done;
+        }
+    }
+    ASSERT_GE(Shown.size(), 3u);
+    EXPECT_EQ(Shown.front().rfind("OFFSET ", 0), 0u);
+    EXPECT_EQ(Shown.back(), " -1");
+    // Work that ended within its first second shows nothing, not even its end.
+    Shown.clear();
+    {
+        TWork W("SORT");
+        AdvanceClock(900);
+        EXPECT_TRUE(W.Step(1, 2));
+    }
+    EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(WorkProgressTest, AStopAskedForHoldsUntilTheWorkEnds) {
+    StopAt = 2;
+    {
+        TWork W("MEANDR");
+        AdvanceClock(1000);
+        EXPECT_TRUE(W.Step(1, 4));
+        EXPECT_FALSE(W.Stopped());
+        AdvanceClock(100);
+        EXPECT_FALSE(W.Step(2, 4));
+        EXPECT_TRUE(W.Stopped());
+        AdvanceClock(100);
+        EXPECT_FALSE(W.Step(3, 4));
+        EXPECT_EQ(Shown.size(), 2u);  // no more showing once stopped
+    }
+    EXPECT_EQ(Shown.back(), " -1");
+    TWork Next("OFFSET");
+    EXPECT_FALSE(Next.Stopped());
+    EXPECT_TRUE(Next.Step(0, 1));
+}
+
+}  // namespace
