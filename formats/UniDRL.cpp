@@ -110,6 +110,14 @@ bool AxisValue(const std::string& Line, char Axis, Extended& V) {
     return true;
 }
 
+// The layer of tool N: tools 1..12 have their own, every other tool layer 16; holes
+// before any tool (N < 0) land on 68.
+uint8_t LayerOfTool(int N) {
+    if (N < 0) return 68;
+    const uint8_t b = uint8_t(uint32_t(N) & 0xFF);
+    return b >= 1 && b <= 12 ? b : 16;
+}
+
 // The layer of a tool line "T<n>": tools 1..12 have their own layer, every other
 // number (taken modulo 256) or text layer 16.
 uint8_t ToolLayer(const std::string& Rest) {
@@ -118,8 +126,7 @@ uint8_t ToolLayer(const std::string& Rest) {
     char* end = nullptr;
     const long long v = std::strtoll(t.c_str(), &end, 10);
     if (end != t.c_str() + t.size() || v < INT32_MIN || v > INT32_MAX) return 16;
-    const uint8_t b = uint8_t(uint32_t(int32_t(v)) & 0xFF);
-    return b >= 1 && b <= 12 ? b : 16;
+    return LayerOfTool(int(uint32_t(int32_t(v)) & 0xFF));
 }
 
 std::string Mm(Extended V, int Decimals, bool Comma) {
@@ -135,14 +142,6 @@ std::string Mm(Extended V, int Decimals, bool Comma) {
 void NothingRead(const std::string& FileName) {
     WriteLog("Err:FAILED Load DRL, no hole read");
     ShowMessage("Ze souboru " + FileName + " nebyla načtena žádná díra");
-}
-
-// The layer of tool N: tools 1..12 have their own, every other tool layer 16; holes
-// before any tool (N < 0) land on 68.
-uint8_t LayerOfTool(int N) {
-    if (N < 0) return 68;
-    const uint8_t b = uint8_t(uint32_t(N) & 0xFF);
-    return b >= 1 && b <= 12 ? b : 16;
 }
 
 // Drill files of PCB programs: the holes as points on their tool's layers, the
