@@ -23,11 +23,11 @@
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/PolyDistance.h"
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-using TPoly = std::vector<std::pair<double, double>>;
 
 class HpglPlottersTest : public KestrilonTest {
 protected:
@@ -76,26 +76,6 @@ protected:
     }
     int Run(const std::string& Cmd) { return std::system((Cmd + " >" + InDir("run.log") + " 2>&1").c_str()); }
 };
-
-double SegDist(const std::pair<double, double>& P, const std::pair<double, double>& A, const std::pair<double, double>& B) {
-    const double dx = B.first - A.first, dy = B.second - A.second, l = dx * dx + dy * dy;
-    const double t = std::clamp(l > 0 ? ((P.first - A.first) * dx + (P.second - A.second) * dy) / l : 0.0, 0.0, 1.0);
-    return std::hypot(P.first - A.first - t * dx, P.second - A.second - t * dy);
-}
-
-double Farthest(const std::vector<TPoly>& A, const std::vector<TPoly>& B) {
-    double worst = 0;
-    for (const TPoly& a : A)
-        for (const auto& p : a) {
-            double best = 1e300;
-            for (const TPoly& b : B) {
-                if (b.size() == 1) best = std::min(best, std::hypot(p.first - b[0].first, p.second - b[0].second));
-                for (size_t i = 0; i + 1 < b.size() && best > 1e-9; ++i) best = std::min(best, SegDist(p, b[i], b[i + 1]));
-            }
-            worst = std::max(worst, best);
-        }
-    return worst;
-}
 
 void Box(const std::vector<TPoly>& V, double Lo[2], double Hi[2]) {
     Lo[0] = Lo[1] = 1e300;
