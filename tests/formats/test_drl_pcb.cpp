@@ -19,6 +19,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -28,24 +29,13 @@ struct TPt {
     double X, Y;
 };
 
-class DrlPcbTest : public KestrilonTest {
+class DrlPcbTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
-    }
     std::vector<TPt> Points() {
         std::vector<TPt> r;
         for (TObjHeader* p = S; p; p = p->Next)
             if (p->Type == ObjPoint) r.push_back({p->Layer, double(AsPoint(p)->S.x), double(AsPoint(p)->S.y)});
         return r;
-    }
-    static bool Logged(const std::string& Part) {
-        for (const std::string& l : TCmdHarness::LogTexts())
-            if (l.find(Part) != std::string::npos) return true;
-        return false;
     }
 };
 

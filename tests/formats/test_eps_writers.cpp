@@ -21,6 +21,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
 #include "support/PolyDistance.h"
 
@@ -30,20 +31,14 @@ constexpr double Mm = 25.4 / 72;
 
 bool Have(const char* Program) { return std::system((std::string("command -v ") + Program + " >/dev/null 2>&1").c_str()) == 0; }
 
-class EpsWritersTest : public KestrilonTest {
+class EpsWritersTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
     void SetUp() override {
-        KestrilonTest::SetUp();
+        DrawingTest::SetUp();
         if (!EpsInputDialog) CreateEpsInputDialog();
         EpsInputDialog->RBtnToArc->Checked = false;
         EpsInputDialog->RBtnToLine->Checked = true;
         Glob.ErrorConv = 0.01L;
-    }
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
     }
     // The polylines read, in millimetres (lines only: the dialog is set to lines).
     std::vector<TPoly> Read(const std::string& File) {

@@ -22,6 +22,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
 #include "support/PolyDistance.h"
 
@@ -29,20 +30,14 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-class HpglPlottersTest : public KestrilonTest {
+class HpglPlottersTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
     void SetUp() override {
-        KestrilonTest::SetUp();
+        DrawingTest::SetUp();
         for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
         if (!HPInputDialog) CreateHPInputDialog();
         HPInputDialog->EditXscale->Text = "40";
         HPInputDialog->EditYscale->Text = "40";
-    }
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
     }
     // The polylines read from File, arcs as points 0.01 rad apart, in millimetres.
     std::vector<TPoly> Read(const std::string& File, THpglReport* Rep = nullptr) {
