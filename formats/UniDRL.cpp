@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -132,11 +133,7 @@ uint8_t ToolLayer(const std::string& Rest) {
 std::string Mm(Extended V, int Decimals, bool Comma) {
     char b[64];
     std::snprintf(b, sizeof b, "%.*Lf", Decimals, V);
-    std::string r = b;
-    if (Comma)
-        for (char& c : r)
-            if (c == '.') c = ',';
-    return r;
+    return Comma ? DecimalComma(b) : std::string(b);
 }
 
 void NothingRead(const std::string& FileName) {
