@@ -287,6 +287,12 @@ size_t ExtToChars(const Extended& X, char* Out) {
 // Upper-casing
 // ---------------------------------------------------------------------------
 
+std::string DecimalComma(std::string S) {
+    for (char& c : S)
+        if (c == '.') c = ',';
+    return S;
+}
+
 std::string UpCaseStr(const std::string& S) {
     std::string R = S;
     UpCaseInPlace(R);

@@ -32,6 +32,8 @@ bool WritesAsZero(const Extended& X);
 // Only a..z become A..Z; every other byte (accented letters, UTF-8 sequences,
 // Windows-1250 bytes) stays as it is.
 std::string UpCaseStr(const std::string& S);
+// S with its decimal points as commas, as the user's messages write numbers.
+std::string DecimalComma(std::string S);
 // The same in place.
 void UpCaseInPlace(std::string& S);
 // The byte UpCaseStr makes of each byte: a text upper-cased through the table needs no

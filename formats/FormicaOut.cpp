@@ -247,10 +247,7 @@ bool TFormicaOutDg::SaveFormica(const std::string& JmPCB) {
         std::snprintf(by, sizeof by, "%.4Lf mm, %.4Lf mm", w.ShiftX * w.StepMm(), w.ShiftY * w.StepMm());
         WriteLog("Sys:Save Formica shifted by " + std::to_string(w.ShiftX) + ", " + std::to_string(w.ShiftY) +
                  " steps (" + by + "): the format holds no negative numbers");
-        std::string at = by;
-        for (char& c : at)
-            if (c == '.') c = ',';
-        ShowMessage("Formát PCB nezná záporná čísla: výkres je v souboru posunut o " + at + " (x, y)");
+        ShowMessage("Formát PCB nezná záporná čísla: výkres je v souboru posunut o " + DecimalComma(by) + " (x, y)");
     }
     return true;
 }

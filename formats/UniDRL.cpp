@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -110,6 +111,14 @@ bool AxisValue(const std::string& Line, char Axis, Extended& V) {
     return true;
 }
 
+// The layer of tool N: tools 1..12 have their own, every other tool layer 16; holes
+// before any tool (N < 0) land on 68.
+uint8_t LayerOfTool(int N) {
+    if (N < 0) return 68;
+    const uint8_t b = uint8_t(uint32_t(N) & 0xFF);
+    return b >= 1 && b <= 12 ? b : 16;
+}
+
 // The layer of a tool line "T<n>": tools 1..12 have their own layer, every other
 // number (taken modulo 256) or text layer 16.
 uint8_t ToolLayer(const std::string& Rest) {
@@ -118,31 +127,18 @@ uint8_t ToolLayer(const std::string& Rest) {
     char* end = nullptr;
     const long long v = std::strtoll(t.c_str(), &end, 10);
     if (end != t.c_str() + t.size() || v < INT32_MIN || v > INT32_MAX) return 16;
-    const uint8_t b = uint8_t(uint32_t(int32_t(v)) & 0xFF);
-    return b >= 1 && b <= 12 ? b : 16;
+    return LayerOfTool(int(uint32_t(int32_t(v)) & 0xFF));
 }
 
 std::string Mm(Extended V, int Decimals, bool Comma) {
     char b[64];
     std::snprintf(b, sizeof b, "%.*Lf", Decimals, V);
-    std::string r = b;
-    if (Comma)
-        for (char& c : r)
-            if (c == '.') c = ',';
-    return r;
+    return Comma ? DecimalComma(b) : std::string(b);
 }
 
 void NothingRead(const std::string& FileName) {
     WriteLog("Err:FAILED Load DRL, no hole read");
     ShowMessage("Ze souboru " + FileName + " nebyla načtena žádná díra");
-}
-
-// The layer of tool N: tools 1..12 have their own, every other tool layer 16; holes
-// before any tool (N < 0) land on 68.
-uint8_t LayerOfTool(int N) {
-    if (N < 0) return 68;
-    const uint8_t b = uint8_t(uint32_t(N) & 0xFF);
-    return b >= 1 && b <= 12 ? b : 16;
 }
 
 // Drill files of PCB programs: the holes as points on their tool's layers, the

@@ -281,11 +281,10 @@ private:
     void Insert(TBlock& B);
     void MakePline(TBlock& B, uint8_t Layer, const std::vector<TVertex>& V, bool Closed, bool Mirror);
     // Records the objects appended to B since Before as items, mirrored when the entity
-    // looks from below (extrusion towards -z).
-    void Made(TBlock& B, TObjHeader* Before, bool Mirror);
+    // looks from below (extrusion towards -z); Piece: they are pieces of a chain.
+    void Made(TBlock& B, TObjHeader* Before, bool Mirror, bool Piece = false);
     // Joins the pieces of B that follow one another end to start into chains.
     void JoinChains(TBlock& B);
-    bool PieceNext = false;  // the objects Made records next are pieces
     int32_t EntitySerial = 0;
     // The vertex filter: a length in millimetres, the file counts in its own unit.
     Extended VertexTol() const {
@@ -515,7 +514,7 @@ void TDxfReader::Entity(const std::string& Kind, TBlock& B) {
     if (!Paper) ++B.Skipped[Kind.substr(0, 40)];
 }
 
-void TDxfReader::Made(TBlock& B, TObjHeader* Before, bool Mirror) {
+void TDxfReader::Made(TBlock& B, TObjHeader* Before, bool Mirror, bool Piece) {
     if (Paper) {
         // Paper space: made and dropped, the drawing is model space only.
         for (TObjHeader* p = Before ? Before->Next : B.First; p;) {
@@ -527,7 +526,7 @@ void TDxfReader::Made(TBlock& B, TObjHeader* Before, bool Mirror) {
     }
     for (TObjHeader* p = Before ? Before->Next : B.First; p; p = p->Next) {
         if (Mirror) MirrorObj(p, Osy{0, 0}, Osy{0, 1});
-        B.Items.push_back(TItem{p, -1, PieceNext, EntitySerial});
+        B.Items.push_back(TItem{p, -1, Piece, EntitySerial});
         if (++Records > DxfMaxObjects) TooMany = true;
         Count(p);
     }
@@ -599,10 +598,8 @@ void TDxfReader::Line(TBlock& B) {
     TObjHeader* before = B.Last;
     EnPline.LineAdd(s, e, layer, B.First, B.Last);
     // The vertex filter runs along the chain the line belongs to (JoinChains).
-    PieceNext = true;
     ++EntitySerial;
-    Made(B, before, false);
-    PieceNext = false;
+    Made(B, before, false, true);
 }
 
 void TDxfReader::Circle(TBlock& B) {
@@ -664,10 +661,8 @@ void TDxfReader::Arc(TBlock& B) {
     } else {
         EnPline.ArcAdd(At(a1), At(a2), incl * DegToRad, layer, B.First, B.Last);
     }
-    PieceNext = true;
     ++EntitySerial;
-    Made(B, before, ez < 0);
-    PieceNext = false;
+    Made(B, before, ez < 0, true);
 }
 
 // Starts the builder at Start and adds Segs through the vertex filter Tol, the last end

@@ -154,6 +154,8 @@ struct TReader {
     }
     void PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extended V, const std::string& Line);
     Osy Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I, Extended J, const std::string& Line);
+    Osy ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extended U, Extended V, std::string& Words,
+                  const std::string& Line);
     void Line(std::string_view Raw);
 };
 
@@ -185,6 +187,25 @@ Osy TReader::Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I
     return C;
 }
 
+// The centre of an arc from S to E: from its centre words U and V when it has any, else
+// from the radius word R of Words; S when it has neither (the move is drawn straight).
+Osy TReader::ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extended U, Extended V, std::string& Words,
+                       const std::string& Line) {
+    if (HasU || HasV) return Centre(S, E, HasU, HasV, U, V, Line);
+    Osy C = S;
+    Extended r = 0;
+    if (NcWordValue('R', Words, r) && std::fabs(r *= Scale) > CoordTol) {
+        // Radius form: the centre on the side the direction and the sign of R give.
+        const Extended d = Dist(S, E);
+        if (d > CoordTol) {
+            const Extended h = std::sqrt(std::max<Extended>(0, r * r - d * d / 4));
+            const Extended sgn = (Mode == 3 ? 1 : -1) * (r > 0 ? 1 : -1);
+            C = Osy{(S.x + E.x) / 2 - sgn * h * (E.y - S.y) / d, (S.y + E.y) / 2 + sgn * h * (E.x - S.x) / d};
+        }
+    }
+    return C;
+}
+
 // An arc in the ZX (G18) or YZ (G19) plane, the third axis moving evenly along it (a
 // helix): its projection onto XY is no arc, so it comes as chords within 0.005 mm.
 // U and V are the centre words of the plane's first and second axis (K, I or J, K).
@@ -196,19 +217,8 @@ void TReader::PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extende
     auto join = [&](Extended u, Extended v, Extended w) { return Plane == 18 ? Osy{v, w} : Osy{w, u}; };
     const Osy3D s = split(Cur), e = split(P);
     const Osy S{s.x, s.y}, E{e.x, e.y};
-    Osy C = S;
-    Extended r = 0;
     std::string copy = Line;
-    if (HasU || HasV) {
-        C = Centre(S, E, HasU, HasV, U, V, Line);
-    } else if (NcWordValue('R', copy, r) && std::fabs(r *= Scale) > CoordTol) {
-        const Extended d = Dist(S, E);
-        if (d > CoordTol) {
-            const Extended h = std::sqrt(std::max<Extended>(0, r * r - d * d / 4));
-            const Extended sgn = (Mode == 3 ? 1 : -1) * (r > 0 ? 1 : -1);
-            C = Osy{(S.x + E.x) / 2 - sgn * h * (E.y - S.y) / d, (S.y + E.y) / 2 + sgn * h * (E.x - S.x) / d};
-        }
-    }
+    const Osy C = ArcCentre(S, E, HasU, HasV, U, V, copy, Line);
     EnsureStarted();
     const Extended rad = Dist(S, C);
     if (rad <= CoordTol) {
@@ -308,19 +318,7 @@ void TReader::Line(std::string_view Raw) {
         Split(Osy{Cur.x, Cur.y});
         return;
     }
-    Osy C = S;
-    Extended r;
-    if (arc && (hasI || hasJ)) {
-        C = Centre(S, E, hasI, hasJ, I, J, line);
-    } else if (arc && NcWordValue('R', copy, r) && std::fabs(r *= Scale) > CoordTol) {
-        // Radius form: the centre on the side the direction and the sign of R give.
-        const Extended d = Dist(S, E);
-        if (d > CoordTol) {
-            const Extended h = std::sqrt(std::max<Extended>(0, r * r - d * d / 4));
-            const Extended sgn = (Mode == 3 ? 1 : -1) * (r > 0 ? 1 : -1);
-            C = Osy{(S.x + E.x) / 2 - sgn * h * (E.y - S.y) / d, (S.y + E.y) / 2 + sgn * h * (E.x - S.x) / d};
-        }
-    }
+    const Osy C = arc ? ArcCentre(S, E, hasI, hasJ, I, J, copy, line) : S;
     switch (Mode) {
         case 1:
             EnsureStarted();

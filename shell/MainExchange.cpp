@@ -8,6 +8,7 @@
 #include "commands/ComCommon.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
+#include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -148,9 +149,7 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
     }
     char size[96];
     std::snprintf(size, sizeof size, "%.2Lf x %.2Lf mm", R.Max.x - R.Min.x, R.Max.y - R.Min.y);
-    std::string at = size;
-    for (char& c : at)
-        if (c == '.') c = ',';
+    const std::string at = DecimalComma(size);
     WriteLog(std::string("Sys:HPGL read ") + size + ", " + std::to_string(rep.Labels) + " labels, " +
              std::to_string(rep.Skipped) + " instructions skipped");
     ShowMessage("Načteno ze souboru " + File + ": rozměr " + at + " při " + HPInputDialog->EditXscale->Text + " x " +

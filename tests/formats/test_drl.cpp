@@ -15,18 +15,13 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
 
 namespace {
 
-class DrlTest : public KestrilonTest {
+class DrlTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
-    }
     std::vector<std::string> Lines(const std::string& File) { return SplitTextLines(ReadFile(File)); }
     // Every point of the drawing: layer, x, y.
     struct TPt {
@@ -38,11 +33,6 @@ protected:
         for (TObjHeader* p = S; p; p = p->Next)
             if (p->Type == ObjPoint) r.push_back({p->Layer, AsPoint(p)->S.x, AsPoint(p)->S.y});
         return r;
-    }
-    static bool Logged(const std::string& Part) {
-        for (const std::string& l : TCmdHarness::LogTexts())
-            if (l.find(Part) != std::string::npos) return true;
-        return false;
     }
 };
 

@@ -19,7 +19,9 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/PolyDistance.h"
 
 namespace {
 
@@ -28,24 +30,13 @@ struct TPt {
     double X, Y;
 };
 
-class DrlPcbTest : public KestrilonTest {
+class DrlPcbTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
-    }
     std::vector<TPt> Points() {
         std::vector<TPt> r;
         for (TObjHeader* p = S; p; p = p->Next)
             if (p->Type == ObjPoint) r.push_back({p->Layer, double(AsPoint(p)->S.x), double(AsPoint(p)->S.y)});
         return r;
-    }
-    static bool Logged(const std::string& Part) {
-        for (const std::string& l : TCmdHarness::LogTexts())
-            if (l.find(Part) != std::string::npos) return true;
-        return false;
     }
 };
 
@@ -147,19 +138,6 @@ const char* const GerbvExamples = "/usr/share/doc/gerbv/examples/";
 
 bool GerbvPresent() { return std::system("command -v gerbv >/dev/null 2>&1") == 0; }
 
-using TXY = std::vector<std::pair<double, double>>;
-
-// The largest distance from a point of A to the nearest point of B.
-double Farthest(const TXY& A, const TXY& B) {
-    double worst = 0;
-    for (const auto& p : A) {
-        double best = 1e300;
-        for (const auto& q : B) best = std::min(best, std::hypot(p.first - q.first, p.second - q.second));
-        worst = std::max(worst, best);
-    }
-    return worst;
-}
-
 TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
     if (!GerbvPresent()) GTEST_SKIP() << "gerbv is not installed";
     // Drill files of three PCB programs; gerbv writes its reading back as a plain inch
@@ -184,9 +162,10 @@ TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
         Osy mn, mx;
         ASSERT_TRUE(LoadDrl(in, mn, mx, false));
         EXPECT_TRUE(R.Done());
-        TXY a, b;
-        for (const TPt& p : Points()) a.push_back({p.X, p.Y});
-        for (const TExcHole& h : want.Holes) b.push_back({double(h.At.x), double(h.At.y)});
+        // Every hole a lone point.
+        std::vector<TPoly> a, b;
+        for (const TPt& p : Points()) a.push_back({{p.X, p.Y}});
+        for (const TExcHole& h : want.Holes) b.push_back({{double(h.At.x), double(h.At.y)}});
         ASSERT_EQ(a.size(), b.size());
         ASSERT_GT(a.size(), 0u);
         EXPECT_LT(Farthest(a, b), 0.01);

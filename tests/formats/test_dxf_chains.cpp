@@ -15,24 +15,19 @@
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-class DxfChainsTest : public KestrilonTest {
+class DxfChainsTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
     void SetUp() override {
-        KestrilonTest::SetUp();
+        DrawingTest::SetUp();
         for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
         Glob.InputFiltr = 0.1L;
-    }
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
     }
     void Load(const std::string& File) {
         FreeObjList(S, E);

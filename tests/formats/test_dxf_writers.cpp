@@ -17,48 +17,9 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/Fixture.h"
+#include "support/NearPieces.h"
 
 namespace {
-
-struct TPiece {
-    Osy A, B;
-};
-
-double SegDist(const Osy& P, const TPiece& S) {
-    const double dx = double(S.B.x - S.A.x), dy = double(S.B.y - S.A.y), l = dx * dx + dy * dy;
-    const double t = std::clamp(l > 0 ? (double(P.x - S.A.x) * dx + double(P.y - S.A.y) * dy) / l : 0.0, 0.0, 1.0);
-    return std::hypot(double(P.x - S.A.x) - t * dx, double(P.y - S.A.y) - t * dy);
-}
-
-double Nearest(const Osy& P, const std::vector<TPiece>& Pieces) {
-    double best = 1e300;
-    for (const TPiece& s : Pieces) best = std::min(best, SegDist(P, s));
-    return best;
-}
-
-// Our polylines as chords: arcs cut into 64 pieces each, their ends on the circle.
-std::vector<TPiece> Chords(TObjHeader* P, double& Length) {
-    std::vector<TPiece> out;
-    Osy s = AsPline(P)->S;
-    for (int32_t i = 0; i < PlineSegCount(P); ++i) {
-        const TPlineSeg& g = PlineSegs(P)[i];
-        const double a = double(g.Alfa), dx = double(g.E.x - s.x), dy = double(g.E.y - s.y);
-        const int n = std::fabs(a) > 1e-9 ? 64 : 1;
-        const double h = n > 1 ? 1 / (2 * std::tan(a / 2)) : 0;
-        const double cx = double(s.x + g.E.x) / 2 - dy * h, cy = double(s.y + g.E.y) / 2 + dx * h;
-        const double r = std::hypot(double(s.x) - cx, double(s.y) - cy), a0 = std::atan2(double(s.y) - cy, double(s.x) - cx);
-        Osy from = s;
-        for (int k = 1; k <= n; ++k) {
-            const Osy to = k == n ? g.E : Osy{cx + r * std::cos(a0 + a * k / n), cy + r * std::sin(a0 + a * k / n)};
-            out.push_back({from, to});
-            from = to;
-        }
-        const double c = std::hypot(dx, dy);
-        Length += n > 1 ? c * (std::fabs(a) / 2) / std::sin(std::fabs(a) / 2) : c;
-        s = g.E;
-    }
-    return out;
-}
 
 using DxfWritersTest = KestrilonTest;
 
@@ -99,20 +60,19 @@ TEST_F(DxfWritersTest, DrawingsOfOtherWritersLieWhereEzdxfReadsThem) {
         Osy mn, mx;
         LoadDxf(out + "/" + f.Name + ".dxf", mn, mx);
         EXPECT_TRUE(R.Done());
-        std::vector<TPiece> ours;
+        TPieces ours;
         double len = 0, x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
         int paths = 0;
         for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
             if (p->Type != ObjPline) continue;
             ++paths;
-            for (const TPiece& s : Chords(p, len)) {
-                ours.push_back(s);
-                for (const Osy& q : {s.A, s.B}) {
-                    x0 = std::min(x0, double(q.x)), y0 = std::min(y0, double(q.y));
-                    x1 = std::max(x1, double(q.x)), y1 = std::max(y1, double(q.y));
-                }
-            }
+            len += AddChords(p, 64, ours);
         }
+        for (const auto& s : ours)
+            for (const Osy& q : {s.first, s.second}) {
+                x0 = std::min(x0, double(q.x)), y0 = std::min(y0, double(q.y));
+                x1 = std::max(x1, double(q.x)), y1 = std::max(y1, double(q.y));
+            }
         // Counted alike where both readers cut the drawing into the same paths: ours joins
         // a converter's lines with the polylines they touch, and brings an arc beyond a half
         // turn as two objects.
@@ -124,13 +84,14 @@ TEST_F(DxfWritersTest, DrawingsOfOtherWritersLieWhereEzdxfReadsThem) {
         EXPECT_NEAR(y1, f.Y1, 0.1);
         ASSERT_FALSE(ours.empty());
         // Every point of ezdxf's paths lies on ours, and every vertex of ours on theirs.
-        std::vector<TPiece> theirs;
+        TPieces theirs;
         for (size_t i = 0; i + 1 < f.Points.size(); ++i) theirs.push_back({f.Points[i], f.Points[i + 1]});
+        const TNearPieces toOurs(ours), toTheirs(theirs);
         double worst = 0;
-        for (size_t i = 0; i < f.Points.size(); i += 5) worst = std::max(worst, Nearest(f.Points[i], ours));
+        for (size_t i = 0; i < f.Points.size(); i += 5) worst = std::max(worst, toOurs.Distance(f.Points[i]));
         EXPECT_LT(worst, 0.1);
         worst = 0;
-        for (const TPiece& s : ours) worst = std::max(worst, Nearest(s.B, theirs));
+        for (const auto& s : ours) worst = std::max(worst, toTheirs.Distance(s.second));
         EXPECT_LT(worst, 0.1);
     }
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);

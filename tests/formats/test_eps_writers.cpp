@@ -21,29 +21,24 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/PolyDistance.h"
 
 namespace {
 
 constexpr double Mm = 25.4 / 72;
-using TPoly = std::vector<std::pair<double, double>>;
 
 bool Have(const char* Program) { return std::system((std::string("command -v ") + Program + " >/dev/null 2>&1").c_str()) == 0; }
 
-class EpsWritersTest : public KestrilonTest {
+class EpsWritersTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
     void SetUp() override {
-        KestrilonTest::SetUp();
+        DrawingTest::SetUp();
         if (!EpsInputDialog) CreateEpsInputDialog();
         EpsInputDialog->RBtnToArc->Checked = false;
         EpsInputDialog->RBtnToLine->Checked = true;
         Glob.ErrorConv = 0.01L;
-    }
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
     }
     // The polylines read, in millimetres (lines only: the dialog is set to lines).
     std::vector<TPoly> Read(const std::string& File) {
@@ -86,26 +81,6 @@ protected:
         return r;
     }
 };
-
-double SegDist(const std::pair<double, double>& P, const std::pair<double, double>& A, const std::pair<double, double>& B) {
-    const double dx = B.first - A.first, dy = B.second - A.second, l = dx * dx + dy * dy;
-    double t = l > 0 ? ((P.first - A.first) * dx + (P.second - A.second) * dy) / l : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(P.first - A.first - t * dx, P.second - A.second - t * dy);
-}
-
-// The largest distance from a vertex of A to the nearest segment of B.
-double Farthest(const std::vector<TPoly>& A, const std::vector<TPoly>& B) {
-    double worst = 0;
-    for (const TPoly& a : A)
-        for (const auto& p : a) {
-            double best = 1e300;
-            for (const TPoly& b : B)
-                for (size_t i = 0; i + 1 < b.size() && best > 1e-9; ++i) best = std::min(best, SegDist(p, b[i], b[i + 1]));
-            worst = std::max(worst, best);
-        }
-    return worst;
-}
 
 TEST_F(EpsWritersTest, ProceduresTransformsClosepathAndClipping) {
     if (!Have("pstoedit")) GTEST_SKIP() << "pstoedit is not installed";

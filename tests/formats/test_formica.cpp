@@ -21,6 +21,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
 #include "tools/ToolDg.h"
 #include "tools/UniTType.h"
@@ -50,23 +51,12 @@ const char* const Dimensions =
     "  )\n"
     ")\n";
 
-class FormicaTest : public KestrilonTest {
+class FormicaTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
     void SetUp() override {
-        KestrilonTest::SetUp();
+        DrawingTest::SetUp();
         CreateFormicaInDg();
         CreateFormicaOutDg();
-    }
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
-    }
-    static bool Logged(const std::string& Part) {
-        for (const std::string& l : TCmdHarness::LogTexts())
-            if (l.find(Part) != std::string::npos) return true;
-        return false;
     }
     std::vector<TObjHeader*> Objs(int Type, int Layer) {
         std::vector<TObjHeader*> r;

@@ -16,22 +16,17 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
 
 namespace {
 
-class FormicaSignsTest : public KestrilonTest {
+class FormicaSignsTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
     void SetUp() override {
-        KestrilonTest::SetUp();
+        DrawingTest::SetUp();
         CreateFormicaInDg();
         CreateFormicaOutDg();
-    }
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
     }
 };
 

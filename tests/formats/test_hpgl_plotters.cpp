@@ -22,27 +22,22 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/PolyDistance.h"
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-using TPoly = std::vector<std::pair<double, double>>;
 
-class HpglPlottersTest : public KestrilonTest {
+class HpglPlottersTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
     void SetUp() override {
-        KestrilonTest::SetUp();
+        DrawingTest::SetUp();
         for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
         if (!HPInputDialog) CreateHPInputDialog();
         HPInputDialog->EditXscale->Text = "40";
         HPInputDialog->EditYscale->Text = "40";
-    }
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
     }
     // The polylines read from File, arcs as points 0.01 rad apart, in millimetres.
     std::vector<TPoly> Read(const std::string& File, THpglReport* Rep = nullptr) {
@@ -76,26 +71,6 @@ protected:
     }
     int Run(const std::string& Cmd) { return std::system((Cmd + " >" + InDir("run.log") + " 2>&1").c_str()); }
 };
-
-double SegDist(const std::pair<double, double>& P, const std::pair<double, double>& A, const std::pair<double, double>& B) {
-    const double dx = B.first - A.first, dy = B.second - A.second, l = dx * dx + dy * dy;
-    const double t = std::clamp(l > 0 ? ((P.first - A.first) * dx + (P.second - A.second) * dy) / l : 0.0, 0.0, 1.0);
-    return std::hypot(P.first - A.first - t * dx, P.second - A.second - t * dy);
-}
-
-double Farthest(const std::vector<TPoly>& A, const std::vector<TPoly>& B) {
-    double worst = 0;
-    for (const TPoly& a : A)
-        for (const auto& p : a) {
-            double best = 1e300;
-            for (const TPoly& b : B) {
-                if (b.size() == 1) best = std::min(best, std::hypot(p.first - b[0].first, p.second - b[0].second));
-                for (size_t i = 0; i + 1 < b.size() && best > 1e-9; ++i) best = std::min(best, SegDist(p, b[i], b[i + 1]));
-            }
-            worst = std::max(worst, best);
-        }
-    return worst;
-}
 
 void Box(const std::vector<TPoly>& V, double Lo[2], double Hi[2]) {
     Lo[0] = Lo[1] = 1e300;
