@@ -65,6 +65,7 @@ bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
         R.CurLayer = uint8_t(La);
         ok = ExportLayer();
     }
+    R.Progress = nullptr;  // the run's object walks are over; the counter ends with Save
     if (ok) Footer();
     R.Flush();
     FreeObjList(R.ClampStart, R.ClampEnd);
