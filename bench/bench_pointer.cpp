@@ -3,6 +3,8 @@
 // near-constant (the search is local once the drawing's index is built).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "BenchScene.h"
 #include "core/UniGeom.h"
 #include "shell/Osnap.h"
@@ -26,6 +28,19 @@ void SameScale() {
     Glob.ZoomMax = {-10 + Glob.Okno.x / K, -10 + Glob.Okno.y / K};
 }
 
+// Once per case, the pointer moved onto P where every size has objects: a snap point
+// found, inside the aperture box around the pointer.
+void CheckSnapped(benchmark::State& State, TMainForm& Form, const Osy& P) {
+    Form.PointerAtWorld(P);
+    const TOsnapAuto& O = MainVars.Mouse.OsnapAuto;
+    const Extended A = Glob.OsnapSize / (2 * Glob.BoduNaMm);
+    const Osy& C = MainVars.PosMouse;
+    if (!O.PointFound || O.LastIndex == 0)
+        State.SkipWithError("no snap point found under the pointer");
+    else if (std::fabs(O.LastPoint.x - C.x) > A || std::fabs(O.LastPoint.y - C.y) > A)
+        State.SkipWithError("the snap point lies outside the aperture");
+}
+
 // One pointer move with every object snap on while a command waits for a point, the
 // pointer over the part of the drawing every size has.
 void BM_OsnapMove(benchmark::State& State) {
@@ -38,6 +53,7 @@ void BM_OsnapMove(benchmark::State& State) {
         const Extended X = Extended(i++ % 97) * 1.2L;
         S.Form->PointerAtWorld({X, X * 0.7L});
     }
+    CheckSnapped(State, *S.Form, {1.2L, 0.3L});  // by the first polyline's first vertices
     State.counters["aperture_mm"] = double(Glob.OsnapSize / Glob.BoduNaMm);
 }
 BENCHMARK(BM_OsnapMove)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -73,6 +89,7 @@ void BM_OsnapCrossing(benchmark::State& State) {
         const Extended T = Extended(i++ % 97) * 0.0648L;
         S.Form->PointerAtWorld({Mid.x + A / 2 * std::cos(T), Mid.y + A / 2 * std::sin(T)});
     }
+    CheckSnapped(State, *S.Form, Mid);
     State.counters["aperture_mm"] = double(2 * A);
 }
 BENCHMARK(BM_OsnapCrossing)->Unit(benchmark::kMicrosecond);

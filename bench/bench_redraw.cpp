@@ -207,6 +207,13 @@ void BM_PointerMove(benchmark::State& State) {
         Move += m;
         State.SetIterationTime(m);
     }
+    // Once per case: the picture after a move is the full repaint's with the pointer there.
+    S.Scene.Form->PointerAtWorld({1.5L, 2.5L});
+    FlushQtCanvas(S.Canvas);
+    const std::vector<uint32_t> moved = Pixels(S.Canvas);
+    S.Scene.Form->ComRedraw();
+    FlushQtCanvas(S.Canvas);
+    if (Pixels(S.Canvas) != moved) State.SkipWithError("the picture after the move differs from the full repaint");
     State.counters["move_ratio"] = Move / Full;
 }
 // A fixed count: the full repaint beside each move would otherwise run for minutes.

@@ -19,6 +19,7 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniWalk.h"
+#include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
@@ -365,10 +366,17 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
         return false;
     };
     if (!AcceptCrossings(SrcStart)) return Fail();
-    for (TObjHeader* p = SrcStart; p;) {
-        TObjHeader* Next = p->Next;
-        if (IsPline(p)) EnPline.Divide(p, SrcStart, SrcEnd);
-        p = Next;
+    {
+        // Self-crossing sources are cut before the dialog asks: shown, not stopped.
+        TWork Work("CONTOUR");
+        const int64_t Sources = CountObjs(SrcStart);
+        int64_t Done = 0;
+        for (TObjHeader* p = SrcStart; p;) {
+            Work.Step(Done++, Sources);
+            TObjHeader* Next = p->Next;
+            if (IsPline(p)) EnPline.Divide(p, SrcStart, SrcEnd);
+            p = Next;
+        }
     }
     TContourDialog& Dg = *ContourDialog;
     if (!Glob.OpEdit) {
@@ -414,7 +422,13 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
     GroupByNesting(SrcStart, SrcEnd, La);
     std::vector<TObjHeader*> Paths;
     int Failed = 0;
+    // The paths' progress is shown; the operation is recorded already, so Escape does
+    // not stop it.
+    TWork Work("CONTOUR");
+    const int64_t Groups = CountObjs(SrcStart);
+    int64_t Done = 0;
     for (TObjHeader* G = SrcStart; G; G = G->Next) {
+        Work.Step(Done++, Groups);
         if (G->Type != ObjGroup) {
             Failed += PathsOfMember(G, true, P, La, Paths);
             continue;

@@ -32,6 +32,9 @@ public:
         HasPending = true;
     }
     int32_t LineNo() const { return Line; }
+    // How far reading is: the bytes passed of all.
+    size_t Offset() const { return Pos; }
+    size_t Size() const { return Data.size(); }
 
 private:
     std::string_view NextLine();

@@ -22,6 +22,7 @@
 #include "core/IntFont.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/WorkProgress.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
 #include "core/UniGroup.h"
@@ -194,6 +195,8 @@ public:
     void Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast);
 
     bool SawEof = false;
+    // The user stopped the reading (Escape while its progress was shown).
+    bool Stopped = false;
     bool MissingFont = false;
     bool TooMany = false;
     // Millimetres per drawing unit from $INSUNITS; 0 when the file declares no unit.
@@ -367,10 +370,17 @@ std::string TDxfReader::TextValue(std::string_view Raw) const {
 void TDxfReader::Read() {
     enum class TSec { None, Header, Tables, Blocks, Entities, Other } sec = TSec::None;
     TDxfPair p;
+    // Nothing read joins the drawing before the end, so the reading can stop anywhere.
+    TWork work("IMPORT");
+    uint32_t marks = 0;
     while (!TooMany && Cur.Next(p)) {
         if (p.Code == DxfBadCode) {
             Error(p.Line, "group code is not an integer");
             continue;
+        }
+        if (p.Code == 0 && (++marks & 1023) == 0 && !work.Step(int64_t(Cur.Offset()), int64_t(Cur.Size()))) {
+            Stopped = true;
+            return;
         }
         if (p.Code != 0) {
             if (sec == TSec::Header && p.Code == 9 && DxfIs(p.Raw, "$ACADVER")) {
@@ -1192,10 +1202,15 @@ bool ReadDxf(std::string bytes, Osy& Min, Osy& Max) {
     bool ok = true;
     std::vector<std::string> notes;
     const Extended keptFiltr = Glob.InputFiltr;
+    // Shown from the pass over the file to the last object made.
+    TWork work("IMPORT");
     try {
         TDxfReader r(bytes);
         r.Read();
-        if (!r.SawEof && !r.TooMany) {
+        if (r.Stopped) {
+            WriteLog("Usr:Load DXF stopped, nothing imported");
+            ok = false;
+        } else if (!r.SawEof && !r.TooMany) {
             WriteLog("Err:FAILED Load DXF, file ends at line " + std::to_string(r.LastLine()) +
                      " without EOF, nothing imported");
             notes.push_back("Soubor DXF je neúplný (končí na řádku " + std::to_string(r.LastLine()) +
@@ -1220,7 +1235,7 @@ bool ReadDxf(std::string bytes, Osy& Min, Osy& Max) {
             WriteLog("Err:DXF entities not imported: " + kinds);
             notes.push_back("Nenačtené prvky DXF: " + kinds);
         }
-        if (r.ErrorCount > 0) {
+        if (r.ErrorCount > 0 && !r.Stopped) {
             if (r.ErrorCount > MaxErrorLines)
                 WriteLog("Err:DXF " + std::to_string(r.ErrorCount - MaxErrorLines) + " more errors");
             notes.push_back("Chybné údaje v DXF: " + std::to_string(r.ErrorCount) + " (viz log)");

@@ -10,6 +10,7 @@
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
 #include "core/UniLog.h"
+#include "core/WorkProgress.h"
 #include "formats/EpsFlat.h"
 #include "formats/EpsInDg.h"
 #include "formats/UniEPS.h"
@@ -166,7 +167,11 @@ void TEpsReader::Read() {
     }
     if (!setup) return;
     ResetBuilder();
+    // The paths go into the drawing as they are read: the reading shows how far it is
+    // and runs to its end.
+    TWork work("IMPORT");
     while (NextLine(l) && l.find("%%EOF") == std::string::npos) {
+        if ((LineNo & 1023) == 0) work.Step(int64_t(Pos), int64_t(B.size()));
         if (!EpsOperator(l)) continue;
         const bool open = BuildKind() == 2;
         const char op = l.back();

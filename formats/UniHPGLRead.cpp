@@ -14,6 +14,7 @@
 #include "core/UniGeom.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
+#include "core/WorkProgress.h"
 #include "formats/HPInDg.h"
 #include "formats/UniHPGL.h"
 #include "platform/Dialogs.h"
@@ -444,7 +445,12 @@ void THpReader::Arc(bool Abs) {
 void THpReader::Read() {
     Init();
     std::string cmd;
+    // The paths go into the drawing as they are read: the reading shows how far it is
+    // and runs to its end.
+    TWork work("IMPORT");
+    uint32_t commands = 0;
     while (!End() && !Stop) {
+        if ((++commands & 1023) == 0) work.Step(int64_t(Pos), int64_t(B.size()));
         if (!ReadCommand(cmd)) break;
         if (cmd == "PA" || cmd == "PR") {
             Absolute = cmd == "PA";

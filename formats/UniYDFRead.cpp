@@ -29,6 +29,7 @@
 #include "core/UniSpace.h"
 #include "core/UniText.h"
 #include "core/UniTrueType.h"
+#include "core/WorkProgress.h"
 #include "formats/UniYDF.h"
 #include "formats/UniYDFSections.h"
 #include "platform/Dialogs.h"
@@ -274,11 +275,17 @@ public:
     std::string_view Line(size_t Pos) { return ReadingForm(Lines[Pos], Opt.TrimBoth, Scratch); }
 
     // Records from Pos on until EndLine (or the end of the lines).
+    // The records go into the drawing as they are read (the tools and operations before
+    // them too): the reading shows how far it is but cannot stop half way.
     void Records(size_t& Pos, std::string_view EndLine, TObjHeader*& First, TObjHeader*& Last) {
+        TWork work("OPEN");
+        uint32_t records = 0;
         while (!AtEnd(Pos)) {
             const std::string_view L = Line(Pos++);
             if (Is(L, EndLine)) return;
-            if (IsKeyword(L) && !AtEnd(Pos)) Record(Kind(L), Pos, First, Last, 0);
+            if (!IsKeyword(L) || AtEnd(Pos)) continue;
+            if ((++records & 1023) == 0) work.Step(int64_t(Pos), int64_t(Lines.size()));
+            Record(Kind(L), Pos, First, Last, 0);
         }
     }
 
@@ -882,6 +889,8 @@ TJobLines SectionLines(const TJobText& Job) {
 // The reading of LoadYdfFile from the job's bytes on (the start line logged).
 bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
                 bool Outs, bool Plunges, bool Tech, bool Ops) {
+    // Shown from the split into lines on; the records' reading tells how far it is.
+    TWork work("OPEN");
     TJobText job;
     if (!WholeYdf(FileName, Bytes, job)) {
         WriteLog("Sys:Load YDF End");

@@ -9,8 +9,12 @@
 struct TObjHeader;
 struct TTool;
 
+class TNcProgress;
+
 struct TCncRun {
     bool All = true;
+    // The export's progress, counted per object handed out (null: not counted).
+    TNcProgress* Progress = nullptr;
     uint8_t CurLayer = 1;
     std::string LastX, LastY, LastZ;  // texts of the last move (empty at every file's start)
     std::string PendingG, PendingF;   // words waiting for the next line written

@@ -14,6 +14,7 @@
 #include "output/CncRun.h"
 #include "output/Comagrav.h"
 #include "output/NcOut.h"
+#include "output/NcProgress.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
@@ -30,6 +31,7 @@ std::string Coord(Extended V) { return FormatNcNumber(3, V); }
 
 void Dispatch(TCncRun& R, int Pass) {
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+        if (R.Progress) R.Progress->Object();
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         CncObjectOut(R, p, Pass);
     }
@@ -181,6 +183,8 @@ std::string CncLayerFile(const std::string& FileName, int La) {
 bool SaveCnc(const std::string& FileName, bool All) {
     TCncRun R;
     R.All = All;
+    TNcProgress progress;
+    R.Progress = &progress;
     bool ok = true, any = false;
     for (int La = 1; La <= ToolLayerCount && ok; ++La) {
         if (!Glob.TabLayer[La].Show || LayerIsEmpty(MainVars.DataStart, uint8_t(La))) continue;

@@ -11,6 +11,7 @@
 #include "output/MpfRun.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
+#include "output/NcProgress.h"
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "platform/Dialogs.h"
@@ -82,6 +83,7 @@ void ToolChange(TMpfRun& R, const std::string& Call, const std::string& Rest) {
 
 void Dispatch(TMpfRun& R, int Pass) {
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+        if (R.Progress) R.Progress->Object();
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         MpfObjectOut(R, p, Pass);
     }
@@ -154,6 +156,8 @@ bool SaveMpf(const std::string& FileName, bool All) {
     MpfWriteBlock(R, "G90");
     MpfWriteBlock(R, "G17");
     MpfWriteBlock(R, D.ZeroPoint());
+    TNcProgress progress;
+    R.Progress = &progress;
     bool ok = true;
     for (int La = 1; La <= ToolLayerCount && ok; ++La) {
         R.CurLayer = uint8_t(La);

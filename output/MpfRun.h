@@ -10,8 +10,12 @@
 struct TObjHeader;
 struct TTool;
 
+class TNcProgress;
+
 struct TMpfRun {
     bool All = true;
+    // The export's progress, counted per object handed out (null: not counted).
+    TNcProgress* Progress = nullptr;
     uint8_t CurLayer = 1;
     std::string LastToolCall;
     int64_t BlockCounter = 0;

@@ -13,6 +13,7 @@
 #include "formats/SafeFile.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
+#include "output/NcProgress.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
@@ -56,12 +57,15 @@ bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
     R.SpindleOn = false;
     R.LastSpeed = 0;
     Header();
+    TNcProgress progress;
+    R.Progress = &progress;
     bool ok = true;
     for (int La = 1; La <= ToolLayerCount && ok; ++La) {
         if (!Glob.TabLayer[La].Show || LayerIsEmpty(MainVars.DataStart, uint8_t(La))) continue;
         R.CurLayer = uint8_t(La);
         ok = ExportLayer();
     }
+    R.Progress = nullptr;  // the run's object walks are over; the counter ends with Save
     if (ok) Footer();
     R.Flush();
     FreeObjList(R.ClampStart, R.ClampEnd);
@@ -109,6 +113,7 @@ bool TNcDialect::ExportLayer() {
 
 void TNcDialect::Dispatch(int Pass) {
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+        if (R.Progress) R.Progress->Object();
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         ObjectOut(p, Pass);
     }

@@ -14,6 +14,7 @@
 #include "formats/SafeFile.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
+#include "output/NcProgress.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
@@ -167,6 +168,7 @@ bool ToolChange(TNcRun& R) {
 
 void Dispatch(TNcRun& R, int Pass) {
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+        if (R.Progress) R.Progress->Object();
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         NcObjectOut(R, p, Pass);
     }
@@ -291,11 +293,8 @@ void NcObjectOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
     }
 }
 
-namespace {
-
-// Which of the Wanted layers hold an object (groups opened), in one walk of the
-// drawing that ends once each of them has one: its records lie apart in memory, and a
-// walk for each shown layer would read each of them again.
+// One walk of the drawing that ends once each wanted layer has an object: its records
+// lie apart in memory, and a walk for each shown layer would read each of them again.
 bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256>& Used) {
     for (TObjHeader* p = First; p; p = p->Next) {
         if (p->Type == ObjGroup) {
@@ -309,6 +308,8 @@ bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256
     return false;
 }
 
+namespace {
+
 bool WriteNc(const std::string& FileName, bool All) {
     WriteLog("Sys:Save NC Start (" + FileName + ")");
     TNcRun R;
@@ -321,6 +322,8 @@ bool WriteNc(const std::string& FileName, bool All) {
         return false;
     }
     Header(R);
+    TNcProgress progress;
+    R.Progress = &progress;
     bool ok = true;
     std::bitset<256> shown, used;
     for (int La = 1; La <= ToolLayerCount; ++La) shown[size_t(La)] = Glob.TabLayer[La].Show;

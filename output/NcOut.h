@@ -1,6 +1,7 @@
 // The G-code export: the frame that walks the tool layers and their passes, and the
 // object routines it hands points, polylines, groups, texts and 3D polylines to.
 #pragma once
+#include <bitset>
 #include <string>
 
 #include "core/Types.h"
@@ -51,6 +52,10 @@ void NcPlineCut(TNcRun& R, TObjHeader* Pline, int K, int Pass);
 Extended HelixRadius(const TTool& T);
 // A helix around P from height Z1 (upper) to Z2 (lower) with the point plunge settings.
 void NcSpiralPlunge(TNcRun& R, bool MoveOut, bool MoveBack, const Osy& P, Extended Z1, Extended Z2, Extended Pitch);
+
+// Which of the Wanted layers hold an object (groups opened): each found is moved from
+// Wanted to Used; true once Wanted is empty.
+bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256>& Used);
 
 // Shows the run's error list (once per run, after the file was written).
 void ShowNcErrors(const std::vector<std::string>& Lines, const std::string& Caption);

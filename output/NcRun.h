@@ -309,9 +309,13 @@ struct TDescentEnd {
 // No layer exported yet: the first used layer always gets its tool change.
 inline constexpr uint8_t NoPrevLayer = 0;
 
+class TNcProgress;
+
 struct TNcRun {
     TGcodeConfig Config;
     bool All = true;
+    // The export's progress, counted per object handed out (null: not counted).
+    TNcProgress* Progress = nullptr;
     uint8_t CurLayer = 1;
     uint8_t PrevLayer = NoPrevLayer;
     bool SameTool = false;
