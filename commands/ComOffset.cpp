@@ -136,6 +136,18 @@ void DeleteSelectedOriginals() {
     }
 }
 
+// Either way the step ends alike: the edit records and the saved copies go, the view is
+// painted and the command asks for the next selection.
+void EndOffsetStep(TMainVars& V) {
+    Glob.OpEditAdr.clear();
+    ResetEditAdr();
+    FreeObjList(V.SaveStart, V.SaveEnd);
+    ComRedrawView();
+    V.ComCnt = 1;
+    ShowSelectionCount(0);
+    AskSelection();
+}
+
 }  // namespace
 
 void ComOffset() {
@@ -194,13 +206,7 @@ void ComOffset() {
         while (V.DataEnd && V.DataEnd != LastBefore) DeleteObj(V.DataEnd, V.DataStart, V.DataEnd);
         WriteLog("Usr:ComOffset stopped");
         ClearSelection(V.DataStart);
-        Glob.OpEditAdr.clear();
-        ResetEditAdr();
-        FreeObjList(V.SaveStart, V.SaveEnd);
-        ComRedrawView();
-        V.ComCnt = 1;
-        ShowSelectionCount(0);
-        AskSelection();
+        EndOffsetStep(V);
         WriteLog("Sys:ComOffset End");
         return;
     }
@@ -213,13 +219,7 @@ void ComOffset() {
     if (DeleteOriginals()) DeleteSelectedOriginals();
     ClearSelection(V.DataStart);
     HandOffRegen(Q);
-    Glob.OpEditAdr.clear();
-    ResetEditAdr();
-    FreeObjList(V.SaveStart, V.SaveEnd);
-    ComRedrawView();
-    V.ComCnt = 1;
-    ShowSelectionCount(0);
-    AskSelection();
+    EndOffsetStep(V);
     ComLayPanelUpdate();
     WriteLog("Sys:ComOffset End");
 }

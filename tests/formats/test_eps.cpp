@@ -15,21 +15,15 @@
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
+#include "support/DrawingTest.h"
 #include "support/Fixture.h"
 
 namespace {
 
 constexpr double Mm = 25.4 / 72;
 
-class EpsTest : public KestrilonTest {
+class EpsTest : public DrawingTest {
 protected:
-    TObjHeader*& S = MainVars.DataStart;
-    TObjHeader*& E = MainVars.DataEnd;
-
-    void TearDown() override {
-        FreeObjList(S, E);
-        KestrilonTest::TearDown();
-    }
     static bool GsPresent() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
     // The PostScript program Ps run through ghostscript's Device; the file written.
     std::string Gs(const std::string& Ps, const std::string& Device, const std::string& Out) {
