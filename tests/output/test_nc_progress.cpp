@@ -14,6 +14,13 @@ namespace {
 
 std::vector<int> Shown;
 
+// The program without its time line: two exports a second apart differ there only.
+std::string WithoutTime(std::string Program) {
+    const size_t At = Program.find(";Cas ");
+    if (At != std::string::npos) Program.erase(At, Program.find('\n', At) - At);
+    return Program;
+}
+
 bool Record(int Percent, const std::string& Text) {
     if (Text == "EXPORT" || Percent < 0) Shown.push_back(Percent);
     return false;
@@ -38,7 +45,8 @@ TEST_F(NcProgressTest, ALongExportShowsItsProgressAndWritesTheSameProgram) {
     WorkShowAfterMs = 0;
     WorkShow = &Record;
     Shown.clear();
-    EXPECT_EQ(Export(), Quiet);
+    // Compared as a whole: a failure names no diff of two long programs.
+    EXPECT_TRUE(WithoutTime(Export()) == WithoutTime(Quiet));
     ASSERT_GE(Shown.size(), 2u);
     EXPECT_EQ(Shown.back(), -1);
     // Two passes over 3,000 objects: the first showing is within the first pass's share.
