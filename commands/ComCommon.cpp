@@ -25,7 +25,7 @@ const std::string& ComInput(int K) {
 }
 
 void ComRedrawView() {
-    if (MainForm) MainForm->ComRedraw();
+    if (MainForm) MainForm->RedrawIfChanged();
 }
 
 void ComLayPanelUpdate() {

@@ -48,7 +48,12 @@ void ListBytes(THash& H, const TObjHeader* First) {
                 H.Word(uint64_t(p->Size));
                 continue;
             }
-            H.Bytes(p, size_t(p->Size));
+            // The header without the saved selection, which only a later command reads.
+            TObjHeader head;
+            std::memcpy(&head, p, sizeof head);
+            head.SavedFlags = 0;
+            H.Bytes(&head, sizeof head);
+            H.Bytes(reinterpret_cast<const unsigned char*>(p) + sizeof head, size_t(p->Size) - sizeof head);
             if (p->Type == ObjGroup && p->Size >= GroupRecSize) {
                 if (const TObjHeader* m = static_cast<const TGroupRec*>(p)->First) stack.push_back(m);
             } else if (p->Type == ObjText && p->Size >= TextRecSize) {
