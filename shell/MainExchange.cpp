@@ -12,6 +12,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
+#include "core/WorkProgress.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
 #include "formats/EpsInDg.h"
@@ -372,11 +373,15 @@ bool ComImport(TMainForm& F) {
             if (ext == r.Ext) row = &r;
         TImportRead read;
         bool goOn = false;
+        const uint64_t stops = TWork::StopCount();
         if (row && !row->Read)
             NotAvailable(ext);
         else if (row)
             goOn = row->Read(file, read);
-        if (goOn && MainVars.DataEnd == lastBefore) {
+        if (TWork::StopCount() != stops) {
+            // The reader took back what it had read and told the user.
+            F.DropUndoSnapshot("IMPORT");
+        } else if (goOn && MainVars.DataEnd == lastBefore) {
             WriteLog("Err:nothing imported");
         } else if (goOn) {
             TObjHeader* first = lastBefore ? lastBefore->Next : MainVars.DataStart;
