@@ -153,6 +153,8 @@ void FreeUndoSlot(int S) {
 
 }  // namespace
 
+bool TMainForm::HasUndoSnapshot(const std::string& Keyword) const { return NewestSnapshotOf(Keyword); }
+
 void TMainForm::DropUndoSnapshot(const std::string& Keyword) {
     if (!NewestSnapshotOf(Keyword)) return;
     FreeUndoSlot(PopUndoSlot());
