@@ -1,5 +1,8 @@
 #include "support/WorkStop.h"
 
+#include <sstream>
+
+#include "formats/UniYDF.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -35,3 +38,13 @@ TWorkStop::~TWorkStop() {
 
 int TWorkStop::Shown() { return Count; }
 const std::string& TWorkStop::Text() { return Last; }
+
+std::string JobPrint() {
+    std::string Text;
+    if (!YdfJobText("print.ydf", true, false, Text)) return "(no job text)";
+    std::istringstream In(Text);
+    std::string Out, Line;
+    while (std::getline(In, Line))
+        if (Line.rfind("Date=", 0) != 0 && Line.rfind("Time=", 0) != 0) Out += Line + "\n";
+    return Out;
+}

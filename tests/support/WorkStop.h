@@ -19,3 +19,7 @@ public:
 private:
     TWorkShow Kept;
 };
+
+// The open job as a job file holds it (settings, tools, operations, every record),
+// without the date and time of the writing: equal prints, equal jobs.
+std::string JobPrint();
