@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cam/CamOpList.h"
 #include "commands/ComRegen.h"
@@ -12,6 +13,39 @@
 #include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/SetCfg.h"
+#include "cam/ContourDg.h"
+#include "cam/FillDg.h"
+#include "formats/HPInDg.h"
+#include "formats/HPOutDg.h"
+#include "platform/Forms.h"
+#include "shell/SetDg.h"
+
+namespace {
+
+// The texts and choices of the dialogs whose fields a settings block sets.
+struct TDialogFields {
+    struct TField {
+        TControl* Control;
+        std::string Text;
+        bool Checked;
+    };
+    std::vector<TField> Fields;
+    void Keep() {
+        for (TForm* F : {static_cast<TForm*>(SetDialog), static_cast<TForm*>(ContourDialog),
+                         static_cast<TForm*>(FillDialog), static_cast<TForm*>(HPInputDialog),
+                         static_cast<TForm*>(HPOutputDialog)})
+            if (F)
+                for (TControl* C : F->Components()) Fields.push_back({C, C->Text, C->Checked});
+    }
+    void PutBack() const {
+        for (const TField& K : Fields) {
+            if (K.Control->Text != K.Text) K.Control->Text = K.Text;
+            if (K.Control->Checked != K.Checked) K.Control->Checked = K.Checked;
+        }
+    }
+};
+
+}  // namespace
 
 struct TJobAside::TState {
     TObjHeader* Start = nullptr;
@@ -20,7 +54,8 @@ struct TJobAside::TState {
     TRegenQueue CopyQueue;
     TGlob Settings;
     ParText Text, Dim;
-    std::string Cfg;
+    TDialogFields Dialogs;
+    char Separator = '.';
     std::function<void()> UndoHook;
 };
 
@@ -36,7 +71,8 @@ TJobAside::TJobAside(TMainForm& F) : S(std::make_unique<TState>()), F(F) {
     S->Settings = Glob;
     S->Text = TextStyle;
     S->Dim = DimTextStyle;
-    S->Cfg = JobCfgText(false);
+    S->Dialogs.Keep();
+    S->Separator = CfgDecimalSeparator();
     // A new undo size in the file's settings empties the ring only once the job was
     // read whole: a stopped reading keeps the open job's undo steps.
     S->UndoHook = OnCfgMaxUndoChanged;
@@ -60,9 +96,8 @@ void TJobAside::PutBack() {
     DrawingIndex().Invalidate();
     OpList = S->Ops;
     CopyRegenQueue = S->CopyQueue;
-    // The block first, for what it sets outside the settings record; then the record
-    // and the styles exactly as they were.
-    TextToGlobalCfg(S->Cfg);
+    S->Dialogs.PutBack();
+    SetCfgDecimalSeparator(S->Separator);
     Glob = S->Settings;
     TextStyle = S->Text;
     DimTextStyle = S->Dim;

@@ -1,7 +1,7 @@
 // The open job held aside while OPEN reads another file, so that a reading the user
 // stops with Escape leaves the open job as it was: its drawing (the records moved, not
 // copied), its operations, the settings record with the tools, the text styles and the
-// settings block as text (for the dialog fields it sets beyond the settings record).
+// fields of the dialogs a settings block sets.
 #pragma once
 #include <memory>
 

@@ -46,7 +46,7 @@ TEST_F(LongStopTest, SortStoppedLeavesTheJobAsItWas) {
             EXPECT_GE(TWorkStop::Shown(), C.StopAt ? C.StopAt : 100);
         }
         EXPECT_TRUE(R->Done());
-        EXPECT_EQ(JobPrint() == Before, C.Kept);
+        EXPECT_EQ(PrintDifference(JobPrint(), Before).empty(), C.Kept);
         EXPECT_EQ(MainVars.UndoCount, Undo + (C.Kept ? 0 : 1));
         EXPECT_EQ(CheckObjList(MainVars.DataStart, MainVars.DataEnd), "");
         const auto Log = NewLog();
@@ -84,7 +84,7 @@ TEST_F(LongStopTest, MeandrStoppedLeavesTheJobAsItWas) {
             EXPECT_GE(TWorkStop::Shown(), C.StopAt ? C.StopAt : 6);
         }
         EXPECT_TRUE(R->Done());
-        EXPECT_EQ(JobPrint() == Before, C.Kept);
+        EXPECT_EQ(PrintDifference(JobPrint(), Before).empty(), C.Kept);
         EXPECT_EQ(MainVars.UndoCount, Undo + (C.Kept ? 0 : 1));
         EXPECT_EQ(OpList.CamCnt, Ops + (C.Kept ? 0 : 3));
         EXPECT_EQ(CheckObjList(MainVars.DataStart, MainVars.DataEnd), "");

@@ -48,3 +48,15 @@ std::string JobPrint() {
         if (Line.rfind("Date=", 0) != 0 && Line.rfind("Time=", 0) != 0) Out += Line + "\n";
     return Out;
 }
+
+std::string PrintDifference(const std::string& A, const std::string& B) {
+    if (A == B) return "";
+    std::istringstream InA(A), InB(B);
+    std::string La, Lb;
+    for (int Line = 1;; ++Line) {
+        const bool Ha = bool(std::getline(InA, La)), Hb = bool(std::getline(InB, Lb));
+        if (!Ha && !Hb) return "equal lines, other bytes";
+        if (!Ha || !Hb || La != Lb)
+            return "line " + std::to_string(Line) + ": \"" + (Ha ? La : "(end)") + "\" / \"" + (Hb ? Lb : "(end)") + "\"";
+    }
+}

@@ -23,3 +23,6 @@ private:
 // The open job as a job file holds it (settings, tools, operations, every record),
 // without the date and time of the writing: equal prints, equal jobs.
 std::string JobPrint();
+// "" when the prints are equal, else the first line where they differ (a diff of two
+// long prints would take all the memory).
+std::string PrintDifference(const std::string& A, const std::string& B);
