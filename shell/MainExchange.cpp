@@ -207,7 +207,8 @@ bool ImportPcb(const std::string& File, TImportRead& R) {
 
 struct TImportRow {
     const char* Ext;
-    TImportFn Read;  // nullptr: not available in this build
+    TImportFn Read;      // nullptr: not available in this build
+    bool Stops = false;  // Escape stops its reader, which then takes back what it read
 };
 
 // ".drl", ".nc" and ".gnc" show no dialog: their routine sets Dest to (0, 0) first and
@@ -215,14 +216,14 @@ struct TImportRow {
 // (Keep false).
 const TImportRow ImportRows[] = {
     {".ydf", ImportYdf},
-    {".dxf", ImportDxf},
-    {".plt", ImportHpgl},
-    {".hpgl", ImportHpgl},
-    {".hpg", ImportHpgl},
-    {".eps", ImportEps},
-    {".prn", ImportEps},
-    {".ps", ImportEps},
-    {".ai", ImportEps},
+    {".dxf", ImportDxf, true},
+    {".plt", ImportHpgl, true},
+    {".hpgl", ImportHpgl, true},
+    {".hpg", ImportHpgl, true},
+    {".eps", ImportEps, true},
+    {".prn", ImportEps, true},
+    {".ps", ImportEps, true},
+    {".ai", ImportEps, true},
     {".drl", ImportDrl},
     {".drd", ImportDrillData},
     {".xln", ImportDrillData},
@@ -378,7 +379,7 @@ bool ComImport(TMainForm& F) {
             NotAvailable(ext);
         else if (row)
             goOn = row->Read(file, read);
-        if (TWork::StopCount() != stops) {
+        if (row && row->Stops && TWork::StopCount() != stops) {
             // The reader took back what it had read and told the user.
             F.DropUndoSnapshot("IMPORT");
         } else if (goOn && MainVars.DataEnd == lastBefore) {

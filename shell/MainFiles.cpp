@@ -84,8 +84,8 @@ void ComOpen(TMainForm& F) {
             Glob.IniDirOpenSave = Folder(file);
             Osy mn, mx;
             const uint64_t stops = TWork::StopCount();
-            LoadYdfFile(file, true, Glob.ReadYdfCfg, mx, mn, true, true, true, true, true);
-            if (TWork::StopCount() != stops) {
+            const bool read = LoadYdfFile(file, true, Glob.ReadYdfCfg, mx, mn, true, true, true, true, true);
+            if (!read && TWork::StopCount() != stops) {
                 kept.PutBack();
                 F.DropUndoSnapshot("OPEN");
                 WriteLog("Usr:ComOpen stopped, job as it was");
