@@ -85,7 +85,8 @@ TSortOptions TSortDialog::Options() const {
 bool TSortDialog::Sort(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt) {
     TRegenQueue Q(false);
     TSortOptions O = Options();
-    O.EscapeStops = true;
+    // Escape may stop the walk only where the drawing can go back to SORT's snapshot.
+    O.EscapeStops = MainForm && MainForm->HasUndoSnapshot("SORT");
     if (!SortLayer(Layer, StartAdr, EndAdr, StartPt, O, &Q, [this](int32_t P) { ProgressBar->Position = P; }))
         return false;
     HandOffRegen(Q);
@@ -139,11 +140,7 @@ void TSortDialog::BitBtnStartClick() {
 void TSortDialog::SortStopped() {
     ProgressBar->Position = 0;
     StoppedLast = true;
-    if (!MainForm || !MainForm->BackToUndoSnapshot("SORT", false)) {
-        WriteLog("Err:Sort stopped, no snapshot to go back to, the order is half made");
-        ShowMessage("Řazení bylo přerušeno klávesou Esc; výkres nelze vrátit, pořadí objektů je jen zčásti seřazené.");
-        return;
-    }
+    MainForm->BackToUndoSnapshot("SORT", false);
     MainVars.FileSaved = SavedBefore;
     WriteLog("Usr:Sort stopped, drawing as before SORT");
     ShowMessage("Řazení bylo přerušeno klávesou Esc, výkres je stejný jako před příkazem.");

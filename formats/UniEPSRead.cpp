@@ -250,13 +250,12 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
             // Without the flattening only the line dialect can be read.
             stopped = !TEpsReader(bytes, arcs, Min, Max).Read();
             told = true;
-            if (stopped) {
-                // The user's Escape says more than the flattening's failure.
-            } else if (r == TFlatResult::Missing) {
+            // After the user's Escape the flattening's failure is not told.
+            if (!stopped && r == TFlatResult::Missing) {
                 WriteLog("Err:Load EPS, pstoedit not found");
                 ShowMessage("Soubor " + FileName +
                             " je PostScript, který bez programu pstoedit nelze přečíst správně; nainstalujte balík pstoedit");
-            } else {
+            } else if (!stopped) {
                 const char* why = r == TFlatResult::TimedOut ? "timed out"
                                   : r == TFlatResult::TooBig ? "output too large"
                                                              : "failed";

@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "cam/CamOpList.h"
+#include "cam/ContourDg.h"
+#include "cam/FillDg.h"
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
 #include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
-#include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/SetCfg.h"
-#include "cam/ContourDg.h"
-#include "cam/FillDg.h"
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
 #include "platform/Forms.h"
+#include "shell/Main.h"
+#include "shell/MainVars.h"
+#include "shell/SetCfg.h"
 #include "shell/SetDg.h"
 
 namespace {
