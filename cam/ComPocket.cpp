@@ -36,6 +36,18 @@ void AutoSave() {
     if (SaveYdfFileHook) SaveYdfFileHook(Glob.ProgramDir + "/AutoSave.ydf", true, true);
 }
 
+// Escape stopped the build: the drawing and the operations go back to the snapshot
+// MEANDR's keyword took, which goes too (undoing it would undo nothing).
+void PocketStopped(bool KeptSaved) {
+    MainForm->BackToUndoSnapshot("MEANDR");
+    MainVars.FileSaved = KeptSaved;
+    WriteLog("Usr:ComPocket stopped, drawing as before MEANDR");
+    ShowMessage("Tvorba kapsy byla přerušena klávesou Esc, výkres je stejný jako před příkazem.");
+    ResetMainCursor();
+    ComLayPanelUpdate();
+    MainForm->CamOpsToPanel();
+}
+
 // The shared body of MEANDR, SURFACE and ENGRBLOCK; false when the command waits for
 // more input. Logged: the start line, the status of a failed build and the panel.
 bool PocketStep(bool Logged, const char* Start, bool Surface) {
@@ -59,7 +71,20 @@ bool PocketStep(bool Logged, const char* Start, bool Surface) {
     const bool Fresh = !Glob.OpEdit && !Glob.OpRegen;
     if (Fresh) Glob.OpNew = true;
     const TLayerDepths Depths = LayerDepths();
-    const bool Ok = Surface ? CreateSurfaceToolpath(S, E, true) : CreatePocketToolpath(S, E, true, V.DataStart, V.DataEnd);
+    // A MEANDR typed by the user can go back to the snapshot its keyword took: Escape
+    // may stop it. Rebuilt inside another command, it runs to its end.
+    const bool CanStop = Logged && !Surface && Fresh && V.Command[0] == "MEANDR" && MainForm &&
+                         MainForm->HasUndoSnapshot("MEANDR");
+    const bool KeptSaved = V.FileSaved;
+    bool Stopped = false;
+    const bool Ok = Surface ? CreateSurfaceToolpath(S, E, true)
+                            : CreatePocketToolpath(S, E, true, V.DataStart, V.DataEnd, CanStop ? &Stopped : nullptr);
+    if (Stopped) {
+        Glob.OpNew = false;
+        OpList.Index = -1;
+        PocketStopped(KeptSaved);
+        return true;
+    }
     if (!Ok && Logged && OpList.Index >= 0 && OpList.Index < OpList.CamCnt) OpList.Cam[OpList.Index].Status = 3;
     Glob.OpNew = false;
     if (!Glob.OpRegen) HandOffChangedDepths(Depths, OpList.Index);

@@ -1,8 +1,9 @@
 #include "cam/PocketBuild.h"
 
-#include <cmath>
-#include <string>
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "cam/CamOpList.h"
@@ -218,7 +219,7 @@ bool FillAngle(Extended Degrees, Extended& Radians) {
 }
 
 bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestObjects, TObjHeader*& DrawStart,
-                          TObjHeader*& DrawEnd) {
+                          TObjHeader*& DrawEnd, bool* Stopped) {
     TFillRun Run("pocket");
     const int Idx = Run.Idx;
     TFillDialog* Dg = FillDialog;
@@ -271,6 +272,9 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
         return End();
     }
     ComRedrawView();
+    // A stopped build leaves the tools as they were.
+    std::unique_ptr<TToolArr> KeptTools;
+    if (Stopped && Glob.AutoApplyToolOpen) KeptTools = std::make_unique<TToolArr>(Glob.Tool);
     if (Glob.AutoApplyToolOpen) {
         DepthToTool(P.Depth, P.La1, false);
         if (P.Strategy == 2 && ToolLayer(P.La2)) DepthToTool(P.Depth, P.La2, false);
@@ -313,13 +317,20 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
     RP.Prid2 = P.Prid2;
     RP.Dist1 = P.Dist1;
     RP.AllError = P.AllError;
-    // The regions' progress is shown; a pocket half built has no clean way back, so
-    // Escape does not stop it.
+    // The regions' progress is shown; Escape stops only a build whose caller can put
+    // the drawing back.
     TWork Work("MEANDR");
     const int64_t Regions = CountObjs(SrcStart);
     int64_t Done = 0;
     for (TObjHeader* G = SrcStart; G; G = G->Next) {
-        Work.Step(Done++, Regions);
+        if (!Work.Step(Done++, Regions) && Stopped) {
+            *Stopped = true;
+            if (KeptTools) Glob.Tool = *KeptTools;
+            // Nothing of the part built is shown: the caller takes it all back.
+            FillErrors().clear();
+            Run.Failed = true;
+            return End();
+        }
         TRegionCounts C;
         if (P.Strategy == 2) {
             if (!FillWithRestTool(G, F, RP)) ++C.Failed;

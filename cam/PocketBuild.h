@@ -12,8 +12,11 @@
 // which it frees, appending one group per region to DrawStart..DrawEnd. TestObjects:
 // check the copies and offer to join open ones. True when paths were made or the
 // dialog was cancelled; false when the build stopped on an error.
+// Stopped (when given): Escape may stop the build between regions; it is then set,
+// the tools' pass tables are as they were and the caller puts the drawing and the
+// operations back (the build returns false, having shown nothing).
 bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestObjects, TObjHeader*& DrawStart,
-                          TObjHeader*& DrawEnd);
+                          TObjHeader*& DrawEnd, bool* Stopped = nullptr);
 
 // A typed fill angle in degrees as a line direction in 0..pi; false for a value that
 // is no number or lies beyond a full turn.

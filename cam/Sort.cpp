@@ -102,16 +102,16 @@ void NumberInTreeOrder(TNearestIndex& Index, const std::vector<TSortItem>& Items
 
 }  // namespace
 
-void SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt,
+bool SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt,
                const TSortOptions& Options, TRegenQueue* Q, const std::function<void(int32_t)>& Progress) {
-    // The main window's bar too, for a long sort; the order half made has no clean way
-    // back, so Escape does not stop it.
+    // The main window's bar too, for a long sort; only a caller that can put the
+    // drawing back lets Escape stop it.
     TWork Work("SORT");
     auto Report = [&](int32_t P) {
         if (Progress) Progress(P);
-        Work.Step(P, 100);
+        return Work.Step(P, 100) || !Options.EscapeStops;
     };
-    Report(0);
+    if (!Report(0)) return false;
     // Collect the layer's objects; the rest stays where it is. Unless they are joined or
     // sorted inside first, each is measured while its record is at hand: a second walk
     // along a long list misses the cache at every record.
@@ -137,13 +137,14 @@ void SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
         if (Options.SortGroups)
             for (TObjHeader* p = WS; p; p = p->Next)
                 if (p->Type == ObjGroup) {
+                    // A group's members stay whole when the walk inside it stops.
                     SortLayer(Layer, AsGroup(p)->First, AsGroup(p)->Last, StartPt, Options, Q);
                     EnGroup.UpdateCount(p);
                 }
         for (TObjHeader* p = WS; p; p = p->Next) Items.push_back(MakeItem(p, Layer, Options));
     }
     // The records now live in Items until they are appended back.
-    if (Items.empty()) return;
+    if (Items.empty()) return true;
 
     // Keys: every object's start; a polyline's end too when it may be entered there.
     // Key numbers: 2 i for the start of object i, 2 i + 1 for its end.
@@ -190,13 +191,12 @@ void SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
         Index.RemoveItem(2 * b);
         if (Best.FromEnd) Index.RemoveItem(2 * b + 1);
         Cur = Reversed ? Items[size_t(Best.Old)].S : Exit[size_t(b)];
-        {
-            const Extended Left = Extended(n - s - 1);
-            Report(int32_t(std::lround(double((n2 - Left * Left) * 100 / n2))));
-        }
+        const Extended Left = Extended(n - s - 1);
+        if (!Report(int32_t(std::lround(double((n2 - Left * Left) * 100 / n2))))) break;
     }
+    // Stopped or not, every record goes back into the list.
     for (int32_t s = 0; s < n; ++s) AppendObj(Walk[size_t(ItemAt[size_t(s)])].Obj, StartAdr, EndAdr);
-    Report(100);
+    return Report(100);
 }
 
 void DivideGroupByLayer(TObjHeader* Group, TObjHeader*& First, TObjHeader*& Last) {

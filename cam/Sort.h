@@ -15,6 +15,8 @@ struct TSortOptions {
     bool Join = false;        // join the layer's polylines end to end first
     bool SortGroups = false;  // sort inside groups too
     bool PlineSwap = false;   // a polyline may be entered from its end (it is reversed)
+    // Escape in the main window's bar ends the walk: the caller puts the drawing back.
+    bool EscapeStops = false;
 };
 
 // Reorders StartAdr..EndAdr: the objects on Layer (and the groups holding something on
@@ -23,7 +25,9 @@ struct TSortOptions {
 // before its end. Only the chosen polyline is ever reversed.
 // Joined polylines hand their operation links to the joined record; operations whose
 // sources were joined go into Q (when given). Progress, when given, gets 0..100.
-void SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt,
+// False when Escape stopped the walk (EscapeStops): every object is back in the list,
+// in no order to keep.
+bool SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt,
                const TSortOptions& Options, TRegenQueue* Q = nullptr,
                const std::function<void(int32_t)>& Progress = {});
 

@@ -6,7 +6,9 @@
 #include "commands/ComRegen.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
 #include "platform/FormRows.h"
+#include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
@@ -80,10 +82,15 @@ TSortOptions TSortDialog::Options() const {
     return {ChBoxJoin->Checked, ChBoxSortGroup->Checked, ChBoxPlineSwap1->Checked};
 }
 
-void TSortDialog::Sort(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt) {
+bool TSortDialog::Sort(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt) {
     TRegenQueue Q(false);
-    SortLayer(Layer, StartAdr, EndAdr, StartPt, Options(), &Q, [this](int32_t P) { ProgressBar->Position = P; });
+    TSortOptions O = Options();
+    // Escape may stop the walk only where the drawing can go back to SORT's snapshot.
+    O.EscapeStops = MainForm && MainForm->HasUndoSnapshot("SORT");
+    if (!SortLayer(Layer, StartAdr, EndAdr, StartPt, O, &Q, [this](int32_t P) { ProgressBar->Position = P; }))
+        return false;
     HandOffRegen(Q);
+    return true;
 }
 
 void TSortDialog::FormShow() {
@@ -112,15 +119,31 @@ void TSortDialog::BitBtnStartClick() {
         ResetEditAdr();
     }
     LabDone->Visible = false;
+    StoppedLast = false;
     bool Sorted = false;
     for (int i = 0; i < 64; ++i)
         if (LayerBox[size_t(i)]->Checked) {
-            Sort(uint8_t(i + 1), V.DataStart, V.DataEnd, {0, 0});
+            if (!Sort(uint8_t(i + 1), V.DataStart, V.DataEnd, {0, 0})) {
+                SortStopped();
+                return;
+            }
             Sorted = true;
         }
     // An empty layer sorted last sets the bar back to 0: the whole run is done.
     if (Sorted) ProgressBar->Position = 100;
     LabDone->Visible = Sorted;
+}
+
+// Escape stopped a Start: what the joins, reversals and divisions of this showing
+// changed has no cheap way back, so the drawing and the operations go back to the
+// snapshot SORT's keyword took; it stays while the dialog is open, for the next Start.
+void TSortDialog::SortStopped() {
+    ProgressBar->Position = 0;
+    StoppedLast = true;
+    MainForm->BackToUndoSnapshot("SORT", false);
+    MainVars.FileSaved = SavedBefore;
+    WriteLog("Usr:Sort stopped, drawing as before SORT");
+    ShowMessage("Řazení bylo přerušeno klávesou Esc, výkres je stejný jako před příkazem.");
 }
 
 // Left to the end of the process: no form may outlive the responder's teardown.
@@ -133,6 +156,11 @@ void ComSort() {
     MainVars.ComCnt = -1;
     WriteLog("Sys:ComSort Start");
     if (!SortDialog) CreateSortDialog();
+    SortDialog->SavedBefore = MainVars.FileSaved;
+    SortDialog->StoppedLast = false;
     SortDialog->ShowModal();
+    // After a stop the drawing is as the keyword's snapshot holds it: undoing that
+    // would undo nothing.
+    if (SortDialog && SortDialog->StoppedLast && MainForm) MainForm->DropUndoSnapshot("SORT");
     WriteLog("Sys:ComSort End");
 }

@@ -30,11 +30,17 @@ public:
     // The options the boxes give now.
     TSortOptions Options() const;
     // One layer of any list in machining order from StartPt with the boxes' options;
-    // the progress bar follows.
-    void Sort(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt);
+    // the progress bar follows. False when Escape stopped it (the list then holds every
+    // object in no order to keep).
+    bool Sort(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const Osy& StartPt);
+    // Set by SORT before the showing: whether the job was saved.
+    bool SavedBefore = true;
+    // The last Start was stopped with Escape (the drawing is as SORT found it).
+    bool StoppedLast = false;
 
     void FormShow();
     void BitBtnStartClick();
+    void SortStopped();
 };
 
 // The one instance, created at start-up (and again by the reset between tests).

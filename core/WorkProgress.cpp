@@ -22,6 +22,7 @@ TWorkState& State() {
 }
 
 constexpr uint64_t ShowEveryMs = 100;
+uint64_t Stops = 0;
 
 }  // namespace
 
@@ -48,8 +49,13 @@ bool TWork::Step(int64_t Done, int64_t Total) {
     S.LastShown = now;
     S.Shown = true;
     const int percent = Total > 0 ? int(std::clamp<int64_t>(Done, 0, Total) * 100 / Total) : 0;
-    if (WorkShow(percent, S.Text)) S.Stop = true;
+    if (WorkShow(percent, S.Text)) {
+        S.Stop = true;
+        ++Stops;
+    }
     return !S.Stop;
 }
 
 bool TWork::Stopped() const { return State().Stop; }
+
+uint64_t TWork::StopCount() { return Stops; }

@@ -26,6 +26,9 @@ public:
     bool Step(int64_t Done, int64_t Total);
     // The user asked to stop.
     bool Stopped() const;
+    // How many works the user has stopped so far: a command compares the count before
+    // and after a routine it called to learn that the routine was stopped.
+    static uint64_t StopCount();
 
 private:
     bool Outer = false;

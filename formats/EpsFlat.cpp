@@ -9,6 +9,7 @@
 #include "core/Glob.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
+#include "core/WorkProgress.h"
 #include "shell/MainVars.h"
 #include "platform/RunWait.h"
 
@@ -119,7 +120,13 @@ void TFlatReader::Draw() {
 
 int TFlatReader::Read() {
     size_t i = 0;
+    TWork work("IMPORT");
+    uint32_t tokens = 0;
     while (i < B.size()) {
+        if ((++tokens & 4095) == 0 && !work.Step(int64_t(i), int64_t(B.size()))) {
+            ResetBuilder();
+            return -1;
+        }
         const char c = B[i];
         if (c == '%') {  // a comment to the line end
             while (i < B.size() && B[i] != '\n') ++i;
@@ -176,9 +183,13 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
     std::vector<std::string> args{"-q", "-f", "ps", "-noclip", in, out};
     // Ghostscript's newer PDF interpreter hands pstoedit no paths: the older one does.
     if (Pdf) args.insert(args.begin() + 1, {"-psarg", "-dNEWPDF=false"});
-    const TRunResult r = RunAndWait("pstoedit", args, FlattenTimeoutMs, out, FlattenMaxBytes);
+    // pstoedit tells nothing of how far it is: the bar shows the time against the limit.
+    TWork work("IMPORT pstoedit");
+    const TRunResult r = RunAndWait("pstoedit", args, FlattenTimeoutMs, out, FlattenMaxBytes,
+                                    [&work](int64_t Ms) { return work.Step(Ms, FlattenTimeoutMs); });
     TFlatResult res = TFlatResult::Failed;
-    if (r == TRunResult::NotFound) res = TFlatResult::Missing;
+    if (r == TRunResult::Stopped) res = TFlatResult::Stopped;
+    else if (r == TRunResult::NotFound) res = TFlatResult::Missing;
     else if (r == TRunResult::TimedOut) res = TFlatResult::TimedOut;
     else if (r == TRunResult::TooBig) res = TFlatResult::TooBig;
     else if (r == TRunResult::Done && ReadFileBytes(out, Out)) res = TFlatResult::Ok;

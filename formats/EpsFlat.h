@@ -10,10 +10,11 @@
 // none of PostScript's own path operator names, no PDF.
 bool IsEpsLineDialect(const std::string& Bytes);
 
-enum class TFlatResult { Ok, Missing, Failed, TimedOut, TooBig };
+enum class TFlatResult { Ok, Missing, Failed, TimedOut, TooBig, Stopped };
 
 // Runs pstoedit on FileName into a private temporary folder and returns what it wrote.
-// Pdf: the file is PDF (Illustrator 9 and later write ".ai" so).
+// Pdf: the file is PDF (Illustrator 9 and later write ".ai" so). The wait shows its
+// progress (the share of the time limit); Escape there ends pstoedit (Stopped).
 TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out);
 // What LoadEps flattens with: FlattenPostScript, replaceable where no program may run
 // (the fuzz target hands the file's own bytes on to the reader of flattened files).
@@ -21,5 +22,6 @@ extern TFlatResult (*EpsFlattener)(const std::string& FileName, bool Pdf, std::s
 
 // Appends one polyline on layer 68 per drawn subpath of pstoedit's output (points of
 // 1/72 inch into millimetres; closepath closes; clipping paths are no drawing).
-// Returns the number of polylines made; Min/Max are widened by what was read.
+// Returns the number of polylines made, -1 when the user stopped the reading (what it
+// made stays for the caller to take out); Min/Max are widened by what was read.
 int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max);

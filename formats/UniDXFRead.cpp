@@ -31,6 +31,7 @@
 #include "core/UniPoint.h"
 #include "core/UniText.h"
 #include "formats/DxfPairs.h"
+#include "formats/ImportStop.h"
 #include "formats/UniDXF.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
@@ -1208,7 +1209,7 @@ bool ReadDxf(std::string bytes, Osy& Min, Osy& Max) {
         TDxfReader r(bytes);
         r.Read();
         if (r.Stopped) {
-            WriteLog("Usr:Load DXF stopped, nothing imported");
+            ImportStopped("DXF", MainVars.DataEnd);
             ok = false;
         } else if (!r.SawEof && !r.TooMany) {
             WriteLog("Err:FAILED Load DXF, file ends at line " + std::to_string(r.LastLine()) +

@@ -8,5 +8,6 @@
 // Appends one polyline on layer 68 per path after "%%ENDSETUP" (moves, lines and the
 // curve forms C, V and Y, curves within Glob.ErrorConv as arcs or lines by
 // EpsInputDialog). Min/Max receive the extents of what was read. False when the file
-// cannot be read.
+// cannot be read or the user stopped the reading or pstoedit with Escape (nothing is
+// imported then).
 bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max);

@@ -13,6 +13,7 @@
 #include "core/WorkProgress.h"
 #include "formats/EpsFlat.h"
 #include "formats/EpsInDg.h"
+#include "formats/ImportStop.h"
 #include "formats/UniEPS.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
@@ -93,7 +94,8 @@ bool EpsNumber(std::string_view& Line, Extended& V) {
 class TEpsReader {
 public:
     TEpsReader(std::string_view Bytes, bool Arcs, Osy& Min, Osy& Max) : B(Bytes), Arcs(Arcs), Min(Min), Max(Max) {}
-    void Read();
+    // False when the user stopped the reading.
+    bool Read();
 
 private:
     bool NextLine(std::string& L);
@@ -154,7 +156,7 @@ void TEpsReader::Curve(const Osy& P1, const Osy& P2, const Osy& P3) {
     Cur = P3;
 }
 
-void TEpsReader::Read() {
+bool TEpsReader::Read() {
     std::string l;
     bool setup = false;
     while (!setup && NextLine(l)) setup = l.find("%%ENDSETUP") != std::string::npos;
@@ -165,13 +167,13 @@ void TEpsReader::Read() {
         LineNo = 0;
         while (!setup && NextLine(l)) setup = l.find("%%ENDPAGESETUP") != std::string::npos;
     }
-    if (!setup) return;
+    if (!setup) return true;
     ResetBuilder();
-    // The paths go into the drawing as they are read: the reading shows how far it is
-    // and runs to its end.
+    // The paths go into the drawing as they are read; a stop leaves the caller to take
+    // them out again.
     TWork work("IMPORT");
     while (NextLine(l) && l.find("%%EOF") == std::string::npos) {
-        if ((LineNo & 1023) == 0) work.Step(int64_t(Pos), int64_t(B.size()));
+        if ((LineNo & 1023) == 0 && !work.Step(int64_t(Pos), int64_t(B.size()))) break;
         if (!EpsOperator(l)) continue;
         const bool open = BuildKind() == 2;
         const char op = l.back();
@@ -213,6 +215,7 @@ void TEpsReader::Read() {
     }
     Flush();
     ResetBuilder();
+    return !work.Stopped();
 }
 
 }  // namespace
@@ -231,24 +234,28 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
     }
     const bool arcs = EpsInputDialog->RBtnToArc->Checked;
     TObjHeader* const before = MainVars.DataEnd;
-    bool told = false;
+    bool told = false, stopped = false;
     if (IsEpsLineDialect(bytes)) {
-        TEpsReader(bytes, arcs, Min, Max).Read();
+        stopped = !TEpsReader(bytes, arcs, Min, Max).Read();
     } else {
         std::string flat;
         const TFlatResult r = EpsFlattener(FileName, bytes.rfind("%PDF", 0) == 0, flat);
         if (r == TFlatResult::Ok) {
             const int n = ReadFlatPostScript(flat, arcs, Min, Max);
-            WriteLog("Sys:Load EPS through pstoedit, " + std::to_string(n) + " paths");
+            stopped = n < 0;
+            if (!stopped) WriteLog("Sys:Load EPS through pstoedit, " + std::to_string(n) + " paths");
+        } else if (r == TFlatResult::Stopped) {
+            stopped = true;
         } else {
             // Without the flattening only the line dialect can be read.
-            TEpsReader(bytes, arcs, Min, Max).Read();
+            stopped = !TEpsReader(bytes, arcs, Min, Max).Read();
             told = true;
-            if (r == TFlatResult::Missing) {
+            // After the user's Escape the flattening's failure is not told.
+            if (!stopped && r == TFlatResult::Missing) {
                 WriteLog("Err:Load EPS, pstoedit not found");
                 ShowMessage("Soubor " + FileName +
                             " je PostScript, který bez programu pstoedit nelze přečíst správně; nainstalujte balík pstoedit");
-            } else {
+            } else if (!stopped) {
                 const char* why = r == TFlatResult::TimedOut ? "timed out"
                                   : r == TFlatResult::TooBig ? "output too large"
                                                              : "failed";
@@ -260,6 +267,11 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
                             ")");
             }
         }
+    }
+    if (stopped) {
+        ImportStopped("EPS", before);
+        WriteLog("Sys:Load EPS End");
+        return false;
     }
     if (MainVars.DataEnd == before && !told) {
         WriteLog("Err:FAILED Load EPS, no path read");

@@ -18,7 +18,8 @@ struct THpglReport {
 // other pen on layer 68; circles (CI) and edged rectangles (EA, ER) become closed
 // polylines of their own. Label text runs to its terminator and is no command. Min/Max receive the extents of what was drawn (left as they
 // are when a dialog value is wrong). False when nothing was read: a wrong dialog
-// value or a file that cannot be read.
+// value, a file that cannot be read, or a reading the user stopped with Escape (what
+// it had drawn is taken out again).
 bool LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max, THpglReport* Report = nullptr);
 
 // Writes the drawing (All) or its selected objects by the pen table of

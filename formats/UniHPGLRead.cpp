@@ -16,6 +16,7 @@
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "formats/HPInDg.h"
+#include "formats/ImportStop.h"
 #include "formats/UniHPGL.h"
 #include "platform/Dialogs.h"
 #include "shell/MainVars.h"
@@ -33,7 +34,9 @@ class THpReader {
 public:
     THpReader(const std::string& Bytes, Extended ScaleX, Extended ScaleY, Osy& Min, Osy& Max, THpglReport& Rep)
         : B(Bytes), ScaleX(ScaleX), ScaleY(ScaleY), Min(Min), Max(Max), Rep(Rep) {}
-    void Read();
+    // False when the user stopped the reading (what was read stays for the caller to
+    // take out again).
+    bool Read();
 
 private:
     // ---- the character stream ----
@@ -442,15 +445,15 @@ void THpReader::Arc(bool Abs) {
     Cur = e;
 }
 
-void THpReader::Read() {
+bool THpReader::Read() {
     Init();
     std::string cmd;
-    // The paths go into the drawing as they are read: the reading shows how far it is
-    // and runs to its end.
+    // The paths go into the drawing as they are read; a stop leaves the caller to take
+    // them out again.
     TWork work("IMPORT");
     uint32_t commands = 0;
     while (!End() && !Stop) {
-        if ((++commands & 1023) == 0) work.Step(int64_t(Pos), int64_t(B.size()));
+        if ((++commands & 1023) == 0 && !work.Step(int64_t(Pos), int64_t(B.size()))) break;
         if (!ReadCommand(cmd)) break;
         if (cmd == "PA" || cmd == "PR") {
             Absolute = cmd == "PA";
@@ -494,6 +497,7 @@ void THpReader::Read() {
         }
     }
     Finish();
+    return !work.Stopped();
 }
 
 // A dialog text as a positive number; the error is logged and shown otherwise.
@@ -525,7 +529,12 @@ bool LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max, THpglReport* Repo
         Glob.Dest = Osy{dx, dy};
         Min = Osy{1000000, 1000000};
         Max = Osy{-1000000, -1000000};
-        THpReader(bytes, sx, sy, Min, Max, rep).Read();
+        TObjHeader* const before = MainVars.DataEnd;
+        if (!THpReader(bytes, sx, sy, Min, Max, rep).Read()) {
+            ImportStopped("HPGL", before);
+            rep = THpglReport{};
+            ok = false;
+        }
     }
     if (Report) *Report = rep;
     WriteLog("Sys:Load HPGL End");

@@ -26,8 +26,11 @@ bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::st
 // (1000000, 1000000) and (-1000000, -1000000). False, with nothing changed and the
 // reason logged and shown, when the file is missing, unreadable or not whole (no
 // object block, a record or the block without its end line).
+// EscapeStops: Escape may stop the reading of the records; it then returns false with
+// the sections read and the records read so far left in place, for the caller (which
+// put the job aside before) to take out again.
 bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs,
-                 bool Plunges, bool Tech, bool Ops);
+                 bool Plunges, bool Tech, bool Ops, bool EscapeStops = false);
 
 // LoadYdfFile with the file's text given (FileName names it in the log and messages).
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
@@ -57,6 +60,8 @@ struct TYdfReadOptions {
     bool Extents = true;      // Min/Max widened by what was read
     bool DebugLines = true;   // per-record "Sys:Load ..." lines when the debug switch is on
     bool TrimBoth = false;    // lines trimmed at both ends (else only leading blanks)
+    // Escape in the main window's bar stops the reading (the caller puts the job back).
+    bool EscapeStops = false;
 };
 
 // Reads records from Lines[Pos] on until a line equal to EndLine (or the end), into

@@ -276,7 +276,8 @@ public:
 
     // Records from Pos on until EndLine (or the end of the lines).
     // The records go into the drawing as they are read (the tools and operations before
-    // them too): the reading shows how far it is but cannot stop half way.
+    // them too): the reading shows how far it is; it stops on Escape only for a caller
+    // that put the job aside before (Opt.EscapeStops).
     void Records(size_t& Pos, std::string_view EndLine, TObjHeader*& First, TObjHeader*& Last) {
         TWork work("OPEN");
         uint32_t records = 0;
@@ -284,10 +285,15 @@ public:
             const std::string_view L = Line(Pos++);
             if (Is(L, EndLine)) return;
             if (!IsKeyword(L) || AtEnd(Pos)) continue;
-            if ((++records & 1023) == 0) work.Step(int64_t(Pos), int64_t(Lines.size()));
+            if ((++records & 1023) == 0 && !work.Step(int64_t(Pos), int64_t(Lines.size())) && Opt.EscapeStops) {
+                Stopped = true;
+                return;
+            }
             Record(Kind(L), Pos, First, Last, 0);
         }
     }
+    // The user stopped the reading (Opt.EscapeStops).
+    bool Stopped = false;
 
 private:
     enum TKind { KPoint, KPline, KPline3D, KText, KGroup };
@@ -888,7 +894,7 @@ TJobLines SectionLines(const TJobText& Job) {
 
 // The reading of LoadYdfFile from the job's bytes on (the start line logged).
 bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
-                bool Outs, bool Plunges, bool Tech, bool Ops) {
+                bool Outs, bool Plunges, bool Tech, bool Ops, bool EscapeStops) {
     // Shown from the split into lines on; the records' reading tells how far it is.
     TWork work("OPEN");
     TJobText job;
@@ -924,14 +930,21 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
     opt.OpLinks = Ops;
     opt.LinkBase = opBase;
     opt.LinkCount = opsRead;
+    opt.EscapeStops = EscapeStops;
     TReader reader(job.Lines, opt, Min, Max);
     // The structure check found the block.
     size_t pos = job.Objects + 1;
     reader.Records(pos, "ENDOBJECTS", MainVars.DataStart, MainVars.DataEnd);
     pos = FindLine(job.Lines, pos, "TECH");
-    if (pos < job.Lines.size()) {
+    if (pos < job.Lines.size() && !reader.Stopped) {
         ++pos;
         reader.Records(pos, "ENDTECH", MainVars.DataStart, MainVars.DataEnd);
+    }
+    if (reader.Stopped) {
+        Glob.InputFiltr = keptFiltr;
+        WriteLog("Usr:Load YDF stopped");
+        WriteLog("Sys:Load YDF End");
+        return false;
     }
     if (reader.GroupsCut) {
         const std::string n = std::to_string(reader.GroupsCut), depth = std::to_string(MaxGroupDepth);
@@ -960,18 +973,18 @@ bool YdfFileReadable(const std::string& FileName) {
 }
 
 bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs, bool Plunges,
-                 bool Tech, bool Ops) {
+                 bool Tech, bool Ops, bool EscapeStops) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
     TJobBytes bytes;
     if (!ReadYdfBytes(FileName, bytes)) {
         WriteLog("Sys:Load YDF End");
         return false;
     }
-    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops);
+    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, EscapeStops);
 }
 
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
                  bool Outs, bool Plunges, bool Tech, bool Ops) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
-    return LoadYdfJob(FileName, Bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops);
+    return LoadYdfJob(FileName, Bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, false);
 }

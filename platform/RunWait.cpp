@@ -28,7 +28,7 @@ void Pause() {
 }  // namespace
 
 TRunResult RunAndWait(const std::string& Program, const std::vector<std::string>& Args, int TimeoutMs,
-                      const std::string& OutFile, int64_t MaxBytes) {
+                      const std::string& OutFile, int64_t MaxBytes, const TRunGoing& Going) {
     std::vector<char*> argv{const_cast<char*>(Program.c_str())};
     for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -58,6 +58,7 @@ TRunResult RunAndWait(const std::string& Program, const std::vector<std::string>
         if (w < 0 && errno != EINTR) return TRunResult::Failed;
         if (!OutFile.empty() && FileSize(OutFile) > MaxBytes) verdict = TRunResult::TooBig;
         else if (waited >= TimeoutMs) verdict = TRunResult::TimedOut;
+        else if (Going && !Going(waited)) verdict = TRunResult::Stopped;
         else {
             Pause();
             continue;

@@ -78,6 +78,17 @@ public:
     void FreeUndoSlots();
     // Sets the Undo item to the step now on top of the ring (disabled when none).
     void SetUndoMenuToTop();
+    // Whether the newest snapshot was taken for Keyword (a command that can go back to
+    // it may let Escape stop it half way).
+    bool HasUndoSnapshot(const std::string& Keyword) const;
+    // A command the user stopped with Escape left the drawing as it was: the snapshot
+    // its keyword took goes again (undoing it would undo nothing). Only a newest
+    // snapshot taken for Keyword goes.
+    void DropUndoSnapshot(const std::string& Keyword);
+    // A command stopped half way goes back to the snapshot its keyword took (drawing
+    // and operations); Drop: the snapshot then goes too. False, with nothing changed,
+    // when the newest snapshot was not taken for Keyword.
+    bool BackToUndoSnapshot(const std::string& Keyword, bool Drop = true);
 
     // ---- Distance and special commands (commands/ComDist.cpp) ----
 

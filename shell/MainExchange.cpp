@@ -12,6 +12,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
+#include "core/WorkProgress.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
 #include "formats/EpsInDg.h"
@@ -206,7 +207,8 @@ bool ImportPcb(const std::string& File, TImportRead& R) {
 
 struct TImportRow {
     const char* Ext;
-    TImportFn Read;  // nullptr: not available in this build
+    TImportFn Read;      // nullptr: not available in this build
+    bool Stops = false;  // Escape stops its reader, which then takes back what it read
 };
 
 // ".drl", ".nc" and ".gnc" show no dialog: their routine sets Dest to (0, 0) first and
@@ -214,14 +216,14 @@ struct TImportRow {
 // (Keep false).
 const TImportRow ImportRows[] = {
     {".ydf", ImportYdf},
-    {".dxf", ImportDxf},
-    {".plt", ImportHpgl},
-    {".hpgl", ImportHpgl},
-    {".hpg", ImportHpgl},
-    {".eps", ImportEps},
-    {".prn", ImportEps},
-    {".ps", ImportEps},
-    {".ai", ImportEps},
+    {".dxf", ImportDxf, true},
+    {".plt", ImportHpgl, true},
+    {".hpgl", ImportHpgl, true},
+    {".hpg", ImportHpgl, true},
+    {".eps", ImportEps, true},
+    {".prn", ImportEps, true},
+    {".ps", ImportEps, true},
+    {".ai", ImportEps, true},
     {".drl", ImportDrl},
     {".drd", ImportDrillData},
     {".xln", ImportDrillData},
@@ -372,11 +374,15 @@ bool ComImport(TMainForm& F) {
             if (ext == r.Ext) row = &r;
         TImportRead read;
         bool goOn = false;
+        const uint64_t stops = TWork::StopCount();
         if (row && !row->Read)
             NotAvailable(ext);
         else if (row)
             goOn = row->Read(file, read);
-        if (goOn && MainVars.DataEnd == lastBefore) {
+        if (row && row->Stops && TWork::StopCount() != stops) {
+            // The reader took back what it had read and told the user.
+            F.DropUndoSnapshot("IMPORT");
+        } else if (goOn && MainVars.DataEnd == lastBefore) {
             WriteLog("Err:nothing imported");
         } else if (goOn) {
             TObjHeader* first = lastBefore ? lastBefore->Next : MainVars.DataStart;

@@ -8,12 +8,14 @@
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
+#include "core/WorkProgress.h"
 #include "formats/UniYDF.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "shell/FileHist.h"
 #include "shell/FileNames.h"
+#include "shell/JobAside.h"
 #include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/StartupHooks.h"
@@ -30,12 +32,6 @@ void SetJobTitle(TMainForm& F, const std::string& File, bool UpperCaption) {
     Glob.JmSouboru = Stem(File);
     F.Caption = std::string(Title) + " - " + (UpperCaption ? UpCaseStr(Glob.JmSouboru) : Glob.JmSouboru);
     F.AppTitle = Glob.JmSouboru;
-}
-
-void EmptyJob(TMainForm& F) {
-    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-    InitCamOps();
-    F.CamOpsToPanel();
 }
 
 // The question before NEW and OPEN: false when the user wanted the job saved and it
@@ -83,10 +79,21 @@ void ComOpen(TMainForm& F) {
             WrongExtension(ext);
             ShowMessage("Chybná přípona, otevřít lze jen soubor YDF:\r\n" + file);
         } else if (YdfFileReadable(file)) {
-            EmptyJob(F);
+            // The open job stays whole until the new one is read: Escape puts it back.
+            TJobAside kept(F);
             Glob.IniDirOpenSave = Folder(file);
             Osy mn, mx;
-            LoadYdfFile(file, true, Glob.ReadYdfCfg, mx, mn, true, true, true, true);
+            const uint64_t stops = TWork::StopCount();
+            const bool read = LoadYdfFile(file, true, Glob.ReadYdfCfg, mx, mn, true, true, true, true, true);
+            if (!read && TWork::StopCount() != stops) {
+                kept.PutBack();
+                F.DropUndoSnapshot("OPEN");
+                WriteLog("Usr:ComOpen stopped, job as it was");
+                ShowMessage("Otevírání souboru " + file +
+                            " bylo přerušeno klávesou Esc, otevřený výkres zůstal beze změny.");
+                WriteLog("Sys:ComOpen End");
+                return;
+            }
             FindDirAll(MainVars.DataStart);
             F.ComZoomObject();
             SetJobTitle(F, file, true);

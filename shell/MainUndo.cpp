@@ -106,25 +106,81 @@ void TMainForm::SetUndoMenuToTop() {
     }
 }
 
+namespace {
+
+// The slot of the newest snapshot.
+int NewestSlot() {
+    const int N = RingSize();
+    const int I = MainVars.UndoIndex;
+    return (I <= 0 || I > N) ? N - 1 : I - 1;
+}
+
+// The slot of the newest snapshot, taken off the ring.
+int PopUndoSlot() {
+    TMainVars& V = MainVars;
+    V.UndoIndex = NewestSlot();
+    --V.UndoCount;
+    return V.UndoIndex;
+}
+
+// The drawing and the operation list as the snapshot in Slot holds them.
+void RestoreUndoSlot(int S) {
+    TMainVars& V = MainVars;
+    FreeObjList(V.DataStart, V.DataEnd);
+    UndoToCamOps(S);
+    CopyObjsRelinkOps(V.UndoTab[S].StartUndo, V.DataStart, V.DataEnd, OpList, S);
+    if (MainForm) MainForm->SetUndoMenuToTop();
+    ClearSelection(V.DataStart);
+    if (MainForm) {
+        MainForm->LayPanelUpdate();
+        MainForm->CamOpsToPanel();
+    }
+}
+
+// Whether the newest snapshot was taken for Keyword.
+bool NewestSnapshotOf(const std::string& Keyword) {
+    const TMainVars& V = MainVars;
+    return V.UndoCount > 0 && V.UndoTab[NewestSlot()].Jmeno == Keyword;
+}
+
+void FreeUndoSlot(int S) {
+    UndoRec& R = MainVars.UndoTab[S];
+    FreeObjList(R.StartUndo, R.EndUndo);
+    R.Jmeno.clear();
+    InitUndoSlot(S);
+    R.Ops.CamCnt = R.Ops.CadCnt = 0;
+}
+
+}  // namespace
+
+bool TMainForm::HasUndoSnapshot(const std::string& Keyword) const { return NewestSnapshotOf(Keyword); }
+
+void TMainForm::DropUndoSnapshot(const std::string& Keyword) {
+    if (!NewestSnapshotOf(Keyword)) return;
+    FreeUndoSlot(PopUndoSlot());
+    SetUndoMenuToTop();
+}
+
+bool TMainForm::BackToUndoSnapshot(const std::string& Keyword, bool Drop) {
+    if (!NewestSnapshotOf(Keyword)) return false;
+    if (!Drop) {
+        RestoreUndoSlot(NewestSlot());
+        return true;
+    }
+    const int S = PopUndoSlot();
+    RestoreUndoSlot(S);
+    FreeUndoSlot(S);
+    SetUndoMenuToTop();
+    return true;
+}
+
 void ComUndo() {
     TMainVars& V = MainVars;
     WriteLog("Sys:ComUndo Start");
     V.ComCnt = -1;
     V.FileSaved = false;
     if (V.UndoCount > 0) {
-        const int N = RingSize();
-        V.UndoIndex = (V.UndoIndex <= 0 || V.UndoIndex > N) ? N - 1 : V.UndoIndex - 1;
-        --V.UndoCount;
-        const int S = V.UndoIndex;
-        FreeObjList(V.DataStart, V.DataEnd);
-        UndoToCamOps(S);
-        CopyObjsRelinkOps(V.UndoTab[S].StartUndo, V.DataStart, V.DataEnd, OpList, S);
-        if (MainForm) MainForm->SetUndoMenuToTop();
-        ClearSelection(V.DataStart);
-        if (MainForm) {
-            MainForm->LayPanelUpdate();
-            MainForm->CamOpsToPanel();
-        }
+        RestoreUndoSlot(PopUndoSlot());
     } else {
         WriteLog("Err:nothing to undo");
     }

@@ -1,6 +1,6 @@
 // Long work is shown from its first second on, at most every tenth of a second, only
-// as its outermost piece; a stop asked for holds until the work ends, and the display
-// hears when it ended.
+// as its outermost piece; a stop asked for holds until the work ends and is counted
+// once, and the display hears when it ended.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +67,7 @@ TEST_F(WorkProgressTest, ShownAfterASecondEveryTenthOnlyTheOutermost) {
 
 TEST_F(WorkProgressTest, AStopAskedForHoldsUntilTheWorkEnds) {
     StopAt = 2;
+    const uint64_t Stops = TWork::StopCount();
     {
         TWork W("MEANDR");
         AdvanceClock(1000);
@@ -79,6 +80,8 @@ TEST_F(WorkProgressTest, AStopAskedForHoldsUntilTheWorkEnds) {
         EXPECT_FALSE(W.Step(3, 4));
         EXPECT_EQ(Shown.size(), 2u);  // no more showing once stopped
     }
+    // One stop counted, however often the work asked after it.
+    EXPECT_EQ(TWork::StopCount(), Stops + 1);
     EXPECT_EQ(Shown.back(), " -1");
     TWork Next("OFFSET");
     EXPECT_FALSE(Next.Stopped());

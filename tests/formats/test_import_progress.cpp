@@ -11,6 +11,7 @@
 #include "core/WorkProgress.h"
 #include "formats/UniDXF.h"
 #include "formats/UniYDF.h"
+#include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
@@ -56,8 +57,11 @@ TEST_F(ImportProgressTest, EscapeStopsTheImportWithTheDrawingAsItWas) {
         SCOPED_TRACE(C.Escape);
         Escape = C.Escape;
         Shown = 0;
+        TScriptResponder R;
+        if (C.Escape) R.ExpectMessage(mrOk, "přerušen klávesou Esc, nic nebylo načteno");
         Osy Min, Max;
         EXPECT_EQ(LoadDxfBytes("many.dxf", Dxf, Min, Max), C.Read);
+        EXPECT_TRUE(R.Done());
         EXPECT_GT(Shown, 0);
         EXPECT_EQ(CountObjs(MainVars.DataStart), C.Objects);
         EXPECT_EQ(MainVars.DataStart, KeptS);

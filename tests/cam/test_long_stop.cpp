@@ -1,0 +1,98 @@
+// Escape while SORT or MEANDR shows its progress, at the first showing or half way:
+// the job is as it was before the command (drawing, operations, tools), the log and a
+// message say so, and no undo step is left that would undo nothing. Without Escape
+// the command does its work and leaves its undo step.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ContourFixture.h"
+#include "cam/CamOpList.h"
+#include "core/Glob.h"
+#include "core/ObjRecords.h"
+#include "core/UniPline.h"
+#include "shell/MainVars.h"
+#include "support/WorkStop.h"
+
+namespace {
+
+class LongStopTest : public ContourTest {};
+
+TEST_F(LongStopTest, SortStoppedLeavesTheJobAsItWas) {
+    // Lines out of order, some of them best entered from their end.
+    for (int i = 0; i < 200; ++i) {
+        const Extended x = (i * 37) % 200;
+        AddLine({x, 0}, {x, (i % 2) ? 5.0L : -5.0L}, false);
+    }
+    const struct {
+        int StopAt;  // 0: no Escape
+        bool Kept;
+    } Cases[] = {{0, false}, {1, true}, {100, true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.StopAt);
+        const std::string Before = JobPrint();
+        const int Undo = MainVars.UndoCount;
+        R->ExpectModal("SortDialog", [](TForm& F) {
+            F.Find<TCheckBox>("ChBoxT1")->Checked = true;
+            F.Find<TCheckBox>("ChBoxPlineSwap1")->Checked = true;
+            F.ClickButton("BitBtnStart");
+            return mrOk;
+        });
+        if (C.StopAt) R->ExpectMessage(mrOk, "Řazení bylo přerušeno klávesou Esc");
+        Mark();
+        {
+            TWorkStop Stop(C.StopAt);
+            Run({"SORT"});
+            EXPECT_GE(TWorkStop::Shown(), C.StopAt ? C.StopAt : 100);
+        }
+        EXPECT_TRUE(R->Done());
+        EXPECT_EQ(PrintDifference(JobPrint(), Before).empty(), C.Kept);
+        EXPECT_EQ(MainVars.UndoCount, Undo + (C.Kept ? 0 : 1));
+        EXPECT_EQ(CheckObjList(MainVars.DataStart, MainVars.DataEnd), "");
+        const auto Log = NewLog();
+        EXPECT_EQ(std::find(Log.begin(), Log.end(), "Usr:Sort stopped, drawing as before SORT") != Log.end(), C.Kept);
+        // A stopped sort is taken back: the next run starts from the same drawing.
+        if (!C.Kept) Run({"UNDO"});
+    }
+}
+
+TEST_F(LongStopTest, MeandrStoppedLeavesTheJobAsItWas) {
+    Glob.AutoApplyToolOpen = true;
+    const struct {
+        int StopAt;  // 0: no Escape
+        bool Kept;
+    } Cases[] = {{1, true}, {3, true}, {0, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.StopAt);
+        // Six pockets, one region each.
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags &= uint8_t(~FlagSelected);
+        for (int i = 0; i < 6; ++i) AddRect({i * 20.0L, 0}, {i * 20.0L + 10, 8}, true);
+        const int Undo = MainVars.UndoCount, Ops = OpList.CamCnt;
+        // Taken once the dialog is up: its showing sets fields of its own.
+        std::string Before;
+        R->ExpectModal("FillDialog", [&Before](TForm& F) {
+            F.Find<TEdit>("EditDepth")->Text = "2";
+            Before = JobPrint();
+            F.ClickButton("BitBtnOK");
+            return mrOk;
+        });
+        if (C.StopAt) R->ExpectMessage(mrOk, "Tvorba kapsy byla přerušena klávesou Esc");
+        Mark();
+        {
+            TWorkStop Stop(C.StopAt);
+            Run({"MEANDR", ""});
+            EXPECT_GE(TWorkStop::Shown(), C.StopAt ? C.StopAt : 6);
+        }
+        EXPECT_TRUE(R->Done());
+        EXPECT_EQ(PrintDifference(JobPrint(), Before).empty(), C.Kept);
+        EXPECT_EQ(MainVars.UndoCount, Undo + (C.Kept ? 0 : 1));
+        EXPECT_EQ(OpList.CamCnt, Ops + (C.Kept ? 0 : 3));
+        EXPECT_EQ(CheckObjList(MainVars.DataStart, MainVars.DataEnd), "");
+        EXPECT_EQ(DeadOpLink(), "");
+        const auto Log = NewLog();
+        EXPECT_EQ(std::find(Log.begin(), Log.end(), "Usr:ComPocket stopped, drawing as before MEANDR") != Log.end(),
+                  C.Kept);
+    }
+}
+
+}  // namespace

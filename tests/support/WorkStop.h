@@ -1,0 +1,28 @@
+// Long work as a test drives it: shown from its first step on and at every step (the
+// clock is held and each showing moves it on by the display's interval), with Escape
+// answered from the StopAt-th showing on (0: never). The display before is put back.
+#pragma once
+#include <string>
+
+#include "core/WorkProgress.h"
+
+class TWorkStop {
+public:
+    explicit TWorkStop(int StopAt);
+    ~TWorkStop();
+    TWorkStop(const TWorkStop&) = delete;
+    TWorkStop& operator=(const TWorkStop&) = delete;
+    // Showings so far, and the text of the last.
+    static int Shown();
+    static const std::string& Text();
+
+private:
+    TWorkShow Kept;
+};
+
+// The open job as a job file holds it (settings, tools, operations, every record),
+// without the date and time of the writing: equal prints, equal jobs.
+std::string JobPrint();
+// "" when the prints are equal, else the first line where they differ (a diff of two
+// long prints would take all the memory).
+std::string PrintDifference(const std::string& A, const std::string& B);
