@@ -205,6 +205,7 @@ void ComOffset() {
         // Stopped by the user: the drawing as it was; "P" selects the same objects again.
         while (V.DataEnd && V.DataEnd != LastBefore) DeleteObj(V.DataEnd, V.DataStart, V.DataEnd);
         WriteLog("Usr:ComOffset stopped");
+        ShowMessage("Offset byl přerušen klávesou Esc, výkres je stejný jako před ním.");
         ClearSelection(V.DataStart);
         EndOffsetStep(V);
         WriteLog("Sys:ComOffset End");

@@ -72,6 +72,7 @@ TEST_F(ComOffsetTest, EscapeStopsALongOffsetWithTheDrawingAsItWas) {
         SCOPED_TRACE(C.Escape);
         Escape = C.Escape;
         const size_t Shown = R.WorkShown;
+        if (C.Escape) R.ExpectMessage(mrOk, "Offset byl přerušen klávesou Esc");
         Mark();
         Run(C.Typed);
         EXPECT_GT(R.WorkShown, Shown);
