@@ -76,6 +76,7 @@ TEST_F(ComOffsetTest, EscapeStopsALongOffsetWithTheDrawingAsItWas) {
         Mark();
         Run(C.Typed);
         EXPECT_GT(R.WorkShown, Shown);
+        EXPECT_TRUE(R.Done());
         const TControl* Panel = MainForm->FindComponent("PanelDownload");
         ASSERT_NE(Panel, nullptr);
         EXPECT_FALSE(Panel->Visible);
