@@ -4,7 +4,22 @@
 // so the picture kept by the canvas is put back instead of painting a large drawing
 // again. The print errs on the side of a change: settings are taken whole but for
 // the snaps and the edit records, which nothing paints.
+//
+// The selected bit and the remembered selection of the drawing's records are left out
+// of the print: a change of the selection alone repaints only where the records whose
+// bit changed lie, so the records selected are handed out beside the print.
 #pragma once
 #include <cstdint>
+#include <vector>
 
-uint64_t ScenePrint();
+#include "core/ObjRecords.h"
+
+// A selected record of the drawing: its place in the walk over the drawing (records,
+// members and outlines, the same for the same list) and the top-level record holding it.
+struct TSelMark {
+    uint64_t Order = 0;
+    TObjHeader* Top = nullptr;
+    bool operator==(const TSelMark&) const = default;
+};
+
+uint64_t ScenePrint(std::vector<TSelMark>* Selected = nullptr);
