@@ -355,7 +355,11 @@ bool TMainForm::RepaintSelectionChange(TCanvas* C, const std::vector<TSelMark>& 
         PaintScene(*this, C, &Near);
         C->ClearClip();
     }
-    KeepPainted(C);
+    // The print stays the one taken before painting: what painting changes in records is
+    // the state a group or a text gives its members, which the marks follow; should it
+    // change other bits, the print differs at the next repaint and that one is full.
+    PictureKept = C->KeepPicture();
+    if (PictureKept) SelectionMarks(PaintedSel);
     PaintPointerMarks(C);
     C->EndDraw();
     return true;

@@ -53,7 +53,8 @@ void RecordBytes(THash& H, const TObjHeader* p, size_t Size, bool Masked) {
 // Every record of the list, and those of its groups' members and its texts' outlines.
 // Nesting is shallow (groups of texts), but a deep one goes through an explicit stack.
 // Selected (the drawing list only): the selected records, at any depth, in walk order.
-void ListBytes(THash& H, TObjHeader* First, std::vector<TSelMark>* Selected, bool Masked) {
+// H null: the selected records alone.
+void ListBytes(THash* H, TObjHeader* First, std::vector<TSelMark>* Selected, bool Masked) {
     uint64_t Order = 0;
     std::vector<TObjHeader*> stack;
     for (TObjHeader* Top = First; Top; Top = Top->Next) {
@@ -66,11 +67,11 @@ void ListBytes(THash& H, TObjHeader* First, std::vector<TSelMark>* Selected, boo
             for (; p; p = TopLevel ? nullptr : p->Next) {
                 ++Order;
                 if (p->Size < int32_t(sizeof(TObjHeader))) {
-                    H.Word(uint64_t(p->Size));
+                    if (H) H->Word(uint64_t(p->Size));
                     continue;
                 }
                 if (Selected && (p->Flags & FlagSelected)) Selected->push_back({Order, Top});
-                RecordBytes(H, p, size_t(p->Size), Masked);
+                if (H) RecordBytes(*H, p, size_t(p->Size), Masked);
                 if (p->Type == ObjGroup && p->Size >= GroupRecSize) {
                     if (TObjHeader* m = static_cast<TGroupRec*>(p)->First) stack.push_back(m);
                 } else if (p->Type == ObjText && p->Size >= TextRecSize) {
@@ -79,15 +80,15 @@ void ListBytes(THash& H, TObjHeader* First, std::vector<TSelMark>* Selected, boo
                         if (Selected && g->Size >= int32_t(sizeof(TObjHeader)) && (g->Flags & FlagSelected))
                             Selected->push_back({Order, Top});
                         const size_t N = size_t(std::max<int32_t>(g->Size, int32_t(sizeof(TObjHeader))));
-                        RecordBytes(H, g, N, Masked);
+                        if (H) RecordBytes(*H, g, N, Masked);
                         if (g->Type == ObjGroup && g->Size >= GroupRecSize)
                             if (TObjHeader* m = static_cast<TGroupRec*>(g)->First) stack.push_back(m);
                     }
                 }
-                H.Word(0xA5);  // the record's end: the same bytes cut otherwise differ
+                if (H) H->Word(0xA5);  // the record's end: the same bytes cut otherwise differ
             }
             TopLevel = false;
-            H.Word(0x5A);
+            if (H) H->Word(0x5A);
         }
     }
 }
@@ -119,10 +120,15 @@ void SettingsBytes(THash& H) {
 uint64_t ScenePrint(std::vector<TSelMark>* Selected) {
     THash h;
     if (Selected) Selected->clear();
-    ListBytes(h, MainVars.DataStart, Selected, true);
+    ListBytes(&h, MainVars.DataStart, Selected, true);
     h.Word(0x11);
-    ListBytes(h, MainVars.ViewStart, nullptr, false);
+    ListBytes(&h, MainVars.ViewStart, nullptr, false);
     h.Word(0x22);
     SettingsBytes(h);
     return h.H;
+}
+
+void SelectionMarks(std::vector<TSelMark>& Selected) {
+    Selected.clear();
+    ListBytes(nullptr, MainVars.DataStart, &Selected, true);
 }

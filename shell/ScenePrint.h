@@ -23,3 +23,5 @@ struct TSelMark {
 };
 
 uint64_t ScenePrint(std::vector<TSelMark>* Selected = nullptr);
+// The records selected now, as ScenePrint gives them, without the print.
+void SelectionMarks(std::vector<TSelMark>& Selected);
