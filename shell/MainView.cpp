@@ -337,7 +337,7 @@ bool TMainForm::RepaintSelectionChange(TCanvas* C, const std::vector<TSelMark>& 
     if (Changed.empty()) return false;
     // The pixels the changed records paint, with either look, and the records whose
     // drawing can reach those pixels.
-    const Extended R = DrawReach();
+    const Extended R = TightReach();
     const TRect Area = C->ClipRect();
     TRect Clip = PixelBox({Min.x - R, Min.y - R}, {Max.x + R, Max.y + R}, Area);
     Clip = {std::max(Clip.Left, Area.Left), std::max(Clip.Top, Area.Top), std::min(Clip.Right, Area.Right),

@@ -12,11 +12,13 @@ namespace {
 constexpr Extended ReachPx = 64;
 constexpr Extended ReachMm = 5;
 
-}  // namespace
+// What the drawing of a record outside the sort view puts beyond its box in pixels:
+// dots and point marks (at most 5), arrowheads (10) and the pen's half width.
+constexpr Extended MarksPx = 12;
 
-Extended DrawReach() {
-    // The selected records' pen is a setting and may be wider than the usual marks.
-    const Extended Px = std::max<Extended>(ReachPx, Extended(Glob.SelObjWidth) + 4);
+// How far beyond its box a record's drawing can reach with Px pixels for pens and
+// marks: the tool's width in the tool views, a helical point's circle.
+Extended ReachWith(Extended Px) {
     Extended R = ReachMm + Px / Glob.BoduNaMm;
     for (int L = 1; L <= ToolLayerCount; ++L) {
         const TToolPlunge& Z = Glob.Tool[L].Material.Zapich[poPoint];
@@ -28,6 +30,15 @@ Extended DrawReach() {
     }
     return R;
 }
+
+}  // namespace
+
+Extended DrawReach() {
+    // The selected records' pen is a setting and may be wider than the usual marks.
+    return ReachWith(std::max<Extended>(ReachPx, Extended(Glob.SelObjWidth) + 4));
+}
+
+Extended TightReach() { return ReachWith(MarksPx + std::max<Extended>(Extended(Glob.SelObjWidth), 1)); }
 
 namespace {
 

@@ -13,6 +13,10 @@ bool VisibleRecords(std::vector<TObjHeader*>& Out);
 // pens, marks and selection wear, the tool's width in the tool views, a helical
 // point's circle.
 Extended DrawReach();
+// The same without the full redraw's spare margin: the pixels of pens, dots, point
+// marks and arrowheads outside the sort view, for a repaint of part of the picture
+// that paints every record reaching it.
+Extended TightReach();
 
 // Those of the records VisibleRecords gives (every record where it gives false) whose
 // box meets Min..Max, in list order. False in the sort view.

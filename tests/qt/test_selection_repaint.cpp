@@ -29,6 +29,8 @@ constexpr int AreaW = 800, AreaH = 600;
 constexpr int FarX = 790, FarY = 8;
 constexpr uint32_t Sentinel = 0x00123456;
 
+bool Selected(const TObjHeader* P) { return P->Flags & FlagSelected; }
+
 class SelectionRepaintTest : public KestrilonTest {
 protected:
     void SetUp() override {
@@ -95,45 +97,55 @@ protected:
         ASSERT_TRUE(MainCanvas->KeepPicture());
     }
 
+    void RunSteps(TView View, Extended B);
+
     bool OwnApp = false;
     std::unique_ptr<TCmdHarness> H;
     std::unique_ptr<TCanvas> Canvas;
 };
 
-bool Selected(const TObjHeader* P) { return P->Flags & FlagSelected; }
 
-TEST_F(SelectionRepaintTest, SelectionAndTheEndOfTheCommandShowTheFullRepaintsPixels) {
-    // Every record is crossed by a later one of another colour.
-    TObjHeader* L1 = Line({2, 5}, {25, 25}, 1);
-    EnPline.ArcAdd({5, 30}, {25, 30}, 2.0L, 2, MainVars.DataStart, MainVars.DataEnd);
+// The steps of a selection on a drawing whose every record is crossed by a later one
+// of another colour, in View at B pixels a millimetre (the drawing scaled with the
+// view, so that it covers the same pixels).
+void SelectionRepaintTest::RunSteps(TView View, Extended B) {
+    const Extended K = 8 / B;
+    Glob.ZoomMin = {0, 0};
+    Glob.BoduNaMm = B;
+    Glob.ZoomMax = {Glob.Okno.x / B, Glob.Okno.y / B};
+    Glob.View = View;
+    auto At = [K](Extended X, Extended Y) { return Osy{X * K, Y * K}; };
+    TObjHeader* L1 = Line(At(2, 5), At(25, 25), 1);
+    EnPline.ArcAdd(At(5, 30), At(25, 30), 2.0L, 2, MainVars.DataStart, MainVars.DataEnd);
     TObjHeader* A1 = MainVars.DataEnd;
-    TObjHeader* L2 = Line({12, 2}, {12, 45}, 3);
+    TObjHeader* L2 = Line(At(12, 2), At(12, 45), 3);
     // A group of two lines and a text, crossed by a later line.
-    Line({28, 5}, {40, 5}, 4)->Flags |= FlagSelected;
-    Line({28, 8}, {40, 14}, 5)->Flags |= FlagSelected;
+    Line(At(28, 5), At(40, 5), 4)->Flags |= FlagSelected;
+    Line(At(28, 8), At(40, 14), 5)->Flags |= FlagSelected;
     H->Enter("GROUP");
     H->Enter("");
     ASSERT_EQ(MainVars.DataEnd->Type, ObjGroup);
     TObjHeader* G = MainVars.DataEnd;
     H->Enter("TEXT");
-    H->Enter("28 30");
+    H->Enter(std::to_string(int(28 * K)) + " " + std::to_string(int(30 * K)));
     H->Enter("Abc");
     ASSERT_EQ(MainVars.DataEnd->Type, ObjText);
     TObjHeader* T = MainVars.DataEnd;
-    Line({30, 2}, {38, 40}, 6);
+    Line(At(30, 2), At(38, 40), 6);
     F().ComRedraw();
 
+    auto Drag = [&](Extended X1, Extended Y1, Extended X2, Extended Y2) { H->Drag(X1 * K, Y1 * K, X2 * K, Y2 * K); };
     struct TStep {
         const char* Name;
         std::function<void()> Act;
         std::vector<std::pair<TObjHeader*, bool>> Expect;
     };
     const TStep Steps[] = {
-        {"window", [&] { H->Drag(1, 1, 26, 26); }, {{L1, true}, {A1, false}, {L2, false}}},
-        {"crossing", [&] { H->Drag(26, 40, 6, 28); }, {{L1, true}, {A1, true}, {L2, true}}},
-        {"second pick deselects", [&] { H->Pick(12, 20); }, {{L1, true}, {A1, true}, {L2, false}}},
-        {"group", [&] { H->Drag(27, 4, 41, 15); }, {{G, true}}},
-        {"text", [&] { H->Drag(27, 28, 45, 37); }, {{T, true}, {G, true}}},
+        {"window", [&] { Drag(1, 1, 26, 26); }, {{L1, true}, {A1, false}, {L2, false}}},
+        {"crossing", [&] { Drag(26, 40, 6, 28); }, {{L1, true}, {A1, true}, {L2, true}}},
+        {"second pick deselects", [&] { Drag(12, 20, 12, 20); }, {{L1, true}, {A1, true}, {L2, false}}},
+        {"group", [&] { Drag(27, 4, 41, 15); }, {{G, true}}},
+        {"text", [&] { Drag(27, 28, 45, 37); }, {{T, true}, {G, true}}},
         // What the end of a command does: the selection cleared, then its repaint.
         {"end of the command",
          [&] {
@@ -150,6 +162,15 @@ TEST_F(SelectionRepaintTest, SelectionAndTheEndOfTheCommandShowTheFullRepaintsPi
         for (const auto& [P, Sel] : S.Expect) EXPECT_EQ(Selected(P), Sel);
         ExpectFullRepaintsPixels();
     }
+}
+
+TEST_F(SelectionRepaintTest, SelectionInTheLayerViewShowsTheFullRepaintsPixels) { RunSteps(vLayer, 8); }
+
+// Start dots and arrowheads reach beyond the records' boxes by more pixels than the
+// fixed margin in millimetres gives at a small scale.
+TEST_F(SelectionRepaintTest, SelectionInTheDirectionViewShowsTheFullRepaintsPixels) {
+    Glob.Arrow = true;
+    RunSteps(vDir, 1);
 }
 
 }  // namespace
