@@ -28,6 +28,14 @@ void ComRedrawView() {
     if (MainForm) MainForm->ComRedraw();
 }
 
+namespace {
+// A step of a selection changes the prompt, the pointer's modes and the selection: the
+// kept picture, with the part where the selection changed painted again, shows it.
+void RedrawSelectStep() {
+    if (MainForm) MainForm->RedrawIfChanged();
+}
+}  // namespace
+
 void ComLayPanelUpdate() {
     if (MainForm) MainForm->LayPanelUpdate();
 }
@@ -44,7 +52,7 @@ void FinalSettings() {
     MainVars.Mouse.NextMove = mmNone;
     MainVars.Mouse.NextDown = mdNone;
     MainVars.Mouse.OsnapAuto.Search = false;
-    ComRedrawView();
+    RedrawSelectStep();
 }
 
 void WorkStepStart() {
@@ -111,7 +119,7 @@ void SelectStepStart() {
     MainVars.Mouse.NextDown = mdSel;
     SetPrompt(PrSelObject);
     MainVars.Mouse.OsnapAuto.Search = false;
-    ComRedrawView();
+    RedrawSelectStep();
 }
 
 bool SelectThenPointStep(const std::string& StartLog, int PromptNo) {
@@ -124,7 +132,7 @@ bool SelectThenPointStep(const std::string& StartLog, int PromptNo) {
     if (SelectStepPrevious("Usr:Select previous")) return true;
     SetPrompt(Prompt[PromptNo]);
     PointModes();
-    ComRedrawView();
+    RedrawSelectStep();
     return true;
 }
 
