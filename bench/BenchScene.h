@@ -17,6 +17,22 @@
 #include "shell/MainVars.h"
 #include "shell/ViewDg.h"
 
+// The drawing: polylines of ten segments on a square grid, layers 1 to 8 in turn, every
+// fifth segment a bulge With Arcs.
+inline void FillBenchDrawing(int64_t Segments, bool Arcs) {
+    const int64_t Plines = Segments / 10;
+    const int64_t Side = int64_t(std::ceil(std::sqrt(double(Plines))));
+    for (int64_t k = 0; k < Plines; ++k) {
+        const Osy O{Extended(k % Side) * 12, Extended(k / Side) * 12};
+        TObjHeader* P = AllocObj(PlineSizeFor(10), ObjPline);
+        P->Layer = uint8_t(1 + k % 8);
+        AsPline(P)->S = O;
+        for (int i = 0; i < 10; ++i)
+            PlineSegs(P)[i] = {Arcs && i % 5 == 4 ? 0.5L : 0, {O.x + i + 1, O.y + (i % 2) * 3}};
+        AppendObj(P, MainVars.DataStart, MainVars.DataEnd);
+    }
+}
+
 struct TBenchScene {
     std::unique_ptr<TMainForm> Form;
     double FirstFrameSec = 0;
@@ -33,17 +49,7 @@ struct TBenchScene {
         if (!ViewDialog) CreateViewDialog();
         ViewDialog->InitView();
         for (int L = 0; L <= LayerCount; ++L) Glob.TabLayer[L].Show = true;
-        const int64_t Plines = Segments / 10;
-        const int64_t Side = int64_t(std::ceil(std::sqrt(double(Plines))));
-        for (int64_t k = 0; k < Plines; ++k) {
-            const Osy O{Extended(k % Side) * 12, Extended(k / Side) * 12};
-            TObjHeader* P = AllocObj(PlineSizeFor(10), ObjPline);
-            P->Layer = uint8_t(1 + k % 8);
-            AsPline(P)->S = O;
-            for (int i = 0; i < 10; ++i)
-                PlineSegs(P)[i] = {Arcs && i % 5 == 4 ? 0.5L : 0, {O.x + i + 1, O.y + (i % 2) * 3}};
-            AppendObj(P, MainVars.DataStart, MainVars.DataEnd);
-        }
+        FillBenchDrawing(Segments, Arcs);
         MainCanvas = Canvas;
         const auto t0 = std::chrono::steady_clock::now();
         Form->ComZoomObject();

@@ -25,16 +25,8 @@ const std::string& ComInput(int K) {
 }
 
 void ComRedrawView() {
-    if (MainForm) MainForm->ComRedraw();
-}
-
-namespace {
-// A step of a selection changes the prompt, the pointer's modes and the selection: the
-// kept picture, with the part where the selection changed painted again, shows it.
-void RedrawSelectStep() {
     if (MainForm) MainForm->RedrawIfChanged();
 }
-}  // namespace
 
 void ComLayPanelUpdate() {
     if (MainForm) MainForm->LayPanelUpdate();
@@ -52,7 +44,7 @@ void FinalSettings() {
     MainVars.Mouse.NextMove = mmNone;
     MainVars.Mouse.NextDown = mdNone;
     MainVars.Mouse.OsnapAuto.Search = false;
-    RedrawSelectStep();
+    ComRedrawView();
 }
 
 void WorkStepStart() {
@@ -119,7 +111,7 @@ void SelectStepStart() {
     MainVars.Mouse.NextDown = mdSel;
     SetPrompt(PrSelObject);
     MainVars.Mouse.OsnapAuto.Search = false;
-    RedrawSelectStep();
+    ComRedrawView();
 }
 
 bool SelectThenPointStep(const std::string& StartLog, int PromptNo) {
@@ -132,7 +124,7 @@ bool SelectThenPointStep(const std::string& StartLog, int PromptNo) {
     if (SelectStepPrevious("Usr:Select previous")) return true;
     SetPrompt(Prompt[PromptNo]);
     PointModes();
-    RedrawSelectStep();
+    ComRedrawView();
     return true;
 }
 

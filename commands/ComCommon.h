@@ -18,7 +18,8 @@ std::string GetPrompt();
 // The newest input of the running command: MainVars.Command[ComCnt] ("" when out of range).
 const std::string& ComInput(int K);
 
-// Redraws the view / refreshes the layer panel through the main form (nothing without one).
+// Redraws the view (the kept picture when nothing it shows changed) / refreshes the layer
+// panel through the main form (nothing without one).
 void ComRedrawView();
 void ComLayPanelUpdate();
 

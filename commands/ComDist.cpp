@@ -15,7 +15,7 @@ void TMainForm::ComDist() {
         WriteLog("Sys:ComDist Start");
         PointModes();
         SetPrompt(Prompt[3]);
-        ComRedraw();
+        RedrawIfChanged();
         return;
     }
     if (V.ComCnt == 1) {
@@ -28,7 +28,7 @@ void TMainForm::ComDist() {
         SetPrompt(Prompt[4]);
         V.Mouse.NextMove = mmLine;
         V.Mouse.NextDown = mdCoord;
-        ComRedraw();
+        RedrawIfChanged();
         return;
     }
     V.ComCnt = -1;
@@ -36,7 +36,7 @@ void TMainForm::ComDist() {
     V.Mouse.NextMove = mmCross;
     V.Mouse.NextDown = mdNone;
     V.Mouse.OsnapAuto.Search = false;
-    ComRedraw();
+    RedrawIfChanged();
     if (StrToPt(V.Command[2], V.SavePick, V.PickPoint)) {
         const Osy& A = V.SavePick;
         const Osy& B = V.PickPoint;

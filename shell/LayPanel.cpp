@@ -164,7 +164,7 @@ void TMainForm::LayPanelUpdate() {
         PanelDraw->Caption = Glob.TabLayer[std::clamp(Active, 0, LayerCount)].Name;
         PanelDraw->Color = Glob.TabLayer[std::clamp(Active, 0, LayerCount)].Color;
     }
-    ComRedraw();
+    RedrawIfChanged();
 }
 
 void TMainForm::LayerRowMouseDown(TMouseButton Button, int Row) {

@@ -90,9 +90,10 @@ public:
 
     // Repaints the drawing area; the canvas keeps the picture of the drawing alone.
     void ComRedraw();
-    // The end of a command: the kept picture put back when neither the drawing, the view
-    // nor the settings changed since it was painted (ScenePrint); where only records'
-    // selection changed, the part of it they cover painted again; else ComRedraw.
+    // The end of a command or of one of its steps: the kept picture put back when neither
+    // the drawing, the view nor the settings changed since it was painted (ScenePrint);
+    // where only records' selection changed, the part of it they cover painted again;
+    // else ComRedraw.
     void RedrawIfChanged();
     // After a pointer move: the kept picture of the drawing with the pointer's marks
     // (cross-hair, rubber band, snap marker, highlights) painted over it, while the

@@ -688,7 +688,7 @@ void TMainForm::SpdBtnTanClick() {
 
 void TMainForm::SbtnOsnapSwitchClick() {
     MainVars.Mouse.OsnapAuto.Enabled = ButtonDown(*this, "SbtnOsnapSwitch");
-    ComRedraw();
+    RedrawIfChanged();
 }
 
 void TMainForm::OnsapOnMNUClick() {
@@ -697,7 +697,7 @@ void TMainForm::OnsapOnMNUClick() {
         SbtnOsnapSwitchClick();
     } else {
         MainVars.Mouse.OsnapAuto.Enabled = !MainVars.Mouse.OsnapAuto.Enabled;
-        ComRedraw();
+        RedrawIfChanged();
     }
 }
 
@@ -707,5 +707,5 @@ void TMainForm::ComPanelClick() {
     TOsnapAuto& O = MainVars.Mouse.OsnapAuto;
     O.osEnd = O.osMid = O.osInt = O.osCen = O.osPer = O.osTan = false;
     O.osNone = true;
-    ComRedraw();
+    RedrawIfChanged();
 }

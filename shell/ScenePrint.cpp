@@ -35,16 +35,13 @@ struct THash {
     }
 };
 
-// A record's bytes. Drawing list records (Masked) give their header without the
-// selected bit and the remembered selection, which a selection-only repaint follows.
+// A record's bytes, without the saved selection, which only a later command reads.
+// Drawing list records (Masked) give their header without the selected bit as well,
+// which a repaint of the part where the selection changed follows.
 void RecordBytes(THash& H, const TObjHeader* p, size_t Size, bool Masked) {
-    if (!Masked) {
-        H.Bytes(p, Size);
-        return;
-    }
     TObjHeader Head;
     std::memcpy(&Head, p, sizeof Head);
-    Head.Flags &= uint8_t(~FlagSelected);
+    if (Masked) Head.Flags &= uint8_t(~FlagSelected);
     Head.SavedFlags = 0;
     H.Bytes(&Head, sizeof Head);
     H.Bytes(reinterpret_cast<const unsigned char*>(p) + sizeof Head, Size - sizeof Head);

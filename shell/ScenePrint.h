@@ -1,12 +1,11 @@
 // A print of what the drawing area shows besides the pointer's marks: the drawing's
-// and the view list's records (every byte, members and outlines included) and the
-// settings. A command that changed none of it leaves the last painted picture right,
-// so the picture kept by the canvas is put back instead of painting a large drawing
-// again. The print errs on the side of a change: settings are taken whole but for
+// and the view list's records (every byte but the saved selection, which only a later
+// command reads; members and outlines included) and the settings. A command that
+// changed none of it leaves the last painted picture right, so the picture kept by the
+// canvas is put back instead of painting a large drawing again. The print errs on the side of a change: settings are taken whole but for
 // the snaps and the edit records, which nothing paints.
 //
-// The selected bit and the remembered selection of the drawing's records are left out
-// of the print: a change of the selection alone repaints only where the records whose
+// The selected bit of the drawing's records is left out of the print too: a change of the selection alone repaints only where the records whose
 // bit changed lie, so the records selected are handed out beside the print.
 #pragma once
 #include <cstdint>

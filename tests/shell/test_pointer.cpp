@@ -371,6 +371,16 @@ TEST_F(PointerTest, CommandsThatChangeNothingPutTheKeptDrawingBack) {
              Glob.TabLayer[2].Show = false;
              H->Enter("SNAPUP");
          }, true},
+        {"a distance measured", [this] {
+             H->Enter("DIST");
+             H->Enter("0 0");
+             H->Enter("10 10");
+         }, false},
+        {"a move started and cancelled", [this] {
+             H->Enter("MOVE");
+             H->Esc();
+         }, false},
+        {"the history shown", [this] { H->Enter("HISTORY"); }, false},
         {"an object moved in place", [this] {
              PlineSegs(MainVars.DataStart)[0].E.y = 7;
              H->Enter("SNAPDN");
