@@ -132,7 +132,7 @@ void SelectionRepaintTest::RunSteps(TView View, Extended B) {
     ASSERT_EQ(MainVars.DataEnd->Type, ObjText);
     TObjHeader* T = MainVars.DataEnd;
     Line(At(30, 2), At(38, 40), 6);
-    F().ComRedraw();
+    F().LayPanelUpdate();  // the layers in use, as a command adding the records would leave them
 
     auto Drag = [&](Extended X1, Extended Y1, Extended X2, Extended Y2) { H->Drag(X1 * K, Y1 * K, X2 * K, Y2 * K); };
     struct TStep {
@@ -146,13 +146,16 @@ void SelectionRepaintTest::RunSteps(TView View, Extended B) {
         {"second pick deselects", [&] { Drag(12, 20, 12, 20); }, {{L1, true}, {A1, true}, {L2, false}}},
         {"group", [&] { Drag(27, 4, 41, 15); }, {{G, true}}},
         {"text", [&] { Drag(27, 28, 45, 37); }, {{T, true}, {G, true}}},
-        // What the end of a command does: the selection cleared, then its repaint.
-        {"end of the command",
+        // Escape ends the command and clears the selection.
+        {"escape", [&] { H->Esc(); }, {{L1, false}, {A1, false}, {G, false}, {T, false}}},
+        {"next command's window",
          [&] {
-             ClearSelection(MainVars.DataStart);
-             F().RedrawIfChanged();
+             H->Enter("MOVE");
+             Drag(1, 1, 26, 26);
          },
-         {{L1, false}, {A1, false}, {G, false}, {T, false}}},
+         {{L1, true}, {A1, false}}},
+        // The Return ends the selection: the command asks for its base point.
+        {"return", [&] { H->Enter(""); }, {{L1, true}, {A1, false}}},
     };
     H->Enter("MOVE");
     for (const TStep& S : Steps) {
