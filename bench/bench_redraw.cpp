@@ -7,14 +7,18 @@
 // into a hundredth of the area, zoom_ratio (zoomed redraw / full redraw). Both images
 // must come out the same. BM_RedrawArcs: a fifth of the segments arcs. BM_RedrawUnchanged:
 // the end of a command that changed nothing. BM_PointerMove: a pointer move against
-// the full repaint.
+// the full repaint. BM_SelectWindow: a window selection of a tenth of the drawing, then
+// the end of the command.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
 
 #include "BenchScene.h"
+#include "core/Entity.h"
+#include "core/UniWalk.h"
 #include "platform/qt/QtLineFloor.h"
 #include "platform/qt/QtProbe.h"
 
@@ -218,5 +222,82 @@ void BM_PointerMove(benchmark::State& State) {
 }
 // A fixed count: the full repaint beside each move would otherwise run for minutes.
 BENCHMARK(BM_PointerMove)->RangeMultiplier(10)->Range(10000, 1000000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A window selection dragged over the lowest tenth of the drawing (the drawing with
+// arcs; the selection step of a command), then the end of the command: the selection
+// cleared and the repaint that ends it. Both against the full repaint (sel_ratio,
+// return_ratio). Once per case: the records selected are those wholly inside the
+// window, and the picture after either step is the full repaint's.
+void BM_SelectWindow(benchmark::State& State) {
+    TQtScene S(State.range(0), true);
+    TMainForm& F = *S.Scene.Form;
+    MainVars.Mouse.NextMove = mmSel;
+    MainVars.Mouse.NextDown = mdSel;
+    F.ComRedraw();
+    FlushQtCanvas(S.Canvas);
+    Osy AllMin{1e300L, 1e300L}, AllMax{-1e300L, -1e300L};
+    for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) {
+        Osy A, B;
+        EnvelopeObj(P, A, B);
+        AllMin = {std::min(AllMin.x, A.x), std::min(AllMin.y, A.y)};
+        AllMax = {std::max(AllMax.x, B.x), std::max(AllMax.y, B.y)};
+    }
+    const Osy From{AllMin.x - 1, AllMin.y - 1}, To{AllMax.x + 1, AllMin.y + (AllMax.y - AllMin.y) / 10};
+    auto Select = [&] {
+        F.PointerAtWorld(From);
+        F.FormMouseDown(TMouseButton::mbLeft, ssLeft, MainVars.MovePt.X, MainVars.MovePt.Y);
+        F.PointerAtWorld(To);
+        F.FormMouseUp(TMouseButton::mbLeft, 0, MainVars.MovePt.X, MainVars.MovePt.Y);
+        FlushQtCanvas(S.Canvas);
+    };
+    auto EndCommand = [&] {
+        ClearSelection(MainVars.DataStart);
+        F.RedrawIfChanged();
+        FlushQtCanvas(S.Canvas);
+    };
+    auto FullMatches = [&] {
+        const std::vector<uint32_t> Shown = Pixels(S.Canvas);
+        F.ComRedraw();
+        FlushQtCanvas(S.Canvas);
+        return Pixels(S.Canvas) == Shown;
+    };
+    double Sel = 0, Ret = 0, Full = 0;
+    for (auto _ : State) {
+        auto t = Clock::now();
+        Select();
+        const double s = Seconds(t);
+        t = Clock::now();
+        EndCommand();
+        const double r = Seconds(t);
+        State.PauseTiming();
+        t = Clock::now();
+        F.ComRedraw();
+        FlushQtCanvas(S.Canvas);
+        Full += Seconds(t);
+        State.ResumeTiming();
+        Sel += s;
+        Ret += r;
+        State.SetIterationTime(s + r);
+    }
+    Select();
+    int64_t Want = 0;
+    for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) {
+        Osy A, B;
+        EnvelopeObj(P, A, B);
+        Want += A.x >= From.x && A.y >= From.y && B.x <= To.x && B.y <= To.y;
+    }
+    if (CountSelection() != Want || Want == 0)
+        State.SkipWithError("the window selected other records than those wholly inside it");
+    else if (!FullMatches())
+        State.SkipWithError("the picture after the selection differs from the full repaint");
+    EndCommand();
+    if (!FullMatches()) State.SkipWithError("the picture after the end of the command differs from the full repaint");
+    const double N = double(State.iterations());
+    State.counters["selected"] = double(Want);
+    State.counters["select_ms"] = 1000 * Sel / N;
+    State.counters["return_ms"] = 1000 * Ret / N;
+    State.counters["full_ms"] = 1000 * Full / N;
+}
+BENCHMARK(BM_SelectWindow)->RangeMultiplier(10)->Range(10000, 1000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

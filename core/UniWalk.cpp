@@ -13,6 +13,8 @@
 #include "core/UniText.h"
 #include "core/ViewHooks.h"
 #include "core/MainVars.h"
+#include "core/LayerShown.h"
+#include "core/ObjIndex.h"
 
 namespace {
 
@@ -144,13 +146,52 @@ void DeleteLayerObjs(TObjHeader*& StartAdr, TObjHeader*& EndAdr, uint8_t Layer) 
     }
 }
 
+namespace {
+
+// Whether the Select of a record whose box the window does not meet may still flip it
+// or answer other than its selected bit: a group (its members answer for it), a kind
+// Select does not know, a polyline without segments (wholly inside any window), a
+// selected record on a hidden layer (it answers not selected). Any other answers its
+// bit and changes nothing.
+bool SelectsUnreached(const TObjHeader* p) {
+    switch (p->Type) {
+        case ObjPline:
+            if (PlineSegCount(p) < 1) return true;
+            break;
+        case ObjPline3D:
+            if (Pline3DSegCount(p) < 1) return true;
+            break;
+        case ObjPoint:
+        case ObjText:
+            break;
+        default:
+            return true;
+    }
+    return (p->Flags & FlagSelected) && !LayerShown(p->Layer);
+}
+
+}  // namespace
+
 void SelectByWindow(const Osy& Min, const Osy& Max, uint8_t Mode) {
     const bool window = Mode == 0;
     bool changed = false;
     int32_t cnt = 0;
+    TObjHeader* lastSel = nullptr;
+    // Only the records whose box meets the window can be caught: the drawing's index
+    // gives them (texts always, their outlines may reach beyond their box), in list
+    // order. The sort view walks every record, as it always did.
+    std::vector<TObjHeader*> near;
+    const bool indexed = Glob.View != vSort;
+    if (indexed) DrawingIndex().Query(Min, Max, near, true);
+    size_t k = 0;
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+        bool reached = true;
+        if (indexed) {
+            reached = k < near.size() && near[k] == p;
+            if (reached) ++k;
+        }
         const bool takesPart = Glob.View != vSort || p->Type == ObjGroup || p->Layer == Glob.LayerDraw;
-        if (takesPart && !(Mode == 2 && changed)) {
+        if (takesPart && !(Mode == 2 && changed) && (reached || SelectsUnreached(p))) {
             const bool before = (p->Flags & FlagSelected) != 0;
             const bool after = SelectObj(p, Min, Max, window);
             if (after && p->Type == ObjGroup) EnGroup.Draw(p, MainCanvas);
@@ -158,9 +199,11 @@ void SelectByWindow(const Osy& Min, const Osy& Max, uint8_t Mode) {
         }
         if (p->Flags & FlagSelected) {
             ++cnt;
-            ShowObjAdr(p);
+            lastSel = p;
         }
     }
+    // The panel shows the last selected record's address: only that one is shown.
+    if (lastSel) ShowObjAdr(lastSel);
     ShowCount(cnt);
 }
 

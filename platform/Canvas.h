@@ -34,6 +34,20 @@ struct TFontSpec {
     bool Italic = false;
 };
 
+// The pen, brush and font state of a canvas, taken and given back whole.
+struct TCanvasState {
+    uint32_t PenColor = 0;
+    int32_t PenWidth = 1;
+    TPenStyle PenStyle = TPenStyle::psSolid;
+    float Opacity = 1.0f;
+    uint32_t BrushColor = 0x00FFFFFF;
+    TBrushStyle BrushStyle = TBrushStyle::bsSolid;
+    float BrushOpacity = 1.0f;
+    bool Antialias = false;
+    TFontSpec Font;
+    TPoint PenPos;
+};
+
 // Pen, brush and font are plain state read by every primitive at the moment it draws.
 // Opacity (0..1) applies to what the pen strokes, BrushOpacity to what the brush fills.
 class TCanvas {
@@ -65,6 +79,14 @@ public:
     // canvas cannot keep one, or has none of its present size).
     virtual bool KeepPicture() { return false; }
     virtual bool RestorePicture() { return false; }
+    // Limits what the primitives change to R until ClearClip: the pixels outside R keep
+    // what they held when the clip was set, those inside get exactly what painting
+    // without a clip gives. False when the canvas cannot clip (nothing is limited).
+    virtual bool SetClip(const TRect& R) {
+        (void)R;
+        return false;
+    }
+    virtual void ClearClip() {}
     // The whole canvas in one colour, ignoring pen and brush.
     virtual void Clear(uint32_t Color) = 0;
     virtual void SetPixel(int32_t X, int32_t Y, uint32_t Color) = 0;
@@ -86,6 +108,22 @@ public:
     virtual TSize TextExtent(const std::string& Text) = 0;
     // The drawable area: (0, 0, width, height).
     virtual TRect ClipRect() const = 0;
+
+    TCanvasState State() const {
+        return {PenColor, PenWidth, PenStyle, Opacity, BrushColor, BrushStyle, BrushOpacity, Antialias, Font, PenPos};
+    }
+    void SetState(const TCanvasState& S) {
+        PenColor = S.PenColor;
+        PenWidth = S.PenWidth;
+        PenStyle = S.PenStyle;
+        Opacity = S.Opacity;
+        BrushColor = S.BrushColor;
+        BrushStyle = S.BrushStyle;
+        BrushOpacity = S.BrushOpacity;
+        Antialias = S.Antialias;
+        Font = S.Font;
+        PenPos = S.PenPos;
+    }
 
     int32_t TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
     int32_t TextHeight(const std::string& Text) { return TextExtent(Text).cy; }

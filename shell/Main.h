@@ -15,6 +15,7 @@
 #include "core/Types.h"
 #include "platform/Forms.h"
 #include "platform/Timers.h"
+#include "shell/ScenePrint.h"
 
 struct TObjHeader;
 
@@ -101,7 +102,8 @@ public:
     // Repaints the drawing area; the canvas keeps the picture of the drawing alone.
     void ComRedraw();
     // The end of a command or of one of its steps: the kept picture put back when neither
-    // the drawing, the view nor the settings changed since it was painted (ScenePrint),
+    // the drawing, the view nor the settings changed since it was painted (ScenePrint);
+    // where only records' selection changed, the part of it they cover painted again;
     // else ComRedraw.
     void RedrawIfChanged();
     // After a pointer move: the kept picture of the drawing with the pointer's marks
@@ -145,7 +147,13 @@ public:
     TPaintedView PaintedView;
     bool PictureKept = false;
     uint64_t PaintedScene = 0;  // SceneNow of the kept picture
-    uint64_t SceneNow() const;
+    std::vector<TSelMark> PaintedSel;  // the records selected in it
+    uint64_t SceneNow(std::vector<TSelMark>* Selected = nullptr) const;
+    // After painting the drawing: the picture kept with what it was painted for.
+    void KeepPainted(TCanvas* C);
+    // The kept picture with the part where the selection of records changed (Selected
+    // now against PaintedSel) painted again; false when that cannot be done exactly.
+    bool RepaintSelectionChange(TCanvas* C, const std::vector<TSelMark>& Selected);
     TPaintedView ViewNow() const;
     // The pointer's marks over the drawing, inside an open BeginDraw bracket.
     void PaintPointerMarks(TCanvas* C);

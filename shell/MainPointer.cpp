@@ -384,7 +384,6 @@ void TMainForm::FormMouseUp(TMouseButton Button, uint8_t, int32_t, int32_t) {
     const Extended H = Glob.BoduNaMm > 0 ? Glob.SelectSize / (2 * Glob.BoduNaMm) : 0;
     V.Mouse.NextMove = mmSel;
     V.Mouse.NextDown = mdSel;
-    ComRedraw();
     uint8_t Mode = V.PosMouse.x <= V.PickPoint.x ? 1 : 0;
     Osy Min, Max;
     if (std::fabs(V.PosMouse.x - V.PickPoint.x) <= H && std::fabs(V.PosMouse.y - V.PickPoint.y) <= H) {
@@ -395,8 +394,17 @@ void TMainForm::FormMouseUp(TMouseButton Button, uint8_t, int32_t, int32_t) {
         Min = {std::min(V.PickPoint.x, V.PosMouse.x), std::min(V.PickPoint.y, V.PosMouse.y)};
         Max = {std::max(V.PickPoint.x, V.PosMouse.x), std::max(V.PickPoint.y, V.PosMouse.y)};
     }
-    SelectByWindow(Min, Max, Mode);
-    ComRedraw();
+    {
+        // The records caught are painted once, by the repaint of the part they cover,
+        // not each as its Select flips it.
+        struct TNoCanvas {
+            TCanvas* Kept = MainCanvas;
+            TNoCanvas() { MainCanvas = nullptr; }
+            ~TNoCanvas() { MainCanvas = Kept; }
+        } NoCanvas;
+        SelectByWindow(Min, Max, Mode);
+    }
+    RedrawIfChanged();
 }
 
 namespace {

@@ -202,6 +202,104 @@ TMainForm::TPaintedView TMainForm::ViewNow() const {
     return V;
 }
 
+namespace {
+
+// One record of the drawing as the full repaint draws it.
+void DrawDrawingRecord(TObjHeader* P, TCanvas* C) {
+    if (P->Type == ObjPoint)
+        DrawDrawingPoint(P, C);
+    else
+        DrawObj(P, C);
+}
+
+// Everything but the pointer's marks: background, limit strips, backdrop, grid, the
+// drawing and the view list. Only: the drawing's records to draw (a repaint of part
+// of the picture, under a clip), else those of the view. Every record starts from the
+// pens the grid left, so that what it paints does not hang on the record before it,
+// which a part's repaint may leave out.
+void PaintScene(const TMainForm& F, TCanvas* C, const std::vector<TObjHeader*>* Only) {
+    C->PenColor = Glob.BackColor;
+    C->BrushColor = Glob.BackColor;
+    C->BrushStyle = TBrushStyle::bsSolid;
+    C->BrushOpacity = 1;
+    C->Opacity = 1;
+    C->FillRect(TRect{0, 0, F.Width, F.Height});
+    DrawLimitStrips(C);
+    DrawBackdrop(C);
+    const TMenuItem* GridMnu = F.Find<TMenuItem>("GridOnMnu");
+    DrawGrid(C, GridMnu && GridMnu->Checked);
+
+    Glob.Sort.Index = 1;
+    MainVars.LastPos = {0, 0};
+    Glob.Sort.InGroup = false;
+    const TCanvasState Start = C->State();
+    auto Draw = [C, &Start](TObjHeader* P) {
+        C->SetState(Start);
+        DrawDrawingRecord(P, C);
+    };
+    std::vector<TObjHeader*> Shown;
+    if (Only) {
+        for (TObjHeader* P : *Only) Draw(P);
+    } else if (VisibleRecords(Shown)) {
+        for (TObjHeader* P : Shown) Draw(P);
+    } else {
+        for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) {
+            Draw(P);
+            const bool OnLayer = P->Type == ObjGroup ? EnGroup.Contents(Glob.LayerDraw, P)
+                                                     : P->Layer == Glob.LayerDraw;
+            if (OnLayer) ++Glob.Sort.Index;
+        }
+    }
+    C->SetState(Start);
+    for (TObjHeader* P = MainVars.ViewStart; P; P = P->Next) DrawObj(P, C);
+    Glob.Sort.Index = 0;
+    MainVars.LastPos = {0, 0};
+    Glob.Sort.InGroup = false;
+}
+
+// The top-level records whose selected state (their own or a member's) differs
+// between two lists of marks of the same walk.
+std::vector<TObjHeader*> SelectionChanges(const std::vector<TSelMark>& A, const std::vector<TSelMark>& B) {
+    std::vector<TObjHeader*> Out;
+    auto Add = [&Out](TObjHeader* P) {
+        if (Out.empty() || Out.back() != P) Out.push_back(P);
+    };
+    size_t i = 0, j = 0;
+    while (i < A.size() || j < B.size()) {
+        if (j == B.size() || (i < A.size() && A[i].Order < B[j].Order)) {
+            Add(A[i++].Top);
+        } else if (i == A.size() || B[j].Order < A[i].Order) {
+            Add(B[j++].Top);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    return Out;
+}
+
+// A world box in pixels of the drawing area, bounded to a little beyond Bounds.
+TRect PixelBox(const Osy& Min, const Osy& Max, const TRect& Bounds) {
+    const Extended B = Glob.BoduNaMm;
+    auto Px = [&](Extended V, int32_t Lo, int32_t Hi) {
+        return int32_t(std::clamp<Extended>(std::floor(V), Extended(Lo) - 1, Extended(Hi) + 1));
+    };
+    const Extended X1 = Glob.OknoStart.x + (Min.x - Glob.ZoomMin.x) * B;
+    const Extended X2 = Glob.OknoStart.x + (Max.x - Glob.ZoomMin.x) * B;
+    const Extended Y1 = Glob.OknoStart.y + Glob.Okno.y - (Max.y - Glob.ZoomMin.y) * B;
+    const Extended Y2 = Glob.OknoStart.y + Glob.Okno.y - (Min.y - Glob.ZoomMin.y) * B;
+    return {Px(X1, Bounds.Left, Bounds.Right), Px(Y1, Bounds.Top, Bounds.Bottom),
+            Px(X2, Bounds.Left, Bounds.Right) + 2, Px(Y2, Bounds.Top, Bounds.Bottom) + 2};
+}
+
+}  // namespace
+
+void TMainForm::KeepPainted(TCanvas* C) {
+    PictureKept = C->KeepPicture();
+    PaintedView = ViewNow();
+    if (PictureKept) PaintedScene = SceneNow(&PaintedSel);
+}
+
 void TMainForm::ComRedraw() {
     if (!FormStarted) return;
     // Without a canvas nothing is painted, but the pointer modes, the snap search and
@@ -211,59 +309,75 @@ void TMainForm::ComRedraw() {
     if (C) {
         C->BeginDraw();
         C->Clear(0x000000);
-        C->PenColor = Glob.BackColor;
-        C->BrushColor = Glob.BackColor;
-        C->BrushStyle = TBrushStyle::bsSolid;
-        C->BrushOpacity = 1;
-        C->Opacity = 1;
-        C->FillRect(TRect{0, 0, Width, Height});
-        DrawLimitStrips(C);
-        DrawBackdrop(C);
-        const TMenuItem* GridMnu = Find<TMenuItem>("GridOnMnu");
-        DrawGrid(C, GridMnu && GridMnu->Checked);
-
-        Glob.Sort.Index = 1;
-        MainVars.LastPos = {0, 0};
-        Glob.Sort.InGroup = false;
-        auto Draw = [C](TObjHeader* P) {
-            if (P->Type == ObjPoint)
-                DrawDrawingPoint(P, C);
-            else
-                DrawObj(P, C);
-        };
-        std::vector<TObjHeader*> Shown;
-        if (VisibleRecords(Shown)) {
-            for (TObjHeader* P : Shown) Draw(P);
-        } else {
-            for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) {
-                Draw(P);
-                const bool OnLayer = P->Type == ObjGroup ? EnGroup.Contents(Glob.LayerDraw, P)
-                                                         : P->Layer == Glob.LayerDraw;
-                if (OnLayer) ++Glob.Sort.Index;
-            }
-        }
-        for (TObjHeader* P = MainVars.ViewStart; P; P = P->Next) DrawObj(P, C);
-        Glob.Sort.Index = 0;
-        MainVars.LastPos = {0, 0};
-        Glob.Sort.InGroup = false;
-        PictureKept = C->KeepPicture();
-        PaintedView = ViewNow();
-        if (PictureKept) PaintedScene = SceneNow();
+        PaintScene(*this, C, nullptr);
+        KeepPainted(C);
     }
     PaintPointerMarks(C);
     if (C) C->EndDraw();
 }
 
-uint64_t TMainForm::SceneNow() const {
+uint64_t TMainForm::SceneNow(std::vector<TSelMark>* Selected) const {
     // The grid is switched by its menu item, not by a setting.
     const TMenuItem* GridMnu = Find<TMenuItem>("GridOnMnu");
-    return ScenePrint() ^ (GridMnu && GridMnu->Checked ? 0x6A09E667F3BCC909ull : 0);
+    return ScenePrint(Selected) ^ (GridMnu && GridMnu->Checked ? 0x6A09E667F3BCC909ull : 0);
+}
+
+bool TMainForm::RepaintSelectionChange(TCanvas* C, const std::vector<TSelMark>& Selected) {
+    // The sort view numbers and links every record: only a full repaint draws it.
+    if (Glob.View == vSort || !(Glob.BoduNaMm > 0)) return false;
+    const std::vector<TObjHeader*> Changed = SelectionChanges(PaintedSel, Selected);
+    Osy Min, Max;
+    for (size_t i = 0; i < Changed.size(); ++i) {
+        Osy A, B;
+        EnvelopeObj(Changed[i], A, B);
+        if (!std::isfinite(A.x) || !std::isfinite(A.y) || !std::isfinite(B.x) || !std::isfinite(B.y)) return false;
+        Min = i == 0 ? A : Osy{std::min(Min.x, A.x), std::min(Min.y, A.y)};
+        Max = i == 0 ? B : Osy{std::max(Max.x, B.x), std::max(Max.y, B.y)};
+    }
+    if (Changed.empty()) return false;
+    // The pixels the changed records paint, with either look, and the records whose
+    // drawing can reach those pixels.
+    const Extended R = TightReach();
+    const TRect Area = C->ClipRect();
+    TRect Clip = PixelBox({Min.x - R, Min.y - R}, {Max.x + R, Max.y + R}, Area);
+    Clip = {std::max(Clip.Left, Area.Left), std::max(Clip.Top, Area.Top), std::min(Clip.Right, Area.Right),
+            std::min(Clip.Bottom, Area.Bottom)};
+    std::vector<TObjHeader*> Near;
+    const Extended R2 = 2 * R + 4 / Glob.BoduNaMm;
+    if (!VisibleRecordsWithin({Min.x - R2, Min.y - R2}, {Max.x + R2, Max.y + R2}, Near)) return false;
+    if (!C->RestorePicture()) return false;
+    C->BeginDraw();
+    if (Clip.Right > Clip.Left && Clip.Bottom > Clip.Top) {
+        if (!C->SetClip(Clip)) {
+            C->EndDraw();
+            return false;
+        }
+        PaintScene(*this, C, &Near);
+        C->ClearClip();
+    }
+    // The print stays the one taken before painting: what painting changes in records is
+    // the state a group or a text gives its members, which the marks follow; should it
+    // change other bits, the print differs at the next repaint and that one is full.
+    PictureKept = C->KeepPicture();
+    if (PictureKept) SelectionMarks(PaintedSel);
+    PaintPointerMarks(C);
+    C->EndDraw();
+    return true;
 }
 
 void TMainForm::RedrawIfChanged() {
     if (!FormStarted) return;
     TCanvas* C = MainCanvas;
-    if (!C || !PictureKept || !(ViewNow() == PaintedView) || SceneNow() != PaintedScene || !C->RestorePicture()) {
+    std::vector<TSelMark> Selected;
+    if (!C || !PictureKept || !(ViewNow() == PaintedView) || SceneNow(&Selected) != PaintedScene) {
+        ComRedraw();
+        return;
+    }
+    if (!(Selected == PaintedSel)) {
+        if (!RepaintSelectionChange(C, Selected)) ComRedraw();
+        return;
+    }
+    if (!C->RestorePicture()) {
         ComRedraw();
         return;
     }

@@ -35,37 +35,58 @@ struct THash {
     }
 };
 
+// A record's bytes, without the saved selection, which only a later command reads.
+// Drawing list records (Masked) give their header without the selected bit as well,
+// which a repaint of the part where the selection changed follows.
+void RecordBytes(THash& H, const TObjHeader* p, size_t Size, bool Masked) {
+    TObjHeader Head;
+    std::memcpy(&Head, p, sizeof Head);
+    if (Masked) Head.Flags &= uint8_t(~FlagSelected);
+    Head.SavedFlags = 0;
+    H.Bytes(&Head, sizeof Head);
+    H.Bytes(reinterpret_cast<const unsigned char*>(p) + sizeof Head, Size - sizeof Head);
+}
+
 // Every record of the list, and those of its groups' members and its texts' outlines.
 // Nesting is shallow (groups of texts), but a deep one goes through an explicit stack.
-void ListBytes(THash& H, const TObjHeader* First) {
-    std::vector<const TObjHeader*> stack;
-    if (First) stack.push_back(First);
-    while (!stack.empty()) {
-        const TObjHeader* p = stack.back();
-        stack.pop_back();
-        for (; p; p = p->Next) {
-            if (p->Size < int32_t(sizeof(TObjHeader))) {
-                H.Word(uint64_t(p->Size));
-                continue;
-            }
-            // The header without the saved selection, which only a later command reads.
-            TObjHeader head;
-            std::memcpy(&head, p, sizeof head);
-            head.SavedFlags = 0;
-            H.Bytes(&head, sizeof head);
-            H.Bytes(reinterpret_cast<const unsigned char*>(p) + sizeof head, size_t(p->Size) - sizeof head);
-            if (p->Type == ObjGroup && p->Size >= GroupRecSize) {
-                if (const TObjHeader* m = static_cast<const TGroupRec*>(p)->First) stack.push_back(m);
-            } else if (p->Type == ObjText && p->Size >= TextRecSize) {
-                if (const TObjHeader* g = static_cast<const TTextRec*>(p)->AdrGroup) {
-                    H.Bytes(g, size_t(std::max<int32_t>(g->Size, int32_t(sizeof(TObjHeader)))));
-                    if (g->Type == ObjGroup && g->Size >= GroupRecSize)
-                        if (const TObjHeader* m = static_cast<const TGroupRec*>(g)->First) stack.push_back(m);
+// Selected (the drawing list only): the selected records, at any depth, in walk order.
+// H null: the selected records alone.
+void ListBytes(THash* H, TObjHeader* First, std::vector<TSelMark>* Selected, bool Masked) {
+    uint64_t Order = 0;
+    std::vector<TObjHeader*> stack;
+    for (TObjHeader* Top = First; Top; Top = Top->Next) {
+        stack.assign(1, Top);
+        bool TopLevel = true;
+        while (!stack.empty()) {
+            TObjHeader* p = stack.back();
+            stack.pop_back();
+            // The top-level record alone; a member starts the walk along its list.
+            for (; p; p = TopLevel ? nullptr : p->Next) {
+                ++Order;
+                if (p->Size < int32_t(sizeof(TObjHeader))) {
+                    if (H) H->Word(uint64_t(p->Size));
+                    continue;
                 }
+                if (Selected && (p->Flags & FlagSelected)) Selected->push_back({Order, Top});
+                if (H) RecordBytes(*H, p, size_t(p->Size), Masked);
+                if (p->Type == ObjGroup && p->Size >= GroupRecSize) {
+                    if (TObjHeader* m = static_cast<TGroupRec*>(p)->First) stack.push_back(m);
+                } else if (p->Type == ObjText && p->Size >= TextRecSize) {
+                    if (TObjHeader* g = static_cast<TTextRec*>(p)->AdrGroup) {
+                        ++Order;
+                        if (Selected && g->Size >= int32_t(sizeof(TObjHeader)) && (g->Flags & FlagSelected))
+                            Selected->push_back({Order, Top});
+                        const size_t N = size_t(std::max<int32_t>(g->Size, int32_t(sizeof(TObjHeader))));
+                        if (H) RecordBytes(*H, g, N, Masked);
+                        if (g->Type == ObjGroup && g->Size >= GroupRecSize)
+                            if (TObjHeader* m = static_cast<TGroupRec*>(g)->First) stack.push_back(m);
+                    }
+                }
+                if (H) H->Word(0xA5);  // the record's end: the same bytes cut otherwise differ
             }
-            H.Word(0xA5);  // the record's end: the same bytes cut otherwise differ
+            TopLevel = false;
+            if (H) H->Word(0x5A);
         }
-        H.Word(0x5A);
     }
 }
 
@@ -93,12 +114,18 @@ void SettingsBytes(THash& H) {
 
 }  // namespace
 
-uint64_t ScenePrint() {
+uint64_t ScenePrint(std::vector<TSelMark>* Selected) {
     THash h;
-    ListBytes(h, MainVars.DataStart);
+    if (Selected) Selected->clear();
+    ListBytes(&h, MainVars.DataStart, Selected, true);
     h.Word(0x11);
-    ListBytes(h, MainVars.ViewStart);
+    ListBytes(&h, MainVars.ViewStart, nullptr, false);
     h.Word(0x22);
     SettingsBytes(h);
     return h.H;
+}
+
+void SelectionMarks(std::vector<TSelMark>& Selected) {
+    Selected.clear();
+    ListBytes(nullptr, MainVars.DataStart, &Selected, true);
 }

@@ -8,3 +8,16 @@
 // The records to draw, in list order. False when every record must be visited (the
 // sort view numbers and links them all; a view that holds the whole drawing).
 bool VisibleRecords(std::vector<TObjHeader*>& Out);
+
+// How far beyond its box a record's drawing can reach in this view, in millimetres:
+// pens, marks and selection wear, the tool's width in the tool views, a helical
+// point's circle.
+Extended DrawReach();
+// The same without the full redraw's spare margin: the pixels of pens, dots, point
+// marks and arrowheads outside the sort view, for a repaint of part of the picture
+// that paints every record reaching it.
+Extended TightReach();
+
+// Those of the records VisibleRecords gives (every record where it gives false) whose
+// box meets Min..Max, in list order. False in the sort view.
+bool VisibleRecordsWithin(const Osy& Min, const Osy& Max, std::vector<TObjHeader*>& Out);

@@ -7,6 +7,7 @@
 #include <vector>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 QColor ToQColor(uint32_t C, float Opacity) {
     QColor q(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
@@ -77,6 +78,42 @@ bool TQtCanvas::RestorePicture() {
     Img = Kept;
     Recycle(std::move(Old));
     return true;
+}
+
+bool TQtCanvas::SetClip(const TRect& R) {
+    if (Clipping) ClearClip();
+    Flush();
+    Under = Img;  // shared until the first primitive paints
+    ClipR = QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)).intersected(Img.rect());
+    Clipping = true;
+    return true;
+}
+
+void TQtCanvas::ClearClip() {
+    if (!Clipping) return;
+    Flush();
+    Clipping = false;
+    QImage Old = std::move(Under);
+    Under = QImage();
+    // Nothing painted, or the image was replaced by one of another size: nothing to put back.
+    if (Old.isNull() || Old.size() != Img.size() || Old.format() != Img.format() || Old.cacheKey() == Img.cacheKey()) return;
+    if (ClipR.isEmpty()) {
+        Img = std::move(Old);
+        return;
+    }
+    const size_t Px = sizeof(uint32_t);
+    const int W = Img.width();
+    for (int y = 0; y < Img.height(); ++y) {
+        uchar* To = Img.scanLine(y);
+        const uchar* From = Old.constScanLine(y);
+        if (y < ClipR.top() || y > ClipR.bottom()) {
+            std::memcpy(To, From, size_t(W) * Px);
+            continue;
+        }
+        std::memcpy(To, From, size_t(ClipR.left()) * Px);
+        const int After = ClipR.right() + 1;
+        std::memcpy(To + size_t(After) * Px, From + size_t(After) * Px, size_t(W - After) * Px);
+    }
 }
 
 void TQtCanvas::BeginDraw() { ++Depth; }

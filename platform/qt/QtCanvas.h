@@ -35,6 +35,8 @@ public:
 
     bool KeepPicture() override;
     bool RestorePicture() override;
+    bool SetClip(const TRect& R) override;
+    void ClearClip() override;
     void BeginDraw() override;
     void EndDraw() override;
     void Clear(uint32_t Color) override;
@@ -68,6 +70,12 @@ private:
     QImage Kept;  // shares Img's pixels until either is painted on
     QImage Spare;  // pixels of an earlier picture, reused by Clear instead of new ones
     void Recycle(QImage&& Old);
+    // The clip: the primitives paint unclipped, so that the pixels inside come out as
+    // a full repaint gives them (a clipped painter may place a cut line's pixels
+    // otherwise), and ClearClip puts the picture of SetClip back outside ClipR.
+    QImage Under;
+    QRect ClipR;
+    bool Clipping = false;
     std::unique_ptr<QPainter> Painter;
     // The pen last given to the painter (a pen is set again only when it changed) and
     // the painter's antialiasing; both unknown while PenSet is false.

@@ -66,6 +66,47 @@ TEST_F(WalkTest, SelectByWindowPickTogglesOnlyTheFirstHit) {
     EXPECT_EQ(CountSelection(), 2);
 }
 
+// The window looks only at the records near it, yet every record ends as a walk over
+// all of them leaves it (the sort view still walks every record of the drawing layer):
+// an arc whose bulge alone reaches the window, a polyline without segments (wholly
+// inside any window), a point, a group, and the first hit of a pick.
+TEST_F(WalkTest, SelectByWindowNearTheWindowEndsAsAWalkOverEveryRecord) {
+    Glob.LayerDraw = 1;
+    std::vector<TObjHeader*> Recs = {
+        AddDrawing(Line({10, 10}, {20, 10})),
+        AddDrawing(Pline({30, 10}, {{{40, 10}, 3.0L}})),  // bulges far below its ends
+        AddDrawing(Pline({70, 70}, {})),
+        AddDrawing(Line({10, 12}, {20, 18})),
+        AddDrawing(Group({Line({50, 0}, {60, 0}), Line({50, 5}, {60, 5})})),
+    };
+    Recs.push_back(EnPoint.Add({15, 11}, 1, MainVars.DataStart, MainVars.DataEnd));
+    const struct {
+        Osy Min, Max;
+        uint8_t Mode;
+    } Steps[] = {
+        {{0, 0}, {25, 20}, 0},        {{33, 0}, {37, 6}, 1},       {{14.9L, 9.9L}, {15.1L, 11.1L}, 2},
+        {{45, -1}, {55, 1}, 1},       {{45, -1}, {65, 6}, 0},      {{14.9L, 9.9L}, {15.1L, 11.1L}, 2},
+        {{-100, -100}, {-90, -90}, 0}, {{0, 0}, {100, 100}, 0},
+    };
+    auto Run = [&](TView View) {
+        Glob.View = View;
+        ClearSelection(MainVars.DataStart);
+        std::vector<std::vector<bool>> Out;
+        for (const auto& S : Steps) {
+            SelectByWindow(S.Min, S.Max, S.Mode);
+            Out.emplace_back();
+            for (const TObjHeader* P : Recs) Out.back().push_back(Sel(P));
+        }
+        return Out;
+    };
+    const auto Near = Run(vLayer);
+    const auto Every = Run(vSort);
+    Glob.View = vLayer;
+    for (size_t i = 0; i < Near.size(); ++i) EXPECT_EQ(Near[i], Every[i]) << "step " << i;
+    EXPECT_TRUE(Near[1][1]);  // the bulge was touched
+    EXPECT_TRUE(Near[0][2]);  // no segments: inside any window
+}
+
 TEST_F(WalkTest, DeleteLayerObjsRemovesEmptiedGroupsAndKeepsCounts) {
     Add(Group({Line({0, 0}, {1, 0}, 2), Line({0, 1}, {1, 1}, 2)}));
     TObjHeader* keep = Line({0, 2}, {1, 2}, 1);
