@@ -5,6 +5,7 @@
 #include "cam/ErrorDg.h"
 #include "core/Glob.h"
 #include "core/UniLog.h"
+#include "formats/SafeFile.h"
 #include "output/NcOut.h"
 #include "platform/Dialogs.h"
 #include "shell/UniLang.h"
@@ -33,4 +34,20 @@ void NcDropStaleTarget(const std::string& FileName) {
     }
     WriteLog("Sys:Old NC file removed (" + FileName + ")");
     ShowMessage("Starší soubor " + FileName + " byl odstraněn, aby se nespustil místo nového programu");
+}
+
+void NcExportStopped(const std::vector<std::string>& FileNames) {
+    DeleteTempFile();
+    std::string kept, absent;
+    for (const std::string& f : FileNames) {
+        std::error_code ec;
+        std::string& list = std::filesystem::exists(f, ec) ? kept : absent;
+        list += (list.empty() ? "" : ", ") + f;
+    }
+    WriteLog("Usr:Export stopped" + (kept.empty() ? "" : ", kept (" + kept + ")") +
+             (absent.empty() ? "" : ", not written (" + absent + ")"));
+    std::string text = "Export byl přerušen klávesou Esc";
+    if (!kept.empty()) text += ", soubor " + kept + " zůstal beze změny";
+    if (!absent.empty()) text += ", soubor " + absent + " nebyl zapsán";
+    ShowMessage(text + ".");
 }
