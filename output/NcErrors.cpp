@@ -38,16 +38,22 @@ void NcDropStaleTarget(const std::string& FileName) {
 
 void NcExportStopped(const std::vector<std::string>& FileNames) {
     DeleteTempFile();
-    std::string kept, absent;
+    std::vector<std::string> kept, absent;
     for (const std::string& f : FileNames) {
         std::error_code ec;
-        std::string& list = std::filesystem::exists(f, ec) ? kept : absent;
-        list += (list.empty() ? "" : ", ") + f;
+        (std::filesystem::exists(f, ec) ? kept : absent).push_back(f);
     }
-    WriteLog("Usr:Export stopped" + (kept.empty() ? "" : ", kept (" + kept + ")") +
-             (absent.empty() ? "" : ", not written (" + absent + ")"));
-    std::string text = "Export byl přerušen klávesou Esc";
-    if (!kept.empty()) text += ", soubor " + kept + " zůstal beze změny";
-    if (!absent.empty()) text += ", soubor " + absent + " nebyl zapsán";
-    ShowMessage(text + ".");
+    const auto list = [](const std::vector<std::string>& Files) {
+        std::string l;
+        for (const std::string& f : Files) l += (l.empty() ? "" : ", ") + f;
+        return l;
+    };
+    const auto say = [&list](const std::vector<std::string>& Files, const char* One, const char* Many) {
+        if (Files.empty()) return std::string();
+        return (Files.size() == 1 ? ", soubor " : ", soubory ") + list(Files) + (Files.size() == 1 ? One : Many);
+    };
+    WriteLog("Usr:Export stopped" + (kept.empty() ? "" : ", kept (" + list(kept) + ")") +
+             (absent.empty() ? "" : ", not written (" + list(absent) + ")"));
+    ShowMessage("Export byl přerušen klávesou Esc" + say(kept, " zůstal beze změny", " zůstaly beze změny") +
+                say(absent, " nebyl zapsán", " nebyly zapsány") + ".");
 }
