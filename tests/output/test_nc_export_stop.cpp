@@ -60,7 +60,8 @@ protected:
         // Only a target of the name the dialog returned is asked about (the Comagrav
         // layer files have names of their own).
         if (Old && TextFileExists(InDir(File))) R.ExpectMessage(mrYes);
-        if (LowerExt(File) == ".mpf") R.ExpectModal("SinumericDialog", [](TForm& F) {
+        if (LowerExt(File) == ".mpf")
+            R.ExpectModal("SinumericDialog", [](TForm& F) {
                 F.ClickButton("BitBtnOK");
                 return mrOk;
             });
@@ -87,9 +88,9 @@ TEST_F(NcExportStopTest, StoppedExportKeepsTheOlderFileAndWritesNothing) {
         const char* Written2;
         bool Listed;  // the format lists remarks after a written program
     } Formats[] = {
-        {"job.nc", "job.nc", "", true},        {"job.ncp", "job.ncp", "", false},
-        {"job.hp", "job.hp", "", false},        {"job.mcr", "job.mcr", "", true},
-        {"job.mpf", "job.mpf", "", false},       {"job.cnc", "job_T1.cnc", "job_T2.cnc", false},
+        {"job.nc", "job.nc", "", true},     {"job.ncp", "job.ncp", "", false},
+        {"job.hp", "job.hp", "", false},    {"job.mcr", "job.mcr", "", true},
+        {"job.mpf", "job.mpf", "", false},  {"job.cnc", "job_T1.cnc", "job_T2.cnc", false},
     };
     const struct {
         int StopAt;  // 0: no Escape
@@ -141,6 +142,25 @@ TEST_F(NcExportStopTest, StoppedExportKeepsTheOlderFileAndWritesNothing) {
             for (const auto& T : Targets) std::filesystem::remove(InDir(T));
         }
     }
+}
+
+// EXPORTSEL writes through the same writers: stopped, it keeps the older program too.
+TEST_F(NcExportStopTest, StoppedExportSelKeepsTheOlderFile) {
+    const std::string OldBytes = "older program\r\n";
+    WriteFile("sel.nc", OldBytes);
+    TScriptResponder R;
+    H->Enter("EXPORTSEL");
+    H->Drag(-1, -1, 60, 30);
+    R.ExpectSave(InDir("sel.nc"));
+    R.ExpectMessage(mrYes);
+    R.ExpectMessage(mrOk, "Export byl přerušen klávesou Esc, soubor " + InDir("sel.nc") + " zůstal beze změny.");
+    {
+        TWorkStop Stop(1);
+        H->Enter("");
+    }
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(ReadFile(InDir("sel.nc")), OldBytes);
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
 }
 
 }  // namespace
