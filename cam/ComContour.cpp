@@ -47,16 +47,45 @@ bool CamSelectStep(const std::string& LogLine, bool KeepModes) {
     return false;
 }
 
+namespace {
+
+// Escape stopped the build: the drawing and the operations go back to the snapshot
+// CONTOUR's keyword took, which goes too (undoing it would undo nothing).
+void ContourStopped(bool KeptSaved) {
+    MainForm->BackToUndoSnapshot("CONTOUR");
+    MainVars.FileSaved = KeptSaved;
+    WriteLog("Usr:ComContour stopped, drawing as before CONTOUR");
+    ShowMessage("Tvorba kontury byla přerušena klávesou Esc, výkres je stejný jako před příkazem.");
+    ResetMainCursor();
+    ComLayPanelUpdate();
+    MainForm->CamOpsToPanel();
+}
+
+}  // namespace
+
 void ComContour() {
     TMainVars& V = MainVars;
     if (V.ComCnt == 0) WriteLog("Sys:ComContour Start");
+    // The selection step marks the job unsaved; a stopped build puts the mark back.
+    const bool KeptSaved = V.FileSaved;
     if (CamSelectStep("Usr:Select previous", Glob.OpRegen)) return;
     TObjHeader *S = nullptr, *E = nullptr;
     CopySelObjects(V.DataStart, false, true, true, S, E);
     const bool Fresh = !Glob.OpEdit && !Glob.OpRegen;
     if (Fresh) Glob.OpNew = true;
     const TLayerDepths Depths = LayerDepths();
-    const bool Ok = CreateContourToolpath(S, E, V.DataStart, V.DataEnd);
+    // A CONTOUR typed by the user can go back to the snapshot its keyword took: Escape
+    // may stop it. Rebuilt inside another command, it runs to its end.
+    const bool CanStop = Fresh && V.Command[0] == "CONTOUR" && MainForm && MainForm->HasUndoSnapshot("CONTOUR");
+    bool Stopped = false;
+    const bool Ok = CreateContourToolpath(S, E, V.DataStart, V.DataEnd, CanStop ? &Stopped : nullptr);
+    if (Stopped) {
+        Glob.OpNew = false;
+        OpList.Index = -1;
+        ContourStopped(KeptSaved);
+        WriteLog("Sys:ComContour End");
+        return;
+    }
     if (!Ok && OpList.Index >= 0 && OpList.Index < OpList.CamCnt) OpList.Cam[OpList.Index].Status = 3;
     Glob.OpNew = false;
     if (!Glob.OpRegen) HandOffChangedDepths(Depths, OpList.Index);

@@ -53,6 +53,8 @@ void PocketStopped(bool KeptSaved) {
 bool PocketStep(bool Logged, const char* Start, bool Surface) {
     TMainVars& V = MainVars;
     if (V.ComCnt == 0 && Logged) WriteLog(Start);
+    // The selection step marks the job unsaved; a stopped build puts the mark back.
+    const bool KeptSaved = V.FileSaved;
     if (CamSelectStep("Usr:Select previous", Glob.OpRegen)) return false;
     // ENGRBLOCK (the unlogged one) shows the busy pointer while it builds.
     if (Logged)
@@ -75,7 +77,6 @@ bool PocketStep(bool Logged, const char* Start, bool Surface) {
     // may stop it. Rebuilt inside another command, it runs to its end.
     const bool CanStop = Logged && !Surface && Fresh && V.Command[0] == "MEANDR" && MainForm &&
                          MainForm->HasUndoSnapshot("MEANDR");
-    const bool KeptSaved = V.FileSaved;
     bool Stopped = false;
     const bool Ok = Surface ? CreateSurfaceToolpath(S, E, true)
                             : CreatePocketToolpath(S, E, true, V.DataStart, V.DataEnd, CanStop ? &Stopped : nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "cam/CamOpList.h"
@@ -348,7 +349,7 @@ TObjHeader* CreateOpenContour(TObjHeader* Adresa, bool Dir, bool TgIn, bool TgOu
 }
 
 bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeader*& DrawStart,
-                           TObjHeader*& DrawEnd) {
+                           TObjHeader*& DrawEnd, bool* Stopped) {
     WriteLog("CAM:Creating contour toolpath Start");
     if (!Glob.OpEdit && Glob.OpNew) OpList.Index = OpList.CamCnt;
     const int Idx = OpList.Index;
@@ -366,13 +367,20 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
         return false;
     };
     if (!AcceptCrossings(SrcStart)) return Fail();
+    // Escape is offered only where the caller can put the drawing back.
+    auto Stop = [&] {
+        *Stopped = true;
+        WriteLog("CAM:Creating contour toolpath End");
+        FreeObjList(SrcStart, SrcEnd);
+        return false;
+    };
     {
-        // Self-crossing sources are cut before the dialog asks: shown, not stopped.
+        // Self-crossing sources are cut before the dialog asks; only the copies change.
         TWork Work("CONTOUR");
         const int64_t Sources = CountObjs(SrcStart);
         int64_t Done = 0;
         for (TObjHeader* p = SrcStart; p;) {
-            Work.Step(Done++, Sources);
+            if (!Work.Step(Done++, Sources) && Stopped) return Stop();
             TObjHeader* Next = p->Next;
             if (IsPline(p)) EnPline.Divide(p, SrcStart, SrcEnd);
             p = Next;
@@ -395,6 +403,9 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
         FreeObjList(SrcStart, SrcEnd);
         return true;
     }
+    // The dialog's depth may be given to the tool: a stopped build gives it back.
+    std::unique_ptr<TToolArr> KeptTools;
+    if (Stopped && Glob.AutoApplyToolOpen) KeptTools = std::make_unique<TToolArr>(Glob.Tool);
     TContourParams P;
     if (!ReadParams(Dg, P)) return Fail();
     const uint8_t La = uint8_t(Dg.ContourLa);
@@ -422,13 +433,17 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
     GroupByNesting(SrcStart, SrcEnd, La);
     std::vector<TObjHeader*> Paths;
     int Failed = 0;
-    // The paths' progress is shown; the operation is recorded already, so Escape does
-    // not stop it.
+    // The paths' progress is shown. The operation is recorded already: a stopped build
+    // drops what it made and the caller takes the record back with the drawing.
     TWork Work("CONTOUR");
     const int64_t Groups = CountObjs(SrcStart);
     int64_t Done = 0;
     for (TObjHeader* G = SrcStart; G; G = G->Next) {
-        Work.Step(Done++, Groups);
+        if (!Work.Step(Done++, Groups) && Stopped) {
+            for (TObjHeader* p : Paths) FreeObjBlock(p);
+            if (KeptTools) Glob.Tool = *KeptTools;
+            return Stop();
+        }
         if (G->Type != ObjGroup) {
             Failed += PathsOfMember(G, true, P, La, Paths);
             continue;

@@ -13,9 +13,11 @@
 // Builds the operation OpList.Index (a new one at CamCnt) from the copies SrcStart..SrcEnd,
 // which it frees, appending the paths to DrawStart..DrawEnd. True when paths were built
 // or the dialog was cancelled; false when a dialog value was invalid or the user
-// declined to go on after the crossing warning.
+// declined to go on after the crossing warning. Stopped (null: Escape does not stop
+// the build): set when the user stopped it with Escape; then nothing was appended, the
+// tools are as they were, and the caller puts the drawing and the operations back.
 bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeader*& DrawStart,
-                           TObjHeader*& DrawEnd);
+                           TObjHeader*& DrawEnd, bool* Stopped = nullptr);
 
 // The path around an open polyline on layer La, by the contour dialog's side choice:
 // one side, or with "Oboje" one closed slot around it. Dir reverses it. A new record

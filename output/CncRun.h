@@ -10,6 +10,7 @@ struct TObjHeader;
 struct TTool;
 
 class TNcProgress;
+struct TTempFile;
 
 struct TCncRun {
     bool All = true;
@@ -23,6 +24,7 @@ struct TCncRun {
     Osy LastPos;
     std::vector<std::string> Errors;
     std::string Out;
+    TTempFile* File = nullptr;  // the layer's temporary file that Flush appends to
     bool WriteFailed = false;
 
     const TTool& Tool() const;

@@ -1,14 +1,17 @@
-// The Comagrav export: one temporary file per used layer, copied to the layer's file;
-// the lines and motion words of the dialect.
+// The Comagrav export: one temporary file per used layer, put in place of the layer's
+// file once every layer is made; the lines and motion words of the dialect.
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
+#include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
+#include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/SafeFile.h"
 #include "output/CncRun.h"
@@ -16,6 +19,7 @@
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
@@ -31,7 +35,7 @@ std::string Coord(Extended V) { return FormatNcNumber(3, V); }
 
 void Dispatch(TCncRun& R, int Pass) {
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        if (R.Progress) R.Progress->Object();
+        if (R.Progress && !R.Progress->Object()) return;
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         CncObjectOut(R, p, Pass);
     }
@@ -72,7 +76,7 @@ const TTool& TCncRun::Tool() const { return Glob.Tool[CurLayer >= 1 && CurLayer 
 
 void TCncRun::Flush() {
     if (Out.empty()) return;
-    if (!WriteFailed && !AppendFileBytes(TempFilePath(), Out)) WriteFailed = true;
+    if (!WriteFailed && (!File || !AppendTemp(*File, Out))) WriteFailed = true;
     Out.clear();
 }
 
@@ -180,13 +184,57 @@ std::string CncLayerFile(const std::string& FileName, int La) {
     return FileName.substr(0, dot) + tag + FileName.substr(dot);
 }
 
+namespace {
+
+// A layer's program made and waiting for its place.
+struct TLayerFile {
+    std::string Target;
+    TTempFile File;
+};
+
+// The folder of a layer file (of the file a link names), where the space is asked.
+std::string FolderOf(const std::string& Target) {
+    const std::string t = WriteTargetOf(Target);
+    const size_t slash = t.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : t.substr(0, slash);
+}
+
+// Puts the layers made in place of their files. Not room enough for all of them: none
+// goes, message 24. False when a file was not written.
+bool CommitLayers(std::vector<TLayerFile>& Made, int64_t Free) {
+    int64_t size = 0;
+    for (const TLayerFile& m : Made) size += m.File.Written;
+    if (Free < 0 || Free < size) {
+        for (TLayerFile& m : Made) DiscardTemp(m.File);
+        WriteLog("Err:FAILED save CNC, not enough free disk space (" + (Made.empty() ? "" : Made[0].Target) + ")");
+        ShowMessage(Msg[24]);
+        return false;
+    }
+    bool ok = true;
+    for (TLayerFile& m : Made)
+        if (!CommitTemp(m.File, m.Target)) {
+            WriteLog("Err:FAILED Save CNC (" + m.Target + ")");
+            ShowFileNotWritten(m.Target);
+            ok = false;
+        }
+    return ok;
+}
+
+}  // namespace
+
 bool SaveCnc(const std::string& FileName, bool All) {
     TCncRun R;
     R.All = All;
     TNcProgress progress;
     R.Progress = &progress;
+    // Each layer's program waits in a temporary file of its own until all are made: a
+    // stopped export leaves every older layer file as it was. The space is asked before
+    // the temporary files take any of it.
+    const std::string folder = FolderOf(FileName);
+    const int64_t free = SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
+    std::vector<TLayerFile> made;
     bool ok = true, any = false;
-    for (int La = 1; La <= ToolLayerCount && ok; ++La) {
+    for (int La = 1; La <= ToolLayerCount && ok && !progress.Stopped(); ++La) {
         if (!Glob.TabLayer[La].Show || LayerIsEmpty(MainVars.DataStart, uint8_t(La))) continue;
         any = true;
         R.CurLayer = uint8_t(La);
@@ -197,26 +245,47 @@ bool SaveCnc(const std::string& FileName, bool All) {
         R.PendingF.clear();
         R.Out.clear();
         R.WriteFailed = false;
-        if (!BeginTempFile(CncLayerFile(FileName, La))) {
+        const std::string target = CncLayerFile(FileName, La);
+        const size_t slash = target.find_last_of('/');
+        if (slash != std::string::npos)
+            RemoveStaleTempFiles(slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1));
+        made.push_back({target, TTempFile{}});
+        TTempFile& file = made.back().File;
+        R.File = &file;
+        if (!OpenTempFile(target, file)) {
+            made.pop_back();
             ShowMessage(Msg[25]);
             ok = false;
             break;
         }
-        if (!ExportLayer(R)) {
-            DeleteTempFile();
+        if (!ExportLayer(R) && !progress.Stopped()) {
+            DiscardTemp(file);
+            made.pop_back();
             R.Error("Vrstva " + std::to_string(La) + ": nástroj nemá žádný průchod, soubor vrstvy ani dalších nebyl zapsán");
             ok = false;
             break;
         }
+        if (progress.Stopped()) break;
         R.Flush();
         if (R.WriteFailed) {
-            DeleteTempFile();
+            DiscardTemp(file);
+            made.pop_back();
             ShowMessage(Msg[25]);
             ok = false;
-        } else {
-            ok = CommitTempFile(CncLayerFile(FileName, La), "", "", "");
         }
     }
+    R.File = nullptr;
+    if (progress.Stopped()) {
+        std::vector<std::string> targets;
+        for (TLayerFile& m : made) {
+            DiscardTemp(m.File);
+            targets.push_back(m.Target);
+        }
+        NcExportStopped(targets);
+        return false;
+    }
+    // The layers made before one that failed are written as they were before.
+    if (!CommitLayers(made, free)) ok = false;
     if (!any) R.Error("Žádná viditelná vrstva s objekty: nebyl zapsán žádný soubor");
     if (!R.Errors.empty()) ShowNcErrors(R.Errors, "Seznam chyb");
     return ok && any;

@@ -83,7 +83,7 @@ void ToolChange(TMpfRun& R, const std::string& Call, const std::string& Rest) {
 
 void Dispatch(TMpfRun& R, int Pass) {
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        if (R.Progress) R.Progress->Object();
+        if (R.Progress && !R.Progress->Object()) return;
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         MpfObjectOut(R, p, Pass);
     }
@@ -159,7 +159,7 @@ bool SaveMpf(const std::string& FileName, bool All) {
     TNcProgress progress;
     R.Progress = &progress;
     bool ok = true;
-    for (int La = 1; La <= ToolLayerCount && ok; ++La) {
+    for (int La = 1; La <= ToolLayerCount && ok && !progress.Stopped(); ++La) {
         R.CurLayer = uint8_t(La);
         if (!Glob.TabLayer[La].Show || LayerIsEmpty(MainVars.DataStart, uint8_t(La))) continue;
         std::string call, rest;
@@ -170,6 +170,11 @@ bool SaveMpf(const std::string& FileName, bool All) {
             continue;
         }
         ok = ExportLayer(R, D, call, rest);
+    }
+    if (progress.Stopped()) {
+        NcExportStopped({FileName});
+        WriteLog("Sys:Save MPF End");
+        return false;
     }
     if (ok) {
         if (R.SpindleOn) MpfSpindle(R, 0, 0);

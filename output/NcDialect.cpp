@@ -60,12 +60,18 @@ bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
     TNcProgress progress;
     R.Progress = &progress;
     bool ok = true;
-    for (int La = 1; La <= ToolLayerCount && ok; ++La) {
+    for (int La = 1; La <= ToolLayerCount && ok && !progress.Stopped(); ++La) {
         if (!Glob.TabLayer[La].Show || LayerIsEmpty(MainVars.DataStart, uint8_t(La))) continue;
         R.CurLayer = uint8_t(La);
         ok = ExportLayer();
     }
     R.Progress = nullptr;  // the run's object walks are over; the counter ends with Save
+    if (progress.Stopped()) {
+        FreeObjList(R.ClampStart, R.ClampEnd);
+        NcExportStopped({FileName});
+        WriteLog(Texts.End);
+        return false;
+    }
     if (ok) Footer();
     R.Flush();
     FreeObjList(R.ClampStart, R.ClampEnd);
@@ -113,7 +119,7 @@ bool TNcDialect::ExportLayer() {
 
 void TNcDialect::Dispatch(int Pass) {
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        if (R.Progress) R.Progress->Object();
+        if (R.Progress && !R.Progress->Object()) return;
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         ObjectOut(p, Pass);
     }

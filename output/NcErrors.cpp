@@ -5,6 +5,7 @@
 #include "cam/ErrorDg.h"
 #include "core/Glob.h"
 #include "core/UniLog.h"
+#include "formats/SafeFile.h"
 #include "output/NcOut.h"
 #include "platform/Dialogs.h"
 #include "shell/UniLang.h"
@@ -33,4 +34,26 @@ void NcDropStaleTarget(const std::string& FileName) {
     }
     WriteLog("Sys:Old NC file removed (" + FileName + ")");
     ShowMessage("Starší soubor " + FileName + " byl odstraněn, aby se nespustil místo nového programu");
+}
+
+void NcExportStopped(const std::vector<std::string>& FileNames) {
+    DeleteTempFile();
+    std::vector<std::string> kept, absent;
+    for (const std::string& f : FileNames) {
+        std::error_code ec;
+        (std::filesystem::exists(f, ec) ? kept : absent).push_back(f);
+    }
+    const auto list = [](const std::vector<std::string>& Files) {
+        std::string l;
+        for (const std::string& f : Files) l += (l.empty() ? "" : ", ") + f;
+        return l;
+    };
+    const auto say = [&list](const std::vector<std::string>& Files, const char* One, const char* Many) {
+        if (Files.empty()) return std::string();
+        return (Files.size() == 1 ? ", soubor " : ", soubory ") + list(Files) + (Files.size() == 1 ? One : Many);
+    };
+    WriteLog("Usr:Export stopped" + (kept.empty() ? "" : ", kept (" + list(kept) + ")") +
+             (absent.empty() ? "" : ", not written (" + list(absent) + ")"));
+    ShowMessage("Export byl přerušen klávesou Esc" + say(kept, " zůstal beze změny", " zůstaly beze změny") +
+                say(absent, " nebyl zapsán", " nebyly zapsány") + ".");
 }

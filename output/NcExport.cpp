@@ -168,7 +168,7 @@ bool ToolChange(TNcRun& R) {
 
 void Dispatch(TNcRun& R, int Pass) {
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        if (R.Progress) R.Progress->Object();
+        if (R.Progress && !R.Progress->Object()) return;
         if (!R.All && !(p->Flags & FlagSelected)) continue;
         NcObjectOut(R, p, Pass);
     }
@@ -328,13 +328,18 @@ bool WriteNc(const std::string& FileName, bool All) {
     std::bitset<256> shown, used;
     for (int La = 1; La <= ToolLayerCount; ++La) shown[size_t(La)] = Glob.TabLayer[La].Show;
     if (shown.any()) FindUsedLayers(MainVars.DataStart, shown, used);
-    for (int La = 1; La <= ToolLayerCount && ok; ++La) {
+    for (int La = 1; La <= ToolLayerCount && ok && !progress.Stopped(); ++La) {
         R.CurLayer = uint8_t(La);
         R.APending = true;
         if (!Glob.TabLayer[La].Show || !used[size_t(La)]) continue;
         ok = ExportLayer(R);
         R.PrevLayer = uint8_t(La);
         R.SameTool = false;
+    }
+    if (progress.Stopped()) {
+        NcExportStopped({FileName});
+        WriteLog("Sys:Save NC End");
+        return false;
     }
     if (ok) {
         if (R.SpindleOn) SpindleAndCoolantOff(R);

@@ -3,6 +3,7 @@
 #pragma once
 #include <bitset>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 #include "output/NcRun.h"
@@ -68,3 +69,7 @@ std::string NcToolFault(int La);
 // After an export that wrote nothing: an older file of the target's name would pass for
 // this job's program at the machine, so it is removed, and the user is told.
 void NcDropStaleTarget(const std::string& FileName);
+// The user stopped the export with Escape: the temporary file goes, and a file of the
+// target's name stays as it was (the user chose to keep it, unlike a failed export's);
+// the log and the user are told which. FileNames: the targets of the run.
+void NcExportStopped(const std::vector<std::string>& FileNames);

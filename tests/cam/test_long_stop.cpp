@@ -1,7 +1,7 @@
-// Escape while SORT or MEANDR shows its progress, at the first showing or half way:
-// the job is as it was before the command (drawing, operations, tools), the log and a
-// message say so, and no undo step is left that would undo nothing. Without Escape
-// the command does its work and leaves its undo step.
+// Escape while SORT, MEANDR or CONTOUR shows its progress, at the first showing or half
+// way: the job is as it was before the command (drawing, operations, tools, unsaved
+// mark), the log and a message say so, and no undo step is left that would undo
+// nothing. Without Escape the command does its work and leaves its undo step.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +67,7 @@ TEST_F(LongStopTest, MeandrStoppedLeavesTheJobAsItWas) {
         // Six pockets, one region each.
         for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags &= uint8_t(~FlagSelected);
         for (int i = 0; i < 6; ++i) AddRect({i * 20.0L, 0}, {i * 20.0L + 10, 8}, true);
+        MainVars.FileSaved = true;
         const int Undo = MainVars.UndoCount, Ops = OpList.CamCnt;
         // Taken once the dialog is up: its showing sets fields of its own.
         std::string Before;
@@ -87,12 +88,86 @@ TEST_F(LongStopTest, MeandrStoppedLeavesTheJobAsItWas) {
         EXPECT_EQ(PrintDifference(JobPrint(), Before).empty(), C.Kept);
         EXPECT_EQ(MainVars.UndoCount, Undo + (C.Kept ? 0 : 1));
         EXPECT_EQ(OpList.CamCnt, Ops + (C.Kept ? 0 : 3));
+        EXPECT_EQ(MainVars.FileSaved, C.Kept);
         EXPECT_EQ(CheckObjList(MainVars.DataStart, MainVars.DataEnd), "");
         EXPECT_EQ(DeadOpLink(), "");
         const auto Log = NewLog();
         EXPECT_EQ(std::find(Log.begin(), Log.end(), "Usr:ComPocket stopped, drawing as before MEANDR") != Log.end(),
                   C.Kept);
     }
+}
+
+TEST_F(LongStopTest, ContourStoppedLeavesTheJobAsItWas) {
+    // The dialog's depth of 2 mm becomes four passes of the tool: a stop gives them back.
+    Glob.AutoApplyToolOpen = true;
+    Glob.Tool[1].Material.Tech.ApPercent = false;
+    Glob.Tool[1].Material.Tech.Ap = 0.5L;
+    const struct {
+        int StopAt;  // 0: no Escape
+        bool Kept;
+    } Cases[] = {{1, true}, {4, true}, {9, true}, {0, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.StopAt);
+        // Six squares: six showings while the copies are cut, six while the paths are made.
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags &= uint8_t(~FlagSelected);
+        for (int i = 0; i < 6; ++i) AddRect({i * 20.0L, 0}, {i * 20.0L + 10, 8}, true);
+        MainVars.FileSaved = true;
+        const int Undo = MainVars.UndoCount, Ops = OpList.CamCnt;
+        const int Objs = CountObjs(MainVars.DataStart);
+        // Escape while the copies are cut comes before the dialog; once it is up, the
+        // print is taken again (its showing sets fields of its own).
+        std::string Before = JobPrint();
+        if (C.StopAt == 0 || C.StopAt > 6)
+            R->ExpectModal("ContourDialog", [&Before](TForm& F) {
+                F.Find<TEdit>("EditDepth")->Text = "2";
+                Before = JobPrint();
+                F.ClickButton("BitBtnOK");
+                return mrOk;
+            });
+        if (C.StopAt) R->ExpectMessage(mrOk, "Tvorba kontury byla přerušena klávesou Esc");
+        Mark();
+        {
+            TWorkStop Stop(C.StopAt);
+            Run({"CONTOUR", ""});
+            EXPECT_GE(TWorkStop::Shown(), C.StopAt ? C.StopAt : 12);
+        }
+        EXPECT_TRUE(R->Done());
+        EXPECT_EQ(PrintDifference(JobPrint(), Before).empty(), C.Kept) << PrintDifference(JobPrint(), Before);
+        EXPECT_EQ(MainVars.UndoCount, Undo + (C.Kept ? 0 : 1));
+        EXPECT_EQ(OpList.CamCnt, Ops + (C.Kept ? 0 : 1));
+        EXPECT_EQ(CountObjs(MainVars.DataStart), Objs + (C.Kept ? 0 : 6));
+        EXPECT_EQ(MainVars.FileSaved, C.Kept);
+        EXPECT_EQ(CheckObjList(MainVars.DataStart, MainVars.DataEnd), "");
+        EXPECT_EQ(DeadOpLink(), "");
+        const auto Log = NewLog();
+        EXPECT_EQ(std::find(Log.begin(), Log.end(), "Usr:ComContour stopped, drawing as before CONTOUR") != Log.end(),
+                  C.Kept);
+    }
+}
+
+// An operation rebuilt by OPEDIT has no snapshot of CONTOUR to go back to: it is built
+// to its end, Escape or not.
+TEST_F(LongStopTest, ContourRebuiltByOpEditIsNotStopped) {
+    TObjHeader* Sq = AddRect({0, 0}, {10, 10}, true);
+    ContourSide("in");
+    ASSERT_EQ(OpList.CamCnt, 1);
+    R->ExpectModal("ContourDialog", [](TForm& F) {
+        F.Find<TControl>("RBtnOutside")->Click();
+        F.ClickButton("BitBtnOK");
+        return mrOk;
+    });
+    Sq->Flags |= FlagSelected;
+    Mark();
+    {
+        TWorkStop Stop(1);
+        Run({"OPEDIT", ""});
+    }
+    EXPECT_TRUE(R->Done());
+    EXPECT_EQ(OpList.CamCnt, 1);
+    EXPECT_TRUE(OpList.Cam[0].Outside);
+    EXPECT_EQ(CountObjs(MainVars.DataStart), 2);
+    EXPECT_EQ(DeadOpLink(), "");
+    for (const std::string& L : NewLog()) EXPECT_EQ(L.find("stopped"), std::string::npos) << L;
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // The Comagrav programs: one file per used layer named after it, the worked lines of a
 // rectangle as golden text, arcs as chords within 0.01 mm, and the faults mended (a
-// folder with a point, a climb out at cutting feed between passes).
+// folder with a point, a climb out at cutting feed between passes), and the layer files
+// put in place all together or not at all.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "NcJob.h"
+#include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
 #include "output/Comagrav.h"
 #include "platform/ScriptResponder.h"
+#include "formats/SafeFile.h"
 #include "shell/MainVars.h"
+#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/NcDialects.h"
 
@@ -119,6 +124,29 @@ TEST_F(CncTest, ALayerWithoutPassEndsTheExportAndSaysWhy) {
     for (const std::string& l : TCmdHarness::LogTexts())
         said |= l.rfind("Sys:ErrorDG:", 0) == 0 && l.find("Vrstva 3: nástroj nemá žádný průchod") != std::string::npos;
     EXPECT_TRUE(said);
+}
+
+// The layer files go in place only when there is room for all of them: without it none
+// is written (an older one stays), the user is told and no temporary file is left.
+TEST_F(CncTest, NoRoomForAllLayersWritesNone) {
+    EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 1, DS(), DE());
+    EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 3, DS(), DE());
+    // Room for either layer's program, not for both.
+    ASSERT_TRUE(SaveCnc(Target(), true));
+    static int64_t Room;
+    Room = int64_t(Layer(1).size() + Layer(3).size()) - 1;
+    std::filesystem::remove(CncLayerFile(Target(), 3));
+    WriteFile("znak_T1.cnc", "older\r\n");
+    SafeFileDiskFree = [](const std::string&) { return Room; };
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, Msg[24]);
+    EXPECT_FALSE(SaveCnc(Target(), true));
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(Layer(1), "older\r\n");
+    EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 3)));
+    for (const auto& E : std::filesystem::directory_iterator(InDir("")))
+        EXPECT_FALSE(IsTempFileName(E.path().filename().string())) << E.path();
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED save CNC, not enough free disk space (" + CncLayerFile(Target(), 1) + ")"));
 }
 
 }  // namespace
