@@ -15,6 +15,7 @@ struct TWorkState {
     uint64_t Start = 0, LastShown = 0;
     bool Shown = false, Stop = false;
     std::string Text;
+    bool CanStop = true;
 };
 TWorkState& State() {
     static TWorkState S;
@@ -26,11 +27,11 @@ uint64_t Stops = 0;
 
 }  // namespace
 
-TWork::TWork(std::string Text) {
+TWork::TWork(std::string Text, bool CanStop) {
     TWorkState& S = State();
     Outer = S.Depth++ == 0;
     if (!Outer) return;
-    S = TWorkState{1, TickCount(), 0, false, false, std::move(Text)};
+    S = TWorkState{1, TickCount(), 0, false, false, std::move(Text), CanStop};
 }
 
 TWork::~TWork() {
@@ -49,7 +50,7 @@ bool TWork::Step(int64_t Done, int64_t Total) {
     S.LastShown = now;
     S.Shown = true;
     const int percent = Total > 0 ? int(std::clamp<int64_t>(Done, 0, Total) * 100 / Total) : 0;
-    if (WorkShow(percent, S.Text)) {
+    if (WorkShow(percent, S.Text) && S.CanStop) {
         S.Stop = true;
         ++Stops;
     }
@@ -59,3 +60,5 @@ bool TWork::Step(int64_t Done, int64_t Total) {
 bool TWork::Stopped() const { return State().Stop; }
 
 uint64_t TWork::StopCount() { return Stops; }
+
+bool TWork::CanStopNow() { return State().Depth == 0 || State().CanStop; }

@@ -18,7 +18,9 @@ extern uint64_t WorkShowAfterMs;
 // work counts in the outer one: only the outermost is shown.
 class TWork {
 public:
-    explicit TWork(std::string Text);
+    // CanStop false: the work cannot end cleanly half-way (a repaint), so the user's
+    // stop request is not offered and not taken.
+    explicit TWork(std::string Text, bool CanStop = true);
     ~TWork();
     TWork(const TWork&) = delete;
     TWork& operator=(const TWork&) = delete;
@@ -29,6 +31,8 @@ public:
     // How many works the user has stopped so far: a command compares the count before
     // and after a routine it called to learn that the routine was stopped.
     static uint64_t StopCount();
+    // Whether the outermost work running now can be stopped (the display offers Escape).
+    static bool CanStopNow();
 
 private:
     bool Outer = false;

@@ -10,6 +10,7 @@
 #include "core/UniGroup.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "core/WorkProgress.h"
 #include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/ScenePrint.h"
@@ -237,14 +238,30 @@ void PaintScene(const TMainForm& F, TCanvas* C, const std::vector<TObjHeader*>* 
         C->SetState(Start);
         DrawDrawingRecord(P, C);
     };
+    // A repaint of a large drawing shows its progress; it cannot stop half-way.
+    TWork Work("REDRAW", false);
+    int64_t Done = 0, Total = 0;
+    auto Count = [&Work, &Done, &Total] {
+        if ((++Done & 1023) == 0) Work.Step(Done, Total);
+    };
     std::vector<TObjHeader*> Shown;
     if (Only) {
-        for (TObjHeader* P : *Only) Draw(P);
+        Total = int64_t(Only->size());
+        for (TObjHeader* P : *Only) {
+            Draw(P);
+            Count();
+        }
     } else if (VisibleRecords(Shown)) {
-        for (TObjHeader* P : Shown) Draw(P);
+        Total = int64_t(Shown.size());
+        for (TObjHeader* P : Shown) {
+            Draw(P);
+            Count();
+        }
     } else {
+        for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) ++Total;
         for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) {
             Draw(P);
+            Count();
             const bool OnLayer = P->Type == ObjGroup ? EnGroup.Contents(Glob.LayerDraw, P)
                                                      : P->Layer == Glob.LayerDraw;
             if (OnLayer) ++Glob.Sort.Index;
@@ -292,6 +309,31 @@ TRect PixelBox(const Osy& Min, const Osy& Max, const TRect& Bounds) {
             Px(X2, Bounds.Left, Bounds.Right) + 2, Px(Y2, Bounds.Top, Bounds.Bottom) + 2};
 }
 
+// A repaint that shows its progress lets the window's events run in its middle. None of
+// them may paint into the half-painted picture (nor put the kept one back over it): a
+// full repaint they ask for, or a check for changes, follows the running repaint.
+int RepaintDepth = 0;
+bool FullAgain = false, CheckAgain = false;
+
+struct TRepaintRunning {
+    TRepaintRunning() { ++RepaintDepth; }
+    ~TRepaintRunning() { --RepaintDepth; }
+    TRepaintRunning(const TRepaintRunning&) = delete;
+    TRepaintRunning& operator=(const TRepaintRunning&) = delete;
+};
+
+void RepaintAsked(TMainForm& F) {
+    if (RepaintDepth > 0) return;
+    while (FullAgain || CheckAgain) {
+        const bool Full = FullAgain;
+        FullAgain = CheckAgain = false;
+        if (Full)
+            F.ComRedraw();
+        else
+            F.RedrawIfChanged();
+    }
+}
+
 }  // namespace
 
 void TMainForm::KeepPainted(TCanvas* C) {
@@ -302,18 +344,26 @@ void TMainForm::KeepPainted(TCanvas* C) {
 
 void TMainForm::ComRedraw() {
     if (!FormStarted) return;
-    // Without a canvas nothing is painted, but the pointer modes, the snap search and
-    // the pointer position are still brought up to date.
-    TCanvas* C = MainCanvas;
-    PictureKept = false;
-    if (C) {
-        C->BeginDraw();
-        C->Clear(0x000000);
-        PaintScene(*this, C, nullptr);
-        KeepPainted(C);
+    if (RepaintDepth > 0) {
+        FullAgain = true;
+        return;
     }
-    PaintPointerMarks(C);
-    if (C) C->EndDraw();
+    {
+        TRepaintRunning Running;
+        // Without a canvas nothing is painted, but the pointer modes, the snap search and
+        // the pointer position are still brought up to date.
+        TCanvas* C = MainCanvas;
+        PictureKept = false;
+        if (C) {
+            C->BeginDraw();
+            C->Clear(0x000000);
+            PaintScene(*this, C, nullptr);
+            KeepPainted(C);
+        }
+        PaintPointerMarks(C);
+        if (C) C->EndDraw();
+    }
+    RepaintAsked(*this);
 }
 
 uint64_t TMainForm::SceneNow(std::vector<TSelMark>* Selected) const {
@@ -324,7 +374,7 @@ uint64_t TMainForm::SceneNow(std::vector<TSelMark>* Selected) const {
 
 bool TMainForm::RepaintSelectionChange(TCanvas* C, const std::vector<TSelMark>& Selected) {
     // The sort view numbers and links every record: only a full repaint draws it.
-    if (Glob.View == vSort || !(Glob.BoduNaMm > 0)) return false;
+    if (Glob.View == vSort || !(Glob.BoduNaMm > 0) || RepaintDepth > 0) return false;
     const std::vector<TObjHeader*> Changed = SelectionChanges(PaintedSel, Selected);
     Osy Min, Max;
     for (size_t i = 0; i < Changed.size(); ++i) {
@@ -346,6 +396,7 @@ bool TMainForm::RepaintSelectionChange(TCanvas* C, const std::vector<TSelMark>& 
     const Extended R2 = 2 * R + 4 / Glob.BoduNaMm;
     if (!VisibleRecordsWithin({Min.x - R2, Min.y - R2}, {Max.x + R2, Max.y + R2}, Near)) return false;
     if (!C->RestorePicture()) return false;
+    TRepaintRunning Running;
     C->BeginDraw();
     if (Clip.Right > Clip.Left && Clip.Bottom > Clip.Top) {
         if (!C->SetClip(Clip)) {
@@ -367,6 +418,10 @@ bool TMainForm::RepaintSelectionChange(TCanvas* C, const std::vector<TSelMark>& 
 
 void TMainForm::RedrawIfChanged() {
     if (!FormStarted) return;
+    if (RepaintDepth > 0) {
+        CheckAgain = true;
+        return;
+    }
     TCanvas* C = MainCanvas;
     std::vector<TSelMark> Selected;
     if (!C || !PictureKept || !(ViewNow() == PaintedView) || SceneNow(&Selected) != PaintedScene) {
@@ -375,12 +430,14 @@ void TMainForm::RedrawIfChanged() {
     }
     if (!(Selected == PaintedSel)) {
         if (!RepaintSelectionChange(C, Selected)) ComRedraw();
+        RepaintAsked(*this);
         return;
     }
     if (!C->RestorePicture()) {
         ComRedraw();
         return;
     }
+    TRepaintRunning Running;
     C->BeginDraw();
     PaintPointerMarks(C);
     C->EndDraw();
@@ -388,11 +445,14 @@ void TMainForm::RedrawIfChanged() {
 
 void TMainForm::RedrawPointer() {
     if (!FormStarted) return;
+    // The running repaint paints the pointer's marks where the pointer is when it ends.
+    if (RepaintDepth > 0) return;
     TCanvas* C = MainCanvas;
     if (!C || !PictureKept || !(ViewNow() == PaintedView) || !C->RestorePicture()) {
         ComRedraw();
         return;
     }
+    TRepaintRunning Running;
     C->BeginDraw();
     PaintPointerMarks(C);
     C->EndDraw();

@@ -1,5 +1,6 @@
 #include "shell/WorkShow.h"
 
+#include "core/WorkProgress.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
@@ -20,6 +21,6 @@ bool ShowWorkOnMainForm(int Percent, const std::string& Text) {
     if (Cancel) Cancel->Visible = false;
     if (auto* B = dynamic_cast<TProgressBar*>(MainForm->FindComponent("RzProgressBar1"))) B->Position = Percent;
     if (auto* L = dynamic_cast<TLabel*>(MainForm->FindComponent("LabProgress")))
-        L->Caption = Text + " " + std::to_string(Percent) + " % (Esc)";
+        L->Caption = Text + " " + std::to_string(Percent) + (TWork::CanStopNow() ? " % (Esc)" : " %");
     return ProcessWorkEvents();
 }

@@ -30,6 +30,11 @@ TQtCanvas::~TQtCanvas() { Flush(); }
 void TQtCanvas::Resize(int Width, int Height) {
     Width = std::max(Width, 1);
     Height = std::max(Height, 1);
+    if (Depth > 0) {
+        PendingSize = QSize(Width, Height);
+        return;
+    }
+    PendingSize = QSize();
     if (Width == Img.width() && Height == Img.height()) return;
     Flush();
     QImage n(Width, Height, QImage::Format_ARGB32_Premultiplied);
@@ -51,6 +56,8 @@ const QImage& TQtCanvas::Image() {
     Flush();
     return Img;
 }
+
+const QImage& TQtCanvas::Shown() { return Depth > 0 && !Before.isNull() ? Before : Image(); }
 
 void TQtCanvas::SetLineBatching(bool On) {
     if (!On) FlushLines();
@@ -116,11 +123,20 @@ void TQtCanvas::ClearClip() {
     }
 }
 
-void TQtCanvas::BeginDraw() { ++Depth; }
+void TQtCanvas::BeginDraw() {
+    if (Depth++ > 0) return;
+    // The painter must end first: one still open would go on writing into the shared
+    // pixels. The first primitive then paints on a copy (or Clear on other pixels).
+    Flush();
+    Before = Img;
+}
 
 void TQtCanvas::EndDraw() {
-    if (Depth > 0) --Depth;
-    if (Depth == 0) Changed();
+    if (Depth > 0 && --Depth > 0) return;
+    if (!Before.isNull()) Recycle(std::move(Before));
+    Before = QImage();
+    if (PendingSize.isValid()) Resize(PendingSize.width(), PendingSize.height());
+    Changed();
 }
 
 void TQtCanvas::Changed() {

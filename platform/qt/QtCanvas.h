@@ -21,11 +21,16 @@ public:
     explicit TQtCanvas(int Width = 1, int Height = 1);
     ~TQtCanvas() override;
 
-    // New size; the picture is kept where it overlaps, the rest is black.
+    // New size; the picture is kept where it overlaps, the rest is black. Inside a
+    // BeginDraw bracket the new size waits for its end: the repaint running keeps the
+    // picture it paints on.
     void Resize(int Width, int Height);
     // Ends pending painting so the image can be read or shown.
     void Flush();
     const QImage& Image();
+    // The picture to show on the screen: inside a BeginDraw bracket the one from before
+    // it (a long repaint lets the window paint while the picture is half done), else Image().
+    const QImage& Shown();
     // Thin solid lines wait and reach the painter in one call per run of the same pen:
     // they go out when the pen changes, anything else is painted or the picture is
     // read. Off, every primitive is painted at once; the pixels are the same.
@@ -99,4 +104,6 @@ private:
     bool PendingAntialias = false;
     bool Batching = true;
     int Depth = 0;  // BeginDraw nesting
+    QImage Before;  // the picture when the outermost bracket began (shares its pixels)
+    QSize PendingSize;  // a resize asked for inside a bracket; invalid when none
 };

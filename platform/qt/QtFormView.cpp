@@ -171,7 +171,10 @@ protected:
         }
         InPaint = false;
         QPainter p(this);
-        p.drawImage(0, 0, Canvas.Image());
+        const QImage& Img = Canvas.Shown();
+        // A resize waiting for a running repaint's end: the rest of the area is blank.
+        if (Img.width() < width() || Img.height() < height()) p.fillRect(rect(), Qt::black);
+        p.drawImage(0, 0, Img);
     }
     static TMouseButton Btn(Qt::MouseButton B) {
         return B == Qt::RightButton ? TMouseButton::mbRight
