@@ -88,4 +88,29 @@ TEST_F(WorkProgressTest, AStopAskedForHoldsUntilTheWorkEnds) {
     EXPECT_TRUE(Next.Step(0, 1));
 }
 
+// Work that cannot end half-way (a repaint) goes on through a stop request, counts no
+// stop, and tells the display not to offer one; an outer stoppable work still does.
+TEST_F(WorkProgressTest, WorkThatCannotStopIgnoresTheRequest) {
+    StopAt = 1;
+    const uint64_t Stops = TWork::StopCount();
+    EXPECT_TRUE(TWork::CanStopNow());
+    {
+        TWork W("REDRAW", false);
+        EXPECT_FALSE(TWork::CanStopNow());
+        AdvanceClock(1000);
+        EXPECT_TRUE(W.Step(1, 4));
+        AdvanceClock(100);
+        EXPECT_TRUE(W.Step(2, 4));
+        EXPECT_FALSE(W.Stopped());
+        EXPECT_EQ(Shown.size(), 2u);
+    }
+    EXPECT_EQ(TWork::StopCount(), Stops);
+    EXPECT_TRUE(TWork::CanStopNow());
+    {
+        TWork Outer("COPY");
+        TWork Inner("REDRAW", false);
+        EXPECT_TRUE(TWork::CanStopNow());
+    }
+}
+
 }  // namespace
