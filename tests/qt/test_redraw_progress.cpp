@@ -3,10 +3,12 @@
 // nor get lost: the resize's full repaint follows, and the pixels end as a full repaint's.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "RealProgram.h"
 #include "core/Glob.h"
 #include "core/UniDraw.h"
 #include "core/UniPline.h"
@@ -16,10 +18,13 @@
 #include "platform/Forms.h"
 #include "platform/ScriptResponder.h"
 #include "platform/qt/QtProbe.h"
+#include "platform/qt/QtFormView.h"
 #include "platform/qt/QtResponder.h"
 #include "shell/Main.h"
 #include "shell/MainVars.h"
+#include "shell/MainView.h"
 #include "shell/ProgramFolder.h"
+#include "shell/WorkShow.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 
@@ -194,6 +199,79 @@ TEST_F(KestrilonTest, DrawingAreaShowsThePictureFromBeforeARunningRepaint) {
     }
     QtProbe::RunDeferredDeletes();
     if (OwnApp) QtProbe::EndApp();
+}
+
+// The real window: while the selection's repaint shows its bar, the drawing area shows
+// the picture from before it, and a resize of the window then (its paint event asks for
+// a repaint too) is done once the repaint ends.
+std::function<void()> OnFirstShow;
+
+bool ShowAndAct(int Percent, const std::string& Text) {
+    const bool Stop = ShowWorkOnMainForm(Percent, Text);
+    if (Percent >= 0 && OnFirstShow) std::exchange(OnFirstShow, nullptr)();
+    return Stop;
+}
+
+class RedrawProgressWindowTest : public RealProgramTest {
+protected:
+    void TearDown() override {
+        WorkShowAfterMs = 1000;
+        WorkShow = &ShowWorkOnMainForm;
+        OnFirstShow = nullptr;
+        MouseInPanel = false;
+        RealProgramTest::TearDown();
+    }
+};
+
+TEST_F(RedrawProgressWindowTest, AreaShowsTheOldPictureAndAResizeFollows) {
+    for (int i = 0; i < 6000; ++i) {
+        const Extended X = (i % 100) * 2, Y = (i / 100) * 2;
+        EnPline.LineAdd({X, Y}, {X + 1.5L, Y + 1}, uint8_t(1 + i % 5), MainVars.DataStart, MainVars.DataEnd);
+    }
+    MouseInPanel = true;  // no cross-hair: the pictures differ by the drawing alone
+    Glob.SelObjWidth = 3;
+    F->ComZoomLimits();
+    F->ComRedraw();
+    QtProbe::Pump(100);
+    const int OldInk = QtProbe::WidgetInkPixels(View, F->PaintBoxDraw);
+    ASSERT_GT(OldInk, 0);
+    const int W = F->PaintBoxDraw->Width, Ht = F->PaintBoxDraw->Height;
+    int InkDuring = -1;
+    bool Shown = false;
+    OnFirstShow = [&] {
+        Shown = true;
+        QtProbe::ProcessEvents();
+        InkDuring = QtProbe::WidgetInkPixels(View, F->PaintBoxDraw);
+        View->resize(View->width() + 40, View->height() + 30);
+        QtProbe::ProcessEvents();
+    };
+    WorkShow = &ShowAndAct;
+    WorkShowAfterMs = 0;
+    for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) P->Flags |= FlagSelected;
+    F->RedrawIfChanged();
+    WorkShowAfterMs = 1000;
+    QtProbe::Pump(200);
+    EXPECT_TRUE(Shown);
+    EXPECT_EQ(InkDuring, OldInk);
+    EXPECT_NE(QtProbe::WidgetInkPixels(View, F->PaintBoxDraw), OldInk);
+    // The area grew, and the picture kept is of the canvas's new size.
+    EXPECT_GT(F->PaintBoxDraw->Width, W);
+    EXPECT_GT(F->PaintBoxDraw->Height, Ht);
+    EXPECT_NE(QtProbe::CanvasPixel(MainCanvas, F->PaintBoxDraw->Width - 1, F->PaintBoxDraw->Height - 1), 0xFFFFFFFFu);
+    EXPECT_TRUE(F->PictureKept);
+    EXPECT_TRUE(MainCanvas->RestorePicture());
+    EXPECT_FALSE(MainForm->FindComponent("PanelDownload")->Visible);
+    // A resize alone: the area's paint event starts the long repaint itself.
+    bool ShownAgain = false;
+    OnFirstShow = [&] { ShownAgain = true; };
+    WorkShowAfterMs = 0;
+    View->resize(View->width() - 60, View->height() - 20);
+    QtProbe::Pump(300);
+    WorkShowAfterMs = 1000;
+    EXPECT_TRUE(ShownAgain);
+    EXPECT_EQ(F->PaintBoxDraw->Width, W - 20);
+    EXPECT_TRUE(MainCanvas->RestorePicture());
+    EXPECT_FALSE(MainForm->FindComponent("PanelDownload")->Visible);
 }
 
 }  // namespace
