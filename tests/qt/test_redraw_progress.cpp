@@ -163,7 +163,9 @@ TEST_F(RedrawProgressTest, EventsDuringTheBarWaitForTheRepaintsEnd) {
 
 // While a repaint runs, the drawing area shows the picture from before it, also when
 // the window paints in its middle: the half-painted picture never reaches the screen.
-TEST_F(KestrilonTest, DrawingAreaShowsThePictureFromBeforeARunningRepaint) {
+class DrawingAreaTest : public KestrilonTest {};
+
+TEST_F(DrawingAreaTest, ShowsThePictureFromBeforeARunningRepaint) {
     const bool OwnApp = QtProbe::EnsureApp();
     {
         TQtResponder R;
