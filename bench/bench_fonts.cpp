@@ -27,13 +27,18 @@ void BM_StrokeTextBuild(benchmark::State& St) {
     WorkText.WidthFactor = 0.8L;  // distorted: arcs become chains of arcs
     WorkText.Zkos = 0.1L;
     WorkText.Text = Sample(St.range(0));
+    bool Checked = false;
     for (auto _ : St) {
         TObjHeader *s = nullptr, *e = nullptr;
         WalkShpText(ShpBuild, Osy{}, Osy{}, nullptr, 1, 1, s, e);
         benchmark::DoNotOptimize(s);
+        // The check (once) and the freeing are no part of the build.
+        St.PauseTiming();
         // A stroke or more for most characters (blanks have none).
-        if (CountObjs(s) < St.range(0) / 2) St.SkipWithError("the text's strokes are missing");
+        if (!Checked && CountObjs(s) < St.range(0) / 2) St.SkipWithError("the text's strokes are missing");
+        Checked = true;
         FreeObjList(s, e);
+        St.ResumeTiming();
     }
     St.SetComplexityN(St.range(0));
 }
@@ -43,15 +48,21 @@ void BM_TrueTypeTextBuild(benchmark::State& St) {
     ResetAllState();
     TTrueTypeFace* dc = CachedFace("DejaVu Sans", false, false);
     std::string text = Sample(St.range(0));
+    bool Checked = false;
     for (auto _ : St) {
         TObjHeader* g = dc ? TrueTypeText(*dc, text, 0.5L, 0) : nullptr;
         benchmark::DoNotOptimize(g);
-        if (!g || CountObjs(AsGroup(g)->First) < St.range(0) / 2) St.SkipWithError("the text's outlines are missing");
+        // The check (once) and the freeing are no part of the build.
+        St.PauseTiming();
+        if (!g || (!Checked && CountObjs(AsGroup(g)->First) < St.range(0) / 2))
+            St.SkipWithError("the text's outlines are missing");
+        Checked = true;
         if (g) {
             TObjHeader *s = AsGroup(g)->First, *e = AsGroup(g)->Last;
             FreeObjList(s, e);
             FreeObjBlock(g);
         }
+        St.ResumeTiming();
     }
     St.SetComplexityN(St.range(0));
 }
