@@ -170,6 +170,10 @@ bool SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
     };
     Osy Cur = StartPt;
     const Extended n2 = Extended(n) * n;
+    // Objects entered from their end are turned round when they go back into the list:
+    // the record is then reached once instead of twice (in a large drawing each visit in
+    // the walk's order misses the cache).
+    std::vector<bool> TurnRound(size_t(n), false);
     for (int32_t s = 0; s < n; ++s) {
         int32_t Key = -1;
         Extended D = 0;
@@ -179,7 +183,7 @@ bool SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
         const TWalkItem& Best = Walk[size_t(b)];
         // Entered from its end: the polyline is turned round and left at its old start.
         const bool Reversed = KeyItem % 2 == 1;
-        if (Reversed) EnPline.ChangeDir(Best.Obj);
+        if (Reversed) TurnRound[size_t(b)] = true;
         const int32_t j = Pos[size_t(b)];
         if (j != s) {
             const int32_t a = ItemAt[size_t(s)];
@@ -195,7 +199,11 @@ bool SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
         if (!Report(int32_t(std::lround(double((n2 - Left * Left) * 100 / n2))))) break;
     }
     // Stopped or not, every record goes back into the list.
-    for (int32_t s = 0; s < n; ++s) AppendObj(Walk[size_t(ItemAt[size_t(s)])].Obj, StartAdr, EndAdr);
+    for (int32_t s = 0; s < n; ++s) {
+        const int32_t b = ItemAt[size_t(s)];
+        if (TurnRound[size_t(b)]) EnPline.ChangeDir(Walk[size_t(b)].Obj);
+        AppendObj(Walk[size_t(b)].Obj, StartAdr, EndAdr);
+    }
     return Report(100);
 }
 
