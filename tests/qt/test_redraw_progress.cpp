@@ -27,6 +27,7 @@
 #include "shell/WorkShow.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "QtDrawingArea.h"
 
 namespace {
 
@@ -36,22 +37,11 @@ class RedrawProgressTest : public KestrilonTest {
 protected:
     void SetUp() override {
         KestrilonTest::SetUp();
-        OwnApp = QtProbe::EnsureApp();
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
-        H = std::make_unique<TCmdHarness>(Dir());
-        Canvas = QtProbe::MakeCanvas(AreaW, AreaH);
-        for (const char* P : {"OpsPanel", "LayPanel", "IconsPanel", "ComPanel"})
-            if (TPanel* Pn = F().Find<TPanel>(P)) Pn->Visible = false;
-        for (int L = 0; L <= LayerCount; ++L) Glob.TabLayer[L].Show = true;
+        Area = std::make_unique<TQtDrawingArea>(Dir(), AreaW, AreaH, 4);
+        H = Area->H.get();
         Glob.SelObjWidth = 3;
         Glob.SelObjOpac = 0.5f;
-        F().Width = AreaW;
-        F().Height = AreaH;
-        F().RecalcOkno();
-        Glob.ZoomMin = {0, 0};
-        Glob.BoduNaMm = 4;
-        Glob.ZoomMax = {Glob.Okno.x / 4, Glob.Okno.y / 4};
-        MainCanvas = Canvas.get();
         // Enough records for the repaint to report its progress several times.
         for (int i = 0; i < 3000; ++i) {
             const Extended X = (i % 90) + 2, Y = (i / 90) * 2 + 2;
@@ -64,10 +54,7 @@ protected:
     void TearDown() override {
         WorkShowAfterMs = 1000;
         SetResponder(Prev);
-        MainCanvas = nullptr;
-        H.reset();
-        Canvas.reset();
-        if (OwnApp) QtProbe::EndApp();
+        Area.reset();
         KestrilonTest::TearDown();
     }
     TMainForm& F() { return H->Form(); }
@@ -83,9 +70,8 @@ protected:
         return L ? L->Caption : "";
     }
 
-    bool OwnApp = false;
-    std::unique_ptr<TCmdHarness> H;
-    std::unique_ptr<TCanvas> Canvas;
+    std::unique_ptr<TQtDrawingArea> Area;
+    TCmdHarness* H = nullptr;
     TScriptResponder R;
     TResponder* Prev = nullptr;
 };

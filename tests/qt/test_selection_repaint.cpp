@@ -21,6 +21,7 @@
 #include "shell/ProgramFolder.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "QtDrawingArea.h"
 
 namespace {
 
@@ -35,30 +36,16 @@ class SelectionRepaintTest : public KestrilonTest {
 protected:
     void SetUp() override {
         KestrilonTest::SetUp();
-        OwnApp = QtProbe::EnsureApp();
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
-        H = std::make_unique<TCmdHarness>(Dir());
-        Canvas = QtProbe::MakeCanvas(AreaW, AreaH);
-        for (const char* P : {"OpsPanel", "LayPanel", "IconsPanel", "ComPanel"})
-            if (TPanel* Pn = F().Find<TPanel>(P)) Pn->Visible = false;
+        Area = std::make_unique<TQtDrawingArea>(Dir(), AreaW, AreaH, 8);
+        H = Area->H.get();
         if (TMenuItem* Grid = F().Find<TMenuItem>("GridOnMnu")) Grid->Checked = true;
-        for (int L = 0; L <= LayerCount; ++L) Glob.TabLayer[L].Show = true;
         // Wide half-transparent selection pens: overlaps blend and show any misplaced pixel.
         Glob.SelObjWidth = 5;
         Glob.SelObjOpac = 0.5f;
-        F().Width = AreaW;
-        F().Height = AreaH;
-        F().RecalcOkno();
-        Glob.ZoomMin = {0, 0};
-        Glob.BoduNaMm = 8;
-        Glob.ZoomMax = {Glob.Okno.x / 8, Glob.Okno.y / 8};
-        MainCanvas = Canvas.get();
     }
     void TearDown() override {
-        MainCanvas = nullptr;
-        H.reset();
-        Canvas.reset();
-        if (OwnApp) QtProbe::EndApp();
+        Area.reset();
         KestrilonTest::TearDown();
     }
     TMainForm& F() { return H->Form(); }
@@ -99,9 +86,8 @@ protected:
 
     void RunSteps(TView View, Extended B);
 
-    bool OwnApp = false;
-    std::unique_ptr<TCmdHarness> H;
-    std::unique_ptr<TCanvas> Canvas;
+    std::unique_ptr<TQtDrawingArea> Area;
+    TCmdHarness* H = nullptr;
 };
 
 
