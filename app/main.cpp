@@ -3,9 +3,12 @@
 #include <QApplication>
 
 #include "app/program/QtProgram.h"
+#include "platform/VectorState.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The toolkit's start leaves wide registers in use; the job read at start is ours.
+    LeaveWideVectorState();
     std::vector<std::string> Args;
     for (int i = 1; i < argc; ++i) Args.push_back(argv[i]);
     TQtProgram Program;

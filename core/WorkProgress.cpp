@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/VectorState.h"
 
 TWorkShow WorkShow = nullptr;
 uint64_t WorkShowAfterMs = 1000;
@@ -50,7 +51,10 @@ bool TWork::Step(int64_t Done, int64_t Total) {
     S.LastShown = now;
     S.Shown = true;
     const int percent = Total > 0 ? int(std::clamp<int64_t>(Done, 0, Total) * 100 / Total) : 0;
-    if (WorkShow(percent, S.Text) && S.CanStop) {
+    const bool Asked = WorkShow(percent, S.Text);
+    // The display painted: the work goes on in scalar arithmetic.
+    LeaveWideVectorState();
+    if (Asked && S.CanStop) {
         S.Stop = true;
         ++Stops;
     }

@@ -50,6 +50,7 @@
 #include "shell/MainFiles.h"
 #include "shell/MainVars.h"
 #include "tools/ToolDialog.h"
+#include "platform/VectorState.h"
 
 namespace {
 
@@ -344,6 +345,7 @@ void TMainForm::Enter() {
 
 bool TMainForm::Guarded(const std::function<void()>& Step) {
     bool outOfMemory = false;
+    LeaveWideVectorState();
     try {
         Step();
         return true;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/VectorState.h"
+
 QColor ToQColor(uint32_t C, float Opacity) {
     QColor q(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
     q.setAlphaF(std::clamp(Opacity, 0.0f, 1.0f));
@@ -132,6 +134,7 @@ void TQtCanvas::BeginDraw() {
 }
 
 void TQtCanvas::EndDraw() {
+    LeaveWideVectorState();
     if (Depth > 0 && --Depth > 0) return;
     if (!Before.isNull()) Recycle(std::move(Before));
     Before = QImage();
@@ -274,6 +277,7 @@ void TQtCanvas::FlushLines() {
     QPainter& p = PainterWith(PendingAntialias);
     SetPen(PendingPen);
     p.drawLines(Pending.data(), int(Pending.size()));
+    LeaveWideVectorState();
     Pending.clear();
 }
 
@@ -309,6 +313,7 @@ void TQtCanvas::Polyline(const std::vector<TPoint>& Pts) {
     } else {
         ApplyPen(false);
         P().drawPolyline(ToPolygon(Pts));
+        LeaveWideVectorState();
     }
     Changed();
 }

@@ -46,6 +46,7 @@
 #include <QPointer>
 
 #include "platform/qt/QtCanvas.h"
+#include "platform/VectorState.h"
 
 namespace {
 QString Q(const std::string& S) { return QString::fromStdString(S); }
@@ -181,13 +182,17 @@ protected:
                : B == Qt::MiddleButton ? TMouseButton::mbMiddle
                                        : TMouseButton::mbLeft;
     }
+    // The drawing area's pointer work (snap search, picking, the steps of commands)
+    // is geometry: it starts from the toolkit's event handling with clear registers.
     void mousePressEvent(QMouseEvent* E) override {
         setFocus();
+        LeaveWideVectorState();
         auto pt = E->position().toPoint();
         if (Box->OnMouseDown) Box->OnMouseDown(Btn(E->button()), QtShift(E->modifiers(), E->buttons()), pt.x(), pt.y());
         QtAfterEvent();
     }
     void mouseReleaseEvent(QMouseEvent* E) override {
+        LeaveWideVectorState();
         auto pt = E->position().toPoint();
         if (Box->OnMouseUp) Box->OnMouseUp(Btn(E->button()), QtShift(E->modifiers(), E->buttons()), pt.x(), pt.y());
         Box->Click();
@@ -198,12 +203,14 @@ protected:
         QtAfterEvent();
     }
     void mouseMoveEvent(QMouseEvent* E) override {
+        LeaveWideVectorState();
         auto pt = E->position().toPoint();
         if (Box->OnMouseMove) Box->OnMouseMove(QtShift(E->modifiers(), E->buttons()), pt.x(), pt.y());
         QtAfterEvent();
     }
     void wheelEvent(QWheelEvent* E) override {
         bool handled = false;
+        LeaveWideVectorState();
         auto pt = E->position().toPoint();
         if (Box->OnMouseWheel)
             Box->OnMouseWheel(QtShift(E->modifiers(), E->buttons()), E->angleDelta().y(), TPoint{pt.x(), pt.y()}, handled);

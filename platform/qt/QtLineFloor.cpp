@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/qt/QtCanvas.h"
+#include "platform/VectorState.h"
 
 struct TQtLineFloor::TImpl {
     QImage Background, Painted;
@@ -63,4 +64,7 @@ int64_t TQtLineFloor::DifferentPixels(TCanvas& QtCanvas) const {
     return n;
 }
 
-void FlushQtCanvas(TCanvas& QtCanvas) { static_cast<TQtCanvas&>(QtCanvas).Flush(); }
+void FlushQtCanvas(TCanvas& QtCanvas) {
+    static_cast<TQtCanvas&>(QtCanvas).Flush();
+    LeaveWideVectorState();
+}

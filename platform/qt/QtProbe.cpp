@@ -36,6 +36,7 @@
 
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFormView.h"
+#include "platform/VectorState.h"
 
 namespace QtProbe {
 namespace {
@@ -57,6 +58,7 @@ bool EnsureApp() {
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance()) return false;
     OwnApp = std::make_unique<QApplication>(argc, argv);
+    LeaveWideVectorState();
     return true;
 }
 
