@@ -59,7 +59,8 @@ void Finish(TObjHeader*& RS, TObjHeader*& RE, TObjHeader*& CS, TObjHeader*& CE, 
     }
     ConcatObjLists(RS, RE, CS, CE);
     if (!RS) return;
-    TObjHeader* Grp = MakeGroup(true, RS, RE);
+    // Not painted here: the window shows the paths when the command has built them all.
+    TObjHeader* Grp = MakeGroup(false, RS, RE);
     Grp->Layer = La;
     AppendObj(Grp, MainVars.DataStart, MainVars.DataEnd);
     CamOpAddChild(Grp, Idx);

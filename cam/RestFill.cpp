@@ -94,7 +94,7 @@ bool FillWithRestTool(TObjHeader* Region, const TFillParams& Main, const TRestPa
         for (TObjHeader* p = MS; p; p = p->Next) EnPline.CopyIdent(p, KS, KE);
         SortLayer(Main.La, MS, ME, Osy{0, 0}, TSortOptions{});
         ConcatObjLists(PS, PE, MS, ME);
-        MainGroup = MakeGroup(true, PS, PE);
+        MainGroup = MakeGroup(false, PS, PE);
         MainGroup->Layer = Main.La;
     }
     WriteLog("CAM:Creating RestTool path (La2:" + std::to_string(Rest.La2) + ")");
@@ -170,7 +170,7 @@ bool FillWithRestTool(TObjHeader* Region, const TFillParams& Main, const TRestPa
         ConcatObjLists(RPS, RPE, FS, FE);
         for (TObjHeader* p = RPS; p; p = p->Next) p->Layer = Rest.La2;
         if (RPS) {
-            TObjHeader* RestGroup = MakeGroup(true, RPS, RPE);
+            TObjHeader* RestGroup = MakeGroup(false, RPS, RPE);
             RestGroup->Layer = Rest.La2;
             AppendObj(RestGroup, MainVars.DataStart, MainVars.DataEnd);
             CamOpAddChild(RestGroup, Idx);

@@ -99,6 +99,13 @@ void SettingsBytes(THash& H) {
         {reinterpret_cast<const unsigned char*>(&g.ASnapDist), sizeof g.ASnapDist},
         {reinterpret_cast<const unsigned char*>(&g.OpEditAdr), sizeof g.OpEditAdr},
         {reinterpret_cast<const unsigned char*>(&g.OpEditAdrCnt), sizeof g.OpEditAdrCnt},
+        // The state of the command building an operation, which nothing drawn reads.
+        {reinterpret_cast<const unsigned char*>(&g.OpEdit), sizeof g.OpEdit},
+        {reinterpret_cast<const unsigned char*>(&g.OpRegen), sizeof g.OpRegen},
+        {reinterpret_cast<const unsigned char*>(&g.OpNew), sizeof g.OpNew},
+        {reinterpret_cast<const unsigned char*>(&g.SavOpEdit), sizeof g.SavOpEdit},
+        {reinterpret_cast<const unsigned char*>(&g.SavOpRegen), sizeof g.SavOpRegen},
+        {reinterpret_cast<const unsigned char*>(&g.SavOpNew), sizeof g.SavOpNew},
     };
     std::sort(skip.begin(), skip.end());
     const auto* at = reinterpret_cast<const unsigned char*>(&g);

@@ -14,6 +14,7 @@
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "platform/RecordingCanvas.h"
+#include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
 #include "tools/ToolDg.h"
@@ -160,6 +161,32 @@ TEST_F(PocketStepTest, OrigLayerObjectsEndTheDrawing) {
     ASSERT_EQ(OpList.CamCnt, 3);
     EXPECT_EQ(MainVars.DataEnd, Mark);
     EXPECT_EQ(MainVars.DataEnd->Prev, Childs(0).at(0));
+}
+
+// The window shows the pocket's paths when they are all built: the one repaint is the
+// command's last step. Neither the dialog's answer (which changes nothing shown) nor a
+// finished group of paths paints the drawing area on the way.
+TEST_F(PocketStepTest, MeanderRepaintsOnceWhenItsPathsAreBuilt) {
+    TRecordingCanvas Canvas{1000, 700};
+    Canvas.KeepsPictures = true;
+    MainCanvas = &Canvas;
+    Run({"RECTANGLE", "0 0", "20 14"});
+    Run({"RECTANGLE", "30 0", "50 14"});
+    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;
+    H->Form().ComRedraw();
+    const size_t From = Canvas.Ops.size();
+    Pocket();
+    MainCanvas = nullptr;
+    ASSERT_EQ(OpList.CamCnt, 3);
+    std::vector<size_t> Clears;
+    size_t FirstPolyline = SIZE_MAX;
+    for (size_t i = From; i < Canvas.Ops.size(); ++i) {
+        if (Canvas.Ops[i].Kind == TCanvasOpKind::Clear) Clears.push_back(i);
+        if (Canvas.Ops[i].Kind == TCanvasOpKind::Polyline) FirstPolyline = std::min(FirstPolyline, i);
+    }
+    ASSERT_EQ(Clears.size(), 1u);
+    EXPECT_GT(FirstPolyline, Clears[0]);
+    EXPECT_NE(FirstPolyline, SIZE_MAX);
 }
 
 }  // namespace
