@@ -189,29 +189,37 @@ void DrawCircle(const Osy& C, Extended R, TCanvas* Canv, float Opacity, Extended
 
 namespace {
 // The chords of the arc of a bulge segment within half a pixel; false when it cannot be
-// seen. C, R and the start angle in doubles: the pixels need no more.
+// seen. Worked in doubles: the pixels need no more, and the extended routines of the
+// geometry cost a repaint of many arcs more than the rest of it.
 struct TArcChords {
     double Cx = 0, Cy = 0, R = 0, Start = 0, Step = 0;
     int64_t Count = 1;
 };
 bool ArcChords(const Osy& P1, const Osy& P2, Extended Alfa, const Osy& Min, const Osy& Max,
                TArcChords& A) {
-    Osy C;
-    Extended R;
-    ArcCenter(P1, P2, Alfa, C, R);
-    if (!BoxMeets({C.x - R, C.y - R}, {C.x + R, C.y + R}, Min, Max)) return false;
-    A.Cx = double(C.x);
-    A.Cy = double(C.y);
-    A.R = double(R);
+    const double x1 = double(P1.x), y1 = double(P1.y), dx = double(P2.x) - x1, dy = double(P2.y) - y1;
+    const double alfa = double(Alfa), a = std::fabs(alfa);
+    const double t = dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx);
+    const double R = std::hypot(dx, dy) / (2 * std::sin(a / 2));
+    // The centre lies off the chord's direction by half the angle the arc leaves over.
+    const double e = alfa > 0 ? t + (M_PI - a) / 2 : t - (M_PI - a) / 2;
+    const double ce = std::cos(e), se = std::sin(e);
+    A.Cx = x1 + R * ce;
+    A.Cy = y1 + R * se;
+    A.R = R;
+    if (!BoxMeets({A.Cx - R, A.Cy - R}, {A.Cx + R, A.Cy + R}, Min, Max)) return false;
     if (Glob.BoduNaMm > 0) {
         const double tol = 1 / (2 * double(Glob.BoduNaMm));
-        if (A.R > tol) {
-            const double c = std::trunc(std::fabs(double(Alfa)) / double(ChordStep(R, tol))) + 1;
+        if (R > tol) {
+            // Chords of angle 2 acos((R - tol) / R) stay within tol of the arc.
+            const double step = 2 * std::acos((R - tol) / R);
+            const double c = std::trunc(a / step) + 1;
             A.Count = int64_t(std::clamp<double>(c, 1, double(MaxChords)));
         }
     }
-    A.Step = double(Alfa) / double(A.Count);
-    A.Start = double(ArcStartAngle(P1, P2, Alfa));
+    A.Step = alfa / double(A.Count);
+    // From the centre, the start point lies opposite the direction to the centre.
+    A.Start = e + M_PI;
     return true;
 }
 }  // namespace
@@ -301,6 +309,16 @@ void TChainPainter::ArcTo(const Osy& P, Extended Alfa) {
         DrawArc(Prev, P, Alfa, Canv, Opacity, Width);
         Prev = P;
         return;
+    }
+    // An arc that bulges less than half a pixel off its chord is drawn as the chord, as
+    // its chords below would be: small arcs (a font's outlines) need no centre.
+    if (Glob.BoduNaMm > 0) {
+        const double a = std::fabs(double(Alfa));
+        const double half = std::hypot(double(P.x) - PrevX, double(P.y) - PrevY) / 2;
+        if (a < 2 * M_PI && half * std::tan(a / 4) < 1 / (2 * double(Glob.BoduNaMm))) {
+            LineTo(P);
+            return;
+        }
     }
     TArcChords A;
     if (!ArcChords(Prev, P, Alfa, {MinX, MinY}, {MaxX, MaxY}, A)) {
