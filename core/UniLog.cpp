@@ -1,4 +1,5 @@
 #include "core/UniLog.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -120,12 +121,10 @@ std::string LogTimeText() {
 }
 
 std::string ShortDateText() {
-    time_t now = time(nullptr);
-    tm t{};
-    localtime_r(&now, &t);
+    // The program's clock, which a test can fix: written files carry the day.
+    const TDateTimeParts t = Now();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", t.tm_mday % 100, (t.tm_mon + 1) % 100,
-                  (t.tm_year + 1900) % 10000);
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", t.Day % 100, t.Month % 100, t.Year % 10000);
     return buf;
 }
 

@@ -20,6 +20,7 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "output/NcRun.h"
+#include "platform/Clock.h"
 #include "platform/ScriptResponder.h"
 #include "shell/MainVars.h"
 #include "support/CmdHarness.h"
@@ -392,6 +393,11 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
 // The fingerprints were taken of the program as written before the writer lost its
 // quick paths; a changed byte anywhere changes them.
 TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
+    // The header carries the day: the program is written on the day it was pinned.
+    FixClock({2026, 12, 12, 12, 0, 0, 0});
+    struct TRelease {
+        ~TRelease() { ReleaseClock(); }
+    } Release;
     SetTool(1, {0.3L, 0.6L}, CelyObjekt);
     std::mt19937_64 gen(11);
     std::uniform_real_distribution<double> u(-1, 1);
