@@ -377,7 +377,9 @@ void TMainForm::FormResize() {
     NotCmd = true;
     Responder().Invalidate(*this);
     NotCmd = false;
-    ComRedraw();
+    // Painted again only when the window's new layout changed the view or the canvas:
+    // on a large drawing every full repaint is a wait.
+    RedrawIfChanged();
 }
 
 void TMainForm::FormClose(TCloseAction& Action) {

@@ -141,6 +141,17 @@ TEST_F(ViewTest, DrawingAreaBetweenThePanels) {
     EXPECT_EQ(Glob.Okno.y, 700 - 45);
 }
 
+// A window resize paints the drawing once: the second look after the new layout finds
+// the view and the canvas as the first repaint left them.
+TEST_F(ViewTest, ResizePaintsTheDrawingOnce) {
+    Canvas.KeepsPictures = true;
+    EnPline.LineAdd({0, 0}, {50, 20}, 1, MainVars.DataStart, MainVars.DataEnd);
+    Canvas.Reset();
+    F().FormResize();
+    EXPECT_EQ(Canvas.Count(TCanvasOpKind::Clear), 1u);
+    EXPECT_GT(Canvas.Count(TCanvasOpKind::Polyline) + Canvas.Count(TCanvasOpKind::Line), 0u);
+}
+
 TEST_F(ViewTest, ViewModesChooseTheColours) {
     Glob.Direct[dkOpen] = {true, 0x0B0B0B};
     Glob.Sort.PlineColor = 0x0A0A0A;
