@@ -21,18 +21,6 @@ struct THash {
     void Bytes(const void* P, size_t N) {
         const auto* b = static_cast<const unsigned char*>(P);
         uint64_t w;
-        // Long records (a polyline's segments) in four interleaved lanes, which the
-        // processor works on side by side; each lane still sees every change of its words.
-        if (N >= 64) {
-            uint64_t L[4] = {H, H ^ 1, H ^ 2, H ^ 3};
-            for (; N >= 32; N -= 32, b += 32)
-                for (int i = 0; i < 4; ++i) {
-                    std::memcpy(&w, b + 8 * i, 8);
-                    L[i] = (L[i] ^ w) * 0x100000001B3ull;
-                    L[i] ^= L[i] >> 29;
-                }
-            for (const uint64_t l : L) Word(l);
-        }
         for (; N >= 8; N -= 8, b += 8) {
             std::memcpy(&w, b, 8);
             Word(w);
