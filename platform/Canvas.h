@@ -50,20 +50,9 @@ struct TCanvasState {
 
 // Pen, brush and font are plain state read by every primitive at the moment it draws.
 // Opacity (0..1) applies to what the pen strokes, BrushOpacity to what the brush fills.
-class TCanvas {
+class TCanvas : public TCanvasState {
 public:
     virtual ~TCanvas() = default;
-
-    uint32_t PenColor = 0;
-    int32_t PenWidth = 1;
-    TPenStyle PenStyle = TPenStyle::psSolid;
-    float Opacity = 1.0f;
-    uint32_t BrushColor = 0x00FFFFFF;
-    TBrushStyle BrushStyle = TBrushStyle::bsSolid;
-    float BrushOpacity = 1.0f;
-    bool Antialias = false;
-    TFontSpec Font;
-    TPoint PenPos;
 
     // Line from the pen position, which then moves to the end.
     void MoveTo(int32_t X, int32_t Y) { PenPos = {X, Y}; }
@@ -109,21 +98,8 @@ public:
     // The drawable area: (0, 0, width, height).
     virtual TRect ClipRect() const = 0;
 
-    TCanvasState State() const {
-        return {PenColor, PenWidth, PenStyle, Opacity, BrushColor, BrushStyle, BrushOpacity, Antialias, Font, PenPos};
-    }
-    void SetState(const TCanvasState& S) {
-        PenColor = S.PenColor;
-        PenWidth = S.PenWidth;
-        PenStyle = S.PenStyle;
-        Opacity = S.Opacity;
-        BrushColor = S.BrushColor;
-        BrushStyle = S.BrushStyle;
-        BrushOpacity = S.BrushOpacity;
-        Antialias = S.Antialias;
-        Font = S.Font;
-        PenPos = S.PenPos;
-    }
+    TCanvasState State() const { return *this; }
+    void SetState(const TCanvasState& S) { TCanvasState::operator=(S); }
 
     int32_t TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
     int32_t TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
