@@ -50,6 +50,7 @@ bool WriteProgramFolderFiles(const std::string& Dir) {
         if (!ViewDialog) CreateViewDialog();
         ViewDialog->InitView();
         Glob.ViewPanelOps = 1;  // the operations panel shows from the first start
+        Glob.ShowNewFileDg = true;  // a new user's first NEW opens the wizard the manual starts with
         Ok = WriteDefaultCfg() && Ok;
         Glob.ProgramDir = Saved;
     }

@@ -19,6 +19,7 @@ protected:
     void StartProgram() {
         H.reset();
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+        SwitchWizardOff();  // the test is not about the new-job wizard
         H = std::make_unique<TCmdHarness>(Dir(), TCmdHarness::TStartUp::Program);
         Mark();
     }

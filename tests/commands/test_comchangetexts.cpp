@@ -21,6 +21,7 @@ class ComChangeTextsTest : public CmdTest {
 protected:
     void Plate(const Lines& Texts) {
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+        SwitchWizardOff();  // the test is not about the new-job wizard
         H = std::make_unique<TCmdHarness>(Dir(), TCmdHarness::TStartUp::Program);
         int Y = 70;
         for (const std::string& S : Texts) {

@@ -23,6 +23,7 @@ protected:
         CmdTest::SetUp();
         // The program folder as the program lays it out, with its "Gcode.cfg".
         WriteProgramFolderFiles(Dir());
+        SwitchWizardOff();  // the test is not about the new-job wizard
         Start();
         InitMaterial();
         InitToolLib();

@@ -19,6 +19,8 @@ protected:
         KestrilonTest::SetUp();
         OwnApp = QtProbe::EnsureApp();
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+        // The tests start at the empty drawing; those about the wizard switch it on.
+        ASSERT_TRUE(SwitchWizardOff());
         ASSERT_TRUE(QtProbe::PaintIcons(Dir() + "/Img"));
         Program = QtProbe::StartProgram(Dir() + "/kestrilon", {});
         F = &QtProbe::MainOf(*Program);

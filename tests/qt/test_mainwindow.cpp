@@ -34,6 +34,7 @@ TEST_F(MainWindowTest, LineTypedAndPickedShowsInTheDrawingArea) {
     // test, so a later test can make its own.
     const bool OwnApp = EnsureApp();
     ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+    SwitchWizardOff();  // the test is not about the new-job wizard
     ASSERT_TRUE(PaintIcons(Dir() + "/Img"));
     {
         TProgramPtr Program = StartProgram(Dir() + "/kestrilon", {});
@@ -100,6 +101,7 @@ TEST_F(MainWindowTest, LineTypedAndPickedShowsInTheDrawingArea) {
 TEST_F(MainWindowTest, CommandsShowTheFullRepaintsPixels) {
     const bool OwnApp = EnsureApp();
     ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+    SwitchWizardOff();  // the test is not about the new-job wizard
     ASSERT_TRUE(PaintIcons(Dir() + "/Img"));
     {
         TProgramPtr Program = StartProgram(Dir() + "/kestrilon", {});

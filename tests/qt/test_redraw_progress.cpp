@@ -38,6 +38,7 @@ protected:
     void SetUp() override {
         KestrilonTest::SetUp();
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+        SwitchWizardOff();  // the test is not about the new-job wizard
         Area = std::make_unique<TQtDrawingArea>(Dir(), AreaW, AreaH, 4);
         H = Area->H.get();
         Glob.SelObjWidth = 3;

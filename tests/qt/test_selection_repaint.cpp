@@ -37,6 +37,7 @@ protected:
     void SetUp() override {
         KestrilonTest::SetUp();
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+        SwitchWizardOff();  // the test is not about the new-job wizard
         Area = std::make_unique<TQtDrawingArea>(Dir(), AreaW, AreaH, 8);
         H = Area->H.get();
         if (TMenuItem* Grid = F().Find<TMenuItem>("GridOnMnu")) Grid->Checked = true;

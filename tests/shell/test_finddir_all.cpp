@@ -40,6 +40,7 @@ TEST_F(FindDirAllTest, LayerOkReachesGroupMembers) {
 
 TEST_F(FindDirAllTest, JobGivenAtStartUpHasItsGroupMembersDirected) {
     WriteProgramFolderFiles(Dir());
+    SwitchWizardOff();  // the test is not about the new-job wizard
     TObjHeader* Member = nullptr;
     LoadYdfFileHook = [&](const std::string&, bool, bool, bool, bool, bool, bool, Osy&, Osy&) {
         Member = GroupedSquareWithoutFlags(MainVars.DataStart, MainVars.DataEnd);

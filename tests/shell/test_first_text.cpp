@@ -28,6 +28,7 @@ protected:
     void LayOutFolder() {
         ResetAllState();
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+        SwitchWizardOff();  // the test is not about the new-job wizard
     }
 };
 

@@ -48,6 +48,7 @@ protected:
     void SetUp() override {
         CmdTest::SetUp();
         WriteProgramFolderFiles(Dir());
+        SwitchWizardOff();  // the test is not about the new-job wizard
         std::filesystem::create_directories(InDir("jobs"));
         std::filesystem::create_directories(InDir("elsewhere"));
         WriteFile("elsewhere/plate.bak", "victim");

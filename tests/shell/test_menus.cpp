@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         KestrilonTest::SetUp();
         WriteProgramFolderFiles(Dir());
+        SwitchWizardOff();  // the test is not about the new-job wizard
         // Stand-ins for the pictures the native side paints.
         for (int k = 0; k < IconPictureCount - 1; ++k) WriteFile("Img/" + IconFileName(k), "BM");
         H = std::make_unique<TCmdHarness>(Dir());

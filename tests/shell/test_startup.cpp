@@ -89,11 +89,14 @@ TEST_F(StartupTest, EmptyFolderStartsWithDefaultsAndLogsInOrder) {
     EXPECT_FALSE(F.Timer2.Enabled());
 }
 
-TEST_F(StartupTest, LaidOutProgramFolderStartsWithoutAnyMessage) {
+// A fresh folder starts with the new-job wizard the manual begins with, and no other
+// window or message.
+TEST_F(StartupTest, LaidOutProgramFolderStartsWithTheWizardAndNoMessage) {
     ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
     for (const char* N : {"ComSet.cfg", "Default.cfg", "FileHist", "Style"}) EXPECT_TRUE(FileExists(InDir(N))) << N;
     for (const char* N : {"FONT", "Img", "Logs"}) EXPECT_TRUE(DirectoryExists(InDir(N))) << N;
-    TScriptResponder R;  // any dialog would fail the test
+    TScriptResponder R;  // any other dialog would fail the test
+    R.ExpectModal("NewFileDialog", mrCancel);
     TMainForm& F = Start();
     EXPECT_TRUE(R.Done());
     // Captions and shortcuts came from the command table's file.
@@ -101,12 +104,14 @@ TEST_F(StartupTest, LaidOutProgramFolderStartsWithoutAnyMessage) {
     EXPECT_EQ(F.MenuItem("SaveMnu")->ShortCut, "Ctrl+S");
     EXPECT_TRUE(Glob.TabLayer[68].Show);
     EXPECT_FALSE(TCmdHarness::LogHas("Err:FAILED Load ComSet.cfg, file not found"));
+    EXPECT_TRUE(Glob.ShowNewFileDg);  // and so does every NEW
 }
 
 // A fresh folder gets the tool-type file: started on it, the tool types allow the plunge
 // methods each can cut with (without it every method is off), and a drill only goes down.
 TEST_F(StartupTest, LaidOutToolTypesAllowPlungeMethods) {
     ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+    SwitchWizardOff();  // the test is not about the new-job wizard
     ASSERT_TRUE(FileExists(InDir("TTypeDef.ytf")));
     EXPECT_TRUE(Glob.MillToolType.empty());  // the writer leaves the start-up state
     TScriptResponder R;
@@ -145,6 +150,7 @@ TEST_F(StartupTest, FirstArgumentDecidesDebugJobAndRecentFiles) {
         ResetAllState();
         Glob.ProgramDir = Dir();
         WriteProgramFolderFiles(Dir());
+        SwitchWizardOff();  // the test is not about the new-job wizard
         WriteFile("FileHist", "/tmp/a.ydf\r\n/tmp/b.ydf\r\n");
         std::string Loaded;
         LoadYdfFileHook = [&](const std::string& File, bool Tools, bool, bool CamOps, bool, bool, bool, Osy&, Osy&) {
@@ -169,6 +175,7 @@ TEST_F(StartupTest, FirstArgumentDecidesDebugJobAndRecentFiles) {
 
 TEST_F(StartupTest, AutosaveWritesTheJobThroughTheJobFileWriter) {
     WriteProgramFolderFiles(Dir());
+    SwitchWizardOff();  // the test is not about the new-job wizard
     TScriptResponder R;
     TMainForm& F = Start();
     std::vector<std::string> Calls;
@@ -201,6 +208,7 @@ TEST_F(StartupTest, CloseQuestionAndTheLogFile) {
         ResetAllState();
         Glob.ProgramDir = Dir();
         WriteProgramFolderFiles(Dir());
+        SwitchWizardOff();  // the test is not about the new-job wizard
         DeleteFileAt(LogFilePath());
         TScriptResponder R;
         TMainForm& F = Start();
@@ -229,6 +237,7 @@ TEST_F(StartupTest, CloseQuestionAndTheLogFile) {
 
 TEST_F(StartupTest, SavedJobClosesWithoutQuestion) {
     WriteProgramFolderFiles(Dir());
+    SwitchWizardOff();  // the test is not about the new-job wizard
     TScriptResponder R;
     TMainForm& F = Start();
     F.Close();
@@ -241,6 +250,7 @@ TEST_F(StartupTest, SavedJobClosesWithoutQuestion) {
 // right after asks before the outline is lost.
 TEST_F(StartupTest, StockDrawnByTheWizardAtStartIsUnsaved) {
     WriteProgramFolderFiles(Dir());
+    SwitchWizardOff();  // the test is not about the new-job wizard
     Glob.ShowNewFileDg = true;
     ASSERT_TRUE(WriteDefaultCfg());
     ResetAllState();
@@ -277,6 +287,7 @@ TEST_F(StartupTest, FormOrderKeepsTheDesignedSequence) {
 // message naming it; the good fonts of the folder are loaded.
 TEST_F(StartupTest, ADamagedStrokeFontIsNamedAtStart) {
     WriteProgramFolderFiles(Dir());
+    SwitchWizardOff();  // the test is not about the new-job wizard
     const std::string Head = "*0,4,hdr\n100,34,0,0\n";
     std::string Deep = Head;
     for (int k = 65; k <= 82; ++k)

@@ -45,3 +45,11 @@ std::string KestrilonTest::ReadFile(const std::string& Path) {
     ss << f.rdbuf();
     return ss.str();
 }
+
+bool KestrilonTest::SwitchWizardOff() const {
+    const std::string On = "ShowNewFileDg=TRUE", Cfg = ReadFile(InDir("Default.cfg"));
+    const size_t At = Cfg.find(On);
+    if (At == std::string::npos) return false;
+    WriteFile("Default.cfg", Cfg.substr(0, At) + "ShowNewFileDg=FALSE" + Cfg.substr(At + On.size()));
+    return true;
+}

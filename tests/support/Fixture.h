@@ -16,6 +16,10 @@ protected:
     std::string InDir(const std::string& Name) const;
     // Writes Content to Dir()/Name (folders created); returns the full path.
     std::string WriteFile(const std::string& Name, const std::string& Content) const;
+    // The laid-out "Default.cfg" with the new-job wizard switched off, as a user who
+    // does not want it has it: for tests that start the program and are not about the
+    // wizard. False when the file holds no such switch.
+    bool SwitchWizardOff() const;
     // The whole content of a file, empty when missing.
     static std::string ReadFile(const std::string& Path);
 
