@@ -87,13 +87,17 @@ void SpindleAndCoolantOff(TNcRun& R) {
 // the higher of the clearance heights, and the pause names the tool to put in. Only
 // words every control reads (no tool word, no M6): the controls without a tool change
 // reject those.
+// The tool as the operator knows it: number, name and diameter.
+std::string ToolLabel(const TTool& T, int La) {
+    const Extended diam = T.HorniPrumer > CoordTol ? T.HorniPrumer : T.SpodniPrumer;
+    return "T" + std::to_string(NcToolNumber(T, La)) + " " + T.JmNastroje + " D" + FormatNcNumber(3, diam);
+}
+
 void ManualChangeStop(TNcRun& R, const TTool& T, int La) {
     const Extended top = std::max(Glob.SpolParObr.PrejezdNadMat, Glob.SpolParObr.PrejezdNadUpin);
     R.ForceMove = true;
     NcMoveZ(R, true, top);
-    const Extended diam = T.HorniPrumer > CoordTol ? T.HorniPrumer : T.SpodniPrumer;
-    WriteNcLine(R, "M0" + NcComment(R, "Vymena nastroje T" + std::to_string(NcToolNumber(T, La)) + " " + T.JmNastroje +
-                                               " D" + FormatNcNumber(3, diam)));
+    WriteNcLine(R, "M0" + NcComment(R, "Vymena nastroje " + ToolLabel(T, La)));
 }
 
 // The tool change of the configured style; false when the clamp outlines cannot be
@@ -114,13 +118,18 @@ bool ToolChange(TNcRun& R) {
     const std::string name = NcComment(R, T.JmNastroje);
     const std::string corr =
         c.KorekceNastroje.empty() ? std::string() : c.KorekceNastroje + std::to_string(NcCorrectionNumber(T, La));
+    // The first tool is loaded before the program starts: the program says which one,
+    // so that the operator need not look it up in the job.
+    if (R.PrevLayer == NoPrevLayer) {
+        const std::string first = NcComment(R, "Nastroj " + ToolLabel(T, La));
+        if (!first.empty()) WriteNcLine(R, first);
+    }
     if (!written) {
         // Without a tool change the machine would cut the next tool's paths with the
         // tool it holds: the program stops for the operator to change it by hand.
         if (R.PrevLayer != NoPrevLayer) {
             R.Error("Vrstva " + std::to_string(La) + ": jiný nástroj (" + tword +
-                    ") se mění ručně, program se před ním zastaví (M0) (StylVymeny " + std::to_string(c.StylVymeny) +
-                    ")");
+                    ") se mění ručně, program se před ním zastaví (M0)");
             ManualChangeStop(R, T, La);
         }
         // The first move of the program, and of the new tool, starts from the

@@ -97,14 +97,14 @@ TEST_F(GcodeLinesTest, ToolChangeStyles) {
         const char* Cfg;
         std::vector<std::string> Expected;  // the lines after the header
     } Cases[] = {
-        {"StylVymeny='0'", {"T12;T12 fréza", "M6;Nasadit nastroj", "D12", "G0 Z5.000"}},
-        {"StylVymeny='0'\nVymena='change.txt'", {"T12;T12 fréza", "M6", "G43 H12", "G0 Z5.000"}},
-        {"StylVymeny='1'\nVymena='change.txt'", {"T12 M6;T12 fréza", "D12", "M6", "G43 H12", "G0 Z5.000"}},
-        {"StylVymeny='2'", {"M6;Nasadit nastroj", "T12;T12 fréza", "D12", "G0 Z5.000"}},
-        {"StylVymeny='3'", {"M6 T12", "D12", "G0 Z5.000"}},
+        {"StylVymeny='0'", {";Nastroj T12 T12 fréza D3.000", "T12;T12 fréza", "M6;Nasadit nastroj", "D12", "G0 Z5.000"}},
+        {"StylVymeny='0'\nVymena='change.txt'", {";Nastroj T12 T12 fréza D3.000", "T12;T12 fréza", "M6", "G43 H12", "G0 Z5.000"}},
+        {"StylVymeny='1'\nVymena='change.txt'", {";Nastroj T12 T12 fréza D3.000", "T12 M6;T12 fréza", "D12", "M6", "G43 H12", "G0 Z5.000"}},
+        {"StylVymeny='2'", {";Nastroj T12 T12 fréza D3.000", "M6;Nasadit nastroj", "T12;T12 fréza", "D12", "G0 Z5.000"}},
+        {"StylVymeny='3'", {";Nastroj T12 T12 fréza D3.000", "M6 T12", "D12", "G0 Z5.000"}},
         // A style outside 0..3 writes no tool change; the first rapid still starts from
-        // the clearance height.
-        {"StylVymeny='7'", {"G0 Z5.000", "S12000 "}},
+        // the clearance height. Every style names the tool the program starts with.
+        {"StylVymeny='7'", {";Nastroj T12 T12 fréza D3.000", "G0 Z5.000", "S12000 "}},
     };
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Cfg);
@@ -391,7 +391,8 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
 // repeated points, zeros of either sign and values too small for the quick rounding,
 // in the three centre forms, with and without line numbers (counted on by 1 and by 7).
 // The fingerprints were taken of the program as written before the writer lost its
-// quick paths; a changed byte anywhere changes them.
+// quick paths, and again when the program began to name its first tool in a comment;
+// a changed byte anywhere changes them.
 TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
     // The header carries the day: the program is written on the day it was pinned.
     FixClock({2026, 12, 12, 12, 0, 0, 0});
@@ -440,9 +441,9 @@ TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
         const char* Cfg;
         uint64_t Print;
     } cases[] = {
-        {"", 0x40211003ae994405ull},
-        {"StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n", 0x451b26f9b12908c0ull},
-        {"StylOblouku='P'\nInkrementRadku='7'\n", 0x61bb2f185f6c36ceull},
+        {"", 0x41275a62569966f4ull},
+        {"StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n", 0x17e3cb62eeb32d12ull},
+        {"StylOblouku='P'\nInkrementRadku='7'\n", 0x426b1830c2829c0aull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Cfg);

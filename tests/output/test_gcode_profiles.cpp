@@ -146,7 +146,7 @@ TEST_F(GcodeProfileTest, GrblProfileWritesOnlyWordsGrblAccepts) {
     R.ExpectModal("ErrorDialog", mrOk);
     const std::string text = Export();
     EXPECT_TRUE(R.Done());
-    EXPECT_TRUE(ErrorListSays("Vrstva 2: jiný nástroj (T2) se mění ručně, program se před ním zastaví (M0) (StylVymeny 4)"));
+    EXPECT_TRUE(ErrorListSays("Vrstva 2: jiný nástroj (T2) se mění ručně, program se před ním zastaví (M0)"));
     std::vector<TWord> w;
     for (const std::string& l : TextLines(text)) {
         SCOPED_TRACE(l);
@@ -196,7 +196,7 @@ TEST_F(GcodeProfileTest, GrblProfileStopsForTheOperatorAtEveryToolChange) {
     const std::string text = Export();
     EXPECT_TRUE(R.Done());
     // The export still says that the change is the operator's.
-    EXPECT_TRUE(ErrorListSays("Vrstva 2: jiný nástroj (T2) se mění ručně, program se před ním zastaví (M0) (StylVymeny 4)"));
+    EXPECT_TRUE(ErrorListSays("Vrstva 2: jiný nástroj (T2) se mění ručně, program se před ním zastaví (M0)"));
     const TMachineRun run = ReadGrblProgram(text);
     ASSERT_TRUE(run.Ok) << run.Messages;
     EXPECT_TRUE(SafetyViolations(run, 5, 1).empty());
@@ -250,6 +250,30 @@ TEST(NcAsciiTextTest, KeepsTextsToSevenBits) {
         {"ab\xE2\x82", "ab??"},
     };
     for (const auto& [in, out] : Cases) EXPECT_EQ(NcAsciiText(in), out);
+}
+
+// The first tool is loaded by hand before the start, on either profile: the program
+// names it (number, name, diameter) before it moves.
+TEST_F(GcodeProfileTest, BothProfilesNameTheFirstToolBeforeItsFirstMove) {
+    Glob.Tool[1].JmNastroje = "Fréza 3";
+    Glob.Tool[1].HorniPrumer = 3;
+    for (const std::string Profile : {"Gcode.cfg", GrblCfgName}) {
+        SCOPED_TRACE(Profile);
+        if (Profile != "Gcode.cfg")
+            std::filesystem::copy_file(InDir(Profile), InDir("Gcode.cfg"), std::filesystem::copy_options::overwrite_existing);
+        TScriptResponder R;
+        if (Profile != "Gcode.cfg") R.ExpectModal("ErrorDialog", mrOk);
+        const std::vector<std::string> l = TextLines(Export());
+        EXPECT_TRUE(R.Done());
+        const auto firstMove = std::find_if(l.begin(), l.end(), [](const std::string& s) {
+            return s.rfind("G0 ", 0) == 0 || s.rfind("G1 ", 0) == 0;
+        });
+        ASSERT_NE(firstMove, l.end());
+        const auto named = std::find_if(l.begin(), firstMove, [](const std::string& s) {
+            return s.find("Nastroj T1 Fr") != std::string::npos && s.find("za 3 D3.000") != std::string::npos;
+        });
+        EXPECT_NE(named, firstMove);
+    }
 }
 
 // The laid-out profiles read back to the records they were written from.
