@@ -121,11 +121,20 @@ void ComNewText() {
     WorkText = TextStyle;
     WorkText.Origin = V.PickPoint;
     TextStyle = WorkText;
-    WorkText.Text = Utf8ToCp1250(V.OrigText).substr(0, 255);
+    WorkText.Text = TextWithinLimit(V.OrigText);
     if (!EnText.Add(Glob.LayerDraw, V.DataStart, V.DataEnd, true) && !TextStyleUsable(WorkText))
         ShowMessage("Text nebyl vytvořen: výška písma musí být větší než 0 a písmo musí být zadáno (STYLE).");
     ComLayPanelUpdate();
     WriteLog("Sys:ComNewText End");
+}
+
+std::string TextWithinLimit(const std::string& Utf8) {
+    constexpr size_t Max = 255;
+    const std::string T = Utf8ToCp1250(Utf8);
+    if (T.size() <= Max) return T;
+    WriteLog("Err:Text cut to 255 characters (" + std::to_string(T.size()) + ")");
+    ShowMessage("Text má " + std::to_string(T.size()) + " znaků, ponechalo se prvních 255.");
+    return T.substr(0, Max);
 }
 
 void ComEditText() {

@@ -14,3 +14,6 @@ std::string TrimTextBlanks(const std::string& S);
 // Count texts were left as they were because their new string builds nothing: logged,
 // and the user told.
 void TextNotBuilt(int Count);
+// The text of a new or edited text record: at most 255 characters are kept, and a
+// longer line is cut with the user told, not in silence.
+std::string TextWithinLimit(const std::string& Utf8);

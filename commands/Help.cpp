@@ -5,7 +5,9 @@
 #include "core/Global.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/Programs.h"
 #include "shell/StartupHooks.h"
 
 THelpDialog* HelpDialog = nullptr;
@@ -54,6 +56,12 @@ THelpDialog::THelpDialog() : TForm("HelpDialog") {
     Button1->Width = 140;
     Button1->Top = Y + 4;
     Button1->OnClick = [this] { Button1Click(); };
+    ButtonManual = Make<TButton>("ButtonManual");
+    ButtonManual->Caption = "Otevřít Manual.htm";
+    ButtonManual->Left = 156;
+    ButtonManual->Width = 160;
+    ButtonManual->Top = Y + 4;
+    ButtonManual->OnClick = [this] { ButtonManualClick(); };
     KeyPreview = true;
     OnKeyPress = [this](char32_t& Key) {
         if (Key == 27) Close();
@@ -95,6 +103,14 @@ void THelpDialog::Button1Click() {
     if (!ErrLogDialog) return;
     ErrLogDialog->Filter = 0;
     ErrLogDialog->Show();
+}
+
+void THelpDialog::ButtonManualClick() {
+    const std::string Path = Glob.ProgramDir + "/Manual.htm";
+    WriteLog("Usr:Open manual (" + Path + ")");
+    if (FileExists(Path) && OpenDocument && OpenDocument(Path)) return;
+    WriteLog("Err:Manual not opened (" + Path + ")");
+    ShowMessage("Návod " + Path + " se nepodařilo otevřít v prohlížeči. Otevřete jej ručně.");
 }
 
 void CreateHelpDialog() {

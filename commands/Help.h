@@ -14,10 +14,12 @@ public:
     TLabel *Label1, *Label2, *Label3, *Label4, *Label5;
     TLabel *LabEmail, *LabPhone, *LabEmailValue, *LabPhoneValue;
     TButton* Button1;  // opens the event log
+    TButton* ButtonManual;  // opens Manual.htm in the desktop's browser
 
     // Reads ProgramDir + "/Info" into the contact labels (nothing when it is missing).
     void Loadhelp();
     void Button1Click();
+    void ButtonManualClick();
 };
 
 extern THelpDialog* HelpDialog;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "commands/ComCommon.h"
+#include "commands/ComText.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
 #include "core/ObjRecords.h"
@@ -330,7 +331,7 @@ void TTextDialog::OkClick() {
     const int R = FontRow();
     if (R >= 0 && R < int(FontList().size())) Par.JmFontu = Utf8ToCp1250(FontList()[R]).substr(0, FontNameMax);
     const bool Stroke = IsStrokeFontName(Par.JmFontu);
-    Par.Text = Utf8ToCp1250(EditString->Text).substr(0, 255);
+    Par.Text = TextWithinLimit(EditString->Text);
     Extended V = 0;
     if (BoxNumber(EditVyska, V, true)) Par.Vyska = V;
     if (BoxNumber(EditWidthFactor, V, true)) Par.WidthFactor = V;

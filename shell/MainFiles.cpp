@@ -34,10 +34,14 @@ void SetJobTitle(TMainForm& F, const std::string& File, bool UpperCaption) {
     F.AppTitle = Glob.JmSouboru;
 }
 
-// The question before NEW and OPEN: false when the user wanted the job saved and it
-// was not (SAVE AS cancelled, the write failed): the command then stops and the job stays.
+// The question before NEW and OPEN: false when the user stepped back (Escape, the box
+// closed) or wanted the job saved and it was not (SAVE AS cancelled, the write failed):
+// the command then stops and the job stays.
 bool SavedOrDeclined(TMainForm& F, bool ByName) {
-    if (MainVars.FileSaved || !Confirm(8)) return true;
+    if (MainVars.FileSaved) return true;
+    const int Answer = MessageDlg(Msg[8], TMsgDlgType::mtConfirmation, mbYesNoCancel);
+    if (Answer == mrNo) return true;
+    if (Answer != mrYes && Answer != mrOk) return false;
     if (ByName && !Glob.JmSouboru.empty()) return ComSave(F);
     return ComSaveAs(F);
 }

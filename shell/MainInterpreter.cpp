@@ -366,6 +366,9 @@ bool TMainForm::Guarded(const std::function<void()>& Step) {
 
 void TMainForm::Dispatch() {
     TMainVars& V = MainVars;
+    // A layer's tool hint belongs to the pointer over the panel: a command (often with a
+    // dialog in front) leaves the panel, even when the pointer never left it.
+    if (V.ComCnt <= 0) LayerRowMouseLeave();
     bool Ran = false;
     for (const TDispatchRow& R : DispatchTable) {
         if (V.Command[0] != R.Keyword) continue;

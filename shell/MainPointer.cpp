@@ -424,6 +424,7 @@ void PointerMoved(TMainForm& F, int32_t X, int32_t Y) {
 
 void TMainForm::FormMouseMove(uint8_t, int32_t X, int32_t Y) {
     if (!Active) return;
+    LayerRowMouseLeave();  // the pointer is over the drawing, not over a layer's row
     PointerExact = false;
     PointerMoved(*this, X, Y);
     RedrawPointer();

@@ -27,6 +27,12 @@ const char* const MissingMark = "( CHYBA ) ";
 const char* const NoTools = "( Žádné nástroje )";
 const char* const OriginName[9] = {"RbtnLeftDown", "RbtnMidDown", "RbtnRightDown", "RbtnLeftMid", "RbtnCenter",
                                    "RbtnRightMid", "RbtnLeftTop", "RbtnMidTop",    "RbtnRightTop"};
+// What each origin button does, shown as its tooltip: the buttons themselves carry no text.
+const char* const OriginHint[9] = {"Počátek v levém dolním rohu polotovaru", "Počátek uprostřed dolní hrany polotovaru",
+                                   "Počátek v pravém dolním rohu polotovaru", "Počátek uprostřed levé hrany polotovaru",
+                                   "Počátek ve středu polotovaru",           "Počátek uprostřed pravé hrany polotovaru",
+                                   "Počátek v levém horním rohu polotovaru", "Počátek uprostřed horní hrany polotovaru",
+                                   "Počátek v pravém horním rohu polotovaru"};
 const char* const OriginWord[9] = {"left-down", "mid-down", "right-down", "left-mid", "center",
                                    "right-mid", "left-top", "mid-top",    "right-top"};
 const char* const JobText[5] = {"2,5D frézování / gravírování", "2,5D + 4 osá indexace",
@@ -145,6 +151,7 @@ TNewFileDialog::TNewFileDialog() : TForm("NewFileDialog") {
         // Laid out as they lie on the stock: bottom row first.
         Place(Origin[i], 190 + (i % 3) * 50, 150 - (i / 3) * 60, 24, 22);
         Origin[i]->OnClick = [this, i] { SetOrigin(i + 1); };
+        Origin[i]->Hint = OriginHint[i];
     }
 
     BitBtnBack = Make<TBitBtn>("BitBtnBack");
@@ -190,8 +197,10 @@ void TNewFileDialog::FormShow() {
     LBoxFileHist->ItemIndex = -1;
     RGrStockShape->ItemIndex = 0;
     RGrStockShapeClick();
+    // The lower left corner is chosen until the user picks another: the plate then lies
+    // on positive coordinates, as most machines count.
     OriginValue = 1;
-    for (TRadioButton* R : Origin) R->Checked = false;
+    for (TRadioButton* R : Origin) R->Checked = R == Origin[0];
     TabSheetNewFileMat->Visible = TabSheet2->Visible = true;
     SetPage(0);
     Ready = true;
@@ -377,7 +386,8 @@ bool TNewFileDialog::Finish() {
     if (Shape == 1 || Shape == 2) MainVars.FileSaved = false;
     if (Shape >= 1)
         Glob.SpolParObr.RozmerPolot = R(Size.x) + "x" + R(Size.y) + (Shape == 2 ? "" : "x" + R(Size.z));
-    if (MainForm && Shape >= 1) MainForm->ComRedraw();
+    // The view shows the whole plate the user just made.
+    if (MainForm && Shape >= 1) MainForm->ComZoomObject();
     return true;
 }
 
