@@ -5,6 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
+
+#include <QString>
+#include <QtGlobal>
 
 #include "core/Glob.h"
 #include "platform/Files.h"
@@ -191,6 +195,25 @@ TEST_F(UpdateCheckTest, ASlowDripServerEndsAtTheTimeLimitAsAFailedCheck) {
     EXPECT_TRUE(Opened.empty());
     EXPECT_FALSE(FileExists(InDir("SetupKestrilon.exe")));
     EXPECT_TRUE(Logged("Sys:Check updates End"));
+}
+
+// A server that announces more than it sends and closes: the transfer ends as a broken
+// one does, and the client has nothing to warn about on the way.
+TEST_F(UpdateCheckTest, AServerLyingAboutItsLengthEndsCleanly) {
+    static std::vector<std::string> Warnings;
+    Warnings.clear();
+    const QtMessageHandler Before = qInstallMessageHandler([](QtMsgType T, const QMessageLogContext&, const QString& M) {
+        if (T != QtDebugMsg && T != QtInfoMsg && !M.startsWith("QStandardPaths")) Warnings.push_back(M.toStdString());
+    });
+    Server.Route(VersionFilePath, {200, "3.0\r\n"});
+    Server.Route(InstallerPath, {200, Installer, TMode::Lying, int64_t(Installer.size()) * 2});
+    Check({mrYes, mrNo});
+    qInstallMessageHandler(Before);
+    EXPECT_TRUE(Opened.empty());
+    EXPECT_FALSE(FileExists(InDir("SetupKestrilon.exe")));
+    EXPECT_TRUE(Logged("Err:Check update FAILED, cannot download new version"));
+    EXPECT_TRUE(Logged("Sys:Check updates End"));
+    for (const std::string& W : Warnings) ADD_FAILURE() << W;
 }
 
 TEST_F(UpdateCheckTest, ClosingTheMainWindowDuringATransferRemovesThePartialFile) {
