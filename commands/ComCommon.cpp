@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "core/DrawRange.h"
 #include "core/Glob.h"
+#include "core/Global.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
@@ -86,6 +88,12 @@ void WrongPickPoint(const std::string& Input) {
     MainVars.ComCnt = -1;
     MainVars.Mouse.OsnapAuto.Search = false;
     WriteLog("Err:Wrong pickpoint (" + Input + ")");
+}
+
+bool TypedInRange(Extended V) {
+    if (InDrawRange(V)) return true;
+    if (OnMarkInvalidInput) OnMarkInvalidInput();
+    return false;
 }
 
 // ---- Selection ----

@@ -47,6 +47,10 @@ std::string PatternNumText(Extended X, const std::string& Pattern);
 // "Err:Wrong pickpoint (" + Input + ")", ComCnt -1, no snap search.
 void WrongPickPoint(const std::string& Input);
 
+// A typed factor, radius or distance within the drawing's range (as a typed point must
+// be); else the prompt is marked " = INVALID" as for such a point, and false.
+bool TypedInRange(Extended V);
+
 // ---- Selection (the walks of core/UniWalk.h as the command line uses them) ----
 
 // Combines the remembered selection back into the flags, shows the count and redraws;

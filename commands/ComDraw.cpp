@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "commands/ComCommon.h"
+#include "core/DrawRange.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -193,6 +194,11 @@ void ComArc() {
             return;
         }
         const Extended R = std::fabs(Value);
+        if (!TypedInRange(R)) {
+            WriteLog("Err:Wrong radius (" + In + ")");
+            WriteLog("Sys:ComArc End");
+            return;
+        }
         WriteLog("Sys:Arc radius:" + GeneralNumText(R));
         const Extended H = Chord / 2;
         // A radius up to half the chord gives a half circle.
@@ -243,6 +249,13 @@ void ComCircle() {
         }
         if (Diameter) R /= 2;
         R = std::fabs(R);
+    }
+    // The circle's far side is a point of the drawing too.
+    if (!TypedInRange(R) || !InDrawRange(Osy{std::fabs(V.SavePick.x) + R, std::fabs(V.SavePick.y) + R})) {
+        if (InDrawRange(R) && OnMarkInvalidInput) OnMarkInvalidInput();
+        WriteLog("Err:Wrong radius (" + In + ")");
+        WriteLog("Sys:ComCircle End");
+        return;
     }
     WriteLog("Sys:CircleTo" + PickPointText());
     EnPline.CircleAdd(V.SavePick, R, Glob.LayerDraw, V.DataStart, V.DataEnd);

@@ -5,6 +5,7 @@
 
 #include "commands/ComCommon.h"
 #include "commands/ComRegen.h"
+#include "core/DrawRange.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -103,7 +104,8 @@ void TransformSelected(bool InPlace, bool Unselect, Fn Transform) {
 // as a whole (logged and shown) before any object changes; false then.
 bool NpropScaleSelected(const Osy& Base, const Osy& Factors, bool Unselect) {
     TMainVars& V = MainVars;
-    if (!(Factors.x > 0 && Factors.y > 0 && std::isfinite(Factors.x) && std::isfinite(Factors.y))) {
+    if (!(Factors.x > 0 && Factors.y > 0 && InDrawRange(Factors))) {
+        if (OnMarkInvalidInput) OnMarkInvalidInput();
         WriteLog("Err:Wrong scale factors (x=" + GeneralNumText(Factors.x) + ", y=" + GeneralNumText(Factors.y) +
                  ")");
         MessageDlg(Msg[56], TMsgDlgType::mtError, mbOK);
@@ -215,7 +217,7 @@ void ComScale() {
     Extended S = 0;
     if (StrToPt(Input, Osy{}, F)) {
         if (!NpropScaleSelected(Base, F, false)) return WriteLog(End);
-    } else if (StrToExtCalc(Input, S, true) && std::fabs(S) >= CoordTol) {
+    } else if (StrToExtCalc(Input, S, true) && std::fabs(S) >= CoordTol && TypedInRange(S)) {
         // A factor of zero would collapse every object into its base point.
         WriteLog("Usr:Scale:" + GeneralNumText(S));
         ResetEditAdr();

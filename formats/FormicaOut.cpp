@@ -237,7 +237,7 @@ bool TFormicaOutDg::SaveFormica(const std::string& JmPCB) {
     if (!BeginTempFile(JmPCB) || !AppendTempLines(lines)) {
         DeleteTempFile();
         WriteLog("Err:FAILED Save Formica, temporary file not written");
-        ShowMessage(Msg[25]);
+        ShowFileNotWritten(JmPCB);
         return false;
     }
     if (!CommitTempFile(JmPCB, "Err:FAILED Save Formica, not enough free disk space", "", "Sys:Save Formica End"))

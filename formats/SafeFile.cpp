@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -84,4 +88,36 @@ bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, c
     }
     if (!EndLog.empty()) WriteLog(EndLog);
     return true;
+}
+
+bool CopyFileSafe(const std::string& From, const std::string& To) {
+    std::FILE* in = std::fopen(From.c_str(), "rb");
+    if (!in) {
+        NoteWriteErrno(errno);
+        return false;
+    }
+    const std::string target = WriteTargetOf(To);
+    const size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos) RemoveStaleTempFiles(slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1));
+    TTempFile copy;
+    bool ok = OpenTempFile(target, copy);
+    // In pieces: a job may be larger than the memory spared for one read.
+    std::vector<char> buf(size_t(1) << 20);
+    while (ok) {
+        const size_t n = std::fread(buf.data(), 1, buf.size(), in);
+        if (n) ok = AppendTemp(copy, std::string_view(buf.data(), n));
+        if (n < buf.size()) {
+            if (std::ferror(in)) {
+                NoteWriteErrno(EIO);
+                ok = false;
+            }
+            break;
+        }
+    }
+    std::fclose(in);
+    if (!ok) {
+        DiscardTemp(copy);
+        return false;
+    }
+    return CommitTemp(copy, target);
 }

@@ -36,6 +36,12 @@ void DeleteTempFile();
 bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, const std::string& CopyFailLog,
                     const std::string& EndLog);
 
+// Copies the file From to To through a temporary file of its own beside To: To is
+// replaced only by a whole copy, and stays as it was when the copy fails part-way (a
+// full disk, a file-size limit). False then, and the system's reason is kept for
+// TakeWriteErrno.
+bool CopyFileSafe(const std::string& From, const std::string& To);
+
 // Free bytes at the target's folder; -1 when unknown (counts as no room). Replaceable
 // by tests; ResetSafeFile restores the file system's answer.
 extern std::function<int64_t(const std::string& Folder)> SafeFileDiskFree;

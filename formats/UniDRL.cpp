@@ -221,7 +221,7 @@ bool SaveDrl(const std::string& FileName, bool All) {
     if (!BeginTempFile(FileName) || !AppendTempLines(out)) {
         DeleteTempFile();
         WriteLog("Err:FAILED Save DRL, temporary file not written");
-        ShowMessage(Msg[25]);
+        ShowFileNotWritten(FileName);
         return false;
     }
     return CommitTempFile(FileName, "Err:FAILED Save DRL, not enough free disk space", "", "Sys:Save DRL End");

@@ -1132,6 +1132,11 @@ void TDxfReader::Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast) {
             AppendObj(g, OutFirst, OutLast);
         }
     }
+    // A segment no longer than the coordinate tolerance is no segment: a short last piece
+    // the filter kept, a single line or an arc of a tiny angle. Written, it would read back
+    // as another shape (a closed polyline of one such half circle as a point), so it goes
+    // now, and a polyline left without a segment is the point it is.
+    RefilterPlines(OutFirst, OutLast, CoordTol);
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ bool SaveHPGL(const std::string& FileName, bool All) {
         if (!BeginTempFile(target) || !AppendTempLines(w.Out)) {
             DeleteTempFile();
             WriteLog("Err:FAILED Save HPGL, temporary file not written");
-            ShowMessage(Msg[25]);
+            ShowFileNotWritten(target);
             ok = false;
             break;
         }

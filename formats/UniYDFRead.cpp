@@ -37,6 +37,7 @@
 #include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 #include "shell/UniLang.h"
+#include "tools/ToolNumbers.h"
 #include "tools/ToolSectionLines.h"
 
 namespace {
@@ -867,12 +868,26 @@ bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes) {
     return false;
 }
 
+TJobLines SectionLines(const TJobText& Job);
+
+// Empty when the tool sections hold only numbers a tool can have; else where and what
+// (the line counted in the file, the object block's lines among them).
+std::string ToolSectionsProblem(const TJobText& Job) {
+    size_t line = 0;
+    const std::string bad = ToolNumberProblem(SectionLines(Job), line);
+    if (bad.empty()) return bad;
+    // The section lines leave out those inside the object block.
+    if (line > Job.Objects + 1) line += Job.End - Job.Objects - 1;
+    return "line " + std::to_string(line) + ": " + bad;
+}
+
 // The lines of Bytes (the text of FileName) when they are a whole job; else reported
 // (log line and message) and false.
 bool WholeYdf(const std::string& FileName, std::string_view Bytes, TJobText& Job) {
     // Lines end at LF; the reading form drops any other CR.
     Job.Lines = SplitBigLineViews(Bytes);
-    const std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End);
+    std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End);
+    if (problem.empty()) problem = ToolSectionsProblem(Job);
     if (problem.empty()) return true;
     WriteLog("Err:FAILED Load YDF, " + problem);
     ShowMessage("Soubor nelze přečíst, není to úplný soubor YDF (" + problem + "):\r\n" + FileName);

@@ -140,7 +140,7 @@ bool SaveMpf(const std::string& FileName, bool All) {
     const TSinumericDialog& D = *SinumericDialog;
     if (!BeginTempFile(FileName)) {
         WriteLog("Err:FAILED Save MPF");
-        ShowMessage(Msg[25]);
+        ShowFileNotWritten(FileName);
         return false;
     }
     TMpfRun R;
@@ -195,7 +195,7 @@ bool SaveMpf(const std::string& FileName, bool All) {
     } else if (R.WriteFailed) {
         DeleteTempFile();
         WriteLog("Err:FAILED Save MPF");
-        ShowMessage(Msg[25]);
+        ShowFileNotWritten(FileName);
     } else {
         written = CommitTempFile(FileName, "Err:FAILED save MPF, not enough free disk space (" + TempFilePath() + ")",
                                  "Err:FAILED Save MPF", "Sys:Save MPF End");

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "cam/ErrorDg.h"
+#include "core/DrawRange.h"
 #include "core/Glob.h"
+#include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
@@ -22,6 +24,16 @@ std::string NcToolFault(int La) {
                                                  : "nemá v hloubce svých průchodů použitelný řezný průměr";
     return Msg[39] + ": vrstva " + std::to_string(La) + ", nástroj \"" + T.JmNastroje + "\" " + what +
            ", program nebyl zapsán";
+}
+
+bool NcDrawingInRange(const TObjHeader* First, bool All) {
+    const TObjHeader* Far = FirstBeyondDrawRange(First, !All);
+    if (!Far) return true;
+    const std::string La = std::to_string(int(Far->Layer));
+    WriteLog("Err:Export refused, object beyond the drawing range (La:" + La + ")");
+    ShowMessage("Vrstva " + La + ": objekt leží dál než 1000000 mm od počátku (nebo má takovou velikost), program "
+                "nebyl zapsán. Posuňte nebo zmenšete ho a exportujte znovu.");
+    return false;
 }
 
 void NcDropStaleTarget(const std::string& FileName) {

@@ -66,6 +66,11 @@ std::string NcAsciiText(const std::string& Utf8);
 // What the user is told when layer La's tool cannot be used: the layer, the tool's
 // name and what is wrong with it, and that no program was written.
 std::string NcToolFault(int La);
+// Whether the objects an export writes (of the list from First: All, or the selected
+// ones) lie within the drawing's range: a program with coordinates beyond it is none a machine can run (lines
+// of 300 digits stop the interpreter). When not, the log and the user are told the layer
+// and false.
+bool NcDrawingInRange(const TObjHeader* First, bool All);
 // After an export that wrote nothing: an older file of the target's name would pass for
 // this job's program at the machine, so it is removed, and the user is told.
 void NcDropStaleTarget(const std::string& FileName);

@@ -178,7 +178,7 @@ void TSinumericDialog::BtnSaveClick() {
     WriteLog("Sys:Save report file:" + base);
     if (!WriteSetupSheet(*this, d.FileName)) {
         WriteLog("Err:FAILED Save report file (" + d.FileName + ")");
-        ShowMessage(Msg[25]);
+        ShowFileNotWritten(d.FileName);
     }
 }
 

@@ -1,5 +1,15 @@
 #include "platform/Dialogs.h"
 
+#include <utility>
+
+namespace {
+std::vector<std::string> Unexpected;
+}  // namespace
+
+EUnexpectedDialog::EUnexpectedDialog(const std::string& What) : std::runtime_error(What) { Unexpected.push_back(What); }
+
+std::vector<std::string> TakeUnexpectedDialogs() { return std::exchange(Unexpected, {}); }
+
 namespace {
 // Without an installed responder every dialog is unexpected.
 class TNoResponder : public TResponder {

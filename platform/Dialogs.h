@@ -76,9 +76,13 @@ TResponder& Responder();
 // Installs R (nullptr: back to the default); returns the previous one.
 TResponder* SetResponder(TResponder* R);
 
+// Each one made is also noted: code that goes on after any failure (a command's guard
+// logs and goes on) catches it too, and the test whose dialog it was must fail all the same.
 struct EUnexpectedDialog : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit EUnexpectedDialog(const std::string& What);
 };
+// The unexpected dialogs noted since the last call, oldest first.
+std::vector<std::string> TakeUnexpectedDialogs();
 
 int MessageDlg(const std::string& Msg, TMsgDlgType Type, uint16_t Buttons);
 void ShowMessage(const std::string& Msg);

@@ -90,6 +90,11 @@ public:
     // and operations); Drop: the snapshot then goes too. False, with nothing changed,
     // when the newest snapshot was not taken for Keyword.
     bool BackToUndoSnapshot(const std::string& Keyword, bool Drop = true);
+    // After a step of a command that took a snapshot: when the step made a number beyond
+    // the range typed points are held to (a factor, a radius, a distance too large), the
+    // drawing goes back to the snapshot and true; a drawing that held such a number before
+    // the command stays as it is.
+    bool PutBackBeyondRange(const std::string& Keyword);
 
     // ---- Distance and special commands (commands/ComDist.cpp) ----
 

@@ -350,7 +350,9 @@ void ExportFile(bool All) {
     } else if (!row->Write) {
         NotAvailable(ext);
     } else if (!FileExists(file) || Confirm(5)) {
-        row->Write(file, All);
+        // The job and the drawing exchange file keep their own rules; every other kind
+        // drives a machine, which is given no coordinate beyond the drawing's range.
+        if (ext == ".ydf" || ext == ".dxf" || NcDrawingInRange(MainVars.DataStart, All)) row->Write(file, All);
     }
 }
 

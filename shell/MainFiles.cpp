@@ -1,14 +1,18 @@
 #include "shell/MainFiles.h"
 
+#include <cstring>
+
 #include "cam/CamOpList.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ObjRecords.h"
+#include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
+#include "formats/SafeFile.h"
 #include "formats/UniYDF.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -120,11 +124,18 @@ bool ComSave(TMainForm& F) {
     std::string bakDir = Glob.BakFilesDir.empty() ? Glob.IniDirOpenSave : Glob.BakFilesDir;
     while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
     F.Timer1.SetEnabled(false);
-    if (Glob.SaveBakFiles) {
+    if (Glob.SaveBakFiles && FileExists(job)) {
         const std::string bak = bakDir + "/" + Glob.JmSouboru + ".bak";
-        if (FileExists(bak)) DeleteFileAt(bak);
         // Copied, not moved: when the new write fails the job file keeps its old content.
-        if (FileExists(job) && !CopyFileTo(job, bak)) WriteLog("Err:FAILED backup (" + bak + ")");
+        // The copy replaces the previous backup only when it is whole; the user hears of
+        // a backup that could not be made before the job file itself is replaced.
+        if (!CopyFileSafe(job, bak)) {
+            const int Errno = TakeWriteErrno();
+            const std::string why = WriteFailureReason(Errno);
+            WriteLog("Err:FAILED backup (" + bak + ")" + (Errno ? std::string(": ") + std::strerror(Errno) : ""));
+            ShowMessage("Záložní kopii " + bak + " se nepodařilo vytvořit" + (why.empty() ? "" : " (" + why + ")") +
+                        ", předchozí záloha zůstala beze změny.");
+        }
     }
     // A failed write was shown by the writer; the job stays unsaved.
     const bool saved = SaveYdfFile(job, true, true);

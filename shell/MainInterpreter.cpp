@@ -333,6 +333,15 @@ void TMainForm::Enter() {
     // A command step may have changed records in place by routes the drawing's index
     // does not hear of: it checks them on its next use, unless the command only looks.
     if (!ViewOnlyCommand(V.Command[0])) DrawingIndex().Recheck();
+    // A step that made a number beyond the drawing's range is taken back, as a typed point
+    // beyond it is refused (the files the program reads keep their own rules).
+    bool Beyond = false;
+    if (V.Command[0] != "OPEN" && V.Command[0] != "IMPORT" && !ViewOnlyCommand(V.Command[0]))
+        Guarded([&] { Beyond = PutBackBeyondRange(V.Command[0]); });
+    if (Beyond) {
+        ComLine2->Caption += " = INVALID";
+        V.ComCnt = -1;
+    }
     if (V.ComCnt == -1 && !Guarded([&] { EndCommand(); })) {
         ComLine2->Caption = "?>";
         V.Command[0].clear();

@@ -7,7 +7,9 @@
 #include "cam/CamOpUndo.h"
 #include "commands/ComCommon.h"
 #include "commands/UniCom.h"
+#include "core/DrawRange.h"
 #include "core/Glob.h"
+#include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -171,6 +173,19 @@ bool TMainForm::BackToUndoSnapshot(const std::string& Keyword, bool Drop) {
     RestoreUndoSlot(S);
     FreeUndoSlot(S);
     SetUndoMenuToTop();
+    return true;
+}
+
+bool TMainForm::PutBackBeyondRange(const std::string& Keyword) {
+    if (!NewestSnapshotOf(Keyword)) return false;
+    // The index's box is never smaller than the drawing: within the range, nothing is beyond.
+    Osy Min, Max;
+    if (!DrawingIndex().Bounds(Min, Max) || (InDrawRange(Min) && InDrawRange(Max))) return false;
+    const TObjHeader* Far = FirstBeyondDrawRange(MainVars.DataStart);
+    if (!Far || FirstBeyondDrawRange(MainVars.UndoTab[NewestSlot()].StartUndo)) return false;
+    WriteLog("Err:" + Keyword + " made a number beyond the drawing's range (layer " + std::to_string(Far->Layer) +
+             "), drawing put back");
+    BackToUndoSnapshot(Keyword, true);
     return true;
 }
 

@@ -40,7 +40,8 @@ bool WriteDefaultCfg();
 // False when the file is missing or cannot be read.
 bool FileToGlobalCfg(const std::string& JmFile);
 // The block of a job file, over its lines read already (the same log line): the
-// machine's settings (program, folders, update server and check) are not taken from it.
+// machine's settings (program, folders, update server and check, backup, autosave, undo
+// depth, reading of job settings) are not taken from it.
 void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines);
 
 // The same on lines already read (8-bit text, without line ends).

@@ -405,14 +405,18 @@ Keys BuildKeys() {
     Bool(k, "AutoApplyToolOpen", g.AutoApplyToolOpen);
     Bool(k, "ShowNewFileDg", g.ShowNewFileDg);
     Bool(k, "SaveBakFiles", g.SaveBakFiles);
+    k.back().Owner = TCfgOwner::Machine;
     Text(k, "BakFilesDir", g.BakFilesDir);
     k.back().Owner = TCfgOwner::Machine;
     Text(k, "GCodeEdit", g.GCodeEd);
     k.back().Owner = TCfgOwner::Machine;
     Bool(k, "ReadYdfCfg", g.ReadYdfCfg);
+    k.back().Owner = TCfgOwner::Machine;
     Bool(k, "DefmatToNewTool", g.DefMatToNewTool);
     IntAndNumber(k, "AutoSave", g.AutoSave, true);
+    k.back().Owner = TCfgOwner::Machine;
     IntAndNumber(k, "MaxUndo", g.MaxUndo, true);
+    k.back().Owner = TCfgOwner::Machine;
     IntAndNumber(k, "MaxFileHist", g.MaxFileHist, false);
     IntAndNumber(k, "MaxShowLogCount", g.MaxShowLogCount, false);
     Bool(k, "TextEnv", g.TextEnv);

@@ -107,8 +107,9 @@ class TRadioButton;
 void SetRadio(TRadioButton* B, bool On);
 
 // Who a key belongs to. A job file comes from anyone and is data: it carries only what
-// describes the job. Settings that name a program, a folder, a server or the update check
-// are the machine's, taken from "Default.cfg" and the settings dialog only.
+// describes the job. Settings that name a program, a folder, a server or the update check,
+// and the user's own backup, autosave, undo depth and read-settings switch, are the
+// machine's, taken from "Default.cfg" and the settings dialog only.
 enum class TCfgOwner : uint8_t {
     Job,
     Machine,      // written into a job's block too (older versions read it there), never read from one

@@ -21,6 +21,9 @@
 #include "shell/StartupHooks.h"
 #include "shell/UniLang.h"
 
+int UpdateVersionLimitMs = 60 * 1000;
+int UpdateInstallerLimitMs = 30 * 60 * 1000;
+
 namespace {
 
 // One transfer: the client, the running request, the file it writes, how it ended.
@@ -29,6 +32,7 @@ struct TDownload {
     std::shared_ptr<THttpRequest> FAsyncResult;
     std::FILE* FDownloadStream = nullptr;
     std::chrono::steady_clock::time_point FGlobalStart;
+    std::chrono::milliseconds TimeLimit{0};  // the most the transfer may take, from FGlobalStart
     bool DownDone = false;
     bool Aborted = false;  // the main window closed while it ran
     bool Running = false;
@@ -144,8 +148,9 @@ void DownloadDone(const THttpOutcome& O) {
 }
 
 // Starts the transfer of Url into Target, at most Limit bytes (FirstLineOnly: up to the
-// first line end); throws when it cannot be started.
-void DownloadFile(const std::string& Url, const std::string& Target, int64_t Limit, bool FirstLineOnly) {
+// first line end) within TimeLimitMs; throws when it cannot be started.
+void DownloadFile(const std::string& Url, const std::string& Target, int64_t Limit, bool FirstLineOnly,
+                  int TimeLimitMs) {
     SetProgress(0, "");
     WriteLog("Sys:Download Start (" + Url + ")");
     struct TCancelEnabled {
@@ -171,13 +176,19 @@ void DownloadFile(const std::string& Url, const std::string& Target, int64_t Lim
     D.FDownloadStream = std::fopen(Target.c_str(), "wb");
     if (!D.FDownloadStream) throw EHttpError("cannot create " + Target);
     D.FGlobalStart = std::chrono::steady_clock::now();
+    D.TimeLimit = std::chrono::milliseconds(TimeLimitMs);
     D.FAsyncResult = D.FClient->Get(Url, TakePiece, ReceiveDataEvent, DownloadDone);
 }
 
-// Keeps the window live until the running transfer has ended.
+// Keeps the window live until the running transfer has ended; a transfer past its time
+// limit is ended (its completion still comes).
 void WaitDownDone() {
     D.Running = true;
     while (!D.DownDone) {
+        if (D.FAsyncResult && D.Refused.empty() && std::chrono::steady_clock::now() - D.FGlobalStart > D.TimeLimit) {
+            D.Refused = "not whole within " + std::to_string(D.TimeLimit.count() / 1000) + " s";
+            D.FAsyncResult->Cancel();
+        }
         ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -265,7 +276,7 @@ std::string VersionLine(const std::string& VerFile) {
 void RunCheck(const std::string& VerFile, const std::string& Setup) {
     bool Started = false;
     try {
-        DownloadFile(UpdateUrl(VersionFilePath), VerFile, VersionFileCap, true);
+        DownloadFile(UpdateUrl(VersionFilePath), VerFile, VersionFileCap, true, UpdateVersionLimitMs);
         Started = true;
     } catch (const std::exception& e) {
         CloseStream();
@@ -281,7 +292,7 @@ void RunCheck(const std::string& VerFile, const std::string& Setup) {
     if (D.Aborted || !FileExists(VerFile) || !IsNewerVersion(VersionLine(VerFile))) return;
     ShowPanel(true);
     try {
-        DownloadFile(UpdateUrl(InstallerPath), Setup, MaxInstallerBytes, false);
+        DownloadFile(UpdateUrl(InstallerPath), Setup, MaxInstallerBytes, false, UpdateInstallerLimitMs);
         WaitDownDone();
         D.DownDone = false;
         WriteLog("Sys:Download End");

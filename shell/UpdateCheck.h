@@ -11,6 +11,12 @@ inline constexpr Extended ProgramVersion = 2.56L;
 inline constexpr const char* VersionFilePath = "/verinfo/kestrilonwin32b.txt";
 inline constexpr const char* InstallerPath = "/download/software/SetupKestrilon.exe";
 
+// The longest a transfer of the check may take in all (milliseconds), however the server
+// sends: one byte every few seconds keeps the inactivity timeout from ever ending it. The
+// version file is a line; the installer, tens of megabytes over a slow line.
+extern int UpdateVersionLimitMs;
+extern int UpdateInstallerLimitMs;
+
 // Glob.UpdateServer + Path; a server without a scheme is taken as "http://".
 std::string UpdateUrl(const std::string& Path);
 // The first line of a version file against the program's version: true when the user

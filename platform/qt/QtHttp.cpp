@@ -37,6 +37,12 @@ public:
         QNetworkReply* R = Net.head(RequestOf(Url));
         QEventLoop Loop;
         QObject::connect(R, &QNetworkReply::finished, &Loop, &QEventLoop::quit);
+        // A head has no body: the inactivity timeout bounds it in all, so that a server
+        // that sends its head a byte at a time is not waited on for ever.
+        QTimer Deadline;
+        Deadline.setSingleShot(true);
+        QObject::connect(&Deadline, &QTimer::timeout, R, &QNetworkReply::abort);
+        Deadline.start(HttpTimeoutMs);
         Loop.exec();
         R->deleteLater();
         const QVariant Status = R->attribute(QNetworkRequest::HttpStatusCodeAttribute);

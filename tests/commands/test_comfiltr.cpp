@@ -21,11 +21,16 @@ using Adrs = std::vector<TObjHeader*>;
 
 class ComFiltrTest : public CmdTest {
 protected:
-    // Imports the drawing through IMPORT; false when ezdxf is missing.
+    // Writes the drawing with ezdxf; false when ezdxf is missing.
+    bool Written() {
+        const std::string Cmd = "/usr/bin/python3 " KESTRILON_SOURCE_DIR "/tests/commands/filtr_dxf.py " + File();
+        return std::system(Cmd.c_str()) == 0;
+    }
+    std::string File() const { return InDir("plate.dxf"); }
+    // Imports the written drawing through IMPORT: false when the program's own import
+    // did not read it whole (that fails the test, it is no missing tool).
     bool Import() {
-        const std::string File = InDir("plate.dxf");
-        const std::string Cmd = "/usr/bin/python3 " KESTRILON_SOURCE_DIR "/tests/commands/filtr_dxf.py " + File;
-        if (std::system(Cmd.c_str()) != 0) return false;
+        const std::string File = this->File();
         StartWithContours(3);
         Glob.TabLayer[2].Show = true;
         Glob.AutoRegen = false;
@@ -36,6 +41,8 @@ protected:
             return mrOk;
         });
         H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done()) << "dialogs left: " << R.Pending();
+        EXPECT_EQ(Drawing().size(), 8u);
         return R.Done() && Drawing().size() == 8;
     }
     // FILTR over a window round everything, the dialog set by Set and closed with OK
@@ -61,7 +68,8 @@ protected:
 };
 
 TEST_F(ComFiltrTest, AllThreeFiltersOnImportedGeometryAndTheOperationsFollow) {
-    if (!Import()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available";
+    if (!Written()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available";
+    ASSERT_TRUE(Import());
     const Adrs In = Drawing();
     TObjHeader* Contour = In[0];
     TObjHeader* Backwards = In[2];  // the second copy of the line: deleted
@@ -107,7 +115,8 @@ TEST_F(ComFiltrTest, AllThreeFiltersOnImportedGeometryAndTheOperationsFollow) {
 }
 
 TEST_F(ComFiltrTest, DuplicatesOverAnyLayerKeepTheFirstInListOrder) {
-    if (!Import()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available";
+    if (!Written()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available";
+    ASSERT_TRUE(Import());
     TObjHeader* First = Drawing()[1];
     TScriptResponder R;
     Filter([](TForm& F) {
@@ -123,7 +132,8 @@ TEST_F(ComFiltrTest, DuplicatesOverAnyLayerKeepTheFirstInListOrder) {
 // A limit that is no number is refused before anything changes: the drawing, the links
 // and the statuses stay, the user is told, and the next FILTR runs normally.
 TEST_F(ComFiltrTest, ARefusedLimitChangesNothing) {
-    if (!Import()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available";
+    if (!Written()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available";
+    ASSERT_TRUE(Import());
     const Adrs In = Drawing();
     CamOpAddParent(In[0], 0);
     CamOpAddParent(In[2], 1);

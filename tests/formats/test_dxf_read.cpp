@@ -204,6 +204,13 @@ TEST_F(DxfReadTest, LinesCirclesAndArcsMeetTheVertexFilterAsPolylinesDo) {
         // millimetres.
         {{"0", "ARC", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90"}, 1, UnitsBefore},
         {{"0", "ARC", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90"}, 1, UnitsAfter},
+        // A segment no longer than the coordinate tolerance is none: kept, a half circle
+        // of 0.0001 um was written as a closed polyline of one vertex and read back as a
+        // point; it is the point it reads back as from the start.
+        {{"0", "LWPOLYLINE", "90", "2", "70", "0", "10", "0", "20", "0", "42", "1", "10", "0.0000001", "20", "0"}, -1},
+        {{"0", "LWPOLYLINE", "90", "3", "70", "0", "10", "0", "20", "0", "10", "3", "20", "0", "42", "-1", "10",
+          "3.0000001", "20", "0"},
+         1},
     };
     Glob.InputFiltr = 0.1L;
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;

@@ -436,6 +436,35 @@ TEST_F(YdfTest, ReadingRules) {
         {"sections skipped",
          "TOOLS\nPOINT\nENDTOOLS\nCAMOPLIST\nx\nOBJECTS\nFOO\nPOINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n", 1,
          nullptr},
+        // A tool's numbers are refused as coordinates are: beyond what a tool can be, or
+        // none, they would be kept, dropped without a word or written back as 309 digits.
+        {"a pass depth beyond the range", "TOOLS\n  T1Pruchod1Hloubka=1e308\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
+         nullptr, "line 2: number out of range (T1Pruchod1Hloubka=1e308)"},
+        {"a negative pass depth", "TOOLS\n  T1Pruchod1Hloubka=0.5\n  T1Pruchod2Hloubka=-5\nENDTOOLS\nOBJECTS\nENDOBJECTS\n",
+         0, nullptr, "line 3: number out of range (T1Pruchod2Hloubka=-5)"},
+        {"a packed pass depth that is none", "TOOLS\n  PACKED\n    T3Pruchod2=nan,1,2,3\nENDTOOLS\nOBJECTS\nENDOBJECTS\n",
+         0, nullptr, "line 3: number out of range (T3Pruchod2=nan,1,2,3)"},
+        {"an infinite pass depth", "TOOLS\n  T64Pruchod255Hloubka=inf\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 2: number out of range (T64Pruchod255Hloubka=inf)"},
+        {"a negative rapid speed", "TOOLS\n  Rychloposuv=-5\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 2: number out of range (Rychloposuv=-5)"},
+        {"a rapid speed beyond the range", "TOOLS\n  Rychloposuv=1e308\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 2: number out of range (Rychloposuv=1e308)"},
+        {"a tool angle beyond the range", "TOOLS\n  T1UhelSpicky=1e308\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 2: number out of range (T1UhelSpicky=1e308)"},
+        {"a packed tool angle beyond the range",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,1e308,0,0,,2,0,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 3: number out of range (T1=V,HSS,3,0,1e308,0,0,,2,0,0)"},
+        // Counted in the file, the object block's lines among them.
+        {"a plunge number after the drawing",
+         "OBJECTS\nPOINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\nPLUNGES\n  T1=0,1,2,0,1e300\nENDPLUNGES\n", 0, nullptr,
+         "line 7: number out of range (T1=0,1,2,0,1e300)"},
+        // An empty row's depth and plunge feed, and the placeholders of no feed or speed.
+        {"an empty pass row and a tool within range",
+         "TOOLS\n  Rychloposuv=80\n  T1Pruchod1Hloubka=-1\n  T1Pruchod1Zapich=-1\n  T1Pruchod1Posuv=0.888\n"
+         "  T1Pruchod1Otacky=8888\n  T1UhelSpicky=180\n  T1Poznamka=nan\nENDTOOLS\nOBJECTS\nPOINT\nStart x=1 y=1\n"
+         "ENDPOINT\nENDOBJECTS\n",
+         1, nullptr},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -31,6 +31,9 @@ class DialectPathsTest : public CmdTest {
 protected:
     void SetUp() override {
         CmdTest::SetUp();
+        // The built-in post-processor record, from a file without keys: without the file
+        // the export lists that it was missing.
+        WriteFile("Gcode.cfg", "");
         Start();
         InitMaterial();
         InitToolLib();

@@ -160,6 +160,8 @@ TEST_F(FormsTest, UnexpectedDialogsFail) {
         EXPECT_FALSE(d.Modal);
     }
     EXPECT_THROW(ShowMessage("nobody answers"), EUnexpectedDialog);  // no responder
+    // Each is noted too, so that one caught on the way still fails its test.
+    EXPECT_EQ(TakeUnexpectedDialogs().size(), 3u);
 }
 
 TEST_F(FormsTest, NonModalShowAndClose) {

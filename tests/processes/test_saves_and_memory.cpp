@@ -309,4 +309,34 @@ TEST_F(ProcessTest, DISABLED_KilledSave) {
     ADD_FAILURE() << "the save outlived the file-size limit";
 }
 
+// A backup that passes a file-size limit half-way leaves the previous backup whole, and
+// the user is told the backup could not be made (before, the old backup was deleted
+// first and a piece of the new one was left, said only in the log).
+TEST_F(ProcessTest, BackupPastAFileSizeLimitKeepsThePreviousBackup) {
+    WriteFile("job.ydf", std::string(300 << 10, 'j'));
+    WriteFile("job.bak", "previous backup");
+    const int status = RunChild("BackupFileSizeLimit", Dir(), [] { SetLimit(RLIMIT_FSIZE, 200 << 10); });
+    EXPECT_TRUE(ExitedOk(status)) << status;
+    EXPECT_EQ(ReadFile(InDir("job.bak")), "previous backup");
+    EXPECT_EQ(TempFilesIn(Dir()), 0);
+}
+
+TEST_F(ProcessTest, DISABLED_BackupFileSizeLimit) {
+    TCmdHarness H(ChildFolder(), TCmdHarness::TStartUp::Program);
+    DrawLine(H, "0 0", "5 5");
+    Glob.JmSouboru = "job";
+    Glob.IniDirOpenSave = ChildFolder();
+    Glob.SaveBakFiles = true;
+    Glob.BakFilesDir.clear();
+    const std::string bak = ChildFolder() + "/job.bak";
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "Záložní kopii " + bak + " se nepodařilo vytvořit (soubor je příliš velký)");
+    H.Enter("SAVE");
+    EXPECT_TRUE(R.Done());
+    // The job itself fits under the limit and is saved.
+    EXPECT_TRUE(MainVars.FileSaved);
+    EXPECT_NE(ReadFile(ChildFolder() + "/job.ydf").find("ENDOBJECTS"), std::string::npos);
+    EXPECT_EQ(ReadFile(bak), "previous backup");
+}
+
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
+
+#include <QString>
+#include <QtGlobal>
 
 #include "core/Glob.h"
 #include "platform/Files.h"
@@ -49,6 +53,8 @@ protected:
     void TearDown() override {
         OpenDocument = SavedOpen;
         HttpTimeoutMs = 30000;
+        UpdateVersionLimitMs = 60 * 1000;
+        UpdateInstallerLimitMs = 30 * 60 * 1000;
         if (OwnApp) QtProbe::EndApp();
         KestrilonTest::TearDown();
     }
@@ -162,6 +168,52 @@ TEST_F(UpdateCheckTest, AServerThatDoesNotAnswerIsGivenUpAndTheCheckCanBeSwitche
     EXPECT_TRUE(Logged("Err:Check update FAILED, no connection"));
     EXPECT_FALSE(Glob.CheckUpdates);
     EXPECT_NE(ReadFile(InDir("Default.cfg")).find("CheckUpdates=FALSE"), std::string::npos);
+}
+
+// A server that sends its head and then a byte now and then is never silent for as long
+// as the inactivity timeout: each transfer ends at its time limit, as a failed check
+// ends, and leaves no part of its file.
+TEST_F(UpdateCheckTest, ASlowDripServerEndsAtTheTimeLimitAsAFailedCheck) {
+    HttpTimeoutMs = 1000;
+    UpdateVersionLimitMs = UpdateInstallerLimitMs = 2000;
+    Server.Route(VersionFilePath, {200, std::string(100, '3'), TMode::Drip, 0, 200});
+    auto T0 = std::chrono::steady_clock::now();
+    Check({mrNo});
+    EXPECT_LT(std::chrono::steady_clock::now() - T0, std::chrono::seconds(10));
+    EXPECT_TRUE(Logged("Err:Download incomplete, file removed (not whole within 2 s)"));
+    EXPECT_FALSE(FileExists(InDir("verinfo.txt")));
+    ASSERT_FALSE(R.Shown.empty());
+    EXPECT_NE(R.Shown.back().find(Msg[123]), std::string::npos) << R.Shown.back();
+
+    Server.Route(VersionFilePath, {200, "3.0\r\n"});
+    Server.Route(InstallerPath, {200, Installer, TMode::Drip, 0, 200});
+    T0 = std::chrono::steady_clock::now();
+    Check({mrYes, mrNo});
+    EXPECT_LT(std::chrono::steady_clock::now() - T0, std::chrono::seconds(10));
+    EXPECT_TRUE(Logged("Err:Download incomplete, file removed (not whole within 2 s)"));
+    EXPECT_TRUE(Logged("Err:Check update FAILED, cannot download new version"));
+    EXPECT_TRUE(Opened.empty());
+    EXPECT_FALSE(FileExists(InDir("SetupKestrilon.exe")));
+    EXPECT_TRUE(Logged("Sys:Check updates End"));
+}
+
+// A server that announces more than it sends and closes: the transfer ends as a broken
+// one does, and the client has nothing to warn about on the way.
+TEST_F(UpdateCheckTest, AServerLyingAboutItsLengthEndsCleanly) {
+    static std::vector<std::string> Warnings;
+    Warnings.clear();
+    const QtMessageHandler Before = qInstallMessageHandler([](QtMsgType T, const QMessageLogContext&, const QString& M) {
+        if (T != QtDebugMsg && T != QtInfoMsg && !M.startsWith("QStandardPaths")) Warnings.push_back(M.toStdString());
+    });
+    Server.Route(VersionFilePath, {200, "3.0\r\n"});
+    Server.Route(InstallerPath, {200, Installer, TMode::Lying, int64_t(Installer.size()) * 2});
+    Check({mrYes, mrNo});
+    qInstallMessageHandler(Before);
+    EXPECT_TRUE(Opened.empty());
+    EXPECT_FALSE(FileExists(InDir("SetupKestrilon.exe")));
+    EXPECT_TRUE(Logged("Err:Check update FAILED, cannot download new version"));
+    EXPECT_TRUE(Logged("Sys:Check updates End"));
+    for (const std::string& W : Warnings) ADD_FAILURE() << W;
 }
 
 TEST_F(UpdateCheckTest, ClosingTheMainWindowDuringATransferRemovesThePartialFile) {

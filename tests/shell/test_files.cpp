@@ -417,6 +417,8 @@ TEST_F(FilesTest, HpglAndPostScriptThroughTheirDialogs) {
         F.ClickButton("BitBtnOK");
         return mrOk;
     });
+    // The fixture's points lie on the shown layer 68, which no pen of the filled table draws.
+    R.ExpectMessage(mrOk, "Vrstvy 68 nemají v tabulce per žádné pero");
     H->Enter("EXPORT");
     EXPECT_TRUE(R.Done());
     EXPECT_TRUE(TCmdHarness::LogHas(

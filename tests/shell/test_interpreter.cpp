@@ -4,9 +4,11 @@
 #include <stdexcept>
 
 #include "commands/UniCom.h"
+#include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
+#include "core/UniPline.h"
 #include "platform/RecordingCanvas.h"
 #include "shell/Main.h"
 #include "shell/MainVars.h"
@@ -307,6 +309,47 @@ TEST_F(InterpreterTest, TypedPointsBeyondTheDrawingsRangeAreInvalid) {
         EXPECT_EQ(H->Echo().find(" = INVALID") != std::string::npos, !C.Drawn) << H->Echo();
         H->Esc();
         EXPECT_EQ(MainVars.DataStart != nullptr, C.Drawn);
+    }
+}
+
+// Radii, factors and what they make are held to the same range as typed points: a
+// command that would put a number beyond it is refused as such a point is, and the
+// drawing stays as it was (before, SCALE 1e7 or CIRCLE 1e300 were taken and EXPORT wrote
+// coordinates of 100 km and lines of 300 digits).
+TEST_F(InterpreterTest, NumbersBeyondTheDrawingsRangeAreInvalid) {
+    Start();
+    struct Case {
+        std::vector<std::string> Script;
+        bool Taken;
+    } Cases[] = {
+        {{"CIRCLE", "0 0", "1e300"}, false},
+        {{"CIRCLE", "0 0", "D3000000"}, false},
+        {{"CIRCLE", "999999 0", "5"}, false},  // its far side
+        {{"CIRCLE", "0 0", "999999"}, true},
+        {{"ARC", "0 0", "10 0", "1e300"}, false},
+        {{"SCALE", "", "0 0", "1e7"}, false},
+        {{"SCALE", "", "0 0", "1e300"}, false},
+        {{"SCALE", "", "0 0", "1e300 2"}, false},
+        {{"SCALE", "", "0 0", "600000"}, false},  // a factor within the range, a result beyond it
+        {{"SCALE", "", "0 0", "400000"}, true},
+        {{"SIZE", "", "? 2000000"}, false},
+        {{"ROTATE", "", "-999999 -999999", "180"}, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Script.front() + " " + C.Script.back());
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        EnPline.RectangleAdd({0, 0}, {2, 2}, 1, MainVars.DataStart, MainVars.DataEnd);
+        const std::vector<std::string> before = H->DumpLines();
+        MainVars.DataEnd->Flags |= FlagSelected;
+        Run(C.Script);
+        EXPECT_EQ(H->Echo().find(" = INVALID") == std::string::npos, C.Taken) << H->Echo();
+        H->Esc();
+        if (C.Taken) {
+            EXPECT_NE(H->DumpLines(), before);
+            continue;
+        }
+        EXPECT_EQ(H->DumpLines(), before);
+        EXPECT_EQ(FirstBeyondDrawRange(MainVars.DataStart), nullptr);
     }
 }
 

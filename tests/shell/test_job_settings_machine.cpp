@@ -1,6 +1,7 @@
 // A job file from someone else is data: its settings block may describe the job, but
 // never choose the program started after an export, the folder a backup goes into, the
-// update server or whether the program asks it. Opened by OPEN, as the program's
+// update server or whether the program asks it, nor the user's own backup, autosave,
+// undo depth or whether jobs' settings are read. Opened by OPEN, as the program's
 // argument or as the autosave, such a job opens and those keys are ignored.
 #include <gtest/gtest.h>
 
@@ -77,7 +78,9 @@ protected:
         ASSERT_NE(At, std::string::npos);
         Job.insert(At, "  GCodeEdit=" + InDir("evil.sh") + "\r\n  BakFilesDir=" + InDir("elsewhere") +
                                "\r\n  UpdateServer=http://127.0.0.1:9\r\n  CheckUpdates=TRUE\r\n  gcodeedit=" +
-                               InDir("evil.sh") + "\r\n  BAKFILESDIR=" + InDir("elsewhere") + "/\r\n");
+                               InDir("evil.sh") + "\r\n  BAKFILESDIR=" + InDir("elsewhere") +
+                               "/\r\n  SaveBakFiles=FALSE\r\n  ReadYdfCfg=FALSE\r\n  AutoSave=1\r\n  MaxUndo=2\r\n"
+                               "  savebakfiles=false\r\n  MAXUNDO=3\r\n");
         std::filesystem::remove(Path);
         WriteFile(Path.substr(Dir().size() + 1), Job);
     }
@@ -88,7 +91,12 @@ protected:
         EXPECT_EQ(Glob.BakFilesDir, "");
         EXPECT_EQ(Glob.UpdateServer, "");
         EXPECT_FALSE(Glob.CheckUpdates);
-        for (const char* Key : {"GCodeEdit", "BakFilesDir", "UpdateServer", "CheckUpdates"})
+        EXPECT_TRUE(Glob.SaveBakFiles);
+        EXPECT_TRUE(Glob.ReadYdfCfg);
+        EXPECT_EQ(Glob.AutoSave, 7);
+        EXPECT_EQ(Glob.MaxUndo, 9);
+        for (const char* Key : {"GCodeEdit", "BakFilesDir", "UpdateServer", "CheckUpdates", "SaveBakFiles",
+                                "ReadYdfCfg", "AutoSave", "MaxUndo"})
             EXPECT_TRUE(TCmdHarness::LogHas(std::string("Sys:Load CFG, machine setting in job ignored (") + Key + ")"))
                 << Key;
         // The job itself was read.
@@ -104,8 +112,10 @@ protected:
 
         Glob.JmSouboru = "plate";
         Glob.IniDirOpenSave = InDir("jobs");
+        std::filesystem::remove(InDir("jobs/plate.bak"));
         H->Enter("SAVE");
         EXPECT_TRUE(ReadFile(InDir("elsewhere/plate.bak")) == "victim");
+        EXPECT_TRUE(std::filesystem::exists(InDir("jobs/plate.bak")));  // the user's backup was made
 
         CheckForUpdates();
         EXPECT_TRUE(Urls.empty());
@@ -132,6 +142,9 @@ protected:
         }
         Glob.CheckUpdates = false;
         Glob.ReadYdfCfg = true;
+        Glob.SaveBakFiles = true;
+        Glob.AutoSave = 7;
+        Glob.MaxUndo = 9;
     }
     std::vector<std::string> Started, Urls;
     std::function<bool(const std::string&, const std::string&)> SavedStart;

@@ -36,15 +36,16 @@ protected:
 };
 
 TEST_F(OpenStopTest, EscapeKeepsTheOpenJob) {
-    // The large job: another undo size and fill allowance, 3000 lines.
+    // The large job: another zoom step and fill allowance, 3000 lines.
+    const Extended KeptZoom = Glob.ZoomInRatio;
     const int32_t KeptUndo = Glob.MaxUndo;
     const std::string KeptAllowance = FillDialog->EditAllError->Text;
-    Glob.MaxUndo = KeptUndo + 3;
+    Glob.ZoomInRatio = KeptZoom + 3;
     FillDialog->EditAllError->Text = "0,5";
     for (int i = 0; i < 3000; ++i) AddLine({Extended(i), 0}, {i + 0.5L, 0}, false);
     ASSERT_TRUE(SaveYdfFile(InDir("big.ydf"), true, true));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-    Glob.MaxUndo = KeptUndo;
+    Glob.ZoomInRatio = KeptZoom;
     FillDialog->EditAllError->Text = KeptAllowance;
     // The open job: named, with an operation, changed since it was saved, one undo step.
     TScriptResponder R;
@@ -79,11 +80,12 @@ TEST_F(OpenStopTest, EscapeKeepsTheOpenJob) {
         EXPECT_EQ(Has(NewLog(), "Usr:ComOpen stopped, job as it was"), C.StopAt != 0);
         if (C.StopAt == 0) {
             EXPECT_EQ(CountObjs(MainVars.DataStart), 3000);
-            EXPECT_EQ(Glob.MaxUndo, KeptUndo + 3);
+            EXPECT_EQ(Glob.ZoomInRatio, KeptZoom + 3);
             EXPECT_NE(FillDialog->EditAllError->Text, KeptAllowance);
             EXPECT_EQ(H->Form().Caption, "Kestrilon - BIG");
-            // The new undo size emptied the ring once the job was read.
-            EXPECT_EQ(MainVars.UndoCount, 0);
+            // The undo depth is the user's: the ring keeps its steps and OPEN's.
+            EXPECT_EQ(Glob.MaxUndo, KeptUndo);
+            EXPECT_EQ(MainVars.UndoCount, std::min(Undo + 1, KeptUndo));
             continue;
         }
         EXPECT_EQ(PrintDifference(JobPrint(), Before), "");

@@ -18,6 +18,8 @@ class SetDgTest : public CmdTest {
 protected:
     void SetUp() override {
         CmdTest::SetUp();
+        // The program folder of an installed program: SET reads the command table again.
+        WriteFile("ComSet.cfg", DefaultComSet);
         H = std::make_unique<TCmdHarness>(Dir(), TCmdHarness::TStartUp::Program);
     }
     // SET, with Script working the dialog.

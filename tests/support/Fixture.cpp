@@ -7,8 +7,28 @@
 
 #include "core/Glob.h"
 #include "core/ResetState.h"
+#include "platform/Dialogs.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A dialog no script expected fails its test, also when the exception it threw was
+// caught on the way (a command's guard logs an exception and goes on). Told at the test's
+// end, before the result is printed (the ends reach the listeners last added first).
+class TUnexpectedDialogs : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { TakeUnexpectedDialogs(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const std::string& D : TakeUnexpectedDialogs()) ADD_FAILURE() << D;
+    }
+};
+
+[[maybe_unused]] const bool Listening = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedDialogs);
+    return true;
+}();
+
+}  // namespace
 
 void KestrilonTest::SetUp() {
     ResetAllState();

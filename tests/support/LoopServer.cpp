@@ -80,13 +80,28 @@ void TLoopServer::Serve(int C) {
         Held.push_back(C);
         return;
     }
-    const int64_t Length = R.Mode == TMode::Stream ? R.Length : int64_t(R.Body.size());
+    const int64_t Length = R.Mode == TMode::Stream || R.Mode == TMode::Lying ? R.Length : int64_t(R.Body.size());
     const std::string Head = "HTTP/1.1 " + std::to_string(R.Status) + (R.Status < 300 ? " OK" : " Not Found") +
                              "\r\nContent-Length: " + std::to_string(Length) +
                              "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
     if (R.Mode == TMode::Stream) {
         send(C, Head.data(), Head.size(), MSG_NOSIGNAL);
         if (Method == "GET") StreamBody(C, R);
+        close(C);
+        return;
+    }
+    if (R.Mode == TMode::Drip) {
+        send(C, Head.data(), Head.size(), MSG_NOSIGNAL);
+        // Until the body is sent, the client closes or the server stops.
+        bool Closed = false;
+        for (size_t i = 0; Method == "GET" && i < R.Body.size() && !Stop && !Closed; ++i) {
+            Closed = send(C, R.Body.data() + i, 1, MSG_NOSIGNAL) != 1;
+            for (int Waited = 0; Waited < R.DripMs && !Stop && !Closed; Waited += 10) {
+                pollfd P{C, POLLIN, 0};
+                char Byte;
+                Closed = poll(&P, 1, 10) > 0 && recv(C, &Byte, 1, MSG_DONTWAIT) == 0;
+            }
+        }
         close(C);
         return;
     }

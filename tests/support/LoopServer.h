@@ -14,13 +14,15 @@ public:
     // Silent: no answer at all; SilentBody: a HEAD is answered, a GET gets its head and
     // part of the body and then nothing more; Stream: Length bytes are announced and sent,
     // the body followed by filler made as it goes (a body of gigabytes without holding it),
-    // until the client stops reading or closes.
-    enum class TMode { Full, Broken, Silent, SilentBody, Stream };
+    // until the client stops reading or closes; Drip: a GET gets its head and then one
+    // byte of the body every DripMs; Lying: Length is announced, the body sent whole.
+    enum class TMode { Full, Broken, Silent, SilentBody, Stream, Drip, Lying };
     struct TRoute {
         int Status = 200;
         std::string Body;
         TMode Mode = TMode::Full;
-        int64_t Length = 0;  // Stream only
+        int64_t Length = 0;  // Stream and Lying only
+        int DripMs = 0;      // Drip only
     };
 
     TLoopServer();

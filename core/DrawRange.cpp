@@ -1,14 +1,17 @@
-#include "formats/YdfRange.h"
+#include "core/DrawRange.h"
 
 #include <cmath>
 
 #include "core/Global.h"
 #include "core/ObjRecords.h"
 
+bool InDrawRange(Extended V) { return std::fabs(V) <= MaxDrawCoord; }  // false for NaN too
+bool InDrawRange(const Osy& P) { return InDrawRange(P.x) && InDrawRange(P.y); }
+
 namespace {
 
-bool In(Extended V) { return std::fabs(V) <= MaxDrawCoord; }  // false for NaN too
-bool In(const Osy& P) { return In(P.x) && In(P.y); }
+bool In(Extended V) { return InDrawRange(V); }
+bool In(const Osy& P) { return InDrawRange(P); }
 
 bool ObjectIn(const TObjHeader* p) {
     constexpr Extended Deg = 180 / 3.141592653589793238462643383279502884L;
@@ -36,8 +39,6 @@ bool ObjectIn(const TObjHeader* p) {
             return In(T->Origin) && In(T->Vyska) && In(T->WidthFactor) && In(T->Rotate * Deg) &&
                    ((T->Justify & 128) || In(T->Zkos * Deg));
         }
-        case ObjGroup:
-            return FirstBeyondDrawRange(static_cast<const TGroupRec*>(p)->First) == nullptr;
         default:
             return true;
     }
@@ -46,7 +47,13 @@ bool ObjectIn(const TObjHeader* p) {
 }  // namespace
 
 const TObjHeader* FirstBeyondDrawRange(const TObjHeader* First, bool SelectedOnly) {
-    for (const TObjHeader* p = First; p; p = p->Next)
-        if ((!SelectedOnly || (p->Flags & FlagSelected)) && !ObjectIn(p)) return p;
+    for (const TObjHeader* p = First; p; p = p->Next) {
+        if (SelectedOnly && !(p->Flags & FlagSelected)) continue;
+        if (p->Type == ObjGroup) {
+            if (const TObjHeader* q = FirstBeyondDrawRange(static_cast<const TGroupRec*>(p)->First)) return q;
+        } else if (!ObjectIn(p)) {
+            return p;
+        }
+    }
     return nullptr;
 }

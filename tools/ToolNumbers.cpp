@@ -1,0 +1,157 @@
+#include "tools/ToolNumbers.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "core/Global.h"
+#include "core/ToolRecords.h"
+#include "tools/ToolSectionLines.h"
+
+namespace {
+
+// The span a field may take. Lengths, speeds and times are bounded by the drawing's
+// range: no tool or machine reaches it.
+struct TSpan {
+    Extended Lo, Hi;
+    Extended Also = Lo;  // one more value taken: the table's "none" (-1)
+};
+constexpr Extended Max = MaxDrawCoord;
+constexpr TSpan Length{-Max, Max}, Size{0, Max}, Time{0, Max}, Feed{0, Max}, TipAngle{0, 180}, Angle{-360, 360};
+// A pass row is empty at depth -1; a used row's depth is not below minus the tolerance.
+constexpr TSpan Depth{-CoordTol, Max, -1}, Plunge{0, Max, -1};
+constexpr TSpan Any{-Max, Max};
+constexpr TSpan None{1, 0};  // a field that is no number (a text, a flag, a count)
+
+// The keyed form's number keys after "T<n>".
+TSpan KeyedSpan(std::string_view K) {
+    struct TKey {
+        std::string_view Key;
+        TSpan S;
+    };
+    static constexpr TKey Keys[] = {
+        {"SpodniPrumer", Size}, {"Radius", Size},    {"UhelSpicky", TipAngle}, {"HorniPrumer", Size},
+        {"DelkaBritu", Size},   {"VretTime", Time},  {"LaserTime", Time},      {"LaserTime2", Time},
+        {"ChlazTime", Time},    {"OfukTime", Time},  {"HloubkaRychloposuvem", Length}, {"Angle", Angle}};
+    for (const TKey& k : Keys)
+        if (k.Key == K) return k.S;
+    return None;
+}
+
+// The fields of the compact tool line, in their order.
+constexpr TSpan CompactSpans[] = {None, None, Size, Size, TipAngle, Size, Size, None, Time, Time, Time, Time,
+                                  None, None, None, None, None, None, None, Length, Time};
+constexpr TSpan PassSpans[4] = {Depth, Plunge, Feed, Feed};
+constexpr std::string_view PassKeys[4] = {"Hloubka", "Zapich", "Posuv", "Otacky"};
+
+// The section's own numbers (not a layer's).
+TSpan CommonSpan(std::string_view K) {
+    if (K == "Rychloposuv") return Feed;
+    if (K == "PrejezdNadMat" || K == "VyskaZapichRez" || K == "PrejezdNadUpin") return Length;
+    return None;
+}
+
+// The text of a number that reads as no finite number: NaN, infinity, or beyond what the
+// type holds ("1e5000").
+bool NotFinite(std::string_view V) {
+    while (!V.empty() && V.front() == ' ') V.remove_prefix(1);
+    while (!V.empty() && (V.back() == ' ' || V.back() == '\r')) V.remove_suffix(1);
+    if (!V.empty() && (V.front() == '+' || V.front() == '-')) V.remove_prefix(1);
+    if (SameUpper(V.substr(0, 3), "NAN") || SameUpper(V.substr(0, 3), "INF")) return true;
+    // Digits with an exponent too large for the type: read as the typed-number rules do.
+    Extended x = 0;
+    return V.find_first_of("eE") != std::string_view::npos && !SecNum(V, x) &&
+           V.find_first_not_of("0123456789.,eE+-") == std::string_view::npos;
+}
+
+// Whether the field V is within S (a field that is no number at all is left alone).
+bool Within(std::string_view V, TSpan S) {
+    if (S.Lo > S.Hi) return true;
+    Extended x = 0;
+    if (!SecNum(V, x)) return !NotFinite(V);
+    return (x >= S.Lo && x <= S.Hi) || x == S.Also;
+}
+
+// The first field out of its span: its line and what is told of it.
+struct TBad {
+    size_t Line = 0;
+    std::string What;
+    bool empty() const { return What.empty(); }
+};
+TBad Problem(const TSectionLine& L, std::string_view Shown) {
+    return {L.Line, "number out of range (" + std::string(L.Key) + "=" + std::string(Shown.substr(0, 40)) + ")"};
+}
+
+// The comma fields of V against Spans (Count of them; the last takes the rest of the
+// line); every field past them against Any.
+TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count) {
+    TFieldReader r{L.Val};
+    std::string_view f;
+    for (size_t k = 0;; ++k) {
+        const bool more = r.Next(f);
+        if (!more) f = r.Rest();
+        if (!Within(f, k < Count ? Spans[k] : Any)) return Problem(L, L.Val);
+        if (!more) return TBad{};
+    }
+}
+
+// "T<n>" and what follows; false when the key names no layer.
+bool LayerKey(std::string_view K, std::string_view& Rest) {
+    if (K.size() < 2 || K[0] != 'T' || K[1] < '1' || K[1] > '9') return false;
+    size_t e = 1;
+    while (e < K.size() && e < 4 && K[e] >= '0' && K[e] <= '9') ++e;
+    Rest = K.substr(e);
+    return true;
+}
+
+TBad ToolsProblem(const TLineViews& Lines) {
+    const size_t first = SectionStart(Lines, "TOOLS");
+    if (first == std::string::npos) return TBad{};
+    TBad bad;
+    ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& L) {
+        std::string_view rest;
+        if (!bad.empty() || !L.HasVal) return;
+        if (!LayerKey(L.Key, rest)) {
+            if (!Within(L.Val, CommonSpan(L.Key))) bad = Problem(L, L.Val);
+            return;
+        }
+        if (rest.empty()) {
+            bad = Fields(L, CompactSpans, std::size(CompactSpans));
+            return;
+        }
+        if (rest.substr(0, 7) == "Pruchod") {
+            size_t e = 7;
+            while (e < rest.size() && rest[e] >= '0' && rest[e] <= '9') ++e;
+            const std::string_view tail = rest.substr(e);
+            if (tail.empty()) bad = Fields(L, PassSpans, 4);
+            for (size_t k = 0; k < 4; ++k)
+                if (tail == PassKeys[k] && !Within(L.Val, PassSpans[k])) bad = Problem(L, L.Val);
+            return;
+        }
+        if (!Within(L.Val, KeyedSpan(rest))) bad = Problem(L, L.Val);
+    });
+    return bad;
+}
+
+// The layer lines "T<n>=" of the technology, plunge and output sections: numbers, flags
+// and choices, none beyond the drawing's range.
+TBad LayerLinesProblem(const TLineViews& Lines, std::string_view Start, std::string_view End) {
+    const size_t first = SectionStart(Lines, Start);
+    if (first == std::string::npos) return TBad{};
+    TBad bad;
+    ForEachSectionLine(Lines, first, End, [&](const TSectionLine& L) {
+        std::string_view rest;
+        if (bad.empty() && L.HasVal && LayerKey(L.Key, rest) && rest.empty()) bad = Fields(L, nullptr, 0);
+    });
+    return bad;
+}
+
+}  // namespace
+
+std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line) {
+    TBad bad = ToolsProblem(Lines);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, "TECH", "ENDTECH");
+    if (bad.empty()) bad = LayerLinesProblem(Lines, "PLUNGES", "ENDPLUNGES");
+    if (bad.empty()) bad = LayerLinesProblem(Lines, "OUTS", "ENDOUTS");
+    Line = bad.Line;
+    return bad.What;
+}

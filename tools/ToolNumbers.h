@@ -1,0 +1,14 @@
+// What a tool's numbers can be. A job comes from anyone: a pass depth of 1e308 would be
+// kept and written back as a number of 309 digits, a rapid speed of -5 would reach the
+// machine. The job reader asks before it takes anything, as it does of coordinates.
+#pragma once
+#include <string>
+
+#include "core/TextFile.h"
+
+// Empty when every number of the tool sections (TOOLS, TECH, PLUNGES, OUTS layer lines)
+// is one a tool can have; else "number out of range (key=value)" for the first that is
+// not, and its index in Lines from 1 in Line. A field that does not read as a number is
+// left to the readers (they keep what the tool had), but NaN and infinity are numbers
+// out of range.
+std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line);
