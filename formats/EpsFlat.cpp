@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +18,19 @@ namespace {
 
 constexpr Extended PtToMm = 25.4L / 72;
 constexpr Extended MaxCoordMm = 20000;
-// pstoedit runs ghostscript over the whole program: a minute and 256 MB of output bound it.
+// pstoedit runs ghostscript over the whole program: a minute, 256 MB of files besides
+// the input and 1 GB of memory bound it.
 constexpr int FlattenTimeoutMs = 60000;
 constexpr int64_t FlattenMaxBytes = int64_t(256) << 20;
+constexpr int64_t FlattenMaxMemory = int64_t(1) << 30;
 
 bool HasWord(const std::string& B, const char* W) { return B.find(W) != std::string::npos; }
+
+// What ghostscript and pstoedit say when memory is refused to them.
+bool RanOutOfMemory(const std::string& Said) {
+    return HasWord(Said, "VMerror") || HasWord(Said, "bad_alloc") || HasWord(Said, "Cannot allocate memory") ||
+           HasWord(Said, "out of memory");
+}
 
 struct TPiece {
     char Kind;  // 'L' line, 'C' curve
@@ -177,22 +186,37 @@ bool IsEpsLineDialect(const std::string& Bytes) {
 TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out) {
     const std::string dir = MakeTempFolder("kestrilon-ps");
     if (dir.empty()) return TFlatResult::Failed;
-    const std::string out = dir + "/flat.ps";
-    // A name that begins with "-" would be taken for an option.
-    const std::string in = !FileName.empty() && FileName[0] == '-' ? "./" + FileName : FileName;
+    // pstoedit writes the input's name into the PostScript it hands ghostscript before
+    // the safe mode holds: the file goes in under a plain name of ours, so no byte of
+    // the user's path reaches either program.
+    const std::string in = Pdf ? "in.pdf" : "in.eps", out = "flat.ps", messages = "messages.txt";
+    std::error_code ec;
+    std::filesystem::copy_file(FileName, dir + "/" + in, ec);
+    const auto inBytes = ec ? 0 : std::filesystem::file_size(dir + "/" + in, ec);
+    if (ec) {
+        RemoveTempFolder(dir);
+        return TFlatResult::Failed;
+    }
     std::vector<std::string> args{"-q", "-f", "ps", "-noclip", in, out};
     // Ghostscript's newer PDF interpreter hands pstoedit no paths: the older one does.
     if (Pdf) args.insert(args.begin() + 1, {"-psarg", "-dNEWPDF=false"});
+    TRunBounds bounds;
+    bounds.TimeoutMs = FlattenTimeoutMs;
+    bounds.MaxFolderBytes = FlattenMaxBytes + int64_t(inBytes);
+    bounds.MaxMemoryBytes = FlattenMaxMemory;
     // pstoedit tells nothing of how far it is: the bar shows the time against the limit.
     TWork work("IMPORT pstoedit");
-    const TRunResult r = RunAndWait("pstoedit", args, FlattenTimeoutMs, out, FlattenMaxBytes,
-                                    [&work](int64_t Ms) { return work.Step(Ms, FlattenTimeoutMs); });
+    const TRunResult r = RunInFolder("pstoedit", args, dir, messages, bounds,
+                                     [&work](int64_t Ms) { return work.Step(Ms, FlattenTimeoutMs); });
     TFlatResult res = TFlatResult::Failed;
+    std::string said;
     if (r == TRunResult::Stopped) res = TFlatResult::Stopped;
     else if (r == TRunResult::NotFound) res = TFlatResult::Missing;
     else if (r == TRunResult::TimedOut) res = TFlatResult::TimedOut;
     else if (r == TRunResult::TooBig) res = TFlatResult::TooBig;
-    else if (r == TRunResult::Done && ReadFileBytes(out, Out)) res = TFlatResult::Ok;
+    else if (r == TRunResult::Done && ReadFileBytes(dir + "/" + out, Out)) res = TFlatResult::Ok;
+    else if (ReadFileBytes(dir + "/" + messages, said) && RanOutOfMemory(said)) res = TFlatResult::OutOfMemory;
+    // Whatever the end, nothing of the run stays: its own temporary files are in here too.
     RemoveTempFolder(dir);
     return res;
 }

@@ -10,9 +10,11 @@
 // none of PostScript's own path operator names, no PDF.
 bool IsEpsLineDialect(const std::string& Bytes);
 
-enum class TFlatResult { Ok, Missing, Failed, TimedOut, TooBig, Stopped };
+enum class TFlatResult { Ok, Missing, Failed, TimedOut, TooBig, OutOfMemory, Stopped };
 
-// Runs pstoedit on FileName into a private temporary folder and returns what it wrote.
+// Runs pstoedit on a copy of FileName in a private temporary folder, confined there and
+// bounded in time, bytes and memory, and returns what it wrote; the folder goes whatever
+// the end.
 // Pdf: the file is PDF (Illustrator 9 and later write ".ai" so). The wait shows its
 // progress (the share of the time limit); Escape there ends pstoedit (Stopped).
 TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out);

@@ -247,23 +247,24 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
         } else if (r == TFlatResult::Stopped) {
             stopped = true;
         } else {
-            // Without the flattening only the line dialect can be read.
-            stopped = !TEpsReader(bytes, arcs, Min, Max).Read();
+            // Without the flattening the file cannot be read right: a guess at its lines
+            // would put a wrong drawing in, so nothing comes in.
             told = true;
-            // After the user's Escape the flattening's failure is not told.
-            if (!stopped && r == TFlatResult::Missing) {
+            if (r == TFlatResult::Missing) {
                 WriteLog("Err:Load EPS, pstoedit not found");
                 ShowMessage("Soubor " + FileName +
                             " je PostScript, který bez programu pstoedit nelze přečíst správně; nainstalujte balík pstoedit");
-            } else if (!stopped) {
-                const char* why = r == TFlatResult::TimedOut ? "timed out"
-                                  : r == TFlatResult::TooBig ? "output too large"
-                                                             : "failed";
+            } else {
+                const char* why = r == TFlatResult::TimedOut      ? "timed out"
+                                  : r == TFlatResult::TooBig      ? "output too large"
+                                  : r == TFlatResult::OutOfMemory ? "memory limit reached"
+                                                                  : "failed";
                 WriteLog(std::string("Err:FAILED Load EPS, pstoedit ") + why);
                 ShowMessage("Soubor " + FileName + " se nepodařilo převést programem pstoedit (" +
-                            (r == TFlatResult::TimedOut ? "trvalo to příliš dlouho"
-                             : r == TFlatResult::TooBig ? "výsledek je příliš velký"
-                                                        : "soubor není čitelný PostScript") +
+                            (r == TFlatResult::TimedOut      ? "trvalo to příliš dlouho"
+                             : r == TFlatResult::TooBig      ? "výsledek je příliš velký"
+                             : r == TFlatResult::OutOfMemory ? "převod narazil na limit paměti 1 GB"
+                                                             : "soubor není čitelný PostScript") +
                             ")");
             }
         }

@@ -114,17 +114,24 @@ TEST_F(EpsWritersTest, NothingReadIsToldByName) {
     }
 }
 
-// Without pstoedit on the search path the message names the package to install.
+// Without pstoedit on the search path the message names the package to install, and
+// nothing comes in: the lines such a file seems to hold are not its drawing.
 TEST_F(EpsWritersTest, AMissingPstoeditIsNamed) {
     const char* kept = std::getenv("PATH");
     const std::string path = kept ? kept : "";
     setenv("PATH", Dir().c_str(), 1);
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "nainstalujte balík pstoedit");
-    Osy mn, mx;
-    EXPECT_TRUE(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), mn, mx));
+    for (const char* text : {"%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n",
+                             "%!PS-Adobe-3.0\n/m {moveto} def /l {lineto} def\n%%EndSetup\n0 0 m\n283.46 0 l\n"
+                             "283.46 283.46 l\n0 283.46 l\n0 0 l\nstroke\n"}) {
+        FreeObjList(S, E);
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "nainstalujte balík pstoedit");
+        Osy mn, mx;
+        EXPECT_TRUE(LoadEps(WriteFile("std.eps", text), mn, mx));
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(S, nullptr);
+    }
     setenv("PATH", path.c_str(), 1);
-    EXPECT_TRUE(R.Done());
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Load EPS, pstoedit not found"));
 }
 
