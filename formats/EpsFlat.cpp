@@ -1,5 +1,6 @@
 #include "formats/EpsFlat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "core/Glob.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
+#include "core/UniPoint.h"
 #include "core/WorkProgress.h"
 #include "shell/MainVars.h"
 #include "platform/RunWait.h"
@@ -32,20 +34,28 @@ bool RanOutOfMemory(const std::string& Said) {
            HasWord(Said, "out of memory");
 }
 
+bool Same(const Osy& A, const Osy& B) { return A.x == B.x && A.y == B.y; }
+
 struct TPiece {
     char Kind;  // 'L' line, 'C' curve
     Osy P1, P2, P3;
+    bool operator==(const TPiece& O) const {
+        return Kind == O.Kind && Same(P1, O.P1) && Same(P2, O.P2) && Same(P3, O.P3);
+    }
 };
 struct TSubpath {
     Osy Start;
     std::vector<TPiece> Pieces;
     bool Closed = false;
+    bool operator==(const TSubpath& O) const { return Same(Start, O.Start) && Pieces == O.Pieces && Closed == O.Closed; }
 };
 
 class TFlatReader {
 public:
     TFlatReader(std::string_view B, bool Arcs, Osy& Min, Osy& Max) : B(B), Arcs(Arcs), Min(Min), Max(Max) {}
     int Read();
+    // The pages of the file (its "showpage"s); only the first is drawn.
+    int Pages() const { return std::max(Shown, 1); }
 
 private:
     std::string_view B;
@@ -54,7 +64,10 @@ private:
     Osy& Max;
     std::vector<Extended> Nums;
     std::vector<TSubpath> Path;
+    // The path painted last: painting it again (a fill, then its outline) draws nothing new.
+    std::vector<TSubpath> Painted;
     int Made = 0;
+    int Shown = 0;
 
     bool Point(size_t From, Osy& P) const {
         const Osy q{Nums[From] * PtToMm, Nums[From + 1] * PtToMm};
@@ -71,7 +84,7 @@ private:
         return s.Pieces.empty() ? s.Start : s.Pieces.back().P3;
     }
     void Operator(std::string_view Op);
-    void Draw();
+    void Draw(bool Stroke);
 };
 
 void TFlatReader::Operator(std::string_view Op) {
@@ -88,14 +101,20 @@ void TFlatReader::Operator(std::string_view Op) {
         const Osy start = Path.back().Start;
         Path.push_back(TSubpath{start, {}, false});  // a later lineto starts from the start point
     } else if (Op == "stroke" || Op == "fill" || Op == "eofill") {
-        Draw();
+        if (Shown == 0) Draw(Op == "stroke");
+        Path.clear();
+    } else if (Op == "showpage") {
+        ++Shown;
+        Path.clear();
     } else if (Op == "newpath" || Op == "clip" || Op == "eoclip") {
         Path.clear();  // a clipping path bounds the drawing and is none of it
     }
     Nums.clear();
 }
 
-void TFlatReader::Draw() {
+void TFlatReader::Draw(bool Stroke) {
+    if (Path == Painted) return;
+    Painted = Path;
     for (const TSubpath& s : Path) {
         if (s.Pieces.empty()) continue;
         ResetBuilder();
@@ -121,10 +140,14 @@ void TFlatReader::Draw() {
         if (BuildKind() == 2 && BuildSegCount() > 0) {
             MakeObj(LayerOrig, MainVars.DataStart, MainVars.DataEnd);
             ++Made;
+        } else if (Stroke) {
+            // A stroke that goes nowhere paints a dot with the pen: a point.
+            ResetBuilder();
+            EnPoint.Add(s.Start, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+            ++Made;
         }
     }
     ResetBuilder();
-    Path.clear();
 }
 
 int TFlatReader::Read() {
@@ -197,7 +220,8 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
         RemoveTempFolder(dir);
         return TFlatResult::Failed;
     }
-    std::vector<std::string> args{"-q", "-f", "ps", "-noclip", in, out};
+    // Text comes as the outlines of its letters ("-dt"), so that it engraves as it looks.
+    std::vector<std::string> args{"-q", "-dt", "-f", "ps", "-noclip", in, out};
     // Ghostscript's newer PDF interpreter hands pstoedit no paths: the older one does.
     if (Pdf) args.insert(args.begin() + 1, {"-psarg", "-dNEWPDF=false"});
     TRunBounds bounds;
@@ -223,6 +247,9 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
 
 TFlatResult (*EpsFlattener)(const std::string&, bool, std::string&) = FlattenPostScript;
 
-int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max) {
-    return TFlatReader(Bytes, Arcs, Min, Max).Read();
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max, int& Pages) {
+    TFlatReader r(Bytes, Arcs, Min, Max);
+    const int n = r.Read();
+    Pages = r.Pages();
+    return n;
 }

@@ -22,8 +22,10 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
 // (the fuzz target hands the file's own bytes on to the reader of flattened files).
 extern TFlatResult (*EpsFlattener)(const std::string& FileName, bool Pdf, std::string& Out);
 
-// Appends one polyline on layer 68 per drawn subpath of pstoedit's output (points of
-// 1/72 inch into millimetres; closepath closes; clipping paths are no drawing).
-// Returns the number of polylines made, -1 when the user stopped the reading (what it
-// made stays for the caller to take out); Min/Max are widened by what was read.
-int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max);
+// Appends one polyline on layer 68 per painted subpath of the first page of pstoedit's
+// output (points of 1/72 inch into millimetres; closepath closes; clipping paths are no
+// drawing; a path painted twice in a row, filled and then stroked, comes in once; a
+// stroke of no length is a point). Returns the number of objects made, -1 when the user
+// stopped the reading (what it made stays for the caller to take out); Min/Max are
+// widened by what was read, Pages receives the file's number of pages.
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max, int& Pages);

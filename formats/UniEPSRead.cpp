@@ -241,9 +241,16 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
         std::string flat;
         const TFlatResult r = EpsFlattener(FileName, bytes.rfind("%PDF", 0) == 0, flat);
         if (r == TFlatResult::Ok) {
-            const int n = ReadFlatPostScript(flat, arcs, Min, Max);
+            int pages = 1;
+            const int n = ReadFlatPostScript(flat, arcs, Min, Max, pages);
             stopped = n < 0;
             if (!stopped) WriteLog("Sys:Load EPS through pstoedit, " + std::to_string(n) + " paths");
+            if (!stopped && pages > 1) {
+                // Pages drawn on top of each other match none of them: the first comes in.
+                WriteLog("Sys:Load EPS page 1 of " + std::to_string(pages));
+                ShowMessage("Soubor " + FileName + " má " + std::to_string(pages) +
+                            " stran; načtena je jen první strana");
+            }
         } else if (r == TFlatResult::Stopped) {
             stopped = true;
         } else {
