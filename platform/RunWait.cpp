@@ -1,6 +1,7 @@
 #include "platform/RunWait.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -18,13 +19,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// So many entries are no conversion's work files: the folder counts as full.
+constexpr int MaxFolderEntries = 10000;
+
 // The bytes of every file under Folder (sizes as the files claim them, so that a file
-// with holes counts whole); links are not followed.
+// with holes counts whole); links are not followed. Beyond MaxFolderEntries entries,
+// more than any limit.
 int64_t FolderBytes(const std::string& Folder) {
     std::error_code ec;
     int64_t sum = 0;
+    int entries = 0;
     for (fs::recursive_directory_iterator it(Folder, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
+        if (++entries > MaxFolderEntries) return INT64_MAX;
         struct stat st {};
         if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) sum += int64_t(st.st_size);
     }

@@ -14,7 +14,8 @@ using TRunGoing = std::function<bool(int64_t WaitedMs)>;
 
 struct TRunBounds {
     int TimeoutMs = 60000;
-    // All files in the folder together; no single file the program writes grows beyond it.
+    // All files in the folder together (ten thousand entries count as full); no single
+    // file the program writes grows beyond it.
     int64_t MaxFolderBytes = int64_t(256) << 20;
     // The address space of the program and of every program it starts.
     int64_t MaxMemoryBytes = int64_t(1) << 30;

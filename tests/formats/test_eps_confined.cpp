@@ -154,7 +154,8 @@ TEST_F(EpsConfinedTest, NamesAreNeverRun) {
 }
 
 // A file that writes more than the cap in files each below it, one that writes one
-// endless file, and one that asks for more memory than the cap end with their reason;
+// endless file, one that makes files without end, and one that asks for more memory
+// than the cap end with their reason;
 // nothing comes in and the run's folder is gone.
 TEST_F(EpsConfinedTest, DiskFillersAndMemoryEatersAreEnded) {
     // Files in the temporary folder, which the safe mode lets the file write.
@@ -170,6 +171,8 @@ TEST_F(EpsConfinedTest, DiskFillersAndMemoryEatersAreEnded) {
         {"four files of 100 MB", mb + fill("f1", 100) + fill("f2", 100) + fill("f3", 100) + fill("f4", 100),
          "výsledek je příliš velký", "Err:FAILED Load EPS, pstoedit output too large"},
         {"one file of 2 GB", mb + fill("big", 2048), "výsledek je příliš velký",
+         "Err:FAILED Load EPS, pstoedit output too large"},
+        {"20,000 empty files", "0 1 20000 { pop (f) (w) .tempfile closefile pop } for ", "výsledek je příliš velký",
          "Err:FAILED Load EPS, pstoedit output too large"},
         {"1.5 GB of arrays", "/a [ 0 1 5 { pop 16000000 array } for ] def ", "limit paměti",
          "Err:FAILED Load EPS, pstoedit memory limit reached"},
