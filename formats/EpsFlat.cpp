@@ -1,7 +1,9 @@
 #include "formats/EpsFlat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "core/Glob.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
+#include "core/UniPoint.h"
 #include "core/WorkProgress.h"
 #include "shell/MainVars.h"
 #include "platform/RunWait.h"
@@ -17,26 +20,42 @@ namespace {
 
 constexpr Extended PtToMm = 25.4L / 72;
 constexpr Extended MaxCoordMm = 20000;
-// pstoedit runs ghostscript over the whole program: a minute and 256 MB of output bound it.
+// pstoedit runs ghostscript over the whole program: a minute, 256 MB of files besides
+// the input and 1 GB of memory bound it.
 constexpr int FlattenTimeoutMs = 60000;
 constexpr int64_t FlattenMaxBytes = int64_t(256) << 20;
+constexpr int64_t FlattenMaxMemory = int64_t(1) << 30;
 
 bool HasWord(const std::string& B, const char* W) { return B.find(W) != std::string::npos; }
+
+// What ghostscript and pstoedit say when memory is refused to them.
+bool RanOutOfMemory(const std::string& Said) {
+    return HasWord(Said, "VMerror") || HasWord(Said, "bad_alloc") || HasWord(Said, "Cannot allocate memory") ||
+           HasWord(Said, "out of memory");
+}
+
+bool Same(const Osy& A, const Osy& B) { return A.x == B.x && A.y == B.y; }
 
 struct TPiece {
     char Kind;  // 'L' line, 'C' curve
     Osy P1, P2, P3;
+    bool operator==(const TPiece& O) const {
+        return Kind == O.Kind && Same(P1, O.P1) && Same(P2, O.P2) && Same(P3, O.P3);
+    }
 };
 struct TSubpath {
     Osy Start;
     std::vector<TPiece> Pieces;
     bool Closed = false;
+    bool operator==(const TSubpath& O) const { return Same(Start, O.Start) && Pieces == O.Pieces && Closed == O.Closed; }
 };
 
 class TFlatReader {
 public:
     TFlatReader(std::string_view B, bool Arcs, Osy& Min, Osy& Max) : B(B), Arcs(Arcs), Min(Min), Max(Max) {}
     int Read();
+    // The pages of the file (its "showpage"s); only the first is drawn.
+    int Pages() const { return std::max(Shown, 1); }
 
 private:
     std::string_view B;
@@ -45,7 +64,10 @@ private:
     Osy& Max;
     std::vector<Extended> Nums;
     std::vector<TSubpath> Path;
+    // The path painted last: painting it again (a fill, then its outline) draws nothing new.
+    std::vector<TSubpath> Painted;
     int Made = 0;
+    int Shown = 0;
 
     bool Point(size_t From, Osy& P) const {
         const Osy q{Nums[From] * PtToMm, Nums[From + 1] * PtToMm};
@@ -62,7 +84,7 @@ private:
         return s.Pieces.empty() ? s.Start : s.Pieces.back().P3;
     }
     void Operator(std::string_view Op);
-    void Draw();
+    void Draw(bool Stroke);
 };
 
 void TFlatReader::Operator(std::string_view Op) {
@@ -79,14 +101,20 @@ void TFlatReader::Operator(std::string_view Op) {
         const Osy start = Path.back().Start;
         Path.push_back(TSubpath{start, {}, false});  // a later lineto starts from the start point
     } else if (Op == "stroke" || Op == "fill" || Op == "eofill") {
-        Draw();
+        if (Shown == 0) Draw(Op == "stroke");
+        Path.clear();
+    } else if (Op == "showpage") {
+        ++Shown;
+        Path.clear();
     } else if (Op == "newpath" || Op == "clip" || Op == "eoclip") {
         Path.clear();  // a clipping path bounds the drawing and is none of it
     }
     Nums.clear();
 }
 
-void TFlatReader::Draw() {
+void TFlatReader::Draw(bool Stroke) {
+    if (Path == Painted) return;
+    Painted = Path;
     for (const TSubpath& s : Path) {
         if (s.Pieces.empty()) continue;
         ResetBuilder();
@@ -112,10 +140,14 @@ void TFlatReader::Draw() {
         if (BuildKind() == 2 && BuildSegCount() > 0) {
             MakeObj(LayerOrig, MainVars.DataStart, MainVars.DataEnd);
             ++Made;
+        } else if (Stroke) {
+            // A stroke that goes nowhere paints a dot with the pen: a point.
+            ResetBuilder();
+            EnPoint.Add(s.Start, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+            ++Made;
         }
     }
     ResetBuilder();
-    Path.clear();
 }
 
 int TFlatReader::Read() {
@@ -177,28 +209,47 @@ bool IsEpsLineDialect(const std::string& Bytes) {
 TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out) {
     const std::string dir = MakeTempFolder("kestrilon-ps");
     if (dir.empty()) return TFlatResult::Failed;
-    const std::string out = dir + "/flat.ps";
-    // A name that begins with "-" would be taken for an option.
-    const std::string in = !FileName.empty() && FileName[0] == '-' ? "./" + FileName : FileName;
-    std::vector<std::string> args{"-q", "-f", "ps", "-noclip", in, out};
+    // pstoedit writes the input's name into the PostScript it hands ghostscript before
+    // the safe mode holds: the file goes in under a plain name of ours, so no byte of
+    // the user's path reaches either program.
+    const std::string in = Pdf ? "in.pdf" : "in.eps", out = "flat.ps", messages = "messages.txt";
+    std::error_code ec;
+    std::filesystem::copy_file(FileName, dir + "/" + in, ec);
+    const auto inBytes = ec ? 0 : std::filesystem::file_size(dir + "/" + in, ec);
+    if (ec) {
+        RemoveTempFolder(dir);
+        return TFlatResult::Failed;
+    }
+    // Text comes as the outlines of its letters ("-dt"), so that it engraves as it looks.
+    std::vector<std::string> args{"-q", "-dt", "-f", "ps", "-noclip", in, out};
     // Ghostscript's newer PDF interpreter hands pstoedit no paths: the older one does.
     if (Pdf) args.insert(args.begin() + 1, {"-psarg", "-dNEWPDF=false"});
+    TRunBounds bounds;
+    bounds.TimeoutMs = FlattenTimeoutMs;
+    bounds.MaxFolderBytes = FlattenMaxBytes + int64_t(inBytes);
+    bounds.MaxMemoryBytes = FlattenMaxMemory;
     // pstoedit tells nothing of how far it is: the bar shows the time against the limit.
     TWork work("IMPORT pstoedit");
-    const TRunResult r = RunAndWait("pstoedit", args, FlattenTimeoutMs, out, FlattenMaxBytes,
-                                    [&work](int64_t Ms) { return work.Step(Ms, FlattenTimeoutMs); });
+    const TRunResult r = RunInFolder("pstoedit", args, dir, messages, bounds,
+                                     [&work](int64_t Ms) { return work.Step(Ms, FlattenTimeoutMs); });
     TFlatResult res = TFlatResult::Failed;
+    std::string said;
     if (r == TRunResult::Stopped) res = TFlatResult::Stopped;
     else if (r == TRunResult::NotFound) res = TFlatResult::Missing;
     else if (r == TRunResult::TimedOut) res = TFlatResult::TimedOut;
     else if (r == TRunResult::TooBig) res = TFlatResult::TooBig;
-    else if (r == TRunResult::Done && ReadFileBytes(out, Out)) res = TFlatResult::Ok;
+    else if (r == TRunResult::Done && ReadFileBytes(dir + "/" + out, Out)) res = TFlatResult::Ok;
+    else if (ReadFileBytes(dir + "/" + messages, said) && RanOutOfMemory(said)) res = TFlatResult::OutOfMemory;
+    // Whatever the end, nothing of the run stays: its own temporary files are in here too.
     RemoveTempFolder(dir);
     return res;
 }
 
 TFlatResult (*EpsFlattener)(const std::string&, bool, std::string&) = FlattenPostScript;
 
-int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max) {
-    return TFlatReader(Bytes, Arcs, Min, Max).Read();
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max, int& Pages) {
+    TFlatReader r(Bytes, Arcs, Min, Max);
+    const int n = r.Read();
+    Pages = r.Pages();
+    return n;
 }

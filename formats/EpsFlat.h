@@ -10,9 +10,11 @@
 // none of PostScript's own path operator names, no PDF.
 bool IsEpsLineDialect(const std::string& Bytes);
 
-enum class TFlatResult { Ok, Missing, Failed, TimedOut, TooBig, Stopped };
+enum class TFlatResult { Ok, Missing, Failed, TimedOut, TooBig, OutOfMemory, Stopped };
 
-// Runs pstoedit on FileName into a private temporary folder and returns what it wrote.
+// Runs pstoedit on a copy of FileName in a private temporary folder, confined there and
+// bounded in time, bytes and memory, and returns what it wrote; the folder goes whatever
+// the end.
 // Pdf: the file is PDF (Illustrator 9 and later write ".ai" so). The wait shows its
 // progress (the share of the time limit); Escape there ends pstoedit (Stopped).
 TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out);
@@ -20,8 +22,10 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
 // (the fuzz target hands the file's own bytes on to the reader of flattened files).
 extern TFlatResult (*EpsFlattener)(const std::string& FileName, bool Pdf, std::string& Out);
 
-// Appends one polyline on layer 68 per drawn subpath of pstoedit's output (points of
-// 1/72 inch into millimetres; closepath closes; clipping paths are no drawing).
-// Returns the number of polylines made, -1 when the user stopped the reading (what it
-// made stays for the caller to take out); Min/Max are widened by what was read.
-int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max);
+// Appends one polyline on layer 68 per painted subpath of the first page of pstoedit's
+// output (points of 1/72 inch into millimetres; closepath closes; clipping paths are no
+// drawing; a path painted twice in a row, filled and then stroked, comes in once; a
+// stroke of no length is a point). Returns the number of objects made, -1 when the user
+// stopped the reading (what it made stays for the caller to take out); Min/Max are
+// widened by what was read, Pages receives the file's number of pages.
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max, int& Pages);

@@ -241,29 +241,37 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
         std::string flat;
         const TFlatResult r = EpsFlattener(FileName, bytes.rfind("%PDF", 0) == 0, flat);
         if (r == TFlatResult::Ok) {
-            const int n = ReadFlatPostScript(flat, arcs, Min, Max);
+            int pages = 1;
+            const int n = ReadFlatPostScript(flat, arcs, Min, Max, pages);
             stopped = n < 0;
             if (!stopped) WriteLog("Sys:Load EPS through pstoedit, " + std::to_string(n) + " paths");
+            if (!stopped && pages > 1) {
+                // Pages drawn on top of each other match none of them: the first comes in.
+                WriteLog("Sys:Load EPS page 1 of " + std::to_string(pages));
+                ShowMessage("Soubor " + FileName + " má " + std::to_string(pages) +
+                            " stran; načtena je jen první strana");
+            }
         } else if (r == TFlatResult::Stopped) {
             stopped = true;
         } else {
-            // Without the flattening only the line dialect can be read.
-            stopped = !TEpsReader(bytes, arcs, Min, Max).Read();
+            // Without the flattening the file cannot be read right: a guess at its lines
+            // would put a wrong drawing in, so nothing comes in.
             told = true;
-            // After the user's Escape the flattening's failure is not told.
-            if (!stopped && r == TFlatResult::Missing) {
+            if (r == TFlatResult::Missing) {
                 WriteLog("Err:Load EPS, pstoedit not found");
                 ShowMessage("Soubor " + FileName +
                             " je PostScript, který bez programu pstoedit nelze přečíst správně; nainstalujte balík pstoedit");
-            } else if (!stopped) {
-                const char* why = r == TFlatResult::TimedOut ? "timed out"
-                                  : r == TFlatResult::TooBig ? "output too large"
-                                                             : "failed";
+            } else {
+                const char* why = r == TFlatResult::TimedOut      ? "timed out"
+                                  : r == TFlatResult::TooBig      ? "output too large"
+                                  : r == TFlatResult::OutOfMemory ? "memory limit reached"
+                                                                  : "failed";
                 WriteLog(std::string("Err:FAILED Load EPS, pstoedit ") + why);
                 ShowMessage("Soubor " + FileName + " se nepodařilo převést programem pstoedit (" +
-                            (r == TFlatResult::TimedOut ? "trvalo to příliš dlouho"
-                             : r == TFlatResult::TooBig ? "výsledek je příliš velký"
-                                                        : "soubor není čitelný PostScript") +
+                            (r == TFlatResult::TimedOut      ? "trvalo to příliš dlouho"
+                             : r == TFlatResult::TooBig      ? "výsledek je příliš velký"
+                             : r == TFlatResult::OutOfMemory ? "převod narazil na limit paměti 1 GB"
+                                                             : "soubor není čitelný PostScript") +
                             ")");
             }
         }

@@ -31,9 +31,10 @@ inline void FuzzEpsFile(const std::string& Bytes) {
     FUZZ_REQUIRE(LoadEps(ProgramDir + "/Fuzz.eps", mn, mx));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     for (const TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        FUZZ_REQUIRE(p->Type == ObjPline && p->Layer == LayerOrig);
-        const Osy s = AsPline(p)->S;
+        FUZZ_REQUIRE((p->Type == ObjPline || p->Type == ObjPoint) && p->Layer == LayerOrig);
+        const Osy s = p->Type == ObjPoint ? static_cast<const TPointRec*>(p)->S : static_cast<const TPlineRec*>(p)->S;
         FUZZ_REQUIRE(std::fabs(s.x) <= 20000 && std::fabs(s.y) <= 20000);
+        if (p->Type == ObjPoint) continue;
         for (int32_t i = 0; i < PlineSegCount(p); ++i) {
             const TPlineSeg& g = PlineSegs(p)[i];
             FUZZ_REQUIRE(std::isfinite(double(g.Alfa)));

@@ -1,5 +1,5 @@
-// Running a helper program to its end: no shell, the arguments as given, a time limit
-// and a limit on the size of the file it writes.
+// Running a helper program to its end, confined to a private folder: no shell, the
+// arguments as given, limits on time, on the bytes it writes and on its memory.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -12,12 +12,23 @@ enum class TRunResult { Done, Failed, NotFound, TimedOut, TooBig, Stopped };
 // false when the caller wants it ended (the user pressed Escape).
 using TRunGoing = std::function<bool(int64_t WaitedMs)>;
 
-// Runs Program (searched on PATH) with Args, its output and messages discarded, and
-// waits at most TimeoutMs. While it runs, OutFile may grow to MaxBytes; beyond that,
-// after the time, or when Going answers false (Stopped), the program and everything
-// it started are ended. Done only for exit status 0.
-TRunResult RunAndWait(const std::string& Program, const std::vector<std::string>& Args, int TimeoutMs,
-                      const std::string& OutFile, int64_t MaxBytes, const TRunGoing& Going = {});
+struct TRunBounds {
+    int TimeoutMs = 60000;
+    // All files in the folder together (ten thousand entries count as full); no single
+    // file the program writes grows beyond it.
+    int64_t MaxFolderBytes = int64_t(256) << 20;
+    // The address space of the program and of every program it starts.
+    int64_t MaxMemoryBytes = int64_t(1) << 30;
+};
+
+// Runs Program (searched on PATH) with Args in Folder: its working folder and its
+// temporary folder (TMPDIR, TMP and TEMP name it), where the program alone may write.
+// Its standard output and errors go to the file Messages in Folder (nowhere when
+// empty). Beyond the time, beyond the folder's bytes, or when Going answers false
+// (Stopped), the program and everything it started are ended. Done only for exit
+// status 0.
+TRunResult RunInFolder(const std::string& Program, const std::vector<std::string>& Args, const std::string& Folder,
+                       const std::string& Messages, const TRunBounds& Bounds, const TRunGoing& Going = {});
 
 // A new folder only this user can enter, under the system's temporary folder; empty
 // when none could be made. RemoveTempFolder deletes it with the files in it.

@@ -1,8 +1,9 @@
 // PostScript as today's programs write it goes through pstoedit: procedures, transforms
 // and closepath read at their true size, clipping paths left out, and files from
-// several writers (cairo, gnuplot, ghostscript, hp2xx) placed where pstoedit's own
-// reading of them puts their paths (its polyline output, which also draws text, so the
-// plots here carry none).
+// several writers (cairo, gnuplot, ghostscript, hp2xx) and pstoedit's own examples
+// placed where pstoedit's own reading of them puts their paths (its polyline output,
+// text drawn as the outlines of its letters, the first page): every painted subpath
+// once, dots as points, the pages counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,11 +56,14 @@ protected:
         return r;
     }
     int Run(const std::string& Cmd) { return std::system((Cmd + " >" + InDir("run.log") + " 2>&1").c_str()); }
-    // pstoedit's own reading: its polyline output, in millimetres.
+    // pstoedit's own reading: its polyline output of the first page (text drawn as its
+    // letters' outlines), in millimetres.
+    // What is read lies on pstoedit's own reading, piece for piece, within 0.1 mm.
+    void ExpectOnOracle(const std::string& File);
     std::vector<TPoly> Oracle(const std::string& File) {
         const std::string out = InDir("oracle.txt");
         const bool pdf = ReadFile(File).rfind("%PDF", 0) == 0;
-        EXPECT_EQ(Run(std::string("pstoedit -q ") + (pdf ? "-psarg -dNEWPDF=false " : "") + "-f gnuplot -noclip '" + File +
+        EXPECT_EQ(Run(std::string("pstoedit -q ") + (pdf ? "-psarg -dNEWPDF=false " : "") + "-dt -flat 0.1 -f gnuplot -noclip '" + File +
                       "' '" + out + "'"),
                   0);
         std::vector<TPoly> r;
@@ -67,6 +71,7 @@ protected:
         std::string line;
         bool fresh = true;
         while (std::getline(in, line)) {
+            if (line.rfind("#Seite beendet", 0) == 0) break;
             double x = 0, y = 0;
             if (line.empty() || line[0] == '#') {
                 fresh = true;
@@ -102,7 +107,7 @@ TEST_F(EpsWritersTest, ProceduresTransformsClosepathAndClipping) {
 
 TEST_F(EpsWritersTest, NothingReadIsToldByName) {
     if (!Have("pstoedit")) GTEST_SKIP() << "pstoedit is not installed";
-    for (const char* text : {"%!PS-Adobe-3.0\n/Helvetica findfont 12 scalefont setfont 10 10 moveto (Hi) show showpage\n",
+    for (const char* text : {"%!PS-Adobe-3.0\nnewpath 10 10 moveto stroke showpage\n",
                              "no PostScript at all\n"}) {
         FreeObjList(S, E);
         TScriptResponder R;
@@ -114,17 +119,24 @@ TEST_F(EpsWritersTest, NothingReadIsToldByName) {
     }
 }
 
-// Without pstoedit on the search path the message names the package to install.
+// Without pstoedit on the search path the message names the package to install, and
+// nothing comes in: the lines such a file seems to hold are not its drawing.
 TEST_F(EpsWritersTest, AMissingPstoeditIsNamed) {
     const char* kept = std::getenv("PATH");
     const std::string path = kept ? kept : "";
     setenv("PATH", Dir().c_str(), 1);
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "nainstalujte balík pstoedit");
-    Osy mn, mx;
-    EXPECT_TRUE(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), mn, mx));
+    for (const char* text : {"%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n",
+                             "%!PS-Adobe-3.0\n/m {moveto} def /l {lineto} def\n%%EndSetup\n0 0 m\n283.46 0 l\n"
+                             "283.46 283.46 l\n0 283.46 l\n0 0 l\nstroke\n"}) {
+        FreeObjList(S, E);
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "nainstalujte balík pstoedit");
+        Osy mn, mx;
+        EXPECT_TRUE(LoadEps(WriteFile("std.eps", text), mn, mx));
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(S, nullptr);
+    }
     setenv("PATH", path.c_str(), 1);
-    EXPECT_TRUE(R.Done());
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Load EPS, pstoedit not found"));
 }
 
@@ -166,6 +178,55 @@ TEST_F(EpsWritersTest, FilesOfOtherWritersLieOnPstoeditsReading) {
     if (files.size() < 5) GTEST_SKIP() << "fewer than three PostScript writers are installed";
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
+        ExpectOnOracle(f);
+    }
+}
+
+// pstoedit's own examples as Debian ships them: text along a spiral and in rows, a path
+// of several subpaths filled and stroked, one stroke of many subpaths, and two pages.
+TEST_F(EpsWritersTest, PstoeditsExamplesLieOnItsReading) {
+    if (!Have("pstoedit")) GTEST_SKIP() << "pstoedit is not installed";
+    const std::string dir = "/usr/share/doc/pstoedit/examples/";
+    // Letters 10 points high have details finer than the default vertex filter.
+    Glob.InputFiltr = 0.01L;
+    int done = 0;
+    for (const char* name : {"spiral.ps", "letters.ps", "pathtest.ps", "illusion.ps", "twopages.ps"}) {
+        SCOPED_TRACE(name);
+        if (ReadFile(dir + name).empty()) continue;
+        // A copy: the twopages message names the file.
+        const std::string f = WriteFile(name, ReadFile(dir + name));
+        TScriptResponder R;
+        if (std::string(name) == "twopages.ps") R.ExpectMessage(mrOk, "má 2 stran; načtena je jen první strana");
+        ExpectOnOracle(f);
+        EXPECT_TRUE(R.Done());
+        ++done;
+    }
+    if (done == 0) GTEST_SKIP() << "pstoedit's examples are not installed";
+}
+
+// A stroke of no length is a dot: a point; a path filled and then stroked comes in once.
+TEST_F(EpsWritersTest, DotsArePointsAndPathsComeInOnce) {
+    if (!Have("pstoedit")) GTEST_SKIP() << "pstoedit is not installed";
+    const std::string f = WriteFile("dots.ps",
+                                    "%!PS\n1 setlinecap 5 setlinewidth newpath 100 100 moveto 100 100 lineto stroke\n"
+                                    "newpath 200 200 moveto 0 0 rlineto stroke\n"
+                                    "newpath 10 10 moveto 50 10 lineto 50 50 lineto closepath gsave fill grestore stroke showpage\n");
+    FreeObjList(S, E);
+    Osy mn, mx;
+    EXPECT_TRUE(LoadEps(f, mn, mx));
+    std::vector<Osy> points;
+    int lines = 0;
+    for (TObjHeader* p = S; p; p = p->Next)
+        if (p->Type == ObjPoint) points.push_back(AsPoint(p)->S);
+        else ++lines;
+    EXPECT_EQ(lines, 1);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(double(points[0].x), 100 * Mm, 1e-6);
+    EXPECT_NEAR(double(points[1].y), 200 * Mm, 1e-6);
+}
+
+void EpsWritersTest::ExpectOnOracle(const std::string& f) {
+    {
         const std::vector<TPoly> want = Oracle(f);
         const std::vector<TPoly> got = Read(f);
         ASSERT_FALSE(want.empty());
@@ -179,8 +240,12 @@ TEST_F(EpsWritersTest, FilesOfOtherWritersLieOnPstoeditsReading) {
             EXPECT_NEAR(lo[k], wlo[k], 0.1);
             EXPECT_NEAR(hi[k], whi[k], 0.1);
         }
-        EXPECT_LT(Farthest(got, want), 0.1);
-        EXPECT_LT(Farthest(want, got), 0.1);
+        // Both list the paths in the order the page paints them: each lies on its own.
+        if (got.size() != want.size()) return;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_LT(Farthest({got[i]}, {want[i]}), 0.1) << i;
+            EXPECT_LT(Farthest({want[i]}, {got[i]}), 0.1) << i;
+        }
     }
 }
 

@@ -1,0 +1,81 @@
+// A helper program run in its private folder: that folder is its working and temporary
+// folder, and a stop or the time limit ends it together with what it started, at
+// once, also when the stop comes before the program has run at all.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/RunWait.h"
+#include "support/Fixture.h"
+
+namespace {
+
+class RunInFolderTest : public KestrilonTest {
+protected:
+    // A shell script in the test's folder, run in a folder "run" of its own.
+    std::string Script(const std::string& Body) {
+        const std::string s = WriteFile("script.sh", "#!/bin/sh\n" + Body);
+        chmod(s.c_str(), 0755);
+        WriteFile("run/.keep", "");
+        return s;
+    }
+};
+
+TEST_F(RunInFolderTest, TheFolderIsWhereItWorksAndKeepsItsTemporaryFiles) {
+    const std::string s = Script("echo \"$TMPDIR $TMP $TEMP $(pwd)\"\n");
+    EXPECT_EQ(RunInFolder(s, {}, InDir("run"), "said.txt", TRunBounds{}), TRunResult::Done);
+    const std::string f = InDir("run");
+    EXPECT_EQ(ReadFile(InDir("run/said.txt")), f + " " + f + " " + f + " " + f + "\n");
+}
+
+// The program starts another that would run for half a minute and tells its number;
+// both are gone when the run ends, long before.
+TEST_F(RunInFolderTest, StopsAndTimeLimitsEndEverythingItStarted) {
+    const struct {
+        const char* What;
+        int TimeoutMs;
+        int StopAfterMs;
+        TRunResult Want;
+    } Cases[] = {
+        {"stop before it ran", 60000, 0, TRunResult::Stopped},
+        {"stop while it runs", 60000, 300, TRunResult::Stopped},
+        {"time limit", 300, 60000, TRunResult::TimedOut},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        const std::string s = Script("sleep 30 &\necho $! > kid\nwait\n");
+        TRunBounds b;
+        b.TimeoutMs = C.TimeoutMs;
+        const auto t0 = std::chrono::steady_clock::now();
+        const TRunResult r =
+            RunInFolder(s, {}, InDir("run"), "", b, [&](int64_t Ms) { return Ms < C.StopAfterMs; });
+        EXPECT_EQ(r, C.Want);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+        const std::string kid = ReadFile(InDir("run/kid"));
+        if (!kid.empty()) {
+            // A killed program may take a moment to end, and whoever adopted it may not
+            // have reaped it yet: a zombie is gone too.
+            const std::string proc = "/proc/" + std::to_string(std::stol(kid)) + "/stat";
+            bool gone = false;
+            std::string stat;
+            for (int i = 0; i < 100 && !gone; ++i) {
+                stat = ReadFile(proc);
+                const size_t close = stat.rfind(')');
+                gone = stat.empty() || (close != std::string::npos && stat.substr(close + 2, 1) == "Z");
+                if (!gone) usleep(20000);
+            }
+            EXPECT_TRUE(gone) << stat;
+        }
+        std::remove(InDir("run/kid").c_str());
+    }
+}
+
+TEST_F(RunInFolderTest, AMissingProgramIsToldApart) {
+    EXPECT_EQ(RunInFolder("kestrilon-no-such-program", {}, Dir(), "", TRunBounds{}), TRunResult::NotFound);
+}
+
+}  // namespace
