@@ -66,6 +66,9 @@ std::string NcAsciiText(const std::string& Utf8);
 // What the user is told when layer La's tool cannot be used: the layer, the tool's
 // name and what is wrong with it, and that no program was written.
 std::string NcToolFault(int La);
+// "Vrstva <La>: nástroj "<name>" nemá žádný průchod": the start of the message of an
+// export that stops at a layer whose tool has no pass.
+std::string NcNoPassText(int La);
 // After an export that wrote nothing: an older file of the target's name would pass for
 // this job's program at the machine, so it is removed, and the user is told.
 void NcDropStaleTarget(const std::string& FileName);
