@@ -166,6 +166,8 @@ void RestoreUndoSlot(int S) {
     TMainVars& V = MainVars;
     FreeObjList(V.DataStart, V.DataEnd);
     UndoToCamOps(S);
+    // The list put back may hold other operations under the chosen number.
+    OpList.Index = -1;
     CopyObjsRelinkOps(V.UndoTab[S].StartUndo, V.DataStart, V.DataEnd, OpList, S);
     if (V.UndoTab[S].Job) PutBackJob(*V.UndoTab[S].Job);
     if (MainForm) MainForm->SetUndoMenuToTop();
