@@ -88,7 +88,8 @@ private:
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
         const Osy Cg = OnGrid(C), Eg = OnGrid(E);
-        if (Pen.x == Eg.x && Pen.y == Eg.y) return;  // nothing to cut at the grid's step
+        // A short arc that ends where the pen stands has nothing to cut at the grid's step.
+        if (Pen.x == Eg.x && Pen.y == Eg.y && std::fabs(Alfa) < GeomPi) return;
         const Extended Start = std::atan2(Pen.y - Cg.y, Pen.x - Cg.x);
         Extended Sweep = std::atan2(Eg.y - Cg.y, Eg.x - Cg.x) - Start;
         Sweep += 2 * GeomPi * std::nearbyint((Alfa - Sweep) / (2 * GeomPi));
