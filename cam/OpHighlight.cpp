@@ -50,7 +50,8 @@ void ClearCamOpHighlight() {
 }
 
 void FollowCamOpHighlight() {
-    if (IsOpKind(Glob.DrawHighLight) && !Fill(Shown)) DropCamOpHighlight();
+    // Outlines not taken from an operation here are left as they were given.
+    if (IsOpKind(Glob.DrawHighLight) && Shown >= 0 && !Fill(Shown)) DropCamOpHighlight();
 }
 
 void DropCamOpHighlight() {
