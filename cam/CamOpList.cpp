@@ -52,6 +52,9 @@ void ClearOpList(TOpList& Ops) {
     for (TCamOp& Op : Ops.Cam) ClearCamOp(Op);
     Ops.CamCnt = 0;
     Ops.CadCnt = 0;
+    // No operation is chosen in an emptied list: OPEDIT and OPDELETE must not take the
+    // first operation of the job read next.
+    Ops.Index = -1;
     Ops.LastLa = 1;
     Ops.LastTID = -1;
     Ops.LastHintIndex = -1;

@@ -14,7 +14,7 @@ extern TOpList OpList;
 
 // Empties an operation list: every record cleared (Parents and Childs sized to
 // 1000 empty entries, Depth -1, every other field empty; Status, MasterOp and TID
-// keep their values), CamCnt and CadCnt 0, LastLa 1, LastTID and LastHintIndex -1.
+// keep their values), CamCnt and CadCnt 0, LastLa 1, Index, LastTID and LastHintIndex -1.
 void ClearOpList(TOpList& Ops);
 // ClearOpList of OpList, logged.
 void InitCamOps();

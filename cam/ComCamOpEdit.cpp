@@ -136,6 +136,7 @@ void ComCamOpEdit() {
         OpList.Index = -1;
         Glob.OpEdit = false;
         ClearSelection(V.DataStart);
+        if (MainForm) MainForm->CamOpsToPanel();
         ComRedrawView();
     }
     WriteLog("Sys:ComCamOpEdit End;");
@@ -169,6 +170,7 @@ void ComCamOpDelete() {
     OpList.Index = -1;
     Glob.OpEdit = false;
     V.ComCnt = -1;
+    if (MainForm) MainForm->CamOpsToPanel();
     ComRedrawView();
     WriteLog("Sys:ComCamOpDelete End");
 }

@@ -10,8 +10,15 @@
 #include "core/UniPline.h"
 #include "shell/MainView.h"
 
-void HighlightCamOp(int OpNum) {
-    if (OpNum < 0 || OpNum >= OpList.CamCnt || OpNum >= MaxCamOps) return;
+namespace {
+
+// The operation the highlight shows, -1 none.
+int Shown = -1;
+
+bool IsOpKind(uint8_t Kind) { return Kind == OpTypeContour || Kind == OpTypePocket || Kind == OpTypeSurface; }
+
+bool Fill(int OpNum) {
+    if (OpNum < 0 || OpNum >= OpList.CamCnt || OpNum >= MaxCamOps) return false;
     const TCamOp& Op = OpList.Cam[OpNum];
     const int N = std::clamp<int>(Op.ParCnt, 0, int(Op.Parents.size()));
     HighlightPolys.assign(size_t(N), RPolyPoints{});
@@ -25,10 +32,30 @@ void HighlightCamOp(int OpNum) {
         ++HighlightPolysCnt;
     }
     Glob.DrawHighLight = uint8_t(Op.OpType);
+    Shown = OpNum;
+    return true;
+}
+
+}  // namespace
+
+void HighlightCamOp(int OpNum) {
+    if (!Fill(OpNum)) return;
     ComRedrawView();
 }
 
 void ClearCamOpHighlight() {
+    Shown = -1;
     Glob.DrawHighLight = 0;
     ComRedrawView();
+}
+
+void FollowCamOpHighlight() {
+    // Outlines not taken from an operation here are left as they were given.
+    if (IsOpKind(Glob.DrawHighLight) && Shown >= 0 && !Fill(Shown)) DropCamOpHighlight();
+}
+
+void DropCamOpHighlight() {
+    Shown = -1;
+    if (IsOpKind(Glob.DrawHighLight)) Glob.DrawHighLight = 0;
+    HighlightPolysCnt = 0;
 }

@@ -6,3 +6,10 @@
 void HighlightCamOp(int OpNum);
 // Clears the highlight (kind 0) and redraws.
 void ClearCamOpHighlight();
+// The highlight's outlines of an operation taken again at the view's present scale (a
+// zoom or a pan moved them on the screen); no redraw. A highlight whose operation is
+// gone is dropped.
+void FollowCamOpHighlight();
+// Drops the highlight without a redraw: the operation list changed, so the highlighted
+// number may name another operation or none.
+void DropCamOpHighlight();

@@ -341,12 +341,20 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
         }
         Tot.Add(C);
     }
-    if (P.Strategy == 0 && Tot.Failed > 0) FillErrors().push_back(Msg[80] + std::to_string(Tot.Failed) + Msg[81]);
+    // Every strategy says where the tool did not fit: the widening one would otherwise
+    // leave a slot it cannot enter without a path and without a word.
+    if (P.Strategy != 2 && Tot.Failed > 0) FillErrors().push_back(Msg[80] + std::to_string(Tot.Failed) + Msg[81]);
     if (P.Strategy == 2 && Tot.Failed > 0) {
         WriteLog("Err:Errors in creating (" + std::to_string(Tot.Failed) + ")");
         FillErrors().push_back(Msg[82] + std::to_string(Tot.Failed) + Msg[81]);
     }
     if (P.Strategy == 1 && (Tot.Failed > 0 || Tot.Open > 0 || Tot.CenterDropped > 0)) ShowPocketReport(Tot);
+    // A new pocket that cuts nothing is refused whole: no empty operation stays listed.
+    if (!Glob.OpEdit && Tot.Failed > 0 && !PocketHasPaths(Idx)) {
+        DropUnbuiltPocket(Idx);
+        Run.Failed = true;
+        return End();
+    }
     Run.Done = true;
     return End();
 }

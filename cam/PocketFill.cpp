@@ -168,6 +168,29 @@ bool TFillRun::End(TObjHeader*& SrcStart, TObjHeader*& SrcEnd) {
 
 std::vector<std::string>& FillErrors() { return Errors; }
 
+bool PocketHasPaths(int Idx) {
+    for (int k = Idx; k >= 0 && k < std::min(Idx + 3, MaxCamOps); ++k)
+        if (OpList.Cam[k].ChilCnt > 0) return true;
+    return false;
+}
+
+void DropUnbuiltPocket(int Idx) {
+    if (Idx < 0 || Idx >= MaxCamOps) return;
+    if (SubOpsCounted) OpList.CamCnt = std::max(Idx, OpList.CamCnt - 2);
+    SubOpsCounted = false;
+    for (int k = Idx; k < std::min(Idx + 3, MaxCamOps); ++k) {
+        TCamOp& Op = OpList.Cam[k];
+        std::fill(Op.Parents.begin(), Op.Parents.begin() + std::clamp<int>(Op.ParCnt, 0, int(Op.Parents.size())), nullptr);
+        std::fill(Op.Childs.begin(), Op.Childs.begin() + std::clamp<int>(Op.ChilCnt, 0, int(Op.Childs.size())), nullptr);
+        Op.ParCnt = Op.ChilCnt = 0;
+        Op.Name.clear();
+        Op.OpType = 0;
+        Op.MasterOp = 0;
+        Op.Status = 0;
+    }
+    WriteLog("CAM:Pocket built no path, no operation (OpNum:" + std::to_string(Idx) + ")");
+}
+
 void ShowFillErrors(const std::string& Caption) {
     if (!ErrorDialog) CreateErrorDialog();
     ErrorDialog->Caption = Caption;
@@ -317,6 +340,9 @@ bool FillWithWidening(TObjHeader* Region, const TFillParams& P, bool Inside, boo
     ConcatObjLists(RS, RE, LS, LE);
     SortLayer(P.La, CS, CE, Osy{0, 0}, TSortOptions{});
     Create3DFinish(true, false, Region, P.Limit3D, CS, CE, P.La);
+    // A pocket the tool cannot enter anywhere, not even along a centre line, is a region
+    // the tool does not fit: counted, so the user is told.
+    if (Thin && !RS && !CS) ++Counts.Failed;
     Finish(RS, RE, CS, CE, P.La);
     WriteLog("CAM:Creating fill with thin err End");
     return true;

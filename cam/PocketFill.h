@@ -44,6 +44,13 @@ struct TFillRun {
     Extended SavMinOffsArc = 0;
 };
 
+// The pocket Idx (a new one) built no path at all: its record and its sub-operations
+// records are emptied and not counted, so that the list shows no operation that cuts
+// nothing.
+void DropUnbuiltPocket(int Idx);
+// Whether the pocket Idx or its two sub-operations hold a generated path.
+bool PocketHasPaths(int Idx);
+
 // The lines of the error list of the running build.
 std::vector<std::string>& FillErrors();
 // Shows the error list under Caption.

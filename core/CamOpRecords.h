@@ -68,7 +68,7 @@ struct TOpList {
     int32_t CadCnt = 0;       // kept 0
     std::array<TCamOp, MaxCamOps> Cam;
     std::array<TCadOp, MaxCamOps> Cad;
-    int32_t Index = 0;        // operation being built/edited/regenerated, -1 none
+    int32_t Index = -1;       // operation being built/edited/regenerated, -1 none
     int32_t LastLa = 0;       // layer a new operation takes in one-layer-per-operation mode
     int32_t LastTID = 0;      // TTool.TID of LastLa, -1 none
     int32_t LastHintIndex = 0;  // -1 none

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/CamOpRecords.h"
@@ -11,6 +12,7 @@
 #include "platform/Canvas.h"  // TPoint
 
 struct TObjHeader;
+struct TUndoJob;
 
 // Kind of linear dimension, set from DIMHOR, DIMVERT, DIMROT.
 enum TDimLinMode : uint8_t { Horizontal, Vertical, Rotated };
@@ -55,6 +57,9 @@ struct UndoRec {
     TObjHeader* EndUndo = nullptr;
     std::string Jmeno;                // keyword of the command it precedes
     TOpList Ops;                      // operation list copy, linked to the slot's copies
+    // What a step that replaces the whole job (OPEN) keeps besides: the job's name,
+    // folder, tools, layers and saved state. Null for every other step.
+    std::shared_ptr<TUndoJob> Job;
 };
 
 inline constexpr int UndoSlots = 101;   // slots 0..100

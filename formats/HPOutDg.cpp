@@ -116,6 +116,9 @@ THPOutputDialog::THPOutputDialog() : TForm("HPOutputDialog") {
     OnShow = [this] {
         WriteLog("Sys:HpglOutDg Open");
         HeaderCells(*StrGrid);
+        // A job saved with empty scales would leave nothing OK can take: the default.
+        for (TEdit* E : {EditXscale, EditYscale})
+            if (E->Text.find_first_not_of(" \t") == std::string::npos) E->Text = "80.000";
     };
     OnClose = [this](TCloseAction&) {
         WriteLog(std::string("Sys:HpglOutDg Close (") + (ChBoxInfoToPlt->Checked ? "StepInfo:true" : "StepInfo:false") +

@@ -219,6 +219,11 @@ void TellLeftOut(const TStringGrid& G, bool All, const std::vector<int>& Columns
 }
 
 bool Scale(const std::string& Text, const char* Axis, Extended& V) {
+    // An empty scale (a job saved so by an older build) is the default of 80 steps.
+    if (Text.find_first_not_of(" \t") == std::string::npos) {
+        V = 80;
+        return true;
+    }
     // A scale of zero or below has no steps to write in.
     if (StrToExtCalc(Text, V, false) && std::isfinite(V) && V > 0) return true;
     WriteLog(std::string("Err:Wrong scale ") + Axis + " (" + Text + ")");

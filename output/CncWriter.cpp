@@ -261,7 +261,9 @@ bool SaveCnc(const std::string& FileName, bool All) {
         if (!ExportLayer(R) && !progress.Stopped()) {
             DiscardTemp(file);
             made.pop_back();
-            R.Error("Vrstva " + std::to_string(La) + ": nástroj nemá žádný průchod, soubor vrstvy ani dalších nebyl zapsán");
+            R.Error(NcNoPassText(La) + ", soubor vrstvy ani dalších nebyl zapsán");
+            // The layer's older program would pass for this job's at the machine.
+            NcDropStaleTarget(target);
             ok = false;
             break;
         }

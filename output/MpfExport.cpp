@@ -110,7 +110,7 @@ bool ExportLayer(TMpfRun& R, const TSinumericDialog& D, const std::string& Call,
         R.PassCount = NcPassCount(T);
         if (R.PassCount == 0) {
             WriteLog("Err:No pass in layer " + LaText(La));
-            R.Error("Vrstva " + std::to_string(La) + ": nástroj nemá žádný průchod, program nebyl zapsán");
+            R.Error(NcNoPassText(La) + ", program nebyl zapsán");
             return false;
         }
         for (int p = 1; p <= R.PassCount; ++p) {

@@ -100,7 +100,7 @@ bool TNcDialect::ExportLayer() {
         R.PassCount = NcPassCount(T);
         if (R.PassCount == 0) {
             WriteLog("Err:No pass in layer (La:" + std::to_string(R.CurLayer) + ")");
-            ShowMessage("Vrstva " + std::to_string(R.CurLayer) + ": nástroj nemá žádný průchod, program nebyl zapsán");
+            ShowMessage(NcNoPassText(R.CurLayer) + ", program nebyl zapsán");
             return false;
         }
         const int passes = R.PassCount;

@@ -36,6 +36,11 @@ bool NcDrawingInRange(const TObjHeader* First, bool All) {
     return false;
 }
 
+std::string NcNoPassText(int La) {
+    const TTool& T = Glob.Tool[La >= 1 && La <= ToolLayerCount ? La : 1];
+    return "Vrstva " + std::to_string(La) + ": nástroj \"" + T.JmNastroje + "\" nemá žádný průchod";
+}
+
 void NcDropStaleTarget(const std::string& FileName) {
     std::error_code ec;
     if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return;

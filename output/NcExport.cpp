@@ -203,7 +203,7 @@ bool ExportLayer(TNcRun& R) {
         R.PassCount = NcPassCount(T);
         if (R.PassCount == 0) {
             WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
-            ShowMessage("Vrstva " + std::to_string(La) + ": nástroj nemá žádný průchod, program nebyl zapsán");
+            ShowMessage(NcNoPassText(La) + ", program nebyl zapsán");
             return false;
         }
         for (int p = 1; p <= R.PassCount; ++p) {

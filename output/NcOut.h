@@ -71,6 +71,9 @@ std::string NcToolFault(int La);
 // of 300 digits stop the interpreter). When not, the log and the user are told the layer
 // and false.
 bool NcDrawingInRange(const TObjHeader* First, bool All);
+// "Vrstva <La>: nástroj "<name>" nemá žádný průchod": the start of the message of an
+// export that stops at a layer whose tool has no pass.
+std::string NcNoPassText(int La);
 // After an export that wrote nothing: an older file of the target's name would pass for
 // this job's program at the machine, so it is removed, and the user is told.
 void NcDropStaleTarget(const std::string& FileName);

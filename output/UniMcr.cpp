@@ -1,15 +1,20 @@
 #include "output/UniMcr.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
+#include "core/UniWalk.h"
 #include "formats/SafeFile.h"
 #include "output/NcDialect.h"
+#include "output/McrToolNumbers.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -30,7 +35,20 @@ private:
     // A move line put together in one text kept for the run: a program has a line
     // per segment.
     std::string Text;
+    // Where the tool stands in the plane, as the control places it from the written
+    // numbers: arcs start there.
+    Osy Pen{0, 0};
+    // The direction from C to P in degrees as written, 0 up to below 360.
+    static Extended Degrees(const Osy& P, const Osy& C) {
+        const Extended a = Written(NormAngleOf(std::atan2(P.y - C.y, P.x - C.x)) * RadToDeg);
+        return a >= 360 ? a - 360 : a;
+    }
+    // A number as the program carries it (FormatMcrNumber: three decimals).
+    static Extended Written(Extended V) {
+        return (V < 0 ? -1 : 1) * Extended(RoundHalfEven(std::fabs(V) * 1000)) / 1000;
+    }
     void Move(bool Rapid, Extended X, Extended Y, Extended Z, const char* Comment = "") {
+        Pen = {Written(X), Written(Y)};
         Text = Rapid ? "Axyz 1, " : "Axyz 0, ";
         Text += FormatMcrNumber(X);
         Text += ", ";
@@ -54,23 +72,47 @@ private:
     }
     void Footer() override { Line("! That's all folks !"); }
 
-    // The number of an "N" name; without one the number set in the tool dialog (else
-    // the layer's, as the G-code export takes it): the control would call tool 0 for
-    // every tool. The user learns which number a layer got.
-    int ToolNumber(const TTool& T) {
-        if (const int n = McrToolNumber(T.JmNastroje)) return n;
-        const bool dialog = T.Tnum >= 1 && T.Tnum <= 255;
-        const int n = dialog ? T.Tnum : R.CurLayer;
-        R.Error("Vrstva " + std::to_string(R.CurLayer) + ": jméno nástroje nezačíná N a číslem, v programu je Tool " +
-                std::to_string(n) + (dialog ? " (číslo z dialogu nástroje)" : " (číslo vrstvy)"));
+    // The tool numbers of the program's layers, chosen at its first layer.
+    TMcrToolNumbers Numbers;
+    bool Numbered = false;
+
+    // Numbers every used layer's tool; false (said and logged) when two different tools
+    // were given one number.
+    bool NumberTools() {
+        std::vector<int> Layers;
+        for (int La = 1; La <= ToolLayerCount; ++La)
+            if (Glob.TabLayer[La].Show && !LayerIsEmpty(MainVars.DataStart, uint8_t(La))) Layers.push_back(La);
+        Numbers = NumberMcrTools(Layers);
+        Numbered = true;
+        if (Numbers.ClashA == 0) return true;
+        const int A = Numbers.ClashA, B = Numbers.ClashB, n = Numbers.Number[B];
+        WriteLog("Err:Tool number clash (La:" + std::to_string(A) + ", La:" + std::to_string(B) +
+                 ", Tool:" + std::to_string(n) + ")");
+        ShowMessage("Vrstva " + std::to_string(A) + " (" + Glob.Tool[A].JmNastroje + ") a vrstva " + std::to_string(B) +
+                    " (" + Glob.Tool[B].JmNastroje + "): různé nástroje mají stejné číslo Tool " + std::to_string(n) +
+                    ", program nebyl zapsán");
+        return false;
+    }
+
+    // The layer's number; the user learns which number a layer got when its name gave none.
+    int ToolNumber() {
+        const int La = R.CurLayer, n = Numbers.Number[La];
+        const TMcrToolNumbers::TFrom From = Numbers.From[La];
+        if (From != TMcrToolNumbers::Name)
+            R.Error("Vrstva " + std::to_string(La) + ": jméno nástroje nezačíná N a číslem, v programu je Tool " +
+                    std::to_string(n) +
+                    (From == TMcrToolNumbers::Dialog ? " (číslo z dialogu nástroje)"
+                     : From == TMcrToolNumbers::Layer ? " (číslo vrstvy)"
+                                                      : " (číslo, které nemá jiný nástroj)"));
         return n;
     }
 
     bool LayerStart() override {
+        if (!Numbered && !NumberTools()) return false;
         const TTool& T = R.Tool();
         Line("! " + std::string(40, '=') + " !");
         Line("! Vymena nastroje, Pozn: " + Trim(ProgramText(T.Poznamka, "!")) + " !");
-        Line("Tool " + std::to_string(ToolNumber(T)) + ", 0, 0, 0; ! " + ProgramText(T.JmNastroje, "!") + " !");
+        Line("Tool " + std::to_string(ToolNumber()) + ", 0, 0, 0; ! " + ProgramText(T.JmNastroje, "!") + " !");
         if (!ClampOutlinesOrFail()) return false;
         // Every move carries all three axes: the tool rises above where it was left
         // (the origin it was touched off at, at the start) before it moves across.
@@ -114,19 +156,33 @@ private:
         R.LastPos = P;
     }
 
-    // An arc whose start and end angles read the same is left out unless Always.
+    // An arc from where the tool stands to the end point as written (0.001 mm): its
+    // centre is the drawn one moved onto the middle perpendicular of those two points, so
+    // that the circle through them ends on the written end and the rounding of one arc
+    // does not carry into the next along a chain. The control takes the centre from the
+    // tool's place, the diameter and the start angle; the writer follows the tool as the
+    // control places it. An arc whose start and end angles read the same is left out
+    // unless Always.
     void Arc(const Osy& From, const Osy& E, Extended Alfa, bool Always) {
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
-        const std::string a1 = FormatMcrNumber(ArcStartAngle(From, E, Alfa) * RadToDeg);
-        const std::string a2 = FormatMcrNumber(ArcEndAngle(From, E, Alfa) * RadToDeg);
-        if (a1 == a2 && !Always) return;
+        const Osy Eg{Written(E.x), Written(E.y)};
         // An arc that ends where it starts, to the written 0.001 mm, would run as a full
         // circle from one angle round to the same place: its tiny chord is no cut.
-        if (FormatMcrNumber(From.x) == FormatMcrNumber(E.x) && FormatMcrNumber(From.y) == FormatMcrNumber(E.y)) return;
-        Line("Circle " + FormatMcrNumber(2 * Rad) + ", 0, 0, " + (Alfa > 0 ? " 0" : " -360") + ", " + a1 + ", " + a2 +
-             ", 0, 0, 2, 1, 0;");
+        if (Eg.x == Pen.x && Eg.y == Pen.y) return;
+        const Osy M{(Pen.x + Eg.x) / 2, (Pen.y + Eg.y) / 2};
+        const Extended dx = Eg.x - Pen.x, dy = Eg.y - Pen.y, L = std::hypot(dx, dy);
+        const Osy N{-dy / L, dx / L};
+        const Extended h = (C.x - M.x) * N.x + (C.y - M.y) * N.y;
+        const Osy Cm{M.x + h * N.x, M.y + h * N.y};
+        const Extended D = Written(2 * std::hypot(Pen.x - Cm.x, Pen.y - Cm.y)), A1 = Degrees(Pen, Cm),
+                       A2 = Degrees(Eg, Cm);
+        if (A1 == A2 && !Always) return;
+        Line("Circle " + FormatMcrNumber(D) + ", 0, 0, " + (Alfa > 0 ? " 0" : " -360") + ", " + FormatMcrNumber(A1) +
+             ", " + FormatMcrNumber(A2) + ", 0, 0, 2, 1, 0;");
+        const Extended r = D / 2, s = A1 / RadToDeg, e = A2 / RadToDeg;
+        Pen = {Pen.x - r * std::cos(s) + r * std::cos(e), Pen.y - r * std::sin(s) + r * std::sin(e)};
     }
 
     void Cut(const Osy& S, int Pass, int Kind) {

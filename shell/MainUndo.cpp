@@ -2,6 +2,7 @@
 // are copied into the next slot of a ring of Glob.MaxUndo slots; UNDO puts the newest
 // remaining copy back.
 #include <algorithm>
+#include <memory>
 
 #include "cam/CamOpList.h"
 #include "cam/CamOpUndo.h"
@@ -16,6 +17,16 @@
 #include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
+
+// The job around the drawing as OPEN found it: UNDO of OPEN puts back the job the user
+// had, so that a SAVE after it writes that job to the file it came from, not the old
+// drawing into the file just opened.
+struct TUndoJob {
+    std::string Name, Folder, Caption, AppTitle;
+    bool Saved = false;
+    TToolArr Tools;
+    decltype(TGlob::TabLayer) Layers;
+};
 
 namespace {
 
@@ -34,6 +45,31 @@ std::string UndoCaptionFor(const std::string& Keyword) {
 // arrays released.
 void InitUndoSlot(int Slot) {
     for (TCamOp& Op : MainVars.UndoTab[Slot].Ops.Cam) Op = TCamOp{};
+    MainVars.UndoTab[Slot].Job.reset();
+}
+
+std::shared_ptr<TUndoJob> KeepJob(const TMainForm& F) {
+    auto J = std::make_shared<TUndoJob>();
+    J->Name = Glob.JmSouboru;
+    J->Folder = Glob.IniDirOpenSave;
+    J->Caption = F.Caption;
+    J->AppTitle = F.AppTitle;
+    J->Saved = MainVars.FileSaved;
+    J->Tools = Glob.Tool;
+    J->Layers = Glob.TabLayer;
+    return J;
+}
+
+void PutBackJob(const TUndoJob& J) {
+    Glob.JmSouboru = J.Name;
+    Glob.IniDirOpenSave = J.Folder;
+    Glob.Tool = J.Tools;
+    Glob.TabLayer = J.Layers;
+    MainVars.FileSaved = J.Saved;
+    if (MainForm) {
+        MainForm->Caption = J.Caption;
+        MainForm->AppTitle = J.AppTitle;
+    }
 }
 
 }  // namespace
@@ -65,6 +101,7 @@ void TMainForm::FreeUndoSlots() {
     for (UndoRec& R : MainVars.UndoTab) {
         FreeObjList(R.StartUndo, R.EndUndo);
         R.Jmeno.clear();
+        R.Job.reset();
         R.Ops.CamCnt = 0;
         R.Ops.CadCnt = 0;
     }
@@ -87,6 +124,7 @@ void TMainForm::TakeUndoSnapshot(const std::string& Name) {
     CamOpsToUndo(S);
     CopyObjsRelinkOps(V.DataStart, R.StartUndo, R.EndUndo, R.Ops, S);
     R.Jmeno = Name;
+    R.Job = Name == "OPEN" ? KeepJob(*this) : nullptr;
     V.UndoIndex = S + 1 >= N ? 0 : S + 1;
     V.UndoCount = std::min(std::max(V.UndoCount, 0) + 1, N);
     UndoMnu->Enabled = true;
@@ -130,7 +168,10 @@ void RestoreUndoSlot(int S) {
     TMainVars& V = MainVars;
     FreeObjList(V.DataStart, V.DataEnd);
     UndoToCamOps(S);
+    // The list put back may hold other operations under the chosen number.
+    OpList.Index = -1;
     CopyObjsRelinkOps(V.UndoTab[S].StartUndo, V.DataStart, V.DataEnd, OpList, S);
+    if (V.UndoTab[S].Job) PutBackJob(*V.UndoTab[S].Job);
     if (MainForm) MainForm->SetUndoMenuToTop();
     ClearSelection(V.DataStart);
     if (MainForm) {

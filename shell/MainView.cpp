@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cam/OpHighlight.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/UniDraw.h"
@@ -470,8 +471,12 @@ void TMainForm::PaintPointerMarks(TCanvas* C) {
 
 void TMainForm::DrawOpHighlight() {
     TCanvas* C = MainCanvas;
+    if (!C) return;
+    // The outlines in screen points follow the view: a zoom since they were taken would
+    // leave them at their old place.
+    FollowCamOpHighlight();
     const uint8_t H = Glob.DrawHighLight;
-    if (!C || (H != 1 && H != 2 && H != 5)) return;
+    if (H != 1 && H != 2 && H != 5) return;
     C->PenColor = Glob.PrevSelContColor;
     C->PenWidth = Glob.PrevSelContWidth;
     C->PenStyle = TPenStyle::psSolid;

@@ -59,7 +59,18 @@ void TMainForm::CamOpsToPanel() {
             ListBoxOps->Items.push_back(OpList.Cam[i].Name);
             ListBoxOps->ItemColors.push_back(OpStatusColor(OpList.Cam[i].Status));
         }
-    if (ListBoxOps->ItemIndex >= int(ListBoxOps->Items.size())) ListBoxOps->ItemIndex = -1;
+    // The row shown as chosen is the operation OPEDIT and OPDELETE take, else none: a
+    // row kept from before the list changed would show another operation (the next one
+    // after a deletion), and a click on it would change no row.
+    int Row = -1;
+    for (int i = 0, Shown = 0; i < OpList.CamCnt && i < MaxCamOps; ++i)
+        if (Listed(OpList.Cam[i])) {
+            if (i == OpList.Index) Row = Shown;
+            ++Shown;
+        }
+    ListBoxOps->ItemIndex = Row;
+    // The highlighted number may name another operation now, or none.
+    DropCamOpHighlight();
 }
 
 void ListBoxOpsClick() {

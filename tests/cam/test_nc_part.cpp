@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
@@ -103,6 +104,19 @@ public:
         return Selected(MainVars.DataEnd);
     }
     static TObjHeader* Rect(Osy A, Osy B) { return Selected(AddRect(A, B, true)); }
+    // A closed chain of Count arcs of different radii between points on a circle of
+    // radius R round C: each arc bulges out by its own included angle.
+    static TObjHeader* Scallops(Osy C, Extended R, int Count) {
+        const auto At = [&](int k) {
+            const Extended a = 2 * GeomPi * k / Count;
+            return Osy{C.x + R * std::cos(a), C.y + R * std::sin(a)};
+        };
+        StartObj(At(0));
+        for (int k = 1; k <= Count; ++k) AddSeg(At(k % Count), 0.3L + 0.9L * ((k * 7) % Count) / Count, CoordTol);
+        TObjHeader* P = MakeObj(1, MainVars.DataStart, MainVars.DataEnd);
+        EnPline.OpenPline(P);
+        return Selected(P);
+    }
     void Type(const std::vector<std::string>& Lines) { Run(Lines); }
     TScriptResponder& Answers() { return *R; }
     // CONTOUR of the selection on one side, climb milling, with the given allowance.
@@ -415,6 +429,45 @@ const std::vector<TRow>& Rows() {
              t.PocketOf("RBtnOffset", "0.1");
          },
          Area({{1, TToolShape::Cylinder(0.6)}}, 0.6)},
+        {"ChainOfArcsOfDifferentRadii",
+         [](T& t) {
+             T::Tool(1, Cyl2, {0.5, 1});
+             T::Scallops({0, 0}, 15, 24);
+             t.ContourOn("RBtnOutside", "0");
+         },
+         Walls(false, 0, Cyl2, 1)},
+        {"TrueTypeTextContour",
+         [](T& t) {
+             T::Tool(1, TToolShape::Cylinder(0.4), {0.3});
+             WorkText = ParText{};
+             WorkText.Text = "S";
+             WorkText.JmFontu = "DejaVu Sans";
+             WorkText.Vyska = 12;
+             WorkText.WidthFactor = 1;
+             WorkText.Justify = JustifyTrueType;
+             EnText.Add(T::PartLayer, MainVars.DataStart, MainVars.DataEnd, false);
+             T::Selected(MainVars.DataEnd);
+             t.Type({"TEXTTOPLINE", ""});
+             for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;
+             t.ContourOn("RBtnOutside", "0");
+         },
+         Walls(false, 0, TToolShape::Cylinder(0.4), 0.3)},
+        // The first tool is named with the second layer's number, the second has no
+        // number in its name: the Datron program must not call both by one number.
+        {"TwoToolsOneNamedWithTheOthersNumber",
+         [](T& t) {
+             T::Tool(1, TToolShape::Cylinder(4), {0.5, 1}).JmNastroje = "N2 fréza";
+             T::Tool(2, TToolShape::Cylinder(1), {0.5, 1}).JmNastroje = "rytec";
+             T::Rect({0, 0}, {30, 20});
+             T::Rect({10, 3}, {20, 12});
+             t.PocketOf("RBtnMeandr", "1", [](TForm& F) {
+                 F.Find<TControl>("RBtnDoubleTool")->Click();
+                 F.Find<TControl>("EditSmPresahSraf")->Text = "0.2";
+                 F.Find<TControl>("EditSmPridSraf")->Text = "0";
+                 F.Find<TControl>("EditSmUhelSraf")->Text = "90";
+             });
+         },
+         Area({{1, TToolShape::Cylinder(4)}, {2, TToolShape::Cylinder(1)}}, 1)},
         {"VBitPocketDeeperThanTheToolsPasses",
          [](T& t) {
              T::Tool(1, Vee, {1});
@@ -571,6 +624,11 @@ TEST_P(NcPartCheck, EveryControlKeepsToThePart) {
         const TPartReport Rep = CheckAgainstPart(Run, J);
         std::vector<std::string> All = Rep.Faults;
         for (const std::string& f : ControlFaults(C, Run, Rules)) All.push_back(f);
+        // Each tool of the job is called by a number of its own.
+        const std::set<int> Numbers(Run.ToolChanges.begin(), Run.ToolChanges.end());
+        if (Numbers.size() < std::min(Run.ToolChanges.size(), Job.Tools.size()))
+            All.push_back(std::to_string(Job.Tools.size()) + " tools called by " + std::to_string(Numbers.size()) +
+                          " numbers");
         for (const std::string& f : All) Faults += f + "\n";
         EXPECT_TRUE(All.empty()) << Faults << "gouge " << Rep.Gouge << " at " << Rep.GougeAt;
     }

@@ -8,6 +8,7 @@
 
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
+#include "cam/ErrorDg.h"
 #include "cam/FillDg.h"
 #include "cam/CamOpRegen.h"
 #include "cam/CamToolPick.h"
@@ -19,6 +20,7 @@
 #include "core/Glob.h"
 #include "core/UniGeom.h"
 #include "core/UniWalk.h"
+#include "shell/Main.h"
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
 #include "tools/ToolDg.h"
@@ -428,6 +430,36 @@ TEST_F(PocketTest, WideningMakesCentreLinesThroughNarrowPlacesAndReportsDropped)
         EXPECT_EQ(InCorridor > 0, C.Kept > 0);
         ClearSelection(MainVars.DataStart);
         EXPECT_TRUE(R->Done());
+    }
+}
+
+// A slot narrower than the tool: every single-tool strategy says the tool does not fit,
+// and the refused pocket leaves no operation in the list or the panel.
+TEST_F(PocketTest, ASlotTheToolCannotEnterIsSaidAndLeavesNoOperation) {
+    TObjHeader* Slot = AddRect({0, 0}, {20, 1}, true);
+    for (const char* Strategy : {"RBtnSingleTool", "RBtnSingleToolErr"}) {
+        SCOPED_TRACE(Strategy);
+        Slot->Flags |= FlagSelected;
+        R->ExpectModal("FillDialog", [Strategy](TForm& F) {
+            F.Find<TControl>("RBtnMeandr")->Click();
+            F.Find<TControl>(Strategy)->Click();
+            F.Find<TControl>("EditThinError")->Text = "0.1";
+            F.Find<TControl>("EditAllError")->Text = "0";
+            F.Find<TControl>("EditPridSrafMm")->Text = "0";
+            return mrOk;
+        });
+        if (std::string(Strategy) == "RBtnSingleToolErr") R->ExpectModal("Report", mrOk);
+        std::vector<std::string> Said;
+        R->ExpectModal("ErrorDialog", [&Said](TForm&) {
+            Said = ErrorDialog->ErrorList->Lines;
+            return mrOk;
+        });
+        Run({"MEANDR", ""});
+        EXPECT_TRUE(R->Done());
+        EXPECT_EQ(Said, std::vector<std::string>{Msg[80] + "1" + Msg[81]});
+        EXPECT_EQ(OpList.CamCnt, 0);
+        EXPECT_TRUE(H->Form().ListBoxOps->Items.empty());
+        EXPECT_EQ(CountObjs(MainVars.DataStart), 1);
     }
 }
 

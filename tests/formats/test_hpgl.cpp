@@ -227,4 +227,19 @@ TEST_F(HpglTest, ChordsAndOneFilePerColumn) {
     EXPECT_TRUE(R.Done());
 }
 
+// A job saved by an older build with empty scales: the export dialog shows the default
+// of 80 steps per millimetre, and a scale left empty writes in it.
+TEST_F(HpglTest, EmptyScalesTakeTheDefault) {
+    HPOutputDialog->BtnFillTab->Click();
+    EnPline.LineAdd(Osy{0, 0}, Osy{10, 5}, 1, S, E);
+    HPOutputDialog->EditXscale->Text = "";
+    HPOutputDialog->EditYscale->Text = " ";
+    HPOutputDialog->DoShow();
+    EXPECT_EQ(HPOutputDialog->EditXscale->Text, "80.000");
+    EXPECT_EQ(HPOutputDialog->EditYscale->Text, "80.000");
+    HPOutputDialog->EditXscale->Text.clear();
+    ASSERT_TRUE(SaveHPGL(InDir("empty.plt"), true));
+    EXPECT_NE(ReadFile(InDir("empty.plt")).find("PA800,400;"), std::string::npos) << ReadFile(InDir("empty.plt"));
+}
+
 }  // namespace

@@ -110,19 +110,23 @@ TEST_F(CncTest, ClosedPathWithoutRetractStaysDownBetweenItsPasses) {
     EXPECT_TRUE(SafetyViolations(run, 5, 1.5L).empty());
 }
 
+// The failing layer's older file goes too: it would be run for this job's program.
 TEST_F(CncTest, ALayerWithoutPassEndsTheExportAndSaysWhy) {
-    SetTool(3, {});
+    SetTool(3, {}).JmNastroje = "rytec 0.2";
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 1, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 3, DS(), DE());
+    WriteFile("znak_T3.cnc", "older\r\n");
     TScriptResponder R;
+    R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), 3) + " byl odstraněn");
     R.ExpectModal("ErrorDialog", mrOk);
     EXPECT_FALSE(SaveCnc(Target(), true));
     EXPECT_TRUE(R.Done());
     EXPECT_NE(Layer(1), "");
-    EXPECT_EQ(Layer(3), "");
+    EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 3)));
     bool said = false;
     for (const std::string& l : TCmdHarness::LogTexts())
-        said |= l.rfind("Sys:ErrorDG:", 0) == 0 && l.find("Vrstva 3: nástroj nemá žádný průchod") != std::string::npos;
+        said |= l.rfind("Sys:ErrorDG:", 0) == 0 &&
+                l.find("Vrstva 3: nástroj \"rytec 0.2\" nemá žádný průchod") != std::string::npos;
     EXPECT_TRUE(said);
 }
 

@@ -92,7 +92,7 @@ TEST_F(NcDialectCommandsTest, ExpReportsAMissingOrRefusingPort) {
     WriteFile("lp0", "");
     PrinterPortDevice = InDir("lp0");
     for (auto& P : Glob.Tool[1].Pruchod) P.Hloubka = -1;
-    Export("none.exp", {"Vrstva 1: nástroj nemá žádný průchod, program nebyl zapsán"});
+    Export("none.exp", {"Vrstva 1: nástroj \"" + Glob.Tool[1].JmNastroje + "\" nemá žádný průchod, program nebyl zapsán"});
     EXPECT_FALSE(TextFileExists(InDir("none.exp")));
     EXPECT_EQ(ReadFile(PrinterPortDevice), "");
 }

@@ -20,6 +20,7 @@
 #include "shell/MainVars.h"
 #include "shell/UniLang.h"
 #include "support/CmdHarness.h"
+#include "support/NcDialectRead.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(NcDialectTest, FailedRunsLeaveNoOlderProgram) {
             if (clampFailure)
                 R.ExpectMessage(mrOk, Msg[39] + ": vrstva 1, nástroj \"N3 fréza\" nemá žádný průchod");
             else
-                R.ExpectMessage(mrOk, "Vrstva 1: nástroj nemá žádný průchod, program nebyl zapsán");
+                R.ExpectMessage(mrOk, "Vrstva 1: nástroj \"N3 fréza\" nemá žádný průchod, program nebyl zapsán");
             R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.out") + " byl odstraněn");
             EXPECT_TRUE(Write(W.Save).empty());
             EXPECT_TRUE(R.Done());
@@ -326,13 +327,14 @@ TEST_F(NcDialectTest, ArcEndingWhereItStartsIsNotWrittenAsACircle) {
 namespace {
 
 // GravoGraph's arc angle: a whole number of degrees, reached from radians with noise
-// in the last bits, is written as that number; other angles as they are.
+// in the last bits, is written as that number; other angles as they are (an end on the
+// 1/40 mm grid: the sweep to the grid point is the arc's own).
 TEST_F(NcDialectTest, GravoGraphArcAnglesCarryNoNoise) {
     const struct {
         Extended Alfa;
         const char* Angle;
     } Cases[] = {{HalfPi * (1 + 1e-18L), ",90.0"}, {-HalfPi * (1 - 2e-18L), ",-90.0"}, {-2 * HalfPi, ",-180.0"},
-                 {HalfPi * 45.5L / 90, ",45.5"}};
+                 {std::atan2(8.0L, 6.0L), ",53.13010235415598"}};
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Angle);
         FreeObjList(DS(), DE());
@@ -342,7 +344,11 @@ TEST_F(NcDialectTest, GravoGraphArcAnglesCarryNoNoise) {
         const TLines l = Write(SaveExp);
         const auto arc = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("AA", 0) == 0; });
         ASSERT_NE(arc, l.end());
-        EXPECT_EQ(arc->substr(arc->rfind(',')), c.Angle);
+        const std::string Written = arc->substr(arc->rfind(','));
+        if (Written.size() > 8)
+            EXPECT_NEAR(std::stod(Written.substr(1)), std::stod(c.Angle + 1), 1e-12) << Written;
+        else
+            EXPECT_EQ(Written, c.Angle);
     }
 }
 
@@ -382,6 +388,106 @@ TEST_F(NcDialectTest, DatronToolNumberComesFromTheNameOrTheToolDialog) {
         EXPECT_TRUE(R.Done());
         EXPECT_EQ(Count(l, c.Tool), 1u);
         if (c.Said) EXPECT_EQ(said, std::vector<std::string>{c.Said});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A chain of 36 arcs of different radii, each starting where the last ended, read back
+// as each control runs it: every arc ends within the control's step of the drawn
+// vertex on the control's grid (GravoGraph 1/40 mm, Datron 0.001 mm), however far
+// along the chain.
+TEST_F(NcDialectTest, ArcChainEndsStayOnTheDrawnVertices) {
+    constexpr int Count = 36;
+    std::vector<Osy> Vertex;
+    for (int k = 0; k <= Count; ++k) {
+        const Extended a = 2 * 3.14159265358979323846L * k / Count;
+        Vertex.push_back(Osy{50 + 23.4567L * std::cos(a), 40 + 23.4567L * std::sin(a)});
+    }
+    StartObj(Vertex[0]);
+    for (int k = 1; k <= Count; ++k)
+        ASSERT_TRUE(AddSeg(Vertex[k], (k % 2 ? 1 : -1) * (0.25L + 0.05L * (k % 9)), CoordTol));
+    MakeObj(1, DS(), DE());
+    const struct {
+        const char* Name;
+        TSaveFn Save;
+        TMachineRun (*Read)(const std::string&);
+        double Step;
+    } Controls[] = {{"GravoGraph", SaveExp, ReadExpProgram, 1.0 / 40}, {"Datron", SaveMcr, ReadMcrProgram, 0.001}};
+    for (const auto& C : Controls) {
+        SCOPED_TRACE(C.Name);
+        TScriptResponder R;
+        R.ExpectModal("ErrorDialog", mrOk);  // a list of notes, should the export show one
+        ASSERT_TRUE(C.Save(InDir("chain.out"), true));
+        const TMachineRun Run = C.Read(ReadFile(InDir("chain.out")));
+        ASSERT_TRUE(Run.Ok) << Run.Messages;
+        std::vector<Osy> Ends;
+        for (const TMachineMove& m : Run.Moves)
+            if (m.Arc) Ends.push_back(Osy{m.To.x, m.To.y});
+        ASSERT_GE(Ends.size(), size_t(Count));
+        // Measured from the vertices as the program can give them: on the control's grid.
+        double Worst = 0;
+        for (const Osy& E : Ends) {
+            double Near = 1e9;
+            for (const Osy& V : Vertex) {
+                const double x = std::round(double(V.x) / C.Step) * C.Step, y = std::round(double(V.y) / C.Step) * C.Step;
+                Near = std::min(Near, std::hypot(double(E.x) - x, double(E.y) - y));
+            }
+            Worst = std::max(Worst, Near);
+        }
+        EXPECT_LE(Worst, C.Step) << "an arc end drifted off the chain's vertices";
+    }
+}
+
+// Datron: a tool without an "N" number takes a number no other tool holds (its dialog
+// number, else its layer's, else the lowest free), so two different tools never share
+// one; two different tools named with one "N" number are refused, naming both layers,
+// and no program is written.
+TEST_F(NcDialectTest, DatronGivesEveryToolANumberOfItsOwn) {
+    for (int La : {2, 3}) {
+        Glob.Tool[La] = Glob.Tool[1];
+        EnPoint.Add(Osy{Extended(La), 1}, uint8_t(La), DS(), DE());
+    }
+    EnPoint.Add(Osy{1, 1}, 1, DS(), DE());
+    const struct {
+        const char* Name1;
+        const char* Name2;
+        const char* Name3;
+        int Tnum3;
+        TLines Tools;           // the program's tool lines, cut at the ";"
+        const char* Refused;    // the start of the message of a refused program
+    } Cases[] = {
+        // Layers 1 and 2 hold one tool named N3; layer 3's own number is taken by it.
+        {"N3 fréza", "N3 fréza", "T12D3 rytec", 0, {"Tool 3", "Tool 3", "Tool 1"}, nullptr},
+        {"N1 fréza", "N3 vrták", "rytec", 0, {"Tool 1", "Tool 3", "Tool 2"}, nullptr},
+        {"N1 fréza", "N3 vrták", "rytec", 1, {"Tool 1", "Tool 3", "Tool 2"}, nullptr},
+        {"N1 fréza", "N3 vrták", "rytec", 7, {"Tool 1", "Tool 3", "Tool 7"}, nullptr},
+        {"N1 fréza", "N3 vrták", "N3 rytec", 0, {}, "Vrstva 2 (N3 vrták) a vrstva 3 (N3 rytec)"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(std::string(c.Name2) + " / " + c.Name3 + " T" + std::to_string(c.Tnum3));
+        Glob.Tool[1].JmNastroje = c.Name1;
+        Glob.Tool[2].JmNastroje = c.Name2;
+        Glob.Tool[3].JmNastroje = c.Name3;
+        Glob.Tool[3].Tnum = c.Tnum3;
+        Glob.Tool[3].SpodniPrumer = Glob.Tool[3].HorniPrumer = 0.5L;  // another tool than layer 2's
+        WriteFile("job.out", "older");
+        TScriptResponder R;
+        if (c.Refused) {
+            R.ExpectMessage(mrOk, c.Refused);
+            R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.out") + " byl odstraněn");
+        } else {
+            R.ExpectModal("ErrorDialog", mrOk);
+        }
+        const TLines l = Write(SaveMcr);
+        EXPECT_TRUE(R.Done());
+        TLines Tools;
+        for (const std::string& s : l)
+            if (s.rfind("Tool ", 0) == 0) Tools.push_back(s.substr(0, s.find(',')));
+        EXPECT_EQ(Tools, c.Tools);
+        if (c.Refused) EXPECT_FALSE(TextFileExists(InDir("job.out")));
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(NcFrameTest, LayerWithoutUsableToolEndsTheRunAndLeavesNoOlderProgram) {
         ResetLog();
         WriteFile("job.nc", "old");
         TScriptResponder R;
-        R.ExpectMessage(mrOk, "Vrstva 2: nástroj nemá žádný průchod, program nebyl zapsán");
+        R.ExpectMessage(mrOk, "Vrstva 2: nástroj \"" + Glob.Tool[2].JmNastroje + "\" nemá žádný průchod, program nebyl zapsán");
         R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.nc") + " byl odstraněn");
         EXPECT_EQ(Export(), "");
         EXPECT_TRUE(R.Done());

@@ -250,6 +250,17 @@ bool TCmdHarness::LogHas(const std::string& Text) {
     return false;
 }
 
+std::vector<std::string> TCmdHarness::JobLines() {
+    std::vector<std::string> L{"JOB name=\"" + Glob.JmSouboru + "\" saved=" + (MainVars.FileSaved ? "1" : "0") +
+                               " operations=" + std::to_string(OpList.CamCnt)};
+    for (int i = 0; i < OpList.CamCnt && i < MaxCamOps; ++i) {
+        const TCamOp& Op = OpList.Cam[i];
+        L.push_back("  OP \"" + Op.Name + "\" type=" + std::to_string(Op.OpType) + " layer=" + std::to_string(Op.La1) +
+                    " sources=" + std::to_string(Op.ParCnt) + " paths=" + std::to_string(Op.ChilCnt));
+    }
+    return L;
+}
+
 bool TCmdHarness::RunScriptLine(const std::string& RawLine, std::ostream& Out) {
     std::string Line = RawLine;
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
@@ -316,6 +327,8 @@ bool TCmdHarness::RunScriptLine(const std::string& RawLine, std::ostream& Out) {
             }
         } else if (Word == "DUMP") {
             for (const std::string& L : DumpLines()) Out << L << "\n";
+        } else if (Word == "JOBSTATE") {
+            for (const std::string& L : JobLines()) Out << L << "\n";
         }
         // Anything else after "#" is a comment.
     } else {

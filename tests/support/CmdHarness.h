@@ -90,13 +90,16 @@ public:
 
     // The drawing list, one line per record, members of groups indented by two blanks.
     std::vector<std::string> DumpLines() const;
+    // The job: "JOB name="NAME" saved=0|1 operations=N", then one line per operation:
+    // "  OP "NAME" type=T layer=L sources=S paths=P".
+    static std::vector<std::string> JobLines();
     // The texts of the log (without the time), oldest first.
     static std::vector<std::string> LogTexts();
     // True when some log text equals Text.
     static bool LogHas(const std::string& Text);
 
     // One script line: a directive ("#esc", "#pick X Y", "#move X Y",
-    // "#drag X1 Y1 X2 Y2", "#key NAME", "#answer OK|CANCEL|YES|NO", "#file PATH", "#dump"; any other
+    // "#drag X1 Y1 X2 Y2", "#key NAME", "#answer OK|CANCEL|YES|NO", "#file PATH", "#dump", "#jobstate"; any other
     // line beginning with "#" is a comment) or a line typed with
     // Enter. Output of "#dump" and dialog records go to Out. False for a malformed
     // directive (reported on Out as "#error ...").

@@ -1,0 +1,103 @@
+// The operations panel in the real window, driven through Qt's own list: a click on a
+// row chooses its operation for OPDELETE whatever row the list showed before, and the
+// chosen operation's highlight goes with it when it is deleted or undone, and follows a
+// zoom.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cam/CamOpList.h"
+#include "core/Glob.h"
+#include "core/ObjRecords.h"
+#include "core/UniDraw.h"
+#include "core/UniPline.h"
+#include "shell/MainView.h"
+#include "shell/OpsPanel.h"
+#include "RealProgram.h"
+
+namespace {
+using namespace QtProbe;
+
+class OpsPanelTest : public RealProgramTest {
+protected:
+    // Three contours, "Kontura1".."Kontura3", each of a rectangle on the drawing layer
+    // with one path on layer 1.
+    void ThreeContours() {
+        Glob.TabLayer[1].Show = Glob.TabLayer[LayerOrig].Show = true;
+        for (int n = 0; n < 3; ++n) {
+            const Extended x = 30.0L * n;
+            EnPline.RectangleAdd(Osy{x, 0}, Osy{x + 20, 10}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+            Sources.push_back(MainVars.DataEnd);
+            EnPline.RectangleAdd(Osy{x - 1, -1}, Osy{x + 21, 11}, 1, MainVars.DataStart, MainVars.DataEnd);
+            TCamOp& Op = OpList.Cam[n];
+            Op.Name = "Kontura" + std::to_string(n + 1);
+            Op.OpType = OpTypeContour;
+            Op.MasterOp = -1;
+            Op.La1 = 1;
+            CamOpAddParent(Sources.back(), n);
+            CamOpAddChild(MainVars.DataEnd, n);
+        }
+        OpList.CamCnt = 3;
+        // A click shows the chosen operation's sources in the drawing.
+        Glob.OpCamOp = true;
+        F->PanelOpsOn();
+        F->CamOpsToPanel();
+        F->ComZoomObject();
+        Pump(100);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> N;
+        for (int i = 0; i < OpList.CamCnt; ++i) N.push_back(OpList.Cam[i].Name);
+        return N;
+    }
+    std::vector<TObjHeader*> Sources;
+};
+
+TEST_F(OpsPanelTest, AClickOnAnyRowChoosesItsOperation) {
+    ThreeContours();
+    ASSERT_EQ(F->ListBoxOps->Items.size(), 3u);
+    ASSERT_TRUE(UserClickItem(View, F->ListBoxOps, 0));
+    ASSERT_EQ(OpList.Index, 0);
+    EXPECT_EQ(Glob.DrawHighLight, OpTypeContour);
+    TypeKeys(View, "opdelete\r");
+    Pump(100);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Kontura2", "Kontura3"}));
+    // Nothing is chosen after the deletion, and nothing of the deleted one is shown.
+    EXPECT_EQ(F->ListBoxOps->ItemIndex, -1);
+    EXPECT_EQ(Glob.DrawHighLight, 0);
+    // The first row again: now "Kontura2", chosen by the click.
+    ASSERT_TRUE(UserClickItem(View, F->ListBoxOps, 0));
+    EXPECT_EQ(OpList.Index, 0);
+    EXPECT_EQ(Glob.DrawHighLight, OpTypeContour);
+    TypeKeys(View, "opdelete\r");
+    Pump(100);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Kontura3"});
+    // UNDO brings "Kontura2" back; the highlight of the row chosen before is gone.
+    ASSERT_TRUE(UserClickItem(View, F->ListBoxOps, 0));
+    EXPECT_EQ(Glob.DrawHighLight, OpTypeContour);
+    TypeKeys(View, "undo\r");
+    Pump(100);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Kontura2", "Kontura3"}));
+    EXPECT_EQ(Glob.DrawHighLight, 0);
+    EXPECT_EQ(F->ListBoxOps->ItemIndex, -1);
+}
+
+// A zoom moves the drawing on the screen: the highlight's outline moves with it.
+TEST_F(OpsPanelTest, TheHighlightFollowsAZoom) {
+    ThreeContours();
+    ASSERT_TRUE(UserClickItem(View, F->ListBoxOps, 1));
+    ASSERT_EQ(Glob.DrawHighLight, OpTypeContour);
+    // Shown by the click, not by a row under the pointer.
+    ASSERT_EQ(OpList.LastHintIndex, -1);
+    TypeKeys(View, "zoomin\r");
+    Pump(100);
+    ASSERT_EQ(Glob.DrawHighLight, OpTypeContour);
+    ASSERT_GE(HighlightPolysCnt, 1);
+    ASSERT_GE(HighlightPolys[0].Cnt, 1);
+    const TPoint Now = WorldToPixel(AsPline(Sources[1])->S);
+    EXPECT_EQ(HighlightPolys[0].PtArr[0].X, Now.X);
+    EXPECT_EQ(HighlightPolys[0].PtArr[0].Y, Now.Y);
+}
+
+}  // namespace
