@@ -127,6 +127,18 @@ bool IsGcode(const std::vector<std::string>& L) {
             l = k;
         }
         if (const size_t semi = l.find(';'); semi != std::string::npos) l.erase(semi);
+        // Named parameters "#<name>" and subroutine labels "O<name>" hold any letters.
+        for (size_t lt = l.find('<'); lt != std::string::npos; lt = l.find('<', lt)) {
+            const size_t gt = l.find('>', lt);
+            if (gt == std::string::npos) break;
+            l.erase(lt, gt - lt + 1);
+        }
+        if (l.empty()) continue;
+        // Parameter settings and flow control of a program with subroutines.
+        if (l[0] == '#' || (l[0] == 'O' && (l.size() == 1 || IsDigit(l[1]) || l[1] == ' '))) {
+            ++words;
+            continue;
+        }
         bool lineOk = true;
         for (size_t i = 0; i < l.size();) {
             const char c = l[i];
@@ -144,9 +156,8 @@ bool IsGcode(const std::vector<std::string>& L) {
             while (j < l.size() && (IsDigit(l[j]) || l[j] == '.' || l[j] == '-' || l[j] == '+' || l[j] == '[' ||
                                     l[j] == ']' || l[j] == '#' || l[j] == '=' || l[j] == '*' || l[j] == '/'))
                 ++j;
-            if (j == n && c != '/') {
-                // A keyword of another format (a DXF name, a PostScript operator).
-                lineOk = c == 'O';  // subroutine labels "o<name>"
+            if (j == n && c != '/' && c != '#') {
+                lineOk = false;  // a keyword of another format (a DXF name, a PostScript operator)
                 break;
             }
             if (c == 'G') {

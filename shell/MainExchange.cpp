@@ -242,6 +242,8 @@ const TImportRow ImportRows[] = {
     {".drl", ImportDrl},
     {".nc", ImportNc},
     {".gnc", ImportNc},
+    {".ngc", ImportNc},
+    {".gcode", ImportNc},
     {".pcb", ImportPcb},
 };
 

@@ -249,4 +249,45 @@ TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
     if (!tried) GTEST_SKIP() << "gerbv's example files are not installed";
 }
 
+// The routed slots of the example drill file Debian's gerbv ships (a Mentor board: an
+// oval hole and two slots, each plunged with M15 and cut with G01) come as three slot
+// centre lines on their tools' layers and no hole. gerbv itself refuses G01 in that file
+// and places single holes, so the slots are judged against the file's own numbers, read
+// in its stated format (millimetres, 3.3, trailing zeros kept).
+TEST_F(DrlPcbTest, GerbvRoutedSlotExampleComesAsSlots) {
+    const std::string in = std::string(GerbvExamples) + "amacro-ref/jj1.drl";
+    if (!TextFileExists(in)) GTEST_SKIP() << "gerbv's example files are not installed";
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "načteno děr: 0 (mm); drážek a frézovaných obrysů: 3; nástroje: T3 0,800 mm, T2 1,000 mm");
+    Osy mn, mx;
+    ASSERT_TRUE(LoadDrl(in, mn, mx, false));
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(Points().empty());
+    const struct {
+        int Layer;
+        std::vector<Osy> Pts;
+    } want[] = {
+        {3, {{2.55L, 80}, {2.55L, 79.5L}, {2.55L, 80.5L}}},
+        {2, {{8.25L, 77.3L}, {8.55L, 77.3L}, {7.95L, 77.3L}}},
+        {2, {{8.25L, 82.7L}, {8.55L, 82.7L}, {7.95L, 82.7L}}},
+    };
+    size_t i = 0;
+    for (TObjHeader* p = S; p; p = p->Next, ++i) {
+        ASSERT_LT(i, std::size(want));
+        ASSERT_EQ(p->Type, ObjPline);
+        EXPECT_EQ(p->Layer, want[i].Layer);
+        ASSERT_EQ(size_t(PlineSegCount(p)) + 1, want[i].Pts.size());
+        EXPECT_NEAR(double(AsPline(p)->S.x), double(want[i].Pts[0].x), 1e-9);
+        EXPECT_NEAR(double(AsPline(p)->S.y), double(want[i].Pts[0].y), 1e-9);
+        for (int k = 0; k < PlineSegCount(p); ++k) {
+            EXPECT_NEAR(double(PlineSegs(p)[k].E.x), double(want[i].Pts[size_t(k) + 1].x), 1e-9);
+            EXPECT_NEAR(double(PlineSegs(p)[k].E.y), double(want[i].Pts[size_t(k) + 1].y), 1e-9);
+            EXPECT_EQ(PlineSegs(p)[k].Alfa, 0);
+        }
+    }
+    EXPECT_EQ(i, std::size(want));
+    EXPECT_NEAR(double(mn.y), 77.3, 1e-9);
+    EXPECT_NEAR(double(mx.y), 82.7, 1e-9);
+}
+
 }  // namespace
