@@ -37,13 +37,16 @@ bool IsYdf(const std::vector<std::string>& L) {
     return false;
 }
 
+// A PCB design opens a block of dimensions, layout or components: "LAYOUT (".
 bool IsFormica(const std::vector<std::string>& L) {
-    bool dims = false, layout = false;
-    for (const std::string& l : L) {
-        dims = dims || l.find("DIMENSIONS") != std::string::npos;
-        layout = layout || l.find("LAYOUT") != std::string::npos || l.find("COMPONENTS") != std::string::npos;
+    for (const char* k : {"DIMENSIONS", "LAYOUT", "COMPONENTS"}) {
+        const std::string& l = L[0];
+        const size_t n = std::string(k).size();
+        if (l.compare(0, n, k) == 0 && l.find_first_not_of(' ', n) != std::string::npos &&
+            l[l.find_first_not_of(' ', n)] == '(')
+            return true;
     }
-    return dims && layout;
+    return false;
 }
 
 // HPGL: instructions of two letters, their parameters, ";" or the next instruction;

@@ -33,6 +33,7 @@ TEST(ImportKindTest, KindsAreToldFromTheContent) {
         {"DXF", "999\nmade by hand\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", TImportKind::Dxf},
         {"DXF, indented codes", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n", TImportKind::Dxf},
         {"job file", "SETUP\r\nStockSizeX=100\r\nOBJECTS\r\nENDOBJECTS\r\nEOF\r\n", TImportKind::Ydf},
+        {"PCB design", "DIMENSIONS (\n  PADS (\n    (0 (1 1 60))\n  )\n)\nLAYOUT (\n)\n", TImportKind::Formica},
         {"Gerber", "G04 Gerber*\n%FSLAX34Y34*%\n%MOIN*%\nG01X100Y100D02*\nX200D01*\nM02*\n", TImportKind::Unknown},
         {"text", "Pick and place list\nR1 10.0 20.0 0\n", TImportKind::Unknown},
         {"empty", "", TImportKind::Unknown},
