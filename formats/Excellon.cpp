@@ -270,7 +270,7 @@ private:
         if (std::fabs(alfa) <= CoordTol) alfa = Interp == 2 ? -2 * GeomPi : 2 * GeomPi;
         if (Interp == 2 && alfa > 0) alfa -= 2 * GeomPi;
         if (Interp == 3 && alfa < 0) alfa += 2 * GeomPi;
-        if (std::fabs(alfa) > GeomPi) {
+        if (std::fabs(alfa) > GeomPi + CoordTol) {
             const Extended r = std::hypot(S.x - c.x, S.y - c.y), m = Angle(c, S) + alfa / 2;
             P.Segs.push_back({Osy{c.x + r * std::cos(m), c.y + r * std::sin(m)}, alfa / 2});
             alfa /= 2;

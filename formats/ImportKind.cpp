@@ -57,10 +57,22 @@ bool IsHpgl(const std::string& H) {
     int found = 0;
     while (i < H.size() && found < 3) {
         const unsigned char c = static_cast<unsigned char>(H[i]);
-        if (c == 27) {  // an escape sequence: to its last letter
+        if (c == 27) {
+            // Device control "ESC . x params :" or a language switch "ESC % n A".
             ++i;
-            while (i < H.size() && !std::isalpha(static_cast<unsigned char>(H[i])) && H[i] != ':') ++i;
-            ++i;
+            if (i < H.size() && H[i] == '.') {
+                i += 2;
+                size_t j = i;
+                while (j < H.size() && j - i < 80 && (IsDigit(H[j]) || H[j] == ';' || H[j] == ' ' || H[j] == '-'))
+                    ++j;
+                if (j < H.size() && H[j] == ':') i = j + 1;
+            } else if (i < H.size() && H[i] == '%') {
+                ++i;
+                while (i < H.size() && (IsDigit(H[i]) || H[i] == '-' || H[i] == '+')) ++i;
+                if (i < H.size() && IsUpper(H[i])) ++i;
+            } else if (i < H.size()) {
+                ++i;  // "ESC E": a reset
+            }
             continue;
         }
         if (c <= ' ' || c == ';' || c == ',') {
