@@ -1,4 +1,5 @@
-// The HPGL reader: PA, PR, PU, PD, AA, AR, CI, EA, ER, IN, IP, SC and SP; label text
+// The HPGL reader: PA, PR, PU, PD, AA, AR, CI, EA, ER, IN, IP, IR, IW, PS, RO, SC and
+// SP (scaling, rotation and clipping as HP-GL gives them); label text
 // (LB, BL, WD) is passed over to its terminator (DT), and every other instruction by
 // its own syntax: its parameters up to the next instruction, quoted strings and the
 // symbol character of SM whole, encoded polylines (PE) to their ";".
@@ -60,6 +61,14 @@ private:
     // ---- the commands ----
     void Init();
     bool Apply();
+    void DefaultPoints();
+    void Ro();
+    void Ps();
+    void Ir();
+    // A vector of the rotated coordinate system (RO) in the plotter's own.
+    Osy Turn(const Osy& V) const {
+        return Rot == 90 ? Osy{-V.y, V.x} : Rot == 180 ? Osy{-V.x, -V.y} : Rot == 270 ? Osy{V.y, -V.x} : V;
+    }
     void Iw();
     bool ClipToWindow(Osy& A, Osy& B) const;
     bool InWindow(const Osy& P) const {
@@ -99,8 +108,10 @@ private:
     bool PenDown = false, Absolute = true, Stop = false;
     Extended ScaleX, ScaleY;
     Extended FactX = 1, FactY = 1, OffX = 0, OffY = 0;
-    // Scaling points, in steps.
+    // Scaling points, in steps of the rotated system; the plot size (PS) they default to.
     Extended P1x = 0, P1y = 0, P2x = DefaultP2x, P2y = DefaultP2y;
+    Extended HardX = DefaultP2x, HardY = DefaultP2y;
+    int Rot = 0;  // RO: 0, 90, 180 or 270 degrees anticlockwise
     // The SC in force, kept so that a later IP maps the user units anew: xmin, xmax (or
     // x factor), ymin, ymax (or y factor), its type and the isotropic placement (%).
     bool Scaled = false;
@@ -161,7 +172,7 @@ void THpReader::SkipText() {
 // Instructions that set up the plotter or the text and draw nothing themselves.
 bool DrawsNothing(const std::string& C) {
     static const char* const Quiet[] = {"DT", "PT", "LT", "SP", "VS", "DF", "PW", "WU", "LA", "NP", "PC", "CR", "CO",
-                                        "BP", "PS", "RO", "DI", "DR", "SI", "SR", "SL", "ES", "CS", "CA", "SS", "SA",
+                                        "BP", "DI", "DR", "SI", "SR", "SL", "ES", "CS", "CA", "SS", "SA",
                                         "FT", "UF", "TR", "MC", "QL", "RF", "AC", "SV", "SM", "PG", "RP", "EC",
                                         "OP", "OA", "OC", "OD", "OE", "OF", "OH", "OI", "OL", "OO", "OS", "OT", "OW",
                                         "NR", "LO", "CP", "DC", "DP", "DV", "EP", "FS", "GC", "IM", "IV", "KY", "KX",
@@ -230,16 +241,79 @@ bool THpReader::Convert(const std::string& Text, Extended& V) const {
     return true;
 }
 
-// IN: absolute coordinates, the default scaling points, no scaling, no window.
+// IN: absolute coordinates, no rotation, the default scaling points, no scaling, no
+// window; the plot size stays.
 void THpReader::Init() {
     WriteLog("Sys:init HPGL");
     Absolute = true;
-    P1x = P1y = 0;
-    P2x = DefaultP2x;
-    P2y = DefaultP2y;
+    Rot = 0;
     Scaled = false;
     Windowed = false;
+    DefaultPoints();
     Apply();
+}
+
+// P1 and P2 on the corners of the plot size, as the rotation turns it.
+void THpReader::DefaultPoints() {
+    const bool across = Rot == 90 || Rot == 270;
+    P1x = P1y = 0;
+    P2x = across ? HardY : HardX;
+    P2y = across ? HardX : HardY;
+}
+
+// RO angle: the coordinate system turned anticlockwise; P1 and P2 go to the turned
+// plot size's corners.
+void THpReader::Ro() {
+    bool letter = false;
+    Extended a = 0;
+    const std::string t = ReadNumber(letter);
+    if (!t.empty() && !Convert(t, a)) return Bad();
+    const int r = int(std::lround(double(a)));
+    Rot = r == 90 || r == 180 || r == 270 ? r : 0;
+    DefaultPoints();
+    Apply();
+}
+
+// PS length[,width]: the plot size (steps), P1 and P2 on its corners.
+void THpReader::Ps() {
+    Extended n[2] = {HardX, HardY};
+    for (int i = 0; i < 2 && !Pending && NextIsNumber(); ++i) {
+        bool letter = false;
+        if (!Convert(ReadNumber(letter), n[i]) || n[i] <= 0) return Bad();
+    }
+    HardX = n[0];
+    HardY = n[1];
+    DefaultPoints();
+    Apply();
+}
+
+// IR p1x,p1y[,p2x,p2y]: P1 and P2 in percent of the (turned) plot size; P2 keeps its
+// place relative to P1 when only P1 is given; IR alone, the defaults.
+void THpReader::Ir() {
+    const bool across = Rot == 90 || Rot == 270;
+    const Extended w = across ? HardY : HardX, h = across ? HardX : HardY;
+    Extended n[4];
+    int got = 0;
+    while (got < 4 && !Pending && NextIsNumber()) {
+        bool letter = false;
+        if (!Convert(ReadNumber(letter), n[got])) return Bad();
+        ++got;
+    }
+    if (got == 0) {
+        DefaultPoints();
+    } else if (got >= 2) {
+        const Extended ox = P1x, oy = P1y;
+        P1x = w * n[0] / 100;
+        P1y = h * n[1] / 100;
+        if (got == 4) {
+            P2x = w * n[2] / 100;
+            P2y = h * n[3] / 100;
+        } else {
+            P2x += P1x - ox;
+            P2y += P1y - oy;
+        }
+    }
+    if (!Apply()) WriteLog("Err:HPGL IR leaves the scaling without extent, kept as it was");
 }
 
 // The factors and offsets of the scaling in force on P1 and P2: user unit u lands on
@@ -288,8 +362,9 @@ void THpReader::Iw() {
         }
         if (letter && i < 3) return Bad();
     }
-    WinLo = Osy{std::min(n[0], n[2]) / ScaleX, std::min(n[1], n[3]) / ScaleY};
-    WinHi = Osy{std::max(n[0], n[2]) / ScaleX, std::max(n[1], n[3]) / ScaleY};
+    const Osy a = Turn(Osy{n[0] / ScaleX, n[1] / ScaleY}), b = Turn(Osy{n[2] / ScaleX, n[3] / ScaleY});
+    WinLo = Osy{std::min(a.x, b.x), std::min(a.y, b.y)};
+    WinHi = Osy{std::max(a.x, b.x), std::max(a.y, b.y)};
     Windowed = true;
     // The stroke under way goes on from the window's edge.
     EndStroke();
@@ -439,7 +514,8 @@ void THpReader::Rect(bool Rel) {
     Extended x = 0, y = 0;
     if (!Convert(ReadNumber(letter), x) || letter) return Bad();
     if (!Convert(ReadNumber(letter), y)) return Bad();
-    const Osy c = Rel ? Osy{x * FactX + Cur.x, y * FactY + Cur.y} : Osy{(x + OffX) * FactX, (y + OffY) * FactY};
+    const Osy t = Turn(Rel ? Osy{x * FactX, y * FactY} : Osy{(x + OffX) * FactX, (y + OffY) * FactY});
+    const Osy c = Rel ? Osy{t.x + Cur.x, t.y + Cur.y} : t;
     if (!InRange(c)) return Bad();
     const Osy a = Cur;
     Shape({a, Osy{c.x, a.y}, c, Osy{a.x, c.y}, a}, {0, 0, 0, 0});
@@ -449,8 +525,9 @@ void THpReader::Rect(bool Rel) {
 }
 
 Osy THpReader::Map(Extended X, Extended Y) const {
-    if (Absolute) return Osy{(X + OffX) * FactX, (Y + OffY) * FactY};
-    return Osy{X * FactX + Cur.x, Y * FactY + Cur.y};
+    if (Absolute) return Turn(Osy{(X + OffX) * FactX, (Y + OffY) * FactY});
+    const Osy d = Turn(Osy{X * FactX, Y * FactY});
+    return Osy{d.x + Cur.x, d.y + Cur.y};
 }
 
 void THpReader::DrawTo(const Osy& P) {
@@ -489,11 +566,7 @@ void THpReader::Ip() {
         const std::string t = ReadNumber(letter);
         if (!Convert(t, got[i])) {
             // An IP without parameters brings back the default scaling points.
-            if (i == 0 && t.empty()) {
-                P1x = P1y = 0;
-                P2x = DefaultP2x;
-                P2y = DefaultP2y;
-            }
+            if (i == 0 && t.empty()) DefaultPoints();
             break;
         }
         *v[i] = got[i];
@@ -564,7 +637,8 @@ void THpReader::Arc(bool Abs) {
     if (!Convert(ReadNumber(letter), cx) || letter) return Bad();
     if (!Convert(ReadNumber(letter), cy) || letter) return Bad();
     if (!Convert(ReadNumber(letter), deg)) return Bad();
-    const Osy c = Abs ? Osy{(cx + OffX) * FactX, (cy + OffY) * FactY} : Osy{cx * FactX + Cur.x, cy * FactY + Cur.y};
+    const Osy t = Turn(Abs ? Osy{(cx + OffX) * FactX, (cy + OffY) * FactY} : Osy{cx * FactX, cy * FactY});
+    const Osy c = Abs ? t : Osy{t.x + Cur.x, t.y + Cur.y};
     if (!InRange(c)) return Bad();
     // A sweep beyond the full circle draws the same circle again.
     Extended a = std::clamp<Extended>(deg, -360, 360) * GeomPi / 180;
@@ -638,6 +712,12 @@ bool THpReader::Read() {
             Sc();
         } else if (cmd == "IW") {
             Iw();
+        } else if (cmd == "RO") {
+            Ro();
+        } else if (cmd == "PS") {
+            Ps();
+        } else if (cmd == "IR") {
+            Ir();
         } else if (cmd == "AA" || cmd == "AR") {
             Arc(cmd == "AA");
         } else if (cmd == "CI") {
