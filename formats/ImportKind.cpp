@@ -1,6 +1,7 @@
 #include "formats/ImportKind.h"
 
 #include <cctype>
+#include <fstream>
 #include <vector>
 
 #include "core/TextFile.h"
@@ -210,4 +211,15 @@ TImportKind ImportKindOf(const std::string& Bytes) {
     if (IsGcode(filled)) return TImportKind::Gcode;
     if (IsHpgl(head)) return TImportKind::Hpgl;
     return TImportKind::Unknown;
+}
+
+TImportKind ImportKindOfFile(const std::string& Path, bool& Read) {
+    std::ifstream in(Path, std::ios::binary);
+    Read = bool(in);
+    if (!Read) return TImportKind::Unknown;
+    // One byte beyond the head tells that the head's last line may be cut off.
+    std::string head(HeadBytes + 1, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    return ImportKindOf(head);
 }

@@ -7,6 +7,9 @@ enum class TImportKind { Unknown, Ydf, Dxf, Hpgl, PostScript, Gcode, Drill, Form
 
 // The kind the first part of Bytes shows; Unknown when no reader of the program takes it.
 TImportKind ImportKindOf(const std::string& Bytes);
+// The same for the file at Path, of which only the head is read; Read false when the
+// file cannot be opened (Unknown then).
+TImportKind ImportKindOfFile(const std::string& Path, bool& Read);
 
 // The formats the program reads, for a message about a file none of them takes.
 inline constexpr const char* ImportFormatNames =

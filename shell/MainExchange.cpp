@@ -10,7 +10,6 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ObjRecords.h"
-#include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
@@ -382,13 +381,11 @@ bool ComImport(TMainForm& F) {
             WithExt(d.FileName, ExtOfEntry(ImportFilterExt, std::size(ImportFilterExt), d.FilterIndex));
         const std::string ext = LowerExt(file);
         // The content decides; the extension only when the content shows no kind.
-        std::string bytes;
-        const bool readable = ReadFileBytes(file, bytes);
-        const TImportRow* row = RowOfKind(ImportKindOf(bytes));
+        bool readable = false;
+        const TImportRow* row = RowOfKind(ImportKindOfFile(file, readable));
         if (row) WriteLog(std::string("Sys:import as ") + row->Ext + " (" + file + ")");
         for (const TImportRow& r : ImportRows)
             if (!row && ext == r.Ext) row = &r;
-        bytes.clear();
         TImportRead read;
         bool goOn = false;
         const uint64_t stops = TWork::StopCount(), told = ShownMessages();

@@ -8,8 +8,11 @@
 
 #include "core/TextFile.h"
 #include "formats/ImportKind.h"
+#include "support/Fixture.h"
 
 namespace {
+
+using ImportKindFileTest = KestrilonTest;
 
 TEST(ImportKindTest, KindsAreToldFromTheContent) {
     const struct {
@@ -43,6 +46,18 @@ TEST(ImportKindTest, KindsAreToldFromTheContent) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(ImportKindOf(c.Bytes), c.Want);
     }
+}
+
+// Of a file only the head is read: a long program is told by its first lines, a line
+// cut off at the head's end spoils nothing; a missing file is no kind.
+TEST_F(ImportKindFileTest, TheHeadOfAFileTellsItsKind) {
+    std::string prog = "G21 G90\n";
+    while (prog.size() < 300000) prog += "G1 X" + std::to_string(prog.size() % 997) + ".125 Y2 (a long comment)\n";
+    bool read = false;
+    EXPECT_EQ(ImportKindOfFile(WriteFile("long.txt", prog), read), TImportKind::Gcode);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(ImportKindOfFile(InDir("missing.txt"), read), TImportKind::Unknown);
+    EXPECT_FALSE(read);
 }
 
 // Drill files of several PCB programs that Debian's gerbv ships, under the extensions
