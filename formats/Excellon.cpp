@@ -327,8 +327,7 @@ private:
                         route = true;
                         interp = 0;
                     } else if (code >= 1 && code <= 3) {
-                        route = true;
-                        interp = code;
+                        interp = code;  // the mode of the route to come; drilling goes on until G00 or M15
                     } else if (code == 5 || code == 81) {
                         lift();
                         route = false;

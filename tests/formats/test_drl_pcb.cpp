@@ -68,6 +68,8 @@ TEST_F(DrlPcbTest, DialectsOfPcbProgramsPlaceHolesInMillimetres) {
         {"repeated holes stepped from the last one",
          "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nR3X1.0\nR2Y-0.5\nM30\n",
          {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 4, 0.5}, {1, 4, 0}}},
+        {"a linear mode before the holes leaves them holes", "M48\nMETRIC\nT1C0.8\n%\nG90\nG01\nT1\nX1.0Y2.0\nM30\n",
+         {{1, 1, 2}}},
         {"tool 0 defined and chosen: a tool of its own, not the holes before any tool",
          "M48\nMETRIC\nT0C0.5\n%\nX1.0Y1.0\nT0\nX2.0Y2.0\nM30\n",
          {{68, 1, 1}, {16, 2, 2}}},
