@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/TextFile.h"
+#include "core/UniGeom.h"
 
 namespace {
 
@@ -245,13 +246,54 @@ private:
         return true;
     }
 
+    // Repeats that would pass this many holes are left out: no board has more, and a
+    // damaged count must not fill the memory.
+    static constexpr size_t MaxHoles = 1000000;
+
+    // A piece of a route from S to E: straight, or an arc (Interp 2 clockwise, 3
+    // anticlockwise) about the centre the I/J offsets or the radius A give.
+    void RouteTo(TExcPath& P, const Osy& S, const Osy& E, int Interp, bool HasIJ, const Osy& IJ, bool HasA,
+                 Extended A) {
+        const Extended d = std::hypot(E.x - S.x, E.y - S.y);
+        if (Interp == 1 || (!HasIJ && !HasA) || (HasA && (std::fabs(A) <= CoordTol || d <= CoordTol))) {
+            if (d > CoordTol) P.Segs.push_back({E, 0});
+            return;
+        }
+        Osy c{S.x + IJ.x, S.y + IJ.y};
+        if (!HasIJ) {
+            // The shorter arc for a positive radius, the longer for a negative one.
+            const Extended h = std::sqrt(std::max<Extended>(0, A * A - d * d / 4));
+            const Extended sgn = (Interp == 3 ? 1 : -1) * (A > 0 ? 1 : -1);
+            c = Osy{(S.x + E.x) / 2 - sgn * h * (E.y - S.y) / d, (S.y + E.y) / 2 + sgn * h * (E.x - S.x) / d};
+        }
+        Extended alfa = Angle(c, E) - Angle(c, S);
+        if (std::fabs(alfa) <= CoordTol) alfa = Interp == 2 ? -2 * GeomPi : 2 * GeomPi;
+        if (Interp == 2 && alfa > 0) alfa -= 2 * GeomPi;
+        if (Interp == 3 && alfa < 0) alfa += 2 * GeomPi;
+        if (std::fabs(alfa) > GeomPi + CoordTol) {
+            const Extended r = std::hypot(S.x - c.x, S.y - c.y), m = Angle(c, S) + alfa / 2;
+            P.Segs.push_back({Osy{c.x + r * std::cos(m), c.y + r * std::sin(m)}, alfa / 2});
+            alfa /= 2;
+        }
+        P.Segs.push_back({E, alfa});
+    }
+
     void Execute() {
         bool metric = Units == 1, absolute = true, header = false, ended = false;
-        enum { Drill, Up, Down } mode = Drill;
-        bool linear = false;
+        // Route mode (G00..G03) moves the router; M15 lowers it, M16 / M17 lift it.
+        bool route = false, down = false;
+        int interp = 0;  // 0 rapid, 1 straight, 2 clockwise, 3 anticlockwise
         int tool = -1;
         Osy at{0, 0}, zero{0, 0};
-        auto add = [&] { R.Holes.push_back({Osy{at.x, at.y}, tool}); };
+        TExcPath path{};
+        auto add = [&](const Osy& P) { R.Holes.push_back({Osy{P.x, P.y}, tool}); };
+        // A plunge that cut nothing is a hole.
+        auto lift = [&] {
+            if (!down) return;
+            down = false;
+            if (path.Segs.empty()) add(path.Start);
+            else R.Paths.push_back(path);
+        };
         for (const std::string& l : Lines) {
             if (ended) break;
             if (l.empty() || IsComment(l)) continue;
@@ -273,22 +315,24 @@ private:
                 Define(l);
                 if (header) continue;
             }
-            bool hasXY = false, slot = false, zeroSet = false, rapid = false;
-            Osy next = at;
+            bool hasXY = false, slot = false, zeroSet = false, raise = false, hasIJ = false, hasA = false;
+            long repeat = -1;  // R: the last hole again this many times, stepped by X / Y
+            Osy next = at, slotStart = at, step{0, 0}, ij{0, 0};
+            Extended radius = 0;
             for (const TWord& w : Words(l)) {
                 const int code = w.Num.empty() || w.Num.size() > 6 ? -1 : std::atoi(w.Num.c_str());
                 if (w.Letter == 'G') {
                     if (code == 0) {
-                        mode = mode == Drill ? Up : mode;
-                        rapid = true;
-                        linear = false;
+                        lift();
+                        route = true;
+                        interp = 0;
                     } else if (code >= 1 && code <= 3) {
-                        linear = true;
-                    } else if (code == 5) {
-                        mode = Drill;
+                        interp = code;  // the mode of the route to come; drilling goes on until G00 or M15
+                    } else if (code == 5 || code == 81) {
+                        lift();
+                        route = false;
                     } else if (code == 85) {
-                        at = next;
-                        add();
+                        slotStart = at = next;
                         slot = true;
                     } else if (code == 90 || code == 91) {
                         absolute = code == 90;
@@ -299,11 +343,11 @@ private:
                     }
                 } else if (w.Letter == 'M') {
                     if (code == 15) {
-                        if (mode == Drill) mode = Up;
-                        if (mode == Up) add();
-                        mode = Down;
+                        route = true;
+                        if (!down) path = TExcPath{at, {}, tool};
+                        down = true;
                     } else if (code == 16 || code == 17) {
-                        if (mode == Down) mode = Up;
+                        raise = true;
                     } else if (code == 30 || code == 0) {
                         ended = true;
                     } else if (code == 71 || code == 72) {
@@ -315,32 +359,72 @@ private:
                     }
                 } else if (w.Letter == 'T') {
                     if (code >= 0) tool = code;
-                } else if (w.Letter == 'X' || w.Letter == 'Y') {
+                } else if (w.Letter == 'R') {
+                    repeat = w.Num.empty() || w.Num.size() > 6 ? 0 : std::atol(w.Num.c_str());
+                } else if (w.Letter == 'X' || w.Letter == 'Y' || w.Letter == 'I' || w.Letter == 'J' ||
+                           w.Letter == 'A') {
                     Extended v = 0;
                     if (!Coordinate(w.Num, v)) {
                         ++R.Skipped;
                         continue;
                     }
                     v *= metric ? 1 : 25.4L;
+                    if (w.Letter == 'A') {
+                        radius = v;
+                        hasA = true;
+                        continue;
+                    }
+                    if (w.Letter == 'I' || w.Letter == 'J') {
+                        (w.Letter == 'I' ? ij.x : ij.y) = v;
+                        hasIJ = true;
+                        continue;
+                    }
+                    if (repeat >= 0) {
+                        (w.Letter == 'X' ? step.x : step.y) = v;
+                        continue;
+                    }
                     Extended& c = w.Letter == 'X' ? next.x : next.y;
                     const Extended z = w.Letter == 'X' ? zero.x : zero.y;
                     const Extended base = w.Letter == 'X' ? at.x : at.y;
                     c = zeroSet ? v : absolute ? v + z : base + v;
                     hasXY = true;
-                } else if (w.Letter == 'R') {
-                    ++R.Skipped;  // a repeated pattern: its copies are not drawn
                 }
             }
-            if (ended && !hasXY) break;
-            if (!hasXY) continue;
+            if (repeat >= 0) {
+                // Repeats belong to drilling: in a route they are no hole.
+                if (route || repeat == 0 || R.Holes.size() + size_t(repeat) > MaxHoles) {
+                    ++R.Skipped;
+                    continue;
+                }
+                for (long k = 0; k < repeat; ++k) {
+                    at = Osy{at.x + step.x, at.y + step.y};
+                    add(at);
+                }
+                continue;
+            }
+            if (!hasXY) {
+                if (raise) lift();
+                if (ended) break;
+                continue;
+            }
             if (zeroSet) {
                 zero = next;
                 continue;
             }
+            if (slot) {
+                TExcPath s{slotStart, {}, tool};
+                RouteTo(s, slotStart, next, 1, false, {}, false, 0);
+                if (s.Segs.empty()) add(next);
+                else R.Paths.push_back(s);
+            } else if (route && down && interp > 0) {
+                RouteTo(path, at, next, interp, hasIJ, ij, hasA, radius);
+            } else if (!route) {
+                add(next);
+            }
             at = next;
-            if (mode == Drill || slot) add();
-            else if (mode == Down && linear && !rapid) add();
+            if (raise) lift();
         }
+        lift();
     }
 
     void Define(const std::string& L) {

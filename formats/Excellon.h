@@ -15,6 +15,20 @@ struct TExcHole {
     int Tool;  // -1 before any tool is chosen
 };
 
+// One piece of a slot or routed path: to End, straight (Alfa 0) or along an arc of the
+// signed included angle Alfa (radians, anticlockwise positive, at most half a turn).
+struct TExcSeg {
+    Osy End;
+    Extended Alfa;
+};
+
+// A slot's centre line or a route's outline, cut with its tool lowered.
+struct TExcPath {
+    Osy Start;
+    std::vector<TExcSeg> Segs;
+    int Tool;
+};
+
 struct TExcTool {
     int Number;
     Extended DiameterMm;
@@ -25,11 +39,13 @@ struct TExcResult {
     std::string Why;          // the refusal, for the log (English) ...
     std::string WhyUser;      // ... and for the user (Czech)
     std::vector<TExcHole> Holes;
+    std::vector<TExcPath> Paths;  // slots (G85) and routes (M15 ... M16), in file order
     std::vector<TExcTool> Tools;  // in the order the file defines them
     bool Metric = true;
     std::string Format;       // how the numbers were read, e.g. "3.3 TZ" or "decimal"
     int Skipped = 0;          // commands that place nothing and were left out
 };
 
-// Reads the holes of Bytes; slots and routed paths give their end points.
+// Reads the holes of Bytes, repeated holes (R) included; slots and routed paths come
+// as the lines and arcs they cut.
 TExcResult ReadExcellon(const std::string& Bytes);

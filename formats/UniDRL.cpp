@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/Builder.h"
+#include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ObjRecords.h"
@@ -141,6 +143,31 @@ void NothingRead(const std::string& FileName) {
     ShowMessage("Ze souboru " + FileName + " nebyla načtena žádná díra");
 }
 
+// Slots and routes as polylines on their tool's layer, so that its tool mills them; a
+// route longer than the object builder holds goes on as a new polyline.
+void AddPaths(const std::vector<TExcPath>& Paths, TObjHeader*& First, TObjHeader*& Last, Osy& Min, Osy& Max) {
+    constexpr int32_t MaxBuildSegs = 33299;
+    for (const TExcPath& p : Paths) {
+        TObjHeader* const before = Last;
+        StartObj(p.Start);
+        for (const TExcSeg& s : p.Segs) {
+            if (BuildSegCount() >= MaxBuildSegs) {
+                const Osy at = BuildLastPt();
+                MakeObj(LayerOfTool(p.Tool), First, Last);
+                StartObj(at);
+            }
+            AddSeg(s.End, s.Alfa, CoordTol);
+        }
+        MakeObj(LayerOfTool(p.Tool), First, Last);
+        for (TObjHeader* o = before ? before->Next : First; o; o = o->Next) {
+            Osy a, b;
+            EnvelopeObj(o, a, b);
+            Min = Osy{std::min(Min.x, a.x), std::min(Min.y, a.y)};
+            Max = Osy{std::max(Max.x, b.x), std::max(Max.y, b.y)};
+        }
+    }
+}
+
 // Drill files of PCB programs: the holes as points on their tool's layers, the
 // diameters in the log and the message, or the reason the file was refused.
 void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Min, Osy& Max) {
@@ -156,6 +183,7 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Mi
         Min = Osy{std::min(Min.x, h.At.x), std::min(Min.y, h.At.y)};
         Max = Osy{std::max(Max.x, h.At.x), std::max(Max.y, h.At.y)};
     }
+    AddPaths(r.Paths, first, last, Min, Max);
     ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, first, last);
     std::string log, user;
     for (const TExcTool& t : r.Tools) {
@@ -164,14 +192,16 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Mi
                 Mm(t.DiameterMm, 3, true) + " mm";
     }
     WriteLog(std::string("Sys:Load DRL ") + (r.Metric ? "METRIC " : "INCH ") + r.Format + ", " +
-             std::to_string(r.Holes.size()) + " holes, tools" + (log.empty() ? " none" : log) + ", " +
+             std::to_string(r.Holes.size()) + " holes, " +
+             (r.Paths.empty() ? "" : std::to_string(r.Paths.size()) + " slots and routes, ") + "tools" + (log.empty() ? " none" : log) + ", " +
              std::to_string(r.Skipped) + " commands skipped");
-    if (r.Holes.empty()) {
+    if (r.Holes.empty() && r.Paths.empty()) {
         NothingRead(FileName);
         return;
     }
     std::string msg = "Ze souboru " + FileName + " načteno děr: " + std::to_string(r.Holes.size()) + " (" +
                       (r.Metric ? "mm" : "palce") + ")";
+    if (!r.Paths.empty()) msg += "; drážek a frézovaných obrysů: " + std::to_string(r.Paths.size());
     if (!user.empty()) msg += "; nástroje: " + user;
     if (r.Skipped) msg += "; vynecháno příkazů: " + std::to_string(r.Skipped);
     ShowMessage(msg);

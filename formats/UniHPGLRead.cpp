@@ -1,4 +1,5 @@
-// The HPGL reader: PA, PR, PU, PD, AA, AR, CI, EA, ER, IN, IP, SC and SP; label text
+// The HPGL reader: PA, PR, PU, PD, AA, AR, CI, EA, ER, IN, IP, IR, IW, PS, RO, SC and
+// SP (scaling, rotation and clipping as HP-GL gives them); label text
 // (LB, BL, WD) is passed over to its terminator (DT), and every other instruction by
 // its own syntax: its parameters up to the next instruction, quoted strings and the
 // symbol character of SM whole, encoded polylines (PE) to their ";".
@@ -26,6 +27,11 @@ namespace {
 
 // The plotter's own integer range: a number beyond it is no coordinate of a plot.
 constexpr Extended HpMaxNumber = 1073741824.0L;
+// The scaling points P1 and P2 after IN: the hard-clip corners of a large-format
+// plotter (steps), which drivers that scale without IP rely on, as hp2xx does.
+constexpr Extended DefaultP2x = 47520, DefaultP2y = 33600;
+// Arcs clipped to an input window are drawn as chords this close to the arc (mm).
+constexpr Extended WindowSag = 0.005L;
 
 bool IsCmdLetter(char C) { return C >= 'A' && C <= 'Z'; }
 bool IsNumChar(char C) { return C == '-' || C == '.' || (C >= '0' && C <= '9'); }
@@ -54,6 +60,24 @@ private:
 
     // ---- the commands ----
     void Init();
+    bool Apply();
+    void DefaultPoints();
+    void Ro();
+    void Ps();
+    void Ir();
+    // A vector of the rotated coordinate system (RO) in the plotter's own.
+    Osy Turn(const Osy& V) const {
+        return Rot == 90 ? Osy{-V.y, V.x} : Rot == 180 ? Osy{-V.x, -V.y} : Rot == 270 ? Osy{V.y, -V.x} : V;
+    }
+    void Iw();
+    bool ClipToWindow(Osy& A, Osy& B) const;
+    bool InWindow(const Osy& P) const {
+        return !Windowed || (P.x >= WinLo.x - CoordTol && P.x <= WinHi.x + CoordTol && P.y >= WinLo.y - CoordTol &&
+                             P.y <= WinHi.y + CoordTol);
+    }
+    void Piece(Osy A, Osy B);
+    void EndStroke();
+    void Chords(const Osy& C, const Osy& S, Extended A);
     void Widen(const Osy& P);
     void Finish();
     Osy Map(Extended X, Extended Y) const;
@@ -84,9 +108,19 @@ private:
     bool PenDown = false, Absolute = true, Stop = false;
     Extended ScaleX, ScaleY;
     Extended FactX = 1, FactY = 1, OffX = 0, OffY = 0;
-    // Scaling points; before the first IP the plotter's origin and one unit per step.
-    bool HaveP = false, HaveP1 = false;  // P2 (with P1) / P1 alone given
-    Extended P1x = 0, P1y = 0, P2x = 0, P2y = 0;
+    // Scaling points, in steps of the rotated system; the plot size (PS) they default to.
+    Extended P1x = 0, P1y = 0, P2x = DefaultP2x, P2y = DefaultP2y;
+    Extended HardX = DefaultP2x, HardY = DefaultP2y;
+    int Rot = 0;  // RO: 0, 90, 180 or 270 degrees anticlockwise
+    // The SC in force, kept so that a later IP maps the user units anew: xmin, xmax (or
+    // x factor), ymin, ymax (or y factor), its type and the isotropic placement (%).
+    bool Scaled = false;
+    Extended ScN[4] = {0, 1, 0, 1};
+    int ScType = 0;
+    Extended ScLeft = 50, ScBottom = 50;
+    // IW: strokes are clipped to this window (mm) while Windowed.
+    bool Windowed = false;
+    Osy WinLo{0, 0}, WinHi{0, 0};
     uint8_t Layer = LayerOrig;
     char Terminator = 3;  // of label text, set by DT
     Osy& Min;
@@ -138,8 +172,8 @@ void THpReader::SkipText() {
 // Instructions that set up the plotter or the text and draw nothing themselves.
 bool DrawsNothing(const std::string& C) {
     static const char* const Quiet[] = {"DT", "PT", "LT", "SP", "VS", "DF", "PW", "WU", "LA", "NP", "PC", "CR", "CO",
-                                        "BP", "PS", "RO", "DI", "DR", "SI", "SR", "SL", "ES", "CS", "CA", "SS", "SA",
-                                        "FT", "UF", "TR", "MC", "QL", "RF", "AC", "SV", "SM", "IW", "PG", "RP", "EC",
+                                        "BP", "DI", "DR", "SI", "SR", "SL", "ES", "CS", "CA", "SS", "SA",
+                                        "FT", "UF", "TR", "MC", "QL", "RF", "AC", "SV", "SM", "PG", "RP", "EC",
                                         "OP", "OA", "OC", "OD", "OE", "OF", "OH", "OI", "OL", "OO", "OS", "OT", "OW",
                                         "NR", "LO", "CP", "DC", "DP", "DV", "EP", "FS", "GC", "IM", "IV", "KY", "KX",
                                         "NX", "NY", "AS", "AF", "AH", "CV", "CT", "MG", "MT", "BF", "PB", "TL", "XT",
@@ -207,12 +241,197 @@ bool THpReader::Convert(const std::string& Text, Extended& V) const {
     return true;
 }
 
+// IN: absolute coordinates, no rotation, the default scaling points, no scaling, no
+// window; the plot size stays.
 void THpReader::Init() {
     WriteLog("Sys:init HPGL");
     Absolute = true;
-    FactX = 1 / ScaleX;
-    FactY = 1 / ScaleY;
-    OffX = OffY = 0;
+    Rot = 0;
+    Scaled = false;
+    Windowed = false;
+    DefaultPoints();
+    Apply();
+}
+
+// P1 and P2 on the corners of the plot size, as the rotation turns it.
+void THpReader::DefaultPoints() {
+    const bool across = Rot == 90 || Rot == 270;
+    P1x = P1y = 0;
+    P2x = across ? HardY : HardX;
+    P2y = across ? HardX : HardY;
+}
+
+// RO angle: the coordinate system turned anticlockwise; P1 and P2 go to the turned
+// plot size's corners.
+void THpReader::Ro() {
+    bool letter = false;
+    Extended a = 0;
+    const std::string t = ReadNumber(letter);
+    if (!t.empty() && !Convert(t, a)) return Bad();
+    const int r = int(std::lround(double(a)));
+    Rot = r == 90 || r == 180 || r == 270 ? r : 0;
+    DefaultPoints();
+    Apply();
+}
+
+// PS length[,width]: the plot size (steps), P1 and P2 on its corners.
+void THpReader::Ps() {
+    Extended n[2] = {HardX, HardY};
+    for (int i = 0; i < 2 && !Pending && NextIsNumber(); ++i) {
+        bool letter = false;
+        if (!Convert(ReadNumber(letter), n[i]) || n[i] <= 0) return Bad();
+    }
+    HardX = n[0];
+    HardY = n[1];
+    DefaultPoints();
+    Apply();
+}
+
+// IR p1x,p1y[,p2x,p2y]: P1 and P2 in percent of the (turned) plot size; P2 keeps its
+// place relative to P1 when only P1 is given; IR alone, the defaults.
+void THpReader::Ir() {
+    const bool across = Rot == 90 || Rot == 270;
+    const Extended w = across ? HardY : HardX, h = across ? HardX : HardY;
+    Extended n[4];
+    int got = 0;
+    while (got < 4 && !Pending && NextIsNumber()) {
+        bool letter = false;
+        if (!Convert(ReadNumber(letter), n[got])) return Bad();
+        ++got;
+    }
+    if (got == 0) {
+        DefaultPoints();
+    } else if (got >= 2) {
+        const Extended ox = P1x, oy = P1y;
+        P1x = w * n[0] / 100;
+        P1y = h * n[1] / 100;
+        if (got == 4) {
+            P2x = w * n[2] / 100;
+            P2y = h * n[3] / 100;
+        } else {
+            P2x += P1x - ox;
+            P2y += P1y - oy;
+        }
+    }
+    if (!Apply()) WriteLog("Err:HPGL IR leaves the scaling without extent, kept as it was");
+}
+
+// The factors and offsets of the scaling in force on P1 and P2: user unit u lands on
+// the plotter step p1 + (u - min) * k. False, nothing changed, when the scaling maps
+// nothing (a range or a factor of zero, P1 on P2's line).
+bool THpReader::Apply() {
+    if (!Scaled) {
+        FactX = 1 / ScaleX;
+        FactY = 1 / ScaleY;
+        OffX = OffY = 0;
+        return true;
+    }
+    const Extended xmin = ScN[0], ymin = ScN[2];
+    Extended p1x = P1x, p1y = P1y, kx = ScN[1], ky = ScN[3];
+    if (ScType != 2) {
+        kx = (P2x - P1x) / (ScN[1] - xmin);
+        ky = (P2y - P1y) / (ScN[3] - ymin);
+    }
+    if (!std::isfinite(kx) || !std::isfinite(ky) || kx == 0 || ky == 0) return false;
+    if (ScType == 1) {
+        // Isotropic: the smaller factor on both axes, the room left over on the other
+        // axis shared by the placement percentages.
+        const Extended k = std::min(std::fabs(kx), std::fabs(ky));
+        p1x += ((P2x - P1x) - std::copysign(k, kx) * (ScN[1] - xmin)) * ScLeft / 100;
+        p1y += ((P2y - P1y) - std::copysign(k, ky) * (ScN[3] - ymin)) * ScBottom / 100;
+        kx = std::copysign(k, kx);
+        ky = std::copysign(k, ky);
+    }
+    FactX = kx / ScaleX;
+    FactY = ky / ScaleY;
+    OffX = p1x / kx - xmin;
+    OffY = p1y / ky - ymin;
+    return true;
+}
+
+// IW xll,yll,xur,yur (steps): what is drawn outside is cut off; IW alone, no window.
+void THpReader::Iw() {
+    Extended n[4];
+    for (int i = 0; i < 4; ++i) {
+        bool letter = false;
+        const std::string t = ReadNumber(letter);
+        if (!Convert(t, n[i])) {
+            if (i == 0 && t.empty()) Windowed = false;
+            else Bad();
+            return;
+        }
+        if (letter && i < 3) return Bad();
+    }
+    const Osy a = Turn(Osy{n[0] / ScaleX, n[1] / ScaleY}), b = Turn(Osy{n[2] / ScaleX, n[3] / ScaleY});
+    WinLo = Osy{std::min(a.x, b.x), std::min(a.y, b.y)};
+    WinHi = Osy{std::max(a.x, b.x), std::max(a.y, b.y)};
+    Windowed = true;
+    // The stroke under way goes on from the window's edge.
+    EndStroke();
+}
+
+// Cuts A-B to the window (Liang-Barsky); false when nothing of it lies inside.
+bool THpReader::ClipToWindow(Osy& A, Osy& B) const {
+    Extended t0 = 0, t1 = 1;
+    const Extended dx = B.x - A.x, dy = B.y - A.y;
+    const Extended p[4] = {-dx, dx, -dy, dy};
+    const Extended q[4] = {A.x - WinLo.x, WinHi.x - A.x, A.y - WinLo.y, WinHi.y - A.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < -CoordTol) return false;
+            continue;
+        }
+        const Extended t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const Osy a = A;
+    if (t0 > 0) A = Osy{a.x + t0 * dx, a.y + t0 * dy};
+    if (t1 < 1) B = Osy{a.x + t1 * dx, a.y + t1 * dy};
+    return true;
+}
+
+// The stroke under way becomes a polyline (one that never left its start is dropped
+// when the window hides its start).
+void THpReader::EndStroke() {
+    if (BuildKind() != 2) return;
+    if (BuildSegCount() > 0 || InWindow(BuildStartPt())) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+    else ResetBuilder();
+}
+
+// A straight piece of a pen-down stroke, cut to the window: a piece that does not go
+// on from where the stroke stands starts a stroke of its own. Only repeated points
+// (within the coordinate tolerance) are filtered, so no point moves.
+void THpReader::Piece(Osy A, Osy B) {
+    if (Windowed && !ClipToWindow(A, B)) return;
+    if (BuildKind() == 2) {
+        const Osy l = BuildLastPt();
+        if (std::fabs(l.x - A.x) > CoordTol || std::fabs(l.y - A.y) > CoordTol) {
+            if (BuildSegCount() > 0) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+            else ResetBuilder();
+        }
+    }
+    if (BuildKind() != 2) {
+        Widen(A);
+        StartObj(A);
+    }
+    AddSeg(B, 0, CoordTol);
+    Widen(B);
+}
+
+// An arc about C from S through the angle A as chords, for the window to cut.
+void THpReader::Chords(const Osy& C, const Osy& S, Extended A) {
+    const Extended r = std::hypot(S.x - C.x, S.y - C.y), a0 = Angle(C, S);
+    const Extended step = r > WindowSag ? 2 * std::acos(1 - WindowSag / r) : GeomPi;
+    const int n = int(std::clamp<Extended>(std::ceil(std::fabs(A) / step), 1, 3600));
+    Osy p = S;
+    for (int k = 1; k <= n; ++k) {
+        const Extended a = a0 + A * k / n;
+        const Osy q{C.x + r * std::cos(a), C.y + r * std::sin(a)};
+        Piece(p, q);
+        p = q;
+    }
 }
 
 void THpReader::Widen(const Osy& P) {
@@ -223,10 +442,7 @@ void THpReader::Widen(const Osy& P) {
 }
 
 void THpReader::Finish() {
-    if (PenDown && BuildKind() == 2) {
-        AddLinePt(Cur);
-        MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
-    }
+    if (PenDown) EndStroke();
     PenDown = false;
 }
 
@@ -251,12 +467,23 @@ bool THpReader::EqualAxes() {
 // ends at the current point first.
 void THpReader::Shape(const std::vector<Osy>& Pts, const std::vector<Extended>& Alfa) {
     if (PenDown && BuildKind() == 2) {
-        if (BuildSegCount() > 0) {
-            AddLinePt(Cur);
-            MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
-        } else {
-            ResetBuilder();  // a pen put down only to draw the shape
+        if (BuildSegCount() > 0) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+        else ResetBuilder();  // a pen put down only to draw the shape
+    }
+    if (Windowed) {
+        // Cut to the window: what is left of the outline, piece by piece.
+        for (size_t i = 1; i < Pts.size(); ++i) {
+            if (std::fabs(Alfa[i - 1]) <= CoordTol) {
+                Piece(Pts[i - 1], Pts[i]);
+                continue;
+            }
+            Osy c;
+            Extended r;
+            ArcCenter(Pts[i - 1], Pts[i], Alfa[i - 1], c, r);
+            Chords(c, Pts[i - 1], Alfa[i - 1]);
         }
+        EndStroke();
+        return;
     }
     StartObj(Pts[0]);
     for (size_t i = 1; i < Pts.size(); ++i) AddSeg(Pts[i], Alfa[i - 1], 0);
@@ -276,6 +503,7 @@ void THpReader::Circle() {
     if (r <= CoordTol) return;
     const Osy a{c.x + r, c.y}, b{c.x - r, c.y};
     Shape({a, b, a}, {GeomPi, GeomPi});
+    if (Windowed) return;
     Widen(Osy{c.x - r, c.y - r});
     Widen(Osy{c.x + r, c.y + r});
 }
@@ -286,25 +514,24 @@ void THpReader::Rect(bool Rel) {
     Extended x = 0, y = 0;
     if (!Convert(ReadNumber(letter), x) || letter) return Bad();
     if (!Convert(ReadNumber(letter), y)) return Bad();
-    const Osy c = Rel ? Osy{x * FactX + Cur.x, y * FactY + Cur.y} : Osy{(x + OffX) * FactX, (y + OffY) * FactY};
+    const Osy t = Turn(Rel ? Osy{x * FactX, y * FactY} : Osy{(x + OffX) * FactX, (y + OffY) * FactY});
+    const Osy c = Rel ? Osy{t.x + Cur.x, t.y + Cur.y} : t;
     if (!InRange(c)) return Bad();
     const Osy a = Cur;
     Shape({a, Osy{c.x, a.y}, c, Osy{a.x, c.y}, a}, {0, 0, 0, 0});
+    if (Windowed) return;
     Widen(a);
     Widen(c);
 }
 
 Osy THpReader::Map(Extended X, Extended Y) const {
-    if (Absolute) return Osy{(X + OffX) * FactX, (Y + OffY) * FactY};
-    return Osy{X * FactX + Cur.x, Y * FactY + Cur.y};
+    if (Absolute) return Turn(Osy{(X + OffX) * FactX, (Y + OffY) * FactY});
+    const Osy d = Turn(Osy{X * FactX, Y * FactY});
+    return Osy{d.x + Cur.x, d.y + Cur.y};
 }
 
 void THpReader::DrawTo(const Osy& P) {
-    if (PenDown && (P.x != Cur.x || P.y != Cur.y)) {
-        EnsureStroke();
-        AddSeg(P, 0, Glob.InputFiltr);
-        Widen(P);
-    }
+    if (PenDown && (P.x != Cur.x || P.y != Cur.y)) Piece(Cur, P);
     Cur = P;
 }
 
@@ -338,66 +565,63 @@ void THpReader::Ip() {
         bool letter = false;
         const std::string t = ReadNumber(letter);
         if (!Convert(t, got[i])) {
-            // An IP without parameters brings back the plotter's own scaling points.
-            if (i == 0 && t.empty()) HaveP = HaveP1 = false;
-            Init();
-            return;
+            // An IP without parameters brings back the default scaling points.
+            if (i == 0 && t.empty()) DefaultPoints();
+            break;
         }
         *v[i] = got[i];
-        if (i == 1) HaveP1 = true;
-        if (i == 3) HaveP = true;
         if (i == 1 && (letter || End() || !NextIsNumber())) {
             // P1 alone: P2 keeps its place relative to P1.
             P2x += P1x - old[0];
             P2y += P1y - old[1];
-            return;
+            break;
         }
-        if (letter) return;
+        if (letter) break;
     }
+    // The scaling in force maps onto the new points.
+    if (!Apply()) WriteLog("Err:HPGL IP leaves the scaling without extent, kept as it was");
 }
 
+// SC xmin,xmax,ymin,ymax[,type[,left,bottom]]: type 0 anisotropic, 1 isotropic placed
+// by left and bottom (percent, 50 by default), 2 point factor (xmin,xfactor,ymin,
+// yfactor). SC alone ends the scaling.
 void THpReader::Sc() {
     Extended n[4];
     for (int i = 0; i < 4; ++i) {
         bool letter = false;
-        if (!Convert(ReadNumber(letter), n[i])) return Init();
+        const std::string t = ReadNumber(letter);
+        if (!Convert(t, n[i])) {
+            if (i == 0 && t.empty()) {
+                Scaled = false;
+                Apply();
+            }
+            return;
+        }
         if (letter && i < 3) return;
     }
-    // The fifth parameter: 0 anisotropic, 1 isotropic, 2 point factor.
-    int type = 0;
-    if (!Pending && NextIsNumber()) {
+    Extended more[3] = {0, 50, 50};
+    for (int i = 0; i < 3 && !Pending && NextIsNumber(); ++i) {
         bool letter = false;
         Extended t = 0;
-        if (Convert(ReadNumber(letter), t)) type = int(t);
+        if (Convert(ReadNumber(letter), t)) more[i] = t;
     }
-    const Extended xmin = n[0], ymin = n[2];
-    // Without scaling points a user unit is one plotter step from the plotter's origin.
-    const Extended xmax = type == 2 ? xmin + 1 : n[1], ymax = type == 2 ? ymin + 1 : n[3];
-    Extended p1x = HaveP || HaveP1 ? P1x : 0, p1y = HaveP || HaveP1 ? P1y : 0;
-    Extended p2x = HaveP ? P2x : p1x + (xmax - xmin), p2y = HaveP ? P2y : p1y + (ymax - ymin);
-    if (type == 2) {
-        p2x = p1x + n[1];
-        p2y = p1y + n[3];
-    }
-    Extended kx = (p2x - p1x) / (xmax - xmin), ky = (p2y - p1y) / (ymax - ymin);
-    if (xmax == xmin || ymax == ymin || !std::isfinite(kx) || !std::isfinite(ky) || kx == 0 || ky == 0) {
+    const bool was = Scaled;
+    const Extended keep[4] = {ScN[0], ScN[1], ScN[2], ScN[3]}, keepL = ScLeft, keepB = ScBottom;
+    const int keepT = ScType;
+    Scaled = true;
+    std::copy(n, n + 4, ScN);
+    ScType = more[0] == 1 || more[0] == 2 ? int(more[0]) : 0;
+    ScLeft = std::clamp<Extended>(more[1], 0, 100);
+    ScBottom = std::clamp<Extended>(more[2], 0, 100);
+    if (!Apply()) {
         // A range without width maps nothing: the scaling stays as it was.
         WriteLog("Err:HPGL SC with an empty range ignored");
-        return;
+        Scaled = was;
+        std::copy(keep, keep + 4, ScN);
+        ScType = keepT;
+        ScLeft = keepL;
+        ScBottom = keepB;
     }
-    if (type == 1) {
-        // Isotropic: the smaller factor on both axes, the range centred in P1-P2.
-        const Extended k = std::min(std::fabs(kx), std::fabs(ky));
-        p1x += ((p2x - p1x) - std::copysign(k, kx) * (xmax - xmin)) / 2;
-        p1y += ((p2y - p1y) - std::copysign(k, ky) * (ymax - ymin)) / 2;
-        kx = std::copysign(k, kx);
-        ky = std::copysign(k, ky);
-    }
-    // User unit u lands on the plotter step p1 + (u - min) * k.
-    FactX = kx / ScaleX;
-    FactY = ky / ScaleY;
-    OffX = p1x / kx - xmin;
-    OffY = p1y / ky - ymin;
 }
 
 void THpReader::Arc(bool Abs) {
@@ -413,7 +637,8 @@ void THpReader::Arc(bool Abs) {
     if (!Convert(ReadNumber(letter), cx) || letter) return Bad();
     if (!Convert(ReadNumber(letter), cy) || letter) return Bad();
     if (!Convert(ReadNumber(letter), deg)) return Bad();
-    const Osy c = Abs ? Osy{(cx + OffX) * FactX, (cy + OffY) * FactY} : Osy{cx * FactX + Cur.x, cy * FactY + Cur.y};
+    const Osy t = Turn(Abs ? Osy{(cx + OffX) * FactX, (cy + OffY) * FactY} : Osy{cx * FactX, cy * FactY});
+    const Osy c = Abs ? t : Osy{t.x + Cur.x, t.y + Cur.y};
     if (!InRange(c)) return Bad();
     // A sweep beyond the full circle draws the same circle again.
     Extended a = std::clamp<Extended>(deg, -360, 360) * GeomPi / 180;
@@ -423,7 +648,9 @@ void THpReader::Arc(bool Abs) {
     const Osy m{c.x + r * std::cos(a0 + a / 2), c.y + r * std::sin(a0 + a / 2)};
     const Osy e{c.x + r * std::cos(a0 + a), c.y + r * std::sin(a0 + a)};
     if (!InRange(m) || !InRange(e)) return Bad();
-    if (PenDown) {
+    if (PenDown && Windowed) {
+        Chords(c, s, a);
+    } else if (PenDown) {
         EnsureStroke();
         // A sweep over half a turn is drawn in two halves.
         const bool halves = std::fabs(a) > GeomPi;
@@ -435,8 +662,8 @@ void THpReader::Arc(bool Abs) {
         // again, it is cut at other points, which are checked when it is read back.
         for (int i = halves ? 0 : 1; i < 2; ++i)
             if (!InRange(lo[i]) || !InRange(hi[i])) return Bad();
-        if (halves) AddSeg(m, a, Glob.InputFiltr);
-        AddSeg(e, a, Glob.InputFiltr);
+        if (halves) AddSeg(m, a, CoordTol);
+        AddSeg(e, a, CoordTol);
         for (int i = halves ? 0 : 1; i < 2; ++i) {
             Widen(lo[i]);
             Widen(hi[i]);
@@ -460,7 +687,7 @@ bool THpReader::Read() {
             PairLoop(PenDown);
         } else if (cmd == "PD") {
             if (!PenDown) {
-                Widen(Cur);
+                if (InWindow(Cur)) Widen(Cur);
                 StartObj(Cur);
             }
             PenDown = true;
@@ -483,6 +710,14 @@ bool THpReader::Read() {
             Ip();
         } else if (cmd == "SC") {
             Sc();
+        } else if (cmd == "IW") {
+            Iw();
+        } else if (cmd == "RO") {
+            Ro();
+        } else if (cmd == "PS") {
+            Ps();
+        } else if (cmd == "IR") {
+            Ir();
         } else if (cmd == "AA" || cmd == "AR") {
             Arc(cmd == "AA");
         } else if (cmd == "CI") {

@@ -1,5 +1,5 @@
-// libFuzzer target: the drill data reader. Every point it read has finite coordinates
-// and a layer; the extents hold them all.
+// libFuzzer target: the drill data reader. Every hole (a point) and every vertex of a
+// slot or route (a polyline) has finite coordinates and a layer; the extents hold them.
 // The replay test includes this file with KESTRILON_FUZZ_ENTRY_ONLY defined.
 #include <cmath>
 #include <cstddef>
@@ -16,11 +16,17 @@ inline void FuzzDrlFile(const std::string& Bytes) {
     Osy mn, mx;
     FUZZ_REQUIRE(LoadDrl(ProgramDir + "/Fuzz.drl", mn, mx));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
-    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        const Osy s = AsPoint(p)->S;
-        FUZZ_REQUIRE(p->Type == ObjPoint && p->Layer >= 1 && p->Layer <= LayerCount);
+    auto inside = [&](const Osy& s) {
         FUZZ_REQUIRE(std::isfinite(double(s.x)) && std::isfinite(double(s.y)));
         FUZZ_REQUIRE(s.x >= mn.x && s.x <= mx.x && s.y >= mn.y && s.y <= mx.y);
+    };
+    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+        FUZZ_REQUIRE((p->Type == ObjPoint || p->Type == ObjPline) && p->Layer >= 1 && p->Layer <= LayerCount);
+        inside(AsPoint(p)->S);
+        for (int32_t i = 0; p->Type == ObjPline && i < PlineSegCount(p); ++i) {
+            inside(PlineSegs(p)[i].E);
+            FUZZ_REQUIRE(std::isfinite(double(PlineSegs(p)[i].Alfa)));
+        }
     }
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }

@@ -60,12 +60,19 @@ bool Code(Extended V, long& C) {
     return true;
 }
 
-// The supported G codes, in tenths.
+// The drilling cycles G81..G89, in tenths.
+bool IsCycle(long C) { return C >= 810 && C <= 890 && C % 10 == 0; }
+
+// The supported G codes, in tenths: besides the moves, planes, units, distance modes and
+// drilling cycles, the codes that change nothing in the XY projection (feed modes,
+// tool length, the first work offset, cycle retract heights, a cutter compensation
+// cancelled) are done by reading on.
 bool Supported(long C) {
     switch (C) {
         case 0: case 10: case 20: case 30: case 40: case 170: case 180: case 190: case 200: case 210: case 900: case 910: case 901:
-        case 911: return true;
-        default: return false;
+        case 911: case 400: case 430: case 490: case 540: case 800: case 930: case 940:
+        case 950: case 980: case 990: return true;
+        default: return IsCycle(C);
     }
 }
 
@@ -77,14 +84,16 @@ bool AxisWordsAreData(long C) {
     }
 }
 
-// Motions the reader does not follow (splines, threads, probes, canned cycles) and
-// their cancel: the moves that follow are not read as lines or arcs.
+// Motions the reader does not follow (splines, threads, probes, other cycles): the
+// moves that follow are not read as lines or arcs.
 bool OtherMotion(long C) {
     return C == 50 || C == 51 || C == 52 || C == 330 || C == 331 || (C >= 382 && C <= 385) || C == 730 ||
-           C == 740 || C == 760 || (C >= 800 && C <= 890 && C % 10 == 0);
+           C == 740 || C == 760;
 }
 
 constexpr int ModeOther = -1;
+// A drilling cycle: every block with an axis word drills at its XY.
+constexpr int ModeCycle = 81;
 
 // How I and J of an arc are read: as stated by G90.1 / G91.1, else as the file shows.
 enum class TCentre { Unknown, Absolute, Relative };
@@ -107,6 +116,8 @@ struct TReader {
     TCentre Seen = TCentre::Unknown;
     size_t Refused = 0;
     int Made = 0;
+    // The program end (M2 or M30) read: the standard interpreter runs nothing after it.
+    long EndCode = -1;
     // Kept from line to line, so that their room is reused.
     std::vector<long> Codes{};
     std::string Prepared{}, Word{}, Copy{};
@@ -157,7 +168,38 @@ struct TReader {
     Osy ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extended U, Extended V, std::string& Words,
                   const std::string& Line);
     void Line(std::string_view Raw);
+    void Drill(const Osy3D& P, const std::string& Line, const Osy& Step, bool HasPolar, const Osy& PolarStep);
+    Osy Polar(const Osy& From, bool HasR, Extended R, bool HasA, Extended A) const;
 };
+
+// Polar words of the standard interpreter: @ radius and ^ angle (degrees) about the
+// origin; in incremental mode both are added to those of From, else a missing one
+// keeps From's.
+Osy TReader::Polar(const Osy& From, bool HasR, Extended R, bool HasA, Extended A) const {
+    const Extended r0 = std::hypot(From.x, From.y), a0 = r0 > 0 ? std::atan2(From.y, From.x) * 180 / Pi : 0;
+    const Extended r = Relative ? r0 + (HasR ? R : 0) : HasR ? R : r0;
+    const Extended a = (Relative ? a0 + (HasA ? A : 0) : HasA ? A : a0) * Pi / 180;
+    return Osy{r * std::cos(a), r * std::sin(a)};
+}
+
+// A drilling cycle's block: a point at each hole, as the drill import makes them. L
+// repeats the cycle, each time one more step away in incremental mode.
+void TReader::Drill(const Osy3D& P, const std::string& Line, const Osy& Step, bool HasPolar, const Osy& PolarStep) {
+    Make();
+    std::string copy = Line;
+    Extended l = 1;
+    const long times = NcWordValue('L', copy, l) && l >= 1 && l < 10000 ? std::lround(double(l)) : 1;
+    Osy at{P.x, P.y};
+    for (long k = 0; k < (Relative ? times : 1); ++k) {
+        const Osy next = !k ? at : HasPolar ? Polar(at, true, PolarStep.x, true, PolarStep.y)
+                                            : Osy{at.x + Step.x, at.y + Step.y};
+        if (!std::isfinite(double(next.x)) || !std::isfinite(double(next.y))) break;  // repeated out of range
+        at = next;
+        StartObj(at);
+        Make();
+    }
+    Cur = Osy3D{at.x, at.y, P.z};
+}
 
 // The centre of an arc from S to E with the words I and J. Standard programs give the
 // centre relative to the arc start, some absolute: without G90.1 or G91.1 the reading
@@ -275,7 +317,10 @@ void TReader::Line(std::string_view Raw) {
         Layer = t >= 1 && t <= ToolLayerCount ? uint8_t(t) : LayerOrig;
     }
     int mode = -1;
+    bool cycle = false, cancel = false;
     for (long c : codes) {
+        cycle |= IsCycle(c);
+        cancel |= c == 800;
         if (c == 900) Relative = false;
         if (c == 910) Relative = true;
         if (c == 170 || c == 180 || c == 190) Plane = int(c / 10);
@@ -285,16 +330,35 @@ void TReader::Line(std::string_view Raw) {
         if (c == 911) Stated = TCentre::Relative;
         if (c <= 30 && c / 10 > mode) mode = int(c / 10);
     }
-    if (other)
+    if (other || (cancel && mode < 0))
         Mode = ModeOther;
+    else if (cycle)
+        Mode = ModeCycle;
     else if (mode >= 0)
         Mode = mode;
-    if (axisData || line.find_first_of("XYZIJK") == std::string::npos) return;
+    copy = line;
+    while (EndCode < 0 && NcWordValue('M', copy, v))
+        if (std::fabs(v - 2) < 1e-9L || std::fabs(v - 30) < 1e-9L) EndCode = std::lround(double(v));
+    if (axisData || line.find_first_of(Mode == ModeCycle ? "XYZ@^" : "XYZIJK@^") == std::string::npos) return;
+    // Parameters and expressions are not evaluated: the line's numbers would be wrong.
+    if (line.find_first_of("#[") != std::string::npos) {
+        if (!ListFull()) Report("Err:expression not read (" + line + ")", "Výraz ani parametr nelze načíst: " + line);
+        ++Refused;
+        return;
+    }
     Osy3D P = Cur;
     copy = line;
     if (NcWordValue('X', copy, v)) P.x = Relative ? P.x + v * Scale : v * Scale;
     if (NcWordValue('Y', copy, v)) P.y = Relative ? P.y + v * Scale : v * Scale;
     if (NcWordValue('Z', copy, v)) P.z = Relative ? P.z + v * Scale : v * Scale;
+    Extended pr = 0, pa = 0;
+    const bool hasR = NcWordValue('@', copy, pr), hasA = NcWordValue('^', copy, pa);
+    pr *= Scale;
+    if (hasR || hasA) {
+        const Osy q = Polar(Osy{Cur.x, Cur.y}, hasR, pr, hasA, pa);
+        P.x = q.x;
+        P.y = q.y;
+    }
     Extended I = 0, J = 0, K = 0;
     const bool hasI = NcWordValue('I', copy, I), hasJ = NcWordValue('J', copy, J), hasK = NcWordValue('K', copy, K);
     I *= Scale;
@@ -307,6 +371,8 @@ void TReader::Line(std::string_view Raw) {
         ++Refused;
         return;
     }
+    if (Mode == ModeCycle)
+        return Drill(P, line, Osy{P.x - Cur.x, P.y - Cur.y}, hasR || hasA, Osy{hasR ? pr : 0, hasA ? pa : 0});
     const Osy S{Cur.x, Cur.y}, E{P.x, P.y};
     const bool arc = Mode == 2 || Mode == 3;
     if (arc && Plane != 17) {
@@ -375,6 +441,7 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
     // Each line read where it stands; one with carriage returns is copied without them
     // (they are dropped wherever they stand).
     std::string line;
+    size_t lineNo = 0, endLine = 0, after = 0;
     for (size_t b = 0; b < Bytes.size();) {
         size_t e = Bytes.find('\n', b);
         const bool last = e == std::string::npos;
@@ -385,10 +452,25 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
             std::erase(line, '\r');
             raw = line;
         }
-        if (!last || !raw.empty()) rd.Line(raw);
+        if (rd.EndCode >= 0) {
+            // What follows the end is counted, not read: a "%" closing the file is no line.
+            PrepareLine(raw, rd.Prepared);
+            if (!rd.Prepared.empty() && rd.Prepared != "%") ++after;
+        } else if (!last || !raw.empty()) {
+            rd.Line(raw);
+            ++lineNo;
+            if (rd.EndCode >= 0) endLine = lineNo;
+        }
         b = e + 1;
     }
     rd.Make();
+    if (after) {
+        const std::string m = "M" + std::to_string(rd.EndCode);
+        WriteLog("Err:program end " + m + " on line " + std::to_string(endLine) + ", " + std::to_string(after) +
+                 " lines after it not read");
+        Errors.push_back("Konec programu " + m + " na řádku " + std::to_string(endLine) + ", dalších " +
+                         std::to_string(after) + " řádků nenačteno");
+    }
     if (rd.Refused > MaxNcErrorLines)
         Errors.push_back("... a dalších " + std::to_string(rd.Refused - MaxNcErrorLines) + " řádků");
     return rd.Made;

@@ -2,8 +2,10 @@
 // their feed moves, polylines of lines and arcs (arcs in the ZX and YZ planes, G18 and
 // G19, as chords of their projection); rapids separate the paths. Programs
 // of other makers read as written: comments hold no words, G90.1 / G91.1 set only how
-// arc centres are given (else the reading that fits the arc is taken), and a line
+// arc centres are given (else the reading that fits the arc is taken), drilling
+// cycles (G81..G89) give a point per hole, polar words (@, ^) are followed, and a line
 // with an unsupported G code keeps its moves while the code goes to the error list.
+// Reading ends at the program end (M2, M30); the lines after it are counted in the list.
 #pragma once
 #include <string>
 #include <vector>

@@ -20,6 +20,7 @@
 #include "formats/FormicaOutDg.h"
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
+#include "formats/ImportKind.h"
 #include "formats/UniDRL.h"
 #include "formats/UniDXF.h"
 #include "formats/UniEPS.h"
@@ -49,16 +50,17 @@ namespace {
 using namespace FileCmd;
 
 const char* const ImportFilter =
-    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.hpgl;*.hpg;*.eps;*.ps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap;*.pcb|"
+    "Všechny použitelné soubory|*.ydf;*.dxf;*.plt;*.hpgl;*.hpg;*.eps;*.ps;*.ai;*.prn;*.nc;*.gnc;*.ngc;*.gcode;*.tap;*.cnc;*.drl;*.drd;*.xln;*.exc;*.ncd;*.txt;*.pcb|"
     "Yorvan Data Formát              (*.YDF)|*.ydf|"
     "AutoCAD                               (*.DXF)|*.dxf|"
     "HPGL                                    (*.PLT)|*.plt;*.hpgl;*.hpg|"
     "PostScript                              (*.EPS, *.PS, *.PRN)|*.eps;*.ps;*.prn|"
     "AdobeIllustrator                      (*.AI)|*.ai|"
     "OpenOffice Draw                   (*.EPS)|*.eps|"
-    "Gcode (průmět do roviny XY) (*.NC)|*.nc;*.gnc|"
-    "Vrtací data                             (*.DRL)|*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap|"
-    "Formica                                 (*.PCB)|*.pcb";
+    "Gcode (průmět do roviny XY) (*.NC, *.NGC, *.GCODE, *.TAP, *.CNC)|*.nc;*.gnc;*.ngc;*.gcode;*.tap;*.cnc|"
+    "Vrtací data                             (*.DRL, *.TXT)|*.drl;*.drd;*.xln;*.exc;*.ncd;*.tap;*.cnc;*.txt|"
+    "Formica                                 (*.PCB)|*.pcb|"
+    "Všechny soubory (podle obsahu)|*";
 // EXPORTSEL offers the first ten entries.
 const char* const ExportFilter =
     "YDF      (*.ydf)|*.ydf|"
@@ -86,7 +88,7 @@ const char* const ExportSelFilter =
     "Gcode Sinumeric 802 (*.mpf)|*.mpf";
 
 // Extensions given to a name typed without one, by the chosen filter entry (1-based).
-const char* const ImportFilterExt[] = {".ydf", ".ydf", ".dxf", ".plt", ".eps", ".ai", ".eps", ".nc", ".drl", ".pcb"};
+const char* const ImportFilterExt[] = {".ydf", ".ydf", ".dxf", ".plt", ".eps", ".ai", ".eps", ".nc", ".drl", ".pcb", ""};
 const char* const ExportFilterExt[] = {".ydf", ".plt", ".dxf", ".ncp", ".nc", ".drl",
                                        ".hp",  ".exp", ".pcb", ".mpf", ".mcr", ".cnc"};
 // The import filter entry that reads an EPS drawn upside down and flips it.
@@ -188,14 +190,6 @@ bool ImportDrl(const std::string& File, TImportRead& R) {
     return true;
 }
 
-// Extensions other programs also use for other data: only drill data is read.
-bool ImportDrillData(const std::string& File, TImportRead& R) {
-    Glob.Dest = Osy{0, 0};
-    LoadDrl(File, R.Min, R.Max, false);
-    R.Keep = true;
-    return true;
-}
-
 // A PCB design lands with its lower left corner on Dest.
 bool ImportPcb(const std::string& File, TImportRead& R) {
     if (!FormicaInDg) CreateFormicaInDg();
@@ -211,9 +205,29 @@ struct TImportRow {
     bool Stops = false;  // Escape stops its reader, which then takes back what it read
 };
 
+// The reader of each kind a file's content shows, whatever its extension.
+const TImportRow KindRows[] = {
+    {"YDF", ImportYdf},       {"DXF", ImportDxf, true}, {"HPGL", ImportHpgl, true}, {"PostScript", ImportEps, true},
+    {"G-code", ImportNc},     {"drill", ImportDrl},     {"Formica", ImportPcb},
+};
+
+const TImportRow* RowOfKind(TImportKind K) {
+    switch (K) {
+        case TImportKind::Ydf: return &KindRows[0];
+        case TImportKind::Dxf: return &KindRows[1];
+        case TImportKind::Hpgl: return &KindRows[2];
+        case TImportKind::PostScript: return &KindRows[3];
+        case TImportKind::Gcode: return &KindRows[4];
+        case TImportKind::Drill: return &KindRows[5];
+        case TImportKind::Formica: return &KindRows[6];
+        default: return nullptr;
+    }
+}
+
 // ".drl", ".nc" and ".gnc" show no dialog: their routine sets Dest to (0, 0) first and
 // keeps the file's origin. ".eps", ".prn", ".ai" and ".pcb" place the lower left corner
-// (Keep false).
+// (Keep false). These rows serve a file whose content shows no kind: its extension's
+// reader then says what is wrong with it.
 const TImportRow ImportRows[] = {
     {".ydf", ImportYdf},
     {".dxf", ImportDxf, true},
@@ -225,13 +239,10 @@ const TImportRow ImportRows[] = {
     {".ps", ImportEps, true},
     {".ai", ImportEps, true},
     {".drl", ImportDrl},
-    {".drd", ImportDrillData},
-    {".xln", ImportDrillData},
-    {".exc", ImportDrillData},
-    {".ncd", ImportDrillData},
-    {".tap", ImportDrillData},
     {".nc", ImportNc},
     {".gnc", ImportNc},
+    {".ngc", ImportNc},
+    {".gcode", ImportNc},
     {".pcb", ImportPcb},
 };
 
@@ -371,21 +382,33 @@ bool ComImport(TMainForm& F) {
         const std::string file =
             WithExt(d.FileName, ExtOfEntry(ImportFilterExt, std::size(ImportFilterExt), d.FilterIndex));
         const std::string ext = LowerExt(file);
-        const TImportRow* row = nullptr;
+        // The content decides; the extension only when the content shows no kind.
+        bool readable = false;
+        const TImportRow* row = RowOfKind(ImportKindOfFile(file, readable));
+        if (row) WriteLog(std::string("Sys:import as ") + row->Ext + " (" + file + ")");
         for (const TImportRow& r : ImportRows)
-            if (ext == r.Ext) row = &r;
+            if (!row && ext == r.Ext) row = &r;
         TImportRead read;
         bool goOn = false;
-        const uint64_t stops = TWork::StopCount();
-        if (row && !row->Read)
+        const uint64_t stops = TWork::StopCount(), told = ShownMessages();
+        if (!row && !readable) {
+            WriteLog("Err:import, file not read (" + file + ")");
+            ShowMessage(Msg[29]);
+        } else if (!row) {
+            WriteLog("Err:import, kind of file not told (" + file + ")");
+            ShowMessage("Soubor " + file + " nelze načíst: jeho obsah není v žádném z formátů, které program čte (" +
+                        ImportFormatNames + ")");
+        } else if (!row->Read) {
             NotAvailable(ext);
-        else if (row)
+        } else {
             goOn = row->Read(file, read);
+        }
         if (row && row->Stops && TWork::StopCount() != stops) {
             // The reader took back what it had read and told the user.
             F.DropUndoSnapshot("IMPORT");
         } else if (goOn && MainVars.DataEnd == lastBefore) {
             WriteLog("Err:nothing imported");
+            if (ShownMessages() == told) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
         } else if (goOn) {
             TObjHeader* first = lastBefore ? lastBefore->Next : MainVars.DataStart;
             if (d.FilterIndex == FlipFilterEntry) {

@@ -62,13 +62,14 @@ TEST_F(DrlPcbTest, DialectsOfPcbProgramsPlaceHolesInMillimetres) {
         {"units from M71 in the body, zeros told by the numbers",
          "M48\nT01C.864\n%\nG90\nM71\nG93X000000Y000000\nG05\nT01\nX40500Y6270\nY3730\nM30\n",
          {{1, 40.5, 6.27}, {1, 40.5, 3.73}}},
-        {"incremental coordinates and a slot by its two ends",
-         "M48\nMETRIC\nICI,ON\nT2C1.0\n%\nT2\nX1.0Y1.0\nX2.0\nG90\nX10.0Y0.0G85X20.0Y0.0\nM00\n",
-         {{2, 1, 1}, {2, 3, 1}, {2, 10, 0}, {2, 20, 0}}},
-        {"a routed slot by its ends, the rapid moves place nothing",
-         "M48\nMETRIC,TZ\n; Format  : 3.3 / Absolute / MM / Leading\nT03C0.8000\n%\nM71\nG90\nT03\n"
-         "G00X2550Y80000\nM15\nG01Y79500\nY80500\nM16\nG00X5000Y5000\nM17\nG05\nX1000Y1000\nM30\n",
-         {{3, 2.55, 80}, {3, 2.55, 79.5}, {3, 2.55, 80.5}, {3, 1, 1}}},
+        {"incremental coordinates",
+         "M48\nMETRIC\nICI,ON\nT2C1.0\n%\nT2\nX1.0Y1.0\nX2.0\nM00\n",
+         {{2, 1, 1}, {2, 3, 1}}},
+        {"repeated holes stepped from the last one",
+         "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nR3X1.0\nR2Y-0.5\nM30\n",
+         {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 4, 0.5}, {1, 4, 0}}},
+        {"a linear mode before the holes leaves them holes", "M48\nMETRIC\nT1C0.8\n%\nG90\nG01\nT1\nX1.0Y2.0\nM30\n",
+         {{1, 1, 2}}},
         {"tool 0 defined and chosen: a tool of its own, not the holes before any tool",
          "M48\nMETRIC\nT0C0.5\n%\nX1.0Y1.0\nT0\nX2.0Y2.0\nM30\n",
          {{68, 1, 1}, {16, 2, 2}}},
@@ -98,9 +99,82 @@ TEST_F(DrlPcbTest, DiametersAreListedAndSkippedCommandsCounted) {
     TScriptResponder R;
     R.ExpectMessage(mrOk, "T1 0,800 mm, T2 25,400 mm; vynecháno příkazů: 1");
     Osy mn, mx;
-    ASSERT_TRUE(LoadDrl(WriteFile("d.drl", "M48\nMETRIC\nT1C0.8\nT2C25.4\n%\nT1\nX1.0Y1.0\nR3X1.0\nM30\n"), mn, mx));
+    ASSERT_TRUE(LoadDrl(WriteFile("d.drl", "M48\nMETRIC\nT1C0.8\nT2C25.4\n%\nT1\nX1.0Y1.0\nM50\nX2.0\nM30\n"), mn, mx));
     EXPECT_TRUE(R.Done());
     EXPECT_TRUE(Logged("Sys:Load DRL METRIC decimal, 2 holes, tools T1 0.800 mm T2 25.400 mm, 1 commands skipped"));
+}
+
+// Slots (G85) and routes (M15 ... M16) come as the lines and arcs the tool cuts, on its
+// tool's layer, so that the layer's tool mills them; a plunge that cuts nothing is a hole.
+TEST_F(DrlPcbTest, SlotsAndRoutesComeAsTheLinesAndArcsTheyCut) {
+    struct TSeg {
+        double X, Y, Alfa;
+    };
+    struct TPath {
+        int Layer;
+        double X, Y;
+        std::vector<TSeg> Segs;
+    };
+    struct TCase {
+        const char* Name;
+        const char* Text;
+        std::vector<TPt> Holes;
+        std::vector<TPath> Paths;
+        const char* Message;
+    } cases[] = {
+        {"a routed slot between holes, the rapid moves cut nothing",
+         "M48\nMETRIC,TZ\n; Format  : 3.3 / Absolute / MM / Leading\nT03C0.8000\n%\nM71\nG90\nT03\n"
+         "G00X2550Y80000\nM15\nG01Y79500\nY80500\nM16\nG00X5000Y5000\nM17\nG05\nX1000Y1000\nM30\n",
+         {{3, 1, 1}},
+         {{3, 2.55, 80, {{2.55, 79.5, 0}, {2.55, 80.5, 0}}}},
+         "načteno děr: 1 (mm); drážek a frézovaných obrysů: 1"},
+        {"G85 slots, incremental and in inches",
+         "M48\nINCH\nT3C0.04\n%\nT3\nX0.1Y0.1G85X0.2Y0.1\nICI,ON\nX0.1Y0.0G85X0.0Y0.1\nM30\n",
+         {},
+         {{3, 2.54, 2.54, {{5.08, 2.54, 0}}}, {3, 7.62, 2.54, {{7.62, 5.08, 0}}}},
+         "načteno děr: 0 (palce); drážek a frézovaných obrysů: 2"},
+        {"a routed outline of lines and arcs by radius and by centre",
+         "M48\nMETRIC\nT4C2.0\nT5C1.0\n%\nT4\nG00X0.0Y0.0\nM15\nG01X10.0Y0.0\nG03X10.0Y10.0A5.0\nG01X0.0Y10.0\n"
+         "G03X0.0Y0.0I0.0J-5.0\nM16\nT5\nG00X20.0Y0.0\nM15\nM16\nG02X30.0Y0.0A5.0\nG05\nM30\n",
+         {{5, 20, 0}},
+         {{4, 0, 0, {{10, 0, 0}, {10, 10, M_PI}, {0, 10, 0}, {0, 0, M_PI}}}},
+         "načteno děr: 1 (mm); drážek a frézovaných obrysů: 1"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreeObjList(S, E);
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, c.Message);
+        Osy mn, mx;
+        ASSERT_TRUE(LoadDrl(WriteFile("s.drl", c.Text), mn, mx));
+        EXPECT_TRUE(R.Done());
+        const std::vector<TPt> got = Points();
+        ASSERT_EQ(got.size(), c.Holes.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].Layer, c.Holes[i].Layer) << i;
+            EXPECT_NEAR(got[i].X, c.Holes[i].X, 1e-9) << i;
+            EXPECT_NEAR(got[i].Y, c.Holes[i].Y, 1e-9) << i;
+        }
+        std::vector<TObjHeader*> paths;
+        for (TObjHeader* p = S; p; p = p->Next)
+            if (p->Type == ObjPline) paths.push_back(p);
+        ASSERT_EQ(paths.size(), c.Paths.size());
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const TPath& w = c.Paths[i];
+            EXPECT_EQ(paths[i]->Layer, w.Layer) << i;
+            EXPECT_NEAR(double(AsPline(paths[i])->S.x), w.X, 1e-9) << i;
+            EXPECT_NEAR(double(AsPline(paths[i])->S.y), w.Y, 1e-9) << i;
+            ASSERT_EQ(size_t(PlineSegCount(paths[i])), w.Segs.size()) << i;
+            for (size_t k = 0; k < w.Segs.size(); ++k) {
+                EXPECT_NEAR(double(PlineSegs(paths[i])[k].E.x), w.Segs[k].X, 1e-9) << i << " " << k;
+                EXPECT_NEAR(double(PlineSegs(paths[i])[k].E.y), w.Segs[k].Y, 1e-9) << i << " " << k;
+                EXPECT_NEAR(double(PlineSegs(paths[i])[k].Alfa), w.Segs[k].Alfa, 1e-9) << i << " " << k;
+            }
+        }
+        // The extents cover the arcs' bulges.
+        if (!c.Paths.empty() && c.Paths[0].Layer == 4) EXPECT_NEAR(double(mn.x), -5, 1e-6);
+    }
+    EXPECT_TRUE(Logged("Sys:Load DRL METRIC decimal, 1 holes, 1 slots and routes, tools T4 2.000 mm T5 1.000 mm"));
 }
 
 TEST_F(DrlPcbTest, WhatCannotBeToldIsRefusedAndNothingReadSaysSo) {
@@ -172,6 +246,47 @@ TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
         EXPECT_LT(Farthest(b, a), 0.01);
     }
     if (!tried) GTEST_SKIP() << "gerbv's example files are not installed";
+}
+
+// The routed slots of the example drill file Debian's gerbv ships (a Mentor board: an
+// oval hole and two slots, each plunged with M15 and cut with G01) come as three slot
+// centre lines on their tools' layers and no hole. gerbv itself refuses G01 in that file
+// and places single holes, so the slots are judged against the file's own numbers, read
+// in its stated format (millimetres, 3.3, trailing zeros kept).
+TEST_F(DrlPcbTest, GerbvRoutedSlotExampleComesAsSlots) {
+    const std::string in = std::string(GerbvExamples) + "amacro-ref/jj1.drl";
+    if (!TextFileExists(in)) GTEST_SKIP() << "gerbv's example files are not installed";
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "načteno děr: 0 (mm); drážek a frézovaných obrysů: 3; nástroje: T3 0,800 mm, T2 1,000 mm");
+    Osy mn, mx;
+    ASSERT_TRUE(LoadDrl(in, mn, mx, false));
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(Points().empty());
+    const struct {
+        int Layer;
+        std::vector<Osy> Pts;
+    } want[] = {
+        {3, {{2.55L, 80}, {2.55L, 79.5L}, {2.55L, 80.5L}}},
+        {2, {{8.25L, 77.3L}, {8.55L, 77.3L}, {7.95L, 77.3L}}},
+        {2, {{8.25L, 82.7L}, {8.55L, 82.7L}, {7.95L, 82.7L}}},
+    };
+    size_t i = 0;
+    for (TObjHeader* p = S; p; p = p->Next, ++i) {
+        ASSERT_LT(i, std::size(want));
+        ASSERT_EQ(p->Type, ObjPline);
+        EXPECT_EQ(p->Layer, want[i].Layer);
+        ASSERT_EQ(size_t(PlineSegCount(p)) + 1, want[i].Pts.size());
+        EXPECT_NEAR(double(AsPline(p)->S.x), double(want[i].Pts[0].x), 1e-9);
+        EXPECT_NEAR(double(AsPline(p)->S.y), double(want[i].Pts[0].y), 1e-9);
+        for (int k = 0; k < PlineSegCount(p); ++k) {
+            EXPECT_NEAR(double(PlineSegs(p)[k].E.x), double(want[i].Pts[size_t(k) + 1].x), 1e-9);
+            EXPECT_NEAR(double(PlineSegs(p)[k].E.y), double(want[i].Pts[size_t(k) + 1].y), 1e-9);
+            EXPECT_EQ(PlineSegs(p)[k].Alfa, 0);
+        }
+    }
+    EXPECT_EQ(i, std::size(want));
+    EXPECT_NEAR(double(mn.y), 77.3, 1e-9);
+    EXPECT_NEAR(double(mx.y), 82.7, 1e-9);
 }
 
 }  // namespace

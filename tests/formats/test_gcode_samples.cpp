@@ -71,4 +71,51 @@ TEST_F(TGcodeSamplesTest, SampleProgramsLieOnTheInterpretersPath) {
     if (!tried) GTEST_SKIP() << "the control's sample programs are not installed";
 }
 
+// The control's drilling samples: a bolt circle drilled by a canned cycle repeated by
+// L at polar steps, and holes placed by polar words. Each hole the interpreter drills
+// (a feed in Z alone) is one point of ours, and every point is such a hole; a line
+// whose numbers are expressions is listed instead, and only its holes are missing.
+TEST_F(TGcodeSamplesTest, CannedCycleSamplesDrillWhereTheInterpreterDoes) {
+    const struct {
+        const char* File;
+        size_t Holes, Missing;  // the interpreter's holes; of them, those of listed lines
+    } samples[] = {{"hole-circle.ngc", 6, 0}, {"polar.ngc", 26, 17}};
+    int tried = 0;
+    for (const auto& c : samples) {
+        const std::string f = std::string("/usr/share/linuxcnc/ncfiles/") + c.File;
+        if (!TextFileExists(f)) continue;
+        SCOPED_TRACE(f);
+        const TMachineRun run = RunOnMachine(f, Dir());
+        if (!run.Ok && run.Moves.empty()) GTEST_SKIP() << "rs274 is not available: " << run.Messages;
+        ++tried;
+        std::vector<Osy> holes;
+        for (const TMachineMove& m : run.Moves)
+            if (!m.Rapid && !m.Arc && std::hypot(double(m.To.x - m.From.x), double(m.To.y - m.From.y)) < 1e-9)
+                holes.push_back(Osy{m.To.x, m.To.y});
+        ASSERT_EQ(holes.size(), c.Holes);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        Osy mn, mx;
+        TScriptResponder R;
+        if (c.Missing) R.ExpectModal("ErrorDialog", mrOk);
+        ASSERT_TRUE(LoadNc(f, mn, mx));
+        EXPECT_TRUE(R.Done());
+        std::vector<Osy> ours;
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+            EXPECT_EQ(p->Type, ObjPoint);
+            if (p->Type == ObjPoint) ours.push_back(AsPoint(p)->S);
+        }
+        ASSERT_EQ(ours.size(), holes.size() - c.Missing);
+        auto nearest = [](const Osy& P, const std::vector<Osy>& In) {
+            double best = 1e9;
+            for (const Osy& q : In) best = std::min(best, std::hypot(double(P.x - q.x), double(P.y - q.y)));
+            return best;
+        };
+        for (const Osy& p : ours) EXPECT_LT(nearest(p, holes), 0.01);
+        if (!c.Missing)
+            for (const Osy& h : holes) EXPECT_LT(nearest(h, ours), 0.01);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    }
+    if (!tried) GTEST_SKIP() << "the control's sample programs are not installed";
+}
+
 }  // namespace

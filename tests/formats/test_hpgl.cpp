@@ -79,8 +79,9 @@ TEST_F(HpglTest, StrokesOnThePensLayersToTheFilesLastDigit) {
     ExpectPts(v[3], {{0, 0}, {10, 0}, {10, 20}});
 }
 
-// IP and SC map user units onto plotter steps; SC without IP counts one step per unit
-// from the plotter's origin; an SC without extent and a scale of zero are refused.
+// IP and SC map user units onto plotter steps; SC without IP maps onto the default
+// scaling points (0, 0) and (47520, 33600); an SC without extent and a scale of zero
+// are refused.
 TEST_F(HpglTest, ScalingPointsAndUserUnits) {
     const struct {
         const char* Text;
@@ -88,7 +89,7 @@ TEST_F(HpglTest, ScalingPointsAndUserUnits) {
     } Cases[] = {
         {"IN;IP0,0,8000,8000;SC0,100,0,100;SP1;PU10,10;PD90,10;PU;", {{10, 10}, {90, 10}}},
         {"IN;IP800,800,8800,8800;SC0,100,0,100;SP1;PU0,0;PD100,0;PU;", {{10, 10}, {110, 10}}},
-        {"IN;SC-50,50,-50,50;SP1;PU0,0;PD10,0;PU;", {{0.625L, 0.625L}, {0.75L, 0.625L}}},
+        {"IN;SC-50,50,-50,50;SP1;PU0,0;PD10,0;PU;", {{297, 210}, {356.4L, 210}}},
         {"IN;SC5,5,0,10;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}},
         {"IN;IP0,0,8000,8000;SC0,100,0,100;IN;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}},
     };

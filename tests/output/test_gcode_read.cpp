@@ -137,10 +137,10 @@ TEST_F(GcodeReadTest, ProgramsOfOtherMakersReadOntoTheirGeometry) {
         EXPECT_NEAR(double(PlineSegs(p)[i].Alfa), double(Segs[i].Alfa), 1e-6);
     }
     // Every code the reader does not follow is listed with its line; the moves stayed.
-    EXPECT_EQ(Errors, (std::vector<std::string>{
-                          "Nepodporovaný Gkód: N10 G90 G94 G17 G91.1",
-                          "Nepodporovaný Gkód: N20 G53 G0 Z0.", "Nepodporovaný Gkód: N40 G54",
-                          "Nepodporovaný Gkód: N50 G43 Z15. H2", "Nepodporovaný Gkód: N110 G53 G0 Z0."}));
+    // G94, G54 and G43 change nothing in the projection: only the machine coordinates of
+    // G53 were not followed.
+    EXPECT_EQ(Errors, (std::vector<std::string>{"Nepodporovaný Gkód: N20 G53 G0 Z0.",
+                                                "Nepodporovaný Gkód: N110 G53 G0 Z0."}));
 }
 
 // Both readings fit a full circle: without G90.1 the centre is relative, as RS-274 reads it.
@@ -159,20 +159,19 @@ TEST_F(GcodeReadTest, FullCircleBecomesTwoHalves) {
 // words another meaning (offsets, stored positions) or is a motion of its own.
 TEST_F(GcodeReadTest, UnsupportedCodesAreListedAndCapped) {
     const auto v = Read("G1 X1 Y0\nG64 P0.01 X2 Y0\nG92 X0 Y0\nG1 X3 Y0\nG99999999999999999999999 X7\n"
-                        "G81 G83 X5 Y5 R1 Z-1\nX6 Y6\nG80\nG1 X9 Y9\nT99999999999999999999 G1 X3");
+                        "G73 X5 Y5 R1 Z-1\nX6 Y6\nG80\nG1 X9 Y9\nT99999999999999999999 G1 X3");
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(PlineSegCount(v[0]), 4);  // to X1, X2, X3, X7: G92 moved nothing
     EXPECT_EQ(PlineSegs(v[0])[3].E.x, 7);
-    EXPECT_EQ(AsPline(v[1])->S.x, 6);  // the drilling cycle's holes are no path
+    EXPECT_EQ(AsPline(v[1])->S.x, 6);  // the peck cycle's holes are no path
     EXPECT_EQ(PlineSegCount(v[1]), 2);
     EXPECT_EQ(v[1]->Layer, 68);
     EXPECT_EQ(Errors, (std::vector<std::string>{"Nepodporovaný Gkód: G64 P0.01 X2 Y0", "Nepodporovaný Gkód: G92 X0 Y0",
                                                 "Nepodporovaný Gkód: G99999999999999999999999 X7",
-                                                "Nepodporovaný Gkód: G81 G83 X5 Y5 R1 Z-1",
-                                                "Nepodporovaný Gkód: G81 G83 X5 Y5 R1 Z-1", "Nepodporovaný Gkód: G80"}));
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:unsuported Gcode (G81 G83 X5 Y5 R1 Z-1)"));
+                                                "Nepodporovaný Gkód: G73 X5 Y5 R1 Z-1"}));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:unsuported Gcode (G73 X5 Y5 R1 Z-1)"));
     std::string many;
-    for (int i = 0; i < 2000; ++i) many += "G81 X1\n";
+    for (int i = 0; i < 2000; ++i) many += "G73 X1\n";
     Read(many);
     ASSERT_EQ(Errors.size(), MaxNcErrorLines + 1);
     EXPECT_EQ(Errors.back(), "... a dalších 1500 řádků");
@@ -185,14 +184,65 @@ TEST_F(GcodeReadTest, LoadNcAppendsToTheDrawingWithItsExtent) {
     EXPECT_EQ(mn.x, 1);
     TScriptResponder Resp;
     Resp.ExpectModal("ErrorDialog", mrOk);
-    EXPECT_TRUE(LoadNc(WriteFile("p.gnc", "G0 X-1 Y2\nG1 X4 Y7\nG81\n"), mn, mx));
+    EXPECT_TRUE(LoadNc(WriteFile("p.gnc", "G0 X-1 Y2\nG1 X4 Y7\nG73\n"), mn, mx));
     EXPECT_TRUE(Resp.Done());
     EXPECT_EQ(ErrorDialog->Caption, "Chyby v načtení gkódu");
     ASSERT_NE(MainVars.DataStart, nullptr);
     EXPECT_EQ(mn.x, -1);
     EXPECT_EQ(mx.y, 7);
-    EXPECT_TRUE(TCmdHarness::LogHas("Sys:ErrorDG:Nepodporovaný Gkód: G81"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Sys:ErrorDG:Nepodporovaný Gkód: G73"));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+}
+
+// Each block of a drilling cycle G81..G89 drills at its XY, as the standard interpreter
+// does: the cycle stays until G80 or another motion, L repeats it a step further each
+// time in incremental mode; the holes are points as the drill import makes them.
+TEST_F(GcodeReadTest, DrillingCyclesGiveAPointPerHole) {
+    const struct {
+        const char* Text;
+        std::vector<Osy> Holes;
+    } Cases[] = {
+        {"G0 X1 Y1 Z5\nG81 X2 Y3 Z-1 R1 F100\nX4\nY6 Z-2\nG80\nG0 X9 Y9", {{2, 3}, {4, 3}, {4, 6}}},
+        {"G98 G83 X1 Y1 Z-3 R1 Q0.5\nG82 X2 P1\nG85 X3\nG89 X4 P0.5\nG86 X5\nG87 X6 I1 J1 K1\nG88 X7 P1\nG84 X8\n"
+         "G0 X0 Y0",
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}},
+        {"G0 X10 Y10\nG91 G81 X5 Y0 Z-1 R1 L3\nG90 G80", {{15, 10}, {20, 10}, {25, 10}}},
+        {"G20 G0 X0 Y0\nG99 G81 X1 Y0.5 Z-0.1 R0.1\nG1 X0 Y0", {{25.4L, 12.7L}}},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Text);
+        const auto v = Read(c.Text);
+        EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors[0]);
+        std::vector<Osy> got;
+        for (TObjHeader* p : v)
+            if (p->Type == ObjPoint) got.push_back(AsPoint(p)->S);
+        ASSERT_EQ(got.size(), c.Holes.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(double(got[i].x), double(c.Holes[i].x), 1e-9) << i;
+            EXPECT_NEAR(double(got[i].y), double(c.Holes[i].y), 1e-9) << i;
+        }
+    }
+    // The move after the cycle is a path of its own, from the last hole.
+    const auto v = Read("G81 X2 Y3 Z-1 R1\nG1 X5 Y3");
+    ASSERT_EQ(v.size(), 2u);
+    ASSERT_EQ(v[1]->Type, ObjPline);
+    EXPECT_EQ(AsPline(v[1])->S.x, 2);
+}
+
+// The standard interpreter runs nothing after M2 or M30: neither does the reader, and the
+// lines that followed are counted in the error list.
+TEST_F(GcodeReadTest, ProgramEndStopsTheReading) {
+    auto v = Read("G0 X0 Y0\nG1 X5 Y0\nM30\n%\n");
+    EXPECT_EQ(v.size(), 1u);
+    EXPECT_TRUE(Errors.empty());
+    v = Read("G0 X0 Y0\nG1 X5 Y0 M2\n\n(second program)\nG0 X9 Y9\nG1 X20 Y9\nM30\n");
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(PlineSegs(v[0])[0].E.x, 5);  // the end's own line is read
+    EXPECT_EQ(Errors, (std::vector<std::string>{"Konec programu M2 na řádku 2, dalších 3 řádků nenačteno"}));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:program end M2 on line 2, 3 lines after it not read"));
+    v = Read("G1 X1 M300\nG1 X2\nM3\nG1 X3\nM20\nG1 X4");  // no program end
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(PlineSegCount(v[0]), 4);
 }
 
 // G20 and G21 switch the units of every following coordinate (of their own line too):
@@ -204,6 +254,7 @@ TEST_F(GcodeReadTest, InchesAreReadAsInches) {
         Extended Len;  // of its first segment
     } Cases[] = {
         {"G90G20M03S2000\nG0X1Y0\nG1X2Y0\nG1X2Y1", {50.8L, 25.4L}, 25.4L},
+        {"G20 G90 G94 G17\nG0X1Y0\nG1X2Y0\nG1X2Y1", {50.8L, 25.4L}, 25.4L},
         {"G21\nG0X1Y0\nG1X2Y0\nG1X2Y1", {2, 1}, 1},
         {"G20\nG0X1Y0\nG21\nG1X26.4Y0\nG1X26.4Y1", {26.4L, 1}, 1},
         {"G20 G91\nG0 X1 Y0\nG1 X1\nG3 X-1 Y1 I-1 J0", {25.4L, 25.4L}, 25.4L},

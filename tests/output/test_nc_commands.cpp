@@ -54,12 +54,14 @@ TEST_F(NcCommandsTest, ExportOpensTheEditorAndImportReadsTheProgramBack) {
 
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     R.ExpectOpen(InDir("prog.nc"));
-    // The header's unit word is followed; its feed-mode word is read past and listed.
+    // The header's unit word is followed and its feed-mode word changes nothing in the
+    // projection: neither is listed; the tool change's machine-coordinate move is.
     R.ExpectModal("ErrorDialog", mrOk);
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(TCmdHarness::LogHas("Err:unsuported Gcode (G21)"));
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:unsuported Gcode (G94)"));
+    EXPECT_FALSE(TCmdHarness::LogHas("Err:unsuported Gcode (G94)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:unsuported Gcode (G53 G0 Z0)"));
     ASSERT_NE(MainVars.DataStart, nullptr);
     const TObjHeader* p = MainVars.DataStart;
     ASSERT_EQ(p->Type, ObjPline);

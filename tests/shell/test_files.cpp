@@ -478,8 +478,10 @@ TEST_F(FilesTest, ExtensionsOfNoFormatAreRefused) {
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(TextFileExists(InDir("out.xyz")));
     EXPECT_EQ(Count(), 2);
-    // An extension no list holds ends IMPORT silently.
+    // A file whose content no reader takes, under an extension no list holds, is told
+    // with the formats the program reads.
     R.ExpectOpen(WriteFile("in.xyz", "x"));
+    R.ExpectMessage(mrOk, "G-kód, vrtací data (Excellon)");
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(Count(), 2);
@@ -569,8 +571,9 @@ TEST_F(FilesTest, ImportTakesTheExtensionsOfOtherPrograms) {
         EXPECT_TRUE(R.Done());
         EXPECT_EQ(AsPoint(MainVars.DataEnd)->S.x, 1.5L);
     }
+    // A ".tap" that holds G-code is read as G-code.
     R.ExpectOpen(WriteFile("part.tap", "%\nG21\nG0 X10 Y20\nM30\n"));
-    R.ExpectMessage(mrOk, "neobsahuje vrtací data");
+    R.ExpectMessage(mrOk, "nebyl načten žádný pohyb");
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     // A G-code program without a move says so too.

@@ -1,0 +1,96 @@
+// What a file to import holds is told from its bytes, whatever its extension: drill
+// data, G-code, HPGL, PostScript, DXF, job files and PCB designs, and nothing for
+// data no reader takes (Gerber, text).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/TextFile.h"
+#include "formats/ImportKind.h"
+#include "support/Fixture.h"
+
+namespace {
+
+using ImportKindFileTest = KestrilonTest;
+
+TEST(ImportKindTest, KindsAreToldFromTheContent) {
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        TImportKind Want;
+    } cases[] = {
+        {"G-code with comments and line numbers",
+         "%\nO1000 (PLATE)\nN10 G90 G94 G17 G91.1\nN15 G21\nN45 G0 X0. Y2.\nN55 G1 Z-1. F300. ; plunge\nM30\n%\n",
+         TImportKind::Gcode},
+        {"G-code of a drilling cycle only", "G20 G90\nG81 X1 Y1 Z-0.1 R0.1 F5\nX2\nG80\nM2\n", TImportKind::Gcode},
+        {"G-code of a hobby controller, lower case", "g21\ng0 x0 y0\ng1 x10 y0 f500\n", TImportKind::Gcode},
+        {"drill data with a header", "M48\nINCH,TZ\nT1C0.035\n%\nT1\nX012500Y004000\nM30\n", TImportKind::Drill},
+        {"drill data, tools in the body", "%\nT1C0.028F200S100\nX002250Y002300\nM30\n", TImportKind::Drill},
+        {"the program's own drill layout", "T1 vrtak 0.8\n%\nT1\nX001000Y002000\nM30\n", TImportKind::Drill},
+        {"HPGL", "IN;SP1;PU0,0;PD100,0,100,100;PU;SP0;", TImportKind::Hpgl},
+        {"HPGL wrapped in printer language",
+         "\x1B%-12345X@PJL ENTER LANGUAGE=HPGL2\r\n\x1B%0BIN;SP1;PU10,10;PD20,20;", TImportKind::Hpgl},
+        {"HPGL after a device control", "\x1B.(;\x1B.I81;;17:IN;SC;PU0,0;PD40,40;", TImportKind::Hpgl},
+        {"PostScript", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n", TImportKind::PostScript},
+        {"DXF", "999\nmade by hand\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", TImportKind::Dxf},
+        {"DXF, indented codes", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n", TImportKind::Dxf},
+        {"job file", "SETUP\r\nStockSizeX=100\r\nOBJECTS\r\nENDOBJECTS\r\nEOF\r\n", TImportKind::Ydf},
+        {"PCB design", "DIMENSIONS (\n  PADS (\n    (0 (1 1 60))\n  )\n)\nLAYOUT (\n)\n", TImportKind::Formica},
+        {"Gerber", "G04 Gerber*\n%FSLAX34Y34*%\n%MOIN*%\nG01X100Y100D02*\nX200D01*\nM02*\n", TImportKind::Unknown},
+        {"text", "Pick and place list\nR1 10.0 20.0 0\n", TImportKind::Unknown},
+        {"empty", "", TImportKind::Unknown},
+        {"binary", std::string("\x00\x01\x02\xFF\xFEGX", 7), TImportKind::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ImportKindOf(c.Bytes), c.Want);
+    }
+}
+
+// Of a file only the head is read: a long program is told by its first lines, a line
+// cut off at the head's end spoils nothing; a missing file is no kind.
+TEST_F(ImportKindFileTest, TheHeadOfAFileTellsItsKind) {
+    std::string prog = "G21 G90\n";
+    while (prog.size() < 300000) prog += "G1 X" + std::to_string(prog.size() % 997) + ".125 Y2 (a long comment)\n";
+    bool read = false;
+    EXPECT_EQ(ImportKindOfFile(WriteFile("long.txt", prog), read), TImportKind::Gcode);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(ImportKindOfFile(InDir("missing.txt"), read), TImportKind::Unknown);
+    EXPECT_FALSE(read);
+}
+
+// Drill files of several PCB programs that Debian's gerbv ships, under the extensions
+// they came with (".cnc", ".txt", ".exc", ".ncd", ".tap", ".drl"), are drill data; its
+// Gerber files are no G-code. The control's sample programs (".ngc") are G-code.
+TEST(ImportKindTest, FilesOtherProgramsWroteAreToldByContent) {
+    const std::string ex = "/usr/share/doc/gerbv/examples/";
+    const struct {
+        std::string File;
+        TImportKind Want;
+    } cases[] = {
+        {ex + "hellboard/hellboard.plated-drill.cnc", TImportKind::Drill},
+        {ex + "protel-pnp/SE_SG_IF_V2.TXT", TImportKind::Drill},
+        {ex + "ekf2/drill0.exc", TImportKind::Drill},
+        {ex + "nollezappare/ThruHolePlated.ncd", TImportKind::Drill},
+        {ex + "orcad/thruhole.tap", TImportKind::Drill},
+        {ex + "amacro-ref/jj1.drl", TImportKind::Drill},
+        {ex + "orcad/rs232_cm.drd", TImportKind::Unknown},  // Gerber under a drill extension
+        {ex + "ekf2/l1.grb", TImportKind::Unknown},
+        {ex + "dan/top.gbx", TImportKind::Unknown},
+        {"/usr/share/linuxcnc/ncfiles/hole-circle.ngc", TImportKind::Gcode},
+        {"/usr/share/linuxcnc/ncfiles/cds.ngc", TImportKind::Gcode},
+        {"/usr/share/linuxcnc/ncfiles/tort.ngc", TImportKind::Gcode},
+    };
+    int tried = 0;
+    for (const auto& c : cases) {
+        std::string bytes;
+        if (!std::filesystem::exists(c.File) || !ReadFileBytes(c.File, bytes)) continue;
+        SCOPED_TRACE(c.File);
+        ++tried;
+        EXPECT_EQ(ImportKindOf(bytes), c.Want);
+    }
+    if (!tried) GTEST_SKIP() << "gerbv's and the control's sample files are not installed";
+}
+
+}  // namespace

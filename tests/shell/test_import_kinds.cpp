@@ -1,0 +1,101 @@
+// IMPORT takes a file by what it holds: G-code and drill data under the extensions
+// other programs give them (".ngc", ".gcode", ".tap", ".cnc", ".txt" or none known),
+// the file dialog lists them, and a file no reader takes, or one that gave nothing,
+// is told to the user.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/ObjRecords.h"
+#include "platform/ScriptResponder.h"
+#include "shell/MainVars.h"
+#include "support/CmdHarness.h"
+#include "support/CmdTest.h"
+
+namespace {
+
+class ImportKindsTest : public CmdTest {
+protected:
+    void SetUp() override {
+        CmdTest::SetUp();
+        Start();
+    }
+    static int Count(uint8_t Type) {
+        int n = 0;
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) n += p->Type == Type;
+        return n;
+    }
+};
+
+// Keeps the filter of the open dialog.
+class FilterResponder : public TScriptResponder {
+public:
+    bool OpenDialog(TOpenDialog& D) override {
+        Filter = D.Filter;
+        return TScriptResponder::OpenDialog(D);
+    }
+    std::string Filter;
+};
+
+const char* const Program = "G21 G90 G94 G17\nG0 X0 Y0\nG1 X10 Y0 F300\nG1 X10 Y5\nG0 Z5\nG81 X20 Y20 Z-1 R1\nG80\nM30\n";
+const char* const Drill = "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nX2.0Y1.0\nM30\n";
+
+TEST_F(ImportKindsTest, FilesAreTakenByWhatTheyHold) {
+    const struct {
+        const char* Name;
+        const char* Bytes;
+        const char* Said;  // nullptr: nothing to say
+        int Plines, Points;
+    } cases[] = {
+        {"prog.ngc", Program, nullptr, 1, 1},
+        {"prog.gcode", Program, nullptr, 1, 1},
+        {"prog.tap", Program, nullptr, 1, 1},
+        {"prog.cnc", Program, nullptr, 1, 1},
+        {"board.txt", Drill, "načteno děr: 2", 0, 2},
+        {"board.cnc", Drill, "načteno děr: 2", 0, 2},
+        {"board.nc", Drill, "načteno děr: 2", 0, 2},
+        {"board.drl", Drill, "načteno děr: 2", 0, 2},
+        {"board.xyz", Drill, "načteno děr: 2", 0, 2},
+        {"notes.txt", "Pick and place\nR1 10 20\n", "YDF, DXF, HPGL, PostScript (EPS, PS, AI), G-kód, vrtací data", 0, 0},
+        {"board.drd", "G04 Gerber*\n%FSLAX34Y34*%\nX100Y100D03*\nM02*\n", "nelze načíst", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        TScriptResponder R;
+        R.ExpectOpen(WriteFile(c.Name, c.Bytes));
+        if (c.Said) R.ExpectMessage(mrOk, c.Said);
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(Count(ObjPline), c.Plines);
+        EXPECT_EQ(Count(ObjPoint), c.Points);
+    }
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:import, kind of file not told (" + InDir("notes.txt") + ")"));
+}
+
+TEST_F(ImportKindsTest, TheDialogListsTheExtensionsOfOtherPrograms) {
+    FilterResponder R;
+    R.ExpectOpen("");
+    H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    const std::string all = R.Filter.substr(0, R.Filter.find('|', R.Filter.find('|') + 1));
+    for (const char* ext : {"*.ngc", "*.gcode", "*.tap", "*.cnc", "*.txt", "*.nc", "*.drl", "*.plt", "*.dxf"})
+        EXPECT_NE(all.find(ext), std::string::npos) << ext;
+}
+
+// A file a reader took but that gave nothing is told, once.
+TEST_F(ImportKindsTest, AnImportThatGaveNothingSaysSo) {
+    TScriptResponder R;
+    R.ExpectOpen(WriteFile("empty.ngc", "G21 G90\nG0 Z5\nM30\n"));
+    R.ExpectMessage(mrOk, "nebyl načten žádný pohyb");
+    H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    R.ExpectOpen(WriteFile("empty.ydf", "SETUP\r\nOBJECTS\r\nENDOBJECTS\r\nEOF\r\n"));
+    R.ExpectModal("DxfInputDialog", mrOk);
+    R.ExpectMessage(mrOk, "");
+    H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(MainVars.DataStart, nullptr);
+}
+
+}  // namespace
