@@ -117,6 +117,7 @@ TEST_F(ComCopyTest, EscapedCopysQueueGoesWhenTheOperationsChange) {
         ASSERT_EQ(CopyRegenQueue.Ops(), std::vector<int>{1}) << Cmd[0];
         ClearSelection(MainVars.DataStart);
         Other->Flags |= FlagSelected;
+        if (Cmd[0] == "NEW") H->Answer(mrNo);  // the drawing is not saved: NEW goes on
         Run(Cmd);
         EXPECT_TRUE(CopyRegenQueue.Empty()) << Cmd[0];
         H.reset();
