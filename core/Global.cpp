@@ -125,7 +125,7 @@ inline bool Rounded(const TExtParts& a, int K, unsigned __int128& N) {
 // (ExtCharsRoom characters); 0 for values beyond its reach (the general way below takes
 // those). The value comes in parts: a long double handed on from call to call is stored
 // and read back each time, and that waits for the store to finish.
-[[gnu::always_inline]] inline size_t FastExtChars(const TExtParts& a, char* Out) {
+inline size_t FastExtChars(const TExtParts& a, char* Out) {
     if (a.M == 0 && a.Biased == 0) {
         std::memcpy(Out, "0.0", 4);
         return 3;
@@ -264,23 +264,14 @@ void AppendExtToStr(std::string& S, Extended X) {
     S += ExtToStr(X);
 }
 
-namespace {
-
-// ExtToChars of the values the integer rounding does not reach (NAN, INF, 10^18 and up,
-// below 10^-5): kept out of line, so the common way is one call that saves no registers
-// for a text it does not make.
-[[gnu::noinline]] size_t SlowExtChars(const Extended& X, char* Out) {
+size_t ExtToChars(const Extended& X, char* Out) {
+    if (const size_t n = FastExtChars(ExtParts(X), Out)) return n;
+    // The values the integer rounding does not reach (NAN, INF, 10^18 and up, below
+    // 10^-5) take the general way.
     const std::string t = ExtToStr(X);
     if (t.size() > ExtCharsRoom) return 0;
     std::memcpy(Out, t.data(), t.size());
     return t.size();
-}
-
-}  // namespace
-
-size_t ExtToChars(const Extended& X, char* Out) {
-    if (const size_t n = FastExtChars(ExtParts(X), Out)) return n;
-    return SlowExtChars(X, Out);
 }
 
 // ---------------------------------------------------------------------------
