@@ -95,16 +95,6 @@ struct TPowers10 {
 };
 constexpr TPowers10 Powers10;
 
-// 5^0 .. 5^27 (5^27 < 2^63): a value times 10^K is its significand times 5^K, shifted.
-struct TPowers5 {
-    uint64_t P[28] = {};
-    constexpr TPowers5() {
-        P[0] = 1;
-        for (int k = 1; k < 28; ++k) P[k] = P[k - 1] * 5;
-    }
-};
-constexpr TPowers5 Powers5;
-
 // |a| * 10^K (K 0..27) rounded to the nearest integer, exact halves to the even one, as
 // ScaledRound does. The numbers of a drawing, from about 10^-5 to 10^18, drop 1..63 bits
 // of their product and keep a 64-bit result: those are rounded here in 64-bit halves
