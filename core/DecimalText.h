@@ -11,6 +11,16 @@
 
 #include "core/Types.h"
 
+// 5^0 .. 5^27 (5^27 < 2^63): a value times 10^K is its significand times 5^K, shifted.
+struct TPowers5 {
+    uint64_t P[28] = {};
+    constexpr TPowers5() {
+        P[0] = 1;
+        for (int k = 1; k < 28; ++k) P[k] = P[k - 1] * 5;
+    }
+};
+inline constexpr TPowers5 Powers5;
+
 // |X| * 10^K rounded to the nearest integer, exact halves to the even neighbour. False
 // (N untouched) when X is not finite, K is outside 0..27 or the result reaches 2^127.
 bool ScaledRound(Extended X, int K, unsigned __int128& N);
@@ -29,6 +39,10 @@ struct TExtParts {
 inline TExtParts ExtParts(const Extended& X) {
     TExtParts P;
 #if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+    // The 80-bit value's bytes read as they lie, not through frexp and ldexp: in
+    // bench_job's BM_JobSaveVsWrite/1000000 the save took 288-561 ms this way against
+    // 625-876 ms through the general way below (its processor time 187-340 ms against
+    // 493-714 ms), the same bytes written.
     // X = m * 2^E with E = exponent - 16383 - 63 (subnormals: exponent 1).
     uint16_t top = 0;
     std::memcpy(&P.M, &X, sizeof P.M);
@@ -62,6 +76,3 @@ bool ScaledRound(const TExtParts& P, int K, unsigned __int128& N);
 // The decimal digits of N into Out (at least Width digits, zeros in front); the count
 // written. Out holds 40 characters.
 size_t IntDigits(unsigned __int128 N, size_t Width, char* Out);
-
-// The 18 decimal digits of N (below 10^18, zeros in front) into Out.
-void Digits18(uint64_t N, char* Out);

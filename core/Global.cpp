@@ -95,16 +95,6 @@ struct TPowers10 {
 };
 constexpr TPowers10 Powers10;
 
-// 5^0 .. 5^27 (5^27 < 2^63): a value times 10^K is its significand times 5^K, shifted.
-struct TPowers5 {
-    uint64_t P[28] = {};
-    constexpr TPowers5() {
-        P[0] = 1;
-        for (int k = 1; k < 28; ++k) P[k] = P[k - 1] * 5;
-    }
-};
-constexpr TPowers5 Powers5;
-
 // |a| * 10^K (K 0..27) rounded to the nearest integer, exact halves to the even one, as
 // ScaledRound does. The numbers of a drawing, from about 10^-5 to 10^18, drop 1..63 bits
 // of their product and keep a 64-bit result: those are rounded here in 64-bit halves
@@ -125,7 +115,7 @@ inline bool Rounded(const TExtParts& a, int K, unsigned __int128& N) {
 // (ExtCharsRoom characters); 0 for values beyond its reach (the general way below takes
 // those). The value comes in parts: a long double handed on from call to call is stored
 // and read back each time, and that waits for the store to finish.
-[[gnu::always_inline]] inline size_t FastExtChars(const TExtParts& a, char* Out) {
+inline size_t FastExtChars(const TExtParts& a, char* Out) {
     if (a.M == 0 && a.Biased == 0) {
         std::memcpy(Out, "0.0", 4);
         return 3;
@@ -264,23 +254,14 @@ void AppendExtToStr(std::string& S, Extended X) {
     S += ExtToStr(X);
 }
 
-namespace {
-
-// ExtToChars of the values the integer rounding does not reach (NAN, INF, 10^18 and up,
-// below 10^-5): kept out of line, so the common way is one call that saves no registers
-// for a text it does not make.
-[[gnu::noinline]] size_t SlowExtChars(const Extended& X, char* Out) {
+size_t ExtToChars(const Extended& X, char* Out) {
+    if (const size_t n = FastExtChars(ExtParts(X), Out)) return n;
+    // The values the integer rounding does not reach (NAN, INF, 10^18 and up, below
+    // 10^-5) take the general way.
     const std::string t = ExtToStr(X);
     if (t.size() > ExtCharsRoom) return 0;
     std::memcpy(Out, t.data(), t.size());
     return t.size();
-}
-
-}  // namespace
-
-size_t ExtToChars(const Extended& X, char* Out) {
-    if (const size_t n = FastExtChars(ExtParts(X), Out)) return n;
-    return SlowExtChars(X, Out);
 }
 
 // ---------------------------------------------------------------------------

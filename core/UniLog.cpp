@@ -165,8 +165,6 @@ void WriteLog(const std::string& Text) {
         --S.Depth;
     }
     if (S.Flush) SaveLogFile();
-    // The room of the next line is fetched while the caller works until it.
-    if (S.WriteIndex < S.Count) __builtin_prefetch(S.Room.get() + size_t(S.WriteIndex) * SlotWidth, 1);
 }
 
 void SetLogLength(int Count) {

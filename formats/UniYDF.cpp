@@ -3,17 +3,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <exception>
-#include <mutex>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -403,231 +398,50 @@ void YdfObjectLines(const TObjHeader* Obj, const std::string& Indent, bool OpLin
 
 namespace {
 
-// The object block's records made into text a batch of top-level objects at a time, by
-// a few workers kept for the whole save and by the save's own thread: the text of
-// millions of segments takes several times as long to make as to write. A thread takes
-// the next batch by following the list to its end, which brings its objects into the
-// cache, hands the place after it on to the next thread and then makes the batch's text
-// from the cache: the objects are read from memory once, and only the walk, not the
-// making, goes one batch after the other. The save's thread writes the batches in the
-// order of the drawing; while the next one is not made it takes a batch of its own
-// instead of waiting, so on a busy machine, where the workers get little time, the save
-// is never much slower than one thread making everything. Only a few batches are in hand
-// at once, so a big drawing is never held twice over as text. Nothing is changed while
-// they run: the threads only read the objects, the layer names and the links.
+// The object block's records made into text a batch of top-level objects at a time,
+// each written before the next is made: a big drawing is never held twice over as text.
 class TObjectBatches {
 public:
-    TObjectBatches(const TOpLinks& Links, bool AllObjects) : Links(Links), AllObjects(AllObjects) {
-        // A drawing of one batch is made when it is asked for: threads would run beside
-        // nothing but the sections before the block, and starting them costs more than a
-        // small drawing's text.
-        const TObjHeader *from = Cursor, *first = nullptr, *end = nullptr;
-        if (!Cut(from, first, end) || !Cut(from, first, end)) {
-            Alone = true;
-            return;
-        }
-        const unsigned cores = std::thread::hardware_concurrency();
-        const size_t workers = std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 3);
-        Window = workers + 2;
-        try {
-            for (size_t i = 0; i < workers; ++i) Workers.emplace_back([this] { Worker(); });
-        } catch (const std::system_error&) {
-            // No thread to spare: the save's thread makes the batches the workers do not.
-        }
-        Alone = Workers.empty();
-    }
-    ~TObjectBatches() {
-        // A save given up waits here for the batches being made: they read the links.
-        {
-            std::lock_guard<std::mutex> lock(M);
-            Stop = true;
-        }
-        Work.notify_all();
-        for (std::thread& w : Workers) w.join();
-    }
+    TObjectBatches(const TOpLinks& Links, bool AllObjects) : Links(Links), AllObjects(AllObjects) {}
 
     // The next batch's text; false when every batch was given. Text holds the batch
-    // given before, written by now: its room is used again for a later batch.
+    // given before, written by now: its room is used again.
     bool Next(TRecordBlock& Text) {
-        if (Alone) {
-            const TObjHeader *first = nullptr, *end = nullptr;
-            if (!Cut(Cursor, first, end)) return false;
-            Text = Make(first, end, std::move(Text));
-            return true;
+        const TObjHeader* p = Cursor;
+        while (p && !Written(p)) p = p->Next;
+        if (!p) return false;
+        // Room for as much as the largest batch so far and a little more: the text then
+        // seldom moves while it is made.
+        TRecordText text(&Links, "  ", nullptr, Largest + Largest / 8, std::move(Text));
+        for (int32_t n = 0; p && n < BatchObjects; p = p->Next) {
+            if (!Written(p)) continue;
+            text.Object(p);
+            ++n;
         }
-        std::unique_lock<std::mutex> lock(M);
-        if (Text.Data && Spare.size() < Window) Spare.push_back(std::move(Text));
-        Text = {};
-        for (;;) {
-            if (!Slots.empty() && Slots.front().State == TSlot::Done) {
-                TSlot& s = Slots.front();
-                const std::exception_ptr failure = s.Failure;
-                Text = std::move(s.Text);
-                Slots.pop_front();
-                lock.unlock();
-                Work.notify_one();  // room for one more batch
-                if (failure) std::rethrow_exception(failure);
-                return true;
-            }
-            if (Slots.empty() && AllCut) {
-                if (Failure) std::rethrow_exception(Failure);
-                return false;
-            }
-            if (CanCut())
-                TakeBatch(lock);
-            else
-                Given.wait(lock);
-        }
+        Cursor = p;
+        Text = text.Take();
+        Largest = std::max(Largest, Text.Size);
+        return true;
     }
 
 private:
     static constexpr int32_t BatchObjects = 2048;
-    // One batch: its objects First..End, then its text once made.
-    struct TSlot {
-        enum { Making, Done } State = Making;
-        const TObjHeader* First = nullptr;
-        const TObjHeader* End = nullptr;
-        TRecordBlock Text;
-        std::exception_ptr Failure;
-    };
     const TOpLinks& Links;
     const bool AllObjects;
-    size_t Window = 3;
-    bool Alone = false;
-    const TObjHeader* Cursor = MainVars.DataStart;  // where the next batch starts (M held)
-    std::atomic<size_t> Largest{0};                 // the longest text of a batch so far
+    const TObjHeader* Cursor = MainVars.DataStart;  // where the next batch starts
+    size_t Largest = 0;                             // the longest text of a batch so far
 
-    std::mutex M;  // guards what follows and Cursor
-    // Each waits for its own: the save's thread for a batch made or one to take, the
-    // workers for one to take: no thread is woken for another's change.
-    std::condition_variable Given, Work;
-    std::deque<TSlot> Slots;          // batches taken and not yet given, in the drawing's order
-    std::vector<TRecordBlock> Spare;  // texts written, their room free for other batches
-    bool Cutting = false;             // a thread follows the list to the next batch's end
-    bool AllCut = false;              // no object is left to take (or taking one failed)
-    bool Stop = false;                // the save is over: no more batches
-    std::exception_ptr Failure;
-    std::vector<std::thread> Workers;
-
-    static bool Written(const TObjHeader* P, bool All) { return All || (P->Flags & FlagSelected); }
-
-    // The batch from From on: First..End; From moves on to End. False when no object is left.
-    bool Cut(const TObjHeader*& From, const TObjHeader*& First, const TObjHeader*& End) const {
-        const bool all = AllObjects;
-        const TObjHeader* p = From;
-        while (p && !Written(p, all)) p = p->Next;
-        if (!p) {
-            From = p;
-            return false;
-        }
-        First = p;
-        for (int32_t n = 0; p && n < BatchObjects; p = p->Next) {
-            Ahead(p);
-            n += Written(p, all) ? 1 : 0;
-        }
-        From = End = p;
-        return true;
-    }
-
-    // The records of a drawing read in or drawn in one go lie one after the other in
-    // memory, in the order of the list: the walk would wait for each next record to come
-    // from memory, as its address is only known from the one before. The bytes a record's
-    // length beyond it are asked for ahead, a few records on, so the walk and the making
-    // after it find them in the cache. Where records lie elsewhere it only costs the asking.
-    static void Ahead(const TObjHeader* P) {
-        constexpr size_t Distance = 2048;
-        const char* at = reinterpret_cast<const char*>(P) + Distance;
-        for (int32_t off = 0; off < P->Size; off += 64) __builtin_prefetch(at + off);
-    }
-
-    TRecordBlock Make(const TObjHeader* First, const TObjHeader* End, TRecordBlock Reuse) {
-        // Room for as much as the largest batch so far and a little more: the text then
-        // seldom moves while it is made.
-        const size_t largest = Largest.load(std::memory_order_relaxed);
-        TRecordText text(&Links, "  ", nullptr, largest + largest / 8, std::move(Reuse));
-        // A copy of its own: the text's stores could change any field as far as the
-        // compiler knows, and the field would be read again at each object.
-        const bool all = AllObjects;
-        for (const TObjHeader* p = First; p != End; p = p->Next)
-            if (Written(p, all)) text.Object(p);
-        TRecordBlock b = text.Take();
-        size_t seen = Largest.load(std::memory_order_relaxed);
-        while (b.Size > seen && !Largest.compare_exchange_weak(seen, b.Size, std::memory_order_relaxed)) {
-        }
-        return b;
-    }
-
-    // Whether a thread may take the next batch (M held).
-    bool CanCut() const { return !Cutting && !AllCut && !Stop && Slots.size() < Window; }
-
-    // Takes the next batch and makes it (M held on entry and on return). Its slot is
-    // placed before the walk, so the batches stay in order; a slot being made is never
-    // given or dropped, so it stays where it is while M is not held.
-    void TakeBatch(std::unique_lock<std::mutex>& Lock) {
-        TSlot& s = Slots.emplace_back();
-        Cutting = true;
-        const TObjHeader* from = Cursor;
-        TRecordBlock text;
-        if (!Spare.empty()) {
-            text = std::move(Spare.back());
-            Spare.pop_back();
-        }
-        Lock.unlock();
-        const bool any = Cut(from, s.First, s.End);
-        Lock.lock();
-        Cursor = from;
-        Cutting = false;
-        if (!any) {
-            // The slot is the last: only the thread that cuts adds one.
-            Slots.pop_back();
-            AllCut = true;
-            Work.notify_all();
-            Given.notify_all();
-            return;
-        }
-        Work.notify_one();  // the next batch may be taken
-        Given.notify_all();
-        Lock.unlock();
-        std::exception_ptr failure;
-        try {
-            text = Make(s.First, s.End, std::move(text));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        Lock.lock();
-        s.Text = std::move(text);
-        s.Failure = failure;
-        s.State = TSlot::Done;
-        Given.notify_all();
-    }
-
-    void Worker() {
-        std::unique_lock<std::mutex> lock(M);
-        for (;;) {
-            Work.wait(lock, [this] { return Stop || AllCut || CanCut(); });
-            if (!CanCut()) return;  // the save is over, or every batch is taken
-            try {
-                TakeBatch(lock);
-            } catch (...) {
-                // No room for the batch's slot: the save fails instead of leaving it out.
-                Failure = std::current_exception();
-                AllCut = true;
-                Work.notify_all();
-                Given.notify_all();
-            }
-        }
-    }
+    bool Written(const TObjHeader* P) const { return AllObjects || (P->Flags & FlagSelected); }
 };
 
 // The whole job handed to Put piece by piece (a string_view each; Put false: it could
-// not be taken), the sections' log lines naming LogName; Begin runs once the object
-// block's workers are started, before anything is made. False when a piece was not taken.
+// not be taken), the sections' log lines naming LogName; Begin runs before anything is
+// made. False when a piece was not taken.
 template <class TBegin, class TPut>
 bool WriteYdf(bool AllObjects, bool Pack, TBegin Begin, TPut Put) {
     const TDateTimeParts now = Now();
     char time[16];
     std::snprintf(time, sizeof time, "%d:%02d:%02d", int(now.Hour), int(now.Minute), int(now.Second));
-    // The links first: the workers read them while the sections are written.
     const TOpLinks links = BuildOpLinks();
     TObjectBatches batches(links, AllObjects);
     std::string logName;

@@ -30,7 +30,7 @@ constexpr size_t LineRoom = 256;
 class TLine {
 public:
     // Opens the line, numbered when the configuration numbers lines.
-    [[gnu::always_inline]] explicit TLine(TNcRun& R) : R(R), P(R.Out.Room(LineRoom)), Lim(P + LineRoom) {
+    explicit TLine(TNcRun& R) : R(R), P(R.Out.Room(LineRoom)), Lim(P + LineRoom) {
         const TGcodeConfig& c = R.Config;
         R.LineCounter += c.InkrementRadku;
         if (!c.CislovaniRadku.empty()) Number();
@@ -38,7 +38,7 @@ public:
     TLine(const TLine&) = delete;
     TLine& operator=(const TLine&) = delete;
 
-    [[gnu::always_inline]] void Put(std::string_view T) {
+    void Put(std::string_view T) {
         if (T.size() > size_t(Lim - P)) More(T.size());
         NcCopy(P, T.data(), T.size());
         P += T.size();
@@ -46,7 +46,7 @@ public:
     void Put(char C) { Put(std::string_view(&C, 1)); }
     // A word of the run: a short one as its sixteen bytes at once, the line going on
     // after its last character.
-    [[gnu::always_inline]] void Put(const TNcWord& W) {
+    void Put(const TNcWord& W) {
         if (!W.Short() || size_t(Lim - P) < sizeof W.Head) return Put(std::string_view(W.Text));
         std::memcpy(P, W.Head, sizeof W.Head);
         P += W.Text.size();
@@ -54,7 +54,7 @@ public:
     // A number's text: a short one (the usual) as sixteen bytes at once, whatever its
     // length, the line going on after its last character; the bytes after a text are
     // its own zeros and are overwritten by what follows.
-    [[gnu::always_inline]] void Put(const TNcNumber& N) {
+    void Put(const TNcNumber& N) {
         static_assert(sizeof N.Text >= 16);
         if (N.Len == 0 || N.Len > 16 || size_t(Lim - P) < 16) return Put(N.View());
         std::memcpy(P, N.Text, 16);
@@ -72,11 +72,11 @@ public:
     bool Roomy(size_t N) const { return size_t(Lim - P) >= N; }
     // A short word or a number's short text (1 to 16 characters), where the room is
     // known: sixteen bytes at once without a test.
-    [[gnu::always_inline]] void PutShort(const TNcWord& W) {
+    void PutShort(const TNcWord& W) {
         std::memcpy(P, W.Head, sizeof W.Head);
         P += W.Text.size();
     }
-    [[gnu::always_inline]] void PutShort(const TNcNumber& N) {
+    void PutShort(const TNcNumber& N) {
         std::memcpy(P, N.Text, 16);
         P += N.Len;
     }
@@ -91,7 +91,7 @@ private:
     // The line's number with its word and separator: the whole of the last one kept
     // and its digits counted on in place (a carry rarely goes past a digit or two),
     // the kept text copied at once; else made afresh.
-    [[gnu::noinline]] void Number() {
+    void Number() {
         const TGcodeConfig& c = R.Config;
         const int step = c.InkrementRadku;
         char* t = R.NumberText;
@@ -135,7 +135,7 @@ private:
         std::memcpy(P, t, sizeof R.NumberText);
         P += R.PrefixLen;
     }
-    [[gnu::noinline]] void More(size_t N) {
+    void More(size_t N) {
         R.Out.EndAt(P);
         P = R.Out.Room(N + LineRoom);
         Lim = P + N + LineRoom;
@@ -188,7 +188,7 @@ void JoinFeedEnd(TNcRun& R) {
     w.MoveLineShort = w.MoveX[0].Short() && w.MoveX[1].Short() && w.SepY.Short() && w.EndRapid.Short() &&
                       w.EndFeed.Short();
 }
-[[gnu::noinline]] void JoinWords(TNcRun& R) {
+void JoinWords(TNcRun& R) {
     const TGcodeConfig& c = R.Config;
     TNcWords& w = R.Words;
     for (int rapid = 0; rapid < 2; ++rapid) {
@@ -224,7 +224,7 @@ const TNcWords& Words(TNcRun& R) {
 }
 
 // NcCoord in the run's words: V times 1 is V.
-[[gnu::always_inline]] inline void Coord(const TNcWords& W, TNcNumber& Out, Extended V) {
+inline void Coord(const TNcWords& W, TNcNumber& Out, Extended V) {
     FormatNcNumber(Out, W.Decimals, W.UnitMult ? V : V * W.Mult);
 }
 
@@ -265,7 +265,7 @@ void Chords(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, const Osy&
 // is written the same; false when V lies too near a rounding boundary to tell. The
 // digits are those of the nearest integer to the scaled value, as the extended
 // formatting would give them.
-[[gnu::always_inline]] inline bool SureCoord(const TNcRun& R, double V, double Err, TNcNumber& Out) {
+inline bool SureCoord(const TNcRun& R, double V, double Err, TNcNumber& Out) {
     const TNcWords& w = R.Words;
     const double m = double(w.Mult), p = w.UpD;
     const double v = V * m, x = std::fabs(v) * p;
@@ -302,7 +302,7 @@ bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, 
 // The same from the start and chord in whole steps of the last decimal without a
 // multiplier (exact in double below 2^53): the centre in steps, each word its nearest
 // whole step when every value within the error rounds there, the sign from Ccw.
-[[gnu::always_inline]] inline bool CentreStepsAt(const TNcWords& W, double sx, double sy, double dx, double dy, bool Ccw,
+inline bool CentreStepsAt(const TNcWords& W, double sx, double sy, double dx, double dy, bool Ccw,
                                                 double Sh, double Ch, bool Absolute, TNcNumber& I, TNcNumber& J) {
     const double cot = Ch / (2 * Sh);
     const double nx = -dy * cot, ny = dx * cot;
@@ -310,7 +310,7 @@ bool CentreWordsAt(const TNcRun& R, double sx, double sy, double dx, double dy, 
     const double ox = dx / 2 + side * nx, oy = dy / 2 + side * ny;
     const double Err = (std::fabs(sx) + std::fabs(sy) + std::fabs(dx) + std::fabs(dy) + std::fabs(nx) + std::fabs(ny)) * 0x1p-42;
     if (!std::isfinite(Err)) return false;
-    const auto sure = [&W, Err](double V, TNcNumber& Out) __attribute__((always_inline)) {
+    const auto sure = [&W, Err](double V, TNcNumber& Out) {
         const double x = std::fabs(V);
         if (!(x < 0x1p52)) return false;
         const double n = (x + 0x1p52) - 0x1p52;
@@ -349,7 +349,7 @@ int64_t SignedSteps(bool Neg, uint64_t N) { return Neg ? -int64_t(N) : int64_t(N
 // last place of the sine and of 1 for the cosine, which the tests' margins (2^-42 of
 // the lengths) leave far behind; the library's call saves and restores the rounding
 // mode and costs more than the rest of the arc's numbers.
-[[gnu::always_inline]] inline void HalfSinCos(double A, double& S, double& C) {
+inline void HalfSinCos(double A, double& S, double& C) {
     if (!(A <= 1.6)) return ::sincos(A, &S, &C);
     // In pairs and powers of A^2 rather than one term after another: the products
     // do not wait for each other.
@@ -374,7 +374,7 @@ int64_t SignedSteps(bool Neg, uint64_t N) { return Neg ? -int64_t(N) : int64_t(N
 // errors, and those of the radius from the chord, are a few units of the last place
 // of the larger of radius and sagitta, far within the margin).
 template <class P>
-[[gnu::always_inline]] inline bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, double& Sh, double& Ch,
+inline bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, double& Sh, double& Ch,
                     bool& Flat) {
     if (W.ArcStyle == 'P') return false;
     // Halving and rounding to double in either order give the same for a normal
@@ -461,14 +461,14 @@ bool ArcEndWords(TNcRun& R, const TNcWords& W, const P& E, TNcNumber& Xn, TNcNum
     return true;
 }
 
-[[gnu::always_inline]] inline bool SameCoord(const Extended& A, const Extended& B) { return A == B; }
+inline bool SameCoord(const Extended& A, const Extended& B) { return A == B; }
 
 // Where the written start of an arc comes from: 1 the last arc's end, 2 the last move's
 // texts (Ss their steps), 3 the point itself. The centre comes from the points as
 // written, so both radii agree to the last decimal; consecutive arcs share a point,
 // which is rounded once: this arc's end (steps Es) becomes the last arc's.
 template <class P>
-[[gnu::always_inline]] inline int ArcStart(TNcRun& R, const P& S, const P& E, const TNcRun::TSteps& Es,
+inline int ArcStart(TNcRun& R, const P& S, const P& E, const TNcRun::TSteps& Es,
                                            TNcRun::TSteps& Ss) {
     TNcRun::TWrittenPt& last = R.LastWritten;
     const TNcRun::TMoveFrom& from = R.MoveFrom;
@@ -546,7 +546,7 @@ void PutArcLine(TNcRun& R, const TNcWords& W, bool Ccw, const P& E, const TNcNum
 // The centre words of an arc whose written points do not decide them in double:
 // from the written start and end as extended values, else through ArcCenter.
 template <class P>
-[[gnu::noinline]] void CentreWordsSlow(TNcRun& R, const P& S, const P& E, const Extended& Alfa, int Start,
+void CentreWordsSlow(TNcRun& R, const P& S, const P& E, const Extended& Alfa, int Start,
                                        const TNcRun::TSteps& ss, const TNcRun::TSteps& es, const TNcNumber& xn,
                                        const TNcNumber& yn, double sh, double ch, TNcNumber& in, TNcNumber& jn) {
     Osy s, e;
@@ -567,7 +567,7 @@ template <class P>
 // Every arc the quick path below leaves: chords, radius words, arcs beyond a half
 // circle, and angles or sagittas that double cannot decide.
 template <class P>
-[[gnu::noinline]] void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
+void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     constexpr bool With3D = std::is_same_v<P, Osy3D>;
     const TNcWords& w = Words(R);
     Osy C;
@@ -649,7 +649,7 @@ template <class P>
 // resolution), or the quick way, from its half angle's sine Sh and cosine Ch.
 enum class TArcWay { General, Flat, Quick };
 template <class P>
-[[gnu::always_inline]] inline TArcWay ArcWay(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, bool Ccw,
+inline TArcWay ArcWay(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, bool Ccw,
                                              double& Sh, double& Ch) {
     bool flat;
     if (!W.ArcCentre[Ccw] || !QuickHalfAngle(W, S, E, Alfa, Sh, Ch, flat)) return TArcWay::General;
@@ -659,7 +659,7 @@ template <class P>
 }
 
 // The whole steps the quick rounding writes a point as (Quick: it decides both).
-[[gnu::always_inline]] inline bool PointSteps(const TNcWords& W, const Osy& P, TNcRun::TSteps& Out) {
+inline bool PointSteps(const TNcWords& W, const Osy& P, TNcRun::TSteps& Out) {
     double x, y;
     Out.Quick = NcExtToDouble(P.x, x, Out.NegX) && NcExtToDouble(P.y, y, Out.NegY) &&
                 QuickNcScaled(W.Decimals, x, Out.X) && QuickNcScaled(W.Decimals, y, Out.Y);
@@ -669,7 +669,7 @@ template <class P>
 // The rest of a quick plane arc that moves to the end of steps Es: its written start,
 // centre words, the end's texts (SetEnd) and the line.
 template <class F>
-[[gnu::always_inline]] inline void QuickArcLine(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
+inline void QuickArcLine(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
                                                 const Extended& Alfa, double sh, double ch, const TNcRun::TSteps& es,
                                                 F&& SetEnd) {
     TNcRun::TSteps ss;
@@ -717,7 +717,7 @@ template <class F>
 // A plane arc without a multiplier whose end the quick rounding writes, after the
 // last move's quick texts: its end told from the last move by steps, its texts made
 // where they are kept. False (nothing written, nothing changed) for any other.
-[[gnu::always_inline]] inline bool QuickArcXY(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
+inline bool QuickArcXY(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E, bool Ccw,
                                               const Extended& Alfa, double sh, double ch) {
     TNcRun::TSteps es;
     if (!w.UnitMult || !R.LastX.Quick || !R.LastY.Quick || !PointSteps(w, E, es)) return false;
@@ -952,8 +952,8 @@ void NcMoveZ(TNcRun& R, bool Rapid, Extended Z) {
 
 namespace {
 // The plane move of NcMoveXY, and of the cut along a polyline's segments within its
-// loop: a call per segment costs as much as a tenth of the move.
-[[gnu::always_inline]] inline void MoveXY(TNcRun& R, bool Rapid, const Osy& P) {
+// loop.
+inline void MoveXY(TNcRun& R, bool Rapid, const Osy& P) {
     const TNcWords& w = Words(R);
     // The usual: no multiplier, both texts and those of the last move from the quick
     // rounding, told apart by their steps, each made once where it is kept.

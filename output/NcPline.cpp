@@ -572,26 +572,5 @@ void TextObjOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
 }
 
 void GroupOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
-    for (TObjHeader* p = AsGroup(Adresa)->First; p; p = p->Next) {
-        // A pocket's paths lie apart in memory and each takes a while to write: the
-        // next one's record (its header asked for one path ago), its segments (the
-        // whole of a usual path, the first 4 kB of a long one: each path starts where
-        // the processor's own fetching ahead has not yet caught on) and last one (read
-        // first, for whether it is closed) are fetched meanwhile, and the header of the
-        // one after it.
-        if (const TObjHeader* n = p->Next) {
-            __builtin_prefetch(n->Next);
-            if (n->Type == ObjPline && n->Size > int32_t(sizeof(TPlineRec))) {
-                const char* b = reinterpret_cast<const char*>(n);
-                const int32_t ahead = std::min<int32_t>(n->Size, 4096);
-                for (int32_t k = 64; k < ahead; k += 64) __builtin_prefetch(b + k);
-                __builtin_prefetch(b + n->Size - sizeof(TPlineSeg));
-                __builtin_prefetch(b + n->Size - 1);
-                // Its role too: the table of roles is larger than the cache, and each path
-                // looks up a slot far from the last one.
-                if (R.OpRolesBuilt) __builtin_prefetch(R.OpRoles.data() + OpRoleHome(R, n));
-            }
-        }
-        NcObjectOut(R, p, Pass);
-    }
+    for (TObjHeader* p = AsGroup(Adresa)->First; p; p = p->Next) NcObjectOut(R, p, Pass);
 }

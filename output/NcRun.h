@@ -24,7 +24,7 @@ struct TTool;
 
 // Copies N bytes without a library call for a short text (two overlapping moves):
 // the words and numbers of a program are a few characters each.
-[[gnu::always_inline]] inline void NcCopy(char* D, const char* S, size_t N) {
+inline void NcCopy(char* D, const char* S, size_t N) {
     if (N >= 8) {
         if (N > 16) {
             std::memcpy(D, S, N);
@@ -125,7 +125,7 @@ inline constexpr struct TNcWholes {
 
 // The text of N / 10^Decimals (N already rounded), "-" in front when Negative and N is
 // not zero.
-[[gnu::always_inline]] inline void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t N) {
+inline void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t N) {
     static constexpr char Pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -191,7 +191,7 @@ void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
 // |Value| * 10^K (K in 0..MaxNcDecimals) rounded to the nearest integer N, when double
 // decides it: its value scaled lies within two units of its last place of the
 // extended one scaled, so away from a half it rounds the same.
-[[gnu::always_inline]] inline bool QuickNcScaled(int K, double Value, uint64_t& N) {
+inline bool QuickNcScaled(int K, double Value, uint64_t& N) {
     static constexpr double Powers[MaxNcDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double x = std::fabs(Value) * Powers[K];
     if (!(x < 0x1p52)) return false;
@@ -204,29 +204,29 @@ void FormatNcNumberExact(TNcNumber& Out, int Decimals, Extended Value);
 
 // double(V) and V < 0; false for zeros and for values whose double would not be
 // normal (the exact rounding decides those).
-[[gnu::always_inline]] inline bool NcExtToDouble(const Extended& V, double& D, bool& Negative) {
+inline bool NcExtToDouble(const Extended& V, double& D, bool& Negative) {
     D = double(V);
     Negative = std::signbit(V);
     return std::isnormal(D);
 }
 
 // |Alfa| <= CoordTol: a segment's angle of a straight segment.
-[[gnu::always_inline]] inline bool NcStraight(const Extended& Alfa) { return std::fabs(Alfa) <= CoordTol; }
+inline bool NcStraight(const Extended& Alfa) { return std::fabs(Alfa) <= CoordTol; }
 
-[[gnu::always_inline]] inline bool NcSignBit(const Extended& V) { return std::signbit(V); }
-[[gnu::always_inline]] inline bool NcPositive(const Extended& V) { return V > 0; }
+inline bool NcSignBit(const Extended& V) { return std::signbit(V); }
+inline bool NcPositive(const Extended& V) { return V > 0; }
 // |V| < 2 for a normal value (false for the rest).
-[[gnu::always_inline]] inline bool NcBelowTwo(const Extended& V) { return std::isnormal(V) && std::fabs(V) < 2; }
+inline bool NcBelowTwo(const Extended& V) { return std::isnormal(V) && std::fabs(V) < 2; }
 
 // The text of the quick rounding N of a value of sign Negative, with its steps.
-[[gnu::always_inline]] inline void SetNcScaled(TNcNumber& Out, int K, bool Negative, uint64_t N) {
+inline void SetNcScaled(TNcNumber& Out, int K, bool Negative, uint64_t N) {
     FormatNcScaled(Out, K, Negative, N);
     Out.Quick = true;
     Out.Negative = Negative;
     Out.Scaled = N;
 }
 
-[[gnu::always_inline]] inline void FormatNcNumber(TNcNumber& Out, int Decimals, Extended Value) {
+inline void FormatNcNumber(TNcNumber& Out, int Decimals, Extended Value) {
     const int k = Decimals < 0 ? 0 : Decimals > MaxNcDecimals ? MaxNcDecimals : Decimals;
     if (uint64_t n; QuickNcScaled(k, double(Value), n)) return SetNcScaled(Out, k, Value < 0, n);
     FormatNcNumberExact(Out, Decimals, Value);
