@@ -15,6 +15,7 @@
 #include "commands/ComCommon.h"
 #include "commands/ComHatch.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/Global.h"
 #include "core/UniArea.h"
@@ -25,7 +26,6 @@
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
 #include "shell/MainCursor.h"
-#include "shell/MainVars.h"
 #include "shell/StartupHooks.h"
 #include "shell/UniLang.h"
 

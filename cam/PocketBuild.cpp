@@ -16,6 +16,7 @@
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
@@ -23,7 +24,6 @@
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "shell/MainCursor.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 

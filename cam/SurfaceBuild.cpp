@@ -11,10 +11,10 @@
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
 #include "shell/MainCursor.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 

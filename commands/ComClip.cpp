@@ -3,6 +3,7 @@
 #include "commands/ComCommon.h"
 #include "commands/ComDelete.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -10,7 +11,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

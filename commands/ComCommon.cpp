@@ -5,10 +5,10 @@
 #include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 #include "shell/UniLang.h"
 

@@ -11,6 +11,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/UniArea.h"
 #include "core/UniDraw.h"
 #include "core/UniHatch.h"
@@ -20,7 +21,6 @@
 #include "core/UniPoint.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
 #include "core/UniLog.h"
@@ -16,7 +17,6 @@
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/SetDg.h"
 #include "shell/UniLang.h"
 

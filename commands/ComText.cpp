@@ -8,6 +8,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "platform/Dialogs.h"
@@ -16,7 +17,6 @@
 #include "core/UniLog.h"
 #include "core/UniText.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniArea.h"
 #include "core/UniDraw.h"
@@ -17,7 +18,6 @@
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

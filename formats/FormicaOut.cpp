@@ -11,6 +11,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
@@ -19,7 +20,6 @@
 #include "formats/UniFormica.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 #include "core/UniLog.h"
 

@@ -10,6 +10,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -18,7 +19,6 @@
 #include "formats/Excellon.h"
 #include "formats/SafeFile.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

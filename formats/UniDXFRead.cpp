@@ -20,6 +20,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/WorkProgress.h"
@@ -34,7 +35,6 @@
 #include "formats/ImportStop.h"
 #include "formats/UniDXF.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

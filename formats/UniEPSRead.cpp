@@ -7,6 +7,7 @@
 
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
 #include "core/UniLog.h"
@@ -16,7 +17,6 @@
 #include "formats/ImportStop.h"
 #include "formats/UniEPS.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -20,7 +21,6 @@
 #include "formats/ImportStop.h"
 #include "formats/UniHPGL.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
@@ -20,7 +21,6 @@
 #include "formats/UniHPGL.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

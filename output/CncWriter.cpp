@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
@@ -20,7 +21,6 @@
 #include "output/NcProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

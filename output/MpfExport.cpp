@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -15,7 +16,6 @@
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

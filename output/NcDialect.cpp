@@ -5,6 +5,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
@@ -15,7 +16,6 @@
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 int64_t RoundHalfEven(Extended V) {

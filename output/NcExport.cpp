@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -16,7 +17,6 @@
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -42,7 +43,6 @@
 #include "platform/Programs.h"
 #include "shell/FileNames.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

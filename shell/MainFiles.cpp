@@ -6,6 +6,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
@@ -21,7 +22,6 @@
 #include "shell/FileNames.h"
 #include "shell/JobAside.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/StartupHooks.h"
 #include "shell/UniLang.h"
 

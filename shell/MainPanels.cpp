@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "shell/Main.h"
 #include "shell/OpsPanel.h"
-#include "shell/MainVars.h"
 #include "shell/MainView.h"
 #include "shell/SetDg.h"
 #include "shell/UniLang.h"

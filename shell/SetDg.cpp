@@ -2,12 +2,12 @@
 
 #include "commands/UniCom.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 #include "shell/SetDgFields.h"
 #include "shell/UniLang.h"

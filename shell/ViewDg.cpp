@@ -7,6 +7,7 @@
 
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -15,7 +16,6 @@
 #include "platform/FormRemake.h"
 #include "shell/InputBox.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/StartupHooks.h"
 #include "shell/UniLang.h"
 

@@ -4,9 +4,9 @@
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "NcJob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
@@ -24,7 +25,6 @@
 #include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "processes/FailingAlloc.h"
-#include "shell/MainVars.h"
 #include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"

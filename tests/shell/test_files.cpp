@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniPoint.h"
@@ -21,7 +22,6 @@
 #include "shell/FileHist.h"
 #include "shell/Main.h"
 #include "shell/MainFiles.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

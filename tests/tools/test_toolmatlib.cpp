@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
 #include "shell/MainMenus.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SetCfg.h"
 #include "shell/UniLang.h"
