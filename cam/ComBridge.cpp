@@ -12,12 +12,12 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 
 namespace {

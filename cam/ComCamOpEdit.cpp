@@ -11,13 +11,13 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/UniYDF.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
 #include "shell/OpsPanel.h"
-#include "shell/UniLang.h"
 
 namespace {
 

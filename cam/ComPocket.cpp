@@ -20,6 +20,7 @@
 #include "core/Global.h"
 #include "core/UniArea.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniPoint.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -27,7 +28,6 @@
 #include "shell/Main.h"
 #include "shell/MainCursor.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
@@ -23,7 +24,6 @@
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolSmallDgs.h"
 

@@ -18,13 +18,13 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "shell/MainCursor.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniAddChar.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

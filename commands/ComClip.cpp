@@ -5,13 +5,13 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/UniClip.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 
 namespace {
 

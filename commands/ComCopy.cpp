@@ -13,10 +13,10 @@
 #include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/UniGroup.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

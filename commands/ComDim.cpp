@@ -15,9 +15,9 @@
 #include "core/UniDim.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
-#include "shell/UniLang.h"
 
 namespace {
 

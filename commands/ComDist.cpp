@@ -5,9 +5,9 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 
 void TMainForm::ComDist() {
     TMainVars& V = MainVars;

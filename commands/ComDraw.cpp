@@ -11,10 +11,10 @@
 #include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
-#include "shell/UniLang.h"
 
 namespace {
 

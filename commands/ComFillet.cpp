@@ -12,10 +12,10 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "core/UniArea.h"
 #include "core/UniDraw.h"
 #include "core/UniHatch.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/UniGroup.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniText.h"
 #include "core/UniWalk.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

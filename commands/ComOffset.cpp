@@ -11,6 +11,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
@@ -18,7 +19,6 @@
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
 #include "shell/SetDg.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
 #include "core/UniGroup.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "shell/UniLang.h"
 
 namespace {
 

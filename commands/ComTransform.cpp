@@ -11,11 +11,11 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 #include "shell/SetDg.h"
-#include "shell/UniLang.h"
 
 namespace {
 

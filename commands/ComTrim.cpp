@@ -11,10 +11,10 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
-#include "shell/UniLang.h"
 
 void PickBox(const Osy& P, Osy& Min, Osy& Max) {
     const Extended h = Glob.BoduNaMm > 0 ? Extended(Glob.SelectSize) / (2 * Glob.BoduNaMm) : 0;

@@ -13,12 +13,12 @@
 #include "core/ObjRecords.h"
 #include "core/UniArea.h"
 #include "core/UniDraw.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "shell/UniLang.h"
 
 TInfoDialog* InfoDialog = nullptr;
 

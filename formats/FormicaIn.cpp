@@ -16,6 +16,7 @@
 #include "core/ParText.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniText.h"
@@ -23,7 +24,6 @@
 #include "formats/UniFormica.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

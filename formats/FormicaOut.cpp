@@ -14,13 +14,13 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "formats/FormicaOutDg.h"
 #include "formats/SafeFile.h"
 #include "formats/UniFormica.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 #include "core/UniLog.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/UniLang.h"
 #include "core/WorkProgress.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
@@ -35,7 +36,6 @@
 #include "formats/ImportStop.h"
 #include "formats/UniDXF.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniSpace.h"
 #include "core/UniText.h"
@@ -24,7 +25,6 @@
 #include "formats/SafeFile.h"
 #include "formats/UniDXF.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "formats/EpsFlat.h"
@@ -17,7 +18,6 @@
 #include "formats/ImportStop.h"
 #include "formats/UniEPS.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

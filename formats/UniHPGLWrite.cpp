@@ -11,6 +11,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniSpace.h"
 #include "core/UniText.h"
@@ -21,7 +22,6 @@
 #include "formats/UniHPGL.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -26,13 +26,13 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "formats/SafeFile.h"
 #include "formats/UniYDFSections.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shell/SetCfg.h"
-#include "shell/UniLang.h"
 #include "tools/ToolTechFile.h"
 
 bool (*SaveMillsetSection)(const std::string&, bool, std::string&) = JobSaveMillset;

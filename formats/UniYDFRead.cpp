@@ -24,6 +24,7 @@
 #include "core/ParText.h"
 #include "core/TextFile.h"
 #include "core/UniGroup.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
@@ -36,7 +37,6 @@
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
 #include "shell/SetCfg.h"
-#include "shell/UniLang.h"
 #include "tools/ToolNumbers.h"
 #include "tools/ToolSectionLines.h"
 

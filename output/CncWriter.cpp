@@ -12,6 +12,7 @@
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/SafeFile.h"
@@ -21,7 +22,6 @@
 #include "output/NcProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "output/NcOut.h"
-#include "shell/UniLang.h"
 
 namespace {
 

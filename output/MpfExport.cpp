@@ -6,6 +6,7 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/SafeFile.h"
@@ -16,7 +17,6 @@
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

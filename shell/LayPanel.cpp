@@ -7,6 +7,7 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
@@ -14,7 +15,6 @@
 #include "shell/Main.h"
 #include "shell/MainView.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 #include "shell/ViewDg.h"
 
 std::function<void()> ComChangeLayerHook;

@@ -11,6 +11,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
@@ -43,7 +44,6 @@
 #include "platform/Programs.h"
 #include "shell/FileNames.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 
 namespace {
 

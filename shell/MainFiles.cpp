@@ -10,6 +10,7 @@
 #include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
@@ -23,7 +24,6 @@
 #include "shell/JobAside.h"
 #include "shell/Main.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjIndex.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "shell/Main.h"
 #include "shell/MainView.h"
-#include "shell/UniLang.h"
 
 namespace {
 

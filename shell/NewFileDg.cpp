@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
@@ -17,7 +18,6 @@
 #include "shell/Main.h"
 #include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 TNewFileDialog* NewFileDialog = nullptr;
 

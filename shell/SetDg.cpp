@@ -4,13 +4,13 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "shell/Main.h"
 #include "shell/SetCfg.h"
 #include "shell/SetDgFields.h"
-#include "shell/UniLang.h"
 
 TSetDialog* SetDialog = nullptr;
 

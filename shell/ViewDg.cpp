@@ -9,6 +9,7 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
@@ -17,7 +18,6 @@
 #include "shell/InputBox.h"
 #include "shell/Main.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 TViewDialog* ViewDialog = nullptr;
 

@@ -6,8 +6,8 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 
 namespace {
 

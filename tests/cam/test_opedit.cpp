@@ -7,11 +7,11 @@
 #include "cam/SelOpsDg.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/UniLang.h"
 #include "shell/LayPanel.h"
 #include "shell/Main.h"
 #include "shell/MainView.h"
 #include "shell/OpsPanel.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "cam/SurfaceDg.h"
 #include "core/Builder.h"
 #include "core/MainVars.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "core/Glob.h"
 #include "core/UniGeom.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
+#include "core/UniLang.h"
 #include "platform/ScriptResponder.h"
 #include "shell/ProgramFolder.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

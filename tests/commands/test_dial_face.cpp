@@ -11,10 +11,10 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 #include "support/CmdTest.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "NcJob.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "platform/ScriptResponder.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 
 namespace {
