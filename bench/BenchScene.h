@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "core/UniDraw.h"
 #include "core/UniPline.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/ViewDg.h"
 
 // The drawing: polylines of ten segments on a square grid, layers 1 to 8 in turn, every

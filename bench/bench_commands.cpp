@@ -10,10 +10,10 @@
 
 #include "CmdHarness.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "BenchDxf.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "formats/UniDXF.h"
-#include "shell/MainVars.h"
 
 #ifdef HAVE_DXFLIB
 #include <dxflib/dl_creationadapter.h>

@@ -17,12 +17,12 @@
 #include <string>
 
 #include "BenchDxf.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "core/TextFile.h"
 #include "formats/UniDXF.h"
 #include "formats/UniYDF.h"
-#include "shell/MainVars.h"
 
 namespace {
 

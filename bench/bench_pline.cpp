@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
-#include "shell/MainVars.h"
 
 namespace {
 

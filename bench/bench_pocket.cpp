@@ -24,6 +24,7 @@
 #include "cam/CamOpList.h"
 #include "cam/MeanderFill.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/ResetState.h"
@@ -36,7 +37,6 @@
 #include "output/NcOut.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "tools/UniTType.h"
 
 #ifdef KESTRILON_BENCH_QT

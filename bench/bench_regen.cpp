@@ -8,11 +8,11 @@
 #include "CmdHarness.h"
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "platform/Controls.h"
-#include "shell/MainVars.h"
 #include "tools/UniTType.h"
 
 namespace {

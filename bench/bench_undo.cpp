@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 
 namespace {
 

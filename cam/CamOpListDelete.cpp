@@ -10,12 +10,12 @@
 
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 
 namespace {
 

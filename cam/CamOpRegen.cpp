@@ -12,12 +12,12 @@
 #include "commands/ComCommon.h"
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
 #include "tools/ToolDg.h"
 
 namespace {

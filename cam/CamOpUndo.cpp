@@ -11,10 +11,10 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 
 namespace {

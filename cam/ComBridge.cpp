@@ -9,15 +9,15 @@
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include "cam/SelOpsDg.h"
 #include "commands/ComCommon.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/UniYDF.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/OpsPanel.h"
-#include "shell/UniLang.h"
 
 namespace {
 

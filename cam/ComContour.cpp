@@ -5,14 +5,14 @@
 #include "cam/ContourBuild.h"
 #include "commands/ComCommon.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
 #include "shell/MainCursor.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 bool CamSelectStep(const std::string& LogLine, bool KeepModes) {
     TMainVars& V = MainVars;

@@ -15,19 +15,19 @@
 #include "commands/ComCommon.h"
 #include "commands/ComHatch.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/Global.h"
 #include "core/UniArea.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniPoint.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
 #include "shell/MainCursor.h"
-#include "shell/MainVars.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 namespace {
 

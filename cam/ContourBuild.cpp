@@ -14,7 +14,9 @@
 #include "core/Builder.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
@@ -22,8 +24,6 @@
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolSmallDgs.h"
 

@@ -8,10 +8,10 @@
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 
 TContourDialog* ContourDialog = nullptr;

@@ -1,9 +1,9 @@
 #include "cam/ErrorDg.h"
 
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 
 TErrorDialog* ErrorDialog = nullptr;
 

@@ -3,14 +3,14 @@
 #include <charconv>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniSpace.h"
 #include "core/UniText.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "core/ToolRecords.h"
 
 TLengthDialog* LengthDialog = nullptr;

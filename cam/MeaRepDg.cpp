@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "shell/UniLang.h"
 
 TReportDialog* ReportDialog = nullptr;
 

@@ -17,14 +17,14 @@
 #include "commands/ComExplode.h"
 #include "commands/ComRegen.h"
 #include "core/Entity.h"
+#include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/Glob.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

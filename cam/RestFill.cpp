@@ -8,12 +8,12 @@
 #include "cam/MeanderFill.h"
 #include "cam/PocketRegionOffset.h"
 #include "cam/Sort.h"
+#include "core/MainVars.h"
 #include "core/UniLog.h"
 #include "core/UniGeom.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
 #include "core/UniPlineIndex.h"
-#include "shell/MainVars.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "cam/CamOpList.h"
 #include "cam/OpHighlight.h"
+#include "core/UniLang.h"
 #include "platform/FormRemake.h"
-#include "shell/UniLang.h"
 
 TSelOpsDialog* SelOpsDialog = nullptr;
 

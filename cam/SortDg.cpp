@@ -4,13 +4,13 @@
 #include "cam/LenDg.h"
 #include "commands/ComOrder.h"
 #include "commands/ComRegen.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRows.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 TSortDialog* SortDialog = nullptr;
 

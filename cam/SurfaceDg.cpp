@@ -8,8 +8,8 @@
 #include "commands/ComCommon.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 
 TSurfaceDialog* SurfaceDialog = nullptr;

@@ -1,8 +1,8 @@
 #include "commands/ArPolDg.h"
 
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "shell/UniLang.h"
 
 TArrPolarDialog* ArrPolarDialog = nullptr;
 

@@ -1,8 +1,8 @@
 #include "commands/ArRectDg.h"
 
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "shell/UniLang.h"
 
 TArrRectDialog* ArrRectDialog = nullptr;
 

@@ -5,10 +5,10 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRows.h"
 #include "shell/DialogLog.h"
-#include "shell/UniLang.h"
 
 TChangeTextDialog* ChangeTextDialog = nullptr;
 

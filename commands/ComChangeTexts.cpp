@@ -7,13 +7,13 @@
 #include "commands/ComText.h"
 #include "core/Entity.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniText.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include "commands/ComCommon.h"
 #include "commands/ComDelete.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/UniClip.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
-#include "shell/UniLang.h"
 
 void SetPrompt(const std::string& Text) {
     if (MainForm && MainForm->ComLine2) MainForm->ComLine2->Caption = Text;

@@ -16,10 +16,10 @@
 #include "commands/ComCommon.h"
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 
 namespace {
 

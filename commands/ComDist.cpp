@@ -3,11 +3,11 @@
 #include "commands/ComCommon.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 void TMainForm::ComDist() {
     TMainVars& V = MainVars;

@@ -9,13 +9,13 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/UniArea.h"
 #include "core/UniDraw.h"
 #include "core/UniHatch.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "commands/ComCommon.h"
 #include "commands/InfoDg.h"
+#include "core/MainVars.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
 
 void ComInfo() {
     TMainVars& V = MainVars;

@@ -11,13 +11,13 @@
 #include "commands/ComRegen.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
 #include "core/UniGroup.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

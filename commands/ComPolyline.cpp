@@ -12,12 +12,12 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPoint.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "commands/PrintDg.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGroup.h"
 #include "core/UniLog.h"
 #include "platform/Printer.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 
 namespace {
 

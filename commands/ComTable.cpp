@@ -9,10 +9,10 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shell/UniLang.h"
 
 std::array<TPrikaz, ComCount + 1> Prikaz;
 

@@ -8,16 +8,16 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/UniLang.h"
 #include "platform/Dialogs.h"
 #include "core/ParText.h"
 #include "core/UniDraw.h"
 #include "core/UniLog.h"
 #include "core/UniText.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

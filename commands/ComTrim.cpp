@@ -8,13 +8,13 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 void PickBox(const Osy& P, Osy& Min, Osy& Max) {
     const Extended h = Glob.BoduNaMm > 0 ? Extended(Glob.SelectSize) / (2 * Glob.BoduNaMm) : 0;

@@ -2,10 +2,10 @@
 
 #include "core/Global.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Files.h"
 #include "platform/FormRemake.h"
-#include "shell/UniLang.h"
 
 TDaskovinDialog* DaskovinDialog = nullptr;
 

@@ -9,6 +9,7 @@
 #include "core/MainVars.h"
 #include "core/ParText.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniText.h"
 #include "formats/HPOutDg.h"
@@ -17,7 +18,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
 #include "shell/FileNames.h"
-#include "shell/UniLang.h"
 
 TDorsekDialog* DorsekDialog = nullptr;
 

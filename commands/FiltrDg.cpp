@@ -1,9 +1,9 @@
 #include "commands/FiltrDg.h"
 
 #include "commands/ComFiltr.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRows.h"
-#include "shell/UniLang.h"
 
 TFiltrDialog* FiltrDialog = nullptr;
 

@@ -2,10 +2,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 TInfoDialog* InfoDialog = nullptr;
 

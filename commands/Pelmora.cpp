@@ -4,12 +4,12 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
-#include "shell/UniLang.h"
 
 TPelmoraDialog* PelmoraDialog = nullptr;
 

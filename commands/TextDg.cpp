@@ -12,10 +12,10 @@
 #include "core/IntFont.h"
 #include "core/ObjRecords.h"
 #include "core/Types.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniText.h"
 #include "core/UniTrueType.h"
-#include "shell/UniLang.h"
 
 TTextDialog* TextDialog = nullptr;
 

@@ -1,9 +1,9 @@
 #include "commands/UniList.h"
 
 #include "commands/ComCommon.h"
+#include "core/MainVars.h"
 #include "core/UniLog.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 
 TFormList::TFormList() : TForm("FormList") {
     Caption = "Historie";

@@ -9,11 +9,11 @@
 
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
 #include "core/UniPoint.h"
 #include "core/WorkProgress.h"
-#include "shell/MainVars.h"
 #include "platform/RunWait.h"
 
 namespace {

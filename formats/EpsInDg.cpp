@@ -5,9 +5,9 @@
 #include "commands/ComCommon.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "shell/UniLang.h"
 
 TEpsInputDialog* EpsInputDialog = nullptr;
 

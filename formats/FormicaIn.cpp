@@ -11,10 +11,12 @@
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniText.h"
@@ -22,8 +24,6 @@
 #include "formats/UniFormica.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

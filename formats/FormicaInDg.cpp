@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
 #include "shell/DialogLog.h"
-#include "shell/UniLang.h"
 
 TFormicaInDg* FormicaInDg = nullptr;
 

@@ -11,16 +11,16 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "formats/FormicaOutDg.h"
 #include "formats/SafeFile.h"
 #include "formats/UniFormica.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "core/UniLog.h"
 
 namespace {

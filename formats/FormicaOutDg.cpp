@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "core/Global.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Controls.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
-#include "shell/UniLang.h"
 
 TFormicaOutDg* FormicaOutDg = nullptr;
 

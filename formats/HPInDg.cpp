@@ -1,8 +1,8 @@
 #include "formats/HPInDg.h"
 
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "shell/UniLang.h"
 
 THPInputDialog* HPInputDialog = nullptr;
 

@@ -1,9 +1,9 @@
 #include "formats/ImportStop.h"
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 
 void ImportStopped(const std::string& Format, TObjHeader* Before) {
     TMainVars& V = MainVars;

@@ -8,10 +8,10 @@
 
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "shell/UniLang.h"
 
 std::function<int64_t(const std::string&)> SafeFileDiskFree;
 

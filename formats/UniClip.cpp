@@ -6,9 +6,9 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "formats/UniYDF.h"
-#include "shell/MainVars.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "formats/Excellon.h"
 #include "formats/SafeFile.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -20,8 +20,10 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/UniLang.h"
 #include "core/WorkProgress.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
@@ -34,8 +36,6 @@
 #include "formats/ImportStop.h"
 #include "formats/UniDXF.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -13,9 +13,11 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniSpace.h"
 #include "core/UniText.h"
@@ -23,8 +25,6 @@
 #include "formats/SafeFile.h"
 #include "formats/UniDXF.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

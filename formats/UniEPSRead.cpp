@@ -7,8 +7,10 @@
 
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "formats/EpsFlat.h"
@@ -16,8 +18,6 @@
 #include "formats/ImportStop.h"
 #include "formats/UniEPS.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

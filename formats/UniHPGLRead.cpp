@@ -12,16 +12,16 @@
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "formats/HPInDg.h"
 #include "formats/ImportStop.h"
 #include "formats/UniHPGL.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

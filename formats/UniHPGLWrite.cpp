@@ -8,8 +8,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniSpace.h"
 #include "core/UniText.h"
@@ -20,8 +22,6 @@
 #include "formats/UniHPGL.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

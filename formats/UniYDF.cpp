@@ -18,16 +18,16 @@
 #include "core/Glob.h"
 #include "core/DrawRange.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "formats/SafeFile.h"
 #include "formats/UniYDFSections.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
-#include "shell/UniLang.h"
 #include "tools/ToolTechFile.h"
 
 bool (*SaveMillsetSection)(const std::string&, bool, std::string&) = JobSaveMillset;

@@ -31,6 +31,7 @@
 #include "core/MainVars.h"
 #include "core/ResetState.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPlineDirMemo.h"
 #include "formats/HPInDg.h"
@@ -41,7 +42,6 @@
 #include "shell/ResetShellTexts.h"
 #include "shell/SetCfg.h"
 #include "shell/SetDg.h"
-#include "shell/UniLang.h"
 
 // Answers every dialog as a person pressing the default button would: a message box
 // gets OK (or Yes), a modal form is cancelled, a file dialog chooses nothing.

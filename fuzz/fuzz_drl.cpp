@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FuzzReaders.h"
+#include "core/MainVars.h"
 #include "formats/UniDRL.h"
-#include "shell/MainVars.h"
 
 // ProgramDir is set and exists.
 inline void FuzzDrlFile(const std::string& Bytes) {

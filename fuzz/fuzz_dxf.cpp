@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FuzzReaders.h"
+#include "core/MainVars.h"
 #include "formats/UniDXF.h"
-#include "shell/MainVars.h"
 
 // Points and polylines of the drawing at any depth: kind and segment count of each,
 // and whether every coordinate is finite.

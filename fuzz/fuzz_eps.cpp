@@ -8,11 +8,11 @@
 #include <string>
 
 #include "FuzzReaders.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "formats/EpsFlat.h"
 #include "formats/EpsInDg.h"
 #include "formats/UniEPS.h"
-#include "shell/MainVars.h"
 
 // No program runs per input: the file's own bytes stand for pstoedit's output, so the
 // reader of flattened files is fuzzed too.

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "FuzzReaders.h"
+#include "core/MainVars.h"
 #include "formats/FormicaInDg.h"
 #include "formats/UniFormica.h"
-#include "shell/MainVars.h"
 
 // ProgramDir is set and exists.
 inline void FuzzFormicaFile(const std::string& Bytes) {

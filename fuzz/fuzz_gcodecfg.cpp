@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include "core/Builder.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "fuzz/FuzzReaders.h"
 #include "output/GcodeCfg.h"
 #include "output/NcOut.h"
-#include "shell/MainVars.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "FuzzReaders.h"
+#include "core/MainVars.h"
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
 #include "formats/UniHPGL.h"
 #include "platform/Files.h"
-#include "shell/MainVars.h"
 
 // Every point and segment end of the top-level drawing is finite.
 inline bool FuzzHpFinite() {

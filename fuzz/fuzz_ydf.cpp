@@ -16,9 +16,9 @@
 #include "FuzzTools.h"
 #include "cam/CamOpFile.h"
 #include "cam/CamOpList.h"
+#include "core/MainVars.h"
 #include "formats/UniYDF.h"
 #include "formats/UniYDFSections.h"
-#include "shell/MainVars.h"
 
 inline std::vector<std::string> FuzzYdfRecords() {
     std::vector<std::string> lines;

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/SafeFile.h"
@@ -20,8 +22,6 @@
 #include "output/NcProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

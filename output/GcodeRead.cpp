@@ -10,13 +10,13 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "output/NcOut.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

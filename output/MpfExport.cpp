@@ -4,7 +4,9 @@
 #include <charconv>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/SafeFile.h"
@@ -15,8 +17,6 @@
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

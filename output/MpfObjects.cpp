@@ -6,13 +6,13 @@
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "output/MpfRun.h"
 #include "output/NcClamps.h"
 #include "output/NcKinds.h"
 #include "output/NcOut.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniSpace.h"
-#include "shell/MainVars.h"
 #include "tools/ToolDg.h"
 
 bool BuildClampOutlines(int La, TObjHeader*& Start, TObjHeader*& End) {

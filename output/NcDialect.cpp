@@ -5,7 +5,9 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniText.h"
@@ -15,8 +17,6 @@
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 int64_t RoundHalfEven(Extended V) {
     if (!std::isfinite(V)) return 0;

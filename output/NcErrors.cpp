@@ -6,11 +6,11 @@
 #include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 void ShowNcErrors(const std::vector<std::string>& Lines, const std::string& Caption) {
     if (!ErrorDialog) CreateErrorDialog();

@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/SafeFile.h"
@@ -16,8 +18,6 @@
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

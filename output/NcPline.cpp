@@ -12,13 +12,13 @@
 #include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniText.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 
 namespace {

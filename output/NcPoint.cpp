@@ -5,11 +5,11 @@
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <bitset>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "output/NcOut.h"
-#include "shell/MainVars.h"
 
 TNcProgress::TNcProgress() {
     std::bitset<256> shown, used;

@@ -3,14 +3,14 @@
 #include <charconv>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "output/Sinumeric802.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 TSinumericDialog* SinumericDialog = nullptr;
 

@@ -2,6 +2,8 @@
 # Builds everything in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer and runs all tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# An include that goes up the layers fails before anything is built.
+bash scripts/check_layers.sh
 bash scripts/deps.sh
 BUILD=${BUILD_DIR:-build/test}
 LAUNCHER=()

@@ -4,10 +4,10 @@
 #include "core/Global.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 std::vector<std::string> FileHist;
 

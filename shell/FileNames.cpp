@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,7 @@
 #include "cam/FillDg.h"
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
@@ -16,7 +17,6 @@
 #include "formats/HPOutDg.h"
 #include "platform/Forms.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 #include "shell/SetDg.h"
 

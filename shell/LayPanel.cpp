@@ -5,16 +5,16 @@
 #include <algorithm>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/MainView.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 #include "shell/ViewDg.h"
 
 std::function<void()> ComChangeLayerHook;

@@ -9,7 +9,9 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
@@ -42,8 +44,6 @@
 #include "platform/Programs.h"
 #include "shell/FileNames.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
@@ -21,9 +23,7 @@
 #include "shell/FileNames.h"
 #include "shell/JobAside.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 namespace {
 

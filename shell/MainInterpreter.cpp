@@ -37,6 +37,7 @@
 #include "commands/ComPolyline.h"
 #include "commands/UniCom.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "platform/Dialogs.h"
 #include "shell/MainCursor.h"
 #include "core/Global.h"
@@ -48,7 +49,6 @@
 #include "shell/Main.h"
 #include "shell/SetDg.h"
 #include "shell/MainFiles.h"
-#include "shell/MainVars.h"
 #include "tools/ToolDialog.h"
 #include "platform/VectorState.h"
 

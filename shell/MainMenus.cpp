@@ -10,14 +10,14 @@
 #include "commands/Pelmora.h"
 #include "commands/VUZ.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Files.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/MainView.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 namespace {
 

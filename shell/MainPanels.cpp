@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniDraw.h"
+#include "core/UniLang.h"
 #include "shell/Main.h"
 #include "shell/OpsPanel.h"
-#include "shell/MainVars.h"
 #include "shell/MainView.h"
 #include "shell/SetDg.h"
-#include "shell/UniLang.h"
 
 namespace {
 constexpr uint32_t Silver = 0xC0C0C0, White = 0xFFFFFF;

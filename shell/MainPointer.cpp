@@ -10,11 +10,11 @@
 #include "core/Entity.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/MainView.h"
 
 Osy RotatePt(const Osy& P, const Osy& Base, Extended A) {

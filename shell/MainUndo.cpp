@@ -10,13 +10,13 @@
 #include "commands/UniCom.h"
 #include "core/DrawRange.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 // The job around the drawing as OPEN found it: UNDO of OPEN puts back the job the user
 // had, so that a SAVE after it writes that job to the file it came from, not the old

@@ -8,12 +8,12 @@
 #include "core/Entity.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjIndex.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/MainView.h"
-#include "shell/UniLang.h"
 
 namespace {
 

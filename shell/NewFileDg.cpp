@@ -5,7 +5,9 @@
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
@@ -14,10 +16,8 @@
 #include "platform/Files.h"
 #include "shell/FileHist.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 TNewFileDialog* NewFileDialog = nullptr;
 

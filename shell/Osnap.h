@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/Types.h"
-#include "shell/MainVars.h"
 
 // Marker kinds.
 enum : uint8_t { osKindCen = 1, osKindMid = 2, osKindEnd = 3, osKindPer = 4, osKindTan = 5, osKindInt = 6 };

@@ -5,6 +5,7 @@
 #include "cam/MeaRepDg.h"
 #include "cam/SurfaceDg.h"
 #include "commands/UniCom.h"
+#include "core/UniLang.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
 #include "formats/EpsInDg.h"
@@ -15,7 +16,6 @@
 #include "shell/FileHist.h"
 #include "shell/SetCfg.h"
 #include "shell/SetDg.h"
-#include "shell/UniLang.h"
 #include "tools/ToolSmallDgs.h"
 
 void ResetShellTexts() {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
-#include "shell/MainVars.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "core/IntFont.h"
 #include "core/ParText.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "shell/SetCfgKeys.h"
 #include "shell/SetDg.h"
-#include "shell/UniLang.h"
 
 std::function<void()> OnCfgMaxUndoChanged;
 std::function<void()> OnCfgApplied;

@@ -2,15 +2,15 @@
 
 #include "commands/UniCom.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 #include "shell/SetDgFields.h"
-#include "shell/UniLang.h"
 
 TSetDialog* SetDialog = nullptr;
 

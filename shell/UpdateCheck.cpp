@@ -10,6 +10,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -19,7 +20,6 @@
 #include "shell/Main.h"
 #include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 int UpdateVersionLimitMs = 60 * 1000;
 int UpdateInstallerLimitMs = 30 * 60 * 1000;

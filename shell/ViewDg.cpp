@@ -7,7 +7,9 @@
 
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
@@ -15,9 +17,7 @@
 #include "platform/FormRemake.h"
 #include "shell/InputBox.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 
 TViewDialog* ViewDialog = nullptr;
 

@@ -6,3 +6,7 @@ target_link_libraries(core_only PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kestrilon_
 add_test(NAME Layers.CoreLinksAlone COMMAND core_only)
 add_test(NAME Layers.IncludesGoDownOnly
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/layers/CheckIncludes.cmake)
+# The CI check of the include layers (scripts/check_layers.sh) on the tree, and on copies with an include planted.
+add_test(NAME Layers.CheckScriptPasses COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check_layers.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME Layers.CheckScriptFailsOnPlanted
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/CheckLayersPlanted.sh ${CMAKE_SOURCE_DIR})

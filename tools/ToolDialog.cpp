@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/Global.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolSmallDgs.h"
-#include "shell/UniLang.h"
 #include "tools/FormPlace.h"
 #include "tools/ToolPageBuild.h"
 #include "tools/UniRezPod.h"

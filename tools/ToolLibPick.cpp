@@ -4,9 +4,9 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "shell/UniLang.h"
 #include "tools/FormPlace.h"
 #include "tools/ToolDialog.h"
 #include "tools/UniTType.h"

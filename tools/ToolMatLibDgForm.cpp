@@ -2,10 +2,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 #include "tools/FormPlace.h"
 #include "tools/ToolMatLibDg.h"
 #include "tools/ToolPageBuild.h"

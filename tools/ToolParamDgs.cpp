@@ -1,8 +1,8 @@
 #include "tools/ToolParamDgs.h"
 
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "shell/UniLang.h"
 #include "tools/FormPlace.h"
 
 TCMDParamDialog* CMDParamDialog = nullptr;

@@ -8,9 +8,9 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
-#include "shell/UniLang.h"
 #include "tools/ToolLibFile.h"
 
 int32_t MillTypeMax = 0;

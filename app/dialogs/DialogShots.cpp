@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "core/MainVars.h"
 #include "platform/qt/QtLayoutCheck.h"
 #include "app/program/QtProgram.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -8,8 +8,8 @@
 #include "cam/CamOpList.h"
 #include "cam/ContourDg.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
-#include "shell/MainVars.h"
 #include "tools/UniTType.h"
 
 void ContourTest::SetUp() {

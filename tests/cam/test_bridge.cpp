@@ -4,10 +4,10 @@
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "cam/CamOpList.h"
 #include "cam/CamOpListDelete.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "core/UniPline.h"
-#include "shell/MainVars.h"
 #include "support/Fixture.h"
 
 namespace {

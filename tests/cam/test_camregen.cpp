@@ -6,8 +6,8 @@
 #include "cam/CamOpList.h"
 #include "cam/CamOpRegen.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
-#include "shell/MainVars.h"
 #include "shell/SetDg.h"
 
 namespace {

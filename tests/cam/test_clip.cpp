@@ -2,11 +2,11 @@
 // the base point lands on the insertion point, pasted objects come last, and a cut
 // leaves no operation pointing at what it took away.
 #include "cam/CamOpList.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "platform/Clipboard.h"
-#include "shell/MainVars.h"
 #include "ContourFixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include "cam/CamOpList.h"
 #include "cam/ContourDg.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniPoint.h"
 #include "core/UniText.h"
 #include "shell/ProgramFolder.h"
-#include "shell/UniLang.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 
 namespace {
 

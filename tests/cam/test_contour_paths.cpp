@@ -9,10 +9,10 @@
 #include "cam/CamOpList.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
-#include "shell/MainVars.h"
 
 namespace {
 

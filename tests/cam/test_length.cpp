@@ -4,10 +4,10 @@
 
 #include "cam/LenDg.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniPline.h"
 #include "core/UniText.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 #include "tools/ToolRecords.h"
 

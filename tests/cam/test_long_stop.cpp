@@ -9,9 +9,9 @@
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
-#include "shell/MainVars.h"
 #include "support/WorkStop.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include "cam/ContourDg.h"
 #include "cam/SelOpsDg.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
+#include "core/UniLang.h"
 #include "shell/LayPanel.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/MainView.h"
 #include "shell/OpsPanel.h"
-#include "shell/UniLang.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "cam/PocketBuild.h"
 #include "cam/SurfaceDg.h"
 #include "core/Builder.h"
+#include "core/MainVars.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "core/Glob.h"
 #include "core/UniGeom.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/OpsPanel.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
 #include "core/Builder.h"
+#include "core/MainVars.h"
 #include "core/UniPline.h"
 #include "core/Glob.h"
 #include "core/UniGeom.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "platform/RecordingCanvas.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "tools/ToolDg.h"
 
 namespace {

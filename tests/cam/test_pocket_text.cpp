@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "cam/CamOpList.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
+#include "core/UniLang.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

@@ -8,9 +8,9 @@
 #include "cam/UniRegion.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
-#include "shell/MainVars.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "cam/Sort.h"
 #include "cam/SortDg.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 #include "support/PlainSort.h"
 

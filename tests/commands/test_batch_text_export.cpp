@@ -9,12 +9,12 @@
 #include "commands/Dorsek.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
+#include "core/UniLang.h"
 #include "formats/HPOutDg.h"
 #include "shell/Main.h"
 #include "core/ObjRecords.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "support/CmdTest.h"
 
 namespace {

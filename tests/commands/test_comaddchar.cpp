@@ -3,12 +3,12 @@
 // that does not load back is left as it was.
 #include <vector>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
 

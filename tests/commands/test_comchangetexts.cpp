@@ -4,12 +4,12 @@
 
 #include "core/Entity.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/UniText.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
 

@@ -7,10 +7,10 @@
 #include "commands/ArRectDg.h"
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

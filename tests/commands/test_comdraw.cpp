@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

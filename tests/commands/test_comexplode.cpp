@@ -5,10 +5,10 @@
 #include "cam/CamOpList.h"
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "cam/CamOpListDelete.h"
 #include "commands/ComFiltr.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // extents in the info window.
 #include "commands/InfoDg.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

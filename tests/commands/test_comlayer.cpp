@@ -6,11 +6,11 @@
 #include "commands/ComRegen.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "cam/CamOpList.h"
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
@@ -14,7 +15,6 @@
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/SetDg.h"
 #include "support/CmdTest.h"
 

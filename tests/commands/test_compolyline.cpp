@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

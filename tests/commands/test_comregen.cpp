@@ -4,9 +4,9 @@
 #include "cam/CamOpList.h"
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

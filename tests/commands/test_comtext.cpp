@@ -6,13 +6,13 @@
 #include "core/Glob.h"
 #include "core/IntFont.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniText.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

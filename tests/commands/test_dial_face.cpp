@@ -8,13 +8,13 @@
 
 #include "commands/Daskovin.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "support/CmdTest.h"
 
 namespace {

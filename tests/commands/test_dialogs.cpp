@@ -5,12 +5,12 @@
 #include "commands/PrintDg.h"
 #include "commands/UniList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniPline.h"
 #include "platform/Printer.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

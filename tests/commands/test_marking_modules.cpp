@@ -5,12 +5,12 @@
 #include "commands/Pelmora.h"
 #include "commands/VUZ.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "support/CmdTest.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
-#include "shell/MainVars.h"
 #include "support/Fixture.h"
 
 namespace {

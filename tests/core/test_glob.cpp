@@ -3,10 +3,10 @@
 
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "core/UniLog.h"
-#include "shell/MainVars.h"
 #include "support/Fixture.h"
 
 namespace {

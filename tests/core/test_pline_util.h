@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "platform/RecordingCanvas.h"
-#include "shell/MainVars.h"
 #include "support/DrawArea.h"
 #include "support/Fixture.h"
 

@@ -5,12 +5,12 @@
 
 #include "core/Entity.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
 #include "core/UniPoint.h"
 #include "platform/RecordingCanvas.h"
-#include "shell/MainVars.h"
 #include "support/DrawArea.h"
 #include "support/Fixture.h"
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "formats/UniDRL.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"

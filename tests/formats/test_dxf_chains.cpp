@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"
 

@@ -11,6 +11,7 @@
 #include "commands/TextDg.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
@@ -18,7 +19,6 @@
 #include "formats/DxfPairs.h"
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

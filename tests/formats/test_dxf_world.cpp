@@ -11,13 +11,13 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniText.h"
 #include "core/ParText.h"
 #include "formats/DxfOutDg.h"
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/UniPline.h"
@@ -22,7 +23,6 @@
 #include "formats/DxfOutDg.h"
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

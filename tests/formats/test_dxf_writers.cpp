@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/Fixture.h"
 #include "support/NearPieces.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "formats/EpsInDg.h"
 #include "formats/UniEPS.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"

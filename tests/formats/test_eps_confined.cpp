@@ -14,12 +14,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "formats/EpsInDg.h"
 #include "formats/UniEPS.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/WorkStop.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "formats/FormicaInDg.h"
@@ -14,7 +15,6 @@
 #include "formats/UniFormica.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "output/GcodeRead.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/Fixture.h"
 #include "support/NcMachine.h"
 #include "support/NearPieces.h"

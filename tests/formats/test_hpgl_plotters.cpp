@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
@@ -20,7 +21,6 @@
 #include "formats/HPOutDg.h"
 #include "formats/UniHPGL.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"

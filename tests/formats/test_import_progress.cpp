@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniLog.h"
@@ -12,7 +13,6 @@
 #include "formats/UniDXF.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

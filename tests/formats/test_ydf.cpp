@@ -13,6 +13,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/SafeWrite.h"
@@ -23,7 +24,6 @@
 #include "core/UniText.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

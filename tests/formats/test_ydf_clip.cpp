@@ -6,10 +6,10 @@
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPoint.h"
 #include "formats/UniClip.h"
-#include "shell/MainVars.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "formats/SafeFile.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

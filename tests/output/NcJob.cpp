@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "core/IntFont.h"
+#include "core/MainVars.h"
 #include "core/ParText.h"
 #include "core/UniGeom.h"
 #include "core/UniText.h"
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
-#include "shell/MainVars.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"

@@ -8,14 +8,14 @@
 #include <filesystem>
 
 #include "NcJob.h"
+#include "core/MainVars.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "output/Comagrav.h"
 #include "platform/ScriptResponder.h"
 #include "formats/SafeFile.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/NcDialects.h"
 

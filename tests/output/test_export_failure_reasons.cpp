@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
+#include "core/UniLang.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
-#include "shell/UniLang.h"
 #include "support/CmdTest.h"
 
 namespace {

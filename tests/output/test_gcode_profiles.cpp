@@ -11,13 +11,13 @@
 #include <set>
 
 #include "NcJob.h"
+#include "core/MainVars.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "output/GcodeProfiles.h"
 #include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/NcGrbl.h"
 

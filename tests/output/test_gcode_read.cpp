@@ -7,13 +7,13 @@
 
 #include <cmath>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "cam/ErrorDg.h"
 #include "output/GcodeRead.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

@@ -11,6 +11,7 @@
 #include "NcJob.h"
 #include "core/Builder.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
@@ -18,7 +19,6 @@
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 
 namespace {

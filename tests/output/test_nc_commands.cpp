@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "platform/Programs.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
 #include "tools/ToolDg.h"

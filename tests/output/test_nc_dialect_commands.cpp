@@ -9,12 +9,12 @@
 #include <sys/stat.h>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "platform/PrinterPort.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "support/CmdTest.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"

@@ -13,6 +13,7 @@
 
 #include "NcJob.h"
 #include "cam/CamOpList.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
 #include "core/UniText.h"
@@ -24,7 +25,6 @@
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 #include "support/NcDialectRead.h"
 #include "tools/ToolDg.h"

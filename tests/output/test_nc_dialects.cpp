@@ -9,7 +9,9 @@
 #include "NcJob.h"
 #include "cam/ErrorDg.h"
 #include "core/Builder.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
@@ -17,8 +19,6 @@
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/NcDialectRead.h"
 

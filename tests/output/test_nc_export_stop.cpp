@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "NcJob.h"
+#include "core/MainVars.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
 #include "output/Comagrav.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/WorkStop.h"
 

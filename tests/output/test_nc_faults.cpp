@@ -9,11 +9,11 @@
 
 #include "NcJob.h"
 #include "core/Builder.h"
+#include "core/MainVars.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 
 namespace {

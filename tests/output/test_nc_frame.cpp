@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "NcJob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 
 namespace {

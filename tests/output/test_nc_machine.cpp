@@ -10,12 +10,12 @@
 
 #include "NcJob.h"
 #include "core/Builder.h"
+#include "core/MainVars.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniText.h"
 #include "output/GcodeRead.h"
-#include "shell/MainVars.h"
 #include "tools/ToolDg.h"
 
 namespace {

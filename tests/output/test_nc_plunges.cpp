@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "NcJob.h"
+#include "core/MainVars.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
-#include "shell/MainVars.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "NcJob.h"
+#include "core/MainVars.h"
 #include "core/UniPline.h"
 #include "core/WorkProgress.h"
-#include "shell/MainVars.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

@@ -8,12 +8,12 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "output/SinumericDg.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 #include "support/CmdTest.h"
 #include "tools/ToolDg.h"

@@ -16,16 +16,16 @@
 #include <functional>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "formats/UniDXF.h"
 #include "formats/UniYDF.h"
 #include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "processes/FailingAlloc.h"
-#include "shell/MainVars.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "support/Zigzags.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "core/MainVars.h"
 #include "platform/Forms.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "support/Fixture.h"
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/program/QtProgramFolder.h"
+#include "core/MainVars.h"
 #include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/NewFileDg.h"
 #include "shell/UpdateCheck.h"
 #include "support/Fixture.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/UniPline.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "support/Fixture.h"
 

@@ -10,6 +10,7 @@
 
 #include "RealProgram.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/UniPline.h"
 #include "core/WorkProgress.h"
@@ -21,7 +22,6 @@
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtResponder.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/MainView.h"
 #include "shell/ProgramFolder.h"
 #include "shell/WorkShow.h"

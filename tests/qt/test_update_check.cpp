@@ -11,13 +11,13 @@
 #include <QtGlobal>
 
 #include "core/Glob.h"
+#include "core/UniLang.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Programs.h"
 #include "platform/qt/QtHttp.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/Main.h"
-#include "shell/UniLang.h"
 #include "shell/UpdateCheck.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniDraw.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "platform/RecordingCanvas.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

@@ -7,12 +7,12 @@
 
 #include "commands/UniCom.h"
 #include "core/Glob.h"
+#include "core/UniLang.h"
 #include "platform/ScriptResponder.h"
 #include "shell/FileHist.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "tools/ToolLibFile.h"

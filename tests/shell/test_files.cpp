@@ -9,19 +9,19 @@
 #include <sys/stat.h>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniPoint.h"
 #include "cam/CamOpList.h"
 #include "formats/SafeFile.h"
 #include "formats/UniYDF.h"
-#include "shell/UniLang.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
 #include "shell/FileHist.h"
 #include "shell/Main.h"
 #include "shell/MainFiles.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

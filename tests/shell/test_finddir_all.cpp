@@ -1,13 +1,13 @@
 // The direction flags are recomputed for every polyline after LAYER's OK and after a
 // job given at start-up was read: members of groups and 3D polylines too.
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "core/UniPline.h"
 #include "platform/ScriptResponder.h"
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "shell/StartupHooks.h"
 #include "support/CmdTest.h"

@@ -3,10 +3,10 @@
 // user is told.
 #include <gtest/gtest.h>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/ResetState.h"
-#include "shell/MainVars.h"
 #include "core/Glob.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SetCfg.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/CmdTest.h"
 

@@ -6,12 +6,12 @@
 #include "commands/UniCom.h"
 #include "core/DrawRange.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
 #include "core/UniPline.h"
 #include "platform/RecordingCanvas.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "support/CmdTest.h"
 
 namespace {

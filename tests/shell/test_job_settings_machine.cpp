@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
 #include "formats/UniYDF.h"
@@ -18,7 +19,6 @@
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
 #include "shell/MainFiles.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "shell/UpdateCheck.h"
 #include "support/CmdTest.h"

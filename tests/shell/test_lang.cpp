@@ -3,9 +3,9 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Forms.h"
-#include "shell/UniLang.h"
 #include "support/Fixture.h"
 
 namespace {

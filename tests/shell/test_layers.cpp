@@ -2,6 +2,7 @@
 // OK, and the layer panel's clicks and buttons.
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
@@ -9,7 +10,6 @@
 #include "platform/ScriptResponder.h"
 #include "shell/LayPanel.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/ViewDg.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"

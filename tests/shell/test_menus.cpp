@@ -1,10 +1,10 @@
 // The main menu and the icon toolbar: keyword items, the toolbar groups and their
 // buttons, cancelling before an icon, the panels' open and collapsed states.
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "shell/Main.h"
 #include "shell/MainMenus.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"

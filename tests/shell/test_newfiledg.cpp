@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniPline.h"
 #include "platform/ScriptResponder.h"
 #include "shell/FileHist.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/NewFileDg.h"
 #include "support/CmdTest.h"
 

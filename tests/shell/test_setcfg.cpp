@@ -15,13 +15,13 @@
 #include "core/ParText.h"
 #include "core/ResetState.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
 #include "shell/SetCfg.h"
 #include "platform/ScriptResponder.h"
 #include "shell/SetDg.h"
-#include "shell/UniLang.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "commands/UniCom.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/UniPline.h"
 #include "platform/Files.h"
 #include "platform/ScriptResponder.h"
-#include "shell/MainVars.h"
 #include "shell/SetDg.h"
 #include "support/CmdTest.h"
 

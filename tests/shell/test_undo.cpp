@@ -3,10 +3,10 @@
 #include "cam/CamOpList.h"
 #include "cam/CamOpUndo.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
 #include "support/CmdTest.h"
 

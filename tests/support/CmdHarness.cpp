@@ -8,14 +8,14 @@
 #include "commands/UniCom.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
-#include "shell/MainVars.h"
 #include "shell/SetCfg.h"
-#include "shell/UniLang.h"
 
 namespace {
 

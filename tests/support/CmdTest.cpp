@@ -2,9 +2,9 @@
 
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
-#include "shell/MainVars.h"
 
 const char* const CmdTest::DefaultComSet =
     "Command set\r\n"

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
-#include "shell/MainVars.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

@@ -6,10 +6,10 @@
 
 #include "core/Glob.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "shell/SetCfg.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "tools/ToolDg.h"

@@ -4,10 +4,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/UniLang.h"
 #include "platform/Dialogs.h"
 #include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "tools/ToolDg.h"

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
 #include "shell/MainMenus.h"
-#include "shell/MainVars.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SetCfg.h"
-#include "shell/UniLang.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "tools/ToolLibFile.h"

@@ -1,5 +1,5 @@
 // Built-in Czech prompt and message tables.
-#include "shell/UniLang.h"
+#include "core/UniLang.h"
 
 #include <cerrno>
 #include <cstring>

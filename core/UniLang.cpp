@@ -1,4 +1,4 @@
-#include "shell/UniLang.h"
+#include "core/UniLang.h"
 
 #include <map>
 #include <string_view>
@@ -8,10 +8,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/LangSections.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "platform/Forms.h"
-#include "shell/LangSections.h"
 
 std::string StrLayer, StrDir, StrSort, StrToolUp, StrToolDn;
 std::string StrOn, StrOff, StrUndo;

@@ -1,7 +1,7 @@
 // The sections of the language file: for each form, its caption key, the keys of its
 // components and the keys of the texts its code shows. The tables of the prompts,
 // messages, tool kinds and status words are handled by the loader itself.
-#include "shell/LangSections.h"
+#include "core/LangSections.h"
 
 // Component lists: keys separated by ","; "/hint" marks a speed button whose hint is
 // set; "Key=Component" names a component whose name differs from its key.
