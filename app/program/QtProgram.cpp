@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "core/ErrLogDg.h"
 #include "core/Glob.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtHttp.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtProbe.h"
 #include "platform/qt/QtTranslations.h"
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
@@ -76,4 +78,14 @@ void TQtProgram::Start(const std::string& File, const std::vector<std::string>& 
     AppliedStyleToSettings();
     Window = std::make_unique<TQtMainWindow>(Responder, F);
     F.Show();
+}
+
+void CloseStartWizard() {
+    auto* Poll = new QTimer(qApp);
+    auto Tries = std::make_shared<int>(200);
+    QObject::connect(Poll, &QTimer::timeout, Poll, [Poll, Tries] {
+        TForm* M = QtProbe::ActiveModalForm();
+        if ((M && M->Name == "NewFileDialog" && (M->Close(), true)) || --*Tries <= 0) Poll->deleteLater();
+    });
+    Poll->start(100);
 }

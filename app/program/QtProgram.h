@@ -11,6 +11,11 @@
 
 class TMainForm;
 
+// For the tools that take pictures of the program: the new-job wizard that a fresh
+// program folder shows at start-up is closed as the user's Escape would close it, so
+// the tool reaches the empty drawing. Call before TQtProgram::Start.
+void CloseStartWizard();
+
 class TQtProgram {
 public:
     TQtProgram();
