@@ -11,6 +11,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
+#include "platform/FormRows.h"
 #include "shell/Main.h"
 #include "tools/ToolDg.h"
 
@@ -19,27 +20,6 @@ TContourDialog* ContourDialog = nullptr;
 namespace {
 
 bool ToolLayer(int La) { return La >= 1 && La <= ToolLayerCount; }
-
-template <class T>
-T* At(TForm* F, const char* Name, TControl* Parent, int L, int Tp, int W, int H, const char* Cap = nullptr) {
-    T* C = F->Make<T>(Name, Parent);
-    C->Left = L;
-    C->Top = Tp;
-    C->Width = W;
-    C->Height = H;
-    if (Cap) C->Caption = Cap;
-    return C;
-}
-
-TLabel* Note(TForm* F, const char* Name, TControl* Parent, int L, int Tp, int W, const char* Cap) {
-    return At<TLabel>(F, Name, Parent, L, Tp, W, 18, Cap);
-}
-
-TEdit* Edit(TForm* F, const char* Name, TControl* Parent, int L, int Tp, int W, const char* Text) {
-    TEdit* E = At<TEdit>(F, Name, Parent, L, Tp, W, 24);
-    E->Text = Text;
-    return E;
-}
 
 bool DebugOn() { return MainForm && MainForm->DebugMode; }
 
@@ -55,111 +35,107 @@ TContourDialog::TContourDialog() : TForm("ContourDialog") {
     Width = 660;
     Height = 500;
 
-    PageControl = At<TPageControl>(this, "PageControl", nullptr, 8, 8, 452, 444);
-    TabObrabeni = At<TTabSheet>(this, "TabObrabeni", PageControl, 0, 0, 444, 414, "Obrábění");
-    TabZapich = At<TTabSheet>(this, "TabZapich", PageControl, 0, 0, 444, 414, "Zápich");
+    const TRows R(*this);
+    PageControl = R.At<TPageControl>("PageControl", 8, 8, 452, 444);
+    TabObrabeni = R.In(PageControl).Captioned<TTabSheet>("TabObrabeni", "Obrábění", 0, 0, 444, 414);
+    TabZapich = R.In(PageControl).Captioned<TTabSheet>("TabZapich", "Zápich", 0, 0, 444, 414);
 
     // Machining page.
     TTabSheet* P = TabObrabeni;
-    Note(this, "LabOpName", P, 8, 12, 60, "Název");
-    EditOpConName = Edit(this, "EditOpConName", P, 80, 8, 200, "Kontura1");
-    LabOpDepth = Note(this, "LabOpDepth", P, 8, 44, 66, "Hloubka");
-    EditDepth = Edit(this, "EditDepth", P, 80, 40, 70, "1");
-    labOpFeed = Note(this, "labOpFeed", P, 170, 44, 56, "Posuv");
-    EditFeed = Edit(this, "EditFeed", P, 230, 40, 70, "1");
-    GrBoxFillet = At<TGroupBox>(this, "GrBoxFillet", P, 8, 72, 428, 116, " Zaoblení ");
-    ChBoxFillet = At<TCheckBox>(this, "ChBoxFillet", GrBoxFillet, 8, 22, 410, 20,
-                                "Orig. před generováním kontury zaoblit.");
-    Note(this, "LabFillet1", GrBoxFillet, 26, 44, 390, "(Vhodné pro razníky)");
-    Note(this, "LabFillet2", GrBoxFillet, 26, 62, 390, "Poloměr = horní poloměr nástroje");
-    Note(this, "LabFillet3", GrBoxFillet, 26, 80, 390, "s 3D vytažením rohu = spodní poloměr nástroje");
-    GrBoxWhere = At<TGroupBox>(this, "GrBoxWhere", P, 8, 194, 428, 108, " Kde obrábět ");
-    RBtnInside = At<TRadioButton>(this, "RBtnInside", GrBoxWhere, 8, 22, 180, 20, "Zevnitř / Vlevo");
-    RBtnOutside = At<TRadioButton>(this, "RBtnOutside", GrBoxWhere, 8, 46, 180, 20, "Zvenčí / Vpravo");
-    RBtnBoth = At<TRadioButton>(this, "RBtnBoth", GrBoxWhere, 8, 70, 180, 20, "Oboje");
+    R.In(P).Label("LabOpName", "Název", 8, 12, 60);
+    EditOpConName = R.In(P).Edit("EditOpConName", "Kontura1", 80, 8, 200);
+    LabOpDepth = R.In(P).Label("LabOpDepth", "Hloubka", 8, 44, 66);
+    EditDepth = R.In(P).Edit("EditDepth", "1", 80, 40, 70);
+    labOpFeed = R.In(P).Label("labOpFeed", "Posuv", 170, 44, 56);
+    EditFeed = R.In(P).Edit("EditFeed", "1", 230, 40, 70);
+    GrBoxFillet = R.In(P).Group("GrBoxFillet", " Zaoblení ", 8, 72, 428, 116);
+    ChBoxFillet = R.In(GrBoxFillet).Check("ChBoxFillet", "Orig. před generováním kontury zaoblit.", 8, 22, 410, 20);
+    R.In(GrBoxFillet).Label("LabFillet1", "(Vhodné pro razníky)", 26, 44, 390);
+    R.In(GrBoxFillet).Label("LabFillet2", "Poloměr = horní poloměr nástroje", 26, 62, 390);
+    R.In(GrBoxFillet).Label("LabFillet3", "s 3D vytažením rohu = spodní poloměr nástroje", 26, 80, 390);
+    GrBoxWhere = R.In(P).Group("GrBoxWhere", " Kde obrábět ", 8, 194, 428, 108);
+    RBtnInside = R.In(GrBoxWhere).Radio("RBtnInside", "Zevnitř / Vlevo", 8, 22, 180, 20);
+    RBtnOutside = R.In(GrBoxWhere).Radio("RBtnOutside", "Zvenčí / Vpravo", 8, 46, 180, 20);
+    RBtnBoth = R.In(GrBoxWhere).Radio("RBtnBoth", "Oboje", 8, 70, 180, 20);
     RBtnOutside->Checked = true;
-    ChBoxInsideRevers = At<TCheckBox>(this, "ChBoxInsideRevers", GrBoxWhere, 196, 22, 224, 20,
-                                      "Vnitřky z druhé strany");
+    ChBoxInsideRevers = R.In(GrBoxWhere).Check("ChBoxInsideRevers", "Vnitřky z druhé strany", 196, 22, 224, 20);
     ChBoxInsideRevers->Checked = true;
-    Note(this, "LabWhere1", GrBoxWhere, 196, 50, 224, "Otevřené pline a body vždy zvenčí");
-    GrBoxHow = At<TGroupBox>(this, "GrBoxHow", P, 8, 308, 200, 84, " Jak obrábět ");
-    RBtnSousledne = At<TRadioButton>(this, "RBtnSousledne", GrBoxHow, 8, 22, 180, 20, "Sousledně");
-    RBtnNesousledne = At<TRadioButton>(this, "RBtnNesousledne", GrBoxHow, 8, 46, 180, 20, "Nesousledně");
+    R.In(GrBoxWhere).Label("LabWhere1", "Otevřené pline a body vždy zvenčí", 196, 50, 224);
+    GrBoxHow = R.In(P).Group("GrBoxHow", " Jak obrábět ", 8, 308, 200, 84);
+    RBtnSousledne = R.In(GrBoxHow).Radio("RBtnSousledne", "Sousledně", 8, 22, 180, 20);
+    RBtnNesousledne = R.In(GrBoxHow).Radio("RBtnNesousledne", "Nesousledně", 8, 46, 180, 20);
     RBtnSousledne->Checked = true;
-    Note(this, "LabAddition", P, 222, 320, 70, "Přídavek");
-    EditPridavek = Edit(this, "EditPridavek", P, 296, 316, 70, "0");
-    Note(this, "LabAdditionMm", P, 372, 320, 50, "[mm]");
-    ChBox3DCorner = At<TCheckBox>(this, "ChBox3DCorner", P, 222, 350, 210, 20, "3D vytažení rohů do úhlu");
-    Edit3DAngle = Edit(this, "Edit3DAngle", P, 240, 374, 60, "170");
-    Note(this, "Lab3DAngleDeg", P, 306, 378, 30, "[°]");
+    R.In(P).Label("LabAddition", "Přídavek", 222, 320, 70);
+    EditPridavek = R.In(P).Edit("EditPridavek", "0", 296, 316, 70);
+    R.In(P).Label("LabAdditionMm", "[mm]", 372, 320, 50);
+    ChBox3DCorner = R.In(P).Check("ChBox3DCorner", "3D vytažení rohů do úhlu", 222, 350, 210, 20);
+    Edit3DAngle = R.In(P).Edit("Edit3DAngle", "170", 240, 374, 60);
+    R.In(P).Label("Lab3DAngleDeg", "[°]", 306, 378, 30);
 
     // Plunge page.
     P = TabZapich;
-    GrBoxMethod = At<TGroupBox>(this, "GrBoxMethod", P, 8, 8, 290, 132, "Metoda");
-    RbtnToolVert = At<TRadioButton>(this, "RbtnToolVert", GrBoxMethod, 8, 22, 274, 20, "Vertikálně (zápich v ose Z)");
-    RBtnToolTang = At<TRadioButton>(this, "RBtnToolTang", GrBoxMethod, 8, 46, 274, 20,
-                                    "Tangencialně (příjezd v osách XY)");
-    RBtnToolRamp = At<TRadioButton>(this, "RBtnToolRamp", GrBoxMethod, 8, 70, 274, 20, "Po rampě (sestup v ose Z)");
-    RBtnToolSpiral = At<TRadioButton>(this, "RBtnToolSpiral", GrBoxMethod, 8, 94, 274, 20,
-                                      "Po šroubovici (sestup v ose Z)");
+    GrBoxMethod = R.In(P).Group("GrBoxMethod", "Metoda", 8, 8, 290, 132);
+    RbtnToolVert = R.In(GrBoxMethod).Radio("RbtnToolVert", "Vertikálně (zápich v ose Z)", 8, 22, 274, 20);
+    RBtnToolTang = R.In(GrBoxMethod).Radio("RBtnToolTang", "Tangencialně (příjezd v osách XY)", 8, 46, 274, 20);
+    RBtnToolRamp = R.In(GrBoxMethod).Radio("RBtnToolRamp", "Po rampě (sestup v ose Z)", 8, 70, 274, 20);
+    RBtnToolSpiral = R.In(GrBoxMethod).Radio("RBtnToolSpiral", "Po šroubovici (sestup v ose Z)", 8, 94, 274, 20);
     RbtnToolVert->Checked = true;
-    ImgToolPlunge = At<TImage>(this, "ImgToolPlunge", P, 306, 14, 130, 116);
+    ImgToolPlunge = R.In(P).At<TImage>("ImgToolPlunge", 306, 14, 130, 116);
     ImgToolPlunge->Stretch = true;
-    GrBoxFeed = At<TGroupBox>(this, "GrBoxFeed", P, 8, 146, 428, 64, "Rychlost");
-    EditToolPlungeFeed = Edit(this, "EditToolPlungeFeed", GrBoxFeed, 8, 22, 70, "0");
-    RBtnToolFeedPercent = At<TRadioButton>(this, "RBtnToolFeedPercent", GrBoxFeed, 90, 22, 150, 20, "[%] z posuvu");
-    RBtnToolFeedTime = At<TRadioButton>(this, "RBtnToolFeedTime", GrBoxFeed, 250, 22, 120, 20, "[mm/s]");
+    GrBoxFeed = R.In(P).Group("GrBoxFeed", "Rychlost", 8, 146, 428, 64);
+    EditToolPlungeFeed = R.In(GrBoxFeed).Edit("EditToolPlungeFeed", "0", 8, 22, 70);
+    RBtnToolFeedPercent = R.In(GrBoxFeed).Radio("RBtnToolFeedPercent", "[%] z posuvu", 90, 22, 150, 20);
+    RBtnToolFeedTime = R.In(GrBoxFeed).Radio("RBtnToolFeedTime", "[mm/s]", 250, 22, 120, 20);
     RBtnToolFeedTime->Checked = true;
     const int GY = 216, GH = 190;
-    GrBoxVert = At<TGroupBox>(this, "GrBoxVert", P, 8, GY, 428, GH, "Vetikálně");
-    GrBoxTang = At<TGroupBox>(this, "GrBoxTang", P, 8, GY, 428, GH, "Tangenciálně");
-    ChBoxTgIn = At<TCheckBox>(this, "ChBoxTgIn", GrBoxTang, 8, 22, 120, 20, "Nájezd");
-    ChBoxTgOut = At<TCheckBox>(this, "ChBoxTgOut", GrBoxTang, 140, 22, 120, 20, "Výjezd");
-    Note(this, "LabTangRad", GrBoxTang, 8, 54, 110, "R - Poloměr");
-    EditTangRad = Edit(this, "EditTangRad", GrBoxTang, 124, 50, 60, "1");
-    Note(this, "LabTangRadMm", GrBoxTang, 190, 54, 40, "[mm]");
-    Note(this, "LabTangAngle", GrBoxTang, 8, 84, 110, "A - Úhel");
-    EditTangAngle = Edit(this, "EditTangAngle", GrBoxTang, 124, 80, 60, "45");
-    Note(this, "LabTangAngleDeg", GrBoxTang, 190, 84, 40, "[°]");
-    ChBoxFromCenter = At<TCheckBox>(this, "ChBoxFromCenter", GrBoxTang, 8, 114, 410, 20,
-                                    "Začátek a konec do středu objektu");
-    Note(this, "LabFromCenter", GrBoxTang, 26, 138, 390, "(Pouze pro vnitřní kontury kružnic)");
-    GrBoxRamp = At<TGroupBox>(this, "GrBoxRamp", P, 8, GY, 428, GH, "Po rampě");
-    Note(this, "LabRampAngle", GrBoxRamp, 8, 26, 170, "A - Úhel rampy [°]");
-    EditToolRampAngle = Edit(this, "EditToolRampAngle", GrBoxRamp, 184, 22, 60, "5");
-    Note(this, "LabRampLength", GrBoxRamp, 8, 56, 170, "L - Délka rampy");
-    EditToolRampLength = Edit(this, "EditToolRampLength", GrBoxRamp, 184, 52, 60, "0");
-    Note(this, "LabRampNote1", GrBoxRamp, 8, 90, 410, "Pokud je délka 0, použije se pro");
-    Note(this, "LabRampNote2", GrBoxRamp, 8, 108, 410, "otevřené objekty délka objektu");
-    GrBoxSpiral = At<TGroupBox>(this, "GrBoxSpiral", P, 8, GY, 428, GH, "Po šroubovici");
-    Note(this, "LabSpiralAngle", GrBoxSpiral, 8, 26, 170, "U - Úhel [°]");
-    EditToolSpiralAngle = Edit(this, "EditToolSpiralAngle", GrBoxSpiral, 184, 22, 60, "5");
-    Note(this, "LabSpiralPitch", GrBoxSpiral, 8, 56, 170, "P - Stoupání")->Visible = false;
-    EditToolSpiralPitch = Edit(this, "EditToolSpiralPitch", GrBoxSpiral, 184, 52, 60, "1");
+    GrBoxVert = R.In(P).Group("GrBoxVert", "Vetikálně", 8, GY, 428, GH);
+    GrBoxTang = R.In(P).Group("GrBoxTang", "Tangenciálně", 8, GY, 428, GH);
+    ChBoxTgIn = R.In(GrBoxTang).Check("ChBoxTgIn", "Nájezd", 8, 22, 120, 20);
+    ChBoxTgOut = R.In(GrBoxTang).Check("ChBoxTgOut", "Výjezd", 140, 22, 120, 20);
+    R.In(GrBoxTang).Label("LabTangRad", "R - Poloměr", 8, 54, 110);
+    EditTangRad = R.In(GrBoxTang).Edit("EditTangRad", "1", 124, 50, 60);
+    R.In(GrBoxTang).Label("LabTangRadMm", "[mm]", 190, 54, 40);
+    R.In(GrBoxTang).Label("LabTangAngle", "A - Úhel", 8, 84, 110);
+    EditTangAngle = R.In(GrBoxTang).Edit("EditTangAngle", "45", 124, 80, 60);
+    R.In(GrBoxTang).Label("LabTangAngleDeg", "[°]", 190, 84, 40);
+    ChBoxFromCenter = R.In(GrBoxTang).Check("ChBoxFromCenter", "Začátek a konec do středu objektu", 8, 114, 410, 20);
+    R.In(GrBoxTang).Label("LabFromCenter", "(Pouze pro vnitřní kontury kružnic)", 26, 138, 390);
+    GrBoxRamp = R.In(P).Group("GrBoxRamp", "Po rampě", 8, GY, 428, GH);
+    R.In(GrBoxRamp).Label("LabRampAngle", "A - Úhel rampy [°]", 8, 26, 170);
+    EditToolRampAngle = R.In(GrBoxRamp).Edit("EditToolRampAngle", "5", 184, 22, 60);
+    R.In(GrBoxRamp).Label("LabRampLength", "L - Délka rampy", 8, 56, 170);
+    EditToolRampLength = R.In(GrBoxRamp).Edit("EditToolRampLength", "0", 184, 52, 60);
+    R.In(GrBoxRamp).Label("LabRampNote1", "Pokud je délka 0, použije se pro", 8, 90, 410);
+    R.In(GrBoxRamp).Label("LabRampNote2", "otevřené objekty délka objektu", 8, 108, 410);
+    GrBoxSpiral = R.In(P).Group("GrBoxSpiral", "Po šroubovici", 8, GY, 428, GH);
+    R.In(GrBoxSpiral).Label("LabSpiralAngle", "U - Úhel [°]", 8, 26, 170);
+    EditToolSpiralAngle = R.In(GrBoxSpiral).Edit("EditToolSpiralAngle", "5", 184, 22, 60);
+    R.In(GrBoxSpiral).Label("LabSpiralPitch", "P - Stoupání", 8, 56, 170)->Visible = false;
+    EditToolSpiralPitch = R.In(GrBoxSpiral).Edit("EditToolSpiralPitch", "1", 184, 52, 60);
     EditToolSpiralPitch->Visible = false;
-    Note(this, "LabSpiralRad", GrBoxSpiral, 8, 86, 170, "D - Průměr")->Visible = false;
-    EditToolSpiralRad = Edit(this, "EditToolSpiralRad", GrBoxSpiral, 184, 82, 60, "0");
+    R.In(GrBoxSpiral).Label("LabSpiralRad", "D - Průměr", 8, 86, 170)->Visible = false;
+    EditToolSpiralRad = R.In(GrBoxSpiral).Edit("EditToolSpiralRad", "0", 184, 82, 60);
     EditToolSpiralRad->Visible = false;
-    ChBoxSpiralLeft = At<TCheckBox>(this, "ChBoxSpiralLeft", GrBoxSpiral, 8, 116, 200, 20, "Vlevo");
+    ChBoxSpiralLeft = R.In(GrBoxSpiral).Check("ChBoxSpiralLeft", "Vlevo", 8, 116, 200, 20);
     ChBoxSpiralLeft->Visible = false;
-    ChBoxIgnoreDepthDiv = At<TCheckBox>(this, "ChBoxIgnoreDepthDiv", P, 8, 380, 300, 20, "Ignorovat dělení hloubky");
+    ChBoxIgnoreDepthDiv = R.In(P).Check("ChBoxIgnoreDepthDiv", "Ignorovat dělení hloubky", 8, 380, 300, 20);
     ChBoxIgnoreDepthDiv->Visible = false;
     ChBoxIgnoreDepthDiv->NeverShown = true;
     for (TGroupBox* G : {GrBoxTang, GrBoxRamp, GrBoxSpiral}) G->Visible = false;
 
     // Tool group, picture and buttons.
-    GrBoxTool = At<TGroupBox>(this, "GrBoxTool", nullptr, 468, 30, 184, 116, " Nástroj ");
-    ShapeColor = At<TPanel>(this, "ShapeColor", GrBoxTool, 8, 24, 18, 18);
-    LabToolName = Note(this, "LabToolName", GrBoxTool, 32, 24, 144, "");
-    LabToolActive = Note(this, "LabToolActive", GrBoxTool, 8, 52, 168, "");
-    LabDistFromOrig = Note(this, "LabDistFromOrig", GrBoxTool, 8, 80, 168, "");
-    ImgContour = At<TImage>(this, "ImgContour", nullptr, 468, 154, 184, 200);
+    GrBoxTool = R.Group("GrBoxTool", " Nástroj ", 468, 30, 184, 116);
+    ShapeColor = R.In(GrBoxTool).At<TPanel>("ShapeColor", 8, 24, 18, 18);
+    LabToolName = R.In(GrBoxTool).Label("LabToolName", "", 32, 24, 144);
+    LabToolActive = R.In(GrBoxTool).Label("LabToolActive", "", 8, 52, 168);
+    LabDistFromOrig = R.In(GrBoxTool).Label("LabDistFromOrig", "", 8, 80, 168);
+    ImgContour = R.At<TImage>("ImgContour", 468, 154, 184, 200);
     ImgContour->Hint = "Klikni pro Help";
     ImgContour->Stretch = true;
-    BitBtnOK = At<TBitBtn>(this, "BitBtnOK", nullptr, 468, 420, 88, 30, "OK");
+    BitBtnOK = R.Captioned<TBitBtn>("BitBtnOK", "OK", 468, 420, 88, 30);
     BitBtnOK->ModalResult = mrOk;
     BitBtnOK->Default = true;
-    BitBtnCancel = At<TBitBtn>(this, "BitBtnCancel", nullptr, 564, 420, 88, 30, "Zrušit");
+    BitBtnCancel = R.Captioned<TBitBtn>("BitBtnCancel", "Zrušit", 564, 420, 88, 30);
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
 

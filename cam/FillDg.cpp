@@ -5,13 +5,14 @@
 
 #include "cam/CamOpList.h"
 #include "cam/CamToolPick.h"
-#include "cam/DgPlace.h"
+#include "cam/CamDgShared.h"
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/Glob.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
+#include "platform/FormRows.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolFieldText.h"
@@ -22,11 +23,11 @@ TFillDialog* FillDialog = nullptr;
 namespace {
 
 // A fill parameter row: caption, field, unit.
-TEdit* Row(const TPlacer& P, const char* Name, const char* LabName, TControl* Parent, int Tp, const char* Cap,
+TEdit* Row(const TRows& P, const char* Name, const char* LabName, TControl* Parent, int Tp, const char* Cap,
            const char* Txt, const char* Unit) {
-    P.Text(LabName, Parent, 8, Tp + 4, 80, Cap);
-    TEdit* E = P.Field(Name, Parent, 92, Tp, 60, Txt);
-    P.Text((std::string(Name) + "Unit").c_str(), Parent, 158, Tp + 4, 36, Unit);
+    P.In(Parent).Label(LabName, Cap, 8, Tp + 4, 80);
+    TEdit* E = P.In(Parent).Edit(Name, Txt, 92, Tp, 60);
+    P.In(Parent).Label(std::string(Name) + "Unit", Unit, 158, Tp + 4, 36);
     return E;
 }
 bool ToolLayer(int La) { return La >= 1 && La <= ToolLayerCount; }
@@ -38,75 +39,74 @@ TFillDialog::TFillDialog() : TForm("FillDialog") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 696;
     Height = 568;
-    const TPlacer P{this};
-    PageControl = P.Put<TPageControl>("PageControl", nullptr, 8, 8, 476, 516);
-    TTabSheet* Pn = P.Put<TTabSheet>("TabObrab", PageControl, 0, 0, 468, 486, "Obrábění");
-    TTabSheet* TabRough = P.Put<TTabSheet>("TabZapichRough", PageControl, 0, 0, 468, 486, "Zápich hrubování");
-    TTabSheet* TabFin = P.Put<TTabSheet>("TabZapichFin", PageControl, 0, 0, 468, 486, "Zápich finish");
+    const TRows P(*this);
+    PageControl = P.At<TPageControl>("PageControl", 8, 8, 476, 516);
+    TTabSheet* Pn = P.In(PageControl).Captioned<TTabSheet>("TabObrab", "Obrábění", 0, 0, 468, 486);
+    TTabSheet* TabRough = P.In(PageControl).Captioned<TTabSheet>("TabZapichRough", "Zápich hrubování", 0, 0, 468, 486);
+    TTabSheet* TabFin = P.In(PageControl).Captioned<TTabSheet>("TabZapichFin", "Zápich finish", 0, 0, 468, 486);
     PlungeRough.Build(P, TabRough, "Rough", true);
     PlungeFin.Build(P, TabFin, "Fin", false);
-    P.Text("LabOpName", Pn, 8, 12, 60, "Název");
-    EditOpPockName = P.Field("EditOpPockName", Pn, 80, 8, 200, "Výplň objektu1");
-    LabOpDepth = P.Text("LabOpDepth", Pn, 8, 44, 66, "Hloubka");
-    EditDepth = P.Field("EditDepth", Pn, 80, 40, 70, "1");
-    LabOpFeed = P.Text("LabOpFeed", Pn, 170, 44, 56, "Posuv");
-    EditFeed = P.Field("EditFeed", Pn, 230, 40, 70, "1");
+    P.In(Pn).Label("LabOpName", "Název", 8, 12, 60);
+    EditOpPockName = P.In(Pn).Edit("EditOpPockName", "Výplň objektu1", 80, 8, 200);
+    LabOpDepth = P.In(Pn).Label("LabOpDepth", "Hloubka", 8, 44, 66);
+    EditDepth = P.In(Pn).Edit("EditDepth", "1", 80, 40, 70);
+    LabOpFeed = P.In(Pn).Label("LabOpFeed", "Posuv", 170, 44, 56);
+    EditFeed = P.In(Pn).Edit("EditFeed", "1", 230, 40, 70);
 
-    GrBoxFillType = P.Put<TGroupBox>("GrBoxTyp", Pn, 8, 72, 140, 100, " Typ výplní ");
-    RBtnMeandr = P.Put<TRadioButton>("RBtnMeandr", GrBoxFillType, 8, 22, 124, 20, "Meandry");
-    RBtnOffset = P.Put<TRadioButton>("RBtnOffset", GrBoxFillType, 8, 46, 124, 20, "Offsety");
-    RbtnSpiral = P.Put<TRadioButton>("RbtnSpiral", GrBoxFillType, 8, 70, 124, 20, "Spirálně");
+    GrBoxFillType = P.In(Pn).Group("GrBoxTyp", " Typ výplní ", 8, 72, 140, 100);
+    RBtnMeandr = P.In(GrBoxFillType).Radio("RBtnMeandr", "Meandry", 8, 22, 124, 20);
+    RBtnOffset = P.In(GrBoxFillType).Radio("RBtnOffset", "Offsety", 8, 46, 124, 20);
+    RbtnSpiral = P.In(GrBoxFillType).Radio("RbtnSpiral", "Spirálně", 8, 70, 124, 20);
     RbtnSpiral->Visible = false;
     RBtnMeandr->Checked = true;
 
-    GrBoxStrategy = P.Put<TGroupBox>("GrBoxStrategy", Pn, 156, 72, 302, 152, " Strategie ");
-    RBtnSingleTool = P.Put<TRadioButton>("RBtnSingleTool", GrBoxStrategy, 8, 22, 280, 20, "Jedním nástrojem");
-    RBtnDoubleTool = P.Put<TRadioButton>("RBtnDoubleTool", GrBoxStrategy, 8, 46, 280, 20,
-                                         "Dvěmi nástroji = Zbytkové obrábění");
-    RBtnSingleToolErr = P.Put<TRadioButton>("RBtnSingleToolErr", GrBoxStrategy, 8, 70, 220, 20,
-                                            "Jedním  + rozšířit úzká místa o:");
-    EditThinError = P.Field("EditThinError", GrBoxStrategy, 230, 68, 34, "0,03");
-    P.Text("LabThinMm", GrBoxStrategy, 266, 72, 32, "[mm]");
-    P.Text("LabWide", GrBoxStrategy, 26, 98, 200, "Rozšířit celý objekt o:");
-    EditAllError = P.Field("EditAllError", GrBoxStrategy, 230, 94, 34, "0,03");
-    P.Text("LabAllMm", GrBoxStrategy, 266, 98, 32, "[mm]");
-    ChBoxCrossing = P.Put<TCheckBox>("ChBoxCrossing", GrBoxStrategy, 8, 124, 280, 20, "Přejezd po dně výplně");
+    GrBoxStrategy = P.In(Pn).Group("GrBoxStrategy", " Strategie ", 156, 72, 302, 152);
+    RBtnSingleTool = P.In(GrBoxStrategy).Radio("RBtnSingleTool", "Jedním nástrojem", 8, 22, 280, 20);
+    RBtnDoubleTool = P.In(GrBoxStrategy).Radio("RBtnDoubleTool", "Dvěmi nástroji = Zbytkové obrábění", 8, 46, 280, 20);
+    RBtnSingleToolErr =
+        P.In(GrBoxStrategy).Radio("RBtnSingleToolErr", "Jedním  + rozšířit úzká místa o:", 8, 70, 220, 20);
+    EditThinError = P.In(GrBoxStrategy).Edit("EditThinError", "0,03", 230, 68, 34);
+    P.In(GrBoxStrategy).Label("LabThinMm", "[mm]", 266, 72, 32);
+    P.In(GrBoxStrategy).Label("LabWide", "Rozšířit celý objekt o:", 26, 98, 200);
+    EditAllError = P.In(GrBoxStrategy).Edit("EditAllError", "0,03", 230, 94, 34);
+    P.In(GrBoxStrategy).Label("LabAllMm", "[mm]", 266, 98, 32);
+    ChBoxCrossing = P.In(GrBoxStrategy).Check("ChBoxCrossing", "Přejezd po dně výplně", 8, 124, 280, 20);
     ChBoxCrossing->Checked = true;
     RBtnSingleTool->Checked = true;
 
-    GrBoxMainFill = P.Put<TGroupBox>("GrBoxMainFill", Pn, 8, 232, 218, 112, " Výplň hlavním nástrojem ");
+    GrBoxMainFill = P.In(Pn).Group("GrBoxMainFill", " Výplň hlavním nástrojem ", 8, 232, 218, 112);
     EditPresahSrafMm = Row(P, "EditPresahSrafMm", "LabOverlapMain", GrBoxMainFill, 20, "Přesah", "0.1", "[mm]");
     EditPridSrafMm = Row(P, "EditPridSrafMm", "LabAdditionMain", GrBoxMainFill, 50, "Přídavek", "0.05", "[mm]");
     EditUhelSraf = Row(P, "EditUhelSraf", "LabAngleMain", GrBoxMainFill, 80, "Úhel", "90", "[°]");
-    GrBoxSmallFill = P.Put<TGroupBox>("GrBoxSmallFill", Pn, 234, 232, 218, 112, " Výplň menším nástrojem ");
+    GrBoxSmallFill = P.In(Pn).Group("GrBoxSmallFill", " Výplň menším nástrojem ", 234, 232, 218, 112);
     EditSmPresahSraf = Row(P, "EditSmPresahSraf", "LabOverlapSmall", GrBoxSmallFill, 20, "Přesah", "0", "[mm]");
     EditSmPridSraf = Row(P, "EditSmPridSraf", "LabAdditionSmall", GrBoxSmallFill, 50, "Přídavek", "0", "[mm]");
     EditSmUhelSraf = Row(P, "EditSmUhelSraf", "LabAngleSmall", GrBoxSmallFill, 80, "Úhel", "135", "[°]");
 
-    GrBoxFinish = P.Put<TGroupBox>("GrBoxFinish", Pn, 8, 352, 444, 108, " Finish ");
-    RBtnSousl = P.Put<TRadioButton>("RBtnSousl", GrBoxFinish, 8, 22, 180, 20, "Sousledně");
-    RBtnNesousl = P.Put<TRadioButton>("RBtnNesousl", GrBoxFinish, 8, 46, 180, 20, "Nesousledně");
+    GrBoxFinish = P.In(Pn).Group("GrBoxFinish", " Finish ", 8, 352, 444, 108);
+    RBtnSousl = P.In(GrBoxFinish).Radio("RBtnSousl", "Sousledně", 8, 22, 180, 20);
+    RBtnNesousl = P.In(GrBoxFinish).Radio("RBtnNesousl", "Nesousledně", 8, 46, 180, 20);
     RBtnSousl->Checked = true;
-    ChBox3DCorner = P.Put<TCheckBox>("ChBox3DCorner", GrBoxFinish, 8, 76, 220, 20, "3D vytažení rohů do úhlu");
-    Edit3DAngle = P.Field("Edit3DAngle", GrBoxFinish, 232, 74, 60, "170");
-    P.Text("Lab3DAngleDeg", GrBoxFinish, 298, 78, 30, "[°]");
+    ChBox3DCorner = P.In(GrBoxFinish).Check("ChBox3DCorner", "3D vytažení rohů do úhlu", 8, 76, 220, 20);
+    Edit3DAngle = P.In(GrBoxFinish).Edit("Edit3DAngle", "170", 232, 74, 60);
+    P.In(GrBoxFinish).Label("Lab3DAngleDeg", "[°]", 298, 78, 30);
 
-    GrBoxMainTool = P.Put<TGroupBox>("GrBoxMainTool", nullptr, 492, 8, 196, 96, " Hlavní nástroj ");
-    ShapeColor = P.Put<TPanel>("ShapeColor", GrBoxMainTool, 8, 24, 18, 18);
-    LabToolName = P.Text("LabToolName", GrBoxMainTool, 32, 24, 156, "");
-    LabLaName = P.Text("LabLaName", GrBoxMainTool, 8, 48, 180, "");
-    LabDist = P.Text("LabDist", GrBoxMainTool, 8, 70, 180, "");
-    GrBoxSmallTool = P.Put<TGroupBox>("GrBoxSmallTool", nullptr, 492, 112, 196, 96, " Menší nástroj ");
-    ShapeSmallColor = P.Put<TPanel>("ShapeSmallColor", GrBoxSmallTool, 8, 24, 18, 18);
-    LabSmallToolName = P.Text("LabSmallToolName", GrBoxSmallTool, 32, 24, 156, "");
-    LabSmallLaName = P.Text("LabSmallLaName", GrBoxSmallTool, 8, 48, 180, "");
-    LabSmallDist = P.Text("LabSmallDist", GrBoxSmallTool, 8, 70, 180, "");
-    ImgPocket = P.Put<TImage>("ImgPocket", nullptr, 492, 216, 196, 240);
+    GrBoxMainTool = P.Group("GrBoxMainTool", " Hlavní nástroj ", 492, 8, 196, 96);
+    ShapeColor = P.In(GrBoxMainTool).At<TPanel>("ShapeColor", 8, 24, 18, 18);
+    LabToolName = P.In(GrBoxMainTool).Label("LabToolName", "", 32, 24, 156);
+    LabLaName = P.In(GrBoxMainTool).Label("LabLaName", "", 8, 48, 180);
+    LabDist = P.In(GrBoxMainTool).Label("LabDist", "", 8, 70, 180);
+    GrBoxSmallTool = P.Group("GrBoxSmallTool", " Menší nástroj ", 492, 112, 196, 96);
+    ShapeSmallColor = P.In(GrBoxSmallTool).At<TPanel>("ShapeSmallColor", 8, 24, 18, 18);
+    LabSmallToolName = P.In(GrBoxSmallTool).Label("LabSmallToolName", "", 32, 24, 156);
+    LabSmallLaName = P.In(GrBoxSmallTool).Label("LabSmallLaName", "", 8, 48, 180);
+    LabSmallDist = P.In(GrBoxSmallTool).Label("LabSmallDist", "", 8, 70, 180);
+    ImgPocket = P.At<TImage>("ImgPocket", 492, 216, 196, 240);
     ImgPocket->Stretch = true;
-    BitBtnOK = P.Put<TBitBtn>("BitBtnOK", nullptr, 492, 494, 94, 30, "OK");
+    BitBtnOK = P.Captioned<TBitBtn>("BitBtnOK", "OK", 492, 494, 94, 30);
     BitBtnOK->ModalResult = mrOk;
     BitBtnOK->Default = true;
-    BitBtnCancel = P.Put<TBitBtn>("BitBtnCancel", nullptr, 594, 494, 94, 30, "Zrušit");
+    BitBtnCancel = P.Captioned<TBitBtn>("BitBtnCancel", "Zrušit", 594, 494, 94, 30);
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
 
@@ -306,35 +306,35 @@ void TFillDialog::GrBoxSmallToolMouseDown() {
     FillShowLaTool(ShownLa1, Pick.La);
 }
 
-void TPocketPlunge::Build(const TPlacer& P, TControl* Tab, const std::string& Sfx, bool IsRough) {
+void TPocketPlunge::Build(const TRows& P, TControl* Tab, const std::string& Sfx, bool IsRough) {
     Rough = IsRough;
     auto N = [&Sfx](const char* Base) { return std::string(Base) + Sfx; };
-    TGroupBox* Gm = P.Put<TGroupBox>(N("GrBoxMethod").c_str(), Tab, 8, 8, 300, 122, "Metoda");
+    TGroupBox* Gm = P.In(Tab).Group(N("GrBoxMethod"), "Metoda", 8, 8, 300, 122);
     const char* Caps[4] = {"Vertikálně (zápich v ose Z)", "Tangencialně (příjezd v osách XY)",
                            "Po rampě (sestup v ose Z)", "Po šroubovici (sestup v ose Z)"};
     const char* Names[4] = {"RbtnToolVert", "RBtnToolTang", "RBtnToolRamp", "RBtnToolSpiral"};
-    for (int i = 0; i < 4; ++i) Method[i] = P.Put<TRadioButton>(N(Names[i]).c_str(), Gm, 8, 22 + 24 * i, 284, 20, Caps[i]);
+    for (int i = 0; i < 4; ++i) Method[i] = P.In(Gm).Radio(N(Names[i]), Caps[i], 8, 22 + 24 * i, 284, 20);
     Method[1]->Visible = false;
     Method[0]->Checked = true;
-    TGroupBox* Gf = P.Put<TGroupBox>(N("GrBoxFeed").c_str(), Tab, 8, 136, 448, 52, "Rychlost");
-    Feed = P.Field(N("EditToolPlungeFeed").c_str(), Gf, 8, 20, 70, "0");
-    FeedPct = P.Put<TRadioButton>(N("RBtnToolFeedPercent").c_str(), Gf, 90, 22, 150, 20, "[%] z posuvu");
-    FeedTime = P.Put<TRadioButton>(N("RBtnToolFeedTime").c_str(), Gf, 250, 22, 120, 20, "[mm/s]");
+    TGroupBox* Gf = P.In(Tab).Group(N("GrBoxFeed"), "Rychlost", 8, 136, 448, 52);
+    Feed = P.In(Gf).Edit(N("EditToolPlungeFeed"), "0", 8, 20, 70);
+    FeedPct = P.In(Gf).Radio(N("RBtnToolFeedPercent"), "[%] z posuvu", 90, 22, 150, 20);
+    FeedTime = P.In(Gf).Radio(N("RBtnToolFeedTime"), "[mm/s]", 250, 22, 120, 20);
     FeedTime->Checked = true;
-    TGroupBox* Gr = P.Put<TGroupBox>(N("GrBoxRamp").c_str(), Tab, 8, 194, 448, 116, "Po rampě");
-    P.Text(N("LabRampAngle").c_str(), Gr, 8, 26, 170, "A - Úhel rampy [°]");
-    RampAngle = P.Field(N("EditToolRampAngle").c_str(), Gr, 184, 22, 60, "5");
-    P.Text(N("LabRampLength").c_str(), Gr, 8, 56, 170, "L - Délka rampy");
-    RampLength = P.Field(N("EditToolRampLength").c_str(), Gr, 184, 52, 60, "0");
-    P.Text(N("LabRampNote").c_str(), Gr, 8, 86, 430, "Pokud je délka 0, použije se délka objektu");
-    TGroupBox* Gs = P.Put<TGroupBox>(N("GrBoxSpiral").c_str(), Tab, 8, 316, 448, 88, "Po šroubovici");
-    P.Text(N("LabSpiralAngle").c_str(), Gs, 8, 26, 170, "U - Úhel [°]");
-    SpiralAngle = P.Field(N("EditToolSpiralAngle").c_str(), Gs, 184, 22, 60, "5");
-    SpiralRadLabel = P.Text(N("LabSpiralRad").c_str(), Gs, 8, 56, 170, "D1 - Pr. šroubovice");
-    SpiralRad = P.Field(N("EditToolSpiralRad").c_str(), Gs, 184, 52, 60, "0");
+    TGroupBox* Gr = P.In(Tab).Group(N("GrBoxRamp"), "Po rampě", 8, 194, 448, 116);
+    P.In(Gr).Label(N("LabRampAngle"), "A - Úhel rampy [°]", 8, 26, 170);
+    RampAngle = P.In(Gr).Edit(N("EditToolRampAngle"), "5", 184, 22, 60);
+    P.In(Gr).Label(N("LabRampLength"), "L - Délka rampy", 8, 56, 170);
+    RampLength = P.In(Gr).Edit(N("EditToolRampLength"), "0", 184, 52, 60);
+    P.In(Gr).Label(N("LabRampNote"), "Pokud je délka 0, použije se délka objektu", 8, 86, 430);
+    TGroupBox* Gs = P.In(Tab).Group(N("GrBoxSpiral"), "Po šroubovici", 8, 316, 448, 88);
+    P.In(Gs).Label(N("LabSpiralAngle"), "U - Úhel [°]", 8, 26, 170);
+    SpiralAngle = P.In(Gs).Edit(N("EditToolSpiralAngle"), "5", 184, 22, 60);
+    SpiralRadLabel = P.In(Gs).Label(N("LabSpiralRad"), "D1 - Pr. šroubovice", 8, 56, 170);
+    SpiralRad = P.In(Gs).Edit(N("EditToolSpiralRad"), "0", 184, 52, 60);
     RampGroup = Gr;
     SpiralGroup = Gs;
-    Picture = P.Put<TImage>(N("ImgToolPlunge").c_str(), Tab, 316, 14, 140, 116);
+    Picture = P.In(Tab).At<TImage>(N("ImgToolPlunge"), 316, 14, 140, 116);
     Picture->Stretch = true;
     for (int i = 0; i < 4; ++i) Method[i]->OnClick = [this, i] { SetPlunge(i); };
     SetPlunge(0);

@@ -7,7 +7,7 @@
 #include "core/Types.h"
 #include "platform/Forms.h"
 
-struct TPlacer;
+class TRows;
 struct TToolPlunge;
 
 // The plunge controls of one pocket plunge (roughing or finishing), each on its page.
@@ -20,7 +20,7 @@ struct TPocketPlunge {
     TImage* Picture = nullptr;
     bool Rough = true;
     // Controls named with the suffix Sfx on the page Tab; Rough: the roughing page.
-    void Build(const TPlacer& P, TControl* Tab, const std::string& Sfx, bool IsRough);
+    void Build(const TRows& P, TControl* Tab, const std::string& Sfx, bool IsRough);
     // Shows the groups and the picture of plunge method M.
     void SetPlunge(int M);
     void Load(const TToolPlunge& T);

@@ -4,12 +4,13 @@
 
 #include "cam/CamOpList.h"
 #include "cam/CamToolPick.h"
-#include "cam/DgPlace.h"
+#include "cam/CamDgShared.h"
 #include "commands/ComCommon.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "platform/FormRows.h"
 #include "tools/ToolDg.h"
 
 TSurfaceDialog* SurfaceDialog = nullptr;
@@ -21,52 +22,52 @@ TSurfaceDialog::TSurfaceDialog() : TForm("SurfaceDialog") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 704;
     Height = 488;
-    const TPlacer P{this};
-    PageControl = P.Put<TPageControl>("PageControl", nullptr, 8, 8, 476, 444);
-    TTabSheet* Pn = P.Put<TTabSheet>("TabObrab", PageControl, 0, 0, 468, 414, "Obrábění");
-    TTabSheet* TabZapich = P.Put<TTabSheet>("TabZapich", PageControl, 0, 0, 468, 414, "Zápich");
+    const TRows P(*this);
+    PageControl = P.At<TPageControl>("PageControl", 8, 8, 476, 444);
+    TTabSheet* Pn = P.In(PageControl).Captioned<TTabSheet>("TabObrab", "Obrábění", 0, 0, 468, 414);
+    TTabSheet* TabZapich = P.In(PageControl).Captioned<TTabSheet>("TabZapich", "Zápich", 0, 0, 468, 414);
     Plunge.Build(P, TabZapich, "", true);
-    P.Put<TLabel>("LabOpName", Pn, 8, 12, 60, 18, "Název");
-    EditOpSurfName = P.Put<TEdit>("EditOpSurfName", Pn, 80, 8, 200, 24);
+    P.In(Pn).Label("LabOpName", "Název", 8, 12, 60);
+    EditOpSurfName = P.In(Pn).At<TEdit>("EditOpSurfName", 80, 8, 200, 24);
     EditOpSurfName->Text = "Název operace";
-    LabOpDepth = P.Put<TLabel>("LabOpDepth", Pn, 8, 44, 66, 18, "Hloubka");
-    EditDepth = P.Put<TEdit>("EditDepth", Pn, 80, 40, 70, 24);
+    LabOpDepth = P.In(Pn).Label("LabOpDepth", "Hloubka", 8, 44, 66);
+    EditDepth = P.In(Pn).At<TEdit>("EditDepth", 80, 40, 70, 24);
     EditDepth->Text = "1";
-    LabOpFeed = P.Put<TLabel>("LabOpFeed", Pn, 170, 44, 56, 18, "Posuv");
-    EditFeed = P.Put<TEdit>("EditFeed", Pn, 230, 40, 70, 24);
+    LabOpFeed = P.In(Pn).Label("LabOpFeed", "Posuv", 170, 44, 56);
+    EditFeed = P.In(Pn).At<TEdit>("EditFeed", 230, 40, 70, 24);
     EditFeed->Text = "1";
-    GrBoxWhere = P.Put<TGroupBox>("GrBoxWhere", Pn, 8, 72, 324, 132, " Kde obrábět ");
-    RBtnInside = P.Put<TRadioButton>("RBtnInside", GrBoxWhere, 8, 22, 140, 20, "Uvnitř");
-    RbtnEdge = P.Put<TRadioButton>("RbtnEdge", GrBoxWhere, 8, 46, 140, 20, "Na hraně");
-    RbtnOutside = P.Put<TRadioButton>("RbtnOutside", GrBoxWhere, 8, 70, 140, 20, "Zvenčí");
+    GrBoxWhere = P.In(Pn).Group("GrBoxWhere", " Kde obrábět ", 8, 72, 324, 132);
+    RBtnInside = P.In(GrBoxWhere).Radio("RBtnInside", "Uvnitř", 8, 22, 140, 20);
+    RbtnEdge = P.In(GrBoxWhere).Radio("RbtnEdge", "Na hraně", 8, 46, 140, 20);
+    RbtnOutside = P.In(GrBoxWhere).Radio("RbtnOutside", "Zvenčí", 8, 70, 140, 20);
     RbtnEdge->Checked = true;
-    LabDistover = P.Put<TLabel>("LabDistover", GrBoxWhere, 156, 24, 70, 18, "Od hrany");
-    EditDistOver = P.Put<TEdit>("EditDistOver", GrBoxWhere, 228, 20, 50, 24);
+    LabDistover = P.In(GrBoxWhere).Label("LabDistover", "Od hrany", 156, 24, 70);
+    EditDistOver = P.In(GrBoxWhere).At<TEdit>("EditDistOver", 228, 20, 50, 24);
     EditDistOver->Text = "0";
-    LabDistoverUnits = P.Put<TLabel>("LabDistoverUnits", GrBoxWhere, 282, 24, 36, 18, "[mm]");
-    P.Put<TLabel>("LabOverlap", GrBoxWhere, 156, 100, 70, 18, "Přesah");
-    EditPresahSraf = P.Put<TEdit>("EditPresahSraf", GrBoxWhere, 228, 96, 50, 24);
+    LabDistoverUnits = P.In(GrBoxWhere).Label("LabDistoverUnits", "[mm]", 282, 24, 36);
+    P.In(GrBoxWhere).Label("LabOverlap", "Přesah", 156, 100, 70);
+    EditPresahSraf = P.In(GrBoxWhere).At<TEdit>("EditPresahSraf", 228, 96, 50, 24);
     EditPresahSraf->Text = "0";
-    P.Put<TLabel>("LabOverlapUnits", GrBoxWhere, 282, 100, 36, 18, "[mm]");
-    GrBoxHow = P.Put<TGroupBox>("GrBoxHow", Pn, 8, 212, 158, 76, " Jak obrábět ");
-    RBtnSousledne = P.Put<TRadioButton>("RBtnSousledne", GrBoxHow, 8, 22, 140, 20, "Sousledně");
-    RBtnNesousledne = P.Put<TRadioButton>("RBtnNesousledne", GrBoxHow, 8, 46, 140, 20, "Nesousledně");
+    P.In(GrBoxWhere).Label("LabOverlapUnits", "[mm]", 282, 100, 36);
+    GrBoxHow = P.In(Pn).Group("GrBoxHow", " Jak obrábět ", 8, 212, 158, 76);
+    RBtnSousledne = P.In(GrBoxHow).Radio("RBtnSousledne", "Sousledně", 8, 22, 140, 20);
+    RBtnNesousledne = P.In(GrBoxHow).Radio("RBtnNesousledne", "Nesousledně", 8, 46, 140, 20);
     RBtnSousledne->Checked = true;
-    GrBoxDir = P.Put<TGroupBox>("GrBoxDir", Pn, 174, 212, 158, 76, "Směr obrábění");
-    RbtnAlongX = P.Put<TRadioButton>("RbtnAlongX", GrBoxDir, 8, 22, 140, 20, "Podél X");
-    RbtnAlongY = P.Put<TRadioButton>("RbtnAlongY", GrBoxDir, 8, 46, 140, 20, "Podél Y");
+    GrBoxDir = P.In(Pn).Group("GrBoxDir", "Směr obrábění", 174, 212, 158, 76);
+    RbtnAlongX = P.In(GrBoxDir).Radio("RbtnAlongX", "Podél X", 8, 22, 140, 20);
+    RbtnAlongY = P.In(GrBoxDir).Radio("RbtnAlongY", "Podél Y", 8, 46, 140, 20);
     RbtnAlongX->Checked = true;
-    GrBoxTool = P.Put<TGroupBox>("GrBoxTool", nullptr, 492, 8, 204, 96, " Nástroj ");
-    ShapeColor = P.Put<TPanel>("ShapeColor", GrBoxTool, 8, 24, 18, 18);
-    LabToolName = P.Put<TLabel>("LabToolName", GrBoxTool, 32, 24, 156, 18, "Aktuální nástroj:");
-    LabLaName = P.Put<TLabel>("LabLaName", GrBoxTool, 8, 48, 180, 18, "");
-    LabDistFromOrig = P.Put<TLabel>("LabDistFromOrig", GrBoxTool, 8, 70, 180, 18, "Odstup:");
-    ImgSurface = P.Put<TImage>("ImgSurface", nullptr, 492, 112, 204, 200);
+    GrBoxTool = P.Group("GrBoxTool", " Nástroj ", 492, 8, 204, 96);
+    ShapeColor = P.In(GrBoxTool).At<TPanel>("ShapeColor", 8, 24, 18, 18);
+    LabToolName = P.In(GrBoxTool).Label("LabToolName", "Aktuální nástroj:", 32, 24, 156);
+    LabLaName = P.In(GrBoxTool).Label("LabLaName", "", 8, 48, 180);
+    LabDistFromOrig = P.In(GrBoxTool).Label("LabDistFromOrig", "Odstup:", 8, 70, 180);
+    ImgSurface = P.At<TImage>("ImgSurface", 492, 112, 204, 200);
     ImgSurface->Stretch = true;
-    BitBtnOK = P.Put<TBitBtn>("BitBtnOK", nullptr, 492, 422, 98, 30, "OK");
+    BitBtnOK = P.Captioned<TBitBtn>("BitBtnOK", "OK", 492, 422, 98, 30);
     BitBtnOK->ModalResult = mrOk;
     BitBtnOK->Default = true;
-    BitBtnCancel = P.Put<TBitBtn>("BitBtnCancel", nullptr, 598, 422, 98, 30, "Zrušit");
+    BitBtnCancel = P.Captioned<TBitBtn>("BitBtnCancel", "Zrušit", 598, 422, 98, 30);
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
 

@@ -11,11 +11,18 @@ public:
     explicit TRows(TForm& Form, TControl* Parent = nullptr) : F(Form), P(Parent) {}
     // The same rows inside a group box or a panel.
     TRows In(TControl* Parent) const { return TRows(F, Parent); }
+    // Rows inside a titled group box counted from the top of its content: each Top lands
+    // TitleHeight lower, below the title.
+    TRows Under(TGroupBox* Group, int TitleHeight = 20) const {
+        TRows R(F, Group);
+        R.Dy = TitleHeight;
+        return R;
+    }
 
     template <class C>
     C* At(const std::string& Name, int L, int T, int W, int H) const {
         C* c = F.Make<C>(Name, P);
-        c->Left = L, c->Top = T, c->Width = W, c->Height = H;
+        c->Left = L, c->Top = T + Dy, c->Width = W, c->Height = H;
         return c;
     }
     template <class C>
@@ -66,4 +73,5 @@ public:
 private:
     TForm& F;
     TControl* P;
+    int Dy = 0;
 };

@@ -7,7 +7,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "tools/FormPlace.h"
+#include "platform/FormRows.h"
 #include "tools/ToolDialog.h"
 #include "tools/UniTType.h"
 
@@ -39,17 +39,18 @@ std::string LibPickRowText(int32_t Record) {
 }
 
 TToolLibOpenDialog::TToolLibOpenDialog() : TForm("ToolLibOpenDialog") {
+    const TRows Rows(*this);
     Caption = "Otevřít nástroj z knihovny";
     BorderStyle = TBorderStyle::bsDialog;
     Width = 620;
     Height = 456;
-    LabMat = MakeAt<TLabel>(*this, "LabMat", "Nástroje pro materiál:", nullptr, 12, 10, 170, 20);
-    LabMatInfo = MakeAt<TLabel>(*this, "LabMatInfo", "", nullptr, 186, 10, 260, 20);
+    LabMat = Rows.Label("LabMat", "Nástroje pro materiál:", 12, 10, 170, 20);
+    LabMatInfo = Rows.Label("LabMatInfo", "", 186, 10, 260, 20);
     LabMatInfo->Font.Bold = true;
-    LboxTools = MakeAt<TListBox>(*this, "LboxTools", "", nullptr, 12, 36, 390, 334);
-    GrBoxFilter = MakeAt<TGroupBox>(*this, "GrBoxFilter", " Typ nástroje ", nullptr, 412, 30, 196, 340);
+    LboxTools = Rows.At<TListBox>("LboxTools", 12, 36, 390, 334);
+    GrBoxFilter = Rows.Group("GrBoxFilter", " Typ nástroje ", 412, 30, 196, 340);
     for (int i = 0; i < 12; ++i) {
-        ChBoxTType[i] = MakeAt<TCheckBox>(*this, "ChBoxTType" + std::to_string(i), "", GrBoxFilter, 8, 34 + 22 * i, 176, 22);
+        ChBoxTType[i] = Rows.Under(GrBoxFilter).Check("ChBoxTType" + std::to_string(i), "", 8, 34 + 22 * i, 176);
         ChBoxTType[i]->OnClick = [this, i] {
             if (ShownDone) WriteLog("Usr:All/none");
             if (size_t(i) >= LibPickTypeFilter.size()) LibPickTypeFilter.resize(size_t(i) + 1, true);
@@ -57,20 +58,19 @@ TToolLibOpenDialog::TToolLibOpenDialog() : TForm("ToolLibOpenDialog") {
             FillList();
         };
     }
-    SbtnShowAll = MakeAt<TButton>(*this, "SbtnShowAll", "Všechny / žádný", GrBoxFilter, 8, 2, 176, 26);
+    SbtnShowAll = Rows.Under(GrBoxFilter).Button("SbtnShowAll", "Všechny / žádný", 8, 2, 176, 26);
     SbtnShowAll->OnClick = [this] {
         if (ShownDone) WriteLog("Usr:All/none");
         LibPickTypeFilter.assign(std::max(LibPickTypeFilter.size(), TypeSlots()), true);
         for (int i = 0; i < 10; ++i) ChBoxTType[i]->Checked = true;
         FillList();
     };
-    ChBoxApply = MakeAt<TCheckBox>(*this, "ChBoxApply", "Použít parametry nástroje do nastavení hladiny", nullptr, 12,
-                                380, 390, 24);
-    BitBtnOk = MakeAt<TBitBtn>(*this, "BitBtnOk", "OK", nullptr, 396, 414, 100, 30);
+    ChBoxApply = Rows.Check("ChBoxApply", "Použít parametry nástroje do nastavení hladiny", 12, 380, 390, 24);
+    BitBtnOk = Rows.Captioned<TBitBtn>("BitBtnOk", "OK", 396, 414, 100, 30);
     BitBtnOk->ModalResult = mrOk;
     BitBtnOk->Default = true;
     BitBtnOk->OnClick = [] { WriteLog("Usr:ok"); };
-    BitBtnCancel = MakeAt<TBitBtn>(*this, "BitBtnCancel", "Cancel", nullptr, 508, 414, 100, 30);
+    BitBtnCancel = Rows.Captioned<TBitBtn>("BitBtnCancel", "Cancel", 508, 414, 100, 30);
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
@@ -98,7 +98,6 @@ TToolLibOpenDialog::TToolLibOpenDialog() : TForm("ToolLibOpenDialog") {
         WriteLog("Sys:ToolLibOpenDg Close (ToolName:" + T.JmNastroje + ", TID:" + std::to_string(T.TID) +
                  ", ApplyToLay:" + (ChBoxApply->Checked ? "true" : "false") + ")");
     };
-    BelowGroupTitles(*this);
     LangRegisterForm("ToolLibOpenDg", this);
 }
 TToolLibOpenDialog::~TToolLibOpenDialog() { LangUnregisterForm(this); }
@@ -155,13 +154,14 @@ void TToolLibOpenDialog::FormShow() {
 }
 
 TToolLocDialog::TToolLocDialog() : TForm("ToolLocDialog") {
+    const TRows Rows(*this);
     Caption = "Tool";
     BorderStyle = TBorderStyle::bsDialog;
     Width = 360;
     Height = 70;
-    SbtnLib = MakeAt<TButton>(*this, "SbtnLib", "Z knihovny", nullptr, 12, 20, 110, 32);
-    SbtnFile = MakeAt<TButton>(*this, "SbtnFile", "Ze souboru", nullptr, 128, 20, 110, 32);
-    BitBtnCancel = MakeAt<TBitBtn>(*this, "BitBtnCancel", "Cancel", nullptr, 244, 20, 104, 32);
+    SbtnLib = Rows.Button("SbtnLib", "Z knihovny", 12, 20, 110, 32);
+    SbtnFile = Rows.Button("SbtnFile", "Ze souboru", 128, 20, 110, 32);
+    BitBtnCancel = Rows.Captioned<TBitBtn>("BitBtnCancel", "Cancel", 244, 20, 104, 32);
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
     SbtnLib->OnClick = [this] {

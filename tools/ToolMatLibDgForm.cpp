@@ -6,7 +6,7 @@
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "shell/StartupHooks.h"
-#include "tools/FormPlace.h"
+#include "platform/FormRows.h"
 #include "tools/ToolMatLibDg.h"
 #include "tools/ToolPageBuild.h"
 #include "tools/UniRezPod.h"
@@ -25,7 +25,6 @@ TToolMatLibDialog::TToolMatLibDialog() : TForm("ToolMatLibDialog") {
     Width = Gap + PageW + Gap + TreeW + Gap + FilterW + Gap;
     Height = PageH + 62;
     Build();
-    BelowGroupTitles(*this);
     RezPodRegisterForm(1, this);
     LangRegisterForm("ToolMatLibDg", this);
 }
@@ -37,7 +36,8 @@ TToolMatLibDialog::~TToolMatLibDialog() {
 }
 
 void TToolMatLibDialog::Build() {
-    PageParams = Place(Make<TPageControl>("PageParams"), Gap, Gap, PageW, PageH);
+    const TRows Rows(*this);
+    PageParams = Rows.At<TPageControl>("PageParams", Gap, Gap, PageW, PageH);
     PageParams->TabsVisible = false;
     const auto Sheets = MakeToolSheets(*this, PageParams, {"TabInfoGeo", "TabRezPod", "TabSheet1", "TabSheet2"});
     TabInfoGeo = Sheets[0], TabRezPod = Sheets[1], TabSheet1 = Sheets[2], TabSheet2 = Sheets[3];
@@ -55,65 +55,67 @@ void TToolMatLibDialog::BuildInfo() {
 }
 
 void TToolMatLibDialog::BuildRezPod() {
+    const TRows Rows(*this);
     // A value typed on an emptied page runs no calculation: nothing is known yet.
     BuildTechPage(*this, TabRezPod, *this, [this](int Kind) {
         if (!NewNodeSelected) RezPodRecalc(Kind, 1);
     });
     SbtnToolApUnits->OnClick = [this] { UnitToggle(true); };
     SBtnToolAeUnits->OnClick = [this] { UnitToggle(false); };
-    ImgToolRezPod = Place(Make<TImage>("ImgToolRezPod", TabRezPod), 8, 404, 420, 140);
+    ImgToolRezPod = Rows.In(TabRezPod).At<TImage>("ImgToolRezPod", 8, 404, 420, 140);
 }
 
 void TToolMatLibDialog::BuildZapich() {
+    const TRows Rows(*this);
     TControl* P = TabSheet1;
     BuildPlungeMethods(*this, P, *this, {"TabToolPlunge", 464, " Metoda ", 132}, [this](int M) { SetPlunge(M); });
     TabControlToolPlunge->OnChange = [this] { TabControlPlungeChange(); };
-    ImgToolPlunge = Place(Make<TImage>("ImgToolPlunge", P), 318, 52, 154, 126);
+    ImgToolPlunge = Rows.In(P).At<TImage>("ImgToolPlunge", 318, 52, 154, 126);
     ImgToolPlunge->Stretch = true;
-    TGroupBox* F = MakeAt<TGroupBox>(*this, "GrBoxToolPlungeFeed", " Rychlost ", P, 8, 186, 464, 64);
-    LabToolPlungeFeed = LabelAt(*this, "LabToolPlungeFeed", "Rychlost", F, 8, 6, 76);
-    EditToolPlungeFeed = EditAt(*this, "EditToolPlungeFeed", F, 88, 4, 90);
-    RBtnToolFeedPercent = MakeAt<TRadioButton>(*this, "RBtnToolFeedPercent", "[%] z posuvu", F, 196, 4, 140, 24);
-    RBtnToolFeedTime = MakeAt<TRadioButton>(*this, "RBtnToolFeedTime", "[mm/s]", F, 344, 4, 100, 24);
+    TGroupBox* F = Rows.In(P).Group("GrBoxToolPlungeFeed", " Rychlost ", 8, 186, 464, 64);
+    LabToolPlungeFeed = Rows.Under(F).Label("LabToolPlungeFeed", "Rychlost", 8, 6, 76, 20);
+    EditToolPlungeFeed = Rows.Under(F).At<TEdit>("EditToolPlungeFeed", 88, 4, 90, 24);
+    RBtnToolFeedPercent = Rows.Under(F).Radio("RBtnToolFeedPercent", "[%] z posuvu", 196, 4, 140, 24);
+    RBtnToolFeedTime = Rows.Under(F).Radio("RBtnToolFeedTime", "[mm/s]", 344, 4, 100, 24);
     const int gy = 258, gh = 230;
-    GrBoxToolPlungeVert = MakeAt<TGroupBox>(*this, "GrBoxToolPlungeVert", " Vetikálně ", P, 8, gy, 464, gh);
-    LabelAt(*this, "LabToolVertNote", "Nástroj se zanoří svisle zápichovou rychlostí.", GrBoxToolPlungeVert, 8, 6, 440);
-    GrBoxToolPlungeTang = MakeAt<TGroupBox>(*this, "GrBoxToolPlungeTang", " Tangenciálně ", P, 8, gy, 464, gh);
-    TControl* T = GrBoxToolPlungeTang;
-    ChBoxToolTgIn = MakeAt<TCheckBox>(*this, "ChBoxToolTgIn", "Nájezd", T, 8, 4, 150, 24);
-    ChBoxToolTgOut = MakeAt<TCheckBox>(*this, "ChBoxToolTgOut", "Výjezd", T, 168, 4, 150, 24);
-    ChBoxToolFromCenter = MakeAt<TCheckBox>(*this, "ChBoxToolFromCenter", "Začátek a konec do středu objektu", T,
-                                            8, 32, 400, 24);
-    LabToolTangRad = LabelAt(*this, "LabToolTangRad", "R - Poloměr", T, 8, 68, 200);
-    EditToolTangRad = EditAt(*this, "EditToolTangRad", T, 220, 66, 100);
-    LabToolTangAngle = LabelAt(*this, "LabToolTangAngle", "A - Úhel", T, 8, 100, 200);
-    EditToolTangAngle = EditAt(*this, "EditToolTangAngle", T, 220, 98, 100);
-    GrBoxToolPlungeRamp = MakeAt<TGroupBox>(*this, "GrBoxToolPlungeRamp", " Po rampě ", P, 8, gy, 464, gh);
-    TControl* R = GrBoxToolPlungeRamp;
-    LabToolRampAngle = LabelAt(*this, "LabToolRampAngle", "A - Úhel rampy [°]", R, 8, 6, 200);
-    EditToolRampAngle = EditAt(*this, "EditToolRampAngle", R, 220, 4, 100);
-    LabToolRampLength = LabelAt(*this, "LabToolRampLength", "L - Délka rampy", R, 8, 38, 200);
-    EditToolRampLength = EditAt(*this, "EditToolRampLength", R, 220, 36, 100);
-    LabelAt(*this, "LabToolRampNote1", "Pokud je délka 0, použije se pro", R, 8, 72, 440);
-    LabelAt(*this, "LabToolRampNote2", "otevřené objekty délka objektu", R, 8, 92, 440);
-    GrBoxToolPlungeSpiral =
-        MakeAt<TGroupBox>(*this, "GrBoxToolPlungeSpiral", " Po šroubovici ", P, 8, gy, 464, gh);
-    TControl* S = GrBoxToolPlungeSpiral;
-    LabToolSpiralPitch = LabelAt(*this, "LabToolSpiralPitch", "A - Stoupání [mm]", S, 8, 6, 200);
-    EditToolSpiralPitch = EditAt(*this, "EditToolSpiralPitch", S, 220, 4, 100);
-    LabToolSpiralAngle = LabelAt(*this, "LabToolSpiralAngle", "U - Úhel [°]", S, 8, 38, 200);
-    EditToolSpiralAngle = EditAt(*this, "EditToolSpiralAngle", S, 220, 36, 100);
-    LabToolSpiralRad = LabelAt(*this, "LabToolSpiralRad", "D1 - Pr. šroubovice", S, 8, 70, 200);
-    EditToolSpiralRad = EditAt(*this, "EditToolSpiralRad", S, 220, 68, 100);
+    GrBoxToolPlungeVert = Rows.In(P).Group("GrBoxToolPlungeVert", " Vetikálně ", 8, gy, 464, gh);
+    Rows.Under(GrBoxToolPlungeVert)
+        .Label("LabToolVertNote", "Nástroj se zanoří svisle zápichovou rychlostí.", 8, 6, 440, 20);
+    GrBoxToolPlungeTang = Rows.In(P).Group("GrBoxToolPlungeTang", " Tangenciálně ", 8, gy, 464, gh);
+    TGroupBox* T = GrBoxToolPlungeTang;
+    ChBoxToolTgIn = Rows.Under(T).Check("ChBoxToolTgIn", "Nájezd", 8, 4, 150, 24);
+    ChBoxToolTgOut = Rows.Under(T).Check("ChBoxToolTgOut", "Výjezd", 168, 4, 150, 24);
+    ChBoxToolFromCenter =
+        Rows.Under(T).Check("ChBoxToolFromCenter", "Začátek a konec do středu objektu", 8, 32, 400, 24);
+    LabToolTangRad = Rows.Under(T).Label("LabToolTangRad", "R - Poloměr", 8, 68, 200, 20);
+    EditToolTangRad = Rows.Under(T).At<TEdit>("EditToolTangRad", 220, 66, 100, 24);
+    LabToolTangAngle = Rows.Under(T).Label("LabToolTangAngle", "A - Úhel", 8, 100, 200, 20);
+    EditToolTangAngle = Rows.Under(T).At<TEdit>("EditToolTangAngle", 220, 98, 100, 24);
+    GrBoxToolPlungeRamp = Rows.In(P).Group("GrBoxToolPlungeRamp", " Po rampě ", 8, gy, 464, gh);
+    TGroupBox* R = GrBoxToolPlungeRamp;
+    LabToolRampAngle = Rows.Under(R).Label("LabToolRampAngle", "A - Úhel rampy [°]", 8, 6, 200, 20);
+    EditToolRampAngle = Rows.Under(R).At<TEdit>("EditToolRampAngle", 220, 4, 100, 24);
+    LabToolRampLength = Rows.Under(R).Label("LabToolRampLength", "L - Délka rampy", 8, 38, 200, 20);
+    EditToolRampLength = Rows.Under(R).At<TEdit>("EditToolRampLength", 220, 36, 100, 24);
+    Rows.Under(R).Label("LabToolRampNote1", "Pokud je délka 0, použije se pro", 8, 72, 440, 20);
+    Rows.Under(R).Label("LabToolRampNote2", "otevřené objekty délka objektu", 8, 92, 440, 20);
+    GrBoxToolPlungeSpiral = Rows.In(P).Group("GrBoxToolPlungeSpiral", " Po šroubovici ", 8, gy, 464, gh);
+    TGroupBox* S = GrBoxToolPlungeSpiral;
+    LabToolSpiralPitch = Rows.Under(S).Label("LabToolSpiralPitch", "A - Stoupání [mm]", 8, 6, 200, 20);
+    EditToolSpiralPitch = Rows.Under(S).At<TEdit>("EditToolSpiralPitch", 220, 4, 100, 24);
+    LabToolSpiralAngle = Rows.Under(S).Label("LabToolSpiralAngle", "U - Úhel [°]", 8, 38, 200, 20);
+    EditToolSpiralAngle = Rows.Under(S).At<TEdit>("EditToolSpiralAngle", 220, 36, 100, 24);
+    LabToolSpiralRad = Rows.Under(S).Label("LabToolSpiralRad", "D1 - Pr. šroubovice", 8, 70, 200, 20);
+    EditToolSpiralRad = Rows.Under(S).At<TEdit>("EditToolSpiralRad", 220, 68, 100, 24);
     EditToolSpiralRad->OnKeyUp = [this](uint16_t&, uint8_t) { SpiralRadToHoleRad(); };
-    SbtnToolSpiralRadUnits = MakeAt<TSpeedButton>(*this, "SbtnToolSpiralRadUnits", "[mm]", S, 326, 68, 56, 24);
+    SbtnToolSpiralRadUnits = Rows.Under(S).Captioned<TSpeedButton>("SbtnToolSpiralRadUnits", "[mm]", 326, 68, 56, 24);
     SbtnToolSpiralRadUnits->OnClick = [this] { SbtnSpiralRadUnitsClick(); };
-    LabToolHoleRad = LabelAt(*this, "LabToolHoleRad", "D2 - Průměr obrobení  [mm]", S, 8, 102, 210);
-    EditToolHoleRad = EditAt(*this, "EditToolHoleRad", S, 220, 100, 100);
+    LabToolHoleRad = Rows.Under(S).Label("LabToolHoleRad", "D2 - Průměr obrobení  [mm]", 8, 102, 210, 20);
+    EditToolHoleRad = Rows.Under(S).At<TEdit>("EditToolHoleRad", 220, 100, 100, 24);
     EditToolHoleRad->OnKeyUp = [this](uint16_t&, uint8_t) { HoleRadToSpiralRad(); };
-    ChBoxToolSpiralupward = MakeAt<TCheckBox>(*this, "ChBoxToolSpiralupward", "Ze zdola nahoru", S, 8, 136, 200, 24);
+    ChBoxToolSpiralupward = Rows.Under(S).Check("ChBoxToolSpiralupward", "Ze zdola nahoru", 8, 136, 200, 24);
     ChBoxToolSpiralupward->OnClick = [this] { SetPlungeType(TabControlToolPlunge->ActivePageIndex, 3); };
-    ChBoxToolSpiralLeft = MakeAt<TCheckBox>(*this, "ChBoxToolSpiralLeft", "Levotočivě", S, 220, 136, 200, 24);
+    ChBoxToolSpiralLeft = Rows.Under(S).Check("ChBoxToolSpiralLeft", "Levotočivě", 220, 136, 200, 24);
     // One method's group shows at a time, in the same place.
     for (TGroupBox* G : {GrBoxToolPlungeVert, GrBoxToolPlungeTang, GrBoxToolPlungeRamp, GrBoxToolPlungeSpiral}) {
         G->Stacked = true;
@@ -128,14 +130,15 @@ void TToolMatLibDialog::BuildVystupy() {
 }
 
 void TToolMatLibDialog::BuildTreeAndFilter() {
+    const TRows Rows(*this);
     const int x = Gap + PageW + Gap;
-    PanelTree = Place(Make<TPanel>("PanelTree"), x, Gap, TreeW, PageH);
-    RgRSortBy = MakeAt<TRadioGroup>(*this, "RgRSortBy", "Zobrazit podle", PanelTree, 0, 0, TreeW, 84);
+    PanelTree = Rows.At<TPanel>("PanelTree", x, Gap, TreeW, PageH);
+    RgRSortBy = Rows.In(PanelTree).Captioned<TRadioGroup>("RgRSortBy", "Zobrazit podle", 0, 0, TreeW, 84);
     RgRSortBy->Items = {"Nástroj - materiál", "Materiál - nástroj"};
     RgRSortBy->ItemIndex = 0;
     RgRSortBy->OnClick = [this] { RgRSortByClick(); };
-    GrBoxTree = MakeAt<TGroupBox>(*this, "GrBoxTree", "Materiály", PanelTree, 0, 92, TreeW, PageH - 92);
-    TrVLibList = Place(Make<TTreeView>("TrVLibList", GrBoxTree), 6, 0, TreeW - 12, PageH - 92 - 28);
+    GrBoxTree = Rows.In(PanelTree).Group("GrBoxTree", "Materiály", 0, 92, TreeW, PageH - 92);
+    TrVLibList = Rows.Under(GrBoxTree).At<TTreeView>("TrVLibList", 6, 0, TreeW - 12, PageH - 92 - 28);
     TrVLibList->ReadOnly = true;
     TrVLibList->Font.Bold = true;
     TrVLibList->Indent = 20;
@@ -143,18 +146,18 @@ void TToolMatLibDialog::BuildTreeAndFilter() {
     TrVLibList->OnChange = [this] { TrVLibListChange(); };
 
     const int fx = x + TreeW + Gap;
-    PanelFilter = Place(Make<TPanel>("PanelFilter"), fx, Gap, FilterW, PageH);
-    RGrJobType = MakeAt<TRadioGroup>(*this, "RGrJobType", "Nástroje pro", PanelFilter, 0, 0, FilterW, 84);
+    PanelFilter = Rows.At<TPanel>("PanelFilter", fx, Gap, FilterW, PageH);
+    RGrJobType = Rows.In(PanelFilter).Captioned<TRadioGroup>("RGrJobType", "Nástroje pro", 0, 0, FilterW, 84);
     RGrJobType->Items = {"Frézování", "Soustružení"};
     RGrJobType->ItemIndex = 0;
     RGrJobType->Enabled = false;
     RGrJobType->OnClick = [this] { RgRSortByClick(); };
-    GrBoxTypes = MakeAt<TGroupBox>(*this, "GrBoxTypes", "Typy nástrojů", PanelFilter, 0, 92, FilterW, PageH - 92);
-    SbtnShowAll = MakeAt<TButton>(*this, "SbtnShowAll", "Všechny / žádný", GrBoxTypes, 8, 2, FilterW - 16, 28);
+    GrBoxTypes = Rows.In(PanelFilter).Group("GrBoxTypes", "Typy nástrojů", 0, 92, FilterW, PageH - 92);
+    SbtnShowAll = Rows.Under(GrBoxTypes).Button("SbtnShowAll", "Všechny / žádný", 8, 2, FilterW - 16);
     SbtnShowAll->OnClick = [this] { SbtnShowAllClick(); };
     for (int k = 0; k < 13; ++k) {
-        ChBoxTType[size_t(k)] = MakeAt<TCheckBox>(*this, "ChBoxTType" + std::to_string(k), "", GrBoxTypes, 8,
-                                                  38 + 28 * k, FilterW - 16, 24);
+        ChBoxTType[size_t(k)] =
+            Rows.Under(GrBoxTypes).Check("ChBoxTType" + std::to_string(k), "", 8, 38 + 28 * k, FilterW - 16, 24);
         ChBoxTType[size_t(k)]->Checked = true;
         ChBoxTType[size_t(k)]->OnClick = [this, k] { ChBoxTTypeClick(k); };
     }
@@ -163,19 +166,20 @@ void TToolMatLibDialog::BuildTreeAndFilter() {
 }
 
 void TToolMatLibDialog::BuildFoot() {
+    const TRows Rows(*this);
     const int y = Gap + PageH + 12, h = 30;
-    SbtnSaveNew = MakeAt<TButton>(*this, "SbtnSaveNew", "Uložit jako nový", this, Gap, y, 170, h);
+    SbtnSaveNew = Rows.In(this).Button("SbtnSaveNew", "Uložit jako nový", Gap, y, 170, h);
     SbtnSaveNew->OnClick = [this] { SbtnSaveNewClick(); };
-    SbtnDelete = MakeAt<TButton>(*this, "SbtnDelete", "Smazat", this, Gap + 178, y, 150, h);
+    SbtnDelete = Rows.In(this).Button("SbtnDelete", "Smazat", Gap + 178, y, 150, h);
     SbtnDelete->OnClick = [this] { SbtnDeleteClick(); };
-    SbtnExport = MakeAt<TButton>(*this, "SbtnExport", "Export", this, Gap + 336, y, 100, h);
+    SbtnExport = Rows.In(this).Button("SbtnExport", "Export", Gap + 336, y, 100, h);
     SbtnExport->OnClick = [this] { SbtnExportClick(); };
-    SbtnImport = MakeAt<TButton>(*this, "SbtnImport", "Import", this, Gap + 444, y, 100, h);
+    SbtnImport = Rows.In(this).Button("SbtnImport", "Import", Gap + 444, y, 100, h);
     SbtnImport->OnClick = [this] { SbtnImportClick(); };
-    SbtnOk = MakeAt<TBitBtn>(*this, "SbtnOk", "Ok", this, Width - Gap - 2 * 100 - 8, y, 100, h);
+    SbtnOk = Rows.In(this).Captioned<TBitBtn>("SbtnOk", "Ok", Width - Gap - 2 * 100 - 8, y, 100, h);
     SbtnOk->Default = true;
     SbtnOk->OnClick = [this] { SbtnOkClick(); };
-    SbtnCancel = MakeAt<TBitBtn>(*this, "SbtnCancel", "Cancel", this, Width - Gap - 100, y, 100, h);
+    SbtnCancel = Rows.In(this).Captioned<TBitBtn>("SbtnCancel", "Cancel", Width - Gap - 100, y, 100, h);
     SbtnCancel->Cancel = true;
     SbtnCancel->OnClick = [this] { SbtnCancelClick(); };
     Texts[0] = "Geometrie";

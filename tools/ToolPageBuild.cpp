@@ -1,6 +1,6 @@
 #include "tools/ToolPageBuild.h"
 
-#include "tools/FormPlace.h"
+#include "platform/FormRows.h"
 
 std::array<TTabSheet*, 4> MakeToolSheets(TForm& F, TPageControl* PC, const std::array<const char*, 4>& Names) {
     const char* const captions[4] = {"Info/Geo", "RezPod", "Zápich", "Výstupy"};
@@ -13,17 +13,18 @@ std::array<TTabSheet*, 4> MakeToolSheets(TForm& F, TPageControl* PC, const std::
 }
 
 TImage* BuildGeoPage(TForm& F, TControl* P, TToolPageControls& C, const TGeoPageLook& L) {
-    LabelAt(F, "LabToolJmNastroje", "Jméno", P, 8, 14, L.CaptionW);
-    C.EditToolJmNastroje = EditAt(F, "EditToolJmNastroje", P, L.EditX, 12, L.EditW);
-    LabelAt(F, "LabToolMatNastroje", "Materiál", P, 8, 44, L.CaptionW);
-    C.EditToolMatNastroje = EditAt(F, "EditToolMatNastroje", P, L.EditX, 42, L.EditW);
-    LabelAt(F, "LabToolTType", "Typ", P, 8, 74, L.CaptionW);
-    C.CboxToolTType = Place(F.Make<TComboBox>("CboxToolTType", P), L.EditX, 72, L.TypeW, 24);
-    LabelAt(F, "LabToolTnum", "T", P, L.TLabX, 74, 18);
-    C.EditToolTnum = EditAt(F, "EditToolTnum", P, L.TLabX + 20, 72, 48);
-    LabelAt(F, "LabToolDnum", "D", P, L.DLabX, 74, 18);
-    C.EditToolDnum = EditAt(F, "EditToolDnum", P, L.DLabX + 20, 72, 48);
-    TImage* Img = Place(F.Make<TImage>(L.ImgName, P), 8, 110, L.ImgW, 224);
+    const TRows Rows(F, P);
+    Rows.Label("LabToolJmNastroje", "Jméno", 8, 14, L.CaptionW, 20);
+    C.EditToolJmNastroje = Rows.At<TEdit>("EditToolJmNastroje", L.EditX, 12, L.EditW, 24);
+    Rows.Label("LabToolMatNastroje", "Materiál", 8, 44, L.CaptionW, 20);
+    C.EditToolMatNastroje = Rows.At<TEdit>("EditToolMatNastroje", L.EditX, 42, L.EditW, 24);
+    Rows.Label("LabToolTType", "Typ", 8, 74, L.CaptionW, 20);
+    C.CboxToolTType = Rows.At<TComboBox>("CboxToolTType", L.EditX, 72, L.TypeW, 24);
+    Rows.Label("LabToolTnum", "T", L.TLabX, 74, 18, 20);
+    C.EditToolTnum = Rows.At<TEdit>("EditToolTnum", L.TLabX + 20, 72, 48, 24);
+    Rows.Label("LabToolDnum", "D", L.DLabX, 74, 18, 20);
+    C.EditToolDnum = Rows.At<TEdit>("EditToolDnum", L.DLabX + 20, 72, 48, 24);
+    TImage* Img = Rows.At<TImage>(L.ImgName, 8, 110, L.ImgW, 224);
     Img->Stretch = true;
     struct TRow {
         const char *LName, *Caption, *EName;
@@ -41,16 +42,17 @@ TImage* BuildGeoPage(TForm& F, TControl* P, TToolPageControls& C, const TGeoPage
     };
     int y = 112;
     for (const TRow& r : rows) {
-        *r.L = LabelAt(F, r.LName, r.Caption, P, L.RowX, y + 2, 180);
-        *r.E = EditAt(F, r.EName, P, L.RowX + 184, y, 80);
+        *r.L = Rows.Label(r.LName, r.Caption, L.RowX, y + 2, 180, 20);
+        *r.E = Rows.At<TEdit>(r.EName, L.RowX + 184, y, 80, 24);
         y += 32;
     }
-    C.BtnToolCalculateAngle = MakeAt<TButton>(F, "BtnToolCalculateAngle", "Doplnit z V", P, L.RowX, y + 4, 126, 28);
-    C.BtnToolTest = MakeAt<TButton>(F, "BtnToolTest", "Test", P, L.RowX + 138, y + 4, 126, 28);
+    C.BtnToolCalculateAngle = Rows.Button("BtnToolCalculateAngle", "Doplnit z V", L.RowX, y + 4, 126);
+    C.BtnToolTest = Rows.Button("BtnToolTest", "Test", L.RowX + 138, y + 4, 126);
     return Img;
 }
 
 void BuildTechPage(TForm& F, TControl* P, TToolPageControls& C, std::function<void(int)> OnKey) {
+    const TRows Rows(F, P);
     struct TRow {
         const char *LName, *Caption, *EName;
         TLabel** L;
@@ -72,55 +74,54 @@ void BuildTechPage(TForm& F, TControl* P, TToolPageControls& C, std::function<vo
     };
     int y = 14;
     for (const TRow& r : rows) {
-        *r.L = LabelAt(F, r.LName, r.Caption, P, 8, y + 2, 240);
-        *r.E = EditAt(F, r.EName, P, 256, y, 110);
+        *r.L = Rows.Label(r.LName, r.Caption, 8, y + 2, 240, 20);
+        *r.E = Rows.At<TEdit>(r.EName, 256, y, 110, 24);
         if (r.Kind >= 0) {
             const int kind = r.Kind;
             (*r.E)->OnKeyUp = [OnKey, kind](uint16_t&, uint8_t) { OnKey(kind); };
         }
         y += 34;
     }
-    C.SbtnToolApUnits = MakeAt<TSpeedButton>(F, "SbtnToolApUnits", "[%]", P, 372, 14 + 7 * 34, 56, 24);
-    C.SBtnToolAeUnits = MakeAt<TSpeedButton>(F, "SBtnToolAeUnits", "[%]", P, 372, 14 + 8 * 34, 56, 24);
-    TGroupBox* G = MakeAt<TGroupBox>(F, "GrBoxToolMillDir", " Směr frézování ", P, 8, 330, 420, 64);
-    C.RbtnToolBothMill = MakeAt<TRadioButton>(F, "RbtnToolBothMill", "Oboje", G, 8, 6, 110, 24);
-    C.RBtnToolClimbMill = MakeAt<TRadioButton>(F, "RBtnToolClimbMill", "Sousled.", G, 140, 6, 110, 24);
-    C.RBtnToolConvMill = MakeAt<TRadioButton>(F, "RBtnToolConvMill", "Nesousled.", G, 272, 6, 120, 24);
+    C.SbtnToolApUnits = Rows.Captioned<TSpeedButton>("SbtnToolApUnits", "[%]", 372, 14 + 7 * 34, 56, 24);
+    C.SBtnToolAeUnits = Rows.Captioned<TSpeedButton>("SBtnToolAeUnits", "[%]", 372, 14 + 8 * 34, 56, 24);
+    TGroupBox* G = Rows.Group("GrBoxToolMillDir", " Směr frézování ", 8, 330, 420, 64);
+    C.RbtnToolBothMill = Rows.Under(G).Radio("RbtnToolBothMill", "Oboje", 8, 6, 110, 24);
+    C.RBtnToolClimbMill = Rows.Under(G).Radio("RBtnToolClimbMill", "Sousled.", 140, 6, 110, 24);
+    C.RBtnToolConvMill = Rows.Under(G).Radio("RBtnToolConvMill", "Nesousled.", 272, 6, 120, 24);
 }
 
 void BuildPlungeMethods(TForm& F, TControl* P, TToolPageControls& C, const TPlungeMethodsLook& L,
                         std::function<void(int)> OnMethod) {
-    C.TabControlToolPlunge = Place(F.Make<TPageControl>("TabControlToolPlunge", P), 8, 8, L.StripW, 30);
+    const TRows Rows(F, P);
+    C.TabControlToolPlunge = Rows.At<TPageControl>("TabControlToolPlunge", 8, 8, L.StripW, 30);
     const char* const objs[] = {"Body", "Otevřené", "Kontury", "Kapsa Hrub", "Kapsa Fin", "Povrch"};
     for (int k = 0; k < 6; ++k)
         F.Make<TTabSheet>(L.TabPrefix + std::to_string(k), C.TabControlToolPlunge)->Caption = objs[k];
-    TGroupBox* M = MakeAt<TGroupBox>(F, "GrBoxToolPlungeMethod", L.Title, P, 8, 46, 300, L.GroupH);
-    C.RbtnToolVert = MakeAt<TRadioButton>(F, "RbtnToolVert", "Vertikálně (zápich v ose Z)", M, 8, 4, 280, 24);
-    C.RBtnToolTang =
-        MakeAt<TRadioButton>(F, "RBtnToolTang", "Tangencialně (příjezd v osách XY)", M, 8, 30, 280, 24);
-    C.RBtnToolRamp = MakeAt<TRadioButton>(F, "RBtnToolRamp", "Po rampě (sestup v ose Z)", M, 8, 56, 280, 24);
-    C.RBtnToolSpiral =
-        MakeAt<TRadioButton>(F, "RBtnToolSpiral", "Po šroubovici (sestup v ose Z)", M, 8, 82, 280, 24);
+    TGroupBox* M = Rows.Group("GrBoxToolPlungeMethod", L.Title, 8, 46, 300, L.GroupH);
+    C.RbtnToolVert = Rows.Under(M).Radio("RbtnToolVert", "Vertikálně (zápich v ose Z)", 8, 4, 280, 24);
+    C.RBtnToolTang = Rows.Under(M).Radio("RBtnToolTang", "Tangencialně (příjezd v osách XY)", 8, 30, 280, 24);
+    C.RBtnToolRamp = Rows.Under(M).Radio("RBtnToolRamp", "Po rampě (sestup v ose Z)", 8, 56, 280, 24);
+    C.RBtnToolSpiral = Rows.Under(M).Radio("RBtnToolSpiral", "Po šroubovici (sestup v ose Z)", 8, 82, 280, 24);
     TRadioButton* methods[] = {C.RbtnToolVert, C.RBtnToolTang, C.RBtnToolRamp, C.RBtnToolSpiral};
     for (int m = 0; m < 4; ++m) methods[m]->OnClick = [OnMethod, m] { OnMethod(m); };
 }
 
 void BuildOutsPage(TForm& F, TControl* P, TToolPageControls& C, const TOutsPageLook& L, TLabel*& LaserTimeLab,
                    TLabel*& CoolTimeLab) {
-    TGroupBox* Las = MakeAt<TGroupBox>(F, "GrBoxToolLaser", L.LaserTitle, P, 8, 8, L.GroupW, L.LaserH);
-    C.ChBoxToolLaser = MakeAt<TCheckBox>(F, "ChBoxToolLaser", "Použít", Las, 8, 4, 200, 24);
-    LaserTimeLab = LabelAt(F, L.LaserTimeName, "Prodleva zapnutí [s]", Las, 8, 38, 240);
-    C.EditToolLaserTime = EditAt(F, "EditToolLaserTime", Las, 260, 36, 100);
-    TGroupBox* Cool = MakeAt<TGroupBox>(F, "GrBoxToolCoolant", " Chlazení ", P, 8, L.CoolTop, L.GroupW, L.CoolH);
-    C.CBoxToolCoolantType = Place(F.Make<TComboBox>("CBoxToolCoolantType", Cool), 8, 4, 240, 24);
-    CoolTimeLab = LabelAt(F, L.CoolTimeName, "Prodleva pro spuštění [s]", Cool, 8, 38, 240);
-    C.EditToolChlazTime = EditAt(F, "EditToolChlazTime", Cool, 260, 36, 100);
-    C.ChBoxToolCoolCross =
-        MakeAt<TCheckBox>(F, "ChBoxToolCoolCross", "Chladit i při přejezdech", Cool, 8, 70, 300, 24);
-    TGroupBox* Blow = MakeAt<TGroupBox>(F, "GrBoxToolOfuk", L.BlowTitle, P, 8, L.BlowTop, L.GroupW, L.BlowH);
-    C.ChBoxToolOfukUse = MakeAt<TCheckBox>(F, "ChBoxToolOfukUse", "Použít", Blow, 8, 4, 200, 24);
-    C.LabToolOfukCount = LabelAt(F, "LabToolOfukCount", "Počet", Blow, 8, 38, 240);
-    C.EditToolOfukCount = EditAt(F, "EditToolOfukCount", Blow, 260, 36, 100);
-    C.LabToolOfukTime = LabelAt(F, "LabToolOfukTime", "Délka ofuku [s]", Blow, 8, 72, 240);
-    C.EditToolOfukTime = EditAt(F, "EditToolOfukTime", Blow, 260, 70, 100);
+    const TRows Rows(F, P);
+    TGroupBox* Las = Rows.Group("GrBoxToolLaser", L.LaserTitle, 8, 8, L.GroupW, L.LaserH);
+    C.ChBoxToolLaser = Rows.Under(Las).Check("ChBoxToolLaser", "Použít", 8, 4, 200, 24);
+    LaserTimeLab = Rows.Under(Las).Label(L.LaserTimeName, "Prodleva zapnutí [s]", 8, 38, 240, 20);
+    C.EditToolLaserTime = Rows.Under(Las).At<TEdit>("EditToolLaserTime", 260, 36, 100, 24);
+    TGroupBox* Cool = Rows.Group("GrBoxToolCoolant", " Chlazení ", 8, L.CoolTop, L.GroupW, L.CoolH);
+    C.CBoxToolCoolantType = Rows.Under(Cool).At<TComboBox>("CBoxToolCoolantType", 8, 4, 240, 24);
+    CoolTimeLab = Rows.Under(Cool).Label(L.CoolTimeName, "Prodleva pro spuštění [s]", 8, 38, 240, 20);
+    C.EditToolChlazTime = Rows.Under(Cool).At<TEdit>("EditToolChlazTime", 260, 36, 100, 24);
+    C.ChBoxToolCoolCross = Rows.Under(Cool).Check("ChBoxToolCoolCross", "Chladit i při přejezdech", 8, 70, 300, 24);
+    TGroupBox* Blow = Rows.Group("GrBoxToolOfuk", L.BlowTitle, 8, L.BlowTop, L.GroupW, L.BlowH);
+    C.ChBoxToolOfukUse = Rows.Under(Blow).Check("ChBoxToolOfukUse", "Použít", 8, 4, 200, 24);
+    C.LabToolOfukCount = Rows.Under(Blow).Label("LabToolOfukCount", "Počet", 8, 38, 240, 20);
+    C.EditToolOfukCount = Rows.Under(Blow).At<TEdit>("EditToolOfukCount", 260, 36, 100, 24);
+    C.LabToolOfukTime = Rows.Under(Blow).Label("LabToolOfukTime", "Délka ofuku [s]", 8, 72, 240, 20);
+    C.EditToolOfukTime = Rows.Under(Blow).At<TEdit>("EditToolOfukTime", 260, 70, 100, 24);
 }

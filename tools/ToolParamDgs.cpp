@@ -3,7 +3,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "tools/FormPlace.h"
+#include "platform/FormRows.h"
 
 TCMDParamDialog* CMDParamDialog = nullptr;
 TValSelectDialog* ValSelectDialog = nullptr;
@@ -11,12 +11,8 @@ TValSelectDialog* ValSelectDialog = nullptr;
 namespace {
 
 void OkCancel(TForm& F, TBitBtn*& Ok, TBitBtn*& Cancel, int Top) {
-    Ok = MakeAt<TBitBtn>(F, "BitBtnOK", "OK", nullptr, F.Width - 224, Top, 100, 30);
-    Ok->ModalResult = mrOk;
-    Ok->Default = true;
-    Cancel = MakeAt<TBitBtn>(F, "BitBtnCancel", "Zrušit", nullptr, F.Width - 116, Top, 100, 30);
-    Cancel->ModalResult = mrCancel;
-    Cancel->Cancel = true;
+    Ok = TRows(F).Ok("BitBtnOK", "OK", F.Width - 224, Top, 100, 30);
+    Cancel = TRows(F).Cancel("BitBtnCancel", "Zrušit", F.Width - 116, Top, 100, 30);
 }
 
 }  // namespace
@@ -26,8 +22,8 @@ TCMDParamDialog::TCMDParamDialog() : TForm("CMDParamDialog") {
     Width = 340;
     Height = 130;
     // What is asked for is the caption the caller set; it also stands above the input.
-    LabParam = MakeAt<TLabel>(*this, "LabParam", "", nullptr, 16, 12, 308, 20);
-    EditParam = MakeAt<TEdit>(*this, "EditParam", "", nullptr, 16, 40, 308, 24);
+    LabParam = TRows(*this).Label("LabParam", "", 16, 12, 308, 20);
+    EditParam = TRows(*this).At<TEdit>("EditParam", 16, 40, 308, 24);
     OkCancel(*this, BitBtnOK, BitBtnCancel, 84);
     Caption = "Zadejte hodnotu";  // callers name what they ask for
     OnShow = [this] {
@@ -43,8 +39,8 @@ TValSelectDialog::TValSelectDialog() : TForm("ValSelectDialog") {
     BorderStyle = TBorderStyle::bsDialog;
     Width = 340;
     Height = 130;
-    LabSelect = MakeAt<TLabel>(*this, "LabSelect", "", nullptr, 16, 12, 308, 20);
-    CBoxSelect = MakeAt<TComboBox>(*this, "CBoxSelect", "", nullptr, 16, 40, 308, 24);
+    LabSelect = TRows(*this).Label("LabSelect", "", 16, 12, 308, 20);
+    CBoxSelect = TRows(*this).At<TComboBox>("CBoxSelect", 16, 40, 308, 24);
     CBoxSelect->DropDownList = false;
     OkCancel(*this, BitBtnOK, BitBtnCancel, 84);
     Caption = "Vyberte hodnotu";  // callers name what is chosen

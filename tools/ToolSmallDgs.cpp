@@ -8,7 +8,7 @@
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "shell/SetCfg.h"
-#include "tools/FormPlace.h"
+#include "platform/FormRows.h"
 
 TConfirmDialog* ConfirmDialog = nullptr;
 TCopyFromToolDialog* CopyFromToolDialog = nullptr;
@@ -19,8 +19,7 @@ namespace {
 
 TBitBtn* Button(TForm& F, const std::string& Name, const std::string& Caption, int Result, int L, int T,
                 const char* Log) {
-    TBitBtn* b = MakeAt<TBitBtn>(F, Name, Caption, nullptr, L, T, 100, 30);
-    b->ModalResult = Result;
+    TBitBtn* b = TRows(F).Closer(Name, Caption, Result, L, T, 100, 30);
     b->OnClick = [Log] { WriteLog(Log); };
     return b;
 }
@@ -28,13 +27,14 @@ TBitBtn* Button(TForm& F, const std::string& Name, const std::string& Caption, i
 }  // namespace
 
 TConfirmDialog::TConfirmDialog() : TForm("ConfirmDialog") {
+    const TRows Rows(*this);
     Caption = "Pozor";
     BorderStyle = TBorderStyle::bsDialog;
     Width = 260;
     Height = 100;
     // The question is the window's caption; it is repeated above the buttons, where it
     // is read even when the window manager draws no title.
-    LabQuestion = MakeAt<TLabel>(*this, "LabQuestion", "", nullptr, 20, 14, 220, 20);
+    LabQuestion = Rows.Label("LabQuestion", "", 20, 14, 220, 20);
     BitBtnYes = Button(*this, "BitBtnYes", "Ano", mrOk, 20, 52, "Usr:Yes");
     BitBtnYes->Default = true;
     BitBtnNo = Button(*this, "BitBtnNo", "Ne", mrCancel, 140, 52, "Usr:No");
@@ -54,14 +54,15 @@ bool ConfirmYes(const std::string& Question) {
 }
 
 TCopyFromToolDialog::TCopyFromToolDialog() : TForm("CopyFromToolDialog") {
+    const TRows Rows(*this);
     Caption = "Kopírovat nastavení hladiny";
     BorderStyle = TBorderStyle::bsDialog;
     Width = 260;
     Height = 100;
-    LabCopy = MakeAt<TLabel>(*this, "LabCopy", "Kopírovat z", nullptr, 20, 16, 110, 20);
-    LabT = MakeAt<TLabel>(*this, "LabT", "T", nullptr, 136, 16, 14, 20);
+    LabCopy = Rows.Label("LabCopy", "Kopírovat z", 20, 16, 110, 20);
+    LabT = Rows.Label("LabT", "T", 136, 16, 14, 20);
     LabT->Font.Bold = true;
-    EditCopyFromTool = MakeAt<TEdit>(*this, "EditCopyFromTool", "", nullptr, 154, 14, 86, 24);
+    EditCopyFromTool = Rows.At<TEdit>("EditCopyFromTool", 154, 14, 86, 24);
     EditCopyFromTool->Text = "1";
     BitBtnOK = Button(*this, "BitBtnOK", "OK", mrOk, 20, 56, "Usr:ok");
     BitBtnOK->Default = true;
@@ -77,19 +78,20 @@ TCopyFromToolDialog::TCopyFromToolDialog() : TForm("CopyFromToolDialog") {
 TCopyFromToolDialog::~TCopyFromToolDialog() { LangUnregisterForm(this); }
 
 TGenParamDialog::TGenParamDialog() : TForm("GenParamDialog") {
+    const TRows Rows(*this);
     Caption = "Společné parametry obrábění";
     BorderStyle = TBorderStyle::bsDialog;
     Width = 560;
     Height = 394;
-    GBoxUnitVel = MakeAt<TGroupBox>(*this, "GBoxUnitVel", " Jednotky obráběcí rychlosti ", nullptr, 12, 8, 536, 70);
-    RBtnMmPerSec = MakeAt<TRadioButton>(*this, "RBtnMmPerSec", "mm/s", GBoxUnitVel, 8, 4, 120, 24);
-    RBtnMmPerMin = MakeAt<TRadioButton>(*this, "RBtnMmPerMin", "mm/min", GBoxUnitVel, 160, 4, 120, 24);
+    GBoxUnitVel = Rows.Group("GBoxUnitVel", " Jednotky obráběcí rychlosti ", 12, 8, 536, 70);
+    RBtnMmPerSec = Rows.Under(GBoxUnitVel).Radio("RBtnMmPerSec", "mm/s", 8, 4, 120, 24);
+    RBtnMmPerMin = Rows.Under(GBoxUnitVel).Radio("RBtnMmPerMin", "mm/min", 160, 4, 120, 24);
     RBtnMmPerSec->OnClick = [this] { UnitClick(false); };
     RBtnMmPerMin->OnClick = [this] { UnitClick(true); };
     int y = 88;
     auto row = [&](const char* LName, const char* Cap, const char* EName, TLabel*& L, TEdit*& E, int W) {
-        L = MakeAt<TLabel>(*this, LName, Cap, nullptr, 12, y + 2, 330, 20);
-        E = MakeAt<TEdit>(*this, EName, "", nullptr, 348, y, W, 24);
+        L = Rows.Label(LName, Cap, 12, y + 2, 330, 20);
+        E = Rows.At<TEdit>(EName, 348, y, W, 24);
         y += 32;
     };
     row("LabCrossingRate", "Rychloposuv [mm/s]", "EditRychloposuv", LabCrossingRate, EditRychloposuv, 100);
@@ -101,11 +103,11 @@ TGenParamDialog::TGenParamDialog() : TForm("GenParamDialog") {
     row("LabStartXYNote", "Počátek X,Y na polotovaru (v přípravku a pod.)", "EditPocatekXY", LabStartXYNote,
         EditPocatekXY, 200);
     row("LabSizeNote", "Rozměr polotovaru [mm]", "EditRozmerPolotovaru", LabSizeNote, EditRozmerPolotovaru, 200);
-    LabMaterialNote = MakeAt<TLabel>(*this, "LabMaterialNote", "Materiál polotovaru", nullptr, 12, y + 2, 330, 20);
-    CboxMat = MakeAt<TComboBox>(*this, "CboxMat", "", nullptr, 348, y, 200, 24);
+    LabMaterialNote = Rows.Label("LabMaterialNote", "Materiál polotovaru", 12, y + 2, 330, 20);
+    CboxMat = Rows.At<TComboBox>("CboxMat", 348, y, 200, 24);
     y += 32;
     row("LabNote", "Poznámka", "EditPoznamka", LabNote, EditPoznamka, 200);
-    BitBtnOK = MakeAt<TBitBtn>(*this, "BitBtnOK", "OK", nullptr, 332, y + 8, 100, 30);
+    BitBtnOK = Rows.Captioned<TBitBtn>("BitBtnOK", "OK", 332, y + 8, 100, 30);
     BitBtnOK->Default = true;
     BitBtnOK->OnClick = [this] {
         BitBtnOKClick();
@@ -115,7 +117,6 @@ TGenParamDialog::TGenParamDialog() : TForm("GenParamDialog") {
     BitBtnCancel->Cancel = true;
     OnShow = [this] { FormShow(); };
     OnClose = [](TCloseAction&) { WriteLog("Sys:GenParamDg Close"); };
-    BelowGroupTitles(*this);
     LangRegisterForm("GenParamDg", this);
 }
 TGenParamDialog::~TGenParamDialog() { LangUnregisterForm(this); }
