@@ -120,7 +120,7 @@ TEST_F(KeysAndSmallWindowsTest, TheErrorListWrapsClosesOnReturnAndGivesTheKeysBa
          [&, this] {
              TQtFormView* D = FormViewOf(*Program, *ErrorDialog);
              Fits = WidgetShown(D, ErrorDialog->ErrorList) && !WidgetScrollsSideways(D, ErrorDialog->ErrorList);
-             PressKey("Return");  // where the window put the focus
+             UserKey(D, ErrorDialog->ErrorList, "Return");
          });
     ShowErrorList({Long, "Err:Wrong tool"});
     EXPECT_TRUE(Fits);
