@@ -16,7 +16,8 @@ TErrorDialog::TErrorDialog() : TForm("ErrorDialog") {
     ErrorList->Top = 0;
     ErrorList->Width = Width;
     ErrorList->ReadOnly = true;
-    ErrorList->WordWrap = false;
+    // A message is read whole: its lines wrap at the window's edge instead of scrolling sideways.
+    ErrorList->WordWrap = true;
     ErrorList->ScrollBars = true;
     BitBtnOK = Make<TBitBtn>("BitBtnOK");
     BitBtnOK->Caption = "OK";
@@ -25,7 +26,7 @@ TErrorDialog::TErrorDialog() : TForm("ErrorDialog") {
     BitBtnOK->ModalResult = mrOk;
     BitBtnOK->Default = true;
     BitBtnOK->Cancel = true;
-    // Escape typed in the list closes the window: the form sees keys before its memo.
+    // Return and Escape typed in the list close the window: the form sees keys before its memo.
     KeyPreview = true;
     OnKeyPress = [this](char32_t& Key) { ErrorListKeyPress(Key); };
     FormResize();
@@ -54,9 +55,9 @@ void TErrorDialog::FormResize() {
 }
 
 void TErrorDialog::ErrorListKeyPress(char32_t& Key) {
-    if (Key == 27) {
+    if (Key == 27 || Key == '\r' || Key == '\n') {
+        ModalResult = Key == 27 ? mrCancel : mrOk;
         Key = 0;
-        ModalResult = mrCancel;
         Close();
     }
 }
@@ -73,4 +74,6 @@ void ShowErrorList(const std::vector<std::string>& Lines) {
         ErrorDialog->Top = MainForm->Top;
     }
     ErrorDialog->ShowModal();
+    // The next command is typed at once (Ctrl+E, a file name): the keys go to the drawing again.
+    if (MainForm) MainForm->SetFocus();
 }

@@ -12,7 +12,7 @@ public:
     ~TErrorDialog() override;
 
     TMemo* ErrorList;
-    TBitBtn* BitBtnOK;  // closes the window, also on Enter and Escape
+    TBitBtn* BitBtnOK;  // closes the window, also on Return and Escape
 
     void FormShow();
     void FormResize();

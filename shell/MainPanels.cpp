@@ -177,10 +177,11 @@ void TMainForm::CreatePanelControls() {
     LabMosPosPX->Visible = false;
     const char* DbgBtn[4] = {"SbtnDumpUndo", "SbtnDumpCamOp", "SbtnCountLastSel", "SpeedButton4"};
     const char* DbgCap[4] = {"Undo", "CamOp", "CntLast", "Enab"};
+    // Two buttons a row: four in one row clip "CamOp" and "CntLast".
     for (int i = 0; i < 4; ++i) {
         TSpeedButton* B = FindOrMake<TSpeedButton>(DbgBtn[i], PanelDebug);
         B->Caption = DbgCap[i];
-        Place(B, 4 + 48 * i, 26, 46, 22);
+        Place(B, 4 + 96 * (i % 2), 26 + 24 * (i / 2), 94, 22);
     }
     Find<TSpeedButton>("SbtnDumpUndo")->OnClick = [this] { SbtnDumpUndoClick(); };
     Find<TSpeedButton>("SbtnDumpCamOp")->OnClick = [this] { SbtnDumpCamOpClick(); };
@@ -188,10 +189,10 @@ void TMainForm::CreatePanelControls() {
     Find<TSpeedButton>("SpeedButton4")->OnClick = [this] { SpeedButton4Click(); };
     for (int i = 0; i < 12; ++i) {
         TLabel* L = FindOrMake<TLabel>("LabDebug" + std::to_string(i + 1), PanelDebug);
-        Place(L, 4, 52 + 18 * i, 190, 16);
+        Place(L, 4, 76 + 18 * i, 190, 16);
     }
     MemoDebugOps = FindOrMake<TMemo>("MemoDebugOps", PanelDebug);
-    Place(MemoDebugOps, 4, 280, 190, 200);
+    Place(MemoDebugOps, 4, 296, 190, 200);
 
     // Operations panel on the left.
     OpsPanel = FindOrMake<TPanel>("OpsPanel");

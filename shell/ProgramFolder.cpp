@@ -12,6 +12,7 @@
 #include "shell/MainMenus.h"
 #include "shell/SetCfg.h"
 #include "shell/ViewDg.h"
+#include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
 
 bool WriteIfMissing(const std::string& Path, const std::vector<std::string>& Utf8Lines) {
@@ -39,6 +40,19 @@ bool WriteProgramFolderFiles(const std::string& Dir) {
         Glob.LatheToolType = Lathe;
         MillTypeMax = MillMax;
         LatheTypeMax = LatheMax;
+    }
+    if (!FileExists(Dir + "/ToolLib.ylf")) {
+        // The built-in end mills and the engraving tools an engraver starts with.
+        const auto Materials = Glob.Material;
+        const auto Lib = Glob.ToolLib;
+        const TSpolParObr Common = Glob.SpolParObr;
+        InitMaterial();
+        InitToolLib();
+        AddEngravingTools();
+        Ok = ToolLibToFile(Dir + "/ToolLib.ylf") && Ok;
+        Glob.Material = Materials;
+        Glob.ToolLib = Lib;
+        Glob.SpolParObr = Common;
     }
     if (!FileExists(Dir + "/Default.cfg")) {
         // The built-in settings with the layer defaults.

@@ -85,6 +85,10 @@ void InitMaterial();
 // Built-in library: five cylindrical mills of 2 to 6 mm with the first list material.
 // Logs "Sys:Init ToolLib".
 void InitToolLib();
+// Appends the engraving tools a new program folder's library holds (V-bits of 30, 60 and
+// 90 degrees, an engraving cutter and a ball nose), each with its tool type and cutting
+// data in every material of Glob.Material, numbered after the library's tools.
+void AddEngravingTools();
 
 // Reads the library file into Glob.Material and Glob.ToolLib. A missing file leaves
 // both. A damaged one (an index or count out of place, a value that does not read,

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <map>
 #include <QMouseEvent>
@@ -172,6 +173,11 @@ int WidgetValue(TQtFormView* V, const TControl* C) {
     if (auto* P = qobject_cast<QProgressBar*>(Q)) return P->value();
     if (auto* S = qobject_cast<QAbstractSlider*>(Q)) return S->value();
     return -1;
+}
+
+bool WidgetScrollsSideways(TQtFormView* V, const TControl* C) {
+    auto* A = qobject_cast<QAbstractScrollArea*>(W(V, C));
+    return A && A->isVisible() && A->horizontalScrollBar()->maximum() > 0;
 }
 
 std::string CellText(TQtFormView* V, const TControl* C, int Col, int Row) {

@@ -141,6 +141,8 @@ bool ClickMenuItem(TQtFormView* V, const std::string& Menu, const std::string& C
 // has none), a grid cell's text, a grid column's width, and how wide Text is in the
 // widget's font.
 int WidgetValue(TQtFormView* V, const TControl* C);
+// True when a shown text or list control's lines reach past its right edge (it scrolls sideways).
+bool WidgetScrollsSideways(TQtFormView* V, const TControl* C);
 std::string CellText(TQtFormView* V, const TControl* C, int Col, int Row);
 int ColumnWidth(TQtFormView* V, const TControl* C, int Col);
 int TextWidth(TQtFormView* V, const TControl* C, const std::string& Text);

@@ -23,6 +23,7 @@ protected:
         KestrilonTest::SetUp();
         OwnApp = EnsureApp();
         ASSERT_TRUE(MakeProgramFolder(Dir()));
+        ASSERT_TRUE(SwitchWizardOff());  // the start waits in no wizard
         Program = StartProgram(Dir() + "/kestrilon", {});
         ASSERT_TRUE(PumpUntil([&] { return StartupDone(WindowViewOf(*Program)); }));
     }
@@ -69,6 +70,13 @@ TEST_F(DialogLayoutTest, EveryFormFitsAtTheDefaultFont) {
     All.clear();
     for (const std::string& S : PanelFaults) All += "\n  " + S;
     EXPECT_TRUE(PanelFaults.empty()) << All;
+    // The debug panel of a start with "debug": its buttons' captions are read whole.
+    Main.FindComponent("PanelDebug")->Visible = true;
+    const std::vector<std::string> DebugFaults = LayoutFaults(*Program, Main, Shown, false);
+    Main.FindComponent("PanelDebug")->Visible = false;
+    All.clear();
+    for (const std::string& S : DebugFaults) All += "\n  " + S;
+    EXPECT_TRUE(DebugFaults.empty()) << All;
     // The walk reached the dialogs the start-up made.
     EXPECT_GE(Opened, 10);
 }

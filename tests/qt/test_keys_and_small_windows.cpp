@@ -108,6 +108,32 @@ TEST_F(KeysAndSmallWindowsTest, TheErrorListClosesWithEscapeInItsTextAndWithItsB
     EXPECT_EQ(ErrorDialog->ModalResult, mrOk);
 }
 
+// The export's message list as the user meets it: a long message wraps inside the
+// window, Return closes it, and the keys go to the drawing again (F2 zooms, no typed
+// command lands elsewhere).
+TEST_F(KeysAndSmallWindowsTest, TheErrorListWrapsClosesOnReturnAndGivesTheKeysBack) {
+    const std::string Long =
+        "Nástroj T2 není v zásobníku stroje: vyměňte jej ručně a potvrďte pokračování programu tlačítkem "
+        "na ovládacím panelu stroje, jinak program neskončí.";
+    bool Fits = false;
+    When([this] { return ErrorDialog && Showing(*ErrorDialog); },
+         [&, this] {
+             TQtFormView* D = FormViewOf(*Program, *ErrorDialog);
+             Fits = WidgetShown(D, ErrorDialog->ErrorList) && !WidgetScrollsSideways(D, ErrorDialog->ErrorList);
+             UserKey(D, ErrorDialog->ErrorList, "Return");
+         });
+    ShowErrorList({Long, "Err:Wrong tool"});
+    EXPECT_TRUE(Fits);
+    EXPECT_EQ(ErrorDialog->ModalResult, mrOk);
+    EXPECT_FALSE(Showing(*ErrorDialog));
+    Pump(100);
+    const Extended Before = Glob.ZoomMax.x - Glob.ZoomMin.x;
+    PressKey("F2");
+    Pump(100);
+    EXPECT_LT(double(Glob.ZoomMax.x - Glob.ZoomMin.x), double(Before));
+    EXPECT_EQ(MainVars.Command[0], "");
+}
+
 // Escape typed into a dialog leaves it as its own way out does: the settings' "Zrušit",
 // the sort's "Konec", the only OK of the statistics, the pocket report and the info
 // window. The DXF export writes only after OK, so Escape leaves it with no file.

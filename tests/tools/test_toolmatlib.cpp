@@ -48,7 +48,10 @@ TEST_F(ToolMatLibProgram, MenuEditSaveAndReload) {
         R.ExpectModal("ToolMatLibDialog", [&R](TForm& F) {
             auto& L = static_cast<TToolMatLibDialog&>(F);
             const TTreeView& T = *L.TrVLibList;
-            EXPECT_EQ(T.Nodes.size(), 41u);
+            // Eight nodes a tool of the laid-out library's ten (its end mills and engraving
+            // tools), and the new tool's node.
+            EXPECT_EQ(Glob.ToolLib.size(), 10u);
+            EXPECT_EQ(T.Nodes.size(), 1 + 8 * Glob.ToolLib.size());
             EXPECT_EQ(T.Nodes.back().Text, "[ Nový nástroj ]");
             EXPECT_EQ(T.Nodes[2].Text, "Mat.:Výchozí materiál");
             L.TrVLibList->SelectNode(NthNode(T, "Řezné pod.", 1));
