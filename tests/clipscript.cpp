@@ -7,6 +7,8 @@
 // serving the clipboard until HOLD_FILE exists (at most 60 s).
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <string>
 
 #include "core/UniLog.h"
 #include "platform/Files.h"
@@ -26,6 +28,17 @@ int main(int argc, char** argv) {
     if (!WriteProgramFolderFiles(argv[1])) {
         std::cerr << "cannot lay out " << argv[1] << "\n";
         return 2;
+    }
+    // The scripts are about the clipboard, not the new-job wizard a first start shows.
+    {
+        const std::string Cfg = std::string(argv[1]) + "/Default.cfg", On = "ShowNewFileDg=TRUE";
+        std::ifstream In(Cfg, std::ios::binary);
+        std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        In.close();
+        if (const size_t At = Text.find(On); At != std::string::npos) {
+            Text.replace(At, On.size(), "ShowNewFileDg=FALSE");
+            std::ofstream(Cfg, std::ios::binary | std::ios::trunc) << Text;
+        }
     }
     {
         TCmdHarness H(argv[1], TCmdHarness::TStartUp::Program);
