@@ -175,6 +175,19 @@ private:
 std::vector<std::string> ModalWindowTexts();
 // When a file dialog is the active modal window: cancels it (false when none shows).
 bool CancelFileDialog();
+// When a message box with a No button is the active modal window: clicks No, as a user's
+// pointer does (false when none shows).
+bool ClickMessageBoxNo();
+// While it lives, the toolkit's own warnings (not its debug and info lines, nor the
+// note about the runtime folder) are kept instead of printed.
+class TToolkitWarnings {
+public:
+    TToolkitWarnings();
+    ~TToolkitWarnings();
+    TToolkitWarnings(const TToolkitWarnings&) = delete;
+    TToolkitWarnings& operator=(const TToolkitWarnings&) = delete;
+    const std::vector<std::string>& Texts() const;
+};
 // True while a window that is not one of our forms (a message box, a file dialog) is the
 // active modal window.
 bool ForeignModalShowing();

@@ -40,6 +40,31 @@ TMessageAnswers::~TMessageAnswers() = default;
 
 const std::vector<std::string>& TMessageAnswers::Texts() const { return State->Texts; }
 
+bool ClickMessageBoxNo() {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QAbstractButton* No = Box ? Box->button(QMessageBox::No) : nullptr;
+    if (!No) return false;
+    QTest::mouseClick(No, Qt::LeftButton);
+    return true;
+}
+
+namespace {
+std::vector<std::string> ToolkitWarningTexts;
+QtMessageHandler HandlerBeforeWarnings = nullptr;
+}  // namespace
+
+TToolkitWarnings::TToolkitWarnings() {
+    ToolkitWarningTexts.clear();
+    HandlerBeforeWarnings = qInstallMessageHandler([](QtMsgType T, const QMessageLogContext&, const QString& M) {
+        if (T != QtDebugMsg && T != QtInfoMsg && !M.startsWith("QStandardPaths"))
+            ToolkitWarningTexts.push_back(M.toStdString());
+    });
+}
+
+TToolkitWarnings::~TToolkitWarnings() { qInstallMessageHandler(HandlerBeforeWarnings); }
+
+const std::vector<std::string>& TToolkitWarnings::Texts() const { return ToolkitWarningTexts; }
+
 bool CancelFileDialog() {
     auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!D) return false;

@@ -3,11 +3,6 @@
 // text line longer than a text record holds.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QTest>
-
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -58,12 +53,7 @@ TEST_F(FirstDayBlocksTest, EscapeOnTheSaveQuestionKeepsTheDrawing) {
     }
     // "Ne" keeps its meaning: the drawing goes.
     bool Asked = false;
-    When([] { return ForeignModalShowing(); }, [&] {
-        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!Box || !Box->button(QMessageBox::No)) return;
-        Asked = true;
-        QTest::mouseClick(Box->button(QMessageBox::No), Qt::LeftButton);
-    });
+    When([] { return ForeignModalShowing(); }, [&] { Asked = ClickMessageBoxNo(); });
     TypeKeys(View, "new\r");
     Pump(200);
     EXPECT_TRUE(Asked);

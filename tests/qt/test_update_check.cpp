@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <vector>
 
-#include <QString>
-#include <QtGlobal>
 
 #include "core/Glob.h"
 #include "core/UniLang.h"
@@ -200,15 +198,14 @@ TEST_F(UpdateCheckTest, ASlowDripServerEndsAtTheTimeLimitAsAFailedCheck) {
 // A server that announces more than it sends and closes: the transfer ends as a broken
 // one does, and the client has nothing to warn about on the way.
 TEST_F(UpdateCheckTest, AServerLyingAboutItsLengthEndsCleanly) {
-    static std::vector<std::string> Warnings;
-    Warnings.clear();
-    const QtMessageHandler Before = qInstallMessageHandler([](QtMsgType T, const QMessageLogContext&, const QString& M) {
-        if (T != QtDebugMsg && T != QtInfoMsg && !M.startsWith("QStandardPaths")) Warnings.push_back(M.toStdString());
-    });
-    Server.Route(VersionFilePath, {200, "3.0\r\n"});
-    Server.Route(InstallerPath, {200, Installer, TMode::Lying, int64_t(Installer.size()) * 2});
-    Check({mrYes, mrNo});
-    qInstallMessageHandler(Before);
+    std::vector<std::string> Warnings;
+    {
+        QtProbe::TToolkitWarnings Kept;
+        Server.Route(VersionFilePath, {200, "3.0\r\n"});
+        Server.Route(InstallerPath, {200, Installer, TMode::Lying, int64_t(Installer.size()) * 2});
+        Check({mrYes, mrNo});
+        Warnings = Kept.Texts();
+    }
     EXPECT_TRUE(Opened.empty());
     EXPECT_FALSE(FileExists(InDir("SetupKestrilon.exe")));
     EXPECT_TRUE(Logged("Err:Check update FAILED, cannot download new version"));
