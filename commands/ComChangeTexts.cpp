@@ -114,11 +114,7 @@ void ComChangeTexts() {
         return;
     }
     SaveSelection();
-    V.ComCnt = -1;
-    V.FileSaved = false;
-    V.Mouse.NextMove = mmNone;
-    V.Mouse.NextDown = mdNone;
-    ComRedrawView();
+    WorkStepStart();
     if (!ChangeTextDialog) CreateChangeTextDialog();
     ChangeTextDialog->ShowModal();
     ClearSelection(V.DataStart);

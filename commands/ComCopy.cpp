@@ -119,13 +119,9 @@ void ComCopy() {
         default:
             break;
     }
-    V.ComCnt = -1;
     V.PickPoint = V.SavePick;
-    V.FileSaved = false;
-    V.Mouse.NextMove = mmNone;
-    V.Mouse.NextDown = mdNone;
     V.Mouse.OsnapAuto.Search = true;
-    ComRedrawView();
+    WorkStepStart();
     const std::string Input = V.Command[3];
     if (!StrToPt(Input, V.SavePick, V.PickPoint)) return CopyEnd(Input);
     LogPickPoint();

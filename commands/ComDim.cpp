@@ -57,6 +57,34 @@ void OfferText(const std::string& Value) {
     ComRedrawView();
 }
 
+// The first step of every dimension command: the first point is asked for.
+void DimStart(const char* StartLine, int PromptNo) {
+    WriteLog(StartLine);
+    PointModes();
+    SetPrompt(Prompt[PromptNo]);
+    ComRedrawView();
+}
+
+// A point step: the input of step K into Into, then the next question with the pointer
+// mode Next. False when the point did not parse (the command has ended).
+bool DimPointStep(int K, Osy& Into, int PromptNo, const char* EndLine, TMouseMove Next) {
+    if (!DimPoint(MainVars.Command[K], Osy{}, EndLine)) return false;
+    Into = MainVars.PickPoint;
+    MainVars.Mouse.NextMove = Next;
+    SetPrompt(Prompt[PromptNo]);
+    ComRedrawView();
+    return true;
+}
+
+// The last step once the dimension is built from the text: the layer panel and the log.
+template <typename F>
+void DimFinish(const char* EndLine, F Build) {
+    DimensionText();
+    Build();
+    ComLayPanelUpdate();
+    WriteLog(EndLine);
+}
+
 }  // namespace
 
 void ComDimStyle() {
@@ -75,24 +103,12 @@ void ComDimLinear() {
     const char* const End = "Sys:ComDimLinear End";
     switch (V.ComCnt) {
         case 0:
-            WriteLog("Sys:ComDimLinear Start");
-            PointModes();
-            SetPrompt(Prompt[21]);
-            ComRedrawView();
-            return;
+            return DimStart("Sys:ComDimLinear Start", 21);
         case 1:
-            if (!DimPoint(V.Command[1], Osy{}, End)) return;
-            V.Mouse.NextMove = mmLine;
-            V.SavePick = V.SelEnv1 = V.PickPoint;
-            SetPrompt(Prompt[22]);
-            ComRedrawView();
+            if (DimPointStep(1, V.SelEnv1, 22, End, mmLine)) V.SavePick = V.SelEnv1;
             return;
         case 2:
-            if (!DimPoint(V.Command[2], Osy{}, End)) return;
-            V.SelEnv2 = V.PickPoint;
-            SetPrompt(Prompt[23]);
-            V.Mouse.NextMove = mmCross;
-            ComRedrawView();
+            DimPointStep(2, V.SelEnv2, 23, End, mmCross);
             return;
         case 3: {
             if (!DimPoint(V.Command[3], Osy{}, End)) return;
@@ -116,20 +132,11 @@ void ComDimLinear() {
         WriteLog("Err:Linear dimension refused, the points coincide");
         return WriteLog(End);
     }
-    DimensionText();
-    switch (V.DimLinearMode) {
-        case Horizontal:
-            DimHor(V.SelEnv1, V.SelEnv2, V.SelEnv3);
-            break;
-        case Vertical:
-            DimVert(V.SelEnv1, V.SelEnv2, V.SelEnv3);
-            break;
-        default:
-            DimRot(V.SelEnv1, V.SelEnv2, V.SelEnv3);
-            break;
-    }
-    ComLayPanelUpdate();
-    WriteLog(End);
+    DimFinish(End, [&] {
+        if (V.DimLinearMode == Horizontal) DimHor(V.SelEnv1, V.SelEnv2, V.SelEnv3);
+        else if (V.DimLinearMode == Vertical) DimVert(V.SelEnv1, V.SelEnv2, V.SelEnv3);
+        else DimRot(V.SelEnv1, V.SelEnv2, V.SelEnv3);
+    });
 }
 
 void ComDimAngle() {
@@ -137,24 +144,15 @@ void ComDimAngle() {
     const char* const End = "Sys:ComDimAngle End";
     switch (V.ComCnt) {
         case 0:
-            WriteLog("Sys:ComDimAngle Start");
-            SetPrompt(Prompt[25]);
-            PointModes();
-            ComRedrawView();
-            return;
+            return DimStart("Sys:ComDimAngle Start", 25);
         case 1:
-            if (!DimPoint(V.Command[1], Osy{}, End)) return;
-            V.SelEnv1 = V.PickPoint;
-            SetPrompt(Prompt[26]);
-            ComRedrawView();
+            DimPointStep(1, V.SelEnv1, 26, End, mmCross);
             return;
         case 2:
-            if (!DimPoint(V.Command[2], Osy{}, End)) return;
-            V.SelEnv2 = V.PickPoint;
-            SetPrompt(Prompt[27]);
-            ComRedrawView();
+            DimPointStep(2, V.SelEnv2, 27, End, mmCross);
             return;
         case 3:
+            // A bad point here ends the command without the error line.
             if (!StrToPt(V.Command[3], Osy{}, V.PickPoint)) {
                 V.ComCnt = -1;
                 V.Mouse.OsnapAuto.Search = false;
@@ -183,10 +181,7 @@ void ComDimAngle() {
             break;
     }
     FinalSettings();
-    DimensionText();
-    DimAngle(V.SelEnv1, V.SelEnv2, V.SelEnv3, V.SelEnv4);
-    ComLayPanelUpdate();
-    WriteLog(End);
+    DimFinish(End, [&] { DimAngle(V.SelEnv1, V.SelEnv2, V.SelEnv3, V.SelEnv4); });
 }
 
 void ComDimLeader() {
@@ -194,10 +189,7 @@ void ComDimLeader() {
     const char* const End = "Sys:ComDimLeader End";
     switch (V.ComCnt) {
         case 0:
-            WriteLog("Sys:ComDimLeader Start");
-            SetPrompt(Prompt[3]);
-            PointModes();
-            ComRedrawView();
+            DimStart("Sys:ComDimLeader Start", 3);
             FreeObjList(V.SaveStart, V.SaveEnd);
             return;
         case 1:
@@ -239,9 +231,8 @@ void ComDimLeader() {
             break;
     }
     FinalSettings();
-    DimensionText();
-    WriteLog("Usr:Param Text:" + Cp1250ToUtf8(WorkText.Text));
-    DimLeader(V.SaveStart, V.SaveEnd);
-    ComLayPanelUpdate();
-    WriteLog(End);
+    DimFinish(End, [&] {
+        WriteLog("Usr:Param Text:" + Cp1250ToUtf8(WorkText.Text));
+        DimLeader(V.SaveStart, V.SaveEnd);
+    });
 }

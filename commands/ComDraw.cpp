@@ -122,12 +122,8 @@ void ComLine() {
         default:
             break;
     }
-    V.ComCnt = -1;
     V.PickPoint = V.SavePick;
-    V.FileSaved = false;
-    V.Mouse.NextMove = mmNone;
-    V.Mouse.NextDown = mdNone;
-    ComRedrawView();
+    WorkStepStart();
     if (!StrToPt(V.Command[2], V.SavePick, V.PickPoint)) return FailPoint(V.Command[2], "Sys:ComLine End");
     WriteLog("Sys:LineTo" + PickPointText());
     EnPline.LineAdd(V.SavePick, V.PickPoint, Glob.LayerDraw, V.DataStart, V.DataEnd);

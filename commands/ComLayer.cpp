@@ -28,16 +28,6 @@ int LayerByName(const std::string& Name) {
     return Found;
 }
 
-// The end of a step that does the work: no rubber band, no click meaning.
-void WorkStepSettings(bool SnapsOff) {
-    MainVars.ComCnt = -1;
-    MainVars.FileSaved = false;
-    MainVars.Mouse.NextMove = mmNone;
-    MainVars.Mouse.NextDown = mdNone;
-    if (SnapsOff) MainVars.Mouse.OsnapAuto.Search = false;
-    ComRedrawView();
-}
-
 }  // namespace
 
 void ComChangeLayer() {
@@ -58,7 +48,7 @@ void ComChangeLayer() {
         default:
             break;
     }
-    WorkStepSettings(false);
+    WorkStepStart();
     const int L = LayerByName(ComInput(2));
     if (L == 0) {
         WriteLog("Err:Wrong layer (0)");
@@ -96,7 +86,7 @@ void ComGroup() {
         return;
     }
     if (SelectStepPrevious("Usr:Select previous")) return;
-    WorkStepSettings(true);
+    FinalSettings();
     if (!V.DataStart) {
         WriteLog("Err:no objects to group");
         WriteLog("Sys:ComGRoup End");
@@ -157,7 +147,7 @@ void ComUngroup() {
         return;
     }
     if (SelectStepPrevious("Usr:Select previous")) return;
-    WorkStepSettings(true);
+    FinalSettings();
     // Members appended at the end are not visited again: the walk stops after the
     // record that was last when it began.
     TObjHeader* Last = V.DataEnd;

@@ -121,12 +121,8 @@ bool ModeLetter(const std::string& In) {
 // (radius or direction point), In2 the end point as typed.
 void MakeSegment(const std::string& In2, const std::string& Third) {
     TMainVars& V = MainVars;
-    V.ComCnt = -1;
     V.PickPoint = V.SavePick;
-    V.FileSaved = false;
-    V.Mouse.NextMove = mmNone;
-    V.Mouse.NextDown = mdNone;
-    ComRedrawView();
+    WorkStepStart();
     Extended Alfa = 0;
     if (V.UseTangArc) {
         if (!StrToPt(In2, V.ArcStart, V.PickPoint)) {

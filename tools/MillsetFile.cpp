@@ -123,8 +123,6 @@ struct TPassKeyLine {
 constexpr TPassKeyLine PassKeyLines[4] = {
     {"Hloubka=0.0\r\n", 8}, {"Zapich=0.0\r\n", 7}, {"Posuv=0.0\r\n", 6}, {"Otacky=0.0\r\n", 7}};
 
-// Padded to eight characters: the writer copies them in one fixed length.
-constexpr char PassKeys[4][8] = {"Hloubka", "Zapich", "Posuv", "Otacky"};
 Extended& PassField(TPruchod& P, int k) {
     return k == 0 ? P.Hloubka : k == 1 ? P.Zapich : k == 2 ? P.Posuv : P.Otacky;
 }
@@ -217,36 +215,6 @@ void ReadCompactToolLine(std::string_view Value, TTool& T) {
         !rnd(T.Dnum) || !rnd(T.ToolType))
         return;
     SecRound(r.Rest(), T.PocetBritu);
-}
-
-// Digits at Pos of S, at most Max of them, no leading zero, read as a number from 1 to
-// Hi; the digits end at End. 0 when there are none or the number is out of range: as
-// "T1" + "0..." never names layer 1, the longest run of digits is taken.
-int NumberAt(std::string_view S, size_t Pos, size_t Max, int Hi, size_t& End) {
-    size_t e = Pos;
-    int n = 0;
-    while (e < S.size() && e < Pos + Max && S[e] >= '0' && S[e] <= '9') n = n * 10 + (S[e++] - '0');
-    End = e;
-    if (e == Pos || S[Pos] == '0' || n < 1 || n > Hi) return 0;
-    return n;
-}
-
-// Layer number of a key "T" + n + rest: n 1..64 written without leading zeros.
-int LayerOfKey(std::string_view Key, std::string_view& Rest) {
-    if (Key.size() < 2 || Key[0] != 'T') return 0;
-    size_t e = 0;
-    const int n = NumberAt(Key, 1, 3, ToolLayerCount, e);
-    if (n) Rest = Key.substr(e);
-    return n;
-}
-
-// Pass number of "Pruchod" + i + Tail; 0 when it is not that.
-int PassOfKey(std::string_view Rest, std::string_view& Tail) {
-    if (Rest.substr(0, 7) != "Pruchod") return 0;
-    size_t e = 0;
-    const int i = NumberAt(Rest, 7, 4, MaxPruchod, e);
-    if (i) Tail = Rest.substr(e);
-    return i;
 }
 
 void ReadPassValue(std::string_view Value, TPruchod& P) {
@@ -418,12 +386,6 @@ const TKeyed* KeyedField(std::string_view Key) {
     }();
     const auto it = byKey.find(Key);
     return it == byKey.end() ? nullptr : it->second;
-}
-
-int PassKeyOf(std::string_view Tail) {
-    for (int k = 0; k < 4; ++k)
-        if (Tail == PassKeys[k]) return k;
-    return -1;
 }
 
 // The section's keys that name no tool: the common parameters.

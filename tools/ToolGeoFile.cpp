@@ -45,12 +45,7 @@ bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const
     WriteLog("Sys:Load Tool geo Start (" + JmFile + ", Tnum:" + std::to_string(Tnum) + ")");
     std::vector<TSectionLine> L;
     std::vector<std::string> read;
-    bool found = false;
-    if (RecordOk(Tnum)) {
-        if (Lines) SectionOfLines(*Lines, "GEO", "ENDGEO", L, found);
-        else if (TextFileExists(JmFile)) ReadSection(JmFile, "GEO", "ENDGEO", read, L, found);
-    }
-    const bool ok = found;
+    const bool ok = RecordOk(Tnum) && SectionOfFileOrLines(JmFile, Lines, "GEO", "ENDGEO", read, L);
     if (ok) {
         TTool& T = ToolLibTmp[size_t(Tnum)].Tool;
         bool Told = false;

@@ -41,7 +41,6 @@ TSpan KeyedSpan(std::string_view K) {
 constexpr TSpan CompactSpans[] = {None, None, Size, Size, TipAngle, Size, Size, None, Time, Time, Time, Time,
                                   None, None, None, None, None, None, None, Length, Time};
 constexpr TSpan PassSpans[4] = {Depth, Plunge, Feed, Feed};
-constexpr std::string_view PassKeys[4] = {"Hloubka", "Zapich", "Posuv", "Otacky"};
 
 // The section's own numbers (not a layer's).
 TSpan CommonSpan(std::string_view K) {
@@ -94,23 +93,14 @@ TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count) {
     }
 }
 
-// "T<n>" and what follows; false when the key names no layer.
-bool LayerKey(std::string_view K, std::string_view& Rest) {
-    if (K.size() < 2 || K[0] != 'T' || K[1] < '1' || K[1] > '9') return false;
-    size_t e = 1;
-    while (e < K.size() && e < 4 && K[e] >= '0' && K[e] <= '9') ++e;
-    Rest = K.substr(e);
-    return true;
-}
-
 TBad ToolsProblem(const TLineViews& Lines) {
     const size_t first = SectionStart(Lines, "TOOLS");
     if (first == std::string::npos) return TBad{};
     TBad bad;
     ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& L) {
-        std::string_view rest;
+        std::string_view rest, tail;
         if (!bad.empty() || !L.HasVal) return;
-        if (!LayerKey(L.Key, rest)) {
+        if (!LayerOfKey(L.Key, rest)) {
             if (!Within(L.Val, CommonSpan(L.Key))) bad = Problem(L, L.Val);
             return;
         }
@@ -118,13 +108,10 @@ TBad ToolsProblem(const TLineViews& Lines) {
             bad = Fields(L, CompactSpans, std::size(CompactSpans));
             return;
         }
-        if (rest.substr(0, 7) == "Pruchod") {
-            size_t e = 7;
-            while (e < rest.size() && rest[e] >= '0' && rest[e] <= '9') ++e;
-            const std::string_view tail = rest.substr(e);
+        if (PassOfKey(rest, tail)) {
+            const int k = PassKeyOf(tail);
             if (tail.empty()) bad = Fields(L, PassSpans, 4);
-            for (size_t k = 0; k < 4; ++k)
-                if (tail == PassKeys[k] && !Within(L.Val, PassSpans[k])) bad = Problem(L, L.Val);
+            else if (k >= 0 && !Within(L.Val, PassSpans[k])) bad = Problem(L, L.Val);
             return;
         }
         if (!Within(L.Val, KeyedSpan(rest))) bad = Problem(L, L.Val);
@@ -140,7 +127,7 @@ TBad LayerLinesProblem(const TLineViews& Lines, std::string_view Start, std::str
     TBad bad;
     ForEachSectionLine(Lines, first, End, [&](const TSectionLine& L) {
         std::string_view rest;
-        if (bad.empty() && L.HasVal && LayerKey(L.Key, rest) && rest.empty()) bad = Fields(L, nullptr, 0);
+        if (bad.empty() && L.HasVal && LayerOfKey(L.Key, rest) && rest.empty()) bad = Fields(L, nullptr, 0);
     });
     return bad;
 }

@@ -118,6 +118,52 @@ bool ReadSection(const std::string& File, std::string_view Start, std::string_vi
     return true;
 }
 
+bool SectionOfFileOrLines(const std::string& File, const TLineViews* Lines, std::string_view Start,
+                          std::string_view End, std::vector<std::string>& Read, std::vector<TSectionLine>& Out) {
+    bool found = false;
+    if (Lines) SectionOfLines(*Lines, Start, End, Out, found);
+    else if (!TextFileExists(File) || !ReadSection(File, Start, End, Read, Out, found)) return false;
+    return found;
+}
+
+namespace {
+
+// Digits at Pos of S, at most Max of them, no leading zero, read as a number from 1 to
+// Hi; the digits end at End. 0 when there are none or the number is out of range: as
+// "T1" + "0..." never names layer 1, the longest run of digits is taken.
+int NumberAt(std::string_view S, size_t Pos, size_t Max, int Hi, size_t& End) {
+    size_t e = Pos;
+    int n = 0;
+    while (e < S.size() && e < Pos + Max && S[e] >= '0' && S[e] <= '9') n = n * 10 + (S[e++] - '0');
+    End = e;
+    if (e == Pos || S[Pos] == '0' || n < 1 || n > Hi) return 0;
+    return n;
+}
+
+}  // namespace
+
+int LayerOfKey(std::string_view Key, std::string_view& Rest) {
+    if (Key.size() < 2 || Key[0] != 'T') return 0;
+    size_t e = 0;
+    const int n = NumberAt(Key, 1, 3, ToolLayerCount, e);
+    if (n) Rest = Key.substr(e);
+    return n;
+}
+
+int PassOfKey(std::string_view Rest, std::string_view& Tail) {
+    if (Rest.substr(0, 7) != "Pruchod") return 0;
+    size_t e = 0;
+    const int i = NumberAt(Rest, 7, 4, MaxPruchod, e);
+    if (i) Tail = Rest.substr(e);
+    return i;
+}
+
+int PassKeyOf(std::string_view Tail) {
+    for (int k = 0; k < 4; ++k)
+        if (Tail == PassKeys[k]) return k;
+    return -1;
+}
+
 TSectionText& TSectionText::Real(Extended V) {
     AppendExtToStr(Out, V);
     return *this;

@@ -35,6 +35,11 @@ bool ReadSection(const std::string& File, std::string_view Start, std::string_vi
 // The same over lines already read.
 void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string_view End,
                     std::vector<TSectionLine>& Out, bool& Found);
+// The section from Lines when they are read already, else from File (Read then holds
+// the file's lines, which Out views): false when the file is missing or unreadable or
+// the section is not there.
+bool SectionOfFileOrLines(const std::string& File, const TLineViews* Lines, std::string_view Start,
+                          std::string_view End, std::vector<std::string>& Read, std::vector<TSectionLine>& Out);
 // The index of the line after the first line whose key is Start; npos when none is.
 size_t SectionStart(const TLineViews& Lines, std::string_view Start);
 // The tool sections' start words, and the lines each reader of one of them needs: those
@@ -86,6 +91,14 @@ struct TSectionText {
 bool WriteSectionLines(const std::string& File, const std::vector<std::string>& Lines, bool Append);
 // The same with the lines already joined (each ended by CR LF).
 bool WriteSectionText(const std::string& File, const std::string& Text, bool Append);
+
+// The keys of the layer tools: "T" + n + Rest, n 1..64 written without leading zeros,
+// gives n (0: no layer's key); Rest then "Pruchod" + i + Tail, i 1..MaxPruchod, gives i
+// (0: no pass row); Tail one of PassKeys gives its field 0..3 (-1: none).
+int LayerOfKey(std::string_view Key, std::string_view& Rest);
+int PassOfKey(std::string_view Rest, std::string_view& Tail);
+inline constexpr std::string_view PassKeys[4] = {"Hloubka", "Zapich", "Posuv", "Otacky"};
+int PassKeyOf(std::string_view Tail);
 
 // Comma-separated fields consumed from the left: Next takes the text up to the next
 // "," and false when no comma follows (the field is then not taken); Rest takes all

@@ -201,13 +201,9 @@ void ReadOutsLine(std::string_view Value, TToolOutputs& O) {
 
 // Layer of a key that is exactly "T" + n (n 1..64); 0 otherwise.
 int LayerKey(std::string_view K) {
-    if (K.size() < 2 || K.size() > 3 || K[0] != 'T' || K[1] == '0') return 0;
-    int n = 0;
-    for (size_t i = 1; i < K.size(); ++i) {
-        if (K[i] < '0' || K[i] > '9') return 0;
-        n = n * 10 + (K[i] - '0');
-    }
-    return n <= ToolLayerCount ? n : 0;
+    std::string_view rest;
+    const int n = LayerOfKey(K, rest);
+    return rest.empty() ? n : 0;
 }
 
 // The common frame of the three layer readers.
@@ -227,14 +223,13 @@ bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const ch
     }
     std::vector<TSectionLine> L;
     std::vector<std::string> read;
-    bool found = false;
     if (!TextFileExists(File)) {
         WriteLog(std::string("Err:FAILED Load tool ") + What + ", file not found");
         return false;
     }
-    if (!ReadSection(File, Start, End, read, L, found)) return false;
+    if (!SectionOfFileOrLines(File, nullptr, Start, End, read, L)) return false;
     for (const TSectionLine& l : L) each(l);
-    return found;
+    return true;
 }
 
 void SaveStartLog(const std::string& File, const char* What, int32_t Tnum, int32_t Mnum) {
@@ -280,23 +275,13 @@ TMaterial* LibTarget(int32_t Tnum, int32_t Mnum, int j) {
 }
 
 // Blocks "MatName=" .. "EndMat" of a library TECH or OUTS file, each key line "  " + key.
-// The section of a library file, from Lines when they are read already (else from File):
-// false when it is not there.
-bool LibSection(const std::string& File, const TLineViews* Lines, const char* Start, const char* End,
-                std::vector<std::string>& Read, std::vector<TSectionLine>& L) {
-    bool found = false;
-    if (Lines) SectionOfLines(*Lines, Start, End, L, found);
-    else if (!TextFileExists(File) || !ReadSection(File, Start, End, Read, L, found)) return false;
-    return found;
-}
-
 template <typename F>
 bool LoadLibBlocks(const std::string& File, const TLineViews* Lines, const char* Start, const char* End,
                    int32_t Tnum, int32_t Mnum, F Set) {
     if (!LibTarget(Tnum, Mnum, 0)) return false;
     std::vector<TSectionLine> L;
     std::vector<std::string> read;
-    if (!LibSection(File, Lines, Start, End, read, L)) return false;
+    if (!SectionOfFileOrLines(File, Lines, Start, End, read, L)) return false;
     int j = -1;
     for (const TSectionLine& l : L) {
         if (l.Key == "MatName") ++j;
@@ -529,7 +514,7 @@ bool LoadLibToolPlunges(const std::string& JmFile, int32_t Tnum, int32_t Mnum, c
     if (!LibTarget(Tnum, Mnum, 0)) return false;
     std::vector<TSectionLine> L;
     std::vector<std::string> read;
-    if (!LibSection(JmFile, Lines, "PLUNGES", "ENDPLUNGES", read, L)) return false;
+    if (!SectionOfFileOrLines(JmFile, Lines, "PLUNGES", "ENDPLUNGES", read, L)) return false;
     // A material's group of blocks starts with the method of its first plunge object.
     int j = -1;
     for (const TSectionLine& l : L) {
