@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <clocale>
 
 #include "core/ErrLogDg.h"
 #include "core/Glob.h"
@@ -42,6 +43,10 @@ void AppliedStyleToSettings() {
 }  // namespace
 
 TQtProgram::TQtProgram() {
+    // The toolkit's start took the desktop's locale for the whole process; numbers in
+    // files and NC programs are written and read with a point (a Czech desktop would
+    // give "1,5"), and the user's own separator is asked for where it is shown.
+    std::setlocale(LC_NUMERIC, "C");
     Responder.Install();
     InstallQtPrinter();
     InstallQtClipboard();
