@@ -123,13 +123,13 @@ inline constexpr struct TNcWholes {
     }
 } NcWholes;
 
+// The text of the digits First..Last with Dec of them after the point ("-" in front when
+// Minus): the one place a number's digits become its text.
+void PutNcDigits(TNcNumber& Out, bool Minus, const char* First, const char* Last, size_t Dec);
+
 // The text of N / 10^Decimals (N already rounded), "-" in front when Negative and N is
 // not zero.
 inline void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t N) {
-    static constexpr char Pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     const size_t dec = size_t(Decimals < 0 ? 0 : Decimals > MaxNcDecimals ? MaxNcDecimals : Decimals);
     Out.Quick = false;
     if (dec == 3 && N < 1000000) {
@@ -155,34 +155,8 @@ inline void FormatNcScaled(TNcNumber& Out, int Decimals, bool Negative, uint64_t
         Out.Len = len;
         return;
     }
-    std::memset(Out.Text, 0, sizeof Out.Text);
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    char* p = end;
-    uint64_t n = N;
-    while (n >= 100) {
-        p -= 2;
-        std::memcpy(p, Pairs + 2 * (n % 100), 2);
-        n /= 100;
-    }
-    if (n >= 10) {
-        p -= 2;
-        std::memcpy(p, Pairs + 2 * n, 2);
-    } else {
-        *--p = char('0' + n);
-    }
-    while (size_t(end - p) <= dec) *--p = '0';
-    char* t = Out.Text;
-    if (Negative && N != 0) *t++ = '-';  // no "-0"
-    const size_t whole = size_t(end - p) - dec;
-    NcCopy(t, p, whole);
-    t += whole;
-    if (dec > 0) {
-        *t++ = '.';
-        NcCopy(t, p + whole, dec);
-        t += dec;
-    }
-    Out.Len = size_t(t - Out.Text);
+    char digits[40];
+    PutNcDigits(Out, Negative && N != 0, digits, digits + IntDigits(N, dec + 1, digits), dec);  // no "-0"
 }
 
 // FormatNcNumber for the values its quick rounding cannot decide.
