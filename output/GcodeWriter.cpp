@@ -12,6 +12,7 @@
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
 #include "formats/SafeFile.h"
+#include "output/NcArc.h"
 #include "output/NcRun.h"
 #include "output/NcOut.h"
 
@@ -556,10 +557,7 @@ void CentreWordsSlow(TNcRun& R, const P& S, const P& E, const Extended& Alfa, in
     if (apart && CentreWords(R, s, e, Alfa, sh, ch, absolute, in, jn)) return;
     Osy C;
     Extended Rad;
-    if (apart)
-        ArcCenter(s, e, Alfa, C, Rad);
-    else
-        ArcCenter(XYOf(S), XYOf(E), Alfa, C, Rad);
+    WrittenArcCenter(XYOf(S), XYOf(E), s, e, Alfa, C, Rad);
     NcCoord(R, in, absolute ? C.x : C.x - s.x);
     NcCoord(R, jn, absolute ? C.y : C.y - s.y);
 }
@@ -594,7 +592,7 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
         const Extended sagitta = Rad * (1 - ch);
         flat = std::fabs(sagitta - resolution / 2) > std::fabs(Rad) * 0x1p-56L + std::fabs(sagitta) * 0x1p-56L
                    ? sagitta < resolution / 2
-                   : Rad * (1 - std::cos(Alfa / 2)) < resolution / 2;
+                   : NcArcFlat(Rad, Alfa, resolution);
         flat = flat || !std::isfinite(Rad);
     }
     if (flat) {

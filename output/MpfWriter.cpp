@@ -11,6 +11,7 @@
 #include "formats/SafeFile.h"
 #include "core/TextFile.h"
 #include "output/MpfRun.h"
+#include "output/NcArc.h"
 #include "output/NcClamps.h"
 #include "output/NcRun.h"
 #include "output/Sinumeric802.h"
@@ -205,12 +206,10 @@ void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
     Extended sh, ch, Rad;
     SinCos(std::fabs(Angle) / 2, sh, ch);
     Rad = Dist(S, E) / (2 * sh);
-    // An arc flatter than the last decimal is a straight move to the control.
-    if (!std::isfinite(Rad) || Rad * (1 - std::cos(Angle / 2)) < 0.0005L) return MpfMoveXY(R, false, E);
-    // The centre from the points as written, so both radii agree to the last decimal.
+    if (NcArcFlat(Rad, Angle, 0.001L)) return MpfMoveXY(R, false, E);
     const Osy s{AsWritten(S.x), AsWritten(S.y)}, e{AsWritten(E.x), AsWritten(E.y)};
     Osy C;
-    ArcCenter(SamePt(s, e) ? S : s, SamePt(s, e) ? E : e, Angle, C, Rad);
+    WrittenArcCenter(S, E, s, e, Angle, C, Rad);
     MpfWriteBlock(R, std::string(Angle >= 0 ? "G3 " : "G2 ") + "X" + xt + " Y" + yt + " I" + MpfNumber(C.x - s.x) +
                          " J" + MpfNumber(C.y - s.y));
     R.LastX = xt;
