@@ -232,8 +232,7 @@ inline void Coord(const TNcWords& W, TNcNumber& Out, Extended V) {
 // A coordinate as the control reads it: rounded to the written decimals.
 Extended AsWritten(const TNcRun& R, Extended V) {
     const Extended m = R.Config.NasobitelSouradnic;
-    const Extended p = Pow10(R.Config.DesetinnychMistSouradnic);
-    const Extended q = std::round(V * m * p) / p;
+    const Extended q = NcWrittenValue(R.Config.DesetinnychMistSouradnic, V * m);
     return m == 1 ? q : q / m;
 }
 

@@ -45,7 +45,7 @@ bool TakeNumber(const std::string& S, size_t& Pos, std::string& Call) {
 }
 
 // A coordinate as the control reads it: rounded to the written decimals.
-Extended AsWritten(Extended V) { return std::round(V * 1000) / 1000; }
+Extended AsWritten(Extended V) { return NcWrittenValue(3, V); }
 
 }  // namespace
 
@@ -73,12 +73,7 @@ bool MpfToolCall(const TTool& T, std::string& Call, std::string& Rest) {
     return SinumericToolName(T.JmNastroje, Call, Rest);
 }
 
-std::string MpfNumber(long double Value) {
-    std::string s = FormatNcNumber(3, Value);
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s == "-0" || s.empty() ? "0" : s;
-}
+std::string MpfNumber(long double Value) { return TrimmedNcNumber(3, Value); }
 
 TMpfRun::~TMpfRun() { FreeObjList(ClampStart, ClampEnd); }
 

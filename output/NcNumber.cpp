@@ -55,3 +55,23 @@ std::string FormatNcNumber(int Decimals, Extended Value) {
     FormatNcNumber(n, Decimals, Value);
     return std::string(n.View());
 }
+
+std::string TrimmedNcNumber(int Decimals, Extended Value) {
+    std::string s = FormatNcNumber(Decimals, Value);
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    return s == "-0" || s.empty() ? "0" : s;
+}
+
+Extended NcWrittenValue(int Decimals, Extended Value) {
+    const int k = std::clamp(Decimals, 0, MaxNcDecimals);
+    unsigned __int128 n = 0;
+    // Beyond the exact rounding's reach a value has no decimals left to round.
+    if (!std::isfinite(Value) || !ScaledRound(Value, k, n)) return Value;
+    Extended p = 1;
+    for (int i = 0; i < k; ++i) p *= 10;
+    const Extended q = Extended(n) / p;
+    return std::signbit(Value) ? -q : q;
+}

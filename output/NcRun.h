@@ -51,6 +51,12 @@ inline void NcCopy(char* D, const char* S, size_t N) {
 // Fixed-point text of Value with Decimals decimals (0..MaxNcDecimals), "." as the
 // separator whatever the locale, no "-" when the text is all zeros.
 std::string FormatNcNumber(int Decimals, Extended Value);
+// The same without the zeros that end the decimals, nor a point left alone ("0" for
+// zero): the short form of the controls that take it.
+std::string TrimmedNcNumber(int Decimals, Extended Value);
+// The value that text stands for: Value rounded to Decimals as the text rounds it
+// (exactly, halves to even), so that a writer follows the tool where the control puts it.
+Extended NcWrittenValue(int Decimals, Extended Value);
 
 // The same text kept on the stack: the writers format millions of numbers and copy
 // each straight into the program. Only a value beyond the exact 128-bit rounding

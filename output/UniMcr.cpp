@@ -44,9 +44,7 @@ private:
         return a >= 360 ? a - 360 : a;
     }
     // A number as the program carries it (FormatMcrNumber: three decimals).
-    static Extended Written(Extended V) {
-        return (V < 0 ? -1 : 1) * Extended(RoundHalfEven(std::fabs(V) * 1000)) / 1000;
-    }
+    static Extended Written(Extended V) { return NcWrittenValue(3, V); }
     void Move(bool Rapid, Extended X, Extended Y, Extended Z, const char* Comment = "") {
         Pen = {Written(X), Written(Y)};
         Text = Rapid ? "Axyz 1, " : "Axyz 0, ";
@@ -222,18 +220,7 @@ private:
 
 }  // namespace
 
-std::string FormatMcrNumber(Extended X) {
-    const bool neg = X < 0;
-    const int64_t n = RoundHalfEven(std::fabs(X) * 1000);
-    if (n == 0) return "0";
-    std::string s = std::to_string(n);
-    if (s.size() < 3) s.insert(0, 3 - s.size(), '0');
-    s.insert(s.size() - 3, 1, '.');
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (s[0] == '.') s.insert(0, 1, '0');
-    return neg ? "-" + s : s;
-}
+std::string FormatMcrNumber(Extended X) { return TrimmedNcNumber(3, X); }
 
 uint8_t McrToolNumber(const std::string& Name) {
     if (Name.empty() || Name[0] != 'N') return 0;

@@ -16,6 +16,7 @@
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "output/NcRun.h"
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "platform/ScriptResponder.h"
@@ -109,6 +110,12 @@ TEST_F(MpfTest, ToolCallsAndNumberTexts) {
     const std::pair<long double, const char*> Numbers[] = {
         {10, "10"}, {2.5L, "2.5"}, {0.1234L, "0.123"}, {-3.0004L, "-3"}, {-0.0004L, "0"}, {1.23456L, "1.235"}};
     for (const auto& [v, t] : Numbers) EXPECT_EQ(MpfNumber(v), t);
+    // The value a writer follows the tool by is the one its text says, halves included
+    // (a product rounded half away from zero put 0.0625 at 0.063 behind "0.062").
+    for (const long double v : {0.0625L, -0.0625L, 1.0005L, 2.0625L, 0.1234L, -7.4375L, 1e-4L}) {
+        SCOPED_TRACE(double(v));
+        EXPECT_EQ(NcWrittenValue(3, v), std::strtold(FormatNcNumber(3, v).c_str(), nullptr));
+    }
 }
 
 TEST_F(MpfTest, PathWordsFollowTheCornersOfThePath) {
