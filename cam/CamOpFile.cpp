@@ -11,9 +11,9 @@
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
-#include "shell/SetCfg.h"
 
 namespace {
 

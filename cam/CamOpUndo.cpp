@@ -13,9 +13,9 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
-#include "shell/SetCfg.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "cam/CamOpUndo.h"
 #include "cam/CamToolPick.h"
 #include "commands/ComCommon.h"
+#include "core/CfgControls.h"
 #include "core/Global.h"
 #include "core/Glob.h"
 #include "core/UniLang.h"
@@ -164,7 +165,9 @@ TContourDialog::TContourDialog() : TForm("ContourDialog") {
 
 TContourDialog::~TContourDialog() {
     LangUnregisterForm(this);
-    if (ContourDialog == this) ContourDialog = nullptr;
+    if (ContourDialog != this) return;
+    ContourDialog = nullptr;
+    ContourDgCfg = {};
 }
 
 void TContourDialog::ShowDistance(int La, Extended D) {
@@ -411,4 +414,6 @@ void TContourDialog::SetPlunge(int Method) {
 
 void CreateContourDialog() {
     ContourDialog = RemakeForm<TContourDialog>();
+    const TContourDialog& d = *ContourDialog;
+    ContourDgCfg = {d.RBtnInside, d.RBtnOutside, d.RBtnBoth, d.RBtnSousledne, d.RBtnNesousledne, d.EditPridavek, d.EditDepth};
 }

@@ -7,6 +7,7 @@
 #include "cam/CamToolPick.h"
 #include "cam/CamDgShared.h"
 #include "commands/ComCommon.h"
+#include "core/CfgControls.h"
 #include "core/Global.h"
 #include "core/Glob.h"
 #include "core/UniLang.h"
@@ -133,7 +134,9 @@ TFillDialog::TFillDialog() : TForm("FillDialog") {
 
 TFillDialog::~TFillDialog() {
     LangUnregisterForm(this);
-    if (FillDialog == this) FillDialog = nullptr;
+    if (FillDialog != this) return;
+    FillDialog = nullptr;
+    FillDgCfg = {};
 }
 
 void TFillDialog::Switch() {
@@ -386,6 +389,9 @@ void TFillDialog::FormClose() {
 
 void CreateFillDialog() {
     FillDialog = RemakeForm<TFillDialog>();
+    const TFillDialog& d = *FillDialog;
+    FillDgCfg = {d.EditAllError,   d.EditThinError,    d.EditUhelSraf,   d.EditPresahSrafMm, d.EditPridSrafMm,
+                 d.EditSmUhelSraf, d.EditSmPresahSraf, d.EditSmPridSraf, d.RBtnSousl,        d.RBtnNesousl};
 }
 
 Extended LayerDepth(int La) {

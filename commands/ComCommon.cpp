@@ -6,11 +6,11 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "shell/Main.h"
-#include "shell/SetCfg.h"
 
 void SetPrompt(const std::string& Text) {
     if (MainForm && MainForm->ComLine2) MainForm->ComLine2->Caption = Text;

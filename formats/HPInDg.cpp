@@ -1,5 +1,6 @@
 #include "formats/HPInDg.h"
 
+#include "core/CfgControls.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -78,9 +79,12 @@ THPInputDialog::THPInputDialog() : TForm("HPInputDialog") {
 
 THPInputDialog::~THPInputDialog() {
     LangUnregisterForm(this);
-    if (HPInputDialog == this) HPInputDialog = nullptr;
+    if (HPInputDialog != this) return;
+    HPInputDialog = nullptr;
+    HPInputDgCfg = {};
 }
 
 void CreateHPInputDialog() {
     HPInputDialog = RemakeForm<THPInputDialog>();
+    HPInputDgCfg = {HPInputDialog->EditXscale, HPInputDialog->EditYscale};
 }

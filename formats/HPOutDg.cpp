@@ -1,5 +1,6 @@
 #include "formats/HPOutDg.h"
 
+#include "core/CfgControls.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -131,9 +132,12 @@ THPOutputDialog::THPOutputDialog() : TForm("HPOutputDialog") {
 
 THPOutputDialog::~THPOutputDialog() {
     LangUnregisterForm(this);
-    if (HPOutputDialog == this) HPOutputDialog = nullptr;
+    if (HPOutputDialog != this) return;
+    HPOutputDialog = nullptr;
+    HPOutputDgCfg = {};
 }
 
 void CreateHPOutputDialog() {
     HPOutputDialog = RemakeForm<THPOutputDialog>();
+    HPOutputDgCfg = {HPOutputDialog->EditXscale, HPOutputDialog->EditYscale};
 }

@@ -20,6 +20,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -27,7 +28,6 @@
 #include "formats/UniYDFSections.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shell/SetCfg.h"
 #include "tools/ToolTechFile.h"
 
 bool (*SaveMillsetSection)(const std::string&, bool, std::string&) = JobSaveMillset;

@@ -22,6 +22,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniGroup.h"
 #include "core/UniLang.h"
@@ -36,7 +37,6 @@
 #include "formats/UniYDFSections.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
-#include "shell/SetCfg.h"
 #include "tools/ToolNumbers.h"
 #include "tools/ToolSectionLines.h"
 

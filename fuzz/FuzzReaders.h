@@ -30,6 +30,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ResetState.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -40,7 +41,7 @@
 #include "platform/Forms.h"
 #include "shell/FileHist.h"
 #include "shell/ResetShellTexts.h"
-#include "shell/SetCfg.h"
+#include "shell/DefaultCfg.h"
 #include "shell/SetDg.h"
 
 // Answers every dialog as a person pressing the default button would: a message box

@@ -5,11 +5,11 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
-#include "shell/SetCfg.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/SetCfg.h"
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
 #include "platform/Forms.h"
 #include "shell/Main.h"
-#include "shell/SetCfg.h"
 #include "shell/SetDg.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "commands/ComCommon.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/ViewHooks.h"
 #include "core/WorkProgress.h"
-#include "shell/SetCfg.h"
 #include "shell/WorkShow.h"
 
 TMainForm* MainForm = nullptr;

@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
@@ -16,7 +17,6 @@
 #include "platform/Files.h"
 #include "shell/FileHist.h"
 #include "shell/Main.h"
-#include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
 
 TNewFileDialog* NewFileDialog = nullptr;

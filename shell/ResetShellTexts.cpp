@@ -5,6 +5,7 @@
 #include "cam/MeaRepDg.h"
 #include "cam/SurfaceDg.h"
 #include "commands/UniCom.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
@@ -14,7 +15,6 @@
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
 #include "shell/FileHist.h"
-#include "shell/SetCfg.h"
 #include "shell/SetDg.h"
 #include "tools/ToolSmallDgs.h"
 

@@ -1,15 +1,17 @@
 #include "shell/SetDg.h"
 
 #include "commands/UniCom.h"
+#include "core/CfgControls.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "shell/DefaultCfg.h"
 #include "shell/Main.h"
-#include "shell/SetCfg.h"
 #include "shell/SetDgFields.h"
 
 TSetDialog* SetDialog = nullptr;
@@ -75,7 +77,10 @@ TSetDialog::TSetDialog() : TForm("SetDialog") {
     LangRegisterForm("SetDg", this);
 }
 
-TSetDialog::~TSetDialog() { LangUnregisterForm(this); }
+TSetDialog::~TSetDialog() {
+    LangUnregisterForm(this);
+    if (SetDialog == this) SetDgCfg = {};
+}
 
 void TSetDialog::BuildPages() {
     // Number edits and check boxes in rows, each page in the order of the tables.
@@ -399,6 +404,9 @@ void CreateSetDialog() {
     // Left to the end of the process: no form may outlive the responder's teardown.
     delete SetDialog;
     SetDialog = new TSetDialog();
+    const TSetDialog& d = *SetDialog;
+    SetDgCfg = {d.CheckBoxWheel, d.ChBoxZoomCenter, {d.RBtnRotLeave, d.RBtnMirLeave, d.RbtnOffLeave},
+                {d.RBtnRotDel, d.RBtnMirDel, d.RbtnOffDel}};
 }
 
 void ComSet(TMainForm& F) {

@@ -7,8 +7,8 @@
 #include "commands/UniCom.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "shell/Main.h"
-#include "shell/SetCfg.h"
 #include "shell/SetDg.h"
 #include "shell/SetDgFields.h"
 

@@ -9,6 +9,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -17,8 +18,8 @@
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Programs.h"
+#include "shell/DefaultCfg.h"
 #include "shell/Main.h"
-#include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
 
 int UpdateVersionLimitMs = 60 * 1000;

@@ -10,9 +10,9 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
-#include "shell/SetCfg.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolSectionLines.h"
 #include "tools/UniTType.h"

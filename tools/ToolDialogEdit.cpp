@@ -4,10 +4,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
-#include "shell/SetCfg.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolFieldText.h"

@@ -4,12 +4,12 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "shell/SetCfg.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/UniTType.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "platform/Controls.h"
-#include "shell/SetCfg.h"
 
 namespace ToolField {
 

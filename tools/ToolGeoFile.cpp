@@ -1,9 +1,9 @@
 #include "tools/ToolGeoFile.h"
 
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
-#include "shell/SetCfg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolSectionLines.h"
 #include "tools/ToolTechFile.h"

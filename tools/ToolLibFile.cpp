@@ -12,12 +12,12 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolMatLibDg.h"

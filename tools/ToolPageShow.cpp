@@ -6,10 +6,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
-#include "shell/SetCfg.h"
 #include "tools/ToolFieldText.h"
 
 using ToolField::Parse;

@@ -4,10 +4,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "shell/SetCfg.h"
 #include "platform/FormRows.h"
 
 TConfirmDialog* ConfirmDialog = nullptr;

@@ -6,10 +6,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "platform/Colors.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
-#include "shell/SetCfg.h"
 
 uint8_t RezPodDlg = 99;
 std::array<bool, 4> RezPodPageErr{};

@@ -5,9 +5,9 @@
 #include "cam/CamOpFile.h"
 #include "cam/CamOpList.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "formats/UniYDF.h"
-#include "shell/SetCfg.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -10,9 +10,11 @@ trap 'rm -rf "$TMP"' EXIT
 status=0
 
 # case: file, line to put after its first line ("" deletes the file's first listed
-# include instead), expected exit (0 or 1), text the report must hold
+# include instead; no file: the first file listed), expected exit (0 or 1), text the
+# report must hold
 run_case() {
     local file=$1 planted=$2 want=$3 text=$4
+    [ -n "$file" ] || file=$(awk '!/^#/ && NF { print $1; exit }' "$SRC/scripts/layers_known.txt")
     rm -rf "$TMP/tree" && mkdir "$TMP/tree"
     (cd "$SRC" && cp -r core platform tools cam output formats scripts "$TMP/tree/")
     if [ -n "$planted" ]; then
@@ -39,7 +41,7 @@ run_case platform/Files.h '#include "tools/ToolDg.h"' 1 'platform/Files.h:2:'
 run_case cam/CamOpList.h '#include "shell/Main.h"' 1 'cam/CamOpList.h:2: includes "shell/Main.h"'
 run_case formats/UniDXF.h '#include "commands/ComCommon.h"' 1 'formats/UniDXF.h:2:'
 run_case tools/ToolDg.h '#  include "shell/SetCfg.h"' 1 'tools/ToolDg.h:2:'
-run_case cam/CamOpFile.cpp '' 1 'is no longer included'
+run_case '' '' 1 'is no longer included'
 run_case core/Glob.h '#include "platform/Files.h"' 0 ''
 run_case cam/CamOpList.h '#include "formats/UniDXF.h"' 0 ''
 run_case platform/qt/QtProbe.h '#include "core/Glob.h"' 0 ''

@@ -9,7 +9,7 @@
 #include "core/ResetState.h"
 #include "core/Glob.h"
 #include "shell/ProgramFolder.h"
-#include "shell/SetCfg.h"
+#include "shell/DefaultCfg.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

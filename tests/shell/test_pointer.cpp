@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "commands/ComCommon.h"
+#include "core/SetCfg.h"
 #include "core/UniWalk.h"
 #include "shell/MainView.h"
-#include "shell/SetCfg.h"
 #include "ViewFixture.h"
 
 class PointerTest : public ViewTest {};

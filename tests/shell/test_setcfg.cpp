@@ -6,21 +6,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <numbers>
+#include <tuple>
 
 #include "cam/ContourDg.h"
 #include "cam/FillDg.h"
+#include "core/CfgControls.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/ResetState.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
-#include "shell/SetCfg.h"
 #include "platform/ScriptResponder.h"
+#include "shell/DefaultCfg.h"
 #include "shell/SetDg.h"
 #include "support/Fixture.h"
 
@@ -426,6 +429,27 @@ TEST_F(SetCfgTest, PackedLayerValueAndContourSides) {
     EXPECT_FALSE(ContourDialog->RBtnInside->Checked || ContourDialog->RBtnOutside->Checked ||
                  ContourDialog->RBtnBoth->Checked);
     EXPECT_TRUE(ContourDialog->RBtnNesousledne->Checked);
+}
+
+// The block is the kernel's: without the dialogs that hold some of its settings (a
+// reader or a tool that made none) their keys are written as switched off or empty,
+// and read without reaching any dialog.
+TEST_F(SetCfgTest, DialogKeysWithoutTheDialogs) {
+    const std::vector<std::string> before = GlobalCfgLines(true);
+    const auto kept = std::tuple(SetDgCfg, ContourDgCfg, FillDgCfg, HPInputDgCfg, HPOutputDgCfg);
+    SetDgCfg = {};
+    ContourDgCfg = {};
+    FillDgCfg = {};
+    HPInputDgCfg = HPOutputDgCfg = {};
+    const std::vector<std::string> lines = GlobalCfgLines(true);
+    for (const char* line : {"  RotateLeave=FALSE", "  OffsetLeave=FALSE", "  HpImpX=", "  HpExpY=",
+                             "  ContInside=FALSE", "  ContOutside=FALSE", "  ContSousl=FALSE", "  ContAdd=",
+                             "  ContDepth=", "  MeaAllErr=", "  MeaFinSousl=FALSE", "  SmallHatAdd="})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    LinesToGlobalCfg({"SETUP", "  RotateLeave=FALSE", "  HpImpX=7", "  ContInside=FALSE", "  ContSousl=TRUE",
+                      "  ContDepth=9", "  MeaFinSousl=TRUE", "  SmallHatAdd=2", "ENDSETUP"});
+    std::tie(SetDgCfg, ContourDgCfg, FillDgCfg, HPInputDgCfg, HPOutputDgCfg) = kept;
+    EXPECT_EQ(GlobalCfgLines(true), before);
 }
 
 TEST_F(SetCfgTest, OnlyTheFirstBlockIsRead) {

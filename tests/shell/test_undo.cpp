@@ -5,9 +5,10 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/SetCfg.h"
 #include "core/UniPline.h"
+#include "shell/DefaultCfg.h"
 #include "shell/Main.h"
-#include "shell/SetCfg.h"
 #include "support/CmdTest.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // switches and steps of the snap raster and the angle step.
 #include <cmath>
 
+#include "core/SetCfg.h"
 #include "core/UniLog.h"
 #include "shell/MainView.h"
-#include "shell/SetCfg.h"
 #include "ViewFixture.h"
 
 class ZoomTest : public ViewTest {};

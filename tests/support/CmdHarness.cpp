@@ -11,11 +11,12 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
-#include "shell/SetCfg.h"
+#include "shell/DefaultCfg.h"
 
 namespace {
 

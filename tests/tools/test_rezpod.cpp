@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Glob.h"
+#include "core/SetCfg.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
-#include "shell/SetCfg.h"
 #include "support/Fixture.h"
 #include "tools/UniRezPod.h"
 

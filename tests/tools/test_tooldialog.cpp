@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "core/Glob.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/SetCfg.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "tools/ToolDg.h"

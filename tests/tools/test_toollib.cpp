@@ -4,9 +4,9 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "platform/Dialogs.h"
-#include "shell/SetCfg.h"
 #include "shell/StartupHooks.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"

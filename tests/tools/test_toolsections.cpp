@@ -8,11 +8,11 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
-#include "shell/SetCfg.h"
 #include "support/Fixture.h"
 #include "tools/MillsetFile.h"
 #include "tools/ToolDialog.h"

@@ -1,4 +1,4 @@
-#include "shell/SetCfg.h"
+#include "core/SetCfg.h"
 
 #include <array>
 #include <cfenv>
@@ -12,17 +12,15 @@
 #include <numbers>
 #include <type_traits>
 
-#include "cam/ContourDg.h"
-#include "cam/FillDg.h"
+#include "core/CfgControls.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
 #include "core/ParText.h"
+#include "core/SetCfgKeys.h"
 #include "core/TextFile.h"
-#include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "shell/SetCfgKeys.h"
-#include "shell/SetDg.h"
+#include "platform/Controls.h"
 
 std::function<void()> OnCfgMaxUndoChanged;
 std::function<void()> OnCfgApplied;
@@ -151,8 +149,6 @@ bool CfgIntReading(std::string_view S, int32_t& Value) {
     return true;
 }
 
-std::string DefaultCfgPath() { return ProgramDir + "/Default.cfg"; }
-
 namespace {
 
 // Each line is made in place, its value added by its key: the block is written
@@ -214,16 +210,6 @@ bool GlobalCfgToFile(const std::string& JmFile, bool Pack) {
     return true;
 }
 
-bool WriteDefaultCfg() {
-    const std::string path = DefaultCfgPath();
-    if (!WriteFileSafe(path, std::string(DefaultCfgVersionLine) + "\r\n" + GlobalCfgText(true))) {
-        WriteLog("Err:FAILED Save CFG (" + path + ")");
-        ShowFileNotWritten(path);
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
 bool Blankish(unsigned char c) { return c <= ' '; }
@@ -278,12 +264,11 @@ std::string_view WordOf(const TCfgLine& l, std::string& Buf) {
 // The settings dialog's controls that mirror settings, once a block was read (no line
 // reads them, so following every line would end the same).
 void SyncSetDialog() {
-    if (!SetDialog) return;
-    SetDialog->CheckBoxWheel->Checked = Glob.WheelCheck;
-    SetDialog->ChBoxZoomCenter->Checked = Glob.ZoomCenter;
-    SetRadio(SetDialog->RBtnRotDel, !SetDialog->RBtnRotLeave->Checked);
-    SetRadio(SetDialog->RBtnMirDel, !SetDialog->RBtnMirLeave->Checked);
-    SetRadio(SetDialog->RbtnOffDel, !SetDialog->RbtnOffLeave->Checked);
+    TSetDgCfg& d = SetDgCfg;
+    if (d.CheckBoxWheel) d.CheckBoxWheel->Checked = Glob.WheelCheck;
+    if (d.ChBoxZoomCenter) d.ChBoxZoomCenter->Checked = Glob.ZoomCenter;
+    for (int i = 0; i < 3; ++i)
+        if (d.Leave[i]) SetRadio(d.Del[i], !d.Leave[i]->Checked);
 }
 
 // Applies one keyed line. A job's block does not reach the machine's settings: a job
@@ -366,11 +351,9 @@ void ApplyText(std::string_view Text, TCfgReadState& st) {
 }
 
 void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
-    if (ContourDialog) {
-        SetRadio(ContourDialog->RBtnInside, st.Inside);
-        SetRadio(ContourDialog->RBtnOutside, st.Outside);
-        SetRadio(ContourDialog->RBtnBoth, st.Inside && st.Outside);
-    }
+    SetRadio(ContourDgCfg.RBtnInside, st.Inside);
+    SetRadio(ContourDgCfg.RBtnOutside, st.Outside);
+    SetRadio(ContourDgCfg.RBtnBoth, st.Inside && st.Outside);
     CheckGlobalCfg();
     if (Glob.MaxUndo != oldMaxUndo && OnCfgMaxUndoChanged) OnCfgMaxUndoChanged();
     if (OnCfgApplied) OnCfgApplied();
@@ -379,7 +362,7 @@ void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
 } // namespace
 
 void LinesToGlobalCfg(const std::vector<std::string>& Lines) {
-    if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
+    SetRadio(ContourDgCfg.RBtnNesousledne, true);
     TCfgReadState st;
     const int32_t oldMaxUndo = Glob.MaxUndo;
     ApplyLineList(Lines, st);
@@ -387,7 +370,7 @@ void LinesToGlobalCfg(const std::vector<std::string>& Lines) {
 }
 
 void TextToGlobalCfg(std::string_view Text) {
-    if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
+    SetRadio(ContourDgCfg.RBtnNesousledne, true);
     TCfgReadState st;
     const int32_t oldMaxUndo = Glob.MaxUndo;
     ApplyText(Text, st);
@@ -419,7 +402,7 @@ void ApplyFileBlock(const TBlock& Block, bool Job) {
 }  // namespace
 
 bool FileToGlobalCfg(const std::string& JmFile) {
-    if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
+    SetRadio(ContourDgCfg.RBtnNesousledne, true);
     if (!TextFileExists(JmFile)) {
         WriteLog("Err:FAILED Load CFG, file not found (" + JmFile + ")");
         return false;
@@ -436,7 +419,7 @@ bool FileToGlobalCfg(const std::string& JmFile) {
 }
 
 void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines) {
-    if (ContourDialog) SetRadio(ContourDialog->RBtnNesousledne, true);
+    SetRadio(ContourDgCfg.RBtnNesousledne, true);
     WriteLog("Sys:Load CFG (" + JmFile + ")");
     ApplyFileBlock(Lines, true);
 }

@@ -10,11 +10,8 @@
 
 #include "core/TextFile.h"
 
-// First line of "Default.cfg".
+// First line of "Default.cfg" and of a job file.
 inline constexpr const char* DefaultCfgVersionLine = "Ver=2.5 beta 6";
-
-// ProgramDir + "/Default.cfg".
-std::string DefaultCfgPath();
 
 // The block of the current settings: "SETUP", ("  PACKED"), the key lines indented by
 // two blanks, "ENDSETUP". Packed writes each layer as one line.
@@ -30,10 +27,6 @@ std::string JobCfgText(bool Pack);
 // Appends the block to JmFile (created when missing), lines ended by CR LF.
 // False when the file cannot be written.
 bool GlobalCfgToFile(const std::string& JmFile, bool Pack);
-
-// Writes "Default.cfg": the version line and the packed block. The new file is written
-// beside the old one and renamed over it, so a failed write keeps the old settings.
-bool WriteDefaultCfg();
 
 // Applies the first settings block of JmFile, then CheckGlobalCfg. A missing file
 // changes nothing but the contour dialog's conventional-milling button (logged).

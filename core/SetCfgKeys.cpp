@@ -1,4 +1,4 @@
-#include "shell/SetCfgKeys.h"
+#include "core/SetCfgKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -8,15 +8,12 @@
 #include <limits>
 #include <numbers>
 
-#include "cam/ContourDg.h"
-#include "cam/FillDg.h"
+#include "core/CfgControls.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ParText.h"
-#include "formats/HPInDg.h"
-#include "formats/HPOutDg.h"
-#include "shell/SetCfg.h"
-#include "shell/SetDg.h"
+#include "core/SetCfg.h"
+#include "platform/Controls.h"
 
 void SetRadio(TRadioButton* b, bool on) {
     if (!b) return;
@@ -45,6 +42,8 @@ void AppendFileReal(TCfgOut& o, Extended v) {
     if (const size_t n = ExtToChars(v, o.Space(ExtCharsRoom))) o.Took(n);
     else o.Add(ExtToStr(v));
 }
+// A switch of a dialog that may not exist yet: off without one.
+bool Checked(const TRadioButton* b) { return b && b->Checked; }
 bool ReadBool(std::string_view v) {
     if (v.size() != 4) return false;
     for (size_t i = 0; i < 4; ++i)
@@ -221,10 +220,10 @@ void EditNumber(Keys& k, const char* key, EditOf edit) {
     k.back().Edit = edit;
 }
 
-// An edit of the fill dialog, by its member: one plain function each.
-template <TEdit* TFillDialog::*E>
+// An edit of the pocket dialog, by its member: one plain function each.
+template <TEdit* TFillDgCfg::*E>
 TEdit* FillEdit() {
-    return FillDialog ? FillDialog->*E : nullptr;
+    return FillDgCfg.*E;
 }
 
 void TextStyleKeys(Keys& k, const std::string& prefix, ParText& p) {
@@ -383,14 +382,12 @@ Keys BuildKeys() {
     Bool(k, "HatchLayerKot", g.HatchLayerKot);
     // Keep-or-delete choices of ROTATE, MIRROR and OFFSET: the keep buttons; the
     // delete buttons follow after every line.
-    static constexpr TRadioButton* TSetDialog::*Keeps[] = {&TSetDialog::RBtnRotLeave, &TSetDialog::RBtnMirLeave,
-                                                            &TSetDialog::RbtnOffLeave};
     int keep = 0;
     for (const char* key : {"RotateLeave", "MirrorLeave", "OffsetLeave"})
         Push(k, key, nullptr, keep++,
-             [](const TCfgKey& e, TCfgOut& o) { AppendBool(o, SetDialog && (SetDialog->*Keeps[e.Variant])->Checked); },
+             [](const TCfgKey& e, TCfgOut& o) { AppendBool(o, Checked(SetDgCfg.Leave[e.Variant])); },
              [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
-                 if (SetDialog) SetRadio(SetDialog->*Keeps[e.Variant], ReadBool(v));
+                 SetRadio(SetDgCfg.Leave[e.Variant], ReadBool(v));
              });
     Bool(k, "ContGroup", g.ContGroup);
     Bool(k, "ManipShowObj", g.ManipShowObj);
@@ -438,10 +435,10 @@ Keys BuildKeys() {
     Color(k, "SortPlineColor", g.Sort.PlineColor);
     Color(k, "SortTextColor", g.Sort.TextColor);
     Color(k, "SortGroupColor", g.Sort.GroupColor);
-    EditText(k, "HpImpX", [] { return HPInputDialog ? HPInputDialog->EditXscale : nullptr; });
-    EditText(k, "HpImpY", [] { return HPInputDialog ? HPInputDialog->EditYscale : nullptr; });
-    EditText(k, "HpExpX", [] { return HPOutputDialog ? HPOutputDialog->EditXscale : nullptr; });
-    EditText(k, "HpExpY", [] { return HPOutputDialog ? HPOutputDialog->EditYscale : nullptr; });
+    EditText(k, "HpImpX", [] { return HPInputDgCfg.EditXscale; });
+    EditText(k, "HpImpY", [] { return HPInputDgCfg.EditYscale; });
+    EditText(k, "HpExpX", [] { return HPOutputDgCfg.EditXscale; });
+    EditText(k, "HpExpY", [] { return HPOutputDgCfg.EditYscale; });
     Num(k, "EpsImpErr", g.ErrorConv);
     Bool(k, "ShowContours", g.OpShowContours);
     Bool(k, "ShowPockets", g.OpShowPockets);
@@ -449,41 +446,34 @@ Keys BuildKeys() {
     TextStyleKeys(k, "", TextStyle);
     TextStyleKeys(k, "Dim", DimTextStyle);
     Push(k, "ContInside", nullptr, 0,
-         [](const TCfgKey&, TCfgOut& o) {
-             AppendBool(o, ContourDialog && (ContourDialog->RBtnInside->Checked ||
-                                             ContourDialog->RBtnBoth->Checked));
-         },
+         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(ContourDgCfg.RBtnInside) || Checked(ContourDgCfg.RBtnBoth)); },
          [](const TCfgKey&, std::string_view v, TCfgReadState& st) { st.Inside = ReadBool(v); });
     Push(k, "ContOutside", nullptr, 0,
-         [](const TCfgKey&, TCfgOut& o) {
-             AppendBool(o, ContourDialog && (ContourDialog->RBtnOutside->Checked ||
-                                             ContourDialog->RBtnBoth->Checked));
-         },
+         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(ContourDgCfg.RBtnOutside) || Checked(ContourDgCfg.RBtnBoth)); },
          [](const TCfgKey&, std::string_view v, TCfgReadState& st) { st.Outside = ReadBool(v); });
     Push(k, "ContSousl", nullptr, 0,
-         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, ContourDialog && ContourDialog->RBtnSousledne->Checked); },
+         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(ContourDgCfg.RBtnSousledne)); },
          [](const TCfgKey&, std::string_view v, TCfgReadState&) {
-             if (ContourDialog && ReadBool(v)) SetRadio(ContourDialog->RBtnSousledne, true);
+             if (ReadBool(v)) SetRadio(ContourDgCfg.RBtnSousledne, true);
          });
-    EditNumber(k, "ContAdd", [] { return ContourDialog ? ContourDialog->EditPridavek : nullptr; });
-    EditNumber(k, "ContDepth", [] { return ContourDialog ? ContourDialog->EditDepth : nullptr; });
+    EditNumber(k, "ContAdd", [] { return ContourDgCfg.EditPridavek; });
+    EditNumber(k, "ContDepth", [] { return ContourDgCfg.EditDepth; });
     Byte(k, "SmallTool", g.SmallTool);
-    EditNumber(k, "MeaAllErr", FillEdit<&TFillDialog::EditAllError>);
-    EditNumber(k, "MeaThinErr", FillEdit<&TFillDialog::EditThinError>);
-    EditNumber(k, "MeaHatAngle", FillEdit<&TFillDialog::EditUhelSraf>);
-    EditNumber(k, "MeaHatOver", FillEdit<&TFillDialog::EditPresahSrafMm>);
-    EditNumber(k, "MeaHatAdd", FillEdit<&TFillDialog::EditPridSrafMm>);
+    EditNumber(k, "MeaAllErr", FillEdit<&TFillDgCfg::EditAllError>);
+    EditNumber(k, "MeaThinErr", FillEdit<&TFillDgCfg::EditThinError>);
+    EditNumber(k, "MeaHatAngle", FillEdit<&TFillDgCfg::EditUhelSraf>);
+    EditNumber(k, "MeaHatOver", FillEdit<&TFillDgCfg::EditPresahSrafMm>);
+    EditNumber(k, "MeaHatAdd", FillEdit<&TFillDgCfg::EditPridSrafMm>);
     Push(k, "MeaFinSousl", nullptr, 0,
-         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, FillDialog && FillDialog->RBtnSousl->Checked); },
+         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(FillDgCfg.RBtnSousl)); },
          [](const TCfgKey&, std::string_view v, TCfgReadState&) {
-             if (!FillDialog) return;
              bool on = ReadBool(v);
-             SetRadio(FillDialog->RBtnSousl, on);
-             SetRadio(FillDialog->RBtnNesousl, !on);
+             SetRadio(FillDgCfg.RBtnSousl, on);
+             SetRadio(FillDgCfg.RBtnNesousl, !on);
          });
-    EditNumber(k, "SmallHatAngle", FillEdit<&TFillDialog::EditSmUhelSraf>);
-    EditNumber(k, "SmallHatOver", FillEdit<&TFillDialog::EditSmPresahSraf>);
-    EditNumber(k, "SmallHatAdd", FillEdit<&TFillDialog::EditSmPridSraf>);
+    EditNumber(k, "SmallHatAngle", FillEdit<&TFillDgCfg::EditSmUhelSraf>);
+    EditNumber(k, "SmallHatOver", FillEdit<&TFillDgCfg::EditSmPresahSraf>);
+    EditNumber(k, "SmallHatAdd", FillEdit<&TFillDgCfg::EditSmPridSraf>);
     return k;
 }
 

@@ -1,0 +1,7 @@
+#include "core/CfgControls.h"
+
+TSetDgCfg SetDgCfg;
+TContourDgCfg ContourDgCfg;
+TFillDgCfg FillDgCfg;
+THPDgCfg HPInputDgCfg;
+THPDgCfg HPOutputDgCfg;
