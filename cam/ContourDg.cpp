@@ -8,11 +8,11 @@
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainWindowHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
-#include "shell/Main.h"
 #include "tools/ToolDg.h"
 
 TContourDialog* ContourDialog = nullptr;
@@ -21,7 +21,7 @@ namespace {
 
 bool ToolLayer(int La) { return La >= 1 && La <= ToolLayerCount; }
 
-bool DebugOn() { return MainForm && MainForm->DebugMode; }
+bool DebugOn() { return DebugModeOn(); }
 
 std::string ImgFile(const char* Name) { return Glob.ProgramDir + "/Img/" + Name; }
 // The plunge pictures live in the tool pictures' folder.
@@ -185,10 +185,7 @@ void TContourDialog::ContourShowLaTool(int La) {
     LabToolActive->Caption = T.JmNastroje;
     ShapeColor->Color = L.Color;
     LabToolName->Caption = L.Name;
-    if (MainForm && MainForm->PanelDraw) {
-        MainForm->PanelDraw->Caption = L.Name;
-        MainForm->PanelDraw->Color = L.Color;
-    }
+    if (ShowPanelLayerHook) ShowPanelLayerHook(L.Name, L.Color);
     if (!(Glob.AutoApplyToolOpen && !Glob.OpEdit)) {
         ShowDistance(La, ShowDepth);
         return;
