@@ -21,8 +21,6 @@ namespace {
 
 bool ToolLayer(int La) { return La >= 1 && La <= ToolLayerCount; }
 
-bool DebugOn() { return DebugModeOn(); }
-
 std::string ImgFile(const char* Name) { return Glob.ProgramDir + "/Img/" + Name; }
 // The plunge pictures live in the tool pictures' folder.
 std::string PlungeImgFile(const char* Name) { return Glob.ProgramDir + "/img/" + Name; }
@@ -326,7 +324,7 @@ void TContourDialog::FormClose() {
 
 void TContourDialog::BitBtnOKClick() {
     WriteLog("Usr:ok");
-    if (DebugOn()) DumpCamOps();
+    if (DebugModeOn()) DumpCamOps();
     if (!ToolLayer(ContourLa)) return;  // no tool to write into: the builder refuses the layer
     TTool& W = WorkTools[ContourLa];
     ControlsToPlunge(W.Material.Zapich[poContour]);
@@ -339,7 +337,7 @@ void TContourDialog::BitBtnCancelClick() { WriteLog("Usr:cancel"); }
 
 void TContourDialog::BtnToolSelectClick() {
     WriteLog("Usr:Tool select");
-    if (DebugOn()) DumpCamOps();
+    if (DebugModeOn()) DumpCamOps();
     if (!StrToExtCalc(EditDepth->Text, Depth, false)) Depth = -1;
     if (Glob.AutoLayNum) ChooseContourLayer(ContourLa);
     TCamToolPick Pick;
