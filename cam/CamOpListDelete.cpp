@@ -13,16 +13,16 @@
 #include "core/MainVars.h"
 #include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
+#include "core/OpsPanelHooks.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "shell/Main.h"
 
 namespace {
 
 std::string AdrText(const TObjHeader* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
 
 void RefreshPanel() {
-    if (MainForm) MainForm->CamOpsToPanel();
+    RefreshOpsPanel();
 }
 
 // Layer La is no longer used: the objects and tools of the tool layers above it move

@@ -11,13 +11,13 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/OpsPanelHooks.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/Main.h"
 #include "tools/ToolDg.h"
 
 namespace {
@@ -142,7 +142,7 @@ void ComBridge() {
         }
         CutBridge(Pl, P, W);
     }
-    if (MainForm) MainForm->CamOpsToPanel();
+    RefreshOpsPanel();
     WriteLog("Sys:Bridge pos X:" + GeneralNumText(P.x) + " Y:" + GeneralNumText(P.y) + ")");
     V.Command[2].clear();
     V.ComCnt = 1;

@@ -6,18 +6,19 @@
 #include "cam/CamOpList.h"
 #include "cam/CamOpListDelete.h"
 #include "cam/CamOpRegen.h"
+#include "cam/OpsListRows.h"
 #include "cam/SelOpsDg.h"
 #include "commands/ComCommon.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/MainWindowHooks.h"
 #include "core/ObjRecords.h"
+#include "core/OpsPanelHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/UniYDF.h"
 #include "platform/Dialogs.h"
-#include "shell/Main.h"
-#include "shell/OpsPanel.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ bool ValidOp(int n) { return n >= 0 && n < OpList.CamCnt && n < MaxCamOps; }
 
 // A row other than the first chosen in the operations panel names the operation.
 void IndexFromPanel() {
-    if (!MainForm || !MainForm->ListBoxOps) return;
-    const int Row = MainForm->ListBoxOps->ItemIndex;
+    const int Row = ChosenOpsRow();
     if (Row > 0) OpList.Index = ListRowToOpNum(Row);
 }
 
@@ -126,17 +126,16 @@ void ComCamOpEdit() {
         Glob.OpEdit = true;
         CamOpToDg(n);
         const TCamOpKind& K = CamOpKind(OpList.Cam[n].OpType);
-        if (K.Keyword && MainForm) {
+        if (K.Keyword && RunKeywordHook) {
             WriteLog(K.EditLog);
             SelectParents(n);
-            MainForm->ComLine2->Caption = std::string("?>") + K.Keyword;
-            MainForm->PressKey(13);
+            RunKeywordHook(K.Keyword);
         }
         V.LastCom = "OPEDIT";
         OpList.Index = -1;
         Glob.OpEdit = false;
         ClearSelection(V.DataStart);
-        if (MainForm) MainForm->CamOpsToPanel();
+        RefreshOpsPanel();
         ComRedrawView();
     }
     WriteLog("Sys:ComCamOpEdit End;");
@@ -170,7 +169,7 @@ void ComCamOpDelete() {
     OpList.Index = -1;
     Glob.OpEdit = false;
     V.ComCnt = -1;
-    if (MainForm) MainForm->CamOpsToPanel();
+    RefreshOpsPanel();
     ComRedrawView();
     WriteLog("Sys:ComCamOpDelete End");
 }

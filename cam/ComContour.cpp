@@ -4,15 +4,16 @@
 #include "cam/CamOpRegen.h"
 #include "cam/ContourBuild.h"
 #include "commands/ComCommon.h"
+#include "core/CommandSnapshot.h"
 #include "core/Glob.h"
+#include "core/MainCursor.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/OpsPanelHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/Main.h"
-#include "shell/MainCursor.h"
 
 bool CamSelectStep(const std::string& LogLine, bool KeepModes) {
     TMainVars& V = MainVars;
@@ -52,13 +53,13 @@ namespace {
 // Escape stopped the build: the drawing and the operations go back to the snapshot
 // CONTOUR's keyword took, which goes too (undoing it would undo nothing).
 void ContourStopped(bool KeptSaved) {
-    MainForm->BackToUndoSnapshot("CONTOUR");
+    BackToCommandSnapshot("CONTOUR");
     MainVars.FileSaved = KeptSaved;
     WriteLog("Usr:ComContour stopped, drawing as before CONTOUR");
     ShowMessage("Tvorba kontury byla přerušena klávesou Esc, výkres je stejný jako před příkazem.");
     ResetMainCursor();
     ComLayPanelUpdate();
-    MainForm->CamOpsToPanel();
+    RefreshOpsPanel();
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ void ComContour() {
     const TLayerDepths Depths = LayerDepths();
     // A CONTOUR typed by the user can go back to the snapshot its keyword took: Escape
     // may stop it. Rebuilt inside another command, it runs to its end.
-    const bool CanStop = Fresh && V.Command[0] == "CONTOUR" && MainForm && MainForm->HasUndoSnapshot("CONTOUR");
+    const bool CanStop = Fresh && V.Command[0] == "CONTOUR" && HasCommandSnapshot("CONTOUR");
     bool Stopped = false;
     const bool Ok = CreateContourToolpath(S, E, V.DataStart, V.DataEnd, CanStop ? &Stopped : nullptr);
     if (Stopped) {
@@ -94,6 +95,6 @@ void ComContour() {
     ClearSelection(V.DataStart);
     ResetMainCursor();
     ComLayPanelUpdate();
-    if (MainForm) MainForm->CamOpsToPanel();
+    RefreshOpsPanel();
     WriteLog("Sys:ComContour End");
 }

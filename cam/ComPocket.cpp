@@ -14,10 +14,14 @@
 #include "cam/SurfaceDg.h"
 #include "commands/ComCommon.h"
 #include "commands/ComHatch.h"
+#include "core/CommandSnapshot.h"
 #include "core/Glob.h"
+#include "core/MainCursor.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/Global.h"
+#include "core/OpsPanelHooks.h"
+#include "core/StartupHooks.h"
 #include "core/UniArea.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
@@ -25,9 +29,6 @@
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/Main.h"
-#include "shell/MainCursor.h"
-#include "shell/StartupHooks.h"
 
 namespace {
 
@@ -39,13 +40,13 @@ void AutoSave() {
 // Escape stopped the build: the drawing and the operations go back to the snapshot
 // MEANDR's keyword took, which goes too (undoing it would undo nothing).
 void PocketStopped(bool KeptSaved) {
-    MainForm->BackToUndoSnapshot("MEANDR");
+    BackToCommandSnapshot("MEANDR");
     MainVars.FileSaved = KeptSaved;
     WriteLog("Usr:ComPocket stopped, drawing as before MEANDR");
     ShowMessage("Tvorba kapsy byla přerušena klávesou Esc, výkres je stejný jako před příkazem.");
     ResetMainCursor();
     ComLayPanelUpdate();
-    MainForm->CamOpsToPanel();
+    RefreshOpsPanel();
 }
 
 // The shared body of MEANDR, SURFACE and ENGRBLOCK; false when the command waits for
@@ -75,8 +76,7 @@ bool PocketStep(bool Logged, const char* Start, bool Surface) {
     const TLayerDepths Depths = LayerDepths();
     // A MEANDR typed by the user can go back to the snapshot its keyword took: Escape
     // may stop it. Rebuilt inside another command, it runs to its end.
-    const bool CanStop = Logged && !Surface && Fresh && V.Command[0] == "MEANDR" && MainForm &&
-                         MainForm->HasUndoSnapshot("MEANDR");
+    const bool CanStop = Logged && !Surface && Fresh && V.Command[0] == "MEANDR" && HasCommandSnapshot("MEANDR");
     bool Stopped = false;
     const bool Ok = Surface ? CreateSurfaceToolpath(S, E, true)
                             : CreatePocketToolpath(S, E, true, V.DataStart, V.DataEnd, CanStop ? &Stopped : nullptr);
@@ -93,7 +93,7 @@ bool PocketStep(bool Logged, const char* Start, bool Surface) {
     ClearSelection(V.DataStart);
     ResetMainCursor();
     ComLayPanelUpdate();
-    if (Logged && MainForm) MainForm->CamOpsToPanel();
+    if (Logged) RefreshOpsPanel();
     return true;
 }
 

@@ -9,11 +9,11 @@
 #include "core/CfgControls.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainWindowHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
-#include "shell/Main.h"
 #include "tools/ToolDg.h"
 
 TContourDialog* ContourDialog = nullptr;
@@ -21,8 +21,6 @@ TContourDialog* ContourDialog = nullptr;
 namespace {
 
 bool ToolLayer(int La) { return La >= 1 && La <= ToolLayerCount; }
-
-bool DebugOn() { return MainForm && MainForm->DebugMode; }
 
 std::string ImgFile(const char* Name) { return Glob.ProgramDir + "/Img/" + Name; }
 // The plunge pictures live in the tool pictures' folder.
@@ -188,10 +186,7 @@ void TContourDialog::ContourShowLaTool(int La) {
     LabToolActive->Caption = T.JmNastroje;
     ShapeColor->Color = L.Color;
     LabToolName->Caption = L.Name;
-    if (MainForm && MainForm->PanelDraw) {
-        MainForm->PanelDraw->Caption = L.Name;
-        MainForm->PanelDraw->Color = L.Color;
-    }
+    if (ShowPanelLayerHook) ShowPanelLayerHook(L.Name, L.Color);
     if (!(Glob.AutoApplyToolOpen && !Glob.OpEdit)) {
         ShowDistance(La, ShowDepth);
         return;
@@ -332,7 +327,7 @@ void TContourDialog::FormClose() {
 
 void TContourDialog::BitBtnOKClick() {
     WriteLog("Usr:ok");
-    if (DebugOn()) DumpCamOps();
+    if (DebugModeOn()) DumpCamOps();
     if (!ToolLayer(ContourLa)) return;  // no tool to write into: the builder refuses the layer
     TTool& W = WorkTools[ContourLa];
     ControlsToPlunge(W.Material.Zapich[poContour]);
@@ -345,7 +340,7 @@ void TContourDialog::BitBtnCancelClick() { WriteLog("Usr:cancel"); }
 
 void TContourDialog::BtnToolSelectClick() {
     WriteLog("Usr:Tool select");
-    if (DebugOn()) DumpCamOps();
+    if (DebugModeOn()) DumpCamOps();
     if (!StrToExtCalc(EditDepth->Text, Depth, false)) Depth = -1;
     if (Glob.AutoLayNum) ChooseContourLayer(ContourLa);
     TCamToolPick Pick;

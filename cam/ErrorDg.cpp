@@ -1,9 +1,9 @@
 #include "cam/ErrorDg.h"
 
+#include "core/MainWindowHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "shell/Main.h"
 
 TErrorDialog* ErrorDialog = nullptr;
 
@@ -69,11 +69,8 @@ void CreateErrorDialog() {
 void ShowErrorList(const std::vector<std::string>& Lines) {
     if (!ErrorDialog) CreateErrorDialog();
     ErrorDialog->ErrorList->Lines = Lines;
-    if (MainForm) {
-        ErrorDialog->Left = MainForm->Left;
-        ErrorDialog->Top = MainForm->Top;
-    }
+    if (MainWindowCornerHook) MainWindowCornerHook(ErrorDialog->Left, ErrorDialog->Top);
     ErrorDialog->ShowModal();
     // The next command is typed at once (Ctrl+E, a file name): the keys go to the drawing again.
-    if (MainForm) MainForm->SetFocus();
+    if (FocusMainWindowHook) FocusMainWindowHook();
 }

@@ -10,6 +10,7 @@
 #include "core/CfgControls.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainWindowHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -17,7 +18,6 @@
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolFieldText.h"
-#include "shell/Main.h"
 
 TFillDialog* FillDialog = nullptr;
 
@@ -400,9 +400,7 @@ Extended LayerDepth(int La) {
 }
 
 void ShowDrawLayer(int La) {
-    if (!MainForm || !MainForm->PanelDraw || !ToolLayer(La)) return;
-    MainForm->PanelDraw->Caption = Glob.TabLayer[La].Name;
-    MainForm->PanelDraw->Color = Glob.TabLayer[La].Color;
+    if (ShowPanelLayerHook && ToolLayer(La)) ShowPanelLayerHook(Glob.TabLayer[La].Name, Glob.TabLayer[La].Color);
 }
 
 void ApplyToolTech(const TTool& T, TRadioButton* Climb, TRadioButton* Conv, TEdit* Overlap) {

@@ -5,10 +5,10 @@
 #include "cam/CamOpList.h"
 #include "commands/ComCommon.h"
 #include "core/Glob.h"
+#include "core/HighlightPolys.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
 #include "core/UniPline.h"
-#include "shell/MainView.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainCursor.h"
 #include "core/MainVars.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
@@ -24,7 +25,6 @@
 #include "core/UniPline.h"
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/MainCursor.h"
 #include "tools/ToolDg.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include "cam/LenDg.h"
 #include "commands/ComOrder.h"
 #include "commands/ComRegen.h"
+#include "core/CommandSnapshot.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRows.h"
-#include "shell/Main.h"
 
 TSortDialog* SortDialog = nullptr;
 
@@ -86,7 +86,7 @@ bool TSortDialog::Sort(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr
     TRegenQueue Q(false);
     TSortOptions O = Options();
     // Escape may stop the walk only where the drawing can go back to SORT's snapshot.
-    O.EscapeStops = MainForm && MainForm->HasUndoSnapshot("SORT");
+    O.EscapeStops = HasCommandSnapshot("SORT");
     if (!SortLayer(Layer, StartAdr, EndAdr, StartPt, O, &Q, [this](int32_t P) { ProgressBar->Position = P; }))
         return false;
     HandOffRegen(Q);
@@ -140,7 +140,7 @@ void TSortDialog::BitBtnStartClick() {
 void TSortDialog::SortStopped() {
     ProgressBar->Position = 0;
     StoppedLast = true;
-    MainForm->BackToUndoSnapshot("SORT", false);
+    BackToCommandSnapshot("SORT", false);
     MainVars.FileSaved = SavedBefore;
     WriteLog("Usr:Sort stopped, drawing as before SORT");
     ShowMessage("Řazení bylo přerušeno klávesou Esc, výkres je stejný jako před příkazem.");
@@ -161,6 +161,6 @@ void ComSort() {
     SortDialog->ShowModal();
     // After a stop the drawing is as the keyword's snapshot holds it: undoing that
     // would undo nothing.
-    if (SortDialog && SortDialog->StoppedLast && MainForm) MainForm->DropUndoSnapshot("SORT");
+    if (SortDialog && SortDialog->StoppedLast) DropCommandSnapshot("SORT");
     WriteLog("Sys:ComSort End");
 }

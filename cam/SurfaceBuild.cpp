@@ -11,11 +11,11 @@
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/Glob.h"
+#include "core/MainCursor.h"
 #include "core/MainVars.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
-#include "shell/MainCursor.h"
 #include "tools/ToolDg.h"
 
 namespace {

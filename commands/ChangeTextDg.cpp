@@ -2,13 +2,13 @@
 
 #include "commands/ComChangeTexts.h"
 #include "commands/ComText.h"
+#include "core/DialogLog.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRows.h"
-#include "shell/DialogLog.h"
 
 TChangeTextDialog* ChangeTextDialog = nullptr;
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "core/DialogLog.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
-#include "shell/DialogLog.h"
 
 TEndDialog* EndDialog = nullptr;
 

@@ -1,10 +1,10 @@
 #include "commands/PrintDg.h"
 
+#include "core/DialogLog.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRows.h"
 #include "platform/Printer.h"
-#include "shell/DialogLog.h"
 
 TTiskDialog* TiskDialog = nullptr;
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/DialogLog.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
-#include "shell/DialogLog.h"
 
 TFormicaInDg* FormicaInDg = nullptr;
 

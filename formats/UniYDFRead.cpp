@@ -20,7 +20,9 @@
 #include "core/Global.h"
 #include "core/IntFont.h"
 #include "core/MainVars.h"
+#include "core/MainWindowHooks.h"
 #include "core/ObjRecords.h"
+#include "core/OpsPanelHooks.h"
 #include "core/ParText.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
@@ -36,7 +38,6 @@
 #include "formats/UniYDF.h"
 #include "formats/UniYDFSections.h"
 #include "platform/Dialogs.h"
-#include "shell/Main.h"
 #include "tools/ToolNumbers.h"
 #include "tools/ToolSectionLines.h"
 
@@ -263,7 +264,7 @@ class TReader {
 public:
     TReader(TViews Lines, const TYdfReadOptions& Opt, Osy& Min, Osy& Max)
         : Lines(Lines), Opt(Opt), Min(Min), Max(Max) {
-        Debug = Opt.DebugLines && MainForm && MainForm->DebugMode;
+        Debug = Opt.DebugLines && DebugModeOn();
     }
 
     bool MissingFont = false;
@@ -974,7 +975,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
         ShowMessage(Msg[35] + "\r\n" + Msg[36]);
     }
     Glob.InputFiltr = keptFiltr;
-    if (MainForm) MainForm->CamOpsToPanel();
+    RefreshOpsPanel();
     WriteLog("Sys:Load YDF End");
     return true;
 }

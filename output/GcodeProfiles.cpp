@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/ProgramFolder.h"
+#include "core/WriteIfMissing.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/SetCfg.h"
 #include "core/ViewHooks.h"
 #include "core/WorkProgress.h"
+#include "shell/MainWindowHooks.h"
 #include "shell/WorkShow.h"
 
 TMainForm* MainForm = nullptr;
@@ -46,6 +47,8 @@ TMainForm::TMainForm() : TForm("MainForm") {
     ListSelectedAdrHook = &ListSelectedAdr;
     ListPickedAdrHook = &ListPickedAdr;
     WorkShow = &ShowWorkOnMainForm;
+    // The machining side reaches this window through the kernel's hooks.
+    InstallMainWindowHooks();
     // Reading a settings block with another ring size empties the ring, as the
     // settings dialog does.
     OnCfgMaxUndoChanged = [this] { FreeUndoSlots(); };
@@ -57,5 +60,6 @@ TMainForm::~TMainForm() {
     if (MainForm == this) {
         MainForm = nullptr;
         WorkShow = nullptr;
+        RemoveMainWindowHooks();
     }
 }

@@ -19,8 +19,6 @@
 #include "shell/ViewCulling.h"
 
 bool MouseInPanel = false;
-std::vector<RPolyPoints> HighlightPolys;
-int32_t HighlightPolysCnt = 0;
 THighlightCamOpFn HighlightCamOpHook = nullptr;
 TBackdropHooks BackdropHooks;
 void (*ReleaseOpHintHook)() = nullptr;

@@ -5,19 +5,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "core/ObjRecords.h"  // RPolyPoints
+#include "core/HighlightPolys.h"
 #include "core/Types.h"
 #include "platform/Canvas.h"
 
 // The pointer is over a panel around the drawing area: no cross-hair.
 extern bool MouseInPanel;
-
-// The outlines of the machining operation hovered in the operations list, in pixels
-// at the current scale; the first HighlightPolysCnt entries are valid.
-extern std::vector<RPolyPoints> HighlightPolys;
-extern int32_t HighlightPolysCnt;
 
 // Rebuilds HighlightPolys for operation Index at the new scale (installed by the
 // operations code; nullptr: nothing to rebuild). The zoom commands call it while an

@@ -6,6 +6,7 @@
 
 #include "cam/CamOpList.h"
 #include "cam/OpHighlight.h"
+#include "cam/OpsListRows.h"
 #include "core/Glob.h"
 #include "core/UniLog.h"
 #include "platform/Colors.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-bool Listed(const TCamOp& Op) {
-    return (Op.OpType == OpTypeContour && Glob.OpShowContours) || (Op.OpType == OpTypePocket && Glob.OpShowPockets) ||
-           (Op.OpType == OpTypeSurface && Glob.OpShowSurfaces);
-}
-
 constexpr uint32_t Rgb(uint32_t R, uint32_t G, uint32_t B) { return R | (G << 8) | (B << 16); }
 
 }  // namespace
@@ -28,13 +24,6 @@ uint32_t OpStatusColor(uint8_t Status) {
     if (Status == 0) return Rgb(0, 128, 0);
     if (Status == 3) return Rgb(255, 0, 0);
     return Rgb(255, 165, 0);
-}
-
-int ListRowToOpNum(int Row) {
-    if (Row < 0) return -1;
-    for (int i = 0, Shown = 0; i < OpList.CamCnt && i < MaxCamOps; ++i)
-        if (Listed(OpList.Cam[i]) && Shown++ == Row) return i;
-    return -1;
 }
 
 void TMainForm::CamOpsToPanel() {
@@ -55,7 +44,7 @@ void TMainForm::CamOpsToPanel() {
     ListBoxOps->Items.clear();
     ListBoxOps->ItemColors.clear();
     for (int i = 0; i < OpList.CamCnt && i < MaxCamOps; ++i)
-        if (Listed(OpList.Cam[i])) {
+        if (OpListed(OpList.Cam[i])) {
             ListBoxOps->Items.push_back(OpList.Cam[i].Name);
             ListBoxOps->ItemColors.push_back(OpStatusColor(OpList.Cam[i].Status));
         }
@@ -64,7 +53,7 @@ void TMainForm::CamOpsToPanel() {
     // after a deletion), and a click on it would change no row.
     int Row = -1;
     for (int i = 0, Shown = 0; i < OpList.CamCnt && i < MaxCamOps; ++i)
-        if (Listed(OpList.Cam[i])) {
+        if (OpListed(OpList.Cam[i])) {
             if (i == OpList.Index) Row = Shown;
             ++Shown;
         }

@@ -7,9 +7,6 @@
 
 class TMainForm;
 
-// The operation shown on list row Row (counted from 0) under the current filters; -1
-// when there is none.
-int ListRowToOpNum(int Row);
 // The font colour of a row by its operation's status: 0 green, 1, 2 and 4 orange, 3 red.
 uint32_t OpStatusColor(uint8_t Status);
 

@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/ParText.h"
 #include "core/TextFile.h"
+#include "core/WriteIfMissing.h"
 #include "output/GcodeProfiles.h"
 #include "platform/Files.h"
 #include "shell/DefaultCfg.h"
@@ -14,13 +15,6 @@
 #include "shell/ViewDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
-
-bool WriteIfMissing(const std::string& Path, const std::vector<std::string>& Utf8Lines) {
-    if (FileExists(Path)) return true;
-    std::vector<std::string> Lines;
-    for (const std::string& L : Utf8Lines) Lines.push_back(Utf8ToCp1250(L));
-    return WriteTextLinesSafe(Path, Lines);
-}
 
 bool WriteProgramFolderFiles(const std::string& Dir) {
     bool Ok = ForceDirectories(Dir);

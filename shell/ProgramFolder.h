@@ -5,12 +5,8 @@
 // (the user's settings survive a rebuild).
 #pragma once
 #include <string>
-#include <vector>
 
 // Creates what is missing in Dir; the pictures of "Img" are the native side's
 // (platform/qt PaintIconFiles). False when something could not be written. The
 // settings record and the command table are left in their start-up state.
 bool WriteProgramFolderFiles(const std::string& Dir);
-
-// Writes the lines (UTF-8, stored in the system code page) unless the file exists.
-bool WriteIfMissing(const std::string& Path, const std::vector<std::string>& Utf8Lines);

@@ -11,11 +11,11 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/SetCfg.h"
+#include "core/OpsPanelHooks.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
-#include "shell/Main.h"
 #include "tools/MillsetFile.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
@@ -101,7 +101,7 @@ bool TToolDialog::BitBtnOKClick() {
         Extended d = 0;
         if (::MaxDepth(L, d, true)) SetLayerOpsDepth(uint8_t(L), d);
     }
-    if (MainForm) MainForm->CamOpsToPanel();
+    RefreshOpsPanel();
     // A layer the user left as it was shown keeps the live tool: an operation may have
     // written its passes meanwhile, and the copy shown then is older.
     for (int L = 1; L <= ToolLayerCount; ++L)

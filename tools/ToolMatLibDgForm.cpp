@@ -2,10 +2,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/StartupHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
-#include "shell/StartupHooks.h"
 #include "platform/FormRows.h"
 #include "tools/ToolMatLibDg.h"
 #include "tools/ToolPageBuild.h"

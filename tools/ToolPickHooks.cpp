@@ -2,7 +2,7 @@
 // machining dialogs and the layer panel's tool action.
 #include "cam/CamToolPick.h"
 #include "core/Glob.h"
-#include "shell/StartupHooks.h"
+#include "core/StartupHooks.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolLibPick.h"

@@ -1,4 +1,4 @@
-#include "shell/DialogLog.h"
+#include "core/DialogLog.h"
 
 #include "core/UniLog.h"
 #include "platform/Forms.h"

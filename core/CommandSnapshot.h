@@ -1,0 +1,21 @@
+// The undo snapshot a command took when it started, named by the command's keyword: a
+// command the user stops half way puts the drawing back from it. The snapshots are the
+// main window's undo ring, reached through hooks it installs while it lives; without
+// it there is no snapshot and nothing goes back.
+#pragma once
+#include <string>
+
+struct TCommandSnapshotHooks {
+    bool (*Has)(const std::string& Keyword) = nullptr;
+    bool (*BackTo)(const std::string& Keyword, bool Drop) = nullptr;
+    void (*Drop)(const std::string& Keyword) = nullptr;
+};
+extern TCommandSnapshotHooks CommandSnapshotHooks;
+
+// Whether the newest snapshot was taken for Keyword.
+bool HasCommandSnapshot(const std::string& Keyword);
+// The drawing and the operations back as the snapshot of Keyword holds them; Drop: the
+// snapshot goes too. False, with nothing changed, when there is no such snapshot.
+bool BackToCommandSnapshot(const std::string& Keyword, bool Drop = true);
+// The newest snapshot goes when it was taken for Keyword (the command changed nothing).
+void DropCommandSnapshot(const std::string& Keyword);
