@@ -11,6 +11,7 @@
 #include "commands/TextDg.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/IntFont.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
