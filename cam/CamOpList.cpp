@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ComRegen.h"
+#include "cam/RegenQueue.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/ComRegen.h"
+#include "cam/RegenQueue.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"

@@ -6,10 +6,12 @@
 
 #include "cam/CamOpList.h"
 #include "cam/CamOpListDelete.h"
-#include "commands/ComCommon.h"
+#include "core/CommandLine.h"
+#include "core/CommandSteps.h"
 #include "core/Global.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/NumText.h"
 #include "core/ObjRecords.h"
 #include "core/OpsPanelHooks.h"
 #include "core/UniGeom.h"

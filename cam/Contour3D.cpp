@@ -8,11 +8,11 @@
 #include "cam/Corner3D.h"
 #include "core/Builder.h"
 #include "core/Global.h"
+#include "core/NumText.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniSpace.h"
-#include "commands/ComCommon.h"
 
 TObjHeader* CreateClosedContour3D(TObjHeader* Adresa, bool Inside, bool Dir, bool TgIn, bool TgOut, Extended Dist,
                                   Extended TgPolomer, Extended TgUhel, uint8_t La) {

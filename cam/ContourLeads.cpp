@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/ComCommon.h"
 #include "core/Builder.h"
+#include "core/NumText.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"

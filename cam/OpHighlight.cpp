@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cam/CamOpList.h"
-#include "commands/ComCommon.h"
+#include "core/CommandSteps.h"
 #include "core/Glob.h"
 #include "core/HighlightPolys.h"
 #include "core/ObjRecords.h"

@@ -13,7 +13,7 @@
 #include "cam/MeaRepDg.h"
 #include "cam/PocketFill.h"
 #include "cam/RestFill.h"
-#include "commands/ComCommon.h"
+#include "core/CommandSteps.h"
 #include "core/Global.h"
 #include "core/Glob.h"
 #include "core/MainCursor.h"

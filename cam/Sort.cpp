@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "cam/NearestIndex.h"
-#include "commands/ComExplode.h"
-#include "commands/ComOrder.h"
-#include "commands/ComRegen.h"
+#include "cam/OpLinks.h"
+#include "cam/RegenQueue.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
 #include "core/WorkProgress.h"

@@ -2,8 +2,8 @@
 
 
 #include "cam/LenDg.h"
-#include "commands/ComOrder.h"
-#include "commands/ComRegen.h"
+#include "cam/OpLinks.h"
+#include "cam/RegenQueue.h"
 #include "core/CommandSnapshot.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"

@@ -8,7 +8,7 @@
 #include "cam/CamOpListRecord.h"
 #include "cam/PocketFill.h"
 #include "cam/SurfaceDg.h"
-#include "commands/ComCommon.h"
+#include "core/CommandSteps.h"
 #include "core/Global.h"
 #include "core/Glob.h"
 #include "core/MainCursor.h"

@@ -32,62 +32,7 @@ void RepointAndHandOff(bool SwapClimb) {
     HandOffRegen(Q);
 }
 
-// A linked polyline before JOIN: its middle point finds the polyline it ended in.
-struct TJoinPiece {
-    TObjHeader* Adr;
-    Osy Mid;
-    TOpMap Map;
-};
-
 }  // namespace
-
-void JoinKeepingLinks(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, TRegenQueue& Q) {
-    // Joined pieces are deleted: the operations that used them take the joined
-    // polyline instead, found through each linked piece's middle point.
-    std::vector<TJoinPiece> Linked;
-    for (TObjHeader* p = StartAdr; p; p = p->Next) {
-        if (!(p->Flags & FlagSelected) || (Layer != 0 && p->Layer != Layer)) continue;
-        TJoinPiece J{p, {}, {}};
-        CamOpsOfObject(p, J.Map);
-        bool Any = false;
-        for (int op = 0; op < OpList.CamCnt; ++op) {
-            if (J.Map[op] == 1) Q.SourceAction(op);
-            if (J.Map[op] != 0) Any = true;
-        }
-        if (Any && p->Type == ObjPline && PlineSegCount(p) > 0) {
-            J.Mid = EnPline.HalfPoint(p);
-            Linked.push_back(J);
-        }
-    }
-    EnPline.Join(Layer, StartAdr, EndAdr);
-    if (!Linked.empty()) {
-        std::vector<TObjHeader*> Results;
-        for (TObjHeader* p = StartAdr; p; p = p->Next)
-            if (p->Type == ObjPline && (p->Flags & FlagSelected)) Results.push_back(p);
-        const Extended Tol = Glob.JoinTol + CoordTol;
-        for (const TJoinPiece& J : Linked) {
-            TObjHeader* Into = nullptr;
-            for (TObjHeader* r : Results) {
-                int32_t Seg = 0;
-                if (EnPline.DistPoint(r, J.Mid, Seg) <= Tol) {
-                    Into = r;
-                    break;
-                }
-            }
-            if (Into == J.Adr) continue;
-            for (int op = 0; op < OpList.CamCnt; ++op) {
-                if (J.Map[op] == 1) {
-                    CamOpDelParent(J.Adr, op);
-                    CamOpAddParent(Into, op);
-                } else if (J.Map[op] == 2) {
-                    CamOpDelChild(J.Adr, op);
-                    CamOpAddChild(Into, op);
-                    Q.PathAction(op);
-                }
-            }
-        }
-    }
-}
 
 void ComExplode() {
     TMainVars& V = MainVars;

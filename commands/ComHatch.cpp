@@ -128,23 +128,6 @@ void ComHatch() {
     HatchEnd();
 }
 
-void StartAreaPicks(const std::string& PromptText) {
-    TMainVars& V = MainVars;
-    // The boundaries: every object of the "Orig" layer, selected or shown.
-    FreeObjList(V.SaveStart, V.SaveEnd);
-    CopySelObjects(V.DataStart, true, false, false, V.SaveStart, V.SaveEnd);
-    for (TObjHeader* p = V.SaveStart; p;) {
-        TObjHeader* Next = p->Next;
-        if (p->Layer != OrigLayer) DeleteObj(p, V.SaveStart, V.SaveEnd);
-        p = Next;
-    }
-    SelectBorder(V.SaveStart, V.SaveEnd);
-    V.Mouse.NextDown = mdCoord;
-    SetPrompt(PromptText);
-    FreeObjList(V.AreaStart, V.AreaEnd);
-    FreeObjList(V.ViewStart, V.ViewEnd);
-}
-
 void ComInteliHatch() {
     TMainVars& V = MainVars;
     switch (V.ComCnt) {

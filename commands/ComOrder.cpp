@@ -73,31 +73,6 @@ bool IsActiveLayerObj(const TObjHeader* p) {
     return EnGroup.Contents(Glob.LayerDraw, const_cast<TObjHeader*>(p));
 }
 
-void RepointOpLinks(const TOpAction& ParentAction, const TOpAction& ChildAction) {
-    if (OpList.CamCnt <= 0) return;
-    const int Cnt = EditAdrCount();
-    const int Ops = std::min(OpList.CamCnt, MaxCamOps);
-    TOpMap Map;
-    for (int i = 0; i < Cnt; ++i) {
-        // A copy: an action may not touch the records, but the vector stays put anyway.
-        const TEditAdr& R = Glob.OpEditAdr[i];
-        CamOpsOfObject(R.Orig, Map);
-        for (int op = 0; op < Ops; ++op) {
-            if (Map[op] == 1) {
-                CamOpDelParent(R.Orig, op);
-                if (ParentAction) ParentAction(op);
-                for (TObjHeader* N : R.New) CamOpAddParent(N, op);
-            } else if (Map[op] == 2) {
-                CamOpDelChild(R.Orig, op);
-                for (TObjHeader* N : R.New) {
-                    CamOpAddChild(N, op);
-                    if (ChildAction) ChildAction(op);
-                }
-            }
-        }
-    }
-}
-
 namespace {
 
 // ONETOSTART (Earlier) and ONETOEND: each selected object swaps places with the nearest

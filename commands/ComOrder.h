@@ -1,15 +1,7 @@
-// The object order commands (the drawing list is the machining order) and the
-// re-pointing of operation links after an edit that moved, relinked or replaced objects.
+// The object order commands (the drawing list is the machining order). The re-pointing
+// of operation links after such an edit is in cam/OpLinks.h.
 #pragma once
-#include <functional>
-
-// Re-pointing step over the first Glob.OpEditAdrCnt records of Glob.OpEditAdr, in
-// order. For each operation (ascending) of which Orig is a source: CamOpDelParent(Orig),
-// ParentAction(op), CamOpAddParent of every New in order; of which Orig is a path:
-// CamOpDelChild(Orig), then per New CamOpAddChild followed by ChildAction(op). Empty
-// actions do nothing: the links then only move to the end of their lists.
-using TOpAction = std::function<void(int OpNum)>;
-void RepointOpLinks(const TOpAction& ParentAction = {}, const TOpAction& ChildAction = {});
+#include "cam/OpLinks.h"
 
 // A top-level record that is not a group and lies on Glob.LayerDraw, or a group that
 // holds, at any depth, an object on that layer.

@@ -8,6 +8,7 @@
 
 #include "commands/ComCommon.h"
 #include "commands/ComText.h"
+#include "core/FontChoice.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
 #include "core/ObjRecords.h"
@@ -227,7 +228,10 @@ TTextDialog::TTextDialog() : TForm("TextDialog") {
 
 TTextDialog::~TTextDialog() {
     LangUnregisterForm(this);
-    if (TextDialog == this) TextDialog = nullptr;
+    if (TextDialog == this) {
+        TextDialog = nullptr;
+        OfferChoosableFonts(nullptr);
+    }
 }
 
 void TTextDialog::BuildFontList() {
@@ -411,10 +415,12 @@ void CreateTextDialog() {
     delete Dlg;
     Dlg = new TTextDialog();
     TextDialog = Dlg;
+    OfferChoosableFonts(&Dlg->FontList());
 }
 
 void FreeTextDialog() {
     delete Dlg;
     Dlg = nullptr;
     TextDialog = nullptr;
+    OfferChoosableFonts(nullptr);
 }

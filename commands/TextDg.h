@@ -5,7 +5,8 @@
 // A caller copies what is to be edited into WorkText, shows the dialog modally and
 // acts on WorkText only after the OK result. The dialog also owns the sorted list of
 // every available font (stroke fonts of the font table and the system's TrueType
-// families), which the text readers check font names against.
+// families), which it offers to the text readers (core/FontChoice.h) to check font
+// names against.
 #pragma once
 #include <array>
 #include <memory>

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/NumText.h"
 #include "core/TextFile.h"
 
 // First line of "Default.cfg" and of a job file.
@@ -55,18 +56,7 @@ extern std::function<void()> OnCfgMaxUndoChanged;
 // refreshes itself here).
 extern std::function<void()> OnCfgApplied;
 
-// Number forms of the block.
-// Regional real: shortest text of at most 15 significant digits, no exponent, with the
-// decimal separator of the user's locale (LC_NUMERIC).
-std::string CfgRegionalReal(long double X);
-// The same text written into Out (room for CfgRealRoom characters: the longest text,
-// of the smallest double, has 341); its length.
-inline constexpr size_t CfgRealRoom = 400;
-size_t CfgRegionalRealChars(long double X, char* Out);
-// The decimal separator used by CfgRegionalReal: the locale's, unless overridden
-// (tests); 0 restores the locale's.
-char CfgDecimalSeparator();
-void SetCfgDecimalSeparator(char Sep);
+// The number forms of the block (CfgRegionalReal and its separator) are in core/NumText.h.
 
 // The integer reading of a value: optional blanks, sign, decimal digits or hexadecimal
 // digits after "$", "x", "X", "0x", "0X"; nothing may follow; 32 bits.

@@ -1,8 +1,8 @@
 #include "formats/DxfInDg.h"
 
-#include "commands/ComCommon.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"

@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "commands/TextDg.h"
 #include "core/Builder.h"
 #include "core/Entity.h"
+#include "core/FontChoice.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
@@ -896,8 +896,8 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
         T.JmFontu = shp;
     } else {
         bool found = false;
-        if (!Multi && TextDialog)
-            for (const std::string& name : TextDialog->FontList())
+        if (!Multi)
+            for (const std::string& name : ChoosableFonts())
                 if (UpCaseStr(name) == UpCaseStr(S.File)) {
                     T.JmFontu = name;
                     T.Justify = JustifyTrueType;

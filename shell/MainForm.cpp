@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "commands/ComCommon.h"
+#include "core/CommandLine.h"
 #include "core/Global.h"
+#include "core/PanelHooks.h"
 #include "core/SetCfg.h"
 #include "core/ViewHooks.h"
 #include "core/WorkProgress.h"
@@ -31,6 +32,27 @@ void ListPickedAdr(const TObjHeader* p) {
     if (MainForm && MainForm->DebugMode && MainForm->MemoDebugOps)
         MainForm->MemoDebugOps->Lines.push_back(std::to_string(uintptr_t(p)));
 }
+
+// The command line, the view and the panels as the commands and the machining code
+// reach them; each does nothing once the form is gone.
+void SetCommandPrompt(const std::string& Text) {
+    if (MainForm && MainForm->ComLine2) MainForm->ComLine2->Caption = Text;
+}
+std::string CommandPrompt() {
+    return MainForm && MainForm->ComLine2 ? MainForm->ComLine2->Caption : std::string();
+}
+void RedrawChangedView() {
+    if (MainForm) MainForm->RedrawIfChanged();
+}
+void ShowSelectedCount(int Count) {
+    if (MainForm && MainForm->PanelSelect) MainForm->PanelSelect->Caption = std::to_string(Count);
+}
+void UpdateLayerPanel() {
+    if (MainForm) MainForm->LayPanelUpdate();
+}
+void UpdateOpsPanel() {
+    if (MainForm) MainForm->CamOpsToPanel();
+}
 }  // namespace
 
 TMainForm::TMainForm() : TForm("MainForm") {
@@ -41,14 +63,18 @@ TMainForm::TMainForm() : TForm("MainForm") {
     OnKeyPress = [this](char32_t& Key) { FormKeyPress(Key); };
     OnMarkInvalidInput = &MarkInvalidInput;
     // The drawing walks show what they did on this window.
-    RedrawViewHook = &ComRedrawView;
-    ShowSelectionCountHook = &ShowSelectionCount;
+    RedrawViewHook = &RedrawChangedView;
+    ShowSelectionCountHook = &ShowSelectedCount;
     ShowObjAdrHook = &ShowObjAdr;
     ListSelectedAdrHook = &ListSelectedAdr;
     ListPickedAdrHook = &ListPickedAdr;
     WorkShow = &ShowWorkOnMainForm;
     // The machining side reaches this window through the kernel's hooks.
     InstallMainWindowHooks();
+    SetPromptHook = &SetCommandPrompt;
+    GetPromptHook = &CommandPrompt;
+    LayerPanelHook = &UpdateLayerPanel;
+    OpsPanelHook = &UpdateOpsPanel;
     // Reading a settings block with another ring size empties the ring, as the
     // settings dialog does.
     OnCfgMaxUndoChanged = [this] { FreeUndoSlots(); };

@@ -6,7 +6,7 @@
 
 #include "cam/CamOpList.h"
 #include "cam/CamOpRegen.h"
-#include "commands/ComRegen.h"
+#include "cam/RegenQueue.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"

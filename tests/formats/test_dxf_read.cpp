@@ -11,6 +11,7 @@
 #include "commands/TextDg.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/IntFont.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
@@ -309,6 +310,29 @@ TEST_F(DxfReadTest, TrueTypeStyle) {
     ASSERT_NE(MainVars.DataStart, nullptr);
     EXPECT_EQ(AsText(MainVars.DataStart)->JmFontu.Get(), family);
     EXPECT_TRUE(IsTrueTypeText(MainVars.DataStart));
+}
+
+// The reader knows the TrueType families only through the text dialog's list: once the
+// dialog is freed, its list is no longer asked (a freed list read here would be caught
+// by the sanitizer), and the style's text takes the default font, as the user is told.
+TEST_F(DxfReadTest, TrueTypeStyleAfterTheTextDialogWasFreed) {
+    CreateTextDialog();
+    bool has = false;
+    for (const std::string& f : TextDialog->FontList()) has = has || UpCaseStr(f) == "DEJAVU SANS";
+    if (!has) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
+    FreeTextDialog();
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "YF01.SHP");  // the user is told the font was replaced
+    Osy mn, mx;
+    Load(Dxf("tt.dxf", {"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "S1", "3",
+                        "C:\\Fonts\\dejavu sans.ttf", "0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
+                        "0", "TEXT", "8", "T1", "1", "Ab", "7", "S1", "10", "1", "20", "2", "40", "3", "0", "ENDSEC", "0",
+                        "EOF"}),
+         mn, mx);
+    ASSERT_NE(MainVars.DataStart, nullptr);
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(AsText(MainVars.DataStart)->JmFontu.Get(), IntFontName);
+    EXPECT_FALSE(IsTrueTypeText(MainVars.DataStart));
 }
 
 TEST_F(DxfReadTest, WithoutEntitiesNothingAndInitialExtents) {

@@ -1,14 +1,14 @@
-#include "commands/ComRegen.h"
+#include "cam/RegenQueue.h"
 
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 
-#include "commands/ComOrder.h"
+#include "cam/OpLinks.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
+#include "core/PanelHooks.h"
 #include "core/UniLog.h"
-#include "shell/Main.h"
 
 TRegenQueue CopyRegenQueue;
 TRegenCamOpFn RegenCamOpHook = nullptr;
@@ -208,7 +208,7 @@ void SolveCamOpRegen(const std::vector<int>& OpsToReg) {
 
 void HandOffRegen(const TRegenQueue& Q) {
     SolveCamOpRegen(Q.Ops());
-    if (MainForm) MainForm->CamOpsToPanel();
+    if (OpsPanelHook) OpsPanelHook();
 }
 
 void ResetComRegen() { CopyRegenQueue.Clear(); }

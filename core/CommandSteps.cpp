@@ -1,37 +1,22 @@
-#include "commands/ComCommon.h"
-
-#include <cstdio>
+#include "core/CommandSteps.h"
 
 #include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
+#include "core/PanelHooks.h"
 #include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "shell/Main.h"
-
-void SetPrompt(const std::string& Text) {
-    if (MainForm && MainForm->ComLine2) MainForm->ComLine2->Caption = Text;
-}
-
-std::string GetPrompt() {
-    return MainForm && MainForm->ComLine2 ? MainForm->ComLine2->Caption : std::string();
-}
-
-const std::string& ComInput(int K) {
-    static const std::string Empty;
-    if (K < 0 || K > MaxComInputs) return Empty;
-    return MainVars.Command[K];
-}
+#include "core/ViewHooks.h"
 
 void ComRedrawView() {
-    if (MainForm) MainForm->RedrawIfChanged();
+    if (RedrawViewHook) RedrawViewHook();
 }
 
 void ComLayPanelUpdate() {
-    if (MainForm) MainForm->LayPanelUpdate();
+    if (LayerPanelHook) LayerPanelHook();
 }
 
 void PointModes() {
@@ -59,30 +44,12 @@ void WorkStepStart() {
 
 void ClearSelected(TObjHeader* p) { p->Flags &= static_cast<uint8_t>(~FlagSelected); }
 
-std::string GeneralNumText(Extended X) { return CfgRegionalReal(X); }
-
 std::string PickPointText() {
     return " La:" + std::to_string(Glob.LayerDraw) + " X:" + GeneralNumText(MainVars.PickPoint.x) +
            " Y:" + GeneralNumText(MainVars.PickPoint.y);
 }
 
 void LogPickPoint() { WriteLog("Usr:PickPoint" + PickPointText()); }
-
-std::string PatternNumText(Extended X, const std::string& Pattern) {
-    int Decimals = 0;
-    const size_t Dot = Pattern.find('.');
-    if (Dot != std::string::npos)
-        for (size_t i = Dot + 1; i < Pattern.size() && (Pattern[i] == '0' || Pattern[i] == '#'); ++i)
-            ++Decimals;
-    char Buf[128];
-    std::snprintf(Buf, sizeof Buf, "%.*Lf", Decimals, X);
-    std::string S = Buf;
-    if (S.size() > 1 && S[0] == '-' && S.find_first_not_of("-0.") == std::string::npos) S.erase(0, 1);
-    const char Sep = CfgDecimalSeparator();
-    for (char& c : S)
-        if (c == '.') c = Sep;
-    return S;
-}
 
 void WrongPickPoint(const std::string& Input) {
     MainVars.ComCnt = -1;
@@ -111,7 +78,7 @@ int CountDrawingSelection() {
 }
 
 void ShowSelectionCount(int Count) {
-    if (MainForm && MainForm->PanelSelect) MainForm->PanelSelect->Caption = std::to_string(Count);
+    if (ShowSelectionCountHook) ShowSelectionCountHook(Count);
 }
 
 void SelectStepStart() {

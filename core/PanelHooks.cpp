@@ -1,0 +1,4 @@
+#include "core/PanelHooks.h"
+
+TPanelUpdateFn LayerPanelHook = nullptr;
+TPanelUpdateFn OpsPanelHook = nullptr;
