@@ -15,10 +15,10 @@
 #include "core/MainWindowHooks.h"
 #include "core/ObjRecords.h"
 #include "core/OpsPanelHooks.h"
+#include "core/StartupHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "formats/UniYDF.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -93,7 +93,7 @@ void AddOpNumToSet(int Value, std::array<int, 100>& Set) {
 
 void ComCamOpEdit() {
     TMainVars& V = MainVars;
-    SaveYdfFile(Glob.ProgramDir + "/AutoSave.ydf", true, true);
+    if (SaveYdfFileHook) SaveYdfFileHook(Glob.ProgramDir + "/AutoSave.ydf", true, true);
     if (V.ComCnt == 0) IndexFromPanel();
     if (OpList.Index == -1) {
         if (V.ComCnt == 0) {

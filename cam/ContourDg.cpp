@@ -4,7 +4,7 @@
 
 #include "cam/CamOpList.h"
 #include "cam/CamOpUndo.h"
-#include "cam/CamToolPick.h"
+#include "tools/CamToolPick.h"
 #include "core/CfgControls.h"
 #include "core/CommandSteps.h"
 #include "core/Glob.h"

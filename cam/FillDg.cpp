@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cam/CamOpList.h"
-#include "cam/CamToolPick.h"
+#include "tools/CamToolPick.h"
 #include "cam/CamDgShared.h"
 #include "core/CfgControls.h"
 #include "core/CommandSteps.h"

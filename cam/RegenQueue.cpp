@@ -7,7 +7,7 @@
 #include "cam/OpLinks.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
-#include "core/PanelHooks.h"
+#include "core/OpsPanelHooks.h"
 #include "core/UniLog.h"
 
 TRegenQueue CopyRegenQueue;
@@ -208,7 +208,7 @@ void SolveCamOpRegen(const std::vector<int>& OpsToReg) {
 
 void HandOffRegen(const TRegenQueue& Q) {
     SolveCamOpRegen(Q.Ops());
-    if (OpsPanelHook) OpsPanelHook();
+    RefreshOpsPanel();
 }
 
 void ResetComRegen() { CopyRegenQueue.Clear(); }

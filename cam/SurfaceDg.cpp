@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "cam/CamOpList.h"
-#include "cam/CamToolPick.h"
+#include "tools/CamToolPick.h"
 #include "cam/CamDgShared.h"
 #include "core/Glob.h"
 #include "core/Global.h"

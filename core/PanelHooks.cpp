@@ -1,4 +1,3 @@
 #include "core/PanelHooks.h"
 
 TPanelUpdateFn LayerPanelHook = nullptr;
-TPanelUpdateFn OpsPanelHook = nullptr;

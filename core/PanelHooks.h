@@ -1,8 +1,8 @@
-// The main window's panels that commands and the machining code bring up to date after
-// a change: the layer panel (object counts per layer) and the operations panel. The main
-// window installs them when it is made; while they are empty nothing is shown.
+// The main window's layer panel (object counts per layer), brought up to date by the
+// commands and the machining code after a change; the operations list has its own hooks
+// (core/OpsPanelHooks.h). The main window installs it when it is made; while it is
+// empty nothing is shown.
 #pragma once
 
 using TPanelUpdateFn = void (*)();
 extern TPanelUpdateFn LayerPanelHook;
-extern TPanelUpdateFn OpsPanelHook;

@@ -1,5 +1,6 @@
 #include "shell/FormOrder.h"
 
+#include "cam/CamToolHooks.h"
 #include "cam/ContourDg.h"
 #include "cam/ErrorDg.h"
 #include "cam/FillDg.h"
@@ -100,8 +101,10 @@ const std::vector<TFormOrderEntry>& FormOrder() {
 }
 
 std::vector<std::string> CreateAllForms() {
-    // The job file's start-up and shutdown steps come with the forms.
+    // The job file's start-up and shutdown steps come with the forms, and the operations
+    // follow the tool dialog's changes.
     InstallFileCommands();
+    InstallCamToolHooks();
     std::vector<std::string> Made;
     for (const TFormOrderEntry& E : FormOrder())
         if (E.Create) {

@@ -50,9 +50,6 @@ void ShowSelectedCount(int Count) {
 void UpdateLayerPanel() {
     if (MainForm) MainForm->LayPanelUpdate();
 }
-void UpdateOpsPanel() {
-    if (MainForm) MainForm->CamOpsToPanel();
-}
 }  // namespace
 
 TMainForm::TMainForm() : TForm("MainForm") {
@@ -74,7 +71,6 @@ TMainForm::TMainForm() : TForm("MainForm") {
     SetPromptHook = &SetCommandPrompt;
     GetPromptHook = &CommandPrompt;
     LayerPanelHook = &UpdateLayerPanel;
-    OpsPanelHook = &UpdateOpsPanel;
     // Reading a settings block with another ring size empties the ring, as the
     // settings dialog does.
     OnCfgMaxUndoChanged = [this] { FreeUndoSlots(); };

@@ -4,6 +4,13 @@ add_executable(core_only ${CMAKE_CURRENT_SOURCE_DIR}/layers/CoreOnly.cpp)
 # Every object of the kernel is taken in, not only those the program calls.
 target_link_libraries(core_only PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kestrilon_core>" kestrilon_platform)
 add_test(NAME Layers.CoreLinksAlone COMMAND core_only)
+# So does each library of the machining side with only the layers below it: a call from
+# one of its files upward does not link, and the build stops there.
+foreach(layer tools cam formats output)
+  add_executable(${layer}_only ${CMAKE_CURRENT_SOURCE_DIR}/layers/CoreOnly.cpp)
+  target_link_libraries(${layer}_only PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kestrilon_${layer}>")
+  add_test(NAME Layers.${layer}LinksWithTheLayersBelow COMMAND ${layer}_only)
+endforeach()
 add_test(NAME Layers.IncludesGoDownOnly
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/layers/CheckIncludes.cmake)
 # The CI check of the include layers (scripts/check_layers.sh) on the tree, and on copies with an include planted.

@@ -248,6 +248,9 @@ void TToolDialog::BuildFoot() {
     };
 }
 
+std::function<void(const std::function<void()>& Apply)> ToolsConfirmedHook;
+std::function<void(uint8_t La)> LayerToolAppliedHook;
+
 void CreateToolDialog() {
     ToolDialog = RemakeForm<TToolDialog>();
     InstallToolPickHooks();

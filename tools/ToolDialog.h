@@ -4,6 +4,7 @@
 // working copy ToolTmp of the 64 layer tools; only OK copies it over Glob.Tool.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,3 +151,11 @@ void ComTool();
 // The contour dialog's tool selection and the layer panel's tool action open the tool
 // dialogs through these hooks.
 void InstallToolPickHooks();
+
+// What the operations do when the tool dialog changes tools; the machining side installs
+// them at start-up, and while they are empty the tools change alone. ToolsConfirmedHook
+// runs Apply (the confirmed tools put in place) and around it regenerates the operations
+// of the layers whose tool changed, their depths following the tools; LayerToolAppliedHook
+// regenerates the operations of a layer a tool was applied to.
+extern std::function<void(const std::function<void()>& Apply)> ToolsConfirmedHook;
+extern std::function<void(uint8_t La)> LayerToolAppliedHook;

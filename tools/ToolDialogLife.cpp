@@ -4,14 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "cam/CamOpList.h"
-#include "cam/CamOpRegen.h"
-#include "cam/RegenQueue.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/SetCfg.h"
-#include "core/OpsPanelHooks.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -84,29 +80,14 @@ bool TToolDialog::BitBtnOKClick() {
     const int La = CurLayer();
     CheckEdgeLength(La);
     EditToTool(La, true);
-    TRegenQueue queue;
-    if (!Glob.OpNew)
-        for (int L = 1; L <= ToolLayerCount; ++L) {
-            if (!LayerHasCamOp(uint8_t(L))) continue;
-            const TTool &live = Glob.Tool[L], &work = ToolTmp[L];
-            if (CompareTool(live, work) && ComparePlunge(live.Material.Zapich, work.Material.Zapich) &&
-                CompareDepth(live, work))
-                continue;
-            TOpMap map;
-            CamOpsOfLayer(uint8_t(L), map);
-            for (int i = 0; i < OpList.CamCnt; ++i)
-                if (map[size_t(i)] != 255) queue.Add(i);
-        }
-    for (int L = 1; L <= ToolLayerCount; ++L) {
-        Extended d = 0;
-        if (::MaxDepth(L, d, true)) SetLayerOpsDepth(uint8_t(L), d);
-    }
-    RefreshOpsPanel();
     // A layer the user left as it was shown keeps the live tool: an operation may have
     // written its passes meanwhile, and the copy shown then is older.
-    for (int L = 1; L <= ToolLayerCount; ++L)
-        if (!(ToolTmp[L] == Shown[L])) Glob.Tool[L] = ToolTmp[L];
-    SolveCamOpRegen(queue.Ops());
+    const auto Apply = [this] {
+        for (int L = 1; L <= ToolLayerCount; ++L)
+            if (!(ToolTmp[L] == Shown[L])) Glob.Tool[L] = ToolTmp[L];
+    };
+    if (ToolsConfirmedHook) ToolsConfirmedHook(Apply);
+    else Apply();
     return true;
 }
 
@@ -143,7 +124,7 @@ void TToolDialog::ApplyToolToLay(int La, int Par, int Plun) {
     ::MaxDepth(La, d, true);
     DepthToTool(d, La, true);
     PruchodToEdit(La);
-    if (!Glob.OpNew && !Glob.OpEdit && Glob.AutoRegen) RegenOpsByLa(uint8_t(La));
+    if (!Glob.OpNew && !Glob.OpEdit && Glob.AutoRegen && LayerToolAppliedHook) LayerToolAppliedHook(uint8_t(La));
 }
 
 void TToolDialog::BtnGeneralParamClick() {

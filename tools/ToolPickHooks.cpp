@@ -1,6 +1,6 @@
 // The ways into the tool dialogs from outside the tool code: the tool boxes of the
 // machining dialogs and the layer panel's tool action.
-#include "cam/CamToolPick.h"
+#include "tools/CamToolPick.h"
 #include "core/Glob.h"
 #include "core/StartupHooks.h"
 #include "tools/ToolDg.h"

@@ -1,4 +1,4 @@
-#include "cam/CamToolPick.h"
+#include "tools/CamToolPick.h"
 
 TCamToolPickFn CamToolPickHook = nullptr;
 

@@ -1,0 +1,44 @@
+#include "cam/CamToolHooks.h"
+
+#include "cam/CamOpList.h"
+#include "cam/CamOpRegen.h"
+#include "cam/RegenQueue.h"
+#include "core/Glob.h"
+#include "core/OpsPanelHooks.h"
+#include "tools/ToolDg.h"
+#include "tools/ToolDialog.h"
+
+namespace {
+
+// The operations of every layer whose tool, plunges or depth the confirmed dialog
+// changed are regenerated once the tools are in place; every layer's operations take
+// its tool's depth.
+void ToolsConfirmed(const std::function<void()>& Apply) {
+    TRegenQueue queue;
+    if (!Glob.OpNew)
+        for (int L = 1; L <= ToolLayerCount; ++L) {
+            if (!LayerHasCamOp(uint8_t(L))) continue;
+            const TTool &live = Glob.Tool[L], &work = ToolTmp[L];
+            if (CompareTool(live, work) && ComparePlunge(live.Material.Zapich, work.Material.Zapich) &&
+                CompareDepth(live, work))
+                continue;
+            TOpMap map;
+            CamOpsOfLayer(uint8_t(L), map);
+            for (int i = 0; i < OpList.CamCnt; ++i)
+                if (map[size_t(i)] != 255) queue.Add(i);
+        }
+    for (int L = 1; L <= ToolLayerCount; ++L) {
+        Extended d = 0;
+        if (::MaxDepth(L, d, true)) SetLayerOpsDepth(uint8_t(L), d);
+    }
+    RefreshOpsPanel();
+    Apply();
+    SolveCamOpRegen(queue.Ops());
+}
+
+}  // namespace
+
+void InstallCamToolHooks() {
+    ToolsConfirmedHook = &ToolsConfirmed;
+    LayerToolAppliedHook = &RegenOpsByLa;
+}
