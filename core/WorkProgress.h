@@ -16,7 +16,7 @@ extern uint64_t WorkShowAfterMs;
 
 // One piece of long work, from construction to destruction. Work started inside other
 // work counts in the outer one: only the outermost is shown, and the inner work's steps
-// fill the outer one's current phase of the bar.
+// move the bar within the outer one's current step.
 class TWork {
 public:
     // CanStop false: the work cannot end cleanly half-way (a repaint), so the user's

@@ -80,7 +80,7 @@ TEST_F(WorkProgressWindowTest, TheBarMovesThroughEveryPhase) {
         int Squares;
         std::string Keys;
         bool Dialog;
-    } Cases[] = {{"OFFSET", 3000, "offset\r1\r\r-5 -5\r", false}, {"MEANDR", 400, "meandr\r\r", true}};
+    } Cases[] = {{"OFFSET", 5000, "offset\r1\r\r-5 -5\r", false}, {"MEANDR", 400, "meandr\r\r", true}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
