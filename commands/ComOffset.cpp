@@ -199,7 +199,11 @@ void ComOffset() {
         return;
     }
     TObjHeader* const LastBefore = V.DataEnd;
+    // The curves take nine tenths of the work; putting them in place of the sources and
+    // the repaint of the changed drawing (its index built again) the rest, which cannot
+    // stop half-way.
     TWork Work("OFFSET");
+    Work.Phase(0, 90);
     const int Failed = OffsetCopies(D, Work);
     if (Work.Stopped()) {
         // Stopped by the user: the drawing as it was; "P" selects the same objects again.
@@ -215,6 +219,7 @@ void ComOffset() {
         WriteLog("Err:Offset did not fit");
         MessageDlg(Msg[9] + std::to_string(Failed) + "\r\n" + Msg[10], TMsgDlgType::mtInformation, mbOK);
     }
+    Work.Phase(90, 100, false);
     TRegenQueue Q(false);
     RelinkOffsets(Q);
     if (DeleteOriginals()) DeleteSelectedOriginals();

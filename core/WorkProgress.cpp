@@ -17,6 +17,10 @@ struct TWorkState {
     bool Shown = false, Stop = false;
     std::string Text;
     bool CanStop = true;
+    int From = 0, To = 100, Percent = 0;
+    // The outermost work's last step in this phase: work started inside it fills the
+    // part up to its next step.
+    int64_t Done = 0, Total = 0;
 };
 TWorkState& State() {
     static TWorkState S;
@@ -32,7 +36,7 @@ TWork::TWork(std::string Text, bool CanStop) {
     TWorkState& S = State();
     Outer = S.Depth++ == 0;
     if (!Outer) return;
-    S = TWorkState{1, TickCount(), 0, false, false, std::move(Text), CanStop};
+    S = TWorkState{1, TickCount(), 0, false, false, std::move(Text), CanStop, 0, 100, 0, 0, 0};
 }
 
 TWork::~TWork() {
@@ -43,15 +47,13 @@ TWork::~TWork() {
     S = TWorkState{};
 }
 
-bool TWork::Step(int64_t Done, int64_t Total) {
-    TWorkState& S = State();
-    if (S.Stop || !WorkShow) return !S.Stop;
-    const uint64_t now = TickCount();
-    if (now - S.Start < WorkShowAfterMs || (S.Shown && now - S.LastShown < ShowEveryMs)) return true;
-    S.LastShown = now;
+namespace {
+
+// Shows the bar at the state's percent; true when the user asked to stop.
+bool ShowState(TWorkState& S, uint64_t Now) {
+    S.LastShown = Now;
     S.Shown = true;
-    const int percent = Total > 0 ? int(std::clamp<int64_t>(Done, 0, Total) * 100 / Total) : 0;
-    const bool Asked = WorkShow(percent, S.Text);
+    const bool Asked = WorkShow(S.Percent, S.Text);
     // The display painted: the work goes on in scalar arithmetic.
     LeaveWideVectorState();
     if (Asked && S.CanStop) {
@@ -59,6 +61,41 @@ bool TWork::Step(int64_t Done, int64_t Total) {
         ++Stops;
     }
     return !S.Stop;
+}
+
+}  // namespace
+
+bool TWork::Step(int64_t Done, int64_t Total) {
+    TWorkState& S = State();
+    if (S.Stop || !WorkShow) return !S.Stop;
+    const double Own = Total > 0 ? double(std::clamp<int64_t>(Done, 0, Total)) / double(Total) : 0;
+    if (Outer) {
+        S.Done = std::clamp<int64_t>(Done, 0, std::max<int64_t>(Total, 0));
+        S.Total = std::max<int64_t>(Total, 0);
+    }
+    const uint64_t now = TickCount();
+    if (now - S.Start < WorkShowAfterMs || (S.Shown && now - S.LastShown < ShowEveryMs)) return true;
+    // Inner work: its share of the outer work's current step.
+    const double Part = Outer || S.Total <= 0 ? Own : std::min(1.0, (double(S.Done) + Own) / double(S.Total));
+    S.Percent = std::max(S.Percent, S.From + int(Part * (S.To - S.From)));
+    return ShowState(S, now);
+}
+
+void TWork::Phase(int From, int To, bool CanStop) {
+    if (!Outer) return;
+    TWorkState& S = State();
+    S.CanStop = S.CanStop && CanStop;
+    S.From = std::clamp(From, 0, 100);
+    S.To = std::clamp(To, S.From, 100);
+    S.Done = S.Total = 0;
+    // The bar shows where the phase begins, when it is due.
+    Step(0, 1);
+}
+
+void TWork::ShowNow() {
+    TWorkState& S = State();
+    if (!Outer || S.Stop || !WorkShow) return;
+    ShowState(S, TickCount());
 }
 
 bool TWork::Stopped() const { return State().Stop; }

@@ -15,7 +15,8 @@ extern TWorkShow WorkShow;
 extern uint64_t WorkShowAfterMs;
 
 // One piece of long work, from construction to destruction. Work started inside other
-// work counts in the outer one: only the outermost is shown.
+// work counts in the outer one: only the outermost is shown, and the inner work's steps
+// move the bar within the outer one's current step.
 class TWork {
 public:
     // CanStop false: the work cannot end cleanly half-way (a repaint), so the user's
@@ -26,6 +27,15 @@ public:
     TWork& operator=(const TWork&) = delete;
     // Done of Total so far; false once the user asked to stop.
     bool Step(int64_t Done, int64_t Total);
+    // Work of several phases: the steps that follow (this work's and those of work
+    // started inside it) fill the bar from From to To percent; the bar never goes back.
+    // CanStop false: from this phase on the work cannot end half-way (what it made is
+    // being put in place), so a stop is no longer offered. Only the outermost work
+    // sets its phases.
+    void Phase(int From, int To, bool CanStop = true);
+    // Shows the bar at once, before the work's first second: the window is painted
+    // again (a dialog just closed over it stays in the picture until then).
+    void ShowNow();
     // The user asked to stop.
     bool Stopped() const;
     // How many works the user has stopped so far: a command compares the count before

@@ -1,6 +1,7 @@
 #include "shell/MainFiles.h"
 
 #include <cstring>
+#include <optional>
 
 #include "cam/CamOpList.h"
 #include "core/Entity.h"
@@ -86,27 +87,38 @@ void ComOpen(TMainForm& F) {
         if (ext != ".ydf") {
             WrongExtension(ext);
             ShowMessage("Chybná přípona, otevřít lze jen soubor YDF:\r\n" + file);
-        } else if (YdfFileReadable(file)) {
-            // The open job stays whole until the new one is read: Escape puts it back.
-            TJobAside kept(F);
-            Glob.IniDirOpenSave = Folder(file);
-            Osy mn, mx;
+        } else {
+            // The opening is one work from here: its bar shows at once, so the window is
+            // painted again where the file dialog was, and the check, the reading and the
+            // first picture each fill their part of it.
             const uint64_t stops = TWork::StopCount();
-            const bool read = LoadYdfFile(file, true, Glob.ReadYdfCfg, mx, mn, true, true, true, true, true);
-            if (!read && TWork::StopCount() != stops) {
-                kept.PutBack();
-                F.DropUndoSnapshot("OPEN");
-                WriteLog("Usr:ComOpen stopped, job as it was");
-                ShowMessage("Otevírání souboru " + file +
-                            " bylo přerušeno klávesou Esc, otevřený výkres zůstal beze změny.");
-                WriteLog("Sys:ComOpen End");
-                return;
+            std::optional<TWork> Work(std::in_place, "OPEN");
+            Work->ShowNow();
+            Work->Phase(0, 15);
+            if (YdfFileReadable(file)) {
+                // The open job stays whole until the new one is read: Escape puts it back.
+                TJobAside kept(F);
+                Glob.IniDirOpenSave = Folder(file);
+                Osy mn, mx;
+                Work->Phase(15, 85);
+                const bool read = LoadYdfFile(file, true, Glob.ReadYdfCfg, mx, mn, true, true, true, true, true);
+                if (!read && TWork::StopCount() != stops) {
+                    kept.PutBack();
+                    Work.reset();
+                    F.DropUndoSnapshot("OPEN");
+                    WriteLog("Usr:ComOpen stopped, job as it was");
+                    ShowMessage("Otevírání souboru " + file +
+                                " bylo přerušeno klávesou Esc, otevřený výkres zůstal beze změny.");
+                    WriteLog("Sys:ComOpen End");
+                    return;
+                }
+                Work->Phase(85, 100, false);
+                FindDirAll(MainVars.DataStart);
+                F.ComZoomObject();
+                SetJobTitle(F, file, true);
+                MainVars.FileSaved = true;
+                F.LayPanelUpdate();
             }
-            FindDirAll(MainVars.DataStart);
-            F.ComZoomObject();
-            SetJobTitle(F, file, true);
-            MainVars.FileSaved = true;
-            F.LayPanelUpdate();
         }
     }
     WriteLog("Sys:ComOpen End");

@@ -107,6 +107,9 @@ void SettingsBytes(THash& H) {
         {reinterpret_cast<const unsigned char*>(&g.SavOpRegen), sizeof g.SavOpRegen},
         {reinterpret_cast<const unsigned char*>(&g.SavOpNew), sizeof g.SavOpNew},
     };
+    // Which layers hold objects is the layer panel's mark, not drawn: a command that
+    // empties or fills a layer repaints once, not again when the panel is updated.
+    for (const TLayer& L : g.TabLayer) skip.push_back({&L.Use, sizeof L.Use});
     std::sort(skip.begin(), skip.end());
     const auto* at = reinterpret_cast<const unsigned char*>(&g);
     const auto* const end = at + sizeof g;

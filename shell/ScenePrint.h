@@ -3,7 +3,8 @@
 // command reads; members and outlines included) and the settings. A command that
 // changed none of it leaves the last painted picture right, so the picture kept by the
 // canvas is put back instead of painting a large drawing again. The print errs on the side of a change: settings are taken whole but for
-// the snaps and the edit records, which nothing paints.
+// the snaps, the edit records and the layer panel's marks of the layers in use, which
+// nothing paints.
 //
 // The selected bit of the drawing's records is left out of the print too: a change of the selection alone repaints only where the records whose
 // bit changed lie, so the records selected are handed out beside the print.

@@ -111,6 +111,89 @@ TEST_F(WorkProgressTest, WorkThatCannotStopIgnoresTheRequest) {
         TWork Inner("REDRAW", false);
         EXPECT_TRUE(TWork::CanStopNow());
     }
+    // A work whose last phase cannot end half-way: from there on the stop is neither
+    // offered nor taken.
+    {
+        TWork W("OFFSET");
+        W.Phase(0, 90);
+        EXPECT_TRUE(TWork::CanStopNow());
+        W.Phase(90, 100, false);
+        EXPECT_FALSE(TWork::CanStopNow());
+        Shown.clear();
+        StopAt = 1;
+        AdvanceClock(1000);
+        EXPECT_TRUE(W.Step(1, 2));
+        EXPECT_FALSE(W.Stopped());
+        EXPECT_EQ(Shown.size(), 1u);
+    }
+    EXPECT_EQ(TWork::StopCount(), Stops);
+}
+
+// Work of phases: each phase fills its part of the bar, the steps of work started inside
+// fill the outer phase's part, and the bar never goes back.
+TEST_F(WorkProgressTest, PhasesFillTheirPartOfTheBar) {
+    TWork W("OFFSET");
+    AdvanceClock(1000);
+    W.Phase(0, 50);
+    const struct {
+        int From, To;     // the phase set before the step (-1: none)
+        bool Inner;       // the step is made by work started inside
+        int64_t Done, Total;
+        const char* Bar;  // the last showing
+    } Steps[] = {{-1, 0, false, 5, 10, "OFFSET 25"},  {-1, 0, false, 2, 10, "OFFSET 25"},
+                 {50, 90, true, 1, 4, "OFFSET 60"},  {-1, 0, true, 4, 4, "OFFSET 90"},
+                 {90, 100, false, 1, 2, "OFFSET 95"}, {-1, 0, false, 7, 2, "OFFSET 100"}};
+    for (const auto& S : Steps) {
+        AdvanceClock(100);
+        if (S.From >= 0) W.Phase(S.From, S.To);
+        AdvanceClock(100);
+        if (S.Inner) {
+            TWork Inner("REDRAW", false);
+            Inner.Step(S.Done, S.Total);
+        } else {
+            W.Step(S.Done, S.Total);
+        }
+        EXPECT_EQ(Shown.back(), S.Bar) << S.Done << "/" << S.Total;
+    }
+}
+
+// Work started inside a step of the outer work (a contour built for each region of a
+// pocket) moves the bar within that step, never back to the start.
+TEST_F(WorkProgressTest, InnerWorkFillsTheOuterStepItRunsIn) {
+    TWork W("MEANDR");
+    const struct {
+        bool Inner;
+        int64_t Done, Total;
+        const char* Bar;
+    } Steps[] = {{false, 1, 4, "MEANDR 25"}, {true, 0, 2, "MEANDR 25"}, {true, 1, 2, "MEANDR 37"},
+                 {true, 2, 2, "MEANDR 50"},  {false, 2, 4, "MEANDR 50"}, {true, 1, 10, "MEANDR 52"}};
+    for (const auto& S : Steps) {
+        AdvanceClock(1000);
+        if (S.Inner) {
+            TWork Inner("CONTOUR");
+            Inner.Step(S.Done, S.Total);
+        } else {
+            W.Step(S.Done, S.Total);
+        }
+        EXPECT_EQ(Shown.back(), S.Bar) << S.Inner << " " << S.Done << "/" << S.Total;
+    }
+}
+
+// ShowNow shows the bar before the work's first second (a dialog just closed over the
+// window); an inner work's ShowNow shows nothing of its own.
+TEST_F(WorkProgressTest, ShowNowShowsTheBarAtOnce) {
+    {
+        TWork W("OPEN");
+        {
+            TWork Inner("inner");
+            Inner.ShowNow();
+        }
+        EXPECT_TRUE(Shown.empty());
+        W.ShowNow();
+        ASSERT_EQ(Shown.size(), 1u);
+        EXPECT_EQ(Shown[0], "OPEN 0");
+    }
+    EXPECT_EQ(Shown.back(), " -1");
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// Long work in the real window tells the truth: the bar over the drawing moves through
+// every phase of OFFSET and MEANDR (it stands neither at 0 nor at 100 % for the bulk of
+// the work), and Escape pressed in the window while MEANDR builds its pocket stops it
+// with the drawing as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RealProgram.h"
+#include "cam/CamOpList.h"
+#include "cam/FillDg.h"
+#include "core/Glob.h"
+#include "core/ObjRecords.h"
+#include "core/UniPline.h"
+#include "core/WorkProgress.h"
+#include "platform/Controls.h"
+#include "support/CmdHarness.h"
+
+namespace {
+using namespace QtProbe;
+
+// Where the window's bar stood at each showing of the work named BarText, in order.
+std::vector<int> BarValues;
+std::string BarText;
+TWorkShow WindowShow = nullptr;
+
+bool RecordBar(int Percent, const std::string& Text) {
+    const bool Asked = WindowShow(Percent, Text);
+    // The command's own work (a repaint before it is work of its own).
+    if (Percent < 0 || !MainForm || Text != BarText) return Asked;
+    if (auto* B = dynamic_cast<TProgressBar*>(MainForm->FindComponent("RzProgressBar1"))) BarValues.push_back(B->Position);
+    return Asked;
+}
+
+class WorkProgressWindowTest : public RealProgramTest {
+protected:
+    void SetUp() override {
+        RealProgramTest::SetUp();
+        WorkShowAfterMs = 0;
+        // A fine cutter on layer 1: many paths in every pocket.
+        TTool& T = Glob.Tool[1];
+        T.SpodniPrumer = T.HorniPrumer = 0.6L;
+        for (auto& P : T.Pruchod) P.Hloubka = -1;
+        T.Pruchod[1] = TPruchod{1, 2, 10, 18000};
+        Glob.LayerDraw = 1;
+        Glob.TabLayer[1].Show = true;
+    }
+    void TearDown() override {
+        if (WorkShow == &RecordBar) WorkShow = WindowShow;
+        WorkShowAfterMs = 1000;
+        RealProgramTest::TearDown();
+    }
+    // Squares in rows, each with a square island, all selected.
+    void Squares(int Count) {
+        for (int i = 0; i < Count; ++i) {
+            const Extended x = (i % 40) * 14.0L, y = (i / 40) * 14.0L;
+            EnPline.RectangleAdd({x, y}, {x + 10, y + 10}, 1, MainVars.DataStart, MainVars.DataEnd);
+            MainVars.DataEnd->Flags |= FlagSelected;
+            EnPline.RectangleAdd({x + 4, y + 4}, {x + 6, y + 6}, 1, MainVars.DataStart, MainVars.DataEnd);
+            MainVars.DataEnd->Flags |= FlagSelected;
+        }
+        MainVars.FileSaved = true;
+    }
+    void OkOnFillDialog() {
+        WhenModal("FillDialog", [](TQtFormView* D) { ClickWidget(D, FillDialog->BitBtnOK); });
+    }
+    void RecordTheBar(const std::string& Text) {
+        BarValues.clear();
+        BarText = Text;
+        WindowShow = WorkShow;
+        WorkShow = &RecordBar;
+    }
+};
+
+TEST_F(WorkProgressWindowTest, TheBarMovesThroughEveryPhase) {
+    const struct {
+        const char* Name;
+        int Squares;
+        std::string Keys;
+        bool Dialog;
+    } Cases[] = {{"OFFSET", 5000, "offset\r1\r\r-5 -5\r", false}, {"MEANDR", 400, "meandr\r\r", true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        Squares(C.Squares);
+        if (C.Dialog) OkOnFillDialog();
+        RecordTheBar(C.Name);
+        TypeKeys(View, C.Keys);
+        WorkShow = WindowShow;
+        std::string Seen;
+        for (int v : BarValues) Seen += std::to_string(v) + " ";
+        SCOPED_TRACE(Seen);
+        TypeKeys(View, "\x1b");
+        ASSERT_GE(BarValues.size(), 5u);
+        EXPECT_TRUE(std::is_sorted(BarValues.begin(), BarValues.end()));
+        const auto Stuck = std::count_if(BarValues.begin(), BarValues.end(), [](int v) { return v <= 0 || v >= 99; });
+        EXPECT_LT(Stuck * 3, int64_t(BarValues.size())) << "showings at 0 or 100 %: " << Stuck << " of "
+                                                         << BarValues.size();
+        EXPECT_EQ(MainVars.ComCnt, -1);
+    }
+}
+
+// Escape in the window while MEANDR builds: the drawing and the operations as they were,
+// a message says so, and the key cancels nothing else.
+TEST_F(WorkProgressWindowTest, EscapeInTheWindowStopsMeandrWithTheDrawingAsItWas) {
+    Squares(400);
+    const int Objects = CountObjs(MainVars.DataStart);
+    OkOnFillDialog();
+    bool Pressed = false;
+    When([] { return MainForm->FindComponent("PanelDownload")->Visible; },
+         [&] {
+             WindowKey(View, "Escape");
+             Pressed = true;
+         });
+    TMessageAnswers Messages;
+    TypeKeys(View, "meandr\r\r");
+    ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts().empty(); }, 60000));
+    Pump(100);
+    EXPECT_TRUE(Pressed);
+    EXPECT_NE(Messages.Texts().front().find("Tvorba kapsy byla přerušena"), std::string::npos)
+        << Messages.Texts().front();
+    EXPECT_EQ(CountObjs(MainVars.DataStart), Objects);
+    EXPECT_EQ(OpList.CamCnt, 0);
+    EXPECT_TRUE(MainVars.FileSaved);
+    EXPECT_FALSE(MainForm->FindComponent("PanelDownload")->Visible);
+    EXPECT_TRUE(TCmdHarness::LogHas("Usr:ComPocket stopped, drawing as before MEANDR"));
+    EXPECT_FALSE(TCmdHarness::LogHas("CANCEL"));
+    EXPECT_EQ(MainVars.ComCnt, -1);
+}
+
+}  // namespace
