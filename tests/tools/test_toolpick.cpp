@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "cam/CamOpList.h"
+#include "cam/CamToolHooks.h"
 #include "cam/ContourDg.h"
 #include "cam/FillDg.h"
 #include "core/Glob.h"
@@ -37,6 +38,7 @@ protected:
         CreateToolLibOpenDialog();
         CreateToolLocDialog();
         CreateToolDialog();
+        InstallCamToolHooks();  // as the program does with its forms
         AddRect({0, 0}, {10, 10}, true);
         Script = std::make_unique<TScriptResponder>();  // over the harness's own answers
     }
