@@ -32,10 +32,7 @@ void ComAddChar() {
         ComRedrawView();
         return;
     }
-    V.ComCnt = -1;
-    V.Mouse.NextMove = mmNone;
-    V.Mouse.NextDown = mdNone;
-    ComRedrawView();
+    StepEnd(false);
     const std::string& In = ComInput(1);
     Extended N = 0;
     if (!StrToExtCalc(In, N, true)) {

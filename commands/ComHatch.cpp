@@ -172,9 +172,7 @@ void ComInteliHatch() {
         return;
     }
     // Any other input finishes: the areas found are joined and hatched.
-    WriteLog("Err:Wrong pickpoint (" + In + ")");
-    V.ComCnt = -1;
-    V.Mouse.OsnapAuto.Search = false;
+    WrongPickPoint(In);
     FreeObjList(V.SaveStart, V.SaveEnd);
     if (CountObjs(V.AreaStart) < CountObjs(V.ViewStart)) ShowMessage(Msg[13]);
     FreeObjList(V.ViewStart, V.ViewEnd);

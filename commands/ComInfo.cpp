@@ -14,11 +14,7 @@ void ComInfo() {
         return;
     }
     if (SelectStepPrevious("Usr:Select previous")) return;
-    V.ComCnt = -1;
-    V.Mouse.NextMove = mmNone;
-    V.Mouse.NextDown = mdNone;
-    V.Mouse.OsnapAuto.Search = false;
-    ComRedrawView();
+    StepEnd(true);
     SelEnvelope();
     if (!InfoDialog) CreateInfoDialog();
     InfoDialog->Aktualize();

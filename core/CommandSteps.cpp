@@ -25,21 +25,22 @@ void PointModes() {
     MainVars.Mouse.OsnapAuto.Search = true;
 }
 
-void FinalSettings() {
+void StepEnd(bool SnapsOff) {
     MainVars.ComCnt = -1;
-    MainVars.FileSaved = false;
     MainVars.Mouse.NextMove = mmNone;
     MainVars.Mouse.NextDown = mdNone;
-    MainVars.Mouse.OsnapAuto.Search = false;
+    if (SnapsOff) MainVars.Mouse.OsnapAuto.Search = false;
     ComRedrawView();
 }
 
-void WorkStepStart() {
-    MainVars.ComCnt = -1;
+void FinalSettings() {
     MainVars.FileSaved = false;
-    MainVars.Mouse.NextMove = mmNone;
-    MainVars.Mouse.NextDown = mdNone;
-    ComRedrawView();
+    StepEnd(true);
+}
+
+void WorkStepStart() {
+    MainVars.FileSaved = false;
+    StepEnd(false);
 }
 
 void ClearSelected(TObjHeader* p) { p->Flags &= static_cast<uint8_t>(~FlagSelected); }

@@ -26,6 +26,9 @@ void FinalSettings();
 // The settings of the work step of a command on a selection: ComCnt -1, FileSaved false,
 // no rubber band, no click meaning, redraw (the snap search is left as it is).
 void WorkStepStart();
+// Either of them for a step that leaves the drawing as it was (FileSaved untouched):
+// SnapsOff as FinalSettings, else as WorkStepStart.
+void StepEnd(bool SnapsOff);
 
 // " La:" + layer + " X:" + PickPoint.x + " Y:" + PickPoint.y in the general number form.
 std::string PickPointText();
