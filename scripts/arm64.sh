@@ -35,6 +35,7 @@ bash scripts/deps.sh  # the host's own tools (Qt's moc and uic run on the host)
 GEOS=$(ls /usr/lib/aarch64-linux-gnu/libgeos_c.so* 2>/dev/null | head -n1)
 [ -n "$GEOS" ] || { echo "Err: no arm64 GEOS C library"; exit 1; }
 mkdir -p "$BUILD"
+BUILD=$(cd "$BUILD" && pwd)  # a relative or an absolute folder alike
 cat >"$BUILD/aarch64.cmake" <<'EOF'
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -55,7 +56,7 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 EOF
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/$BUILD/aarch64.cmake" \
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$BUILD/aarch64.cmake" \
     -DGEOS_C="$GEOS" "${LAUNCHER[@]}"
 cmake --build "$BUILD" -j "${BUILD_JOBS:-4}"
 
