@@ -11,7 +11,7 @@
 #include "cam/ErrorDg.h"
 #include "cam/FillDg.h"
 #include "cam/CamOpRegen.h"
-#include "cam/CamToolPick.h"
+#include "tools/CamToolPick.h"
 #include "cam/MeaRepDg.h"
 #include "cam/PocketBuild.h"
 #include "cam/SurfaceDg.h"
