@@ -8,31 +8,28 @@ set -euo pipefail
 ROOT=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
 cd "$ROOT"
 
-# The folders a folder's files may include.
-allowed() {
-    case "$1" in
-        platform/qt/*) echo '^(core|platform)/' ;;
-        core/* | platform/*) echo '^(core/|platform/[^/]+$)' ;;
-        tools/*) echo '^(core|platform|tools)/' ;;
-        cam/*) echo '^(core|platform|tools|cam)/' ;;
-        formats/*) echo '^(core|platform|tools|cam|formats)/' ;;
-        output/*) echo '^(core|platform|tools|cam|formats|output)/' ;;
-        commands/* | shell/*) echo '^(core|platform|tools|cam|formats|output|commands|shell)/' ;;
-    esac
-}
-
+# Every quoted include checked against the folders its file's folder may include, in
+# one pass.
 fail=0
-# Every quoted include as "file<TAB>line<TAB>header".
-while IFS=$'\t' read -r file line header; do
-    ok=$(allowed "$file")
-    if ! [[ $header =~ $ok ]]; then
-        echo "$file:$line: includes \"$header\" from a layer above its own" >&2
-        fail=1
-    fi
-done < <(find core platform tools cam formats output commands shell -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
-    sort -z | xargs -0 -r awk 'match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {
+find core platform tools cam formats output commands shell -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+    sort -z | xargs -0 -r awk '
+    FNR == 1 {
+        if (FILENAME ~ /^platform\/qt\//) ok = "^(core|platform)/"
+        else if (FILENAME ~ /^(core|platform)\//) ok = "^(core/|platform/[^/]+$)"
+        else if (FILENAME ~ /^tools\//) ok = "^(core|platform|tools)/"
+        else if (FILENAME ~ /^cam\//) ok = "^(core|platform|tools|cam)/"
+        else if (FILENAME ~ /^formats\//) ok = "^(core|platform|tools|cam|formats)/"
+        else if (FILENAME ~ /^output\//) ok = "^(core|platform|tools|cam|formats|output)/"
+        else ok = "^(core|platform|tools|cam|formats|output|commands|shell)/"
+    }
+    match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {
         h = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", h); sub(/"$/, "", h)
-        printf "%s\t%d\t%s\n", FILENAME, FNR, h }')
+        if (h !~ ok) {
+            printf "%s:%d: includes \"%s\" from a layer above its own\n", FILENAME, FNR, h > "/dev/stderr"
+            bad = 1
+        }
+    }
+    END { exit bad }' || fail=1
 
 if [ "$fail" -ne 0 ]; then
     echo "check_layers: includes go up the layers (README, \"Layout\")" >&2
