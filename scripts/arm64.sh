@@ -70,7 +70,10 @@ for t in ${ARM64_TESTS:-core shell commands tools cam output formats platform}; 
     file "$exe" | grep -q aarch64 || { echo "Err: $exe is not an arm64 program"; exit 1; }
     echo "== test_$t under qemu-aarch64"
     # Each program in its own folder: tests write beside their working folder.
-    (cd "$BUILD/tests" && QT_QPA_PLATFORM=offscreen qemu-aarch64 "./test_$t" --gtest_brief=1) || failed+=("test_$t")
+    # qemu-user ignores a guest's address-space limit (it would bind the emulator itself),
+    # so the conversion that must end at its memory limit cannot end there emulated.
+    (cd "$BUILD/tests" && QT_QPA_PLATFORM=offscreen qemu-aarch64 "./test_$t" --gtest_brief=1 \
+        --gtest_filter=-EpsConfinedTest.DiskFillersAndMemoryEatersAreEnded) || failed+=("test_$t")
 done
 if ((${#failed[@]})); then
     echo "Err: failed under qemu-aarch64: ${failed[*]}"
