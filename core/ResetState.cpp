@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Builder.h"
+#include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"
 #include "core/MainVars.h"
@@ -37,6 +38,8 @@ void ResetKernelState() {
     MainVars.LastColor = Glob.BackColor;
     // The drawing's index follows the emptied drawing list.
     DrawingIndex().Follow(&MainVars.DataStart, &MainVars.DataEnd);
+    // What the program read and wrote belongs to the run before.
+    ForgetFileStamps();
 
     // The object builder: idle, nothing under construction.
     ResetBuilder();

@@ -88,6 +88,7 @@ bool OpenTempFile(const std::string& Target, TTempFile& T) {
             T.Fd = fd;
             T.Written = 0;
             T.Flushed = 0;
+            T.Hash = TByteHash();
             return true;
         }
         ::close(fd);
@@ -98,6 +99,7 @@ bool OpenTempFile(const std::string& Target, TTempFile& T) {
 bool AppendTemp(TTempFile& T, std::string_view Bytes) {
     if (T.Fd < 0 || !WriteAll(T.Fd, Bytes.data(), Bytes.size())) return false;
     T.Written += int64_t(Bytes.size());
+    T.Hash.Add(Bytes);
     // The disk starts on what is written while the rest is still being made, so the sync
     // at the end waits for the last piece only. Everything up to the end of the file:
     // sections appended by name count too.
@@ -134,11 +136,15 @@ bool CommitTemp(TTempFile& T, const std::string& Target) {
     };
     step(ok && ::fsync(T.Fd) == 0);
     step(ok && ::fchmod(T.Fd, exists ? st.st_mode & 07777 : 0644) == 0);
+    // Sections appended by name are not in the checksum: such a file gets no stamp.
+    struct stat written;
+    const bool whole = ok && ::fstat(T.Fd, &written) == 0 && int64_t(written.st_size) == T.Written;
     // Renamed while still locked: no clean-up can take it in between.
     step(ok && std::rename(T.Path.c_str(), target.c_str()) == 0);
     if (!ok) ::unlink(T.Path.c_str());
     ok = ::close(T.Fd) == 0 && ok;
     if (ok) SyncFolder(FolderOf(target));
+    if (ok && whole) NoteFileWritten(target, T.Written, T.Hash.Value());
     T.Fd = -1;
     T.Path.clear();
     return ok;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/FileStamp.h"
+
 // The file a write to Path really replaces: a symbolic link is followed to the file it
 // names (an existing target keeps its links), a missing target is Path itself.
 std::string WriteTargetOf(const std::string& Path);
@@ -18,6 +20,7 @@ struct TTempFile {
     int Fd = -1;
     int64_t Written = 0;  // bytes appended through Append
     int64_t Flushed = 0;  // bytes the disk was asked to take before the sync
+    TByteHash Hash;       // of the bytes appended through Append
 };
 
 // Creates the temporary file beside Target (resolved by WriteTargetOf). False when it
@@ -29,6 +32,7 @@ bool AppendTemp(TTempFile& T, std::string_view Bytes);
 bool SyncTemp(const TTempFile& T);
 // Syncs and closes the file, gives it the target's permissions (0644 for a new target)
 // and renames it over Target. False on any failure, and then the temporary file is gone.
+// Written whole through Append, the target's stamp (core/FileStamp.h) is noted.
 bool CommitTemp(TTempFile& T, const std::string& Target);
 // Closes and deletes the temporary file (nothing when none is open).
 void DiscardTemp(TTempFile& T);

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "core/CfgControls.h"
+#include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
@@ -323,6 +324,8 @@ void ApplyFileBlock(const TBlock& Block, bool Job) {
 bool FileToGlobalCfg(const std::string& JmFile) {
     SetRadio(ContourDgCfg.RBtnNesousledne, true);
     if (!TextFileExists(JmFile)) {
+        // Another program's settings written there later are not replaced without a word.
+        NoteFileAbsent(JmFile);
         WriteLog("Err:FAILED Load CFG, file not found (" + JmFile + ")");
         return false;
     }
@@ -333,6 +336,8 @@ bool FileToGlobalCfg(const std::string& JmFile) {
         WriteLog("Err:FAILED Load CFG, file not read (" + JmFile + ")");
         return false;
     }
+    // A later save of the settings file asks before it replaces another program's.
+    NoteFileBytes(JmFile, bytes);
     ApplyFileBlock(bytes, false);
     return true;
 }

@@ -3,6 +3,7 @@
 // The object block's records ("POINT", "PLINE", "PLINE3D", "TEXT", "GROUP") are also
 // the records of the clipboard text.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,18 +29,21 @@ bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::st
 // object block, a record or the block without its end line).
 // EscapeStops: Escape may stop the reading of the records; it then returns false with
 // the sections read and the records read so far left in place, for the caller (which
-// put the job aside before) to take out again.
+// put the job aside) to take out again.
+// BeforeChange runs once the file is known whole, before the first thing is read into
+// the job: a caller puts the open job aside there, so that a refused file leaves it
+// untouched without a reading of its own beforehand.
 bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs,
-                 bool Plunges, bool Tech, bool Ops, bool EscapeStops = false);
+                 bool Plunges, bool Tech, bool Ops, bool EscapeStops = false,
+                 const std::function<void()>& BeforeChange = nullptr);
 
 // LoadYdfFile with the file's text given (FileName names it in the log and messages).
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
                  bool Outs, bool Plunges, bool Tech, bool Ops);
 
-// True when LoadYdfFile would read the file; else the reason is logged and shown.
-bool YdfFileReadable(const std::string& FileName);
-// Empty when the lines hold an object block whose records all end; else where the
-// reading stopped and what it expected ("line 7: expected ENDPLINE").
+// Empty when the reading takes the lines as a job: an object block whose records all
+// end, and numbers in the records and the tool sections that the reading takes; else
+// where and what ("line 7: expected ENDPLINE"). The reading refuses exactly these.
 std::string YdfStructureProblem(const std::vector<std::string>& Lines);
 std::string YdfStructureProblem(const TLineViews& Lines);
 

@@ -16,6 +16,7 @@
 
 #include "cam/CamOpList.h"
 #include "core/Builder.h"
+#include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
@@ -837,37 +838,13 @@ void YdfReadRecords(const std::vector<std::string>& Lines, size_t& Pos, const st
 
 std::string YdfStructureProblem(const std::vector<std::string>& Lines) { return YdfStructureProblem(LineViews(Lines)); }
 
-std::string YdfStructureProblem(const TLineViews& Lines) {
-    size_t objects = 0, end = 0;
-    return StructureProblem(Lines, objects, end);
-}
-
 namespace {
-
-// A job's bytes with a NUL after them, as a string's: the standard library's reading
-// of a number may look for the end of the text it stands in.
-struct TJobBytes {
-    TBigBytes Buf;
-    std::string_view View() const { return Buf.empty() ? std::string_view() : std::string_view(Buf.data(), Buf.size() - 1); }
-};
 
 // The job's lines, views of its bytes read once.
 struct TJobText {
     TBigLineViews Lines;
     size_t Objects = 0, End = 0;  // the lines that open and close the object block
 };
-
-// The file's bytes into Bytes when it exists and is readable; else reported (log line
-// and message) and false.
-bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes) {
-    if (TextFileExists(FileName) && ReadFileBytes(FileName, Bytes.Buf)) {
-        Bytes.Buf.push_back('\0');
-        return true;
-    }
-    WriteLog("Err:FAILED Load YDF, file not exist");
-    ShowMessage(Msg[29]);
-    return false;
-}
 
 TJobLines SectionLines(const TJobText& Job);
 
@@ -882,13 +859,52 @@ std::string ToolSectionsProblem(const TJobText& Job) {
     return "line " + std::to_string(line) + ": " + bad;
 }
 
+// Empty when the job is whole and every number in it, of the records and of the tools,
+// is one the reading takes; else where and what. The one rule of what the reading
+// refuses: the reader and every check of a job ask it.
+std::string JobProblem(TJobText& Job) {
+    std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End);
+    if (problem.empty()) problem = ToolSectionsProblem(Job);
+    return problem;
+}
+
+}  // namespace
+
+std::string YdfStructureProblem(const TLineViews& Lines) {
+    TJobText job;
+    job.Lines.assign(Lines.begin(), Lines.end());
+    return JobProblem(job);
+}
+
+namespace {
+
+// A job's bytes with a NUL after them, as a string's: the standard library's reading
+// of a number may look for the end of the text it stands in.
+struct TJobBytes {
+    TBigBytes Buf;
+    std::string_view View() const { return Buf.empty() ? std::string_view() : std::string_view(Buf.data(), Buf.size() - 1); }
+};
+
+// The file's bytes into Bytes when it exists and is readable; else reported (log line
+// and message) and false.
+bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes) {
+    if (TextFileExists(FileName) && ReadFileBytes(FileName, Bytes.Buf)) {
+        // A later SAVE asks before it replaces a file another program changed since.
+        NoteFileBytes(FileName, std::string_view(Bytes.Buf.data(), Bytes.Buf.size()));
+        Bytes.Buf.push_back('\0');
+        return true;
+    }
+    WriteLog("Err:FAILED Load YDF, file not exist");
+    ShowMessage(Msg[29]);
+    return false;
+}
+
 // The lines of Bytes (the text of FileName) when they are a whole job; else reported
 // (log line and message) and false.
 bool WholeYdf(const std::string& FileName, std::string_view Bytes, TJobText& Job) {
     // Lines end at LF; the reading form drops any other CR.
     Job.Lines = SplitBigLineViews(Bytes);
-    std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End);
-    if (problem.empty()) problem = ToolSectionsProblem(Job);
+    const std::string problem = JobProblem(Job);
     if (problem.empty()) return true;
     WriteLog("Err:FAILED Load YDF, " + problem);
     ShowMessage("Soubor nelze přečíst, není to úplný soubor YDF (" + problem + "):\r\n" + FileName);
@@ -910,7 +926,8 @@ TJobLines SectionLines(const TJobText& Job) {
 
 // The reading of LoadYdfFile from the job's bytes on (the start line logged).
 bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
-                bool Outs, bool Plunges, bool Tech, bool Ops, bool EscapeStops) {
+                bool Outs, bool Plunges, bool Tech, bool Ops, bool EscapeStops,
+                const std::function<void()>& BeforeChange) {
     // Shown from the split into lines on; the records' reading tells how far it is.
     TWork work("OPEN");
     TJobText job;
@@ -918,6 +935,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
         WriteLog("Sys:Load YDF End");
         return false;
     }
+    if (BeforeChange) BeforeChange();
     Min = Osy{1000000, 1000000};
     Max = Osy{-1000000, -1000000};
     // Every section reader gets the lines read here once.
@@ -925,7 +943,9 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
     // The tool sections' readers get the lines from their section's start on, found in
     // one pass: each would look for its start word from the top.
     const TToolSectionLines tools = ToolSectionLines(lines);
-    if (Tools && LoadMillsetSection) LoadMillsetSection(FileName, tools.Of[tsTools]);
+    // The tools' reader gets the lines from the top, so that a line it names is the file's
+    // line (the section stands before the object block in every job a save writes).
+    if (Tools && LoadMillsetSection) LoadMillsetSection(FileName, tools.Of[tsTools].empty() ? tools.Of[tsTools] : lines);
     if (Cfg) FileLinesToGlobalCfg(FileName, lines);
     // The file's operations follow those of the job; its links and sub-operations name
     // them by their number in the file. Without them the file's links name nothing here.
@@ -982,25 +1002,19 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
 
 }  // namespace
 
-bool YdfFileReadable(const std::string& FileName) {
-    TJobBytes bytes;
-    TJobText job;
-    return ReadYdfBytes(FileName, bytes) && WholeYdf(FileName, bytes.View(), job);
-}
-
 bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs, bool Plunges,
-                 bool Tech, bool Ops, bool EscapeStops) {
+                 bool Tech, bool Ops, bool EscapeStops, const std::function<void()>& BeforeChange) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
     TJobBytes bytes;
     if (!ReadYdfBytes(FileName, bytes)) {
         WriteLog("Sys:Load YDF End");
         return false;
     }
-    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, EscapeStops);
+    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, EscapeStops, BeforeChange);
 }
 
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
                  bool Outs, bool Plunges, bool Tech, bool Ops) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
-    return LoadYdfJob(FileName, Bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, false);
+    return LoadYdfJob(FileName, Bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, false, nullptr);
 }

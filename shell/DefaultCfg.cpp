@@ -8,8 +8,9 @@
 
 std::string DefaultCfgPath() { return ProgramDir + "/Default.cfg"; }
 
-bool WriteDefaultCfg() {
-    const std::string path = DefaultCfgPath();
+bool WriteDefaultCfg() { return WriteDefaultCfgTo(DefaultCfgPath()); }
+
+bool WriteDefaultCfgTo(const std::string& path) {
     if (!WriteFileSafe(path, std::string(DefaultCfgVersionLine) + "\r\n" + GlobalCfgText(true))) {
         WriteLog("Err:FAILED Save CFG (" + path + ")");
         ShowFileNotWritten(path);

@@ -24,6 +24,7 @@
 #include "shell/FileNames.h"
 #include "shell/JobAside.h"
 #include "shell/Main.h"
+#include "shell/SaveConflict.h"
 #include "shell/StartupHooks.h"
 
 namespace {
@@ -89,29 +90,31 @@ void ComOpen(TMainForm& F) {
             ShowMessage("Chybná přípona, otevřít lze jen soubor YDF:\r\n" + file);
         } else {
             // The opening is one work from here: its bar shows at once, so the window is
-            // painted again where the file dialog was, and the check, the reading and the
-            // first picture each fill their part of it.
+            // painted again where the file dialog was, and the reading and the first
+            // picture each fill their part of it.
             const uint64_t stops = TWork::StopCount();
             std::optional<TWork> Work(std::in_place, "OPEN");
             Work->ShowNow();
-            Work->Phase(0, 15);
-            if (YdfFileReadable(file)) {
-                // The open job stays whole until the new one is read: Escape puts it back.
-                TJobAside kept(F);
+            Work->Phase(0, 85);
+            // The file is read once. The reading refuses a file that is not whole before
+            // it changes anything (it says why); only then is the open job put aside, whole,
+            // until the new one is read: Escape puts it back.
+            std::optional<TJobAside> kept;
+            Osy mn, mx;
+            const bool read = LoadYdfFile(file, true, Glob.ReadYdfCfg, mx, mn, true, true, true, true, true, [&] {
+                kept.emplace(F);
                 Glob.IniDirOpenSave = Folder(file);
-                Osy mn, mx;
-                Work->Phase(15, 85);
-                const bool read = LoadYdfFile(file, true, Glob.ReadYdfCfg, mx, mn, true, true, true, true, true);
-                if (!read && TWork::StopCount() != stops) {
-                    kept.PutBack();
-                    Work.reset();
+            });
+            if (!read) {
+                if (kept) kept->PutBack();
+                Work.reset();
+                if (kept && TWork::StopCount() != stops) {
                     F.DropUndoSnapshot("OPEN");
                     WriteLog("Usr:ComOpen stopped, job as it was");
                     ShowMessage("Otevírání souboru " + file +
                                 " bylo přerušeno klávesou Esc, otevřený výkres zůstal beze změny.");
-                    WriteLog("Sys:ComOpen End");
-                    return;
                 }
+            } else {
                 Work->Phase(85, 100, false);
                 FindDirAll(MainVars.DataStart);
                 F.ComZoomObject();
@@ -136,6 +139,15 @@ bool ComSave(TMainForm& F) {
     std::string bakDir = Glob.BakFilesDir.empty() ? Glob.IniDirOpenSave : Glob.BakFilesDir;
     while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
     F.Timer1.SetEnabled(false);
+    // Another program may have saved the job since this one opened or saved it: its work
+    // is not thrown away without the user's word.
+    const TReplaceChoice choice = AskBeforeReplacing(job);
+    if (choice != TReplaceChoice::Overwrite) {
+        const bool saved = choice == TReplaceChoice::OtherName && ComSaveAs(F);
+        F.Timer1.SetEnabled(true);
+        WriteLog("Sys:ComSave End");
+        return saved;
+    }
     if (Glob.SaveBakFiles && FileExists(job)) {
         const std::string bak = bakDir + "/" + Glob.JmSouboru + ".bak";
         // Copied, not moved: when the new write fails the job file keeps its old content.
@@ -192,8 +204,10 @@ bool ComSaveAs(TMainForm& F) {
 
 void InstallFileCommands() {
     // A step already installed (a test's stand-in) is kept.
+    // The autosave's copies: another program's autosave in the same folder is not
+    // replaced without a word.
     if (!SaveYdfFileHook) SaveYdfFileHook = [](const std::string& File, bool AllObjects, bool Pack) {
-        return SaveYdfFile(File, AllObjects, Pack);
+        return SaveJobCopyChecked(File, AllObjects, Pack);
     };
     if (!LoadYdfFileHook) LoadYdfFileHook = [](const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges,
                          bool Outs, Osy& Min, Osy& Max) {

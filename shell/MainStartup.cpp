@@ -298,9 +298,13 @@ void TMainForm::FormShow() {
 void TMainForm::Timer1Timer() {
     WriteLog("Sys:Autosave");
     const std::string File = Glob.ProgramDir + "/AutoSave.ydf";
-    if (SaveYdfFileHook)
+    if (SaveYdfFileHook) {
+        // A question about the file (another program changed it) waits for the user:
+        // the timer does not fire again meanwhile.
+        Timer1.SetEnabled(false);
         SaveYdfFileHook(File, true, true);
-    else
+        Timer1.SetEnabled(true);
+    } else
         WriteLog("Err:Autosave FAILED, job files not available in this build");
 }
 

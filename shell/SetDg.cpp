@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "shell/DefaultCfg.h"
 #include "shell/Main.h"
+#include "shell/SaveConflict.h"
 #include "shell/SetDgFields.h"
 
 TSetDialog* SetDialog = nullptr;
@@ -347,7 +348,18 @@ void TSetDialog::BtnSaveClick() {
         WriteLog("Sys:Save CFG End");
         return;
     }
-    if (!WriteDefaultCfg()) MessageDlg("Soubor " + DefaultCfgPath() + " nelze zapsat.", TMsgDlgType::mtError, mbOK);
+    // Another program may have saved its settings there since this one read or wrote them.
+    std::string file = DefaultCfgPath();
+    switch (AskBeforeReplacing(file)) {
+        case TReplaceChoice::Overwrite: break;
+        case TReplaceChoice::OtherName: file = OtherFileName("Nastavení (*.cfg)|*.cfg", ".cfg"); break;
+        case TReplaceChoice::Cancel: file.clear(); break;
+    }
+    if (file.empty()) {
+        WriteLog("Sys:Save CFG End");
+        return;
+    }
+    if (!WriteDefaultCfgTo(file)) MessageDlg("Soubor " + file + " nelze zapsat.", TMsgDlgType::mtError, mbOK);
     SaveStyle();
     WriteLog("Sys:Save CFG End");
 }

@@ -20,8 +20,12 @@ int main(int argc, char** argv) {
     {
         TCmdHarness H(argv[1], TCmdHarness::TStartUp::Program);
         std::string Line;
-        while (std::getline(std::cin, Line))
+        // What each line printed goes out at once: a test may type the next line only
+        // after it has seen the answer to the one before (two programs on one job).
+        while (std::getline(std::cin, Line)) {
             if (!H.RunScriptLine(Line, std::cout)) Rc = 1;
+            std::cout.flush();
+        }
         std::cout.flush();
         for (const std::string& L : LogNewestLines(DefaultLogLength)) std::cerr << L << "\n";
     }

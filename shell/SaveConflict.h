@@ -1,0 +1,22 @@
+// Before a save replaces a file: when another program (a second window on the same job,
+// a colleague on a shared folder) changed it since this program read or wrote it, the
+// user is told and chooses between saving under another name, overwriting and cancelling.
+#pragma once
+#include <string>
+
+enum class TReplaceChoice { Overwrite, OtherName, Cancel };
+
+// Overwrite when the file is as this program knows it (or unknown to it, or gone); else
+// the user's answer, logged. While one such question is open, another (the autosave's
+// timer) gets Cancel without a question.
+TReplaceChoice AskBeforeReplacing(const std::string& File);
+
+// The file name the user chooses for the other name (Filter as the save dialog takes it,
+// Ext appended to a name without one); empty when the dialog was cancelled, the
+// extension is not Ext, or the user would not overwrite an existing file.
+std::string OtherFileName(const std::string& Filter, const char* Ext);
+
+// Writes a copy of the job to File (the autosave's file, a copy before a build), asking
+// first when another program changed File: under another name the copy goes there; the
+// job's title and saved state never change. True when a copy was written.
+bool SaveJobCopyChecked(const std::string& File, bool AllObjects, bool Pack);
