@@ -14,13 +14,16 @@ namespace {
 struct TSpan {
     Extended Lo, Hi;
     Extended Also = Lo;  // one more value taken: the table's "none" (-1)
+    bool Whole = false;  // a choice or a flag: a fraction is no value of it
 };
 constexpr Extended Max = MaxDrawCoord;
 constexpr TSpan Length{-Max, Max}, Size{0, Max}, Time{0, Max}, Feed{0, Max}, TipAngle{0, 180}, Angle{-360, 360};
 // A pass row is empty at depth -1; a used row's depth is not below minus the tolerance.
 constexpr TSpan Depth{-CoordTol, Max, -1}, Plunge{0, Max, -1};
 constexpr TSpan Any{-Max, Max};
-constexpr TSpan None{1, 0};  // a field that is no number (a text, a flag, a count)
+constexpr TSpan None{1, 0};  // a field that is no number (a text)
+// A count (rounded when read), a flag (0 or 1), a choice of a few numbered ways.
+constexpr TSpan Count{-2147483648.0L, 2147483647}, Flag{0, 1, 0, true}, Choice3{0, 3, 0, true}, Choice1{0, 1, 0, true};
 
 // The keyed form's number keys after "T<n>".
 TSpan KeyedSpan(std::string_view K) {
@@ -38,8 +41,10 @@ TSpan KeyedSpan(std::string_view K) {
 }
 
 // The fields of the compact tool line, in their order.
+// From the 13th on: the blow-off count, the coolant choice, the laser and blow-off flags,
+// the plunge exit and machining choices and the coolant-on-rapids flag.
 constexpr TSpan CompactSpans[] = {None, None, Size, Size, TipAngle, Size, Size, None, Time, Time, Time, Time,
-                                  None, None, None, None, None, None, None, Length, Time};
+                                  Count, Choice3, Flag, Flag, Choice3, Choice1, Flag, Length, Time};
 constexpr TSpan PassSpans[4] = {Depth, Plunge, Feed, Feed};
 
 // The section's own numbers (not a layer's).
@@ -67,6 +72,7 @@ bool Within(std::string_view V, TSpan S) {
     if (S.Lo > S.Hi) return true;
     Extended x = 0;
     if (!SecNum(V, x)) return !NotFinite(V);
+    if (S.Whole && x != std::trunc(x)) return false;
     return (x >= S.Lo && x <= S.Hi) || x == S.Also;
 }
 

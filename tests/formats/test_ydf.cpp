@@ -24,6 +24,7 @@
 #include "core/UniText.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
+#include "tools/UniTType.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 
@@ -455,6 +456,33 @@ TEST_F(YdfTest, ReadingRules) {
         {"a packed tool angle beyond the range",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,1e308,0,0,,2,0,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
          "line 3: number out of range (T1=V,HSS,3,0,1e308,0,0,,2,0,0)"},
+        // The flags, choices and counts of a packed tool line (13th to 19th field): none,
+        // infinite, negative, beyond their choices or a fraction of a flag, they were
+        // dropped without a word.
+        {"a blow-off count that is none",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,nan,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
+         nullptr, "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,nan,0,0,0,0,0,0,1,0)"},
+        {"an infinite coolant choice",
+         "\n\nTOOLS\n  PACKED\n  T2=V,HSS,3,0,90,0,0,,2,0,0,0,1,inf,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
+         nullptr, "line 5: number out of range (T2=V,HSS,3,0,90,0,0,,2,0,0,0,1,inf,0,0,0,0,0,1,0)"},
+        {"a laser flag of -1", "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,-1,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n",
+         0, nullptr, "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,-1,0,0,0,0,1,0)"},
+        {"a blow-off flag of a half", "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0.5,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n",
+         0, nullptr, "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0.5,0,0,0,1,0)"},
+        {"a plunge exit beyond its choices",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,4,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,4,0,0,1,0)"},
+        {"a machining choice that is none",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,-nan,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,-nan,0,1,0)"},
+        {"a coolant-on-rapids flag of 2",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,0,2,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,0,2,1,0)"},
+        // Every flag and choice at its highest, a count of -1 (a count the tool dialog takes).
+        {"flags, choices and counts within range",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,-1,3,1,1,3,1,1,1,0,1,1,1,0,2\nENDTOOLS\nOBJECTS\nPOINT\n"
+         "Start x=1 y=1\nENDPOINT\nENDOBJECTS\n",
+         1, nullptr},
         // Counted in the file, the object block's lines among them.
         {"a plunge number after the drawing",
          "OBJECTS\nPOINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\nPLUNGES\n  T1=0,1,2,0,1e300\nENDPLUNGES\n", 0, nullptr,
@@ -485,6 +513,23 @@ TEST_F(YdfTest, ReadingRules) {
         }
         if (c.Check && S) c.Check(S);
     }
+}
+
+// A tool type that names no type is not taken, and the message names the job file's
+// line where it stands (it named the line counted from the tool section's start).
+TEST_F(YdfTest, UnknownToolTypeNamesTheJobLineItStandsOn) {
+    InitToolType();
+    const std::string file = WriteFile("type.ydf",
+                                       "Ver=2.5 beta 6\nDate=1.1.2026\nTime=1:00:00\n\n\nTOOLS\n  PACKED\n  VelUnit=mm/s\n"
+                                       "  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,0,0,1,0,0,1,1,-1,2\nENDTOOLS\nOBJECTS\n"
+                                       "POINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n");
+    const int32_t was = Glob.Tool[1].ToolType;
+    Resp.ExpectMessage(mrOk, "Neznámý typ nástroje -1, nenačten (soubor " + file + ", řádek 9)");
+    Osy mn, mx;
+    EXPECT_TRUE(LoadYdfFile(file, true, false, mx, mn, false, false, false, false));
+    EXPECT_TRUE(Resp.Done());
+    EXPECT_EQ(Glob.Tool[1].ToolType, was);
+    EXPECT_EQ(CountObjs(S), 1);
 }
 
 // The words and keys of a record's lines are found wherever they stand, whatever the
