@@ -206,6 +206,23 @@ bool ViewOnlyCommand(const std::string& Keyword) {
     return false;
 }
 
+// Commands whose first step only asks for the selection (and redraws): their undo
+// snapshot is taken before the step after it, the first that may change the drawing, so
+// that a command the user stops at the selection costs no copy of the drawing.
+bool SelectsFirst(const std::string& Keyword) {
+    static const char* const Keywords[] = {
+        "MOVE",   "MOVETOCEN", "ALIGN",    "COPY",       "COPYTOACTIVE", "RECTARR",    "POLARARR", "ROTATE",
+        "MIRROR", "SCALE",     "SIZE",     "CHANGELAYER", "GROUP",       "UNGROUP",    "CHANGEDIR", "FILTR",
+        "DIVIDE", "WELD",      "EXPLODE",  "JOIN",        "DELETE",      "HATCH",      "POINTTOCIR", "TOSTART",
+        "TOEND",  "ONETOSTART", "ONETOEND", "TOPOS",      "CLIPCUT",     "CLIPCOPY",   "INFO",     "EXPORTSEL"};
+    for (const char* K : Keywords)
+        if (Keyword == K) return true;
+    return false;
+}
+
+// The keyword whose snapshot is still to be taken (empty: none is).
+std::string PendingSnapshot;
+
 }  // namespace
 
 void TMainForm::CreateCommandLineControls() {
@@ -323,10 +340,15 @@ void TMainForm::Enter() {
             return;
         }
         if (V.ComCnt == 0) {
+            PendingSnapshot.clear();
             bool Undo = false;
             for (int i = 1; i <= ComCount; ++i)
                 if (Prikaz[i].Orig == V.Command[0]) Undo = Prikaz[i].Undo;
-            if (Undo) TakeUndoSnapshot();
+            if (Undo && SelectsFirst(V.Command[0])) PendingSnapshot = V.Command[0];
+            else if (Undo) TakeUndoSnapshot();
+        } else if (!PendingSnapshot.empty()) {
+            if (PendingSnapshot == V.Command[0]) TakeUndoSnapshot();
+            PendingSnapshot.clear();
         }
         Dispatch();
     });

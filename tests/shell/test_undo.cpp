@@ -95,6 +95,39 @@ TEST_F(UndoTest, CancelledCommandKeepsItsSnapshot) {
     EXPECT_EQ(PointXs(MainVars.DataStart), (std::vector<int>{1}));
 }
 
+// A command that starts with the selection takes its snapshot before its first step
+// that may change the drawing: stopped at the selection it leaves none (UNDO then takes
+// back the command before it, and a large drawing is not copied for nothing); run to
+// its end it is undone as any other.
+TEST_F(UndoTest, SelectionCommandsTakeTheirSnapshotAfterTheSelection) {
+    const struct {
+        const char* Name;
+        Lines Steps;  // after the command word and the selection of both points
+        std::vector<int> After;
+    } cases[] = {{"MOVE", {"0 0", "10 0"}, {11, 12}}, {"DELETE", {}, {}}, {"COPY", {"0 0", "10 0", ""}, {1, 2, 11, 12}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start();
+        Points(1, 2);
+        H->Enter(c.Name);
+        H->Esc();
+        EXPECT_EQ(MainVars.UndoCount, 2);
+        EXPECT_EQ(H->Form().UndoMnu->Caption, "Zpět B");
+        H->Enter(c.Name);
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;  // both picked
+        H->Enter();
+        Run(c.Steps);
+        EXPECT_EQ(MainVars.ComCnt, -1);
+        EXPECT_EQ(PointXs(MainVars.DataStart), c.After);
+        EXPECT_EQ(MainVars.UndoCount, 3);
+        H->Enter("UNDO");
+        EXPECT_EQ(PointXs(MainVars.DataStart), (std::vector<int>{1, 2}));
+        H->Enter("UNDO");
+        EXPECT_EQ(PointXs(MainVars.DataStart), (std::vector<int>{1}));
+        H.reset();
+    }
+}
+
 TEST_F(UndoTest, ReadingAnotherMaxUndoFreesTheRing) {
     Start();
     Points(1, 2);
