@@ -6,6 +6,7 @@
 // compared only with those of its size near its smallest x).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "CmdHarness.h"
@@ -13,6 +14,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
+#include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 
 namespace {
@@ -131,5 +133,61 @@ void BM_FiltrDuplicateSquares(benchmark::State& State) {
     State.SetComplexityN(n);
 }
 BENCHMARK(BM_FiltrDuplicateSquares)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+namespace {
+
+// OPEN typed into the started program (its file dialog answered) against the reading of
+// the same job alone, on jobs of 10k, 100k and 1M segments (polylines of ten): OPEN reads
+// the file once, so its ratio stays near 1; the rest is the first picture's zoom and the
+// job kept aside while the file is read.
+void BM_OpenTypedVsReading(benchmark::State& State) {
+    const auto Dir = std::filesystem::temp_directory_path() / "kestrilon_bench_open";
+    std::filesystem::create_directories(Dir);
+    const std::string Job = (Dir / "job.ydf").string();
+    TCmdHarness H(Dir.string());
+    const int64_t Plines = State.range(0) / 10;
+    for (int64_t k = 0; k < Plines; ++k) {
+        const Osy O{Extended(k % 1000) * 12, Extended(k / 1000) * 12};
+        TObjHeader* P = AllocObj(PlineSizeFor(10), ObjPline);
+        P->Layer = uint8_t(1 + k % 8);
+        AsPline(P)->S = O;
+        for (int i = 0; i < 10; ++i) PlineSegs(P)[i] = {i % 5 == 4 ? 0.5L : 0, {O.x + i + 1, O.y + (i % 2) * 3}};
+        AppendObj(P, MainVars.DataStart, MainVars.DataEnd);
+    }
+    SaveYdfFile(Job, true, true);
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    MainVars.FileSaved = true;
+    double Typed = 0, Read = 0;
+    for (auto _ : State) {
+        H.Responder().Files.push_back(Job);
+        const auto t0 = std::chrono::steady_clock::now();
+        H.Enter("OPEN");
+        const auto t1 = std::chrono::steady_clock::now();
+        const bool Opened = CountObjs(MainVars.DataStart) == Plines;
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        Osy Mn, Mx;
+        const auto t2 = std::chrono::steady_clock::now();
+        LoadYdfFile(Job, true, Glob.ReadYdfCfg, Mx, Mn, true, true, true, true, true);
+        const auto t3 = std::chrono::steady_clock::now();
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        if (!Opened) {
+            State.SkipWithError("OPEN did not read the job");
+            break;
+        }
+        Typed += std::chrono::duration<double>(t1 - t0).count();
+        Read += std::chrono::duration<double>(t3 - t2).count();
+        State.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    State.counters["open_ms"] = Typed * 1000 / double(State.iterations());
+    State.counters["read_ms"] = Read * 1000 / double(State.iterations());
+    State.counters["ratio"] = Read > 0 ? Typed / Read : 0;
+    std::filesystem::remove_all(Dir);
+    State.SetComplexityN(State.range(0));
+}
+BENCHMARK(BM_OpenTypedVsReading)
+    ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
