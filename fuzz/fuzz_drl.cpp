@@ -32,7 +32,26 @@ inline void FuzzDrlFile(const std::string& Bytes) {
 }
 
 #ifndef KESTRILON_FUZZ_ENTRY_ONLY
+// The holes the repeats ("R" and up to six digits: the reader takes no more) of Bytes
+// would draw at most. An input of a million repeated holes takes the reader's road of one
+// hole a million times over, a second each in this build: grown among the inputs, such
+// inputs cut the target from two thousand inputs a second to a hundred. Those of more
+// than a few thousand are left out (and out of the corpus): the reader's road is the same
+// for a few repeats, only the cap of a million is not reached here.
+inline uint64_t FuzzDrlRepeatedHoles(const uint8_t* Data, size_t Size) {
+    uint64_t holes = 0;
+    for (size_t i = 0; i < Size; ++i) {
+        if (Data[i] != 'R' && Data[i] != 'r') continue;
+        uint64_t n = 0;
+        size_t k = i + 1;
+        for (; k < Size && k - i <= 6 && Data[k] >= '0' && Data[k] <= '9'; ++k) n = n * 10 + (Data[k] - '0');
+        holes += n;
+    }
+    return holes;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    if (FuzzDrlRepeatedHoles(Data, Size) > 5000) return -1;  // -1: not added to the corpus
     FuzzBeginInput(FuzzResetGlob);
     FuzzDrlFile(std::string(reinterpret_cast<const char*>(Data), Size));
     FuzzEndInput(FuzzResetGlob);

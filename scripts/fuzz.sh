@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with the logic library instrumented (clang, ASan, UBSan)
 # and runs each for SECONDS, JOBS targets at a time (default 2), every target unless named;
-# prints each target's inputs run and inputs per second.
+# prints per target its findings, inputs run and inputs per second.
 #   scripts/fuzz.sh SECONDS [JOBS] [TARGET...]
 # New inputs go to a scratch folder per target, seeded from tests/data/<topic>/corpus;
 # a finding is kept under build/fuzz/findings/<target>/ and makes the script fail.
@@ -33,6 +33,16 @@ options_of() {
   [ -f "$f" ] || return 0
   awk '/^[ \t]*#/ { next } /^\[/ { s = ($0 == "[libfuzzer]") } s && /=/ { gsub(/[ \t\r]/, ""); print "-" $0 }' "$f"
 }
+# The figures of a run from its log: inputs run, inputs per second (the final statistics,
+# or the last status line of a run that stopped on a finding) and the edges covered.
+figures_of() {
+  local log=$1 runs rate
+  runs=$(grep -o 'number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+  rate=$(grep -o 'average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$')
+  [ -n "$runs" ] || runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+  [ -n "$rate" ] || rate=$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+  echo "${runs:-?} inputs, ${rate:-?} inputs/s ($(grep -o 'cov: [0-9]*' "$log" | tail -1))"
+}
 run_one() {
   local t=$1 scratch="$SCRATCH/$1" found="$BUILD/findings/$1"
   mkdir -p "$scratch" "$found"
@@ -40,17 +50,18 @@ run_one() {
   [ -d "$corpus" ] || corpus=
   local opts
   opts=$(options_of "$t")
+  local before
+  before=$(ls "$found" | wc -l)
   # One process per scratch folder: reloading it every second (libFuzzer's default, for
   # processes that share a folder) would only reread and rerun the process's own inputs.
   # shellcheck disable=SC2086 # the options are words of their own
   if "$BUILD/fuzz/$t" -max_total_time="$SECONDS_EACH" -artifact_prefix="$found/" -print_final_stats=1 -reload=0 \
        $opts "$scratch" $corpus >"$BUILD/$t.log" 2>&1; then
-    local runs rate
-    runs=$(grep -o 'number_of_executed_units: *[0-9]*' "$BUILD/$t.log" | grep -o '[0-9]*$')
-    rate=$(grep -o 'average_exec_per_sec: *[0-9]*' "$BUILD/$t.log" | grep -o '[0-9]*$')
-    echo "$t: no finding in ${SECONDS_EACH} s, ${runs:-?} inputs, ${rate:-?} inputs/s ($(grep -o 'cov: [0-9]*' "$BUILD/$t.log" | tail -1))"
+    echo "$t: 0 findings in ${SECONDS_EACH} s, $(figures_of "$BUILD/$t.log")"
   else
-    echo "$t: FINDING, see $BUILD/$t.log and $found/"
+    # libFuzzer stops at its first finding: the inputs it kept are the findings of this run.
+    local n=$(( $(ls "$found" | wc -l) - before ))
+    echo "$t: FINDING ($(( n > 0 ? n : 1 )) kept in $found/), $(figures_of "$BUILD/$t.log"), see $BUILD/$t.log"
     return 1
   fi
 }
@@ -77,7 +88,7 @@ merge_one() {
   rm -rf "$scratch"
   mv "$fresh" "$scratch"
 }
-export -f corpus_of options_of run_one merge_one
+export -f corpus_of options_of figures_of run_one merge_one
 # The targets write their files into a temporary folder: in memory they are not slowed
 # down by the disk (every safe write syncs its file).
 [ -d /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
@@ -86,4 +97,7 @@ TARGETS=("$@")
 if [ "${FUZZ_MERGE:-0}" = 1 ]; then
   printf '%s\n' "${TARGETS[@]}" | xargs -P "$JOBS" -I{} bash -c 'merge_one {}'
 fi
-printf '%s\n' "${TARGETS[@]}" | xargs -P "$JOBS" -I{} bash -c 'run_one {}'
+# Every target runs even when one finds something; the script fails when any did.
+status=0
+printf '%s\n' "${TARGETS[@]}" | xargs -P "$JOBS" -I{} bash -c 'run_one {}' || status=1
+exit $status
