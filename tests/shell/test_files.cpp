@@ -87,7 +87,11 @@ TEST_F(FilesTest, SaveKeepsABackup) {
         Glob.SaveBakFiles = true;
         Glob.BakFilesDir = InDir(bakDir);
         MainVars.FileSaved = false;
+        // Written again here after the first round's save, the job file is another
+        // program's: the user is asked and overwrites it.
+        if (bakDir == "bak/") H->Responder().Answers.push_back(mrNo);
         H->Enter("SAVE");
+        EXPECT_TRUE(H->Responder().Answers.empty());
         EXPECT_EQ(ReadFile(InDir("bak/job.bak")), "old job\r\n");
         EXPECT_NE(ReadFile(job).find("ENDOBJECTS"), std::string::npos);
         EXPECT_TRUE(MainVars.FileSaved);
