@@ -730,9 +730,24 @@ std::string BadRecordNumber(std::string_view L) {
         const char* const e = p + text.size();
         if (p < e && *p == '+') ++p;
         Extended v = 0;
-        const auto r = std::from_chars(p, e, v, std::chars_format::fixed);
-        const bool exponent = r.ptr < e && (*r.ptr == 'e' || *r.ptr == 'E');
-        if (r.ec != std::errc() || exponent || !std::isfinite(v) || std::fabs(v) > MaxRecordNumber)
+        // The short form first, as the reading takes it: the standard library's reading
+        // of a long double goes through the locale, and this runs for every number of a
+        // drawing. It reads what the long form would, up to where the decimals end.
+        const char* numEnd = p;
+        bool read = ShortDecimal(p, e, v);
+        if (read) {
+            if (numEnd < e && *numEnd == '-') ++numEnd;
+            while (numEnd < e && ((*numEnd >= '0' && *numEnd <= '9') || *numEnd == '.')) {
+                if (*numEnd == '.' && std::find(p, numEnd, '.') != numEnd) break;
+                ++numEnd;
+            }
+        } else {
+            const auto r = std::from_chars(p, e, v, std::chars_format::fixed);
+            read = r.ec == std::errc();
+            numEnd = r.ptr;
+        }
+        const bool exponent = numEnd < e && (*numEnd == 'e' || *numEnd == 'E');
+        if (!read || exponent || !std::isfinite(v) || std::fabs(v) > MaxRecordNumber)
             return std::string("number out of range (") + Key + "=" + std::string(text.substr(0, 40)) + ")";
     }
     return std::string();

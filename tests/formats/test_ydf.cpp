@@ -385,6 +385,13 @@ TEST_F(YdfTest, ReadingRules) {
         {"a record of the technology block",
          "OBJECTS\nENDOBJECTS\nTECH\nTEXT\nText=A\nHeigth=1e30\nENDTEXT\nPOINT\nStart x=1 y=1\nENDPOINT\nENDTECH\n", 0,
          nullptr, "line 6: number out of range (Heigth=1e30)"},
+        // The check reads the common short numbers as the reading does, not through the
+        // locale's long form: an exponent after decimals is still one, and leading zeros
+        // or a bare fraction are still numbers.
+        {"an exponent after decimals", "OBJECTS\nPOINT\nStart x=2.50E2 y=1\nENDPOINT\nENDOBJECTS\n", 0, nullptr,
+         "line 3: number out of range (x=2.50E2)"},
+        {"a bare fraction and leading zeros", "OBJECTS\nPOINT\nStart x=-.5 y=+0000000000000000000001000000.0\nENDPOINT\nENDOBJECTS\n",
+         1, [](TObjHeader* p) { EXPECT_EQ(AsPoint(p)->S.x, -0.5L); EXPECT_EQ(AsPoint(p)->S.y, 1000000); }},
         {"the largest coordinates", "OBJECTS\nPOINT\nStart x=1000000 y=-1000000.0\nENDPOINT\nENDOBJECTS\n", 1,
          [](TObjHeader* p) { EXPECT_EQ(AsPoint(p)->S.y, -1000000); }},
         {"text with = and a leading blank",
