@@ -89,6 +89,8 @@ merge_one() {
   mv "$fresh" "$scratch"
 }
 export -f corpus_of options_of figures_of run_one merge_one
+# Leaks of libraries that hide their pointers from LeakSanitizer (fuzz/lsan.supp).
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 # The targets write their files into a temporary folder: in memory they are not slowed
 # down by the disk (every safe write syncs its file).
 [ -d /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
