@@ -508,6 +508,33 @@ bool UserKey(TQtFormView* V, const TControl* C, const std::string& Key) {
     return true;
 }
 
+bool TabFocus(TQtFormView* V, const TControl* C) {
+    QWidget* Q = W(V, C);
+    if (!Q || !Q->isVisible()) return false;
+    QWidget* To = Q->focusProxy() ? Q->focusProxy() : Q;
+    To->setFocus(Qt::TabFocusReason);
+    Settle();
+    return To->window()->focusWidget() == To;
+}
+
+void ActivateWindow(TQtFormView* V) {
+    if (!V) return;
+    V->activateWindow();
+    Settle();
+}
+
+int SelectedRow(TQtFormView* V, const TControl* C) {
+    auto* L = qobject_cast<QListWidget*>(W(V, C));
+    if (!L) return -1;
+    const QList<QListWidgetItem*> Sel = L->selectedItems();
+    return Sel.isEmpty() ? -1 : L->row(Sel.first());
+}
+
+const TControl* FocusedControl(TQtFormView* V) {
+    QWidget* F = V ? V->focusWidget() : nullptr;
+    return F && F != V ? V->ControlOf(F) : nullptr;
+}
+
 bool TypeIntoCell(TQtFormView* V, const TControl* C, int Col, int Row, const std::string& Text) {
     auto* T = qobject_cast<QTableWidget*>(W(V, C));
     if (!T || !T->isVisible() || Row < 0 || Col < 0 || Row >= T->rowCount() || Col >= T->columnCount()) return false;

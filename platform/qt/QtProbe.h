@@ -119,6 +119,18 @@ bool UserClickTab(TQtFormView* V, const TControl* C, int Index);
 // The control's widget gets the focus as from a click, then the key (a key sequence in
 // the toolkit's words, "Down", "1", "Escape") goes to the focused widget.
 bool UserKey(TQtFormView* V, const TControl* C, const std::string& Key);
+// The control's widget takes the keyboard focus as the Tab key gives it (false when it
+// is not shown or takes none).
+bool TabFocus(TQtFormView* V, const TControl* C);
+// The window becomes the active one again, as the window system makes it when a window
+// over it closes (the offscreen platform leaves it inactive): the widget that had the
+// focus in it takes the focus back.
+void ActivateWindow(TQtFormView* V);
+// The row a list box's widget shows selected: -1 when none is.
+int SelectedRow(TQtFormView* V, const TControl* C);
+// The control whose widget (or a part of it) has the keyboard focus in the window;
+// nullptr when none has, or the window itself.
+const TControl* FocusedControl(TQtFormView* V);
 // A grid's cell clicked, Text typed into it and Enter pressed; false when the cell is
 // not on the grid.
 bool TypeIntoCell(TQtFormView* V, const TControl* C, int Col, int Row, const std::string& Text);
