@@ -270,7 +270,7 @@ void TMainForm::FormShow() {
         }
     } else {
         int Choice = -1;
-        if (NewFileDialogHook) Choice = NewFileDialogHook(Glob.ShowNewFileDg);
+        if (NewFileDialogHook) Choice = NewFileDialogHook(Glob.ShowNewFileDg && !NoStartWizard);
         if (Choice >= 0 && Choice != 4) Glob.JobType = uint8_t(Choice);
         if (!NewFileDialogHook) Glob.JobType = 0;
         ComZoomLimits();
