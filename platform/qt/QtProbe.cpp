@@ -172,6 +172,7 @@ int WidgetValue(TQtFormView* V, const TControl* C) {
     QWidget* Q = W(V, C);
     if (auto* P = qobject_cast<QProgressBar*>(Q)) return P->value();
     if (auto* S = qobject_cast<QAbstractSlider*>(Q)) return S->value();
+    if (auto* T = qobject_cast<QTabWidget*>(Q)) return T->tabBar()->currentIndex() == T->currentIndex() ? T->currentIndex() : -2;
     return -1;
 }
 

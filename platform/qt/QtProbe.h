@@ -149,7 +149,8 @@ std::string MenuItemShown(TQtFormView* V, const std::string& Name);
 // click on the bar and the item clicked in it. False when no shown item has Caption.
 bool ClickMenuItem(TQtFormView* V, const std::string& Menu, const std::string& Caption);
 
-// What a shown control's widget reads: a progress bar's or slider's value (-1 when it
+// What a shown control's widget reads: a progress bar's or slider's value, a page
+// control's page (-2 when its tab bar shows another tab than the page shown; -1 when it
 // has none), a grid cell's text, a grid column's width, and how wide Text is in the
 // widget's font.
 int WidgetValue(TQtFormView* V, const TControl* C);
