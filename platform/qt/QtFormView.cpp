@@ -226,6 +226,35 @@ protected:
     }
 };
 
+// A grid: Tab and Shift+Tab go from cell to cell through the cells the user types into,
+// passing over the fixed columns and rows (row numbers, headings), also when they wrap
+// into the next row.
+class TQtGrid : public QTableWidget {
+public:
+    TQtGrid(TStringGrid* G, QWidget* Parent) : QTableWidget(Parent), Grid(G) {}
+
+protected:
+    QModelIndex moveCursor(CursorAction A, Qt::KeyboardModifiers M) override {
+        QModelIndex I = QTableWidget::moveCursor(A, M);
+        if ((A != MoveNext && A != MovePrevious) || !I.isValid()) return I;
+        const int Cols = columnCount(), Rows = rowCount();
+        const int FC = std::max(0, Grid->FixedCols), FR = std::max(0, Grid->FixedRows);
+        if (FC >= Cols || FR >= Rows) return I;
+        int r = I.row(), c = I.column();
+        for (int n = 0; n < Cols * Rows && (c < FC || r < FR); ++n) {
+            if (A == MoveNext) {
+                if (++c >= Cols) c = 0, r = r + 1 >= Rows ? 0 : r + 1;
+            } else if (--c < 0) {
+                c = Cols - 1, r = r - 1 < 0 ? Rows - 1 : r - 1;
+            }
+        }
+        return model()->index(r, c);
+    }
+
+private:
+    TStringGrid* Grid;
+};
+
 // The editor of a grid's cell (it sits in the grid's viewport): Enter and Escape end
 // the edit there.
 bool InCellEditor(const QWidget* W) {
@@ -871,7 +900,7 @@ QWidget* TQtFormView::Build(TControl* C, QWidget* Host) {
             if (p->value() != pg->Position) p->setValue(pg->Position);
         };
     } else if (auto* gr = dynamic_cast<TStringGrid*>(C)) {
-        auto* t = new QTableWidget(Host);
+        auto* t = new TQtGrid(gr, Host);
         w = t;
         t->horizontalHeader()->hide();
         // A column a form makes a few pixels wide (a separator) stays that narrow.

@@ -524,6 +524,14 @@ void ActivateWindow(TQtFormView* V) {
     Settle();
 }
 
+bool CurrentCell(TQtFormView* V, const TControl* C, int& Col, int& Row) {
+    auto* T = qobject_cast<QTableWidget*>(W(V, C));
+    if (!T || !T->currentIndex().isValid()) return false;
+    Col = T->currentColumn();
+    Row = T->currentRow();
+    return true;
+}
+
 int SelectedRow(TQtFormView* V, const TControl* C) {
     auto* L = qobject_cast<QListWidget*>(W(V, C));
     if (!L) return -1;

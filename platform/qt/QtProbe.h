@@ -126,6 +126,8 @@ bool TabFocus(TQtFormView* V, const TControl* C);
 // over it closes (the offscreen platform leaves it inactive): the widget that had the
 // focus in it takes the focus back.
 void ActivateWindow(TQtFormView* V);
+// The cell a grid's widget has as its current one (false when it has none).
+bool CurrentCell(TQtFormView* V, const TControl* C, int& Col, int& Row);
 // The row a list box's widget shows selected: -1 when none is.
 int SelectedRow(TQtFormView* V, const TControl* C);
 // The control whose widget (or a part of it) has the keyboard focus in the window;

@@ -1,6 +1,6 @@
 // Small road blocks of the first day, in the real window: the tool dialog's check of the
 // cutting edge's length names the field it is about and the tab bar shows the layer
-// whose page is shown.
+// whose page is shown; Tab in the pass table stays in its value columns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +55,64 @@ TEST_F(RoadBlocksTest, ToolDialogEdgeCheckNamesTheFieldAndTheTabShownIsThePageSh
     EXPECT_EQ(TabAfterRefusal, 0);
     EXPECT_EQ(PageAfterFix, 1);
     EXPECT_EQ(TabAfterFix, 1);
+}
+
+// Tab from a row's last value goes to the next row's depth, not onto its number "2.",
+// and Shift+Tab back; a value typed there lands in the depth column.
+TEST_F(RoadBlocksTest, TabInThePassTableStaysInTheValueColumns) {
+    bool Typed = false, Closed = false, AtNext = false, AtBack = false;
+    int Col = -1, Row = -1, BackCol = -1, BackRow = -1;
+    std::string Number, Depth;
+    WhenModal("ToolDialog", [&](TQtFormView* D) {
+        TStringGrid* G = ToolDialog->StrGridLayParam;
+        Typed = TypeIntoCell(D, G, 4, 0, "12000");
+        PressKey("Tab");
+        AtNext = CurrentCell(D, G, Col, Row);
+        PressKey("Shift+Tab");
+        AtBack = CurrentCell(D, G, BackCol, BackRow);
+        PressKey("Tab");
+        // The second pass typed cell by cell, Tab between them.
+        // Each key to the widget that has the focus then: the first opens the cell's
+        // editor, which takes the others.
+        const auto Type = [](const std::string& V) {
+            for (char Ch : V) {
+                TypeToFocus(std::string(1, Ch));
+                Pump(20);
+            }
+        };
+        for (const char* V : {"0.4", "?", "5"}) {
+            Type(V);
+            PressKey("Tab");
+        }
+        Type("12000");
+        PressKey("Return");
+        Pump(100);
+        Number = G->Cells[0][1];
+        Depth = G->Cells[1][1];
+        // (The dialog closes once this answer has returned to its loop.)
+        Closed = UserClick(D, ToolDialog->BitBtnOK);
+        // A dialog that refuses its OK is the fault reported, not a hang.
+        QtProbe::After(8000, [A = Alive] {
+            if (*A && ActiveModalForm() == ToolDialog) EndModalWindows();
+        });
+    });
+    const TMessageAnswers Answers;
+    ASSERT_TRUE(ClickMenuItem(View, "CAM", "Nástroje"));
+    EXPECT_TRUE(Answers.Texts().empty()) << Answers.Texts().front();
+    Pump(300);
+    ASSERT_TRUE(Typed);
+    EXPECT_TRUE(Closed);
+    ASSERT_TRUE(AtNext);
+    EXPECT_EQ(Col, 1);
+    EXPECT_EQ(Row, 1);
+    EXPECT_EQ(Number, "2.");
+    EXPECT_EQ(Depth, "0.4");
+    ASSERT_TRUE(AtBack);
+    EXPECT_EQ(BackCol, 4);
+    EXPECT_EQ(BackRow, 0);
+    // The second pass reached T1's tool.
+    EXPECT_EQ(double(Glob.Tool[1].Pruchod[2].Hloubka), 0.4);
+    EXPECT_EQ(double(Glob.Tool[1].Pruchod[2].Otacky), 12000);
 }
 
 }  // namespace
