@@ -95,7 +95,13 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
     S.From = std::clamp(From, 0, 100);
     S.To = std::clamp(To, S.From, 100);
     S.Done = S.Total = 0;
-    // The bar shows where the phase begins, when it is due.
+    // The bar shows where the phase begins, when it is due; a bar on the screen shows it
+    // at once, with what Escape does now.
+    if (S.Shown && WorkShow && !S.Stop) {
+        S.Percent = std::max(S.Percent, S.From);
+        ShowState(S, TickCount());
+        return;
+    }
     Step(0, 1);
 }
 
