@@ -13,6 +13,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
+#include "core/OpsPanelHooks.h"
 #include "core/ParText.h"
 #include "core/SetCfgKeys.h"
 #include "core/TextFile.h"
@@ -20,7 +21,6 @@
 #include "platform/Controls.h"
 
 std::function<void()> OnCfgMaxUndoChanged;
-std::function<void()> OnCfgApplied;
 
 bool CfgIntReading(std::string_view S, int32_t& Value) {
     // Walked by pointer, a digit told by one comparison: every colour and count of a
@@ -275,7 +275,8 @@ void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
     SetRadio(ContourDgCfg.RBtnBoth, st.Inside && st.Outside);
     CheckGlobalCfg();
     if (Glob.MaxUndo != oldMaxUndo && OnCfgMaxUndoChanged) OnCfgMaxUndoChanged();
-    if (OnCfgApplied) OnCfgApplied();
+    // The operations panel lists by the kinds the settings show.
+    RefreshOpsPanel();
 }
 
 } // namespace

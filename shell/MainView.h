@@ -19,23 +19,6 @@ extern bool MouseInPanel;
 using THighlightCamOpFn = void (*)(int32_t Index);
 extern THighlightCamOpFn HighlightCamOpHook;
 
-// Draws the backdrop picture File stretched into the pixel rectangle R (installed by
-// the native side, which can read pictures). PictureSize answers the picture's size in
-// pixels; false when it cannot be read.
-struct TBackdropHooks {
-    bool (*PictureSize)(const std::string& File, int32_t& W, int32_t& H) = nullptr;
-    void (*Draw)(TCanvas* Canv, const std::string& File, const TRect& R) = nullptr;
-};
-extern TBackdropHooks BackdropHooks;
-
-// Releases and frees the operations list's hint window (installed by the operations
-// panel); a pointer move over the drawing area calls it while an operation is hovered.
-extern void (*ReleaseOpHintHook)();
-
-// Moves the system pointer to screen pixel (X, Y) (installed by the native side;
-// nullptr: the pointer stays). The centred wheel zoom puts it in the window's middle.
-extern void (*SetCursorPosHook)(int32_t X, int32_t Y);
-
 // Point helpers of the manipulation previews.
 // Base + |P - Base| (cos, sin)(Angle(Base, P) + A), the angle normalised.
 Osy RotatePt(const Osy& P, const Osy& Base, Extended A);

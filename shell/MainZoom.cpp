@@ -12,6 +12,7 @@
 #include "core/ObjIndex.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
 #include "shell/Main.h"
 #include "shell/MainView.h"
 
@@ -215,7 +216,7 @@ void TMainForm::FormMouseWheel(uint8_t, int32_t WheelDelta, TPoint, bool&) {
     ZoomInAt(MainVars.PosMouse, Glob.WheelRatio, Glob.ZoomCenter);
     // Centred, the point that was under the pointer is now in the middle of the
     // window: the pointer follows it there.
-    if (Glob.ZoomCenter && SetCursorPosHook) SetCursorPosHook(Left + Width / 2, Top + Height / 2);
+    if (Glob.ZoomCenter) Responder().SetCursorPos(Left + Width / 2, Top + Height / 2);
     ZoomDone(*this);
 }
 
