@@ -447,7 +447,6 @@ void TMainForm::SpeedButton4Click() {
 
 void ResetMainWindowState() {
     ResetStartupHooks();
-    ComChangeLayerHook = ComChangeLayer;
     CreateViewDialog();
     CreateEndDialog();
 }

@@ -19,7 +19,6 @@
 #include "shell/ViewCulling.h"
 
 bool MouseInPanel = false;
-THighlightCamOpFn HighlightCamOpHook = nullptr;
 
 void ResetViewState() {
     MouseInPanel = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cam/CamOpList.h"
+#include "cam/OpHighlight.h"
 #include "core/Entity.h"
 #include "core/Global.h"
 #include "core/Glob.h"
@@ -75,7 +76,7 @@ void FitWindow(Osy Min, Osy Max) {
 // The end of every zoom but the window: the hovered operation's outlines follow the
 // new scale, then the view is repainted.
 void ZoomDone(TMainForm& F) {
-    if (OpList.LastHintIndex >= 0 && HighlightCamOpHook) HighlightCamOpHook(OpList.LastHintIndex);
+    if (OpList.LastHintIndex >= 0) HighlightCamOp(OpList.LastHintIndex);
     F.ComRedraw();
 }
 
