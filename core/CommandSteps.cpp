@@ -59,7 +59,7 @@ void WrongPickPoint(const std::string& Input) {
 
 bool TypedInRange(Extended V) {
     if (InDrawRange(V)) return true;
-    if (OnMarkInvalidInput) OnMarkInvalidInput();
+    MarkInvalidInput();
     return false;
 }
 

@@ -21,10 +21,15 @@ public:
     // The command line's text (prompt and typed text).
     virtual void ShowPrompt(const std::string& Text) = 0;
     virtual std::string PromptShown() = 0;
+    // A typed entry that does not read: the command line marks it (" = INVALID").
+    virtual void MarkInputInvalid() = 0;
     // The undo snapshot a command took when it started, named by the command's keyword.
     virtual bool HasSnapshot(const std::string& Keyword) = 0;
     virtual bool BackToSnapshot(const std::string& Keyword, bool Drop) = 0;
     virtual void DropSnapshot(const std::string& Keyword) = 0;
+    // A settings block read gave the undo ring another size: the ring empties, as a
+    // change in the settings dialog empties it.
+    virtual void UndoSizeChanged() = 0;
     // The operations list refilled from the operations; the row chosen in it, counted
     // from 0, -1 when none.
     virtual void RefillOpsList() = 0;

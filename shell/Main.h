@@ -31,9 +31,14 @@ public:
     void ShowPointer(TCursor C) override;
     void ShowPrompt(const std::string& Text) override;
     std::string PromptShown() override;
+    void MarkInputInvalid() override;
     bool HasSnapshot(const std::string& Keyword) override;
     bool BackToSnapshot(const std::string& Keyword, bool Drop) override;
     void DropSnapshot(const std::string& Keyword) override;
+    void UndoSizeChanged() override;
+    // While a job is read aside, a new ring size in its settings waits until the job was
+    // read whole (a stopped reading keeps the open job's undo steps).
+    bool UndoSizeHeld = false;
     void RefillOpsList() override;
     int OpsRowChosen() override;
     void RefreshLayerPanel() override;

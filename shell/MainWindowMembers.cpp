@@ -14,11 +14,19 @@ void TMainForm::ShowPrompt(const std::string& Text) {
 
 std::string TMainForm::PromptShown() { return ComLine2 ? ComLine2->Caption : std::string(); }
 
+void TMainForm::MarkInputInvalid() {
+    if (ComLine2) ComLine2->Caption += " = INVALID";
+}
+
 bool TMainForm::HasSnapshot(const std::string& Keyword) { return HasUndoSnapshot(Keyword); }
 
 bool TMainForm::BackToSnapshot(const std::string& Keyword, bool Drop) { return BackToUndoSnapshot(Keyword, Drop); }
 
 void TMainForm::DropSnapshot(const std::string& Keyword) { DropUndoSnapshot(Keyword); }
+
+void TMainForm::UndoSizeChanged() {
+    if (!UndoSizeHeld) FreeUndoSlots();
+}
 
 void TMainForm::RefillOpsList() { CamOpsToPanel(); }
 

@@ -23,7 +23,7 @@ public:
     // What was shown or asked for.
     TCursor Pointer = TCursor::crDefault;
     std::string Prompt;
-    int OpsRefills = 0, LayerRefreshes = 0, Redraws = 0, Focused = 0;
+    int OpsRefills = 0, LayerRefreshes = 0, Redraws = 0, Focused = 0, InvalidMarks = 0, UndoSizeChanges = 0;
     int SelectedCount = -1;
     std::vector<const TObjHeader*> Adrs, SelectedAdrs, PickedAdrs;
     std::vector<std::string> Keywords;
@@ -41,6 +41,7 @@ public:
     void ShowPointer(TCursor C) override { Pointer = C; }
     void ShowPrompt(const std::string& Text) override { Prompt = Text; }
     std::string PromptShown() override { return Prompt; }
+    void MarkInputInvalid() override { ++InvalidMarks; }
     bool HasSnapshot(const std::string& Keyword) override { return !Snapshots.empty() && Snapshots.back() == Keyword; }
     bool BackToSnapshot(const std::string& Keyword, bool Drop) override {
         if (!HasSnapshot(Keyword)) return false;
@@ -50,6 +51,7 @@ public:
     void DropSnapshot(const std::string& Keyword) override {
         if (HasSnapshot(Keyword)) Snapshots.pop_back();
     }
+    void UndoSizeChanged() override { ++UndoSizeChanges; }
     void RefillOpsList() override { ++OpsRefills; }
     int OpsRowChosen() override { return ChosenRow; }
     void RefreshLayerPanel() override { ++LayerRefreshes; }
