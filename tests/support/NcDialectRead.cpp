@@ -67,6 +67,8 @@ struct TReplay {
         m.Tool = Tool;
         const double r0 = std::hypot(Pos.x - C.x, Pos.y - C.y), r1 = std::hypot(E.x - C.x, E.y - C.y);
         if (std::fabs(r0 - r1) > 0.002) Run.Messages += "arc radii differ\n";
+        // A control's tolerance calls so small a radius zero and stops the program.
+        if (r0 < 0.0011 || r1 < 0.0011) Run.Messages += "zero-radius arc\n";
         Run.Moves.push_back(m);
         Pos = m.To;
     }
