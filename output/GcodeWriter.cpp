@@ -392,8 +392,8 @@ inline bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Exte
     // half the resolution is then over half the sagitta, and with the half angle above
     // 1e-5 the radius is below 2e10 sagittas: the margin below holds by far. Up to a
     // half angle of 1.6 the sine is positive, and so the sagitta.
-    // A radius of two steps and more (its chord over 8 Sh halves of the resolution) is
-    // taken by the control; a smaller one goes to the extended computation.
+    // A radius of two steps and more (a chord of 8 Sh halves of the resolution; here
+    // with a margin) is taken by the control; a smaller one is decided below.
     const double chord2 = dx * dx + dy * dy, flat1 = 1 - Ch, half2 = W.ResolutionD * W.ResolutionD / 4;
     if (a > 1e-5 && a <= 1.6 && chord2 < 1e300 && chord2 * flat1 * flat1 > 16 * half2 * Sh * Sh &&
         chord2 > 80 * half2 * Sh * Sh) {

@@ -112,10 +112,11 @@ private:
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
         const Osy Eg = OnGrid(E);
-        // A short arc that ends where the pen stands has nothing to cut at the grid's step.
-        if (Pen.x == Eg.x && Pen.y == Eg.y) return;
         constexpr Extended Step = 1 / UnitsPerMm;
         if (!NcArcTiny(Rad, Step)) {
+            // An arc of a larger radius that ends where the pen stands is too short to
+            // bend away from it by a step: nothing to cut at the grid's step.
+            if (Pen.x == Eg.x && Pen.y == Eg.y) return;
             const Osy Near = OnGrid(C);
             Osy Best = Near;
             Extended BestR = 0, BestSweep = 0, Most = Stray(Near, Eg, C, Rad, Alfa, BestR, BestSweep);
