@@ -132,8 +132,11 @@ private:
                         BestSweep = sweep;
                     }
                 }
+            const Extended Deg = Degrees(BestSweep);
+            // An arc whose ends lie in one direction from the grid centre has no sweep
+            // to write: the short move alone joins them.
+            if (Most <= 0.6L * Step && Deg == 0) return LineTo(Eg);
             if (Most <= 0.6L * Step) {
-                const Extended Deg = Degrees(BestSweep);
                 Line("AA" + Pt(Best) + "," + ExtToStr(Deg));
                 const Extended End = std::atan2(Pen.y - Best.y, Pen.x - Best.x) + Deg / RadToDeg;
                 Pen = {Best.x + BestR * std::cos(End), Best.y + BestR * std::sin(End)};

@@ -560,13 +560,15 @@ const std::vector<TRow>& Rows() {
              t.SurfaceOf("RbtnEdge", "0", "1");
          },
          Area({{1, Cyl6}}, 0.3, -3)},  // the tool's centre runs on the outline
-        {"ChainOfTinyArcs",
+        // Inside a chain of 100 arcs of radius 0.05-0.2: paths of smaller arcs still and
+        // the tool's corner arcs between them, a few grid steps of the engraver round.
+        {"ChainOfSmallArcsFromInside",
          [](T& t) {
              T::Tool(1, TToolShape::Cylinder(0.1), {0.2});
              T::Scallops({0, 0}, 1, 100);
-             t.ContourOn("RBtnOutside", "0");
+             t.ContourOn("RBtnInside", "0");
          },
-         Walls(false, 0, TToolShape::Cylinder(0.1), 0.2)},
+         Walls(true, 0, TToolShape::Cylinder(0.1), 0.2)},
         {"SixtyArcsOfRadius500",
          [](T& t) {
              T::Tool(1, Cyl2, {1});

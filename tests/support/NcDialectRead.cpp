@@ -238,6 +238,8 @@ TMachineRun ReadExpProgram(const std::string& Text) {
         } else if (cmd == "PA" && a.size() == 2) {
             M.Move(!down, Osy3D{a[0] / 40, a[1] / 40, down ? -depth : clearance});
         } else if (cmd == "AA" && a.size() == 3 && down) {
+            // An arc of no sweep draws nothing (a sweep of 360 is a full circle).
+            if (a[2] == 0) continue;
             const Osy C{a[0] / 40, a[1] / 40};
             const double r = std::hypot(M.Pos.x - C.x, M.Pos.y - C.y);
             const double e = std::atan2(M.Pos.y - C.y, M.Pos.x - C.x) + a[2] * DegToRad;
