@@ -1,8 +1,9 @@
 // Arcs at the edges of what the arc writers take, written by each export and read back
 // as its control runs the program: long chains of small arcs (the engraver's grid is a
 // large part of their radius) and of arcs of a large radius (an angle's last decimal
-// moves their ends); every point of the cut stays within one of the program's steps of
-// the drawn path, and the cut ends where the drawing does.
+// moves their ends), and circles drawn as a short line and one nearly full arc; every
+// point of the cut stays within one of the program's steps of the drawn path, every
+// point of the drawn path is cut, and the cut ends where the drawing does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,18 @@ protected:
         MakeObj(1, MainVars.DataStart, MainVars.DataEnd);
         return p;
     }
+    // A circle of radius 10 drawn as a short line and one nearly full arc back to its
+    // start (as DXF writers close a circle); returns its end, the start.
+    static Osy NearlyFullCircle(Extended Line) {
+        const Osy c{20, 20}, s{30, 20};
+        const Extended a = 2 * std::asin(Line / 20);
+        const Osy e{c.x + 10 * std::cos(a), c.y + 10 * std::sin(a)};
+        StartObj(s);
+        AddSeg(e, 0, CoordTol);
+        AddSeg(s, 2 * GeomPi - a, CoordTol);
+        MakeObj(1, MainVars.DataStart, MainVars.DataEnd);
+        return s;
+    }
 };
 
 TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
@@ -54,7 +67,12 @@ TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
         bool (*Save)(const std::string&, bool);
         TMachineRun (*Read)(const std::string&);
         Extended RMin, RMax, Tol;  // the tolerance: the program's step, and a hair
+        Extended Line = 0;         // a circle of this closing line instead of a chain
     } cases[] = {
+        {"GravoGraph circle", SaveExp, ReadExpProgram, 10, 10, 0.0251L, 0.015L},
+        {"Datron circle", SaveMcr, ReadMcrProgram, 10, 10, 0.0011L, 0.015L},
+        {"Isel circle", SaveNcp, ReadNcpProgram, 10, 10, 0.0016L, 0.015L},
+        {"Datron circle, tiny line", SaveMcr, ReadMcrProgram, 10, 10, 0.0011L, 0.00017L},
         {"GravoGraph small", SaveExp, ReadExpProgram, 0.05L, 0.2L, 0.0251L},
         {"Datron small", SaveMcr, ReadMcrProgram, 0.05L, 0.2L, 0.0011L},
         {"Datron large", SaveMcr, ReadMcrProgram, 480, 520, 0.0011L},
@@ -65,7 +83,7 @@ TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        const Osy end = Chain(c.RMax > 10 ? 60 : 200, c.RMin, c.RMax, 7);
+        const Osy end = c.Line > 0 ? NearlyFullCircle(c.Line) : Chain(c.RMax > 10 ? 60 : 200, c.RMin, c.RMax, 7);
         // The drawn path in short pieces, each with its box, for quick distances.
         TPathSet drawn;
         std::vector<Osy3D> pts;
@@ -84,16 +102,25 @@ TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
         ASSERT_TRUE(run.Ok) << run.Messages;
         Extended worst = 0;
         Osy at{0, 0}, last{0, 0};
+        TPathSet cut;
         for (const TMachineMove& m : run.Moves) {
             if (m.Rapid || !(m.To.z < 0) || !(m.From.z < 0)) continue;
-            for (const Osy3D& p : MovePoints(m, step)) {
+            const std::vector<Osy3D> along = MovePoints(m, step);
+            for (const Osy3D& p : along) {
                 const Extended d = drawn.Dist(Osy{p.x, p.y}, 0.1L);
                 if (d > worst) worst = d, at = Osy{p.x, p.y};
             }
+            for (size_t i = 0; i < along.size(); i += 39)
+                cut.Add(std::vector<Osy3D>(along.begin() + long(i), along.begin() + long(std::min(i + 40, along.size()))));
             last = Osy{m.To.x, m.To.y};
         }
         EXPECT_LT(worst, c.Tol) << "at " << double(at.x) << " " << double(at.y);
         EXPECT_LT(Dist(last, end), c.Tol);
+        // And the whole drawing is cut: no arc is left out.
+        Extended uncut = 0;
+        for (const Osy& q : PathPoints(MainVars.DataStart, step * 4))
+            if (const Extended d = cut.Dist(q, 0.1L); d > uncut) uncut = d, at = q;
+        EXPECT_LT(uncut, c.Tol) << "at " << double(at.x) << " " << double(at.y);
     }
 }
 
