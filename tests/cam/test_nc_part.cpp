@@ -589,6 +589,8 @@ const std::vector<TRow>& Rows() {
              t.ContourOn("RBtnOutside", "0");
          },
          Walls(false, 0, Cyl2, 1)},
+        // Round islands 0.41 mm apart, a hair over the tool's diameter (at exactly one
+        // diameter the pocket is refused as too narrow for the tool).
         {"PocketWithIslandsOneToolDiameterApart",
          [](T& t) {
              T::Tool(1, TToolShape::Cylinder(0.4), {0.2});
