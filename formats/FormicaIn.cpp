@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cam/ContourBuild.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "cam/ContourDg.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
@@ -489,11 +491,9 @@ bool LoadFormica(const std::string& FileName, Osy& Min, Osy& Max) {
     Min = Osy{1000000, 1000000};
     Max = Osy{-1000000, -1000000};
     std::string bytes;
-    if (!TextFileExists(FileName) || !ReadFileBytes(FileName, bytes)) {
-        WriteLog("Err:FAILEd Load formica file, file not found:" + FileName);
-        ShowMessage(Msg[29]);
+    if (!ReadImportFile(FileName, MaxFormicaBytes, "Formica", "Err:FAILEd Load formica file, file not found:" + FileName,
+                        bytes))
         return false;
-    }
     if (!FormicaInDg) CreateFormicaInDg();
     TFormicaReader r(SplitTextLines(bytes));
     try {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "core/Builder.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
@@ -226,9 +228,7 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
     Min = Osy{1000000, 1000000};
     Max = Osy{-1000000, -1000000};
     std::string bytes;
-    if (!ReadFileBytes(FileName, bytes)) {
-        WriteLog("Err:FAILED Load EPS, file not read");
-        ShowMessage(Msg[29]);
+    if (!ReadImportFile(FileName, MaxEpsBytes, "EPS", "Err:FAILED Load EPS, file not read", bytes)) {
         WriteLog("Sys:Load EPS End");
         return false;
     }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -96,6 +98,54 @@ TEST_F(ImportKindsTest, AnImportThatGaveNothingSaysSo) {
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(MainVars.DataStart, nullptr);
+}
+
+// A FIFO, a folder or a device (here through a link) chosen in IMPORT is refused at once with a message (a FIFO
+// without a writer once held the program for ever), and a file larger than its reader
+// takes is refused before it is read, its size and the limit named.
+TEST_F(ImportKindsTest, InputsThatAreNoFilesOrTooLargeAreRefusedAtOnce) {
+    alarm(60);  // a hang ends the test program, not the suite's time
+    const std::string fifo = InDir("plot.eps");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteFile("plots.plt/keep", "");
+    const std::string device = InDir("zero.eps");
+    ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
+    const std::string huge = WriteFile("huge.eps", "%!PS-Adobe-3.0 EPSF-3.0\n");
+    ASSERT_EQ(truncate(huge.c_str(), int64_t(3) << 30), 0);
+    const std::string bigNc = WriteFile("big.ngc", "G0 X0 Y0\nG1 X1 Y1\n");
+    ASSERT_EQ(truncate(bigNc.c_str(), int64_t(300) << 20), 0);
+    const struct {
+        std::string File;
+        const char* Said;
+    } cases[] = {
+        {fifo, "není soubor"},
+        {InDir("plots.plt"), "není soubor"},
+        {device, "není soubor"},
+        {huge, "je příliš velký (3,0 GB), soubory tohoto druhu program čte do 256 MB"},
+        {bigNc, "je příliš velký (300 MB)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        TScriptResponder R;
+        R.ExpectOpen(c.File);
+        R.ExpectMessage(mrOk, c.Said);
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(MainVars.DataStart, nullptr);
+    }
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:not a file, refused (" + fifo + ")"));
+    alarm(0);
+}
+
+// A G-code reading that left lines out says so, with their count, besides the list.
+TEST_F(ImportKindsTest, APartialReadingIsToldAsPartial) {
+    TScriptResponder R;
+    R.ExpectOpen(WriteFile("loop.ngc", "G0 X0 Y0\no100 repeat [800]\nG91 G1 X0.002\no100 endrepeat\nM30\n"));
+    R.ExpectModal("ErrorDialog", mrOk);
+    R.ExpectMessage(mrOk, "čtení je jen částečné, 2 řádků nenačteno");
+    H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
 
 }  // namespace
