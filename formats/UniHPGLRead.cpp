@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "core/Builder.h"
+#include "core/DrawRange.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -81,9 +84,17 @@ private:
     void Widen(const Osy& P);
     void Finish();
     Osy Map(Extended X, Extended Y) const;
-    // Within the plotter's range at the dialog's steps: what the file can have meant.
+    // Within the plotter's range at the dialog's steps (what the file can have meant)
+    // and within the drawing's.
     bool InRange(const Osy& P) const {
-        return std::fabs(P.x * ScaleX) <= HpMaxNumber && std::fabs(P.y * ScaleY) <= HpMaxNumber;
+        return std::fabs(P.x * ScaleX) <= HpMaxNumber && std::fabs(P.y * ScaleY) <= HpMaxNumber && InDrawRange(P);
+    }
+    // One scale on both axes, as arcs and circles need; a mirrored axis (P1 above or right
+    // of P2) keeps it. Scalings of programs that round their ranges to a few decimals
+    // differ in the fifth digit.
+    bool SameScale() const {
+        const Extended x = std::fabs(FactX), y = std::fabs(FactY);
+        return std::fabs(x - y) <= std::max<Extended>(CoordTol, 1e-4L * std::max(x, y));
     }
     void PairLoop(bool Draw);
     void DrawTo(const Osy& P);
@@ -191,6 +202,7 @@ void THpReader::SkipInstruction(const std::string& Cmd) {
         if (!End() && B[Pos] != ';') ++Pos;  // the symbol character, any letter too
     } else if (Cmd == "PE") {
         while (!End() && B[Pos] != ';') ++Pos;  // encoded coordinates use letters
+        ++Rep.Encoded;
     } else if (Cmd == "CO") {
         // A comment: its quoted string, or (as some writers leave it) its text to ";".
         size_t i = Pos;
@@ -456,7 +468,7 @@ void THpReader::EnsureStroke() {
 }
 
 bool THpReader::EqualAxes() {
-    if (std::fabs(std::fabs(FactX) - std::fabs(FactY)) <= CoordTol) return true;
+    if (SameScale()) return true;
     ShowMessage(Msg[27]);
     WriteLog("Err:HPGL arc with unequal axis scales");
     Stop = true;
@@ -625,12 +637,7 @@ void THpReader::Sc() {
 }
 
 void THpReader::Arc(bool Abs) {
-    if (std::fabs(FactX - FactY) > CoordTol) {
-        ShowMessage(Msg[27]);
-        WriteLog("Err:HPGL arc with unequal axis scales");
-        Stop = true;
-        return;
-    }
+    if (!EqualAxes()) return;
     Absolute = Abs;
     Extended cx = 0, cy = 0, deg = 0;
     bool letter = false;
@@ -640,8 +647,10 @@ void THpReader::Arc(bool Abs) {
     const Osy t = Turn(Abs ? Osy{(cx + OffX) * FactX, (cy + OffY) * FactY} : Osy{cx * FactX, cy * FactY});
     const Osy c = Abs ? t : Osy{t.x + Cur.x, t.y + Cur.y};
     if (!InRange(c)) return Bad();
-    // A sweep beyond the full circle draws the same circle again.
+    // A sweep beyond the full circle draws the same circle again; one axis mirrored by
+    // the scaling turns the arc the other way.
     Extended a = std::clamp<Extended>(deg, -360, 360) * GeomPi / 180;
+    if ((FactX < 0) != (FactY < 0)) a = -a;
     Osy s = Cur;
     const Extended r = std::hypot(s.x - c.x, s.y - c.y);
     const Extended a0 = Angle(c, s);
@@ -755,11 +764,7 @@ bool LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max, THpglReport* Repo
               DialogNumber(D.EditYscale->Text, "scale Y", true, sy) &&
               DialogNumber(D.EditXdest->Text, "pos X", false, dx) && DialogNumber(D.EditYdest->Text, "pos Y", false, dy);
     std::string bytes;
-    if (ok && !ReadFileBytes(FileName, bytes)) {
-        WriteLog("Err:FAILED Load HPGL, file not read");
-        ShowMessage(Msg[29]);
-        ok = false;
-    }
+    if (ok && !ReadImportFile(FileName, MaxHpglBytes, "HPGL", "Err:FAILED Load HPGL, file not read", bytes)) ok = false;
     if (ok) {
         Glob.Dest = Osy{dx, dy};
         Min = Osy{1000000, 1000000};

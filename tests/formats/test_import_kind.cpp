@@ -32,6 +32,12 @@ TEST(ImportKindTest, KindsAreToldFromTheContent) {
         {"HPGL wrapped in printer language",
          "\x1B%-12345X@PJL ENTER LANGUAGE=HPGL2\r\n\x1B%0BIN;SP1;PU10,10;PD20,20;", TImportKind::Hpgl},
         {"HPGL after a device control", "\x1B.(;\x1B.I81;;17:IN;SC;PU0,0;PD40,40;", TImportKind::Hpgl},
+        // Told by their structure, not by a list of instructions.
+        {"HPGL of a printer driver, opening with ETX", "\x03INCA2;SP1;PU0,0;PD40,40;PU;", TImportKind::Hpgl},
+        {"HPGL opening with instructions of later dialects",
+         "LA1,4,2,4;FT1;PW0.35;PM0;PD100,0,100,100;PM2;EP;", TImportKind::Hpgl},
+        {"HPGL opening with a label and an encoded polyline", "LBTITLE\x03PE<=#B?@;SP1;", TImportKind::Hpgl},
+        {"a heading in capitals", "README FIRST\nTHIS IS NO PLOT\n", TImportKind::Unknown},
         {"PostScript", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n", TImportKind::PostScript},
         {"DXF", "999\nmade by hand\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", TImportKind::Dxf},
         {"DXF, indented codes", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n", TImportKind::Dxf},
