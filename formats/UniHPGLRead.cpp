@@ -107,6 +107,7 @@ private:
     void Circle();
     void Rect(bool Rel);
     void Shape(const std::vector<Osy>& Pts, const std::vector<Extended>& Alfa);
+    void Polygon();
     void SkipText();
     void SkipInstruction(const std::string& Cmd);
     void SkipEscape();
@@ -174,6 +175,21 @@ void THpReader::SkipEscape() {
     }
 }
 
+// PM: polygon mode. Its moves are drawn as they come, as hp2xx draws them; each ring
+// (PM0 opens the first, PM1 closes one and opens the next) is a polyline of its own
+// that starts at the pen's position, and PM2 ends the mode with the pen up, so that no
+// move after it joins the rings.
+void THpReader::Polygon() {
+    bool letter = false;
+    Extended v = 0;
+    const std::string t = ReadNumber(letter);
+    const int mode = t.empty() || !Convert(t, v) ? 0 : int(std::lround(double(v)));
+    // A ring that has not moved yet is no point: it starts with its first piece.
+    if (BuildKind() == 2 && BuildSegCount() == 0) ResetBuilder();
+    if (mode == 2) return Finish();
+    EndStroke();
+}
+
 // Label text up to and with its terminator.
 void THpReader::SkipText() {
     while (!End() && B[Pos] != Terminator) ++Pos;
@@ -188,7 +204,7 @@ bool DrawsNothing(const std::string& C) {
                                         "OP", "OA", "OC", "OD", "OE", "OF", "OH", "OI", "OL", "OO", "OS", "OT", "OW",
                                         "NR", "LO", "CP", "DC", "DP", "DV", "EP", "FS", "GC", "IM", "IV", "KY", "KX",
                                         "NX", "NY", "AS", "AF", "AH", "CV", "CT", "MG", "MT", "BF", "PB", "TL", "XT",
-                                        "YT", "TD", "DS", "CC", "CM", "LM", "GM", "SG", "PM"};
+                                        "YT", "TD", "DS", "CC", "CM", "LM", "GM", "SG"};
     for (const char* q : Quiet)
         if (C == q) return true;
     return false;
@@ -713,6 +729,8 @@ bool THpReader::Read() {
                 const int pen = Convert(t, v) ? int(std::trunc(v)) : 0;
                 Layer = pen >= 1 && pen <= 8 ? uint8_t(pen) : uint8_t(LayerOrig);
             }
+        } else if (cmd == "PM") {
+            Polygon();
         } else if (cmd == "IN") {
             Init();
         } else if (cmd == "IP") {
