@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "commands/ComCommon.h"
+#include "core/DrawRange.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -268,6 +269,25 @@ const TImportRow ImportRows[] = {
     {".pcb", K::Formica, ImportPcb},
 };
 
+// Drops the new objects from First on that leave the drawing's range, once placed: a
+// number a reader let through, or a file placed far from its origin. SAVE and EXPORT
+// would refuse the whole drawing for them. Returns how many went.
+int DropBeyondDrawRange(TObjHeader* First) {
+    int n = 0;
+    for (TObjHeader* p = First; p;) {
+        TObjHeader* const next = p->Next;
+        p->Next = nullptr;  // the object alone, a group with its members
+        const bool far = FirstBeyondDrawRange(p) != nullptr;
+        p->Next = next;
+        if (far) {
+            DeleteObj(p, MainVars.DataStart, MainVars.DataEnd);
+            ++n;
+        }
+        p = next;
+    }
+    return n;
+}
+
 // ---- writers ----
 
 // Shows the format's dialog and writes File (All false: the selected objects only).
@@ -448,11 +468,16 @@ bool ComImport(TMainForm& F) {
             }
             const Osy rel = read.Keep ? Glob.Dest : Osy{Glob.Dest.x - read.Min.x, Glob.Dest.y - read.Min.y};
             for (TObjHeader* p = first; p; p = p->Next) MoveObj(p, rel);
+            if (const int far = DropBeyondDrawRange(first)) {
+                WriteLog("Err:import, " + std::to_string(far) + " objects beyond the drawing's range left out");
+                ShowMessage("Ze souboru " + file + " nenačteno " + std::to_string(far) +
+                            " objektů, které leží mimo rozsah výkresu (1000000 mm)");
+            }
             FindDirAll(MainVars.DataStart);
             F.ComZoomObject();
             MainVars.FileSaved = false;
             F.LayPanelUpdate();
-            imported = true;
+            imported = MainVars.DataEnd != lastBefore;
         }
     }
     WriteLog("Sys:ComImport End");

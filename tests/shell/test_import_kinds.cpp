@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/DrawRange.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "platform/ScriptResponder.h"
@@ -146,6 +147,34 @@ TEST_F(ImportKindsTest, APartialReadingIsToldAsPartial) {
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+}
+
+// What a reader lets through beyond the drawing's range does not come in: SAVE and EXPORT
+// would refuse the whole drawing for it. The rest comes in and the user is told.
+TEST_F(ImportKindsTest, ObjectsBeyondTheDrawingsRangeStayOut) {
+    const struct {
+        const char* Name;
+        const char* Bytes;
+        int Plines, Points;
+    } cases[] = {
+        {"far.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5000000\n21\n0\n"
+                    "0\nLINE\n8\n0\n10\n20\n20\n20\n11\n30\n21\n20\n0\nENDSEC\n0\nEOF\n", 1, 0},
+        {"far.drl", "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nX5000000.0Y1.0\nM30\n", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        TScriptResponder R;
+        R.ExpectOpen(WriteFile(c.Name, c.Bytes));
+        if (std::string(c.Name).ends_with(".dxf")) R.ExpectModal("DxfInputDialog", mrOk);
+        else R.ExpectMessage(mrOk, "načteno děr");
+        R.ExpectMessage(mrOk, "mimo rozsah výkresu");
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(Count(ObjPline), c.Plines);
+        EXPECT_EQ(Count(ObjPoint), c.Points);
+        EXPECT_EQ(FirstBeyondDrawRange(MainVars.DataStart), nullptr);
+    }
 }
 
 }  // namespace
