@@ -72,6 +72,14 @@ bool IsHpgl(const std::string& H) {
                 ++i;
                 while (i < H.size() && (IsDigit(H[i]) || H[i] == '-' || H[i] == '+')) ++i;
                 if (i < H.size() && IsUpper(H[i])) ++i;
+            } else if (i < H.size() && (H[i] == '&' || H[i] == '(' || H[i] == ')' || H[i] == '*')) {
+                // A printer command of PCL: "ESC & l 1 o 2 X", values and lower-case
+                // parameters up to an upper-case one.
+                ++i;
+                while (i < H.size() && (IsDigit(H[i]) || H[i] == '.' || H[i] == '-' || H[i] == '+' ||
+                                        (H[i] >= 'a' && H[i] <= 'z')))
+                    ++i;
+                if (i < H.size() && IsUpper(H[i])) ++i;
             } else if (i < H.size()) {
                 ++i;  // "ESC E": a reset
             }

@@ -158,8 +158,8 @@ bool THpReader::ReadCommand(std::string& Cmd) {
     return Cmd.size() == 2;
 }
 
-// Device control (ESC . x params :) and printer language switches (ESC % n A/B/X, ESC E)
-// wrapped around plots: none of their letters is an instruction.
+// Device control (ESC . x params :), printer language switches (ESC % n A/B/X, ESC E)
+// and PCL printer commands wrapped around plots: none of their letters is an instruction.
 void THpReader::SkipEscape() {
     if (End()) return;
     const char c = B[Pos++];
@@ -171,6 +171,11 @@ void THpReader::SkipEscape() {
         if (i < B.size() && B[i] == ':') Pos = i + 1;
     } else if (c == '%') {
         while (!End() && (IsNumChar(B[Pos]) || B[Pos] == '+')) ++Pos;
+        if (!End() && IsCmdLetter(B[Pos])) ++Pos;
+    } else if (c == '&' || c == '(' || c == ')' || c == '*') {
+        // A printer command of PCL ("ESC & l 1 X"): values and lower-case parameters up
+        // to an upper-case one, none of them an instruction.
+        while (!End() && (IsNumChar(B[Pos]) || B[Pos] == '+' || (B[Pos] >= 'a' && B[Pos] <= 'z'))) ++Pos;
         if (!End() && IsCmdLetter(B[Pos])) ++Pos;
     }
 }

@@ -37,6 +37,8 @@ TEST(ImportKindTest, KindsAreToldFromTheContent) {
         {"HPGL opening with instructions of later dialects",
          "LA1,4,2,4;FT1;PW0.35;PM0;PD100,0,100,100;PM2;EP;", TImportKind::Hpgl},
         {"HPGL opening with a label and an encoded polyline", "LBTITLE\x03PE<=#B?@;SP1;", TImportKind::Hpgl},
+        {"HP-GL/2 after PCL printer commands, as gnuplot writes it",
+         "\x1B" "E\x1B&l1X\x1B&l1O\n\x1B%0B\x1B%0BINNP8SP1SD1,277,2,1;SS;\nDI0,1DI1,0PU;\nSP1;PC1;", TImportKind::Hpgl},
         {"a heading in capitals", "README FIRST\nTHIS IS NO PLOT\n", TImportKind::Unknown},
         {"PostScript", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n", TImportKind::PostScript},
         {"DXF", "999\nmade by hand\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", TImportKind::Dxf},

@@ -4,7 +4,9 @@
 // is told to the user.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +177,30 @@ TEST_F(ImportKindsTest, ObjectsBeyondTheDrawingsRangeStayOut) {
         EXPECT_EQ(Count(ObjPoint), c.Points);
         EXPECT_EQ(FirstBeyondDrawRange(MainVars.DataStart), nullptr);
     }
+}
+
+// An HPGL import that drew no line says so, never a size; lines in encoded polylines
+// (PE, which gnuplot's PCL5 output draws with) are said to be unread.
+TEST_F(ImportKindsTest, HpglThatDrewNoLineSaysWhy) {
+    struct TCase {
+        std::string Name, Bytes;
+        const char* Said;
+    };
+    std::vector<TCase> cases = {{"dot.plt", "IN;SP1;PU400,400;PD;PU;", "nebyla načtena žádná čára, jen body"}};
+    if (std::system(("gnuplot -e \"set terminal pcl5; set output '" + InDir("g.plt") + "'; plot sin(x)\" >/dev/null 2>&1")
+                        .c_str()) == 0)
+        cases.push_back({"g.plt", ReadFile(InDir("g.plt")), "čáry souboru jsou v PE (kódované lomené čáry HP-GL/2)"});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        TScriptResponder R;
+        R.ExpectOpen(WriteFile(c.Name, c.Bytes));
+        R.ExpectModal("HPInputDialog", mrOk);
+        R.ExpectMessage(mrOk, c.Said);
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+    }
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
 
 }  // namespace
