@@ -203,4 +203,18 @@ TEST_F(ImportKindsTest, HpglThatDrewNoLineSaysWhy) {
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
 
+// OPEN of a FIFO named as a job is refused at once too: it is never opened to wait for a
+// writer.
+TEST_F(ImportKindsTest, OpenOfAFifoIsRefusedAtOnce) {
+    alarm(60);
+    const std::string fifo = InDir("pipe.ydf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    TScriptResponder R;
+    R.ExpectOpen(fifo);
+    R.ExpectMessage(mrOk, "není dostupný");
+    H->Enter("OPEN");
+    EXPECT_TRUE(R.Done());
+    alarm(0);
+}
+
 }  // namespace
