@@ -57,25 +57,23 @@ void PrepareLine(std::string_view Raw, std::string& Out) {
 }
 
 // The end of the value that starts at I: a parameter ("#5", "#<name>", "##1", "#[..]")
-// or an expression in brackets, nested.
+// or an expression in brackets, nested. Iterative: a line of a million "#" is data too.
 size_t ValueEnd(const std::string& L, size_t I) {
-    if (I >= L.size()) return I;
-    if (L[I] == '[') {
-        int depth = 0;
-        for (size_t k = I; k < L.size(); ++k) {
+    size_t k = I;
+    while (k < L.size() && (L[k] == '#' || L[k] == ' ')) ++k;
+    if (k < L.size() && L[k] == '[') {
+        size_t depth = 0;
+        for (; k < L.size(); ++k) {
             if (L[k] == '[') ++depth;
             else if (L[k] == ']' && --depth == 0) return k + 1;
         }
         return L.size();
     }
-    if (L[I] != '#') return I + 1;
-    size_t k = I + 1;
-    while (k < L.size() && L[k] == ' ') ++k;
+    if (k == I) return I + 1;
     if (k < L.size() && L[k] == '<') {
         const size_t gt = L.find('>', k);
         return gt == std::string::npos ? L.size() : gt + 1;
     }
-    if (k < L.size() && (L[k] == '#' || L[k] == '[')) return ValueEnd(L, k);
     while (k < L.size() && ((L[k] >= '0' && L[k] <= '9') || L[k] == '.')) ++k;
     return k;
 }

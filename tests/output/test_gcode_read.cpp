@@ -361,6 +361,9 @@ TEST_F(GcodeReadTest, ParametersOnlyWhereTheyPlaceTheMoveLeaveItsLineOut) {
                                                 "Řízení programu (o-slovo) neprovedeno: O<SUB> CALL [1]",
                                                 "Výraz ani parametr nelze načíst: G2 X30 Y20 R#1"}));
     EXPECT_EQ(notRead, 5u);
+    // Parameters nested past any stack, brackets never closed: data, read in one pass.
+    Read("G1 X" + std::string(200000, '#') + "1 Y2\nG1 Z" + std::string(200000, '[') + "\nG1 X1 Y1\n");
+    EXPECT_EQ(Errors.size(), 1u);
 }
 
 // A coordinate beyond the drawing's range is refused at its line, also an arc's centre
