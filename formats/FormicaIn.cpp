@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "cam/ContourBuild.h"
-#include "formats/ImportKind.h"
-#include "formats/ImportRead.h"
 #include "cam/ContourDg.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
@@ -23,6 +21,8 @@
 #include "core/UniPline.h"
 #include "core/UniText.h"
 #include "formats/FormicaInDg.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "formats/UniFormica.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "formats/ImportKind.h"
-#include "formats/ImportRead.h"
 #include "core/Builder.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
@@ -20,6 +18,8 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "formats/Excellon.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "formats/SafeFile.h"
 #include "platform/Dialogs.h"
 

@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "core/Builder.h"
-#include "formats/ImportKind.h"
-#include "formats/ImportRead.h"
 #include "core/Entity.h"
 #include "core/FontChoice.h"
 #include "core/Glob.h"
@@ -35,6 +33,8 @@
 #include "core/UniPoint.h"
 #include "core/UniText.h"
 #include "formats/DxfPairs.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/UniDXF.h"
 #include "platform/Dialogs.h"

@@ -6,8 +6,6 @@
 #include <string_view>
 
 #include "core/Builder.h"
-#include "formats/ImportKind.h"
-#include "formats/ImportRead.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
@@ -17,6 +15,8 @@
 #include "core/WorkProgress.h"
 #include "formats/EpsFlat.h"
 #include "formats/EpsInDg.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/UniEPS.h"
 #include "platform/Dialogs.h"
