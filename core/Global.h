@@ -53,9 +53,9 @@ std::string UpCaseAnsiStr(const std::string& S);
 // 1-based position of the first '+', '-', '*' or '/' in S; 0 when there is none.
 int OperatorPos(const std::string& S);
 
-// Called once for every failed evaluation that asks to be marked; the command line
-// sets it to append " = INVALID" to its prompt. Null: nothing is marked.
-extern void (*OnMarkInvalidInput)();
+// Called once for every failed evaluation that asks to be marked: the main window's
+// command line appends " = INVALID" to its prompt. Without a window nothing is marked.
+void MarkInvalidInput();
 
 // Evaluates a typed number with + - * / strictly from left to right (no precedence,
 // no brackets). "," counts as ".", the text is cut at its first blank. False when the

@@ -13,14 +13,14 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
+#include "core/MainWindow.h"
+#include "core/OpsPanelHooks.h"
 #include "core/ParText.h"
 #include "core/SetCfgKeys.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "platform/Controls.h"
 
-std::function<void()> OnCfgMaxUndoChanged;
-std::function<void()> OnCfgApplied;
 
 bool CfgIntReading(std::string_view S, int32_t& Value) {
     // Walked by pointer, a digit told by one comparison: every colour and count of a
@@ -274,8 +274,9 @@ void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
     SetRadio(ContourDgCfg.RBtnOutside, st.Outside);
     SetRadio(ContourDgCfg.RBtnBoth, st.Inside && st.Outside);
     CheckGlobalCfg();
-    if (Glob.MaxUndo != oldMaxUndo && OnCfgMaxUndoChanged) OnCfgMaxUndoChanged();
-    if (OnCfgApplied) OnCfgApplied();
+    if (TMainWindow* W = MainWindow(); W && Glob.MaxUndo != oldMaxUndo) W->UndoSizeChanged();
+    // The operations panel lists by the kinds the settings show.
+    RefreshOpsPanel();
 }
 
 } // namespace

@@ -53,12 +53,6 @@ inline constexpr long double CfgMaxCoord = 1e6L;
 // Brings the ranged settings of Glob back into their ranges.
 void CheckGlobalCfg();
 
-// Called after a settings block was applied when it changed Glob.MaxUndo: the undo
-// ring must then free all its slots, as a change in the settings dialog does.
-extern std::function<void()> OnCfgMaxUndoChanged;
-// Called at the end of every FileToGlobalCfg / LinesToGlobalCfg (the operations panel
-// refreshes itself here).
-extern std::function<void()> OnCfgApplied;
 
 // The number forms of the block (CfgRegionalReal and its separator) are in core/NumText.h.
 

@@ -19,6 +19,8 @@
 #include "core/UniPoint.h"
 #include "formats/DrillLayers.h"
 #include "formats/Excellon.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "formats/SafeFile.h"
 #include "platform/Dialogs.h"
 
@@ -278,9 +280,7 @@ bool LoadDrl(const std::string& FileName, Osy& Min, Osy& Max, bool OwnLayout) {
     Min = Osy{1000000, 1000000};
     Max = Osy{-1000000, -1000000};
     std::string bytes;
-    if (!TextFileExists(FileName) || !ReadFileBytes(FileName, bytes)) {
-        WriteLog("Err:FAILED Load DRL, file not exist");
-        ShowMessage(Msg[29]);
+    if (!ReadImportFile(FileName, MaxDrillBytes, "DRL", "Err:FAILED Load DRL, file not exist", bytes)) {
         WriteLog("Sys:Load DRL End");
         return false;
     }

@@ -16,6 +16,8 @@
 #include "core/WorkProgress.h"
 #include "formats/EpsFlat.h"
 #include "formats/EpsInDg.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/UniEPS.h"
 #include "platform/Dialogs.h"
@@ -227,9 +229,7 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
     Min = Osy{1000000, 1000000};
     Max = Osy{-1000000, -1000000};
     std::string bytes;
-    if (!ReadFileBytes(FileName, bytes)) {
-        WriteLog("Err:FAILED Load EPS, file not read");
-        ShowMessage(Msg[29]);
+    if (!ReadImportFile(FileName, MaxEpsBytes, "EPS", "Err:FAILED Load EPS, file not read", bytes)) {
         WriteLog("Sys:Load EPS End");
         return false;
     }

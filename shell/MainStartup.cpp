@@ -45,7 +45,6 @@
 std::function<void(TMainForm&)> ComSaveAsHook;
 
 void ResetStartupHooks() {
-    SaveYdfFileHook = nullptr;
     LoadYdfFileHook = nullptr;
     ComSaveAsHook = nullptr;
     LoadToolTypesHook = nullptr;
@@ -298,10 +297,7 @@ void TMainForm::FormShow() {
 void TMainForm::Timer1Timer() {
     WriteLog("Sys:Autosave");
     const std::string File = Glob.ProgramDir + "/AutoSave.ydf";
-    if (SaveYdfFileHook)
-        SaveYdfFileHook(File, true, true);
-    else
-        WriteLog("Err:Autosave FAILED, job files not available in this build");
+    SaveJob(File, true, true);
 }
 
 void TMainForm::Timer2Timer() {
@@ -451,7 +447,6 @@ void TMainForm::SpeedButton4Click() {
 
 void ResetMainWindowState() {
     ResetStartupHooks();
-    ComChangeLayerHook = ComChangeLayer;
     CreateViewDialog();
     CreateEndDialog();
 }

@@ -124,5 +124,4 @@ void InitOpsPanel(TMainForm& F) {
             if (MainForm) MainForm->CamOpsToPanel();
         };
     }
-    HighlightCamOpHook = [](int32_t Index) { HighlightCamOp(Index); };
 }

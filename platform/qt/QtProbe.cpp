@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFormView.h"
@@ -340,6 +341,30 @@ bool MouseClick(TQtFormView* V, const TControl* C, int X, int Y) {
     return true;
 }
 
+bool MouseWheel(TQtFormView* V, const TControl* C, int X, int Y, int Delta) {
+    QWidget* Area = W(V, C);
+    if (!Area) return false;
+    const QPointF P(X, Y);
+    QWheelEvent Wheel(P, Area->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Area, &Wheel);
+    return true;
+}
+
+void PointerPos(int& X, int& Y) {
+    const QPoint P = QCursor::pos();
+    X = P.x();
+    Y = P.y();
+}
+
+bool WritePicture(const std::string& File, int W, int H, uint32_t Left, uint32_t Right) {
+    QImage Img(W, H, QImage::Format_RGB32);
+    Img.fill(ToQColor(Left));
+    for (int y = 0; y < H; ++y)
+        for (int x = W / 2; x < W; ++x) Img.setPixelColor(x, y, ToQColor(Right));
+    return Img.save(QString::fromStdString(File));
+}
+
 void PressKey(const std::string& Key) {
     const QKeySequence S(QString::fromStdString(Key));
     if (S.isEmpty()) return;
@@ -484,6 +509,18 @@ bool UserClickItem(TQtFormView* V, const TControl* C, int Index) {
     const QList<QRadioButton*> Items = Q->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
     if (Index >= Items.size() || !Items[Index]->isVisible()) return false;
     QTest::mouseClick(Items[Index], Qt::LeftButton, Qt::NoModifier, AimOf(Items[Index]));
+    Settle();
+    return true;
+}
+
+bool UserMoveOverItem(TQtFormView* V, const TControl* C, int Index) {
+    auto* L = qobject_cast<QListWidget*>(W(V, C));
+    if (!L || !L->isVisible() || Index < 0 || Index >= L->count()) return false;
+    L->scrollToItem(L->item(Index));
+    const QPoint At = L->visualItemRect(L->item(Index)).center();
+    QMouseEvent Move(QEvent::MouseMove, At, L->viewport()->mapToGlobal(At), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(L->viewport(), &Move);
     Settle();
     return true;
 }

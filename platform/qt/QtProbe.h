@@ -215,6 +215,16 @@ void EndModalWindows();
 bool MouseMove(TQtFormView* V, const TControl* C, int X, int Y);
 // Mouse move, left press and release at X, Y of the control's widget.
 bool MouseClick(TQtFormView* V, const TControl* C, int X, int Y);
+// A wheel turn of Delta (120 a notch, positive away from the user) at X, Y of the
+// control's widget.
+bool MouseWheel(TQtFormView* V, const TControl* C, int X, int Y, int Delta);
+// The pointer over row Index of a list box, as a user's pointer moves there.
+bool UserMoveOverItem(TQtFormView* V, const TControl* C, int Index);
+// Where the system pointer is on the screen.
+void PointerPos(int& X, int& Y);
+// Writes a picture file of W x H pixels, its left half in colour Left and its right
+// half in Right ($00BBGGRR); the file's ending names its kind.
+bool WritePicture(const std::string& File, int W, int H, uint32_t Left, uint32_t Right);
 
 // The program's own handles, from here to LayoutFaults, are defined with the program
 // (app/program/ProgramProbe.cpp): tests that use them link it.

@@ -157,8 +157,9 @@ TEST_F(DrlPcbTest, ASecondFileMixingDiametersOnALayerSaysSoByName) {
     EXPECT_NE(Again.find("nástroj hladiny T1 (Vrták 1) má průměr 1,000 mm"), std::string::npos) << Again;
 }
 
-// Slots (G85) and routes (M15 ... M16) come as the lines and arcs the tool cuts, on its
-// tool's layer, so that the layer's tool mills them; a plunge that cuts nothing is a hole.
+// Slots (G85) and routes (M15 ... M16, or route mode's feed moves in a file without M15)
+// come as the lines and arcs the tool cuts, on its tool's layer, so that the layer's tool
+// mills them; a plunge that cuts nothing is a hole.
 TEST_F(DrlPcbTest, SlotsAndRoutesComeAsTheLinesAndArcsTheyCut) {
     struct TSeg {
         double X, Y, Alfa;
@@ -192,6 +193,12 @@ TEST_F(DrlPcbTest, SlotsAndRoutesComeAsTheLinesAndArcsTheyCut) {
          {{5, 20, 0}},
          {{4, 0, 0, {{10, 0, 0}, {10, 10, M_PI}, {0, 10, 0}, {0, 0, M_PI}}}},
          "načteno děr: 1 (mm); drážek a frézovaných obrysů: 1"},
+        {"routes without the plunge codes: route mode's feed moves cut, G00 lifts",
+         "M48\nMETRIC,TZ\nT01C1.0\n%\nT01\nG00X0Y0\nG01X2500Y2500\nG02X5000Y0A2500\nG00X10000Y0\n"
+         "G01X12000Y0\nM30\n",
+         {},
+         {{1, 0, 0, {{2.5, 2.5, 0}, {5, 0, -M_PI / 2}}}, {1, 10, 0, {{12, 0, 0}}}},
+         "načteno děr: 0 (mm); drážek a frézovaných obrysů: 2"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
