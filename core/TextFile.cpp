@@ -15,12 +15,24 @@ namespace {
 template <class TBuf>
 bool ReadInto(const std::string& path, TBuf& bytes) {
     bytes.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    // Opened without waiting: a FIFO without a writer would hold the program for ever.
+    // Only a regular file is read; a FIFO, a device or a folder never ends or is no text.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
     // Room for the whole file at once: a job of a hundred megabytes is not copied over
     // and over as it grows. The size is only a hint; the reading goes on to the end.
-    struct stat st;
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= (int64_t(1) << 30)) {
+    if (st.st_size > 0 && st.st_size <= (int64_t(1) << 30)) {
         bytes.reserve(size_t(st.st_size) + 1);  // and a NUL a caller may add after them
         bytes.resize(size_t(st.st_size));
         const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);

@@ -280,8 +280,10 @@ private:
 
     void Execute() {
         bool metric = Units == 1, absolute = true, header = false, ended = false;
-        // Route mode (G00..G03) moves the router; M15 lowers it, M16 / M17 lift it.
-        bool route = false, down = false;
+        // Route mode (G00..G03) moves the router; M15 lowers it, M16 / M17 lift it. A file
+        // that never lowers it by M15 cuts with every G01..G03 of route mode and lifts at
+        // G00, as routing programs without the plunge codes are written.
+        bool route = false, down = false, plunges = false;
         int interp = 0;  // 0 rapid, 1 straight, 2 clockwise, 3 anticlockwise
         int tool = -1;
         Osy at{0, 0}, zero{0, 0};
@@ -344,6 +346,7 @@ private:
                 } else if (w.Letter == 'M') {
                     if (code == 15) {
                         route = true;
+                        plunges = true;
                         if (!down) path = TExcPath{at, {}, tool};
                         down = true;
                     } else if (code == 16 || code == 17) {
@@ -416,7 +419,9 @@ private:
                 RouteTo(s, slotStart, next, 1, false, {}, false, 0);
                 if (s.Segs.empty()) add(next);
                 else R.Paths.push_back(s);
-            } else if (route && down && interp > 0) {
+            } else if (route && interp > 0 && (down || !plunges)) {
+                if (!down) path = TExcPath{at, {}, tool};
+                down = true;
                 RouteTo(path, at, next, interp, hasIJ, ij, hasA, radius);
             } else if (!route) {
                 add(next);

@@ -39,7 +39,8 @@ struct TExcResult {
     std::string Why;          // the refusal, for the log (English) ...
     std::string WhyUser;      // ... and for the user (Czech)
     std::vector<TExcHole> Holes;
-    std::vector<TExcPath> Paths;  // slots (G85) and routes (M15 ... M16), in file order
+    std::vector<TExcPath> Paths;  // slots (G85) and routes (M15 ... M16, or G01..G03 of route mode
+                                  // in a file without M15), in file order
     std::vector<TExcTool> Tools;  // in the order the file defines them
     bool Metric = true;
     std::string Format;       // how the numbers were read, e.g. "3.3 TZ" or "decimal"

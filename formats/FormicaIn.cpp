@@ -21,6 +21,8 @@
 #include "core/UniPline.h"
 #include "core/UniText.h"
 #include "formats/FormicaInDg.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "formats/UniFormica.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -489,11 +491,9 @@ bool LoadFormica(const std::string& FileName, Osy& Min, Osy& Max) {
     Min = Osy{1000000, 1000000};
     Max = Osy{-1000000, -1000000};
     std::string bytes;
-    if (!TextFileExists(FileName) || !ReadFileBytes(FileName, bytes)) {
-        WriteLog("Err:FAILEd Load formica file, file not found:" + FileName);
-        ShowMessage(Msg[29]);
+    if (!ReadImportFile(FileName, MaxFormicaBytes, "Formica", "Err:FAILEd Load formica file, file not found:" + FileName,
+                        bytes))
         return false;
-    }
     if (!FormicaInDg) CreateFormicaInDg();
     TFormicaReader r(SplitTextLines(bytes));
     try {

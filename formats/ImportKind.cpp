@@ -1,7 +1,6 @@
 #include "formats/ImportKind.h"
 
 #include <cctype>
-#include <fstream>
 #include <vector>
 
 #include "core/TextFile.h"
@@ -50,13 +49,15 @@ bool IsFormica(const std::vector<std::string>& L) {
     return false;
 }
 
-// HPGL: instructions of two letters, their parameters, ";" or the next instruction;
-// the first ones set up the plotter or move the pen. Printer-language and device
-// control sequences may wrap the plot.
+// HPGL: instructions of two capital letters, their numeric parameters, ";" or the next
+// instruction; told by that structure, not by a list of instructions, since plotters and
+// drivers use hundreds. Leading control bytes (ETX of printer drivers), printer-language
+// and device control sequences may wrap the plot. Label text (LB) runs to ETX, quoted
+// strings and encoded polylines (PE) to their end.
 bool IsHpgl(const std::string& H) {
     size_t i = 0;
-    int found = 0;
-    while (i < H.size() && found < 3) {
+    int found = 0, evidence = 0;
+    while (i < H.size() && found < 8) {
         const unsigned char c = static_cast<unsigned char>(H[i]);
         if (c == 27) {
             // Device control "ESC . x params :" or a language switch "ESC % n A".
@@ -71,6 +72,14 @@ bool IsHpgl(const std::string& H) {
                 ++i;
                 while (i < H.size() && (IsDigit(H[i]) || H[i] == '-' || H[i] == '+')) ++i;
                 if (i < H.size() && IsUpper(H[i])) ++i;
+            } else if (i < H.size() && (H[i] == '&' || H[i] == '(' || H[i] == ')' || H[i] == '*')) {
+                // A printer command of PCL: "ESC & l 1 o 2 X", values and lower-case
+                // parameters up to an upper-case one.
+                ++i;
+                while (i < H.size() && (IsDigit(H[i]) || H[i] == '.' || H[i] == '-' || H[i] == '+' ||
+                                        (H[i] >= 'a' && H[i] <= 'z')))
+                    ++i;
+                if (i < H.size() && IsUpper(H[i])) ++i;
             } else if (i < H.size()) {
                 ++i;  // "ESC E": a reset
             }
@@ -84,26 +93,43 @@ bool IsHpgl(const std::string& H) {
             while (i < H.size() && H[i] != '\n') ++i;
             continue;
         }
-        if (i + 1 >= H.size() || !IsUpper(H[i]) || !IsUpper(H[i + 1])) return false;
+        if (i + 1 >= H.size() || !IsUpper(H[i]) || !IsUpper(H[i + 1])) break;
         const std::string cmd = H.substr(i, 2);
-        static const char* const Known[] = {"IN", "DF", "IP", "SC", "SP", "PU", "PD", "PA", "PR", "VS", "PS", "RO",
-                                            "IW", "LT", "PW", "WU", "BP", "PG", "CO", "SI", "SR", "DI", "CT", "BF",
-                                            "FS", "NR", "MG", "TR", "AA", "AR", "CI", "EA", "ER"};
-        bool known = false;
-        for (const char* k : Known) known = known || cmd == k;
-        if (!known) return false;
         ++found;
         i += 2;
+        if (cmd == "LB") {
+            // Label text to its terminator: ETX unless DT set another.
+            while (i < H.size() && H[i] != 3) ++i;
+            ++i;
+            ++evidence;
+            continue;
+        }
+        if (cmd == "PE" || cmd == "DT" || cmd == "SM" || cmd == "CO" || cmd == "BP") {
+            // Encoded or quoted parameters, any bytes up to ";".
+            while (i < H.size() && H[i] != ';') {
+                if (H[i] == '"')
+                    for (++i; i < H.size() && H[i] != '"';) ++i;
+                ++i;
+            }
+        }
         // Parameters: numbers and separators up to ";" or the next instruction.
+        const size_t p = i;
         while (i < H.size() && (IsDigit(H[i]) || H[i] == '-' || H[i] == '.' || H[i] == ',' || H[i] == ' ' ||
                                 H[i] == '+' || H[i] == '\r' || H[i] == '\n' || H[i] == '\t'))
             ++i;
-        if (cmd == "CO" || cmd == "BP") {
-            while (i < H.size() && H[i] != ';') ++i;
+        const bool numbers = H.find_first_of("0123456789", p) < i;
+        if (i < H.size() && H[i] == ';') {
+            ++i;
+            ++evidence;
+        } else if (numbers) {
+            ++evidence;
+        } else if (i < H.size() && !IsUpper(H[i]) && H[i] != 27 && static_cast<unsigned char>(H[i]) > ' ') {
+            return false;  // neither a parameter, nor a terminator, nor an instruction
         }
-        if (i < H.size() && H[i] == ';') ++i;
     }
-    return found >= 2 || (found == 1 && i >= H.size());
+    // Words of capitals alone (a heading in a text) are no plot: an instruction ended by
+    // ";" or given numbers is.
+    return evidence > 0 && (found >= 2 || (found == 1 && i >= H.size()));
 }
 
 // The program's own drill layout: a "%" line, then tool changes and X/Y lines only.
@@ -213,13 +239,30 @@ TImportKind ImportKindOf(const std::string& Bytes) {
     return TImportKind::Unknown;
 }
 
-TImportKind ImportKindOfFile(const std::string& Path, bool& Read) {
-    std::ifstream in(Path, std::ios::binary);
-    Read = bool(in);
-    if (!Read) return TImportKind::Unknown;
+TImportKind ImportKindOfFile(const std::string& Path, TInputFile& File) {
     // One byte beyond the head tells that the head's last line may be cut off.
-    std::string head(HeadBytes + 1, '\0');
-    in.read(head.data(), std::streamsize(head.size()));
-    head.resize(size_t(in.gcount()));
-    return ImportKindOf(head);
+    std::string head;
+    File = ReadInputHead(Path, HeadBytes + 1, head);
+    return File.State == TInputState::Ok ? ImportKindOf(head) : TImportKind::Unknown;
+}
+
+TImportKind ImportKindOfFile(const std::string& Path, bool& Read) {
+    TInputFile f;
+    const TImportKind k = ImportKindOfFile(Path, f);
+    Read = f.State == TInputState::Ok;
+    return k;
+}
+
+uint64_t MaxImportBytes(TImportKind K) {
+    switch (K) {
+        case TImportKind::Ydf: return MaxYdfBytes;
+        case TImportKind::Dxf: return MaxDxfBytes;
+        case TImportKind::Hpgl: return MaxHpglBytes;
+        case TImportKind::PostScript: return MaxEpsBytes;
+        case TImportKind::Gcode: return MaxNcBytes;
+        case TImportKind::Drill: return MaxDrillBytes;
+        case TImportKind::Formica: return MaxFormicaBytes;
+        case TImportKind::Unknown: break;
+    }
+    return MaxYdfBytes;
 }

@@ -33,6 +33,8 @@
 #include "core/UniPoint.h"
 #include "core/UniText.h"
 #include "formats/DxfPairs.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/UniDXF.h"
 #include "platform/Dialogs.h"
@@ -1170,7 +1172,7 @@ bool LoadDxf(const std::string& FileName, Osy& Min, Osy& Max) {
     std::string bytes;
     bool read = false;
     try {
-        read = TextFileExists(FileName) && ReadFileBytes(FileName, bytes);
+        read = ReadImportFile(FileName, MaxDxfBytes, "DXF", "Err:FAILED Load DXF, file not found", bytes);
     } catch (const std::bad_alloc&) {
         WriteLog("Err:FAILED Load DXF, out of memory, nothing imported");
         ShowMessage("Pro výkres DXF není dost paměti, nic nebylo načteno.");
@@ -1178,8 +1180,6 @@ bool LoadDxf(const std::string& FileName, Osy& Min, Osy& Max) {
         return false;
     }
     if (!read) {
-        WriteLog("Err:FAILED Load DXF, file not found");
-        ShowMessage(Msg[29]);
         WriteLog("Sys:Load DXF End");
         return false;
     }

@@ -11,6 +11,7 @@ struct THpglReport {
     int Labels = 0;
     int Skipped = 0;
     std::string SkippedNames;  // the left-out instructions, each named once
+    int Encoded = 0;           // of them, encoded polylines (PE): lines the reader cannot draw
 };
 
 // Reads FileName with the scales and position of HPInputDialog: pen-down strokes

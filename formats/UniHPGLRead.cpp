@@ -10,15 +10,18 @@
 #include <vector>
 
 #include "core/Builder.h"
+#include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
-#include "core/UniGeom.h"
 #include "core/TextFile.h"
+#include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "formats/HPInDg.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/UniHPGL.h"
 #include "platform/Dialogs.h"
@@ -81,9 +84,17 @@ private:
     void Widen(const Osy& P);
     void Finish();
     Osy Map(Extended X, Extended Y) const;
-    // Within the plotter's range at the dialog's steps: what the file can have meant.
+    // Within the plotter's range at the dialog's steps (what the file can have meant)
+    // and within the drawing's.
     bool InRange(const Osy& P) const {
-        return std::fabs(P.x * ScaleX) <= HpMaxNumber && std::fabs(P.y * ScaleY) <= HpMaxNumber;
+        return std::fabs(P.x * ScaleX) <= HpMaxNumber && std::fabs(P.y * ScaleY) <= HpMaxNumber && InDrawRange(P);
+    }
+    // One scale on both axes, as arcs and circles need; a mirrored axis (P1 above or right
+    // of P2) keeps it. Scalings of programs that round their ranges to a few decimals
+    // differ in the fifth digit.
+    bool SameScale() const {
+        const Extended x = std::fabs(FactX), y = std::fabs(FactY);
+        return std::fabs(x - y) <= std::max<Extended>(CoordTol, 1e-4L * std::max(x, y));
     }
     void PairLoop(bool Draw);
     void DrawTo(const Osy& P);
@@ -96,6 +107,7 @@ private:
     void Circle();
     void Rect(bool Rel);
     void Shape(const std::vector<Osy>& Pts, const std::vector<Extended>& Alfa);
+    void Polygon();
     void SkipText();
     void SkipInstruction(const std::string& Cmd);
     void SkipEscape();
@@ -146,8 +158,8 @@ bool THpReader::ReadCommand(std::string& Cmd) {
     return Cmd.size() == 2;
 }
 
-// Device control (ESC . x params :) and printer language switches (ESC % n A/B/X, ESC E)
-// wrapped around plots: none of their letters is an instruction.
+// Device control (ESC . x params :), printer language switches (ESC % n A/B/X, ESC E)
+// and PCL printer commands wrapped around plots: none of their letters is an instruction.
 void THpReader::SkipEscape() {
     if (End()) return;
     const char c = B[Pos++];
@@ -160,7 +172,27 @@ void THpReader::SkipEscape() {
     } else if (c == '%') {
         while (!End() && (IsNumChar(B[Pos]) || B[Pos] == '+')) ++Pos;
         if (!End() && IsCmdLetter(B[Pos])) ++Pos;
+    } else if (c == '&' || c == '(' || c == ')' || c == '*') {
+        // A printer command of PCL ("ESC & l 1 X"): values and lower-case parameters up
+        // to an upper-case one, none of them an instruction.
+        while (!End() && (IsNumChar(B[Pos]) || B[Pos] == '+' || (B[Pos] >= 'a' && B[Pos] <= 'z'))) ++Pos;
+        if (!End() && IsCmdLetter(B[Pos])) ++Pos;
     }
+}
+
+// PM: polygon mode. Its moves are drawn as they come, as hp2xx draws them; each ring
+// (PM0 opens the first, PM1 closes one and opens the next) is a polyline of its own
+// that starts at the pen's position, and PM2 ends the mode with the pen up, so that no
+// move after it joins the rings.
+void THpReader::Polygon() {
+    bool letter = false;
+    Extended v = 0;
+    const std::string t = ReadNumber(letter);
+    const int mode = t.empty() || !Convert(t, v) ? 0 : int(std::lround(double(v)));
+    // A ring that has not moved yet is no point: it starts with its first piece.
+    if (BuildKind() == 2 && BuildSegCount() == 0) ResetBuilder();
+    if (mode == 2) return Finish();
+    EndStroke();
 }
 
 // Label text up to and with its terminator.
@@ -177,7 +209,7 @@ bool DrawsNothing(const std::string& C) {
                                         "OP", "OA", "OC", "OD", "OE", "OF", "OH", "OI", "OL", "OO", "OS", "OT", "OW",
                                         "NR", "LO", "CP", "DC", "DP", "DV", "EP", "FS", "GC", "IM", "IV", "KY", "KX",
                                         "NX", "NY", "AS", "AF", "AH", "CV", "CT", "MG", "MT", "BF", "PB", "TL", "XT",
-                                        "YT", "TD", "DS", "CC", "CM", "LM", "GM", "SG", "PM"};
+                                        "YT", "TD", "DS", "CC", "CM", "LM", "GM", "SG"};
     for (const char* q : Quiet)
         if (C == q) return true;
     return false;
@@ -191,6 +223,7 @@ void THpReader::SkipInstruction(const std::string& Cmd) {
         if (!End() && B[Pos] != ';') ++Pos;  // the symbol character, any letter too
     } else if (Cmd == "PE") {
         while (!End() && B[Pos] != ';') ++Pos;  // encoded coordinates use letters
+        ++Rep.Encoded;
     } else if (Cmd == "CO") {
         // A comment: its quoted string, or (as some writers leave it) its text to ";".
         size_t i = Pos;
@@ -456,7 +489,7 @@ void THpReader::EnsureStroke() {
 }
 
 bool THpReader::EqualAxes() {
-    if (std::fabs(std::fabs(FactX) - std::fabs(FactY)) <= CoordTol) return true;
+    if (SameScale()) return true;
     ShowMessage(Msg[27]);
     WriteLog("Err:HPGL arc with unequal axis scales");
     Stop = true;
@@ -625,12 +658,7 @@ void THpReader::Sc() {
 }
 
 void THpReader::Arc(bool Abs) {
-    if (std::fabs(FactX - FactY) > CoordTol) {
-        ShowMessage(Msg[27]);
-        WriteLog("Err:HPGL arc with unequal axis scales");
-        Stop = true;
-        return;
-    }
+    if (!EqualAxes()) return;
     Absolute = Abs;
     Extended cx = 0, cy = 0, deg = 0;
     bool letter = false;
@@ -640,8 +668,10 @@ void THpReader::Arc(bool Abs) {
     const Osy t = Turn(Abs ? Osy{(cx + OffX) * FactX, (cy + OffY) * FactY} : Osy{cx * FactX, cy * FactY});
     const Osy c = Abs ? t : Osy{t.x + Cur.x, t.y + Cur.y};
     if (!InRange(c)) return Bad();
-    // A sweep beyond the full circle draws the same circle again.
+    // A sweep beyond the full circle draws the same circle again; one axis mirrored by
+    // the scaling turns the arc the other way.
     Extended a = std::clamp<Extended>(deg, -360, 360) * GeomPi / 180;
+    if ((FactX < 0) != (FactY < 0)) a = -a;
     Osy s = Cur;
     const Extended r = std::hypot(s.x - c.x, s.y - c.y);
     const Extended a0 = Angle(c, s);
@@ -704,6 +734,8 @@ bool THpReader::Read() {
                 const int pen = Convert(t, v) ? int(std::trunc(v)) : 0;
                 Layer = pen >= 1 && pen <= 8 ? uint8_t(pen) : uint8_t(LayerOrig);
             }
+        } else if (cmd == "PM") {
+            Polygon();
         } else if (cmd == "IN") {
             Init();
         } else if (cmd == "IP") {
@@ -755,11 +787,7 @@ bool LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max, THpglReport* Repo
               DialogNumber(D.EditYscale->Text, "scale Y", true, sy) &&
               DialogNumber(D.EditXdest->Text, "pos X", false, dx) && DialogNumber(D.EditYdest->Text, "pos Y", false, dy);
     std::string bytes;
-    if (ok && !ReadFileBytes(FileName, bytes)) {
-        WriteLog("Err:FAILED Load HPGL, file not read");
-        ShowMessage(Msg[29]);
-        ok = false;
-    }
+    if (ok && !ReadImportFile(FileName, MaxHpglBytes, "HPGL", "Err:FAILED Load HPGL, file not read", bytes)) ok = false;
     if (ok) {
         Glob.Dest = Osy{dx, dy};
         Min = Osy{1000000, 1000000};

@@ -10,6 +10,7 @@
 
 #include "core/TextFile.h"
 #include "core/Types.h"
+#include "formats/UniYDFSections.h"
 
 struct TObjHeader;
 
@@ -20,7 +21,9 @@ struct TObjHeader;
 bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack);
 // The text SaveYdfFile would write to FileName, into Text (its log lines name FileName
 // where the save's name its temporary file). False when it could not be made.
-bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text);
+// Sections: the sections written beside the objects and the settings.
+bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text,
+                const TJobSections& Sections = JobSections());
 
 // Reads the sections the flags ask for and appends every object of the object block
 // to the end of the drawing. Min, Max: extents of the objects read; they start at
@@ -37,9 +40,10 @@ bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Os
                  bool Plunges, bool Tech, bool Ops, bool EscapeStops = false,
                  const std::function<void()>& BeforeChange = nullptr);
 
-// LoadYdfFile with the file's text given (FileName names it in the log and messages).
+// LoadYdfFile with the file's text given (FileName names it in the log and messages),
+// its sections read by the readers of Sections.
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
-                 bool Outs, bool Plunges, bool Tech, bool Ops);
+                 bool Outs, bool Plunges, bool Tech, bool Ops, const TJobSections& Sections = JobSections());
 
 // Empty when the reading takes the lines as a job: an object block whose records all
 // end, and numbers in the records and the tool sections that the reading takes; else

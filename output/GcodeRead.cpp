@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/Builder.h"
+#include "core/DrawRange.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -16,6 +17,8 @@
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "formats/ImportKind.h"
+#include "formats/ImportRead.h"
 #include "output/NcOut.h"
 
 namespace {
@@ -51,6 +54,78 @@ void PrepareLine(std::string_view Raw, std::string& Out) {
     if (b != Out.data()) std::memmove(Out.data(), b, n);
     Out.resize(n);
     if (auto* comma = static_cast<char*>(std::memchr(Out.data(), ',', n))) *comma = '.';
+}
+
+// The end of the value that starts at I: a parameter ("#5", "#<name>", "##1", "#[..]")
+// or an expression in brackets, nested. Iterative: a line of a million "#" is data too.
+size_t ValueEnd(const std::string& L, size_t I) {
+    size_t k = I;
+    while (k < L.size() && (L[k] == '#' || L[k] == ' ')) ++k;
+    if (k < L.size() && L[k] == '[') {
+        size_t depth = 0;
+        for (; k < L.size(); ++k) {
+            if (L[k] == '[') ++depth;
+            else if (L[k] == ']' && --depth == 0) return k + 1;
+        }
+        return L.size();
+    }
+    if (k == I) return I + 1;
+    if (k < L.size() && L[k] == '<') {
+        const size_t gt = L.find('>', k);
+        return gt == std::string::npos ? L.size() : gt + 1;
+    }
+    while (k < L.size() && ((L[k] >= '0' && L[k] <= '9') || L[k] == '.')) ++k;
+    return k;
+}
+
+// Every parameter and expression of L becomes a lone "#": names and functions hold
+// letters that are no words. True when L held any.
+bool MarkValues(std::string& L) {
+    if (L.find_first_of("#[") == std::string::npos) return false;
+    std::string out;
+    out.reserve(L.size());
+    for (size_t i = 0; i < L.size();) {
+        if (L[i] == '#' || L[i] == '[') {
+            out += '#';
+            i = std::max(ValueEnd(L, i), i + 1);
+        } else {
+            out += L[i++];
+        }
+    }
+    L = out;
+    return true;
+}
+
+// The letter of the word whose value is the "#" at I (blanks and a sign between), 0 when
+// none: a parameter setting.
+char WordOf(const std::string& L, size_t I) {
+    while (I > 0 && (L[I - 1] == ' ' || L[I - 1] == '-' || L[I - 1] == '+')) --I;
+    if (I == 0) return 0;
+    const char c = L[I - 1];
+    return (c >= 'A' && c <= 'Z') || c == '@' || c == '^' ? c : 0;
+}
+
+// An o-word line: subroutines, loops and conditions ("O100 REPEAT [800]", "O<NAME> CALL").
+// A program number alone ("O1000") is none.
+bool IsOWord(const std::string& L) {
+    if (L.size() < 2 || L[0] != 'O') return false;
+    size_t i = 1;
+    if (L[1] == '<') {
+        i = L.find('>');
+        if (i == std::string::npos) return false;
+        ++i;
+    } else {
+        while (i < L.size() && L[i] >= '0' && L[i] <= '9') ++i;
+        if (i == 1) return false;
+    }
+    while (i < L.size() && L[i] == ' ') ++i;
+    size_t e = i;
+    while (e < L.size() && L[e] >= 'A' && L[e] <= 'Z') ++e;
+    const std::string k = L.substr(i, e - i);
+    for (const char* w : {"SUB", "ENDSUB", "CALL", "RETURN", "DO", "WHILE", "ENDWHILE", "IF", "ELSEIF", "ELSE",
+                          "ENDIF", "REPEAT", "ENDREPEAT", "BREAK", "CONTINUE"})
+        if (k == w) return true;
+    return false;
 }
 
 // A G word's value in tenths (G91.1 gives 911); huge values give no code.
@@ -92,6 +167,7 @@ bool OtherMotion(long C) {
 }
 
 constexpr int ModeOther = -1;
+const std::string OutOfRangeText = "Souřadnice mimo rozsah výkresu (1000000 mm): ";
 // A drilling cycle: every block with an axis word drills at its XY.
 constexpr int ModeCycle = 81;
 
@@ -115,12 +191,17 @@ struct TReader {
     // The reading the last arc of this file fitted alone, for arcs both readings fit.
     TCentre Seen = TCentre::Unknown;
     size_t Refused = 0;
+    // Lines whose words were not read at all (flow control, parameters in the plane's
+    // words, coordinates beyond the drawing's range).
+    size_t NotRead = 0;
     int Made = 0;
     // The program end (M2 or M30) read: the standard interpreter runs nothing after it.
     long EndCode = -1;
     // Kept from line to line, so that their room is reused.
     std::vector<long> Codes{};
     std::string Prepared{}, Word{}, Copy{};
+    // The line as it was before its parameters and expressions were marked.
+    std::string Shown{};
 
     void Make() {
         if (BuildKind() != 2) return;
@@ -137,15 +218,34 @@ struct TReader {
         WriteLog(Log);
         Errors.push_back(Text);
     }
+    // A line left out whole, named in the list.
+    void Skip(const std::string& Log, const std::string& Text) {
+        if (!ListFull()) Report(Log, Text);
+        ++Refused;
+        ++NotRead;
+    }
     void Refuse(const std::string& Line) {
         if (!ListFull()) Report("Err:unsuported Gcode (" + Line + ")", "Nepodporovaný Gkód: " + Line);
         ++Refused;
     }
-    void ArcTo(const Osy& S, const Osy& E, const Osy& C, bool Cw) {
+    static Extended Sweep(const Osy& S, const Osy& E, const Osy& C, bool Cw) {
         Extended alfa = Angle(C, E) - Angle(C, S);
-        if (std::fabs(alfa) <= CoordTol) alfa = Cw ? -2 * Pi : 2 * Pi;
+        // A full circle ends where it starts; an arc of a huge radius sweeps a tiny angle.
+        if (std::fabs(alfa) <= CoordTol && Dist(S, E) <= CoordTol) alfa = Cw ? -2 * Pi : 2 * Pi;
         if (Cw && alfa > 0) alfa -= 2 * Pi;
         if (!Cw && alfa < 0) alfa += 2 * Pi;
+        return alfa;
+    }
+    // Whether the arc's vertices, its middle too when it is drawn in two halves, lie
+    // within the drawing's range.
+    static bool ArcInRange(const Osy& S, const Osy& E, const Osy& C, bool Cw) {
+        const Extended alfa = Sweep(S, E, C, Cw);
+        if (std::fabs(alfa) <= Pi) return true;
+        const Extended r = Dist(S, C), a = Angle(C, S) + alfa / 2;
+        return InDrawRange(Osy{C.x + r * std::cos(a), C.y + r * std::sin(a)});
+    }
+    void ArcTo(const Osy& S, const Osy& E, const Osy& C, bool Cw) {
+        const Extended alfa = Sweep(S, E, C, Cw);
         EnsureStarted();
         if (std::fabs(alfa) > Pi) {
             const Extended r = Dist(S, C), a = Angle(C, S) + alfa / 2;
@@ -163,7 +263,7 @@ struct TReader {
             StartObj(At);
         }
     }
-    void PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extended V, const std::string& Line);
+    bool PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extended V, const std::string& Line);
     Osy Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I, Extended J, const std::string& Line);
     Osy ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extended U, Extended V, std::string& Words,
                   const std::string& Line);
@@ -193,7 +293,7 @@ void TReader::Drill(const Osy3D& P, const std::string& Line, const Osy& Step, bo
     for (long k = 0; k < (Relative ? times : 1); ++k) {
         const Osy next = !k ? at : HasPolar ? Polar(at, true, PolarStep.x, true, PolarStep.y)
                                             : Osy{at.x + Step.x, at.y + Step.y};
-        if (!std::isfinite(double(next.x)) || !std::isfinite(double(next.y))) break;  // repeated out of range
+        if (!InDrawRange(next)) break;  // repeated out of range
         at = next;
         StartObj(at);
         Make();
@@ -251,7 +351,7 @@ Osy TReader::ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extende
 // An arc in the ZX (G18) or YZ (G19) plane, the third axis moving evenly along it (a
 // helix): its projection onto XY is no arc, so it comes as chords within 0.005 mm.
 // U and V are the centre words of the plane's first and second axis (K, I or J, K).
-void TReader::PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extended V, const std::string& Line) {
+bool TReader::PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extended V, const std::string& Line) {
     // Plane coordinates (first axis, second axis, normal) of a point and back.
     auto split = [&](const Osy3D& A) {
         return Plane == 18 ? Osy3D{A.z, A.x, A.y} : Osy3D{A.y, A.z, A.x};
@@ -265,7 +365,7 @@ void TReader::PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extende
     const Extended rad = Dist(S, C);
     if (rad <= CoordTol) {
         AddSeg(join(E.x, E.y, e.z), 0, CoordTol);
-        return;
+        return true;
     }
     Extended alfa = Angle(C, E) - Angle(C, S);
     if (std::fabs(alfa) <= CoordTol) alfa = Mode == 2 ? -2 * Pi : 2 * Pi;
@@ -275,6 +375,13 @@ void TReader::PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extende
     const Extended step = rad > sag ? 2 * std::acos(1 - sag / rad) : Pi;
     const int n = int(std::min<Extended>(3600, std::ceil(std::fabs(alfa) / step)));
     const Extended a0 = Angle(C, S);
+    for (int k = 1; k < n; ++k) {
+        const Extended a = a0 + alfa * k / n;
+        if (!InDrawRange(join(C.x + rad * std::cos(a), C.y + rad * std::sin(a), s.z))) {
+            Skip("Err:coordinate beyond the drawing's range (" + Line + ")", OutOfRangeText + Line);
+            return false;
+        }
+    }
     for (int k = 1; k <= n; ++k) {
         const Extended a = a0 + alfa * k / n;
         const Osy q = k == n ? join(E.x, E.y, e.z)
@@ -282,12 +389,21 @@ void TReader::PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extende
         AddSeg(q, 0, CoordTol);
         Split(q);
     }
+    return true;
 }
 
 void TReader::Line(std::string_view Raw) {
     PrepareLine(Raw, Prepared);
+    if (Prepared.empty()) return;
+    // Subroutines, loops and conditions are not run: the lines they repeat or choose come
+    // in once, as they stand, and the list says where.
+    if (IsOWord(Prepared))
+        return Skip("Err:o-word not run (" + Prepared + ")", "Řízení programu (o-slovo) neprovedeno: " + Prepared);
+    // Parameters and expressions are not evaluated; in a word the projection does not use
+    // (Z, F, S) they change nothing of it.
+    if (Prepared.find_first_of("#[") != std::string::npos) Shown = Prepared;
+    const bool values = MarkValues(Prepared);
     const std::string& line = Prepared;
-    if (line.empty()) return;
     // G words: an unsupported one goes to the error list; the line's other words are
     // read unless the code gives its axis words another meaning. One pass from the
     // left reads them as taking the first one out again and again would.
@@ -340,11 +456,17 @@ void TReader::Line(std::string_view Raw) {
     while (EndCode < 0 && NcWordValue('M', copy, v))
         if (std::fabs(v - 2) < 1e-9L || std::fabs(v - 30) < 1e-9L) EndCode = std::lround(double(v));
     if (axisData || line.find_first_of(Mode == ModeCycle ? "XYZ@^" : "XYZIJK@^") == std::string::npos) return;
-    // Parameters and expressions are not evaluated: the line's numbers would be wrong.
-    if (line.find_first_of("#[") != std::string::npos) {
-        if (!ListFull()) Report("Err:expression not read (" + line + ")", "Výraz ani parametr nelze načíst: " + line);
-        ++Refused;
-        return;
+    // A parameter or expression in a word that places the move in XY: its numbers would
+    // be wrong, so the line is left out and named.
+    if (values) {
+        const bool arcMode = Mode == 2 || Mode == 3;
+        std::string placing = "XY@^";
+        if (arcMode) placing += Plane == 17 ? "IJR" : "IJKRZ";
+        for (size_t k = line.find('#'); k != std::string::npos; k = line.find('#', k + 1)) {
+            const char w = WordOf(line, k);
+            if (w && placing.find(w) != std::string::npos)
+                return Skip("Err:expression not read (" + Shown + ")", "Výraz ani parametr nelze načíst: " + Shown);
+        }
     }
     Osy3D P = Cur;
     copy = line;
@@ -371,20 +493,21 @@ void TReader::Line(std::string_view Raw) {
         ++Refused;
         return;
     }
+    if (!InDrawRange(Osy{P.x, P.y}))
+        return Skip("Err:coordinate beyond the drawing's range (" + line + ")", OutOfRangeText + line);
     if (Mode == ModeCycle)
         return Drill(P, line, Osy{P.x - Cur.x, P.y - Cur.y}, hasR || hasA, Osy{hasR ? pr : 0, hasA ? pa : 0});
     const Osy S{Cur.x, Cur.y}, E{P.x, P.y};
     const bool arc = Mode == 2 || Mode == 3;
     if (arc && Plane != 17) {
-        if (Plane == 18)
-            PlaneArc(P, hasK, hasI, K, I, line);
-        else
-            PlaneArc(P, hasJ, hasK, J, K, line);
+        if (!(Plane == 18 ? PlaneArc(P, hasK, hasI, K, I, line) : PlaneArc(P, hasJ, hasK, J, K, line))) return;
         Cur = P;
         Split(Osy{Cur.x, Cur.y});
         return;
     }
     const Osy C = arc ? ArcCentre(S, E, hasI, hasJ, I, J, copy, line) : S;
+    if (arc && Dist(S, C) > CoordTol && (!InDrawRange(C) || !ArcInRange(S, E, C, Mode == 2)))
+        return Skip("Err:coordinate beyond the drawing's range (" + line + ")", OutOfRangeText + line);
     switch (Mode) {
         case 1:
             EnsureStarted();
@@ -435,7 +558,8 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value) {
     return true;
 }
 
-int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors) {
+int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
+               size_t* NotRead) {
     ResetBuilder();
     TReader rd{Osy3D{}, 0, 17, false, 1, LayerOrig, StartAdr, EndAdr, Errors};
     // Each line read where it stands; one with carriage returns is copied without them
@@ -473,10 +597,12 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
     }
     if (rd.Refused > MaxNcErrorLines)
         Errors.push_back("... a dalších " + std::to_string(rd.Refused - MaxNcErrorLines) + " řádků");
+    if (NotRead) *NotRead = rd.NotRead + after;
     return rd.Made;
 }
 
-bool LoadNc(const std::string& FileName, Osy& Min, Osy& Max) {
+bool LoadNc(const std::string& FileName, Osy& Min, Osy& Max, size_t* NotRead) {
+    if (NotRead) *NotRead = 0;
     WriteLog("Sys:Load NC Start (" + FileName + ")");
     std::string bytes;
     if (!TextFileExists(FileName)) {
@@ -484,14 +610,13 @@ bool LoadNc(const std::string& FileName, Osy& Min, Osy& Max) {
         WriteLog("Sys:Load NC End");
         return false;
     }
-    if (!ReadFileBytes(FileName, bytes)) {
-        WriteLog("Err:FAILED Load NC (" + FileName + ")");
+    if (!ReadImportFile(FileName, MaxNcBytes, "NC", "Err:FAILED Load NC (" + FileName + ")", bytes)) {
         WriteLog("Sys:Load NC End");
         return false;
     }
     TObjHeader *s = nullptr, *e = nullptr;
     std::vector<std::string> errors;
-    ReadNcText(bytes, s, e, errors);
+    ReadNcText(bytes, s, e, errors, NotRead);
     if (!errors.empty()) ShowNcErrors(errors, Msg[83]);
     if (s) {
         Min = Osy{1000000, 1000000};

@@ -23,10 +23,16 @@ inline constexpr size_t MaxNcErrorLines = 500;
 bool NcWordValue(char Letter, std::string& Line, Extended& Value);
 
 // Reads a program text into StartAdr..EndAdr (appended); unsupported codes and arcs
-// whose centre fits no reading are added to Errors (capped). Returns the number of objects made.
-int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors);
+// whose centre fits no reading are added to Errors (capped), and so is every line left
+// out whole: flow control (o-words: subroutines, loops, conditions, which are not run),
+// a parameter or expression in a word that places the move in XY (X, Y, polar words; I,
+// J, R of an arc), and a coordinate beyond the drawing's range. NotRead receives the
+// number of lines left out whole, those after the program end included. Returns the
+// number of objects made.
+int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
+               size_t* NotRead = nullptr);
 
 // Reads the file and appends its paths to the drawing; Min..Max is their extent (left
 // unchanged when nothing was made). The error list is shown when lines were refused.
 // False when the file does not exist or cannot be read.
-bool LoadNc(const std::string& FileName, Osy& Min, Osy& Max);
+bool LoadNc(const std::string& FileName, Osy& Min, Osy& Max, size_t* NotRead = nullptr);

@@ -13,8 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,11 +107,16 @@ TRunResult RunInFolder(const std::string& Program, const std::vector<std::string
     std::vector<char*> argv{const_cast<char*>(Program.c_str())};
     for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // An environment of its own: the program finds its helpers on PATH, its home and
+    // temporary folder are the private folder and numbers are written the C way. Nothing
+    // of the user's environment reaches it, so a file it runs cannot copy a variable
+    // into what it draws.
     std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e)
-        if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "TMP=", 4) != 0 && std::strncmp(*e, "TEMP=", 5) != 0)
-            env.emplace_back(*e);
-    for (const char* k : {"TMPDIR=", "TMP=", "TEMP="}) env.push_back(k + folder);
+    const char* search = std::getenv("PATH");
+    env.push_back(std::string("PATH=") + (search && *search ? search : "/usr/local/bin:/usr/bin:/bin"));
+    for (const char* k : {"HOME=", "TMPDIR=", "TMP=", "TEMP="}) env.push_back(k + folder);
+    env.emplace_back("LC_ALL=C");
+    env.emplace_back("LANG=C");
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -21,8 +21,9 @@ struct TRunBounds {
     int64_t MaxMemoryBytes = int64_t(1) << 30;
 };
 
-// Runs Program (searched on PATH) with Args in Folder: its working folder and its
-// temporary folder (TMPDIR, TMP and TEMP name it), where the program alone may write.
+// Runs Program (searched on PATH) with Args in Folder: its working folder, its home and its
+// temporary folder (HOME, TMPDIR, TMP and TEMP name it), where the program alone may write;
+// its environment holds only these, PATH and the C locale.
 // Its standard output and errors go to the file Messages in Folder (nowhere when
 // empty). Beyond the time, beyond the folder's bytes, or when Going answers false
 // (Stopped), the program and everything it started are ended. Done only for exit

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "commands/ComCommon.h"
+#include "core/DrawRange.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -128,6 +129,10 @@ bool ImportYdf(const std::string& File, TImportRead& R) {
 
 bool ImportDxf(const std::string& File, TImportRead& R) {
     if (!DxfInputOk(false)) return false;
+    // The bar at once over the dialogs just closed, as OPEN shows it: a large file is
+    // read whole before the reading's own first step.
+    TWork Work("IMPORT");
+    Work.ShowNow();
     LoadDxf(File, R.Min, R.Max);
     R.Keep = DxfInputDialog->RBtnZeroDxfCoord->Checked;
     return true;
@@ -143,11 +148,22 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
     THpglReport rep;
     if (!LoadHPGL(File, R.Min, R.Max, &rep)) return true;
     std::string left;
+    // Lines in encoded polylines are said as such: counting them among skipped
+    // instructions hides that the drawing itself was not read.
+    if (rep.Encoded)
+        left += "; čáry souboru jsou v PE (kódované lomené čáry HP-GL/2), které program nečte: nenačteno " +
+                std::to_string(rep.Encoded) + " příkazů PE";
     if (rep.Labels) left += "; vynechané texty (LB): " + std::to_string(rep.Labels);
     if (rep.Skipped) left += "; vynechané příkazy: " + std::to_string(rep.Skipped) + " (" + rep.SkippedNames + ")";
     if (MainVars.DataEnd == before) {
         WriteLog("Err:HPGL nothing drawn");
         ShowMessage("Ze souboru " + File + " nebylo načteno nic" + left);
+        return true;
+    }
+    // Points alone have no size: the file's lines did not come in, which is said.
+    if (R.Max.x - R.Min.x <= CoordTol && R.Max.y - R.Min.y <= CoordTol) {
+        WriteLog("Err:HPGL no line drawn, points only");
+        ShowMessage("Ze souboru " + File + " nebyla načtena žádná čára, jen body" + left);
         return true;
     }
     char size[96];
@@ -173,11 +189,18 @@ bool ImportEps(const std::string& File, TImportRead& R) {
 bool ImportNc(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
     TObjHeader* const before = MainVars.DataEnd;
-    LoadNc(File, R.Min, R.Max);
+    size_t notRead = 0;
+    if (!LoadNc(File, R.Min, R.Max, &notRead)) return true;
     R.Keep = true;
+    // A partial reading never looks whole: the lines left out are counted.
+    const std::string partial =
+        notRead ? "; čtení je jen částečné, " + std::to_string(notRead) + " řádků nenačteno (viz seznam chyb)" : "";
     if (MainVars.DataEnd == before) {
         WriteLog("Err:G-code import, no move read");
-        ShowMessage("Ze souboru " + File + " nebyl načten žádný pohyb");
+        ShowMessage("Ze souboru " + File + " nebyl načten žádný pohyb" + partial);
+    } else if (notRead) {
+        WriteLog("Err:G-code import partial, " + std::to_string(notRead) + " lines not read");
+        ShowMessage("Ze souboru " + File + " načteno" + partial);
     }
     return true;
 }
@@ -201,14 +224,18 @@ bool ImportPcb(const std::string& File, TImportRead& R) {
 
 struct TImportRow {
     const char* Ext;
+    TImportKind Kind;    // whose size limit applies
     TImportFn Read;      // nullptr: not available in this build
     bool Stops = false;  // Escape stops its reader, which then takes back what it read
 };
 
+using K = TImportKind;
+
 // The reader of each kind a file's content shows, whatever its extension.
 const TImportRow KindRows[] = {
-    {"YDF", ImportYdf},       {"DXF", ImportDxf, true}, {"HPGL", ImportHpgl, true}, {"PostScript", ImportEps, true},
-    {"G-code", ImportNc},     {"drill", ImportDrl},     {"Formica", ImportPcb},
+    {"YDF", K::Ydf, ImportYdf},        {"DXF", K::Dxf, ImportDxf, true},   {"HPGL", K::Hpgl, ImportHpgl, true},
+    {"PostScript", K::PostScript, ImportEps, true},                        {"G-code", K::Gcode, ImportNc},
+    {"drill", K::Drill, ImportDrl},    {"Formica", K::Formica, ImportPcb},
 };
 
 const TImportRow* RowOfKind(TImportKind K) {
@@ -229,22 +256,41 @@ const TImportRow* RowOfKind(TImportKind K) {
 // (Keep false). These rows serve a file whose content shows no kind: its extension's
 // reader then says what is wrong with it.
 const TImportRow ImportRows[] = {
-    {".ydf", ImportYdf},
-    {".dxf", ImportDxf, true},
-    {".plt", ImportHpgl, true},
-    {".hpgl", ImportHpgl, true},
-    {".hpg", ImportHpgl, true},
-    {".eps", ImportEps, true},
-    {".prn", ImportEps, true},
-    {".ps", ImportEps, true},
-    {".ai", ImportEps, true},
-    {".drl", ImportDrl},
-    {".nc", ImportNc},
-    {".gnc", ImportNc},
-    {".ngc", ImportNc},
-    {".gcode", ImportNc},
-    {".pcb", ImportPcb},
+    {".ydf", K::Ydf, ImportYdf},
+    {".dxf", K::Dxf, ImportDxf, true},
+    {".plt", K::Hpgl, ImportHpgl, true},
+    {".hpgl", K::Hpgl, ImportHpgl, true},
+    {".hpg", K::Hpgl, ImportHpgl, true},
+    {".eps", K::PostScript, ImportEps, true},
+    {".prn", K::PostScript, ImportEps, true},
+    {".ps", K::PostScript, ImportEps, true},
+    {".ai", K::PostScript, ImportEps, true},
+    {".drl", K::Drill, ImportDrl},
+    {".nc", K::Gcode, ImportNc},
+    {".gnc", K::Gcode, ImportNc},
+    {".ngc", K::Gcode, ImportNc},
+    {".gcode", K::Gcode, ImportNc},
+    {".pcb", K::Formica, ImportPcb},
 };
+
+// Drops the new objects from First on that leave the drawing's range, once placed: a
+// number a reader let through, or a file placed far from its origin. SAVE and EXPORT
+// would refuse the whole drawing for them. Returns how many went.
+int DropBeyondDrawRange(TObjHeader* First) {
+    int n = 0;
+    for (TObjHeader* p = First; p;) {
+        TObjHeader* const next = p->Next;
+        p->Next = nullptr;  // the object alone, a group with its members
+        const bool far = FirstBeyondDrawRange(p) != nullptr;
+        p->Next = next;
+        if (far) {
+            DeleteObj(p, MainVars.DataStart, MainVars.DataEnd);
+            ++n;
+        }
+        p = next;
+    }
+    return n;
+}
 
 // ---- writers ----
 
@@ -382,18 +428,26 @@ bool ComImport(TMainForm& F) {
         const std::string file =
             WithExt(d.FileName, ExtOfEntry(ImportFilterExt, std::size(ImportFilterExt), d.FilterIndex));
         const std::string ext = LowerExt(file);
-        // The content decides; the extension only when the content shows no kind.
-        bool readable = false;
-        const TImportRow* row = RowOfKind(ImportKindOfFile(file, readable));
+        // The content decides; the extension only when the content shows no kind. A
+        // folder, a device, a FIFO or a socket is refused before a byte is read, and so
+        // is a file larger than its reader takes.
+        TInputFile input;
+        const TImportKind kind = ImportKindOfFile(file, input);
+        const TImportRow* row = RowOfKind(kind);
         if (row) WriteLog(std::string("Sys:import as ") + row->Ext + " (" + file + ")");
         for (const TImportRow& r : ImportRows)
             if (!row && ext == r.Ext) row = &r;
+        const uint64_t limit = MaxImportBytes(row ? row->Kind : kind);
+        if (input.State == TInputState::Ok && input.Size > limit) input.State = TInputState::TooLarge;
         TImportRead read;
         bool goOn = false;
         const uint64_t stops = TWork::StopCount(), told = ShownMessages();
-        if (!row && !readable) {
+        if (input.State == TInputState::Missing && !row) {
             WriteLog("Err:import, file not read (" + file + ")");
             ShowMessage(Msg[29]);
+        } else if (input.State != TInputState::Ok) {
+            WriteLog(InputRefusalLog(file, input, limit));
+            ShowMessage(InputRefusalText(file, input, limit));
         } else if (!row) {
             WriteLog("Err:import, kind of file not told (" + file + ")");
             ShowMessage("Soubor " + file + " nelze načíst: jeho obsah není v žádném z formátů, které program čte (" +
@@ -418,11 +472,16 @@ bool ComImport(TMainForm& F) {
             }
             const Osy rel = read.Keep ? Glob.Dest : Osy{Glob.Dest.x - read.Min.x, Glob.Dest.y - read.Min.y};
             for (TObjHeader* p = first; p; p = p->Next) MoveObj(p, rel);
+            if (const int far = DropBeyondDrawRange(first)) {
+                WriteLog("Err:import, " + std::to_string(far) + " objects beyond the drawing's range left out");
+                ShowMessage("Ze souboru " + file + " nenačteno " + std::to_string(far) +
+                            " objektů, které leží mimo rozsah výkresu (1000000 mm)");
+            }
             FindDirAll(MainVars.DataStart);
             F.ComZoomObject();
             MainVars.FileSaved = false;
             F.LayPanelUpdate();
-            imported = true;
+            imported = MainVars.DataEnd != lastBefore;
         }
     }
     WriteLog("Sys:ComImport End");

@@ -1,7 +1,7 @@
 // G-code programs that CAM post-processors, a control's own samples and a vector
 // converter wrote, imported as their XY projection, lie on the path the standard
 // interpreter (rs274) takes: millimetres and inches, centre and radius arcs, helices in
-// the XY, ZX and YZ planes.
+// the XY, ZX and YZ planes, heights and feeds given by parameters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,12 @@ TEST_F(TGcodeSamplesTest, SampleProgramsLieOnTheInterpretersPath) {
         nc + "tort.ngc",        // helices in all three planes
         // a CAM program's engraving of lettering, centre arcs
         "/usr/share/doc/linuxcnc/examples/sample-configs/sim/craftsman/screens/craftsmancnc.ngc",
+        // heights and feeds by named parameters and expressions, as the control's own
+        // examples set them: the XY words are plain numbers
+        WriteFile("params.ngc", "#<z_safe> = 2\n#<z_cut> = -0.5\n#<feed> = 300\nG21 G90 G17\nG0 Z#<z_safe>\n"
+                                "G0 X0 Y0\nG1 Z#<z_cut> F#<feed>\nG1 X20 Y0\nG2 X30 Y10 I0 J10\n"
+                                "G1 X30 Y20 Z[#<z_cut>-0.1] F[#<feed>/2]\nG0 Z#<z_safe>\nG0 X40 Y0\n"
+                                "G1 Z#<z_cut>\nG1 X50 Y5\nG0 Z#<z_safe>\nM2\n"),
     };
     int tried = 0;
     for (const std::string& f : programs) {

@@ -82,6 +82,32 @@ void Box(const std::vector<TPoly>& V, double Lo[2], double Hi[2]) {
         }
 }
 
+// hp2xx's fig output (1200 units per inch, y downwards) as polylines in millimetres.
+std::vector<TPoly> Hp2xxDrawing(const std::string& Fig) {
+    std::vector<TPoly> want;
+    std::istringstream in(Fig);
+    std::string line;
+    int left = 0;
+    while (std::getline(in, line)) {
+        std::istringstream w(line);
+        if (left == 0) {
+            std::vector<std::string> t;
+            for (std::string x; w >> x;) t.push_back(x);
+            if (t.size() == 16 && t[0] == "2") {
+                left = std::atoi(t[15].c_str());
+                want.emplace_back();
+            }
+            continue;
+        }
+        double x = 0, y = 0;
+        while (left > 0 && (w >> x >> y)) {
+            want.back().push_back({x * 25.4 / 1200, -y * 25.4 / 1200});
+            --left;
+        }
+    }
+    return want;
+}
+
 TEST_F(HpglPlottersTest, InstructionsOfPlottersAndCadPrograms) {
     struct TCase {
         const char* Name;
@@ -178,27 +204,7 @@ TEST_F(HpglPlottersTest, PlotsOfOtherProgramsLieOnHp2xxsDrawing) {
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
         ASSERT_EQ(Run("hp2xx -q -t -m fig -f '" + InDir("ref.fig") + "' '" + f + "'"), 0);
-        std::vector<TPoly> want;
-        std::istringstream in(ReadFile(InDir("ref.fig")));
-        std::string line;
-        int left = 0;
-        while (std::getline(in, line)) {
-            std::istringstream w(line);
-            if (left == 0) {
-                std::vector<std::string> t;
-                for (std::string x; w >> x;) t.push_back(x);
-                if (t.size() == 16 && t[0] == "2") {
-                    left = std::atoi(t[15].c_str());
-                    want.emplace_back();
-                }
-                continue;
-            }
-            double x = 0, y = 0;
-            while (left > 0 && (w >> x >> y)) {
-                want.back().push_back({x * 25.4 / 1200, -y * 25.4 / 1200});
-                --left;
-            }
-        }
+        std::vector<TPoly> want = Hp2xxDrawing(ReadFile(InDir("ref.fig")));
         const std::vector<TPoly> got = Read(f);
         ASSERT_FALSE(want.empty());
         ASSERT_FALSE(got.empty());
@@ -246,6 +252,74 @@ TEST_F(HpglPlottersTest, WhatTheWriterWritesTheReaderReads) {
     ASSERT_TRUE(SaveHPGL(InDir("part.plt"), true));
     EXPECT_TRUE(Rs.Done());
     EXPECT_TRUE(TCmdHarness::LogHas("Err:HPGL export left out layers 9 68, no pen of the table draws them"));
+}
+
+}  // namespace
+
+namespace {
+
+// What converters write comes in whole: fig2dev's scaling points with P1 above P2 and
+// fractional user units, its polygons and arcs, lie where hp2xx draws them; every ring
+// of pstoedit's polygons comes in as a closed polyline.
+TEST_F(HpglPlottersTest, PlotsOfConvertersComeInWhole) {
+    const std::string fig = WriteFile("a.fig", "#FIG 3.2\nLandscape\nCenter\nMetric\nA4\n100.00\nSingle\n-2\n1200 2\n"
+                                               "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+                                               "\t 1200 1200 3600 1200 3600 2400 1200 2400 1200 1200\n"
+                                               "2 3 0 1 0 7 50 -1 20 0.000 0 0 -1 0 0 4\n"
+                                               "\t 4000 1000 5000 1000 4500 2000 4000 1000\n"
+                                               "5 1 0 1 0 7 50 -1 -1 0.000 0 0 0 0 2400.000 3600.000 1800 3600 "
+                                               "2400 3000 3000 3600\n"
+                                               "1 3 0 1 0 7 50 -1 -1 0.000 1 0.0000 6000 3000 600 600 6000 3000 "
+                                               "6600 3000\n");
+    if (std::system("command -v fig2dev >/dev/null 2>&1") == 0 && std::system("command -v hp2xx >/dev/null 2>&1") == 0) {
+        const std::string plt = InDir("fig.plt");
+        ASSERT_EQ(Run("fig2dev -L ibmgl '" + fig + "' '" + plt + "'"), 0);
+        ASSERT_EQ(Run("hp2xx -q -t -m fig -f '" + InDir("ref.fig") + "' '" + plt + "'"), 0);
+        const std::vector<TPoly> want = Hp2xxDrawing(ReadFile(InDir("ref.fig")));
+        const std::vector<TPoly> got = Read(plt);
+        ASSERT_FALSE(want.empty());
+        ASSERT_GE(got.size(), 4u);
+        double lo[2], hi[2], wlo[2], whi[2];
+        Box(got, lo, hi);
+        Box(want, wlo, whi);
+        EXPECT_NEAR(hi[0] - lo[0], whi[0] - wlo[0], 0.3);
+        EXPECT_NEAR(hi[1] - lo[1], whi[1] - wlo[1], 0.3);
+        // hp2xx hatches the filled triangle inside: ours lies on its lines, the fill aside.
+        std::vector<TPoly> moved = want;
+        for (TPoly& p : moved)
+            for (auto& q : p) q = {q.first - wlo[0] + lo[0], q.second - wlo[1] + lo[1]};
+        // (hp2xx draws fig2dev's 0.3 mm pen as parallel strokes.)
+        EXPECT_LT(Farthest(got, moved), 0.3);
+    }
+    // pstoedit's polygons: the letters O and B as outlines, five rings, each its own
+    // closed polyline, through both of its HPGL drivers.
+    if (std::system("command -v pstoedit >/dev/null 2>&1") == 0) {
+        const std::string ps = WriteFile("ob.ps", "%!PS\n/Helvetica findfont 72 scalefont setfont\n72 72 moveto (OB) show\n"
+                                                  "showpage\n");
+        for (const char* driver : {"hpgl", "plot-hpgl"}) {
+            SCOPED_TRACE(driver);
+            const std::string plt = InDir(std::string(driver) + ".plt");
+            ASSERT_EQ(Run(std::string("pstoedit -q -dt -f ") + driver + " '" + ps + "' '" + plt + "'"), 0);
+            const std::vector<TPoly> rings = Read(plt);
+            ASSERT_EQ(rings.size(), 5u);
+            for (const TPoly& r : rings) {
+                ASSERT_GE(r.size(), 4u);
+                EXPECT_LT(std::hypot(r.front().first - r.back().first, r.front().second - r.back().second), 1e-9);
+            }
+        }
+    }
+    // Polygons as the HP-GL/2 format gives them: the first ring starts at the pen's
+    // position at PM0, PM1 opens the next, and after PM2 the pen is up, so the move to the
+    // next polygon draws nothing (a square with a square hole, then two triangles).
+    const std::vector<TPoly> rings = Read(WriteFile(
+        "rings.plt", "IN;SP1;PU400,400;PM0;PD4000,400,4000,4000,400,4000,400,400;PM1;PU1200,1200;"
+                     "PD1200,3200,3200,3200,3200,1200,1200,1200;PM2;FP;EP;PA6000,6000;PM0;PD6800,6000,6800,6800,"
+                     "6000,6000;PM1;PU7200,7200;PD7600,7200,7600,7600,7200,7200;PM2;FP;EP;PU;SP0;"));
+    ASSERT_EQ(rings.size(), 4u);
+    for (const TPoly& r : rings) {
+        ASSERT_GE(r.size(), 4u);
+        EXPECT_EQ(r.front(), r.back());
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/DrawRange.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "cam/ErrorDg.h"
@@ -327,3 +328,65 @@ TEST_F(GcodeReadTest, ArcsOfOtherPlanesComeAsTheirProjection) {
         EXPECT_NEAR(double(hi - lo), double(c.Span), 0.01);  // chords within 0.005 mm
     }
 }
+
+namespace {
+
+// Parameters and expressions in words that do not place the move (Z, F, a cycle's R)
+// change nothing of the projection: the line's XY is read. Where they place it, the
+// line is left out and named; so is every line of flow control (o-words), which is not
+// run; and the count of lines left out tells a partial reading from a whole one.
+TEST_F(GcodeReadTest, ParametersOnlyWhereTheyPlaceTheMoveLeaveItsLineOut) {
+    size_t notRead = 0;
+    Errors.clear();
+    FreeObjList(S, E);
+    ReadNcText("#<z_safe> = 5\n#1 = 2\nG0 Z#<z_safe>\nG0 X0 Y0\nG1 X10 Y5 Z[#1-0.1] F#<feed>\n"
+               "G1 X[#1*2] Y0\nG1 Y7\nG0 Z#<z_safe>\nG81 X1.1 Y0.5 Z#104 R#100\nG80\n"
+               "o100 repeat [800]\nG0 X20 Y20\no100 endrepeat\nO<sub> call [1]\nG2 X30 Y20 R#1\nM30\n",
+               S, E, Errors, &notRead);
+    std::vector<TObjHeader*> v;
+    for (TObjHeader* p = S; p; p = p->Next) v.push_back(p);
+    ASSERT_EQ(v.size(), 2u);
+    ASSERT_EQ(v[0]->Type, ObjPline);
+    EXPECT_EQ(AsPline(v[0])->S.x, 0);
+    ASSERT_EQ(PlineSegCount(v[0]), 2);  // to (10, 5), then Y7 at X10: the X of the expression is not guessed
+    EXPECT_EQ(PlineSegs(v[0])[0].E.x, 10);
+    EXPECT_EQ(PlineSegs(v[0])[0].E.y, 5);
+    EXPECT_EQ(PlineSegs(v[0])[1].E.x, 10);
+    EXPECT_EQ(PlineSegs(v[0])[1].E.y, 7);
+    ASSERT_EQ(v[1]->Type, ObjPoint);  // the drilling cycle's hole
+    EXPECT_EQ(AsPoint(v[1])->S.x, 1.1L);
+    EXPECT_EQ(Errors, (std::vector<std::string>{"Výraz ani parametr nelze načíst: G1 X[#1*2] Y0",
+                                                "Řízení programu (o-slovo) neprovedeno: O100 REPEAT [800]",
+                                                "Řízení programu (o-slovo) neprovedeno: O100 ENDREPEAT",
+                                                "Řízení programu (o-slovo) neprovedeno: O<SUB> CALL [1]",
+                                                "Výraz ani parametr nelze načíst: G2 X30 Y20 R#1"}));
+    EXPECT_EQ(notRead, 5u);
+    // Parameters nested past any stack, brackets never closed: data, read in one pass.
+    Read("G1 X" + std::string(200000, '#') + "1 Y2\nG1 Z" + std::string(200000, '[') + "\nG1 X1 Y1\n");
+    EXPECT_EQ(Errors.size(), 1u);
+}
+
+// A coordinate beyond the drawing's range is refused at its line, also an arc's centre
+// far out, which a tiny sweep once made a full circle of; the rest is read.
+TEST_F(GcodeReadTest, CoordinatesBeyondTheDrawingsRangeAreRefusedAtTheirLine) {
+    size_t notRead = 0;
+    Errors.clear();
+    FreeObjList(S, E);
+    ReadNcText("G0 X0 Y0\nG2 X10 Y0 R1000000000000\nG1 X10 Y0\nG1 X2000000 Y0\nG1 X10 Y10\n"
+               "G0 X0 Y0\nG2 X0 Y0 I-3000000 J0\nG81 X5 Y5 Z-1 R1\nG91 G81 X900000 Y0 L5\n",
+               S, E, Errors, &notRead);
+    std::vector<TObjHeader*> v;
+    for (TObjHeader* p = S; p; p = p->Next) v.push_back(p);
+    EXPECT_EQ(FirstBeyondDrawRange(S), nullptr);
+    ASSERT_GE(v.size(), 1u);
+    ASSERT_EQ(v[0]->Type, ObjPline);
+    ASSERT_EQ(PlineSegCount(v[0]), 2);  // to (10, 0) and (10, 10)
+    EXPECT_EQ(PlineSegs(v[0])[1].E.y, 10);
+    EXPECT_EQ(Errors, (std::vector<std::string>{"Souřadnice mimo rozsah výkresu (1000000 mm): G2 X10 Y0 R1000000000000",
+                                                "Souřadnice mimo rozsah výkresu (1000000 mm): G1 X2000000 Y0",
+                                                "Souřadnice mimo rozsah výkresu (1000000 mm): G2 X0 Y0 I-3000000 J0"}));
+    EXPECT_EQ(notRead, 3u);
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:coordinate beyond the drawing's range (G1 X2000000 Y0)"));
+}
+
+}  // namespace

@@ -3,7 +3,10 @@
 // once, also when the stop comes before the program has run at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <vector>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -30,6 +33,31 @@ TEST_F(RunInFolderTest, TheFolderIsWhereItWorksAndKeepsItsTemporaryFiles) {
     EXPECT_EQ(RunInFolder(s, {}, InDir("run"), "said.txt", TRunBounds{}), TRunResult::Done);
     const std::string f = InDir("run");
     EXPECT_EQ(ReadFile(InDir("run/said.txt")), f + " " + f + " " + f + " " + f + "\n");
+}
+
+// Nothing of the user's environment reaches the program: a file it runs could copy a
+// variable into what it writes. Its home is the private folder, its locale the C one.
+TEST_F(RunInFolderTest, TheProgramHasAnEnvironmentOfItsOwn) {
+    setenv("KESTRILON_SECRET", "swordfish", 1);
+    const std::string s = Script("env\n");
+    EXPECT_EQ(RunInFolder(s, {}, InDir("run"), "said.txt", TRunBounds{}), TRunResult::Done);
+    unsetenv("KESTRILON_SECRET");
+    std::string said = ReadFile(InDir("run/said.txt"));
+    std::vector<std::string> names;
+    for (size_t a = 0; a < said.size();) {
+        size_t b = said.find('\n', a);
+        if (b == std::string::npos) b = said.size();
+        const std::string l = said.substr(a, b - a);
+        names.push_back(l.substr(0, l.find('=')));
+        a = b + 1;
+    }
+    std::sort(names.begin(), names.end());
+    // (The shell adds its own PWD, SHLVL and "_".)
+    std::erase_if(names, [](const std::string& N) { return N == "PWD" || N == "SHLVL" || N == "_" || N == "OLDPWD"; });
+    EXPECT_EQ(names, (std::vector<std::string>{"HOME", "LANG", "LC_ALL", "PATH", "TEMP", "TMP", "TMPDIR"})) << said;
+    EXPECT_EQ(said.find("swordfish"), std::string::npos);
+    EXPECT_NE(said.find("HOME=" + InDir("run") + "\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("LC_ALL=C\n"), std::string::npos) << said;
 }
 
 // The program starts another that would run for half a minute and tells its number;

@@ -433,7 +433,8 @@ TEST_F(FilesTest, HpglAndPostScriptThroughTheirDialogs) {
         F.ClickButton("BitBtnOK");
         return mrOk;
     });
-    R.ExpectMessage(mrOk, "rozměr 0,00 x 0,00 mm při 80 x 80 krocích na mm");
+    // Points alone have no size to tell: the message says that no line came in.
+    R.ExpectMessage(mrOk, "nebyla načtena žádná čára, jen body");
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     ASSERT_EQ(Count(), 4);
