@@ -157,10 +157,10 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
     if (!HPInputDialog) CreateHPInputDialog();
     if (HPInputDialog->ShowModal() != mrOk) return false;
     R.Keep = HPInputDialog->RBtnZeroHpCoord->Checked;
-    THpglReport rep;
-    bool read = false;
-    ReadTelling(R, true, [&] { read = LoadHPGL(File, R.Read.Min, R.Read.Max, &rep); });
-    if (!read) return true;
+    const THpglRead h = LoadHPGL(File, HPInputDialog->Options());
+    R.Read = h;
+    if (!h.Read) return true;
+    const THpglReport& rep = h.Report;
     const Osy &Min = R.Read.Min, &Max = R.Read.Max;
     std::string left;
     // Lines in encoded polylines are said as such: counting them among skipped
@@ -195,7 +195,7 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
 bool ImportEps(const std::string& File, TImportRead& R) {
     if (!EpsInputDialog) CreateEpsInputDialog();
     if (EpsInputDialog->ShowModal() != mrOk) return false;
-    ReadTelling(R, true, [&] { LoadEps(File, R.Read.Min, R.Read.Max); });
+    R.Read = LoadEps(File, EpsInputDialog->RBtnToArc->Checked);
     R.Keep = false;
     return true;
 }
