@@ -233,7 +233,7 @@ bool ImportDrl(const std::string& File, TImportRead& R) {
 bool ImportPcb(const std::string& File, TImportRead& R) {
     if (!FormicaInDg) CreateFormicaInDg();
     if (FormicaInDg->ShowModal() != mrOk) return false;
-    ReadTelling(R, false, [&] { LoadFormica(File, R.Read.Min, R.Read.Max); });
+    R.Read = LoadFormica(File, FormicaInDg->Options());
     R.Keep = false;
     return true;
 }
