@@ -146,7 +146,7 @@ bool ImportYdf(const std::string& File, TImportRead& R) {
 
 bool ImportDxf(const std::string& File, TImportRead& R) {
     if (!DxfInputOk(false)) return false;
-    ReadTelling(R, true, [&] { LoadDxf(File, R.Read.Min, R.Read.Max); });
+    R.Read = LoadDxf(File);
     R.Keep = DxfInputDialog->RBtnZeroDxfCoord->Checked;
     return true;
 }

@@ -74,8 +74,9 @@ TEST_F(ImportStopTest, EscapeLeavesTheDrawingAsItWas) {
                                                               : LoadEps(C.File, false);
         EXPECT_EQ(r.Stopped, C.StopAt != 0);
         EXPECT_EQ(r.First == nullptr, C.StopAt != 0);
-        if (C.StopAt) EXPECT_TRUE(Tells(r, {"Import souboru " + std::string(C.Format) + " byl přerušen klávesou Esc"}));
-        else EXPECT_TRUE(Tells(r, {}));
+        std::vector<std::string> said;
+        if (C.StopAt) said.push_back("Import souboru " + std::string(C.Format) + " byl přerušen klávesou Esc");
+        EXPECT_TRUE(Tells(r, said));
         EXPECT_GE(TWorkStop::Shown(), C.StopAt == 0 ? 3 : C.StopAt);
         EXPECT_EQ(CountObjs(S), C.Objects);
         EXPECT_EQ(CheckObjList(S, E), "");
