@@ -4,7 +4,6 @@
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "formats/ReadResult.h"
-#include "platform/Dialogs.h"
 
 void ImportStopped(const std::string& Format, TObjHeader* Before, TReadResult& R) {
     TMainVars& V = MainVars;
@@ -13,10 +12,4 @@ void ImportStopped(const std::string& Format, TObjHeader* Before, TReadResult& R
     R.First = nullptr;
     R.Stopped = true;
     R.Problem("Import souboru " + Format + " byl přerušen klávesou Esc, nic nebylo načteno.");
-}
-
-void ImportStopped(const std::string& Format, TObjHeader* Before) {
-    TReadResult r;
-    ImportStopped(Format, Before, r);
-    ShowMessage(r.Problems.front().Text);
 }

@@ -10,5 +10,3 @@ struct TReadResult;
 // nullptr: all of them), logs "Usr:Load <Format> stopped, nothing imported", marks R
 // stopped with nothing read and gives it the text that tells the user.
 void ImportStopped(const std::string& Format, TObjHeader* Before, TReadResult& R);
-// The same for a reader that still tells the user itself: the text is shown at once.
-void ImportStopped(const std::string& Format, TObjHeader* Before);
