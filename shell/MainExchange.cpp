@@ -15,7 +15,6 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "core/WorkProgress.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
 #include "formats/EpsInDg.h"
@@ -121,22 +120,22 @@ bool DxfInputOk(bool JobFile) {
     return DxfInputDialog->ShowModal() == mrOk;
 }
 
-// A reader that still tells the user itself and hands back only its extents: what it
-// added follows the list's old end, and whether it told anything is counted.
+// A reader that still tells the user itself and hands back only its extents (the job
+// file's and the G-code's, which Escape does not stop): what it added follows the
+// list's old end, and whether it told anything is counted.
 template <class TRead>
-void ReadTelling(TImportRead& R, bool Stops, TRead Read) {
+void ReadTelling(TImportRead& R, TRead Read) {
     TObjHeader* const before = MainVars.DataEnd;
-    const uint64_t told = ShownMessages(), stops = TWork::StopCount();
+    const uint64_t told = ShownMessages();
     Read();
     if (MainVars.DataEnd != before) R.Read.Added(before);
     R.Told = ShownMessages() != told;
-    R.Read.Stopped = Stops && TWork::StopCount() != stops;
 }
 
 bool ImportYdf(const std::string& File, TImportRead& R) {
     if (!DxfInputOk(true)) return false;
     const TDxfInputDialog& D = *DxfInputDialog;
-    ReadTelling(R, false, [&] {
+    ReadTelling(R, [&] {
         LoadYdfFile(File, D.ChBoxTools->Checked, D.ChBoxCfg->Checked, R.Read.Max, R.Read.Min, D.ChBoxOuts->Checked,
                     D.ChBoxPluns->Checked, D.ChBoxTech->Checked, D.ChBoxOps->Checked);
     });
@@ -205,7 +204,7 @@ bool ImportNc(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
     size_t notRead = 0;
     bool read = false;
-    ReadTelling(R, false, [&] { read = LoadNc(File, R.Read.Min, R.Read.Max, &notRead); });
+    ReadTelling(R, [&] { read = LoadNc(File, R.Read.Min, R.Read.Max, &notRead); });
     if (!read) return true;
     R.Keep = true;
     // A partial reading never looks whole: the lines left out are counted.
