@@ -10,6 +10,7 @@
 #include "cam/CamOpListRecord.h"
 #include "cam/ContourDg.h"
 #include "cam/ContourLeads.h"
+#include "cam/WideArcs.h"
 #include "core/Builder.h"
 #include "core/CommandSteps.h"
 #include "core/Global.h"
@@ -391,7 +392,7 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
         for (TObjHeader* p = SrcStart; p;) {
             if (!Work.Step(Done++, Sources) && Stopped) return Stop();
             TObjHeader* Next = p->Next;
-            if (IsPline(p)) EnPline.Divide(p, SrcStart, SrcEnd);
+            if (IsPline(p)) EnPline.Divide(SplitWideArcs(p, SrcStart, SrcEnd), SrcStart, SrcEnd);
             p = Next;
         }
     }

@@ -262,8 +262,12 @@ bool SaveCnc(const std::string& FileName, bool All) {
             DiscardTemp(file);
             made.pop_back();
             R.Error(NcNoPassText(La) + ", soubor vrstvy ani dalších nebyl zapsán");
-            // The layer's older program would pass for this job's at the machine.
+            // The older programs of this layer and of the layers after it, which this
+            // export no longer writes, would pass for this job's at the machine.
             NcDropStaleTarget(target);
+            for (int Later = La + 1; Later <= ToolLayerCount; ++Later)
+                if (Glob.TabLayer[Later].Show && !LayerIsEmpty(MainVars.DataStart, uint8_t(Later)))
+                    NcDropStaleTarget(CncLayerFile(FileName, Later));
             ok = false;
             break;
         }

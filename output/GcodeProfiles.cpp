@@ -25,6 +25,8 @@ TGcodeConfig LinuxCncProfile() {
     c.NasobitelRychlosti = 60;
     c.Hlavicka = GcodeHeaderName;
     c.Vymena = GcodeToolChangeName;
+    // The operator takes the part off with the tool out of the way.
+    c.Paticka = GcodeFooterName;
     return c;
 }
 
@@ -34,6 +36,8 @@ TGcodeConfig GrblProfile() {
     // stops with M0 and a comment naming the tool, and the operator changes it.
     c.StylVymeny = 4;
     c.Vymena.clear();
+    // G53 is a machine position GRBL may not have homed: the end lifts as the stop does.
+    c.Paticka.clear();
     // Senders of GRBL programs show bracket comments, also on the pause line.
     c.OddelovacKomentare = "(";
     c.UkonceniKomentare = ")";
@@ -50,6 +54,8 @@ bool WriteGcodeProfileFiles(const std::string& Dir) {
                                           " s G21 a G94, středy oblouků vůči jejich začátku.",
                                       "Výměna nástroje: " + std::string(GcodeToolChangeName) +
                                           " (G53 G0 Z0 vyjede na vrchol osy Z, M6, G43).",
+                                      "Konec programu: " + std::string(GcodeFooterName) +
+                                          " (G53 G0 Z0 vyjede na vrchol osy Z).",
                                       "Pro řízení GRBL 1.1 nahraďte tento soubor souborem " +
                                           std::string(GrblCfgName) + "."},
                                      LinuxCncProfile()));
@@ -58,10 +64,12 @@ bool WriteGcodeProfileFiles(const std::string& Dir) {
                                  "Použijete-li ho, zkopírujte ho jako Gcode.cfg.",
                                  "Bez M6, G43, G90.1 a bez osy A: před dalším nástrojem program zastaví (M0)",
                                  "s poznámkou, který nástroj nasadit; po výměně a nastavení délky nástroje",
-                                 "pokračujte spuštěním cyklu (vřeteno a chlazení se zapnou samy)."},
+                                 "pokračujte spuštěním cyklu (vřeteno a chlazení se zapnou samy).",
+                                 "Na konci programu nástroj vyjede do vyšší z bezpečných výšek."},
                                 GrblProfile())) &&
          ok;
     ok = WriteIfMissing(Dir + "/" + GcodeHeaderName, {"G21", "G94"}) && ok;
     ok = WriteIfMissing(Dir + "/" + GcodeToolChangeName, {"G53 G0 Z0", "M6", "G43"}) && ok;
+    ok = WriteIfMissing(Dir + "/" + GcodeFooterName, {"G53 G0 Z0"}) && ok;
     return ok;
 }

@@ -392,8 +392,11 @@ inline bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Exte
     // half the resolution is then over half the sagitta, and with the half angle above
     // 1e-5 the radius is below 2e10 sagittas: the margin below holds by far. Up to a
     // half angle of 1.6 the sine is positive, and so the sagitta.
+    // A radius of two steps and more (a chord of 8 Sh halves of the resolution; here
+    // with a margin) is taken by the control; a smaller one is decided below.
     const double chord2 = dx * dx + dy * dy, flat1 = 1 - Ch, half2 = W.ResolutionD * W.ResolutionD / 4;
-    if (a > 1e-5 && a <= 1.6 && chord2 < 1e300 && chord2 * flat1 * flat1 > 16 * half2 * Sh * Sh) {
+    if (a > 1e-5 && a <= 1.6 && chord2 < 1e300 && chord2 * flat1 * flat1 > 16 * half2 * Sh * Sh &&
+        chord2 > 80 * half2 * Sh * Sh) {
         Flat = false;
         return true;
     }
@@ -402,7 +405,7 @@ inline bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Exte
     // Not finite: the comparison is false.
     if (!(std::fabs(sagitta - half) > (std::fabs(rad) + std::fabs(sagitta)) * 0x1p-42)) return false;
     Flat = sagitta < half;
-    return true;
+    return Flat || !(rad < 4 * half);
 }
 
 // The x and y of a point as bytes: a copy through the FPU's 80-bit loads and stores
@@ -577,7 +580,7 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     }
     // An arc flatter than the last decimal is a straight move to the control.
     Extended sh, ch;
-    bool flat;
+    bool flat, tiny = false;
     if (double shd, chd; QuickHalfAngle(w, S, E, Alfa, shd, chd, flat)) {
         sh = shd;
         ch = chd;
@@ -593,12 +596,24 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
                    ? sagitta < resolution / 2
                    : NcArcFlat(Rad, Alfa, resolution);
         flat = flat || !std::isfinite(Rad);
+        tiny = NcArcTiny(Rad, resolution);
     }
     if (flat) {
         if constexpr (With3D)
             return NcMoveXYZ(R, false, E);
         else
             return NcMoveXY(R, false, E);
+    }
+    if (tiny) {
+        const int n = NcTinyArcPieces(Alfa);
+        int k = 0;
+        return NcArcPieces(XYOf(S), XYOf(E), Alfa, n, [&](const Osy&, const Osy& B, Extended) {
+            ++k;
+            if constexpr (With3D)
+                NcMoveXYZ(R, false, k == n ? E : Osy3D{B.x, B.y, S.z + (E.z - S.z) * k / n});
+            else
+                NcMoveXY(R, false, B);
+        });
     }
     // More than a half circle, and a radius word near a half circle, are two arcs:
     // a radius word names the shorter arc, and a full circle ends where it starts.

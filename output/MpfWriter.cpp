@@ -195,6 +195,8 @@ void MpfMoveXYZ(TMpfRun& R, bool Rapid, const Osy3D& P) {
 }
 
 void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
+    if (NcArcOverHalf(Angle))
+        return NcArcPieces(S, E, Angle, 2, [&](const Osy& A, const Osy& B, Extended Part) { MpfArcXY(R, A, B, Part); });
     const std::string xt = MpfNumber(E.x), yt = MpfNumber(E.y);
     if (xt == R.LastX && yt == R.LastY && !R.ForceMove) return;
     // The radius as ArcCenter gives it; its centre is made once, below.
@@ -202,6 +204,9 @@ void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
     SinCos(std::fabs(Angle) / 2, sh, ch);
     Rad = Dist(S, E) / (2 * sh);
     if (NcArcFlat(Rad, Angle, 0.001L)) return MpfMoveXY(R, false, E);
+    if (NcArcTiny(Rad, 0.001L))
+        return NcArcPieces(S, E, Angle, NcTinyArcPieces(Angle),
+                           [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
     const Osy s{AsWritten(S.x), AsWritten(S.y)}, e{AsWritten(E.x), AsWritten(E.y)};
     Osy C;
     WrittenArcCenter(S, E, s, e, Angle, C, Rad);

@@ -1,6 +1,8 @@
 // What the writers of arc words share: when an arc is a straight move to the control,
-// and the centre that puts the written start and end on one circle.
+// when it must be written in pieces, and the centre that puts the written start and
+// end on one circle.
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 #include "core/Types.h"
@@ -19,4 +21,32 @@ inline void WrittenArcCenter(const Osy& S, const Osy& E, const Osy& s, const Osy
                              Extended& Rad) {
     if (SamePt(s, e)) ArcCenter(S, E, Alfa, C, Rad);
     else ArcCenter(s, e, Alfa, C, Rad);
+}
+
+// Beyond a half circle the written centre is taken from a chord that may be shorter
+// than its own rounding (a nearly full circle ends a step from its start): such an
+// arc is written in pieces of at most a half circle, each with a long chord.
+inline bool NcArcOverHalf(Extended Alfa) { return std::fabs(Alfa) > GeomPi + CoordTol; }
+
+// A control takes no arc whose radius its own tolerance calls zero (LinuxCNC refuses
+// one of a step): an arc of a radius below two written steps is cut as short straight
+// moves along it, each within a tenth of its radius of the circle.
+inline bool NcArcTiny(Extended Rad, Extended Resolution) { return Rad < 2 * Resolution; }
+inline int NcTinyArcPieces(Extended Alfa) { return std::max(1, int(std::ceil(std::fabs(Alfa) / (GeomPi / 4) - 1e-9L))); }
+
+// The arc from S to E split into Count equal arcs on its drawn circle: Piece(From, To,
+// Angle) for each, the last one ending exactly at E.
+template <class F>
+inline void NcArcPieces(const Osy& S, const Osy& E, Extended Alfa, int Count, F&& Piece) {
+    Osy C;
+    Extended Rad;
+    ArcCenter(S, E, Alfa, C, Rad);
+    const Extended a0 = Angle(C, S), part = Alfa / Count;
+    Osy from = S;
+    for (int k = 1; k <= Count; ++k) {
+        const Extended a = a0 + part * k;
+        const Osy to = k == Count ? E : Osy{C.x + Rad * std::cos(a), C.y + Rad * std::sin(a)};
+        Piece(from, to, part);
+        from = to;
+    }
 }

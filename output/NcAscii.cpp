@@ -1,5 +1,5 @@
 // Texts for controls that read 7-bit bytes only: letters with diacritics become their
-// base letters, other characters beyond ASCII a "?".
+// base letters, a degree sign " deg", other characters beyond ASCII a "?".
 #include <cstdint>
 #include <string>
 
@@ -34,7 +34,11 @@ std::string NcAsciiText(const std::string& Utf8) {
             ok = (c & 0xC0) == 0x80;
             cp = (cp << 6) | (c & 0x3Fu);
         }
-        out += ok && cp >= 0xC0 && cp <= 0x17F ? Base[cp - 0xC0] : '?';
+        // A degree sign (a V tool's angle) reads as a word.
+        if (ok && cp == 0xB0)
+            out += " deg";
+        else
+            out += ok && cp >= 0xC0 && cp <= 0x17F ? Base[cp - 0xC0] : '?';
         i += ok ? n : 1;
     }
     return out;

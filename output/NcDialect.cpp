@@ -47,9 +47,11 @@ int TNcDialect::PlungeKind(TObjHeader* Pline) { return EnPline.OpenPline(Pline) 
 
 bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
     if (!Texts.Start.empty()) WriteLog(Texts.Start);
+    // The user learns which file and why: a missing folder, a full disk or a missing
+    // permission each need another remedy.
     if (!BeginTempFile(FileName)) {
         WriteLog(Texts.CopyFail);
-        ShowMessage(Msg[25]);
+        ShowFileNotWritten(FileName);
         WriteLog(Texts.End);
         return false;
     }
@@ -84,7 +86,7 @@ bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
     if (R.WriteFailed) {
         DeleteTempFile();
         WriteLog(Texts.CopyFail);
-        ShowMessage(Msg[25]);
+        ShowFileNotWritten(FileName);
         return false;
     }
     const bool written = CommitTempFile(FileName, Texts.DiskFull, Texts.CopyFail, Texts.End);

@@ -87,9 +87,13 @@ void SpindleAndCoolantOff(TNcRun& R) {
 // the higher of the clearance heights, and the pause names the tool to put in. Only
 // words every control reads (no tool word, no M6): the controls without a tool change
 // reject those.
-// The tool as the operator knows it: number, name and diameter.
+// The tool as the operator knows it: number, name and the diameter that cuts. A
+// cylindrical mill, a drill and a probe cut with their one (lower) diameter, whatever
+// an upper one left in the record from another type says; the other shapes are as wide
+// as their upper diameter.
 std::string ToolLabel(const TTool& T, int La) {
-    const Extended diam = T.HorniPrumer > CoordTol ? T.HorniPrumer : T.SpodniPrumer;
+    const bool OneDiameter = T.ToolType == 1 || T.ToolType == 7 || T.ToolType == 8;
+    const Extended diam = !OneDiameter && T.HorniPrumer > CoordTol ? T.HorniPrumer : T.SpodniPrumer;
     return "T" + std::to_string(NcToolNumber(T, La)) + " " + T.JmNastroje + " D" + FormatNcNumber(3, diam);
 }
 
@@ -352,6 +356,12 @@ bool WriteNc(const std::string& FileName, bool All) {
     }
     if (ok) {
         if (R.SpindleOn) SpindleAndCoolantOff(R);
+        // Where the program changes no tool it ends as it stops for one: the tool up at
+        // the higher clearance height, out of the operator's way.
+        if (!(R.Config.StylVymeny >= 0 && R.Config.StylVymeny <= 3)) {
+            R.ForceMove = true;
+            NcMoveZ(R, true, std::max(Glob.SpolParObr.PrejezdNadMat, Glob.SpolParObr.PrejezdNadUpin));
+        }
         CopyProgramFile(R, R.Config.Paticka);
         WriteNcLine(R, "M30 " + NcComment(R, "Konec programu"));
     }

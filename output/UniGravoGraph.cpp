@@ -9,6 +9,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniSpace.h"
+#include "output/NcArc.h"
 #include "output/NcDialect.h"
 
 namespace {
@@ -77,27 +78,76 @@ private:
     // written sweep from wherever the last move left it, so the writer follows it.
     Osy Pen;
 
-    // An arc from the pen round the centre on the grid to the end point on the grid: the
+    // How far the arc that the engraver runs from the pen round Cg by the sweep to Eg
+    // strays from the drawn circle (C, Rad), at most; its radius and sweep in R and Sweep.
+    Extended Stray(const Osy& Cg, const Osy& Eg, const Osy& C, Extended Rad, Extended Alfa, Extended& R,
+                   Extended& Sweep) const {
+        const Extended Start = std::atan2(Pen.y - Cg.y, Pen.x - Cg.x);
+        Sweep = std::atan2(Eg.y - Cg.y, Eg.x - Cg.x) - Start;
+        Sweep += 2 * GeomPi * std::nearbyint((Alfa - Sweep) / (2 * GeomPi));
+        R = std::hypot(Pen.x - Cg.x, Pen.y - Cg.y);
+        // The move that then puts the pen on the end strays as far as the arc's end
+        // lies from it. The stray is a sine of the angle round the circle: a sample
+        // every 1/16 of the sweep finds its top within a hundredth of it.
+        Extended Most = std::fabs(R - std::hypot(Eg.x - Cg.x, Eg.y - Cg.y));
+        for (int k = 0; k <= 16; ++k) {
+            const Extended a = Start + Sweep * k / 16;
+            Most = std::max(Most, std::fabs(std::hypot(Cg.x + R * std::cos(a) - C.x, Cg.y + R * std::sin(a) - C.y) - Rad));
+        }
+        return Most;
+    }
+
+    // An arc from the pen round a centre on the grid to the end point on the grid: the
     // sweep is taken between those points, not the drawn arc's own, so that the grid's
-    // rounding of one arc does not carry into the next along a chain. When the pen would
-    // still land more than half a step off the end (its distance to the centre on the grid
-    // differs from the end's), a short move puts it there, so the error stays within a
-    // step however long the chain.
+    // rounding of one arc does not carry into the next along a chain. Of the grid points
+    // round the drawn centre the one is taken whose arc keeps nearest the drawn one; a
+    // short move then puts the pen on the end. A small arc whose every grid centre
+    // strays by more than a few tenths of a step (the pen and the end on the grid lie on
+    // no circle round a grid point near the drawn one) is cut as short moves on the
+    // grid, each nearer the arc than a step. So no point strays a step off the path.
     void Arc(const Osy& From, const Osy& E, Extended Alfa) {
+        if (NcArcOverHalf(Alfa))
+            return NcArcPieces(From, E, Alfa, 2, [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part); });
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
-        const Osy Cg = OnGrid(C), Eg = OnGrid(E);
-        // A short arc that ends where the pen stands has nothing to cut at the grid's step.
-        if (Pen.x == Eg.x && Pen.y == Eg.y && std::fabs(Alfa) < GeomPi) return;
-        const Extended Start = std::atan2(Pen.y - Cg.y, Pen.x - Cg.x);
-        Extended Sweep = std::atan2(Eg.y - Cg.y, Eg.x - Cg.x) - Start;
-        Sweep += 2 * GeomPi * std::nearbyint((Alfa - Sweep) / (2 * GeomPi));
-        const Extended Deg = Degrees(Sweep);
-        Line("AA" + Pt(Cg) + "," + ExtToStr(Deg));
-        const Extended r = std::hypot(Pen.x - Cg.x, Pen.y - Cg.y), End = Start + Deg / RadToDeg;
-        Pen = {Cg.x + r * std::cos(End), Cg.y + r * std::sin(End)};
-        if (std::hypot(Pen.x - Eg.x, Pen.y - Eg.y) > 0.5L / UnitsPerMm) LineTo(Eg);
+        const Osy Eg = OnGrid(E);
+        constexpr Extended Step = 1 / UnitsPerMm;
+        if (!NcArcTiny(Rad, Step)) {
+            // An arc of a larger radius that ends where the pen stands is too short to
+            // bend away from it by a step: nothing to cut at the grid's step.
+            if (Pen.x == Eg.x && Pen.y == Eg.y) return;
+            const Osy Near = OnGrid(C);
+            Osy Best = Near;
+            Extended BestR = 0, BestSweep = 0, Most = Stray(Near, Eg, C, Rad, Alfa, BestR, BestSweep);
+            for (int i = -2; i <= 2 && Most > 0.2L * Step; ++i)
+                for (int j = -2; j <= 2; ++j) {
+                    const Osy Cg{Near.x + i * Step, Near.y + j * Step};
+                    Extended r, sweep;
+                    const Extended m = Stray(Cg, Eg, C, Rad, Alfa, r, sweep);
+                    if (m < Most) {
+                        Most = m;
+                        Best = Cg;
+                        BestR = r;
+                        BestSweep = sweep;
+                    }
+                }
+            const Extended Deg = Degrees(BestSweep);
+            // An arc whose ends lie in one direction from the grid centre has no sweep
+            // to write: the short move alone joins them.
+            if (Most <= 0.6L * Step && Deg == 0) return LineTo(Eg);
+            if (Most <= 0.6L * Step) {
+                Line("AA" + Pt(Best) + "," + ExtToStr(Deg));
+                const Extended End = std::atan2(Pen.y - Best.y, Pen.x - Best.x) + Deg / RadToDeg;
+                Pen = {Best.x + BestR * std::cos(End), Best.y + BestR * std::sin(End)};
+                if (std::hypot(Pen.x - Eg.x, Pen.y - Eg.y) > 0.5L * Step) LineTo(Eg);
+                return;
+            }
+        }
+        // Chords within 0.005 mm of the arc, their ends on the grid.
+        const Extended Sag = std::min(Rad, Extended(0.005L));
+        const int Count = std::clamp(int(std::ceil(std::fabs(Alfa) / (2 * std::acos(1 - Sag / Rad)))), 1, 64);
+        NcArcPieces(From, E, Alfa, Count, [&](const Osy&, const Osy& B, Extended) { LineTo(B); });
     }
 
     void LineTo(const Osy& E) {

@@ -12,6 +12,7 @@
 #include "formats/SafeFile.h"
 #include "output/NcDialect.h"
 #include "output/McrToolNumbers.h"
+#include "output/NcArc.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "platform/Dialogs.h"
@@ -38,10 +39,23 @@ private:
     // Where the tool stands in the plane, as the control places it from the written
     // numbers: arcs start there.
     Osy Pen{0, 0};
-    // The direction from C to P in degrees as written, 0 up to below 360.
-    static Extended Degrees(const Osy& P, const Osy& C) {
-        const Extended a = Written(NormAngleOf(std::atan2(P.y - C.y, P.x - C.x)) * RadToDeg);
+    // The direction from C to P in degrees as written with Decimals, 0 up to below 360.
+    static Extended Degrees(const Osy& P, const Osy& C, int Decimals) {
+        const Extended a = NcWrittenValue(Decimals, NormAngleOf(std::atan2(P.y - C.y, P.x - C.x)) * RadToDeg);
         return a >= 360 ? a - 360 : a;
+    }
+    // The control places an arc's centre from its start angle: a rounded angle moves the
+    // whole arc sideways by the radius times the rounding. Three decimals hold that
+    // within a quarter of the 0.001 mm step up to a radius of some 28 mm; a larger arc
+    // takes as many more as it needs.
+    static int AngleDecimals(Extended Rad) {
+        int d = 3;
+        Extended half = 0.0005L;
+        while (d < 9 && Rad * half / RadToDeg > 0.00025L) {
+            ++d;
+            half /= 10;
+        }
+        return d;
     }
     // A number as the program carries it (FormatMcrNumber: three decimals).
     static Extended Written(Extended V) { return NcWrittenValue(3, V); }
@@ -162,9 +176,14 @@ private:
     // control places it. An arc whose start and end angles read the same is left out
     // unless Always.
     void Arc(const Osy& From, const Osy& E, Extended Alfa, bool Always) {
+        if (NcArcOverHalf(Alfa))
+            return NcArcPieces(From, E, Alfa, 2, [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part, Always); });
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
+        if (NcArcTiny(Rad, 0.001L))
+            return NcArcPieces(From, E, Alfa, NcTinyArcPieces(Alfa),
+                               [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
         const Osy Eg{Written(E.x), Written(E.y)};
         // An arc that ends where it starts, to the written 0.001 mm, would run as a full
         // circle from one angle round to the same place: its tiny chord is no cut.
@@ -174,11 +193,12 @@ private:
         const Osy N{-dy / L, dx / L};
         const Extended h = (C.x - M.x) * N.x + (C.y - M.y) * N.y;
         const Osy Cm{M.x + h * N.x, M.y + h * N.y};
-        const Extended D = Written(2 * std::hypot(Pen.x - Cm.x, Pen.y - Cm.y)), A1 = Degrees(Pen, Cm),
-                       A2 = Degrees(Eg, Cm);
+        const Extended D = Written(2 * std::hypot(Pen.x - Cm.x, Pen.y - Cm.y));
+        const int Dec = AngleDecimals(D / 2);
+        const Extended A1 = Degrees(Pen, Cm, Dec), A2 = Degrees(Eg, Cm, Dec);
         if (A1 == A2 && !Always) return;
-        Line("Circle " + FormatMcrNumber(D) + ", 0, 0, " + (Alfa > 0 ? " 0" : " -360") + ", " + FormatMcrNumber(A1) +
-             ", " + FormatMcrNumber(A2) + ", 0, 0, 2, 1, 0;");
+        Line("Circle " + FormatMcrNumber(D) + ", 0, 0, " + (Alfa > 0 ? " 0" : " -360") + ", " +
+             TrimmedNcNumber(Dec, A1) + ", " + TrimmedNcNumber(Dec, A2) + ", 0, 0, 2, 1, 0;");
         const Extended r = D / 2, s = A1 / RadToDeg, e = A2 / RadToDeg;
         Pen = {Pen.x - r * std::cos(s) + r * std::cos(e), Pen.y - r * std::sin(s) + r * std::sin(e)};
     }

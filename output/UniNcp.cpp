@@ -8,6 +8,7 @@
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "output/NcDialect.h"
+#include "output/NcArc.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 
@@ -112,6 +113,8 @@ private:
             Line(Text);
             return;
         }
+        if (NcArcOverHalf(Alfa))
+            return NcArcPieces(From, E, Alfa, 2, [&](const Osy& A, const Osy& B, Extended Part) { Segment(A, B, Part); });
         // An arc that ends where it starts, to the written micrometre, is read by the
         // control as a full circle: its tiny chord is no cut, and nothing is written.
         if (RoundHalfEven(From.x * 1000) == RoundHalfEven(E.x * 1000) &&
@@ -120,6 +123,9 @@ private:
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
+        if (NcArcTiny(Rad, 0.001L))
+            return NcArcPieces(From, E, Alfa, NcTinyArcPieces(Alfa),
+                               [&](const Osy&, const Osy& B, Extended) { Segment(B, B, 0); });
         Text = Alfa > 0 ? "CCWABS I" : "CWABS I";
         AppendNumber(Text, C.x);
         Text += " J";

@@ -117,6 +117,50 @@ public:
         EnPline.OpenPline(P);
         return Selected(P);
     }
+    // A circle of radius R round C drawn as arcs of the given sweeps (degrees, anticlockwise
+    // from the rightmost point), closed by a line where they fall short of a full turn.
+    static TObjHeader* CircleOfArcs(Osy C, Extended R, std::initializer_list<Extended> Sweeps) {
+        const auto At = [&](Extended Deg) {
+            const Extended a = Deg / 180 * GeomPi;
+            return Osy{C.x + R * std::cos(a), C.y + R * std::sin(a)};
+        };
+        StartObj(At(0));
+        Extended Deg = 0;
+        for (Extended s : Sweeps) {
+            Deg += s;
+            AddSeg(At(Deg), s / 180 * GeomPi, CoordTol);
+        }
+        if (Deg < 360) AddSeg(At(0), 0, CoordTol);
+        TObjHeader* P = MakeObj(1, MainVars.DataStart, MainVars.DataEnd);
+        EnPline.OpenPline(P);
+        return Selected(P);
+    }
+    // A star of Points tips at radius Outer round C (the first straight up), its notches
+    // at radius Inner.
+    static TObjHeader* Star(Osy C, Extended Outer, Extended Inner, int Points) {
+        const auto At = [&](int k) {
+            const Extended a = GeomPi2 + GeomPi * k / Points, r = k % 2 ? Inner : Outer;
+            return Osy{C.x + r * std::cos(a), C.y + r * std::sin(a)};
+        };
+        StartObj(At(0));
+        for (int k = 1; k <= 2 * Points; ++k) AddSeg(At(k % (2 * Points)), 0, CoordTol);
+        TObjHeader* P = MakeObj(1, MainVars.DataStart, MainVars.DataEnd);
+        EnPline.OpenPline(P);
+        return Selected(P);
+    }
+    // SURFACE of the selection along X, on the outline or outside it by DistOver.
+    void SurfaceOf(const char* Edge, const char* DistOver, const char* Overlap) {
+        R->ExpectModal("SurfaceDialog", [=](TForm& F) {
+            F.Find<TControl>(Edge)->Click();
+            F.Find<TControl>("EditDistOver")->Text = DistOver;
+            F.Find<TControl>("EditPresahSraf")->Text = Overlap;
+            F.Find<TControl>("RbtnAlongX")->Click();
+            F.ClickButton("BitBtnOK");
+            return mrOk;
+        });
+        Run({"SURFACE", ""});
+        EXPECT_TRUE(R->Done());
+    }
     void Type(const std::vector<std::string>& Lines) { Run(Lines); }
     TScriptResponder& Answers() { return *R; }
     // CONTOUR of the selection on one side, climb milling, with the given allowance.
@@ -478,6 +522,84 @@ const std::vector<TRow>& Rows() {
              t.PocketOf("RBtnMeandr", "0.05", [](TForm& F) { F.Find<TControl>("EditDepth")->Text = "3"; });
          },
          Area({{1, Vee}}, 3)},
+        // Arcs at the edges of what the controls take: a circle drawn as one nearly full
+        // arc closed by a line shorter than the output's step, or by one a little longer;
+        // circles of a nearly full arc and a tiny one.
+        {"CircleAsOneNearlyFullArcAndATinyLine",
+         [](T& t) {
+             T::Tool(1, Cyl2, {1});
+             T::CircleOfArcs({30, 20}, 10, {359.999L});
+             t.ContourOn("RBtnOutside", "0");
+         },
+         Walls(false, 0, Cyl2, 1)},
+        {"CircleAsOneNearlyFullArcAndAShortLine",
+         [](T& t) {
+             T::Tool(1, Cyl2, {1});
+             T::CircleOfArcs({30, 20}, 10, {359.914L});
+             t.ContourOn("RBtnOutside", "0");
+         },
+         Walls(false, 0, Cyl2, 1)},
+        {"CircleAsArcsOf359_9And0_1Degrees",
+         [](T& t) {
+             T::Tool(1, Cyl2, {1});
+             T::CircleOfArcs({80, 20}, 6, {359.9L, 0.1L});
+             t.ContourOn("RBtnOutside", "0");
+         },
+         Walls(false, 0, Cyl2, 1)},
+        {"CircleAsArcsOf359_99And0_01Degrees",
+         [](T& t) {
+             T::Tool(1, Cyl2, {1});
+             T::CircleOfArcs({80, 20}, 6, {359.99L, 0.01L});
+             t.ContourOn("RBtnOutside", "0");
+         },
+         Walls(false, 0, Cyl2, 1)},
+        {"StarSurfacedWithItsTips",
+         [](T& t) {
+             T::Tool(1, Cyl6, {0.3});
+             T::Star({30, 40}, 15, 6, 5);
+             t.SurfaceOf("RbtnEdge", "0", "1");
+         },
+         Area({{1, Cyl6}}, 0.3, -3)},  // the tool's centre runs on the outline
+        // Inside a chain of 100 arcs of radius 0.05-0.2: paths of smaller arcs still and
+        // the tool's corner arcs between them, a few grid steps of the engraver round.
+        {"ChainOfSmallArcsFromInside",
+         [](T& t) {
+             T::Tool(1, TToolShape::Cylinder(0.1), {0.2});
+             T::Scallops({0, 0}, 1, 100);
+             t.ContourOn("RBtnInside", "0");
+         },
+         Walls(true, 0, TToolShape::Cylinder(0.1), 0.2)},
+        {"SixtyArcsOfRadius500",
+         [](T& t) {
+             T::Tool(1, Cyl2, {1});
+             // Vertices at uneven angles round a ring, so that the arcs' angles are no
+             // round numbers; every arc has a radius of 500.
+             const auto At = [](int k) {
+                 const Extended a = 2 * GeomPi * (k + 0.37L * std::sin(k * 1.7L)) / 60;
+                 return Osy{50 * std::cos(a), 50 * std::sin(a)};
+             };
+             StartObj(At(0));
+             for (int k = 1; k <= 60; ++k) {
+                 const Osy A = At(k - 1), B = At(k % 60);
+                 AddSeg(B, 2 * std::asin(Dist(A, B) / 1000), CoordTol);
+             }
+             TObjHeader* P = MakeObj(1, MainVars.DataStart, MainVars.DataEnd);
+             EnPline.OpenPline(P);
+             T::Selected(P);
+             t.ContourOn("RBtnOutside", "0");
+         },
+         Walls(false, 0, Cyl2, 1)},
+        // Round islands 0.41 mm apart, a hair over the tool's diameter (at exactly one
+        // diameter the pocket is refused as too narrow for the tool).
+        {"PocketWithIslandsOneToolDiameterApart",
+         [](T& t) {
+             T::Tool(1, TToolShape::Cylinder(0.4), {0.2});
+             T::Rect({0, 0}, {6, 4});
+             T::Circle({2, 2}, 0.8L);
+             T::Circle({4.01L, 2}, 0.8L);
+             t.PocketOf("RBtnOffset", "0.1");
+         },
+         Area({{1, TToolShape::Cylinder(0.4)}}, 0.2)},
     };
     return rows;
 }

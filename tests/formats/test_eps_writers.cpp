@@ -190,7 +190,7 @@ TEST_F(EpsWritersTest, PstoeditsExamplesLieOnItsReading) {
         if (ReadFile(dir + name).empty()) continue;
         // A copy: the twopages message names the file.
         const std::string f = WriteFile(name, ReadFile(dir + name));
-        if (std::string(name) == "twopages.ps") Said = {"má 2 stran; načtena je jen první strana"};
+        if (std::string(name) == "twopages.ps") Said = {"má 2 strany; načtena je jen první strana"};
         ExpectOnOracle(f);
         ++done;
     }

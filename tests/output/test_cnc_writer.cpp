@@ -110,19 +110,25 @@ TEST_F(CncTest, ClosedPathWithoutRetractStaysDownBetweenItsPasses) {
     EXPECT_TRUE(SafetyViolations(run, 5, 1.5L).empty());
 }
 
-// The failing layer's older file goes too: it would be run for this job's program.
+// The failing layer's older file goes too, and so do those of the used layers after it,
+// which the export no longer writes: each would be run for this job's program.
 TEST_F(CncTest, ALayerWithoutPassEndsTheExportAndSaysWhy) {
     SetTool(3, {}).JmNastroje = "rytec 0.2";
+    SetTool(5, {0.5L});
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 1, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 3, DS(), DE());
+    EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 5, DS(), DE());
     WriteFile("znak_T3.cnc", "older\r\n");
+    WriteFile("znak_T5.cnc", "older\r\n");
     TScriptResponder R;
     R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), 3) + " byl odstraněn");
+    R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), 5) + " byl odstraněn");
     R.ExpectModal("ErrorDialog", mrOk);
     EXPECT_FALSE(SaveCnc(Target(), true));
     EXPECT_TRUE(R.Done());
     EXPECT_NE(Layer(1), "");
     EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 3)));
+    EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 5)));
     bool said = false;
     for (const std::string& l : TCmdHarness::LogTexts())
         said |= l.rfind("Sys:ErrorDG:", 0) == 0 &&

@@ -1,6 +1,6 @@
-// The HPGL, drill, PCB and Sinumerik exports that cannot write their file name it and say
-// why, as the job, DXF and G-code writers do: a missing folder, a full disk or a missing
-// permission each need another remedy.
+// The HPGL, drill, PCB, Sinumerik, Isel, Datron and GravoGraph exports that cannot write
+// their file name it and say why, as the job, DXF and G-code writers do: a missing folder,
+// a full disk or a missing permission each need another remedy.
 #include <gtest/gtest.h>
 
 #include "NcJob.h"
@@ -27,6 +27,9 @@ TEST_F(ExportFailureTest, AnExportIntoAMissingFolderNamesTheFileAndTheReason) {
         {"job.drl", nullptr, nullptr},
         {"job.pcb", "FormicaOutDg", nullptr},
         {"job.mpf", "SinumericDialog", nullptr},
+        {"job.ncp", nullptr, nullptr},
+        {"job.mcr", nullptr, nullptr},
+        {"job.hp", nullptr, nullptr},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.File);

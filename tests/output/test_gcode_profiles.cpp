@@ -239,13 +239,14 @@ TEST_F(GcodeProfileTest, GrblProfileStopsForTheOperatorAtEveryToolChange) {
     EXPECT_NE(CutDepthsByTool(unsafe), CutDepthsByTool(run));
 }
 
-// Texts for 7-bit controls: base letters for letters with diacritics, "?" for other
-// characters and for bytes that are no UTF-8.
+// Texts for 7-bit controls: base letters for letters with diacritics, a degree sign as a
+// word, "?" for other characters and for bytes that are no UTF-8.
 TEST(NcAsciiTextTest, KeepsTextsToSevenBits) {
     const std::pair<std::string, std::string> Cases[] = {
         {"Šperk řez ÁÉÍÓÚÝ žluťoučký kůň", "Sperk rez AEIOUY zlutoucky kun"},
         {"T12 fréza", "T12 freza"},
         {"€ 5 mm", "? 5 mm"},
+        {"V 60° 0.2", "V 60 deg 0.2"},
         {"\xA1x\xC5", "?x?"},
         {"ab\xE2\x82", "ab??"},
     };
@@ -273,6 +274,56 @@ TEST_F(GcodeProfileTest, BothProfilesNameTheFirstToolBeforeItsFirstMove) {
             return s.find("Nastroj T1 Fr") != std::string::npos && s.find("za 3 D3.000") != std::string::npos;
         });
         EXPECT_NE(named, firstMove);
+    }
+}
+
+// The operator reads each tool as the tool dialog shows it: a drill by the diameter it
+// cuts (not an upper one left from another type), a V tool by its widest, its angle in
+// ASCII on GRBL; and takes the part off with the spindle stopped and the tool lifted:
+// on LinuxCNC to the top of the Z travel, on GRBL to the higher clearance height.
+TEST_F(GcodeProfileTest, ProfilesNameTheCuttingDiameterAndEndWithTheToolLifted) {
+    TTool& Drill = Glob.Tool[1];
+    Drill.ToolType = 7;
+    Drill.JmNastroje = "Vrtak";
+    Drill.SpodniPrumer = 1;
+    Drill.HorniPrumer = 3;
+    TTool& Vee = Glob.Tool[2];
+    Vee.ToolType = 2;
+    Vee.JmNastroje = "Rytec 60°";
+    Vee.SpodniPrumer = 0.2L;
+    Vee.HorniPrumer = 3;
+    for (const std::string Profile : {"Gcode.cfg", GrblCfgName}) {
+        SCOPED_TRACE(Profile);
+        const bool grbl = Profile != "Gcode.cfg";
+        if (grbl)
+            std::filesystem::copy_file(InDir(Profile), InDir("Gcode.cfg"), std::filesystem::copy_options::overwrite_existing);
+        TScriptResponder R;
+        if (grbl) R.ExpectModal("ErrorDialog", mrOk);
+        const std::string text = Export();
+        EXPECT_TRUE(R.Done());
+        const std::vector<std::string> l = TextLines(text);
+        EXPECT_TRUE(std::any_of(l.begin(), l.end(), [](const std::string& s) {
+            return s.find("Nastroj T1 Vrtak D1.000") != std::string::npos;
+        })) << text;
+        size_t lastCut = 0;
+        for (size_t i = 0; i < l.size(); ++i)
+            if (l[i].rfind("G1 ", 0) == 0 || l[i].rfind("G2 ", 0) == 0 || l[i].rfind("G3 ", 0) == 0) lastCut = i;
+        ASSERT_GE(l.size(), 2u);
+        ASSERT_EQ(l.back().rfind("M30", 0), 0u);
+        EXPECT_TRUE(std::any_of(l.begin() + long(lastCut), l.end(),
+                                [](const std::string& s) { return s.rfind("M5", 0) == 0; }));
+        if (!grbl) {
+            EXPECT_EQ(l[l.size() - 2], "G53 G0 Z0");
+            continue;
+        }
+        const TMachineRun run = ReadGrblProgram(text);
+        ASSERT_TRUE(run.Ok) << run.Messages;
+        ASSERT_EQ(run.PauseNotes.size(), 1u);
+        EXPECT_EQ(run.PauseNotes[0], "Vymena nastroje T2 Rytec 60 deg D3.000");
+        EXPECT_EQ(run.SpindleAtEnd, 0);
+        ASSERT_FALSE(run.Moves.empty());
+        EXPECT_TRUE(run.Moves.back().Rapid);
+        EXPECT_EQ(run.Moves.back().To.z, 10);
     }
 }
 

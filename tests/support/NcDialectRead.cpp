@@ -67,6 +67,8 @@ struct TReplay {
         m.Tool = Tool;
         const double r0 = std::hypot(Pos.x - C.x, Pos.y - C.y), r1 = std::hypot(E.x - C.x, E.y - C.y);
         if (std::fabs(r0 - r1) > 0.002) Run.Messages += "arc radii differ\n";
+        // A control's tolerance calls so small a radius zero and stops the program.
+        if (r0 < 0.0011 || r1 < 0.0011) Run.Messages += "zero-radius arc\n";
         Run.Moves.push_back(m);
         Pos = m.To;
     }
@@ -236,6 +238,8 @@ TMachineRun ReadExpProgram(const std::string& Text) {
         } else if (cmd == "PA" && a.size() == 2) {
             M.Move(!down, Osy3D{a[0] / 40, a[1] / 40, down ? -depth : clearance});
         } else if (cmd == "AA" && a.size() == 3 && down) {
+            // An arc of no sweep draws nothing (a sweep of 360 is a full circle).
+            if (a[2] == 0) continue;
             const Osy C{a[0] / 40, a[1] / 40};
             const double r = std::hypot(M.Pos.x - C.x, M.Pos.y - C.y);
             const double e = std::atan2(M.Pos.y - C.y, M.Pos.x - C.x) + a[2] * DegToRad;

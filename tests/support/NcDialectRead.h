@@ -1,7 +1,8 @@
 // Machines for the programs of the controls other than G-code, written from their
 // command descriptions: each reads a program back into tool-centre moves (heights,
 // feeds in mm/s, tool changes) in the shape of the standard interpreter's run, so
-// the same checks judge every dialect.
+// the same checks judge every dialect. An arc whose radius a control calls zero (below
+// 0.0011 mm) stops the run, as it stops the control.
 #pragma once
 #include <string>
 

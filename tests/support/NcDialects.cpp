@@ -104,6 +104,9 @@ struct TControlState {
             m.Arc = true;
             m.C = Osy{Pos.x + i, Pos.y + j};
             m.Turn = Motion == 3 ? 1 : -1;
+            // The control stops at an arc of a radius its tolerance calls zero.
+            if (std::hypot(i, j) < 0.0011 || std::hypot(to.x - m.C.x, to.y - m.C.y) < 0.0011)
+                Run.Messages += "zero-radius arc\n";
         }
         Run.Moves.push_back(m);
         Pos = to;

@@ -11,7 +11,8 @@
 // Blocks with or without numbers; ";" comments; G0 G1 G2 G3 (I, J from the arc start),
 // G63 (a feed move), G4 F (a dwell), G75 (the fixed point: the machine's tool change position, above the
 // part at the top of its Z travel; a tool changed there stays above it),
-// T with M6. An unknown word makes the run not Ok and is named in Messages.
+// T with M6. An unknown word, or an arc of a radius the control calls zero (below 0.0011 mm),
+// makes the run not Ok and is named in Messages.
 TMachineRun ReadMpfRun(const std::string& Text);
 // The files of one job in layer order: words without blanks, modal G and F, "T<n>M6".
 TMachineRun ReadCncRun(const std::vector<std::string>& Texts);
