@@ -29,8 +29,7 @@ namespace {
 
 // Our reader building the whole drawing; returns the objects made.
 int64_t ReadOurs(const std::string& File) {
-    Osy mn, mx;
-    LoadDxf(File, mn, mx);
+    LoadDxf(File);
     const int64_t n = CountObjs(MainVars.DataStart);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     return n;

@@ -67,8 +67,7 @@ const std::string& JobFile(int64_t N) {
     auto it = files.find(N);
     if (it != files.end()) return it->second;
     ResetAllState();
-    Osy mn, mx;
-    LoadDxf(DxfFile(N), mn, mx);
+    LoadDxf(DxfFile(N));
     const std::string path = TempPath(std::to_string(N) + ".ydf");
     SaveYdfFile(path, true, false);
     Drop();
@@ -93,7 +92,7 @@ void BM_JobOpenVsDxf(benchmark::State& St) {
         const auto t1 = Clock::now();
         opened = Drop();
         const auto t2 = Clock::now();
-        LoadDxf(dxf, mn, mx);
+        LoadDxf(dxf);
         const auto t3 = Clock::now();
         imported = Drop();
         ours += Secs(t1 - t0);

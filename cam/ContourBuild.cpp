@@ -298,10 +298,18 @@ TObjHeader* CreateClosedContour(TObjHeader* Adresa, bool Inside, bool Dir, bool 
 
 TObjHeader* CreateOpenContour(TObjHeader* Adresa, bool Dir, bool TgIn, bool TgOut, Extended Dist,
                               Extended TgPolomer, Extended TgUhel, uint8_t La) {
-    WriteLog("CAM:Creating open contour Start (La:" + std::to_string(La) + ")");
     const TContourDialog* Dg = ContourDialog;
-    const bool Both = Dg && Dg->RBtnBoth->Checked;
-    const bool Outside = Dg && Dg->RBtnOutside->Checked;
+    const TOpenSide Side = Dg && Dg->RBtnBoth->Checked      ? TOpenSide::Both
+                           : Dg && Dg->RBtnOutside->Checked ? TOpenSide::Right
+                                                            : TOpenSide::Left;
+    return CreateOpenContour(Adresa, Dir, TgIn, TgOut, Dist, TgPolomer, TgUhel, La, Side);
+}
+
+TObjHeader* CreateOpenContour(TObjHeader* Adresa, bool Dir, bool TgIn, bool TgOut, Extended Dist,
+                              Extended TgPolomer, Extended TgUhel, uint8_t La, TOpenSide Side) {
+    WriteLog("CAM:Creating open contour Start (La:" + std::to_string(La) + ")");
+    const bool Both = Side == TOpenSide::Both;
+    const bool Outside = Side == TOpenSide::Right;
     std::vector<bool> Sides;
     if (Both)
         Sides = {true, false};

@@ -19,9 +19,14 @@
 bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeader*& DrawStart,
                            TObjHeader*& DrawEnd, bool* Stopped = nullptr);
 
-// The path around an open polyline on layer La, by the contour dialog's side choice:
-// one side, or with "Oboje" one closed slot around it. Dir reverses it. A new record
+// The sides of an open polyline a path goes along: left, right, or both as one closed
+// slot around it.
+enum class TOpenSide : uint8_t { Left, Right, Both };
+// The path around an open polyline on layer La on Side. Dir reverses it. A new record
 // linked into no list, nullptr when the offset failed.
+TObjHeader* CreateOpenContour(TObjHeader* Adresa, bool Dir, bool TgIn, bool TgOut, Extended Dist,
+                              Extended TgPolomer, Extended TgUhel, uint8_t La, TOpenSide Side);
+// The same by the contour dialog's side choice ("Oboje": both).
 TObjHeader* CreateOpenContour(TObjHeader* Adresa, bool Dir, bool TgIn, bool TgOut, Extended Dist,
                               Extended TgPolomer, Extended TgUhel, uint8_t La);
 // The closed path at Dist inside or outside a closed polyline, with optional tangential

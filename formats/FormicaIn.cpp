@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "cam/ContourBuild.h"
-#include "cam/ContourDg.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"
@@ -20,12 +19,10 @@
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniText.h"
-#include "formats/FormicaInDg.h"
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
+#include "formats/ReadResult.h"
 #include "formats/UniFormica.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -146,7 +143,7 @@ std::vector<size_t> LayerList(TItem& It) {
 
 class TFormicaReader {
 public:
-    explicit TFormicaReader(std::vector<std::string> L) : Lines(std::move(L)) {}
+    TFormicaReader(std::vector<std::string> L, const TFormicaInOptions& O) : Lines(std::move(L)), Opt(O) {}
     ~TFormicaReader() {
         FreeObjList(Done.S, Done.E);
         FreeObjList(Tracks.S, Tracks.E);
@@ -155,6 +152,8 @@ public:
     void Read();
     void Join();
     size_t LineNo() const { return Next; }
+    const TFormicaInOptions& Opt;
+    bool Ticked(int Layer) const { return Layer >= 0 && Layer < PcbLayers && Opt.Layers[size_t(Layer)]; }
     int Kept = 0;  // track pieces left as centre lines: no outline could be made
     Osy Min{1000000, 1000000}, Max{-1000000, -1000000};
     struct TList {
@@ -282,7 +281,7 @@ void TFormicaReader::Track(const Osy& S, const Osy& E, Extended Alfa, int Type, 
         Min = Osy{std::min(Min.x, p.x), std::min(Min.y, p.y)};
         Max = Osy{std::max(Max.x, p.x), std::max(Max.y, p.y)};
     }
-    if (!FormicaInDg->LayerTicked(Layer)) return;
+    if (!Ticked(Layer)) return;
     TObjHeader* before = Tracks.E;
     const uint8_t target = uint8_t(Layer == 0 ? 24 : Layer);
     if (std::fabs(Alfa) <= CoordTol)
@@ -306,7 +305,7 @@ void TFormicaReader::Pad(TItem& It, bool Pin, int64_t& Type) {
         const TPadLayer& l = d.L[size_t(i)];
         const bool shaped = (l.Shape == 1 || l.Shape == 2) && l.W > 0 && l.H > 0;
         anyShape |= shaped;
-        if (!FormicaInDg->LayerTicked(i)) continue;
+        if (!Ticked(i)) continue;
         anyTicked = true;
         if (!shaped) continue;
         const uint8_t target = uint8_t(i == 0 ? 24 : i);
@@ -424,14 +423,7 @@ void TFormicaReader::Components() {
 
 // Joins the tracks of each layer and line type and outlines them at half their width.
 void TFormicaReader::Join() {
-    const bool single = FormicaInDg->ChBoxSingle->Checked;
-    if (!ContourDialog) CreateContourDialog();
-    // A track outline needs both sides: the contour builder takes its side from its
-    // dialog, which is put back afterwards.
-    const bool wasBoth = ContourDialog->RBtnBoth->Checked, wasOut = ContourDialog->RBtnOutside->Checked,
-               wasIn = ContourDialog->RBtnInside->Checked;
-    ContourDialog->RBtnBoth->Checked = true;
-    ContourDialog->RBtnOutside->Checked = ContourDialog->RBtnInside->Checked = false;
+    const bool single = Opt.SingleLines;
     for (int p = 1; p <= PcbLayers; ++p)
         for (int t = 0; t < LineTypes; ++t) {
             TObjHeader *ws = nullptr, *we = nullptr;
@@ -463,7 +455,8 @@ void TFormicaReader::Join() {
                 const bool closed = (AsPline(q)->PlineFlags & PlineClosed) != 0;
                 TObjHeader* outline = closed || w < CoordTol
                                           ? nullptr
-                                          : CreateOpenContour(q, false, false, false, w, 1.0L, 1.0L, uint8_t(f));
+                                          : CreateOpenContour(q, false, false, false, w, 1.0L, 1.0L, uint8_t(f),
+                                                              TOpenSide::Both);
                 if (outline) {
                     outline->Layer = uint8_t(p);
                     AppendObj(outline, Done.S, Done.E);
@@ -479,44 +472,41 @@ void TFormicaReader::Join() {
                 }
             }
         }
-    ContourDialog->RBtnBoth->Checked = wasBoth;
-    ContourDialog->RBtnOutside->Checked = wasOut;
-    ContourDialog->RBtnInside->Checked = wasIn;
 }
 
 }  // namespace
 
-bool LoadFormica(const std::string& FileName, Osy& Min, Osy& Max) {
+TReadResult LoadFormica(const std::string& FileName, const TFormicaInOptions& Options) {
     WriteLog("Sys:Load Formica file:" + FileName);
-    Min = Osy{1000000, 1000000};
-    Max = Osy{-1000000, -1000000};
+    TReadResult R;
     std::string bytes;
     if (!ReadImportFile(FileName, MaxFormicaBytes, "Formica", "Err:FAILEd Load formica file, file not found:" + FileName,
-                        bytes))
-        return false;
-    if (!FormicaInDg) CreateFormicaInDg();
-    TFormicaReader r(SplitTextLines(bytes));
+                        bytes, R))
+        return R;
+    TFormicaReader r(SplitTextLines(bytes), Options);
     try {
         r.Read();
     } catch (const EFormicaLine& e) {
-        const std::string where = "line " + std::to_string(r.LineNo()) + ": " + e.What;
-        WriteLog("Err:FAILED Load formica file, " + where);
+        const int line = int(r.LineNo());
+        WriteLog("Err:FAILED Load formica file, line " + std::to_string(line) + ": " + e.What);
         if (e.What == NegativeNumber)
-            ShowMessage("Soubor Formica má na řádku " + std::to_string(r.LineNo()) +
-                        " záporné číslo, které formát nezná, nic nenačteno");
+            R.Problem("Soubor Formica má na řádku " + std::to_string(line) +
+                          " záporné číslo, které formát nezná, nic nenačteno",
+                      line);
         else
-            ShowMessage("Soubor Formica je poškozený (řádek " + std::to_string(r.LineNo()) + "), nic nenačteno");
-        return false;
+            R.Problem("Soubor Formica je poškozený (řádek " + std::to_string(line) + "), nic nenačteno", line);
+        return R;
     }
     r.Join();
     if (r.Kept > 0) WriteLog("Err:Formica tracks left as centre lines: " + std::to_string(r.Kept));
     ConcatObjLists(r.Done.S, r.Done.E, r.Texts.S, r.Texts.E);
     if (!r.Done.S) {
         WriteLog("Err:Formica file, nothing read");
-        ShowMessage("Ze souboru " + FileName + " nebylo nic načteno (žádné vybrané hladiny s plošky, spoji ani texty)");
+        R.Problem("Ze souboru " + FileName + " nebylo nic načteno (žádné vybrané hladiny s plošky, spoji ani texty)");
     }
+    R.First = r.Done.S;
     ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, r.Done.S, r.Done.E);
-    Min = r.Min;
-    Max = r.Max;
-    return true;
+    R.Min = r.Min;
+    R.Max = r.Max;
+    return R;
 }

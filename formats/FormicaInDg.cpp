@@ -48,3 +48,10 @@ TFormicaInDg::~TFormicaInDg() {
 }
 
 void CreateFormicaInDg() { FormicaInDg = RemakeForm<TFormicaInDg>(); }
+
+TFormicaInOptions TFormicaInDg::Options() const {
+    TFormicaInOptions o;
+    for (int i = 0; i < Layers; ++i) o.Layers[size_t(i)] = LayerTicked(i);
+    o.SingleLines = ChBoxSingle->Checked;
+    return o;
+}

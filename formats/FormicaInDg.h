@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 
+#include "formats/UniFormica.h"
 #include "platform/Forms.h"
 
 class TFormicaInDg : public TForm {
@@ -18,6 +19,8 @@ public:
     TBitBtn *BitBtnOK, *BitBtnCancel;
 
     bool LayerTicked(int Layer) const { return Layer >= 0 && Layer < Layers && LayerItems[size_t(Layer)]->Checked; }
+    // The choices the reader takes.
+    TFormicaInOptions Options() const;
 };
 
 extern TFormicaInDg* FormicaInDg;

@@ -88,3 +88,7 @@ void CreateHPInputDialog() {
     HPInputDialog = RemakeForm<THPInputDialog>();
     HPInputDgCfg = {HPInputDialog->EditXscale, HPInputDialog->EditYscale};
 }
+
+THpglInOptions THPInputDialog::Options() const {
+    return {EditXscale->Text, EditYscale->Text, EditXdest->Text, EditYdest->Text};
+}

@@ -1,12 +1,15 @@
 // The HPGL import dialog: steps per millimetre of the file, and where what is read
 // lands (the file's zero point or the lower left corner of the extents goes there).
 #pragma once
+#include "formats/UniHPGL.h"
 #include "platform/Forms.h"
 
 class THPInputDialog : public TForm {
 public:
     THPInputDialog();
     ~THPInputDialog() override;
+    // The values the reader takes, as typed.
+    THpglInOptions Options() const;
 
     TGroupBox* GrBoxScale;  // "Měřítko [kroků / mm]"
     TLabel* LabXscale;

@@ -3,11 +3,13 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
-#include "platform/Dialogs.h"
+#include "formats/ReadResult.h"
 
-void ImportStopped(const std::string& Format, TObjHeader* Before) {
+void ImportStopped(const std::string& Format, TObjHeader* Before, TReadResult& R) {
     TMainVars& V = MainVars;
     while (V.DataEnd && V.DataEnd != Before) DeleteObj(V.DataEnd, V.DataStart, V.DataEnd);
     WriteLog("Usr:Load " + Format + " stopped, nothing imported");
-    ShowMessage("Import souboru " + Format + " byl přerušen klávesou Esc, nic nebylo načteno.");
+    R.First = nullptr;
+    R.Stopped = true;
+    R.Problem("Import souboru " + Format + " byl přerušen klávesou Esc, nic nebylo načteno.");
 }

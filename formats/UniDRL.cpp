@@ -21,6 +21,7 @@
 #include "formats/Excellon.h"
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
+#include "formats/ReadResult.h"
 #include "formats/SafeFile.h"
 #include "platform/Dialogs.h"
 
@@ -141,9 +142,9 @@ std::string Mm(Extended V, int Decimals, bool Comma) {
     return Comma ? DecimalComma(b) : std::string(b);
 }
 
-void NothingRead(const std::string& FileName) {
+void NothingRead(const std::string& FileName, TReadResult& R) {
     WriteLog("Err:FAILED Load DRL, no hole read");
-    ShowMessage("Ze souboru " + FileName + " nebyla načtena žádná díra");
+    R.Problem("Ze souboru " + FileName + " nebyla načtena žádná díra");
 }
 
 // Slots and routes as polylines on their tool's layer, so that its tool mills them; a
@@ -173,11 +174,12 @@ void AddPaths(const std::vector<TExcPath>& Paths, TObjHeader*& First, TObjHeader
 
 // Drill files of PCB programs: the holes as points on their tool's layers, the
 // diameters in the log and the message, or the reason the file was refused.
-void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Min, Osy& Max) {
+void LoadExcellon(const std::string& FileName, const std::string& Bytes, TReadResult& R) {
+    Osy &Min = R.Min, &Max = R.Max;
     const TExcResult r = ReadExcellon(Bytes);
     if (!r.Ok) {
         WriteLog("Err:FAILED Load DRL, " + r.Why);
-        ShowMessage("Vrtací soubor " + FileName + " " + r.WhyUser + ", nenačten");
+        R.Problem("Vrtací soubor " + FileName + " " + r.WhyUser + ", nenačten");
         return;
     }
     // What the holes and routes bring to each layer, told against the drawing as it is
@@ -213,7 +215,7 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Mi
              std::to_string(r.Skipped) + " commands skipped");
     for (const std::string& l : layers.Log) WriteLog(l);
     if (r.Holes.empty() && r.Paths.empty()) {
-        NothingRead(FileName);
+        NothingRead(FileName, R);
         return;
     }
     std::string msg = "Ze souboru " + FileName + " načteno děr: " + std::to_string(r.Holes.size()) + " (" +
@@ -222,7 +224,7 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Mi
     if (!user.empty()) msg += "; nástroje: " + user;
     if (r.Skipped) msg += "; vynecháno příkazů: " + std::to_string(r.Skipped);
     if (!layers.User.empty()) msg += "\r\n" + layers.User;
-    ShowMessage(msg);
+    R.Summary = msg;
 }
 
 }  // namespace
@@ -275,25 +277,27 @@ bool SaveDrl(const std::string& FileName, bool All) {
     return CommitTempFile(FileName, "Err:FAILED Save DRL, not enough free disk space", "", "Sys:Save DRL End");
 }
 
-bool LoadDrl(const std::string& FileName, Osy& Min, Osy& Max, bool OwnLayout) {
+TReadResult LoadDrl(const std::string& FileName, bool OwnLayout) {
     WriteLog("Sys:Load DRL Start (" + FileName + ")");
-    Min = Osy{1000000, 1000000};
-    Max = Osy{-1000000, -1000000};
+    TReadResult R;
+    Osy &Min = R.Min, &Max = R.Max;
+    TObjHeader* const before = MainVars.DataEnd;
     std::string bytes;
-    if (!ReadImportFile(FileName, MaxDrillBytes, "DRL", "Err:FAILED Load DRL, file not exist", bytes)) {
+    if (!ReadImportFile(FileName, MaxDrillBytes, "DRL", "Err:FAILED Load DRL, file not exist", bytes, R)) {
         WriteLog("Sys:Load DRL End");
-        return false;
+        return R;
     }
     if (IsExcellon(bytes)) {
-        LoadExcellon(FileName, bytes, Min, Max);
+        LoadExcellon(FileName, bytes, R);
+        if (MainVars.DataEnd != before) R.Added(before);
         WriteLog("Sys:Load DRL End");
-        return true;
+        return R;
     }
     if (!OwnLayout) {
         WriteLog("Err:FAILED Load DRL, no drill data (no M48 header, units or tool diameters)");
-        ShowMessage("Soubor " + FileName + " neobsahuje vrtací data (chybí hlavička M48, jednotky i průměry nástrojů), nenačten");
+        R.Problem("Soubor " + FileName + " neobsahuje vrtací data (chybí hlavička M48, jednotky i průměry nástrojů), nenačten");
         WriteLog("Sys:Load DRL End");
-        return true;
+        return R;
     }
     TObjHeader *first = nullptr, *last = nullptr;
     Osy at{0, 0};
@@ -317,9 +321,10 @@ bool LoadDrl(const std::string& FileName, Osy& Min, Osy& Max, bool OwnLayout) {
         Min = Osy{std::min(Min.x, at.x), std::min(Min.y, at.y)};
         Max = Osy{std::max(Max.x, at.x), std::max(Max.y, at.y)};
     }
-    const bool any = first != nullptr;
+    TObjHeader* const read = first;
     ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, first, last);
-    if (!any) NothingRead(FileName);
+    R.First = read;
+    if (!read) NothingRead(FileName, R);
     WriteLog("Sys:Load DRL End");
-    return true;
+    return R;
 }

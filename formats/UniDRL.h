@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Types.h"
+#include "formats/ReadResult.h"
 
 // The largest coordinate or diameter the format holds (16 bits of hundredths), mm.
 inline constexpr Extended DrlMaxMm = 655.35L;
@@ -15,10 +16,9 @@ inline constexpr int DrlMaxTools = 99;
 // distinct diameters write nothing and say so. True when the file was written.
 bool SaveDrl(const std::string& FileName, bool All);
 
-// Appends one point per hole of FileName to the drawing, on the layer of its tool;
-// Min/Max receive the extents of the points (Min (1000000, 1000000), Max
-// (-1000000, -1000000) when none). Reads the program's own layout and drill files as
+// Appends one point per hole of FileName to the drawing, on the layer of its tool, and
+// returns them with their extents. Reads the program's own layout and drill files as
 // PCB programs write them (M48 header, inches or millimetres); OwnLayout false takes
-// only the latter (extensions other programs share). A file refused or without holes
-// says so. False when the file is missing.
-bool LoadDrl(const std::string& FileName, Osy& Min, Osy& Max, bool OwnLayout = true);
+// only the latter (extensions other programs share). Why a file was refused or gave no
+// hole is among the problems; what a drill file gave is the summary.
+TReadResult LoadDrl(const std::string& FileName, bool OwnLayout = true);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Types.h"
+#include "formats/ReadResult.h"
 
 // Limits of one read, against files that would never finish or fill the memory.
 inline constexpr int32_t DxfMaxInsertDepth = 32;         // block references inside references
@@ -15,14 +16,14 @@ inline constexpr int64_t DxfMaxBytes = 256LL << 20;      // bytes of records one
 inline constexpr int32_t DxfMaxBlocks = 65536;           // block definitions
 inline constexpr int32_t DxfMaxStyles = 65536;           // text styles
 
-// Appends the entities of FileName to the end of the drawing list; Min/Max receive the
-// extents of what was read (Min (1000000, 1000000), Max (-1000000, -1000000) when
-// nothing). A missing, binary, damaged or truncated file adds nothing and says so, and
-// so does one that would make more than the limits above (block references expanded)
-// or that runs out of memory. False when nothing was read.
-bool LoadDxf(const std::string& FileName, Osy& Min, Osy& Max);
+// Appends the entities of FileName to the end of the drawing list and returns them with
+// their extents. A missing, binary, damaged or truncated file adds nothing and says so
+// among the problems, and so does one that would make more than the limits above
+// (block references expanded) or that runs out of memory; the notes of a read (units,
+// entities left out, fonts replaced) are one problem, one note a line.
+TReadResult LoadDxf(const std::string& FileName);
 // The same from the bytes of a DXF file (Name for the log).
-bool LoadDxfBytes(const std::string& Name, std::string Bytes, Osy& Min, Osy& Max);
+TReadResult LoadDxfBytes(const std::string& Name, std::string Bytes);
 
 // The program layer of a DXF layer name: the first layer 1..68 of that name (ASCII
 // case ignored), else the number of the name's trailing digits when it is 1..68,

@@ -36,8 +36,8 @@
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
+#include "formats/ReadResult.h"
 #include "formats/UniDXF.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -1161,46 +1161,45 @@ uint8_t DxfLayerToLayer(const std::string& Name) {
 namespace {
 
 // LoadDxf and LoadDxfBytes past their first log line.
-bool ReadDxf(std::string bytes, Osy& Min, Osy& Max);
+TReadResult ReadDxf(std::string bytes);
 
 }  // namespace
 
-bool LoadDxf(const std::string& FileName, Osy& Min, Osy& Max) {
+TReadResult LoadDxf(const std::string& FileName) {
     WriteLog("Sys:Load DXF Start (" + FileName + ")");
-    Min = Osy{1000000, 1000000};
-    Max = Osy{-1000000, -1000000};
+    TReadResult R;
     std::string bytes;
     bool read = false;
     try {
-        read = ReadImportFile(FileName, MaxDxfBytes, "DXF", "Err:FAILED Load DXF, file not found", bytes);
+        read = ReadImportFile(FileName, MaxDxfBytes, "DXF", "Err:FAILED Load DXF, file not found", bytes, R);
     } catch (const std::bad_alloc&) {
         WriteLog("Err:FAILED Load DXF, out of memory, nothing imported");
-        ShowMessage("Pro výkres DXF není dost paměti, nic nebylo načteno.");
+        R.Problem("Pro výkres DXF není dost paměti, nic nebylo načteno.");
         WriteLog("Sys:Load DXF End");
-        return false;
+        return R;
     }
     if (!read) {
         WriteLog("Sys:Load DXF End");
-        return false;
+        return R;
     }
-    return ReadDxf(std::move(bytes), Min, Max);
+    return ReadDxf(std::move(bytes));
 }
 
-bool LoadDxfBytes(const std::string& Name, std::string Bytes, Osy& Min, Osy& Max) {
+TReadResult LoadDxfBytes(const std::string& Name, std::string Bytes) {
     WriteLog("Sys:Load DXF Start (" + Name + ")");
-    return ReadDxf(std::move(Bytes), Min, Max);
+    return ReadDxf(std::move(Bytes));
 }
 
 namespace {
 
-bool ReadDxf(std::string bytes, Osy& Min, Osy& Max) {
-    Min = Osy{1000000, 1000000};
-    Max = Osy{-1000000, -1000000};
+TReadResult ReadDxf(std::string bytes) {
+    TReadResult R;
+    Osy &Min = R.Min, &Max = R.Max;
     if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
         WriteLog("Err:FAILED Load DXF, binary DXF is not read");
-        ShowMessage("Binární DXF nelze načíst, uložte výkres jako textové DXF.");
+        R.Problem("Binární DXF nelze načíst, uložte výkres jako textové DXF.");
         WriteLog("Sys:Load DXF End");
-        return false;
+        return R;
     }
     // Some editors put a UTF-8 byte order mark before the first group code.
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
@@ -1214,7 +1213,7 @@ bool ReadDxf(std::string bytes, Osy& Min, Osy& Max) {
         TDxfReader r(bytes);
         r.Read();
         if (r.Stopped) {
-            ImportStopped("DXF", MainVars.DataEnd);
+            ImportStopped("DXF", MainVars.DataEnd, R);
             ok = false;
         } else if (!r.SawEof && !r.TooMany) {
             WriteLog("Err:FAILED Load DXF, file ends at line " + std::to_string(r.LastLine()) +
@@ -1294,14 +1293,16 @@ bool ReadDxf(std::string bytes, Osy& Min, Osy& Max) {
         Min = Osy{std::min(Min.x, a.x), std::min(Min.y, a.y)};
         Max = Osy{std::max(Max.x, b.x), std::max(Max.y, b.y)};
     }
+    R.First = first;
     ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, first, last);
+    // The notes of one read are told together, one under the other.
     if (!notes.empty()) {
         std::string text;
         for (const std::string& n : notes) text += (text.empty() ? "" : "\r\n") + n;
-        ShowMessage(text);
+        R.Problem(text);
     }
     WriteLog("Sys:Load DXF End");
-    return ok;
+    return R;
 }
 
 }  // namespace

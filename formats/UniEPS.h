@@ -4,11 +4,12 @@
 #include <string>
 
 #include "core/Types.h"
+#include "formats/ReadResult.h"
 
 // Appends one polyline on layer 68 per path after "%%ENDSETUP" (moves, lines and the
-// curve forms C, V and Y, curves within Glob.ErrorConv as arcs or lines by
-// EpsInputDialog); other PostScript goes through pstoedit (text as outlines, the first
-// page, told when there are more). Min/Max receive the extents of what was read. False
-// when the file cannot be read or the user stopped the reading or pstoedit with Escape
-// (nothing is imported then; nor when pstoedit fails, which is told).
-bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max);
+// curve forms C, V and Y, curves within Glob.ErrorConv as arcs when Arcs, else as
+// lines); other PostScript goes through pstoedit (text as outlines, the first page,
+// told when there are more). Returns what was read and its extents. A file that cannot
+// be read, a pstoedit that fails or a file without a path is told among the problems;
+// a reading or pstoedit the user stopped with Escape imports nothing.
+TReadResult LoadEps(const std::string& FileName, bool Arcs);

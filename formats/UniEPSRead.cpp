@@ -15,12 +15,11 @@
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "formats/EpsFlat.h"
-#include "formats/EpsInDg.h"
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
+#include "formats/ReadResult.h"
 #include "formats/UniEPS.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -223,17 +222,16 @@ bool TEpsReader::Read() {
 
 }  // namespace
 
-bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
+TReadResult LoadEps(const std::string& FileName, bool Arcs) {
     WriteLog("Sys:Load EPS Start (" + FileName + ")");
-    if (!EpsInputDialog) CreateEpsInputDialog();
-    Min = Osy{1000000, 1000000};
-    Max = Osy{-1000000, -1000000};
+    TReadResult R;
+    Osy &Min = R.Min, &Max = R.Max;
     std::string bytes;
-    if (!ReadImportFile(FileName, MaxEpsBytes, "EPS", "Err:FAILED Load EPS, file not read", bytes)) {
+    if (!ReadImportFile(FileName, MaxEpsBytes, "EPS", "Err:FAILED Load EPS, file not read", bytes, R)) {
         WriteLog("Sys:Load EPS End");
-        return false;
+        return R;
     }
-    const bool arcs = EpsInputDialog->RBtnToArc->Checked;
+    const bool arcs = Arcs;
     TObjHeader* const before = MainVars.DataEnd;
     bool told = false, stopped = false;
     if (IsEpsLineDialect(bytes)) {
@@ -249,8 +247,8 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
             if (!stopped && pages > 1) {
                 // Pages drawn on top of each other match none of them: the first comes in.
                 WriteLog("Sys:Load EPS page 1 of " + std::to_string(pages));
-                ShowMessage("Soubor " + FileName + " má " + CzechCount(pages, "stranu", "strany", "stran") +
-                            "; načtena je jen první strana");
+                R.Problem("Soubor " + FileName + " má " + CzechCount(pages, "stranu", "strany", "stran") +
+                          "; načtena je jen první strana");
             }
         } else if (r == TFlatResult::Stopped) {
             stopped = true;
@@ -260,7 +258,7 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
             told = true;
             if (r == TFlatResult::Missing) {
                 WriteLog("Err:Load EPS, pstoedit not found");
-                ShowMessage("Soubor " + FileName +
+                R.Problem("Soubor " + FileName +
                             " je PostScript, který bez programu pstoedit nelze přečíst správně; nainstalujte balík pstoedit");
             } else {
                 const char* why = r == TFlatResult::TimedOut      ? "timed out"
@@ -268,7 +266,7 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
                                   : r == TFlatResult::OutOfMemory ? "memory limit reached"
                                                                   : "failed";
                 WriteLog(std::string("Err:FAILED Load EPS, pstoedit ") + why);
-                ShowMessage("Soubor " + FileName + " se nepodařilo převést programem pstoedit (" +
+                R.Problem("Soubor " + FileName + " se nepodařilo převést programem pstoedit (" +
                             (r == TFlatResult::TimedOut      ? "trvalo to příliš dlouho"
                              : r == TFlatResult::TooBig      ? "výsledek je příliš velký"
                              : r == TFlatResult::OutOfMemory ? "převod narazil na limit paměti 1 GB"
@@ -278,16 +276,17 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
         }
     }
     if (stopped) {
-        ImportStopped("EPS", before);
+        ImportStopped("EPS", before, R);
         WriteLog("Sys:Load EPS End");
-        return false;
+        return R;
     }
-    if (MainVars.DataEnd == before && !told) {
+    if (MainVars.DataEnd != before) R.Added(before);
+    if (!R.First && !told) {
         WriteLog("Err:FAILED Load EPS, no path read");
-        ShowMessage("Ze souboru " + FileName + " nebyla načtena žádná křivka");
+        R.Problem("Ze souboru " + FileName + " nebyla načtena žádná křivka");
     }
     if (Max.x - Min.x < CoordTol) Max.x = Min.x + 1;
     if (Max.y - Min.y < CoordTol) Max.y = Min.y + 1;
     WriteLog("Sys:Load EPS End");
-    return true;
+    return R;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Types.h"
+#include "formats/ReadResult.h"
 
 // What a read left out: label texts (LB) and drawing instructions the reader does
 // not draw (fills, polygons, encoded polylines, curves of later dialects).
@@ -14,14 +15,24 @@ struct THpglReport {
     int Encoded = 0;           // of them, encoded polylines (PE): lines the reader cannot draw
 };
 
-// Reads FileName with the scales and position of HPInputDialog: pen-down strokes
-// become polylines at the end of the drawing list, pens 1..8 on layers 1..8, any
-// other pen on layer 68; circles (CI) and edged rectangles (EA, ER) become closed
-// polylines of their own. Label text runs to its terminator and is no command. Min/Max receive the extents of what was drawn (left as they
-// are when a dialog value is wrong). False when nothing was read: a wrong dialog
-// value, a file that cannot be read, or a reading the user stopped with Escape (what
-// it had drawn is taken out again).
-bool LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max, THpglReport* Report = nullptr);
+// The import dialog's values as typed: steps per millimetre of the file and where its
+// zero point lands, mm.
+struct THpglInOptions {
+    std::string StepsX, StepsY, DestX, DestY;
+};
+// What a read gave, with what it left out. Read is false when nothing was read: a wrong
+// option (its problem told), a file that cannot be read, or a reading the user stopped.
+struct THpglRead : TReadResult {
+    THpglReport Report;
+    bool Read = false;
+};
+// Reads FileName with the given scales and position (the position becomes Glob.Dest):
+// pen-down strokes become polylines at the end of the drawing list, pens 1..8 on layers
+// 1..8, any other pen on layer 68; circles (CI) and edged rectangles (EA, ER) become
+// closed polylines of their own. Label text runs to its terminator and is no command.
+// A broken file keeps what was drawn before the break and tells its line; a reading
+// the user stopped with Escape takes out what it had drawn.
+THpglRead LoadHPGL(const std::string& FileName, const THpglInOptions& Options);
 
 // Writes the drawing (All) or its selected objects by the pen table of
 // HPOutputDialog, one file per column with something to draw (only the first with

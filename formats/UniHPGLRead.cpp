@@ -19,12 +19,10 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
-#include "formats/HPInDg.h"
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/UniHPGL.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -41,8 +39,8 @@ bool IsNumChar(char C) { return C == '-' || C == '.' || (C >= '0' && C <= '9'); 
 
 class THpReader {
 public:
-    THpReader(const std::string& Bytes, Extended ScaleX, Extended ScaleY, Osy& Min, Osy& Max, THpglReport& Rep)
-        : B(Bytes), ScaleX(ScaleX), ScaleY(ScaleY), Min(Min), Max(Max), Rep(Rep) {}
+    THpReader(const std::string& Bytes, Extended ScaleX, Extended ScaleY, TReadResult& Res, THpglReport& Rep)
+        : B(Bytes), ScaleX(ScaleX), ScaleY(ScaleY), Min(Res.Min), Max(Res.Max), Res(Res), Rep(Rep) {}
     // False when the user stopped the reading (what was read stays for the caller to
     // take out again).
     bool Read();
@@ -102,6 +100,7 @@ private:
     void Sc();
     void Arc(bool Abs);
     void Bad();
+    int LineNo() const;
     void EnsureStroke();
     bool EqualAxes();
     void Circle();
@@ -137,6 +136,7 @@ private:
     char Terminator = 3;  // of label text, set by DT
     Osy& Min;
     Osy& Max;
+    TReadResult& Res;
     THpglReport& Rep;
 };
 
@@ -488,9 +488,14 @@ void THpReader::EnsureStroke() {
     }
 }
 
+// The line of the file the reading stands on, for a problem.
+int THpReader::LineNo() const {
+    return 1 + int(std::count(B.begin(), B.begin() + std::ptrdiff_t(std::min(Pos, B.size())), '\n'));
+}
+
 bool THpReader::EqualAxes() {
     if (SameScale()) return true;
-    ShowMessage(Msg[27]);
+    Res.Problem(Msg[27], LineNo());
     WriteLog("Err:HPGL arc with unequal axis scales");
     Stop = true;
     return false;
@@ -569,7 +574,7 @@ void THpReader::DrawTo(const Osy& P) {
 }
 
 void THpReader::Bad() {
-    ShowMessage(Msg[26]);
+    Res.Problem(Msg[26], LineNo());
     WriteLog("Err:Bad HPGL file");
     Stop = true;
 }
@@ -767,39 +772,38 @@ bool THpReader::Read() {
     return !work.Stopped();
 }
 
-// A dialog text as a positive number; the error is logged and shown otherwise.
-bool DialogNumber(const std::string& Text, const char* What, bool Positive, Extended& V) {
+// A dialog text as a positive number; the error is logged and told otherwise.
+bool DialogNumber(const std::string& Text, const char* What, bool Positive, Extended& V, TReadResult& R) {
     if (StrToExtCalc(Text, V, false) && std::isfinite(V) && (!Positive || V > 0)) return true;
     WriteLog(std::string("Err:Wrong ") + What + " (" + Text + ")");
-    ShowMessage(Msg[28]);
+    R.Problem(Msg[28]);
     return false;
 }
 
 }  // namespace
 
-bool LoadHPGL(const std::string& FileName, Osy& Min, Osy& Max, THpglReport* Report) {
-    THpglReport rep;
+THpglRead LoadHPGL(const std::string& FileName, const THpglInOptions& Options) {
+    THpglRead R;
     WriteLog("Sys:load HPGL Start (" + FileName + ")");
-    if (!HPInputDialog) CreateHPInputDialog();
-    const THPInputDialog& D = *HPInputDialog;
     Extended sx = 0, sy = 0, dx = 0, dy = 0;
-    bool ok = DialogNumber(D.EditXscale->Text, "scale X", true, sx) &&
-              DialogNumber(D.EditYscale->Text, "scale Y", true, sy) &&
-              DialogNumber(D.EditXdest->Text, "pos X", false, dx) && DialogNumber(D.EditYdest->Text, "pos Y", false, dy);
+    bool ok = DialogNumber(Options.StepsX, "scale X", true, sx, R) &&
+              DialogNumber(Options.StepsY, "scale Y", true, sy, R) &&
+              DialogNumber(Options.DestX, "pos X", false, dx, R) && DialogNumber(Options.DestY, "pos Y", false, dy, R);
     std::string bytes;
-    if (ok && !ReadImportFile(FileName, MaxHpglBytes, "HPGL", "Err:FAILED Load HPGL, file not read", bytes)) ok = false;
+    if (ok && !ReadImportFile(FileName, MaxHpglBytes, "HPGL", "Err:FAILED Load HPGL, file not read", bytes, R))
+        ok = false;
     if (ok) {
         Glob.Dest = Osy{dx, dy};
-        Min = Osy{1000000, 1000000};
-        Max = Osy{-1000000, -1000000};
         TObjHeader* const before = MainVars.DataEnd;
-        if (!THpReader(bytes, sx, sy, Min, Max, rep).Read()) {
-            ImportStopped("HPGL", before);
-            rep = THpglReport{};
+        if (THpReader(bytes, sx, sy, R, R.Report).Read()) {
+            if (MainVars.DataEnd != before) R.Added(before);
+        } else {
+            ImportStopped("HPGL", before, R);
+            R.Report = THpglReport{};
             ok = false;
         }
     }
-    if (Report) *Report = rep;
+    R.Read = ok;
     WriteLog("Sys:Load HPGL End");
-    return ok;
+    return R;
 }

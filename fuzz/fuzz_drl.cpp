@@ -13,8 +13,10 @@
 // ProgramDir is set and exists.
 inline void FuzzDrlFile(const std::string& Bytes) {
     FuzzWriteProgramFile("Fuzz.drl", Bytes);
-    Osy mn, mx;
-    FUZZ_REQUIRE(LoadDrl(ProgramDir + "/Fuzz.drl", mn, mx));
+    const TReadResult r = LoadDrl(ProgramDir + "/Fuzz.drl");
+    // Whatever the bytes, something is read or the user is told why not.
+    FUZZ_REQUIRE(r.First || r.Tells());
+    const Osy &mn = r.Min, &mx = r.Max;
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     auto inside = [&](const Osy& s) {
         FUZZ_REQUIRE(std::isfinite(double(s.x)) && std::isfinite(double(s.y)));

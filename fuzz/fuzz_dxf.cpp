@@ -39,9 +39,8 @@ inline std::vector<int32_t> FuzzDxfShapes(const TObjHeader* First, bool& Finite)
 // ProgramDir is set and exists (texts look for their fonts there).
 inline void FuzzDxfFile(const std::string& Bytes) {
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
-    Osy mn, mx;
     // Read from memory: the file read before the reader is the one every import shares.
-    LoadDxfBytes("Fuzz.dxf", Bytes, mn, mx);
+    LoadDxfBytes("Fuzz.dxf", Bytes);
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     bool finite = true;
     const std::vector<int32_t> first = FuzzDxfShapes(MainVars.DataStart, finite);
@@ -58,7 +57,8 @@ inline void FuzzDxfFile(const std::string& Bytes) {
     const bool before = checked.Before(again);
     again.resize(textSize);
     if (before) return;
-    FUZZ_REQUIRE(LoadDxfBytes("Again.dxf", std::move(again), mn, mx));
+    const TReadResult r = LoadDxfBytes("Again.dxf", std::move(again));
+    FUZZ_REQUIRE(r.First || r.Problems.empty());
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzDxfShapes(MainVars.DataStart, finite) == first);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);

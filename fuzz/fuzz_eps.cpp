@@ -11,7 +11,6 @@
 #include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "formats/EpsFlat.h"
-#include "formats/EpsInDg.h"
 #include "formats/UniEPS.h"
 
 // No program runs per input: the file's own bytes stand for pstoedit's output, so the
@@ -24,11 +23,9 @@ inline TFlatResult FuzzFlattener(const std::string& FileName, bool, std::string&
 inline void FuzzEpsFile(const std::string& Bytes) {
     FuzzWriteProgramFile("Fuzz.eps", Bytes);
     EpsFlattener = FuzzFlattener;
-    if (!EpsInputDialog) CreateEpsInputDialog();
-    EpsInputDialog->RBtnToArc->Checked = Bytes.size() % 2 == 0;
-    EpsInputDialog->RBtnToLine->Checked = Bytes.size() % 2 != 0;
-    Osy mn, mx;
-    FUZZ_REQUIRE(LoadEps(ProgramDir + "/Fuzz.eps", mn, mx));
+    const TReadResult r = LoadEps(ProgramDir + "/Fuzz.eps", Bytes.size() % 2 == 0);
+    // Whatever the bytes, something is read or the user is told why not.
+    FUZZ_REQUIRE(!r.Stopped && (r.First || r.Tells()));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     for (const TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
         FUZZ_REQUIRE((p->Type == ObjPline || p->Type == ObjPoint) && p->Layer == LayerOrig);

@@ -8,18 +8,20 @@
 
 #include "FuzzReaders.h"
 #include "core/MainVars.h"
-#include "formats/FormicaInDg.h"
 #include "formats/UniFormica.h"
 
 // ProgramDir is set and exists.
 inline void FuzzFormicaFile(const std::string& Bytes) {
     FuzzWriteProgramFile("Fuzz.pcb", Bytes);
-    if (!FormicaInDg) CreateFormicaInDg();
-    // Odd sizes read the tracks as centre lines, even sizes outline them.
-    FormicaInDg->ChBoxSingle->Checked = Bytes.size() % 2 == 1;
-    Osy mn, mx;
-    const bool read = LoadFormica(ProgramDir + "/Fuzz.pcb", mn, mx);
-    FUZZ_REQUIRE(read || !MainVars.DataStart);
+    // Every layer taken; odd sizes read the tracks as centre lines, even sizes outline them.
+    TFormicaInOptions o;
+    o.Layers.fill(true);
+    o.SingleLines = Bytes.size() % 2 == 1;
+    const TReadResult r = LoadFormica(ProgramDir + "/Fuzz.pcb", o);
+    const Osy &mn = r.Min, &mx = r.Max;
+    // Whatever the bytes, something is read or the user is told why not.
+    FUZZ_REQUIRE(r.First || r.Tells());
+    FUZZ_REQUIRE(r.First || !MainVars.DataStart);
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(std::isfinite(double(mn.x)) && std::isfinite(double(mx.y)));
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {

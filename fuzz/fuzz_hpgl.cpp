@@ -32,8 +32,7 @@ inline bool FuzzHpFinite() {
 inline void FuzzHpglFile(const std::string& Bytes, int& Messages) {
     FuzzWriteProgramFile("Fuzz.plt", Bytes);
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
-    Osy mn, mx;
-    FUZZ_REQUIRE(LoadHPGL(ProgramDir + "/Fuzz.plt", mn, mx));
+    FUZZ_REQUIRE(LoadHPGL(ProgramDir + "/Fuzz.plt", HPInputDialog->Options()).Read);
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzHpFinite());
     HPOutputDialog->BtnFillTab->Click();
@@ -41,7 +40,8 @@ inline void FuzzHpglFile(const std::string& Bytes, int& Messages) {
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     if (!FileExists(ProgramDir + "/Again.plt")) return;
     const int before = Messages;
-    FUZZ_REQUIRE(LoadHPGL(ProgramDir + "/Again.plt", mn, mx));
+    const THpglRead again = LoadHPGL(ProgramDir + "/Again.plt", HPInputDialog->Options());
+    FUZZ_REQUIRE(again.Read && again.Problems.empty());
     FUZZ_REQUIRE(Messages == before);
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);

@@ -35,3 +35,28 @@ if [ "$fail" -ne 0 ]; then
     echo "check_layers: includes go up the layers (README, \"Layout\")" >&2
     exit 1
 fi
+
+# A reader or writer shows no message box and reads no dialog: it takes its options as
+# values and returns its problems, and the command tells the user. So in formats/ only a
+# dialog's own files (named *Dg.h, *Dg.cpp) include the message boxes, forms, controls
+# or another dialog. The files below still tell the user themselves; each leaves the
+# list when it returns its problems instead.
+still_telling="formats/FormicaOut.cpp formats/ImportRead.cpp formats/SafeFile.cpp formats/UniDRL.cpp
+    formats/UniDXFWrite.cpp formats/UniHPGLWrite.cpp formats/UniYDF.cpp formats/UniYDFRead.cpp"
+still_telling=" $(echo $still_telling) "
+find formats -type f \( -name '*.h' -o -name '*.cpp' \) ! -name '*Dg.h' ! -name '*Dg.cpp' -print0 |
+    sort -z | xargs -0 -r awk -v skip="$still_telling" '
+    FNR == 1 { pending = index(skip, " " FILENAME " ") > 0 }
+    !pending && match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {
+        h = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", h); sub(/"$/, "", h)
+        if (h ~ /^platform\/(Dialogs|Forms|Controls)\.h$/ || h ~ /Dg\.h$/) {
+            printf "%s:%d: includes \"%s\": a reader or writer shows no dialog\n", FILENAME, FNR, h > "/dev/stderr"
+            bad = 1
+        }
+    }
+    END { exit bad }' || fail=1
+
+if [ "$fail" -ne 0 ]; then
+    echo "check_layers: a reader or writer reaches for a dialog (README, \"Layout\")" >&2
+    exit 1
+fi

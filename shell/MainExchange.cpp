@@ -15,7 +15,6 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "core/WorkProgress.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
 #include "formats/EpsInDg.h"
@@ -24,6 +23,7 @@
 #include "formats/HPInDg.h"
 #include "formats/HPOutDg.h"
 #include "formats/ImportKind.h"
+#include "formats/ReadResult.h"
 #include "formats/UniDRL.h"
 #include "formats/UniDXF.h"
 #include "formats/UniEPS.h"
@@ -101,14 +101,16 @@ const char* ExtOfEntry(const char* const* Exts, size_t Count, int Entry) {
 
 // ---- readers ----
 
-// What a reader hands back: the extents of what it read, and whether the file's own
-// origin goes to Dest (else the extents' lower left corner does).
+// What a reader hands back (the objects it added, their extents, what the user is to
+// be told, whether Escape stopped it), and whether the file's own origin goes to Dest
+// (else the extents' lower left corner does).
 struct TImportRead {
-    Osy Min{1000000, 1000000}, Max{-1000000, -1000000};
+    TReadResult Read;
     bool Keep = true;
+    bool Told = false;  // a reader that still shows its own messages did so
 };
 // Shows the format's dialog and reads File; false when the dialog was not closed with
-// OK (nothing read). A failed read reports itself and returns true.
+// OK (nothing read).
 using TImportFn = bool (*)(const std::string& File, TImportRead& R);
 
 // The import dialog of job files and DXF; the tools switch is for job files only.
@@ -118,11 +120,25 @@ bool DxfInputOk(bool JobFile) {
     return DxfInputDialog->ShowModal() == mrOk;
 }
 
+// A reader that still tells the user itself and hands back only its extents (the job
+// file's and the G-code's, which Escape does not stop): what it added follows the
+// list's old end, and whether it told anything is counted.
+template <class TRead>
+void ReadTelling(TImportRead& R, TRead Read) {
+    TObjHeader* const before = MainVars.DataEnd;
+    const uint64_t told = ShownMessages();
+    Read();
+    if (MainVars.DataEnd != before) R.Read.Added(before);
+    R.Told = ShownMessages() != told;
+}
+
 bool ImportYdf(const std::string& File, TImportRead& R) {
     if (!DxfInputOk(true)) return false;
     const TDxfInputDialog& D = *DxfInputDialog;
-    LoadYdfFile(File, D.ChBoxTools->Checked, D.ChBoxCfg->Checked, R.Max, R.Min, D.ChBoxOuts->Checked,
-                D.ChBoxPluns->Checked, D.ChBoxTech->Checked, D.ChBoxOps->Checked);
+    ReadTelling(R, [&] {
+        LoadYdfFile(File, D.ChBoxTools->Checked, D.ChBoxCfg->Checked, R.Read.Max, R.Read.Min, D.ChBoxOuts->Checked,
+                    D.ChBoxPluns->Checked, D.ChBoxTech->Checked, D.ChBoxOps->Checked);
+    });
     R.Keep = D.RBtnZeroDxfCoord->Checked;
     return true;
 }
@@ -133,7 +149,7 @@ bool ImportDxf(const std::string& File, TImportRead& R) {
     // read whole before the reading's own first step.
     TWork Work("IMPORT");
     Work.ShowNow();
-    LoadDxf(File, R.Min, R.Max);
+    R.Read = LoadDxf(File);
     R.Keep = DxfInputDialog->RBtnZeroDxfCoord->Checked;
     return true;
 }
@@ -144,9 +160,11 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
     if (!HPInputDialog) CreateHPInputDialog();
     if (HPInputDialog->ShowModal() != mrOk) return false;
     R.Keep = HPInputDialog->RBtnZeroHpCoord->Checked;
-    TObjHeader* const before = MainVars.DataEnd;
-    THpglReport rep;
-    if (!LoadHPGL(File, R.Min, R.Max, &rep)) return true;
+    const THpglRead h = LoadHPGL(File, HPInputDialog->Options());
+    R.Read = h;
+    if (!h.Read) return true;
+    const THpglReport& rep = h.Report;
+    const Osy &Min = R.Read.Min, &Max = R.Read.Max;
     std::string left;
     // Lines in encoded polylines are said as such: counting them among skipped
     // instructions hides that the drawing itself was not read.
@@ -155,24 +173,24 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
                 std::to_string(rep.Encoded) + " příkazů PE";
     if (rep.Labels) left += "; vynechané texty (LB): " + std::to_string(rep.Labels);
     if (rep.Skipped) left += "; vynechané příkazy: " + std::to_string(rep.Skipped) + " (" + rep.SkippedNames + ")";
-    if (MainVars.DataEnd == before) {
+    if (!R.Read.First) {
         WriteLog("Err:HPGL nothing drawn");
-        ShowMessage("Ze souboru " + File + " nebylo načteno nic" + left);
+        R.Read.Problem("Ze souboru " + File + " nebylo načteno nic" + left);
         return true;
     }
     // Points alone have no size: the file's lines did not come in, which is said.
-    if (R.Max.x - R.Min.x <= CoordTol && R.Max.y - R.Min.y <= CoordTol) {
+    if (Max.x - Min.x <= CoordTol && Max.y - Min.y <= CoordTol) {
         WriteLog("Err:HPGL no line drawn, points only");
-        ShowMessage("Ze souboru " + File + " nebyla načtena žádná čára, jen body" + left);
+        R.Read.Problem("Ze souboru " + File + " nebyla načtena žádná čára, jen body" + left);
         return true;
     }
     char size[96];
-    std::snprintf(size, sizeof size, "%.2Lf x %.2Lf mm", R.Max.x - R.Min.x, R.Max.y - R.Min.y);
+    std::snprintf(size, sizeof size, "%.2Lf x %.2Lf mm", Max.x - Min.x, Max.y - Min.y);
     const std::string at = DecimalComma(size);
     WriteLog(std::string("Sys:HPGL read ") + size + ", " + std::to_string(rep.Labels) + " labels, " +
              std::to_string(rep.Skipped) + " instructions skipped");
-    ShowMessage("Načteno ze souboru " + File + ": rozměr " + at + " při " + HPInputDialog->EditXscale->Text + " x " +
-                HPInputDialog->EditYscale->Text + " krocích na mm" + left);
+    R.Read.Summary = "Načteno ze souboru " + File + ": rozměr " + at + " při " + HPInputDialog->EditXscale->Text +
+                     " x " + HPInputDialog->EditYscale->Text + " krocích na mm" + left;
     return true;
 }
 
@@ -180,7 +198,7 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
 bool ImportEps(const std::string& File, TImportRead& R) {
     if (!EpsInputDialog) CreateEpsInputDialog();
     if (EpsInputDialog->ShowModal() != mrOk) return false;
-    LoadEps(File, R.Min, R.Max);
+    R.Read = LoadEps(File, EpsInputDialog->RBtnToArc->Checked);
     R.Keep = false;
     return true;
 }
@@ -188,19 +206,20 @@ bool ImportEps(const std::string& File, TImportRead& R) {
 // G-code comes back where it was programmed.
 bool ImportNc(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
-    TObjHeader* const before = MainVars.DataEnd;
     size_t notRead = 0;
-    if (!LoadNc(File, R.Min, R.Max, &notRead)) return true;
+    bool read = false;
+    ReadTelling(R, [&] { read = LoadNc(File, R.Read.Min, R.Read.Max, &notRead); });
+    if (!read) return true;
     R.Keep = true;
     // A partial reading never looks whole: the lines left out are counted.
     const std::string partial =
         notRead ? "; čtení je jen částečné, " + std::to_string(notRead) + " řádků nenačteno (viz seznam chyb)" : "";
-    if (MainVars.DataEnd == before) {
+    if (!R.Read.First) {
         WriteLog("Err:G-code import, no move read");
-        ShowMessage("Ze souboru " + File + " nebyl načten žádný pohyb" + partial);
+        R.Read.Problem("Ze souboru " + File + " nebyl načten žádný pohyb" + partial);
     } else if (notRead) {
         WriteLog("Err:G-code import partial, " + std::to_string(notRead) + " lines not read");
-        ShowMessage("Ze souboru " + File + " načteno" + partial);
+        R.Read.Problem("Ze souboru " + File + " načteno" + partial);
     }
     return true;
 }
@@ -208,7 +227,7 @@ bool ImportNc(const std::string& File, TImportRead& R) {
 // Drill data comes back where it was drilled.
 bool ImportDrl(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
-    LoadDrl(File, R.Min, R.Max);
+    R.Read = LoadDrl(File);
     R.Keep = true;
     return true;
 }
@@ -217,7 +236,7 @@ bool ImportDrl(const std::string& File, TImportRead& R) {
 bool ImportPcb(const std::string& File, TImportRead& R) {
     if (!FormicaInDg) CreateFormicaInDg();
     if (FormicaInDg->ShowModal() != mrOk) return false;
-    LoadFormica(File, R.Min, R.Max);
+    R.Read = LoadFormica(File, FormicaInDg->Options());
     R.Keep = false;
     return true;
 }
@@ -225,16 +244,15 @@ bool ImportPcb(const std::string& File, TImportRead& R) {
 struct TImportRow {
     const char* Ext;
     TImportKind Kind;    // whose size limit applies
-    TImportFn Read;      // nullptr: not available in this build
-    bool Stops = false;  // Escape stops its reader, which then takes back what it read
+    TImportFn Read;  // nullptr: not available in this build
 };
 
 using K = TImportKind;
 
 // The reader of each kind a file's content shows, whatever its extension.
 const TImportRow KindRows[] = {
-    {"YDF", K::Ydf, ImportYdf},        {"DXF", K::Dxf, ImportDxf, true},   {"HPGL", K::Hpgl, ImportHpgl, true},
-    {"PostScript", K::PostScript, ImportEps, true},                        {"G-code", K::Gcode, ImportNc},
+    {"YDF", K::Ydf, ImportYdf},        {"DXF", K::Dxf, ImportDxf},   {"HPGL", K::Hpgl, ImportHpgl},
+    {"PostScript", K::PostScript, ImportEps},                        {"G-code", K::Gcode, ImportNc},
     {"drill", K::Drill, ImportDrl},    {"Formica", K::Formica, ImportPcb},
 };
 
@@ -257,14 +275,14 @@ const TImportRow* RowOfKind(TImportKind K) {
 // reader then says what is wrong with it.
 const TImportRow ImportRows[] = {
     {".ydf", K::Ydf, ImportYdf},
-    {".dxf", K::Dxf, ImportDxf, true},
-    {".plt", K::Hpgl, ImportHpgl, true},
-    {".hpgl", K::Hpgl, ImportHpgl, true},
-    {".hpg", K::Hpgl, ImportHpgl, true},
-    {".eps", K::PostScript, ImportEps, true},
-    {".prn", K::PostScript, ImportEps, true},
-    {".ps", K::PostScript, ImportEps, true},
-    {".ai", K::PostScript, ImportEps, true},
+    {".dxf", K::Dxf, ImportDxf},
+    {".plt", K::Hpgl, ImportHpgl},
+    {".hpgl", K::Hpgl, ImportHpgl},
+    {".hpg", K::Hpgl, ImportHpgl},
+    {".eps", K::PostScript, ImportEps},
+    {".prn", K::PostScript, ImportEps},
+    {".ps", K::PostScript, ImportEps},
+    {".ai", K::PostScript, ImportEps},
     {".drl", K::Drill, ImportDrl},
     {".nc", K::Gcode, ImportNc},
     {".gnc", K::Gcode, ImportNc},
@@ -417,7 +435,6 @@ void ExportFile(bool All) {
 
 bool ComImport(TMainForm& F) {
     WriteLog("Sys:ComImport Start");
-    TObjHeader* const lastBefore = MainVars.DataEnd;
     TOpenDialog d;
     d.InitialDir = Glob.IniDirExpImp;
     d.Title = "Import";
@@ -441,7 +458,6 @@ bool ComImport(TMainForm& F) {
         if (input.State == TInputState::Ok && input.Size > limit) input.State = TInputState::TooLarge;
         TImportRead read;
         bool goOn = false;
-        const uint64_t stops = TWork::StopCount(), told = ShownMessages();
         if (input.State == TInputState::Missing && !row) {
             WriteLog("Err:import, file not read (" + file + ")");
             ShowMessage(Msg[29]);
@@ -457,22 +473,26 @@ bool ComImport(TMainForm& F) {
         } else {
             goOn = row->Read(file, read);
         }
-        if (row && row->Stops && TWork::StopCount() != stops) {
-            // The reader took back what it had read and told the user.
+        const TReadResult& r = read.Read;
+        for (const std::string& m : r.Messages()) ShowMessage(m);
+        if (r.Stopped) {
+            // The reader took back what it had read; the user was told.
             F.DropUndoSnapshot("IMPORT");
-        } else if (goOn && MainVars.DataEnd == lastBefore) {
+        } else if (goOn && !r.First) {
             WriteLog("Err:nothing imported");
-            if (ShownMessages() == told) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
+            if (!r.Tells() && !read.Told) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
         } else if (goOn) {
-            TObjHeader* first = lastBefore ? lastBefore->Next : MainVars.DataStart;
+            TObjHeader* const first = r.First;
+            int count = 0;
+            for (TObjHeader* p = first; p; p = p->Next) ++count;
             if (d.FilterIndex == FlipFilterEntry) {
-                const Extended midY = (read.Min.y + read.Max.y) / 2;
-                for (TObjHeader* p = first; p; p = p->Next)
-                    MirrorObj(p, Osy{read.Min.x, midY}, Osy{read.Max.x, midY});
+                const Extended midY = (r.Min.y + r.Max.y) / 2;
+                for (TObjHeader* p = first; p; p = p->Next) MirrorObj(p, Osy{r.Min.x, midY}, Osy{r.Max.x, midY});
             }
-            const Osy rel = read.Keep ? Glob.Dest : Osy{Glob.Dest.x - read.Min.x, Glob.Dest.y - read.Min.y};
+            const Osy rel = read.Keep ? Glob.Dest : Osy{Glob.Dest.x - r.Min.x, Glob.Dest.y - r.Min.y};
             for (TObjHeader* p = first; p; p = p->Next) MoveObj(p, rel);
-            if (const int far = DropBeyondDrawRange(first)) {
+            const int far = DropBeyondDrawRange(first);
+            if (far) {
                 WriteLog("Err:import, " + std::to_string(far) + " objects beyond the drawing's range left out");
                 ShowMessage("Ze souboru " + file + " nenačteno " + std::to_string(far) +
                             " objektů, které leží mimo rozsah výkresu (1000000 mm)");
@@ -481,7 +501,7 @@ bool ComImport(TMainForm& F) {
             F.ComZoomObject();
             MainVars.FileSaved = false;
             F.LayPanelUpdate();
-            imported = MainVars.DataEnd != lastBefore;
+            imported = far < count;
         }
     }
     WriteLog("Sys:ComImport End");

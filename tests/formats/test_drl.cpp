@@ -17,6 +17,7 @@
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ TEST_F(DrlTest, RoundTripKeepsEveryHoleWithinAHundredth) {
         EnPline.CircleAdd(Osy{(i % 250) * 2.6173L, (i / 250) * 3.1409L}, 0.3L + (i % 3) * 0.25L, 5, S, E);
     ASSERT_TRUE(SaveDrl(InDir("many.drl"), true));
     FreeObjList(S, E);
-    Osy mn, mx;
-    ASSERT_TRUE(LoadDrl(InDir("many.drl"), mn, mx));
+    const TReadResult r = LoadDrl(InDir("many.drl"));
+    ASSERT_NE(r.First, nullptr);
+    const Osy &mn = r.Min, &mx = r.Max;
     const std::vector<TPt> pts = Points();
     ASSERT_EQ(pts.size(), size_t(n));
     // Holes come back tool by tool: diameter 0.6 (T1), 1.1 (T2), 1.6 (T3).
@@ -128,8 +130,9 @@ TEST_F(DrlTest, ReaderLayersModalCoordinatesAndExtents) {
                                     "T1 vrtak 0.8\r\nX099999Y099999\r\n%\r\nX000100Y000200\r\nt5\n"
                                     "x001000\r\n  Y 002000  \nT13\nX000300\nT0\nY000400\nT257\nX-000500\n"
                                     "TX\nX1.2.3Y000600\nM30\n");
-    Osy mn{7, 7}, mx{7, 7};
-    ASSERT_TRUE(LoadDrl(f, mn, mx));
+    const TReadResult r = LoadDrl(f);
+    ASSERT_EQ(r.First, S);
+    const Osy &mn = r.Min, &mx = r.Max;
     const std::vector<TPt> pts = Points();
     const std::vector<TPt> want = {{68, 1, 2},  {5, 10, 2}, {5, 10, 20}, {16, 3, 20},
                                    {16, 3, 4},  {1, -5, 4}, {16, -5, 6}};
@@ -145,14 +148,14 @@ TEST_F(DrlTest, ReaderLayersModalCoordinatesAndExtents) {
     EXPECT_NEAR(double(mx.y), 20, 1e-9);
     // Without a "%" line nothing is read; a missing file says so.
     FreeObjList(S, E);
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "žádná díra");
-    ASSERT_TRUE(LoadDrl(WriteFile("n.drl", "X000100Y000200\n"), mn, mx));
+    const TReadResult none = LoadDrl(WriteFile("n.drl", "X000100Y000200\n"));
+    EXPECT_TRUE(Tells(none, {"žádná díra"}));
+    EXPECT_EQ(none.First, nullptr);
     EXPECT_EQ(S, nullptr);
-    EXPECT_GT(mn.x, mx.x);
-    R.ExpectMessage(mrOk, "není dostupný");
-    EXPECT_FALSE(LoadDrl(InDir("none.drl"), mn, mx));
-    EXPECT_TRUE(R.Done());
+    EXPECT_GT(none.Min.x, none.Max.x);
+    const TReadResult missing = LoadDrl(InDir("none.drl"));
+    EXPECT_TRUE(Tells(missing, {"není dostupný"}));
+    EXPECT_EQ(missing.First, nullptr);
     EXPECT_TRUE(Logged("Err:FAILED Load DRL, file not exist"));
 }
 

@@ -21,6 +21,7 @@
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 #include "support/PolyDistance.h"
 
 namespace {
@@ -80,11 +81,8 @@ TEST_F(DrlPcbTest, DialectsOfPcbProgramsPlaceHolesInMillimetres) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         FreeObjList(S, E);
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, "načteno děr");
-        Osy mn, mx;
-        ASSERT_TRUE(LoadDrl(WriteFile("p.drl", c.Text), mn, mx));
-        EXPECT_TRUE(R.Done());
+        const TReadResult r = LoadDrl(WriteFile("p.drl", c.Text));
+        EXPECT_TRUE(Tells(r, {"načteno děr"}));
         const std::vector<TPt> got = Points();
         ASSERT_EQ(got.size(), c.Want.size());
         for (size_t i = 0; i < got.size(); ++i) {
@@ -96,11 +94,8 @@ TEST_F(DrlPcbTest, DialectsOfPcbProgramsPlaceHolesInMillimetres) {
 }
 
 TEST_F(DrlPcbTest, DiametersAreListedAndSkippedCommandsCounted) {
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "T1 0,800 mm, T2 25,400 mm; vynecháno příkazů: 1");
-    Osy mn, mx;
-    ASSERT_TRUE(LoadDrl(WriteFile("d.drl", "M48\nMETRIC\nT1C0.8\nT2C25.4\n%\nT1\nX1.0Y1.0\nM50\nX2.0\nM30\n"), mn, mx));
-    EXPECT_TRUE(R.Done());
+    const TReadResult r = LoadDrl(WriteFile("d.drl", "M48\nMETRIC\nT1C0.8\nT2C25.4\n%\nT1\nX1.0Y1.0\nM50\nX2.0\nM30\n"));
+    EXPECT_TRUE(Tells(r, {"T1 0,800 mm, T2 25,400 mm; vynecháno příkazů: 1"}));
     EXPECT_TRUE(Logged("Sys:Load DRL METRIC decimal, 2 holes, tools T1 0.800 mm T2 25.400 mm, 1 commands skipped"));
 }
 
@@ -118,12 +113,11 @@ TEST_F(DrlPcbTest, ASecondFileMixingDiametersOnALayerSaysSoByName) {
     Glob.Tool[2].JmNastroje = "Vrták 0,8";
     Glob.Tool[2].SpodniPrumer = 0.8L;
     const auto Import = [this](const std::string& Name, const std::string& Text) {
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, "načteno děr");
-        Osy mn, mx;
-        EXPECT_TRUE(LoadDrl(WriteFile(Name, Text), mn, mx));
-        EXPECT_TRUE(R.Done());
-        return R.Shown.empty() ? std::string() : R.Shown.back();
+        const TReadResult r = LoadDrl(WriteFile(Name, Text));
+        EXPECT_NE(r.First, nullptr);
+        const std::string Said = r.Messages().empty() ? std::string() : r.Messages().back();
+        EXPECT_NE(Said.find("načteno děr"), std::string::npos) << Said;
+        return Said;
     };
     const std::string Pth = Import("board-PTH.drl",
                                    "M48\n; DRILL file {KiCad 8.0}\nFMAT,2\nMETRIC\nT1C1.000\nT2C0.800\n%\nG90\nG05\n"
@@ -203,11 +197,8 @@ TEST_F(DrlPcbTest, SlotsAndRoutesComeAsTheLinesAndArcsTheyCut) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         FreeObjList(S, E);
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, c.Message);
-        Osy mn, mx;
-        ASSERT_TRUE(LoadDrl(WriteFile("s.drl", c.Text), mn, mx));
-        EXPECT_TRUE(R.Done());
+        const TReadResult r = LoadDrl(WriteFile("s.drl", c.Text));
+        EXPECT_TRUE(Tells(r, {c.Message}));
         const std::vector<TPt> got = Points();
         ASSERT_EQ(got.size(), c.Holes.size());
         for (size_t i = 0; i < got.size(); ++i) {
@@ -232,7 +223,7 @@ TEST_F(DrlPcbTest, SlotsAndRoutesComeAsTheLinesAndArcsTheyCut) {
             }
         }
         // The extents cover the arcs' bulges.
-        if (!c.Paths.empty() && c.Paths[0].Layer == 4) EXPECT_NEAR(double(mn.x), -5, 1e-6);
+        if (!c.Paths.empty() && c.Paths[0].Layer == 4) EXPECT_NEAR(double(r.Min.x), -5, 1e-6);
     }
     EXPECT_TRUE(Logged("Sys:Load DRL METRIC decimal, 1 holes, 1 slots and routes, tools T4 2.000 mm T5 1.000 mm"));
 }
@@ -256,11 +247,8 @@ TEST_F(DrlPcbTest, WhatCannotBeToldIsRefusedAndNothingReadSaysSo) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         FreeObjList(S, E);
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, c.Message);
-        Osy mn, mx;
-        EXPECT_TRUE(LoadDrl(WriteFile("bad.tap", c.Text), mn, mx, c.OwnLayout));
-        EXPECT_TRUE(R.Done());
+        const TReadResult r = LoadDrl(WriteFile("bad.tap", c.Text), c.OwnLayout);
+        EXPECT_TRUE(Tells(r, {c.Message}));
         EXPECT_EQ(S, nullptr);
         EXPECT_TRUE(Logged(c.Log));
     }
@@ -291,11 +279,8 @@ TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
         const TExcResult want = ReadExcellon(refBytes);
         ASSERT_TRUE(want.Ok);
         FreeObjList(S, E);
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, "načteno děr");
-        Osy mn, mx;
-        ASSERT_TRUE(LoadDrl(in, mn, mx, false));
-        EXPECT_TRUE(R.Done());
+        const TReadResult r = LoadDrl(in, false);
+        EXPECT_TRUE(Tells(r, {"načteno děr"}));
         // Every hole a lone point.
         std::vector<TPoly> a, b;
         for (const TPt& p : Points()) a.push_back({{p.X, p.Y}});
@@ -316,11 +301,8 @@ TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
 TEST_F(DrlPcbTest, GerbvRoutedSlotExampleComesAsSlots) {
     const std::string in = std::string(GerbvExamples) + "amacro-ref/jj1.drl";
     if (!TextFileExists(in)) GTEST_SKIP() << "gerbv's example files are not installed";
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "načteno děr: 0 (mm); drážek a frézovaných obrysů: 3; nástroje: T3 0,800 mm, T2 1,000 mm");
-    Osy mn, mx;
-    ASSERT_TRUE(LoadDrl(in, mn, mx, false));
-    EXPECT_TRUE(R.Done());
+    const TReadResult r = LoadDrl(in, false);
+    EXPECT_TRUE(Tells(r, {"načteno děr: 0 (mm); drážek a frézovaných obrysů: 3; nástroje: T3 0,800 mm, T2 1,000 mm"}));
     EXPECT_TRUE(Points().empty());
     const struct {
         int Layer;
@@ -345,8 +327,8 @@ TEST_F(DrlPcbTest, GerbvRoutedSlotExampleComesAsSlots) {
         }
     }
     EXPECT_EQ(i, std::size(want));
-    EXPECT_NEAR(double(mn.y), 77.3, 1e-9);
-    EXPECT_NEAR(double(mx.y), 82.7, 1e-9);
+    EXPECT_NEAR(double(r.Min.y), 77.3, 1e-9);
+    EXPECT_NEAR(double(r.Max.y), 82.7, 1e-9);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/ScriptResponder.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -29,10 +30,12 @@ protected:
         for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
         Glob.InputFiltr = 0.1L;
     }
+    // What the next read is to tell the user (nothing unless set).
+    std::vector<std::string> Said;
     void Load(const std::string& File) {
         FreeObjList(S, E);
-        Osy mn, mx;
-        LoadDxf(File, mn, mx);
+        EXPECT_TRUE(Tells(LoadDxf(File), Said));
+        Said.clear();
     }
     static std::string Entities(const std::string& Body) {
         return "0\nSECTION\n2\nENTITIES\n" + Body + "0\nENDSEC\n0\nEOF\n";
@@ -168,10 +171,8 @@ save("inches", 1, font)
         // A drawing in inches comes in millimetres, and the import says so.
         const double k = units == 1 ? 25.4 : 1;
         total *= k, x0 *= k, y0 *= k, x1 *= k, y1 *= k;
-        TScriptResponder R;
-        if (units != 4) R.ExpectMessage(mrOk);
+        if (units != 4) Said = {""};
         Load(out + "/" + name + ".dxf");
-        EXPECT_TRUE(R.Done());
         EXPECT_EQ(Count(ObjPoint), 0);
         double len = 0, lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
         for (TObjHeader* p = S; p; p = p->Next) {

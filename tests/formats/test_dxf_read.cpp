@@ -22,6 +22,7 @@
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -84,9 +85,15 @@ protected:
         v.insert(v.end(), {"0", "ENDSEC", "0", "EOF"});
         return v;
     }
-    static void Load(const std::string& File, Osy& Min, Osy& Max) {
+    // What the next read is to tell the user (nothing unless set).
+    std::vector<std::string> Said;
+    void Load(const std::string& File, Osy& Min, Osy& Max) {
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        LoadDxf(File, Min, Max);
+        const TReadResult r = LoadDxf(File);
+        EXPECT_TRUE(Tells(r, Said));
+        Said.clear();
+        Min = r.Min;
+        Max = r.Max;
     }
 };
 
@@ -222,7 +229,7 @@ TEST_F(DxfReadTest, LinesCirclesAndArcsMeetTheVertexFilterAsPolylinesDo) {
         if (C.Units == UnitsBefore) lines.insert(lines.begin(), mils.begin(), mils.end());
         if (C.Units == UnitsAfter) lines.insert(lines.end() - 2, mils.begin(), mils.end());
         TScriptResponder R;
-        if (C.Units == UnitsBefore) R.ExpectMessage(mrOk);  // the unit is said
+        if (C.Units == UnitsBefore) Said = {""};  // the unit is said
         Osy mn, mx;
         Load(Dxf("small.dxf", lines), mn, mx);
         EXPECT_TRUE(R.Done());
@@ -322,7 +329,7 @@ TEST_F(DxfReadTest, TrueTypeStyleAfterTheTextDialogWasFreed) {
     if (!has) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
     FreeTextDialog();
     TScriptResponder R;
-    R.ExpectMessage(mrOk, "YF01.SHP");  // the user is told the font was replaced
+    Said = {"YF01.SHP"};  // the user is told the font was replaced
     Osy mn, mx;
     Load(Dxf("tt.dxf", {"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "S1", "3",
                         "C:\\Fonts\\dejavu sans.ttf", "0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
@@ -383,7 +390,7 @@ TEST_F(DxfReadTest, DamagedFilesSayWhatWasWrong) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         TScriptResponder R;
-        R.ExpectMessage(mrOk);
+        Said = {""};
         Osy mn, mx;
         Load(Dxf(std::string(C.Name) + ".dxf", C.Lines), mn, mx);
         EXPECT_TRUE(R.Done());
@@ -432,7 +439,7 @@ TEST_F(DxfReadTest, BlockLoopsAndBombsAreRefused) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         TScriptResponder R;
-        R.ExpectMessage(mrOk);
+        Said = {""};
         Osy mn, mx;
         Load(Dxf(std::string(C.Name) + ".dxf", C.Lines), mn, mx);
         EXPECT_EQ(int(All().size()), C.Leaves);

@@ -19,6 +19,7 @@
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -73,11 +74,10 @@ TEST_F(DxfWorldTest, DrawingsOfOtherProgramsArriveAsTheirUsersSawThem) {
                 notes.push_back(Utf8ToCp1250(line.substr(5)));
             else if (!line.empty())
                 expect.push_back(line);
-        TScriptResponder R;
-        for (const std::string& n : notes) R.ExpectMessage(mrOk, Cp1250ToUtf8(n));
+        std::vector<std::string> said;
+        for (const std::string& n : notes) said.push_back(Cp1250ToUtf8(n));
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        Osy mn, mx;
-        LoadDxf(base + ".dxf", mn, mx);
+        EXPECT_TRUE(Tells(LoadDxf(base + ".dxf"), said));
         for (const std::string& l : expect) {
             std::istringstream in(l);
             std::string what;
@@ -135,10 +135,8 @@ TEST_F(DxfWorldTest, OurTrueTypeTextsStandWhereOtherReadersLookForThem) {
     EXPECT_NEAR(x, 30, 1e-9);
     EXPECT_NEAR(y, 40, 1e-9);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "YF01");  // no text dialog here to know the system's TrueType faces
-    Osy mn, mx;
-    LoadDxf(InDir("tt.dxf"), mn, mx);
+    // No text dialog here to know the system's TrueType faces.
+    EXPECT_TRUE(Tells(LoadDxf(InDir("tt.dxf")), {"YF01"}));
     ASSERT_NE(TextAt(3, 30, 40), nullptr);
 }
 

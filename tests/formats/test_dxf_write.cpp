@@ -25,6 +25,7 @@
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -213,9 +214,9 @@ TEST_F(DxfWriteTest, RoundTripThroughOurReader) {
     ASSERT_TRUE(SaveDxf(InDir("r.dxf"), true));
     std::vector<TObjHeader*> before;
     for (TObjHeader* p = S; p; p = p->Next) before.push_back(p);
-    TScriptResponder R;
-    Osy mn, mx;
-    ASSERT_TRUE(LoadDxf(InDir("r.dxf"), mn, mx));
+    const TReadResult r = LoadDxf(InDir("r.dxf"));
+    ASSERT_NE(r.First, nullptr);
+    ASSERT_TRUE(Tells(r, {}));
     std::vector<TObjHeader*> after;
     for (TObjHeader* p = before.back()->Next; p; p = p->Next) after.push_back(p);
     // The group comes back as its two members.

@@ -17,6 +17,7 @@
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 #include "support/NearPieces.h"
 
 namespace {
@@ -55,11 +56,10 @@ TEST_F(DxfWritersTest, DrawingsOfOtherWritersLieWhereEzdxfReadsThem) {
     for (const TFile& f : files) {
         SCOPED_TRACE(f.Name);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        TScriptResponder R;
-        if (f.Name == "ezdxf_cm") R.ExpectMessage(mrOk, "centimetry");
-        Osy mn, mx;
-        LoadDxf(out + "/" + f.Name + ".dxf", mn, mx);
-        EXPECT_TRUE(R.Done());
+        const TReadResult r = LoadDxf(out + "/" + f.Name + ".dxf");
+        const std::vector<std::string> said = f.Name == "ezdxf_cm" ? std::vector<std::string>{"centimetry"}
+                                              : std::vector<std::string>{};
+        EXPECT_TRUE(Tells(r, said));
         TPieces ours;
         double len = 0, x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
         int paths = 0;

@@ -17,6 +17,7 @@
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -34,12 +35,10 @@ protected:
         return InDir(Out);
     }
     std::vector<TObjHeader*> Load(const std::string& File, bool Arcs, Osy* Min = nullptr, Osy* Max = nullptr) {
-        EpsInputDialog->RBtnToArc->Checked = Arcs;
-        EpsInputDialog->RBtnToLine->Checked = !Arcs;
-        Osy mn, mx;
-        EXPECT_TRUE(LoadEps(File, mn, mx));
-        if (Min) *Min = mn;
-        if (Max) *Max = mx;
+        const TReadResult r = LoadEps(File, Arcs);
+        EXPECT_TRUE(Tells(r, {}));
+        if (Min) *Min = r.Min;
+        if (Max) *Max = r.Max;
         std::vector<TObjHeader*> v;
         for (TObjHeader* p = S; p; p = p->Next) v.push_back(p);
         return v;

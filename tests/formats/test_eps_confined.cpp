@@ -22,6 +22,7 @@
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
+#include "support/ReadTold.h"
 #include "support/WorkStop.h"
 
 namespace fs = std::filesystem;
@@ -126,10 +127,7 @@ TEST_F(EpsConfinedTest, HostileFilesChangeAndReadNothingOutside) {
         SCOPED_TRACE(C.What);
         FreeObjList(S, E);
         const std::string f = WriteFile("hostile.eps", "%!PS-Adobe-3.0 EPSF-3.0\n{ " + C.Ps + " } stopped pop\n" + Line);
-        TScriptResponder R;
-        Osy mn, mx;
-        EXPECT_TRUE(LoadEps(f, mn, mx));
-        EXPECT_TRUE(R.Done());
+        EXPECT_TRUE(Tells(LoadEps(f, false), {}));
         ExpectOnlyTheLine();
         ExpectUntouched();
     }
@@ -143,10 +141,7 @@ TEST_F(EpsConfinedTest, NamesAreNeverRun) {
         SCOPED_TRACE(name);
         FreeObjList(S, E);
         const std::string f = WriteFile(name, std::string("%!PS-Adobe-3.0 EPSF-3.0\n") + Line);
-        TScriptResponder R;
-        Osy mn, mx;
-        EXPECT_TRUE(LoadEps(f, mn, mx));
-        EXPECT_TRUE(R.Done());
+        EXPECT_TRUE(Tells(LoadEps(f, false), {}));
         ExpectOnlyTheLine();
         ExpectUntouched();
         EXPECT_FALSE(fs::exists(Dir() + "/pwned"));
@@ -181,11 +176,7 @@ TEST_F(EpsConfinedTest, DiskFillersAndMemoryEatersAreEnded) {
         SCOPED_TRACE(C.What);
         FreeObjList(S, E);
         const std::string f = WriteFile("greedy.eps", "%!PS-Adobe-3.0 EPSF-3.0\n" + C.Ps + "\n" + Line);
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, C.Said);
-        Osy mn, mx;
-        EXPECT_TRUE(LoadEps(f, mn, mx));
-        EXPECT_TRUE(R.Done());
+        EXPECT_TRUE(Tells(LoadEps(f, false), {C.Said}));
         EXPECT_EQ(S, nullptr);
         EXPECT_TRUE(TCmdHarness::LogHas(C.Log));
         ExpectUntouched();
@@ -196,14 +187,12 @@ TEST_F(EpsConfinedTest, DiskFillersAndMemoryEatersAreEnded) {
 // pstoedit's temporary files.
 TEST_F(EpsConfinedTest, AStoppedConversionLeavesNothing) {
     const std::string f = WriteFile("endless.eps", std::string("%!PS-Adobe-3.0 EPSF-3.0\n{ } loop\n") + Line);
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "přerušen");
     TWorkStop Stop(25);
     const auto t0 = std::chrono::steady_clock::now();
-    Osy mn, mx;
-    EXPECT_FALSE(LoadEps(f, mn, mx));
+    const TReadResult r = LoadEps(f, false);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
-    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_TRUE(Tells(r, {"přerušen"}));
     EXPECT_EQ(S, nullptr);
     ExpectUntouched();
 }

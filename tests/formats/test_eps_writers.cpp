@@ -24,6 +24,7 @@
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 #include "support/PolyDistance.h"
 
 namespace {
@@ -41,11 +42,13 @@ protected:
         EpsInputDialog->RBtnToLine->Checked = true;
         Glob.ErrorConv = 0.01L;
     }
-    // The polylines read, in millimetres (lines only: the dialog is set to lines).
+    // What the next read is to tell the user (nothing unless set).
+    std::vector<std::string> Said;
+    // The polylines read, in millimetres (lines only).
     std::vector<TPoly> Read(const std::string& File) {
         FreeObjList(S, E);
-        Osy mn, mx;
-        EXPECT_TRUE(LoadEps(File, mn, mx));
+        EXPECT_TRUE(Tells(LoadEps(File, false), Said));
+        Said.clear();
         std::vector<TPoly> r;
         for (TObjHeader* p = S; p; p = p->Next) {
             if (p->Type != ObjPline) continue;
@@ -110,11 +113,7 @@ TEST_F(EpsWritersTest, NothingReadIsToldByName) {
     for (const char* text : {"%!PS-Adobe-3.0\nnewpath 10 10 moveto stroke showpage\n",
                              "no PostScript at all\n"}) {
         FreeObjList(S, E);
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, "empty.eps");
-        Osy mn, mx;
-        EXPECT_TRUE(LoadEps(WriteFile("empty.eps", text), mn, mx));
-        EXPECT_TRUE(R.Done());
+        EXPECT_TRUE(Tells(LoadEps(WriteFile("empty.eps", text), false), {"empty.eps"}));
         EXPECT_EQ(S, nullptr);
     }
 }
@@ -129,11 +128,7 @@ TEST_F(EpsWritersTest, AMissingPstoeditIsNamed) {
                              "%!PS-Adobe-3.0\n/m {moveto} def /l {lineto} def\n%%EndSetup\n0 0 m\n283.46 0 l\n"
                              "283.46 283.46 l\n0 283.46 l\n0 0 l\nstroke\n"}) {
         FreeObjList(S, E);
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, "nainstalujte balík pstoedit");
-        Osy mn, mx;
-        EXPECT_TRUE(LoadEps(WriteFile("std.eps", text), mn, mx));
-        EXPECT_TRUE(R.Done());
+        EXPECT_TRUE(Tells(LoadEps(WriteFile("std.eps", text), false), {"nainstalujte balík pstoedit"}));
         EXPECT_EQ(S, nullptr);
     }
     setenv("PATH", path.c_str(), 1);
@@ -195,10 +190,8 @@ TEST_F(EpsWritersTest, PstoeditsExamplesLieOnItsReading) {
         if (ReadFile(dir + name).empty()) continue;
         // A copy: the twopages message names the file.
         const std::string f = WriteFile(name, ReadFile(dir + name));
-        TScriptResponder R;
-        if (std::string(name) == "twopages.ps") R.ExpectMessage(mrOk, "má 2 strany; načtena je jen první strana");
+        if (std::string(name) == "twopages.ps") Said = {"má 2 strany; načtena je jen první strana"};
         ExpectOnOracle(f);
-        EXPECT_TRUE(R.Done());
         ++done;
     }
     if (done == 0) GTEST_SKIP() << "pstoedit's examples are not installed";
@@ -212,8 +205,7 @@ TEST_F(EpsWritersTest, DotsArePointsAndPathsComeInOnce) {
                                     "newpath 200 200 moveto 0 0 rlineto stroke\n"
                                     "newpath 10 10 moveto 50 10 lineto 50 50 lineto closepath gsave fill grestore stroke showpage\n");
     FreeObjList(S, E);
-    Osy mn, mx;
-    EXPECT_TRUE(LoadEps(f, mn, mx));
+    EXPECT_TRUE(Tells(LoadEps(f, false), {}));
     std::vector<Osy> points;
     int lines = 0;
     for (TObjHeader* p = S; p; p = p->Next)

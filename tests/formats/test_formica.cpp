@@ -23,6 +23,7 @@
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 #include "tools/ToolDg.h"
 #include "tools/UniTType.h"
 
@@ -102,8 +103,9 @@ TEST_F(FormicaTest, PadsTracksAndTextsLandOnTheirLayers) {
                                                  ")\n");
     FormicaInDg->ChBoxSingle->Checked = true;
     FormicaInDg->LayerItems[2]->Checked = false;
-    Osy mn, mx;
-    ASSERT_TRUE(LoadFormica(f, mn, mx));
+    const TReadResult read = LoadFormica(f, FormicaInDg->Options());
+    ASSERT_TRUE(Tells(read, {}));
+    const Osy &mn = read.Min, &mx = read.Max;
     // Round pads of 1.524 mm on layer 1 (layer 2 is not ticked), also the pin's.
     Osy c;
     Extended r = 0;
@@ -166,8 +168,8 @@ TEST_F(FormicaTest, TracksOfAWidthBecomeClosedOutlines) {
                                                  "    (2000 0 3000 0 2 1)\n    (3000 0 3000 1000)\n"
                                                  "    (5000 0 6000 0 3 1)\n"
                                                  "  )\n)\n");
-    Osy mn, mx;
-    ASSERT_TRUE(LoadFormica(f, mn, mx));
+    const TReadResult read = LoadFormica(f, FormicaInDg->Options());
+    ASSERT_TRUE(Tells(read, {}));
     const Extended half = 8 * K / 2 - 0.005L;
     int outlines = 0, narrow = 0, centre = 0;
     for (TObjHeader* p : Objs(ObjPline, 1)) {
@@ -202,18 +204,17 @@ TEST_F(FormicaTest, BrokenFilesAddNothingAndNameTheLine) {
     EnPline.LineAdd(Osy{0, 0}, Osy{1, 1}, 5, S, E);
     for (const char* text : bad) {
         const std::string f = WriteFile("bad.pcb", std::string("Layout (\n  Lines (\n    (0 0 100 0 0 1)\n  )\n)\n") + text);
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, "Formica");
-        Osy mn, mx;
-        EXPECT_FALSE(LoadFormica(f, mn, mx)) << text;
-        EXPECT_TRUE(R.Done()) << text;
+        const TReadResult r = LoadFormica(f, FormicaInDg->Options());
+        EXPECT_TRUE(Tells(r, {"Formica"})) << text;
+        // The problem names the line the file broke on, in the bad part after the good one.
+        EXPECT_GE(r.Problems.empty() ? 0 : r.Problems[0].Line, 6) << text;
+        EXPECT_EQ(r.First, nullptr) << text;
         EXPECT_EQ(S, E) << text;  // the drawing as it was
         EXPECT_TRUE(Logged("Err:FAILED Load formica file, line ")) << text;
     }
-    TScriptResponder R;
-    R.ExpectMessage(mrOk);
-    Osy mn, mx;
-    EXPECT_FALSE(LoadFormica(InDir("none.pcb"), mn, mx));
+    const TReadResult none = LoadFormica(InDir("none.pcb"), FormicaInDg->Options());
+    EXPECT_TRUE(Tells(none, {""}));
+    EXPECT_EQ(none.First, nullptr);
     EXPECT_TRUE(Logged("Err:FAILEd Load formica file, file not found:"));
 }
 
@@ -290,8 +291,8 @@ TEST_F(FormicaTest, RoundTripKeepsTheTracksWithinTheFilesStep) {
     ASSERT_TRUE(FormicaOutDg->SaveFormica(InDir("rt.pcb")));
     FreeObjList(S, E);
     FormicaInDg->ChBoxSingle->Checked = true;
-    Osy mn, mx;
-    ASSERT_TRUE(LoadFormica(InDir("rt.pcb"), mn, mx));
+    const TReadResult read = LoadFormica(InDir("rt.pcb"), FormicaInDg->Options());
+    ASSERT_TRUE(Tells(read, {}));
     // PCB layer 3 comes back on T3; each piece joined into one polyline per piece.
     std::vector<TObjHeader*> back = Objs(ObjPline, 3);
     ASSERT_EQ(back.size(), 3u);

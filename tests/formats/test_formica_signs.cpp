@@ -18,6 +18,7 @@
 #include "support/CmdHarness.h"
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -44,8 +45,9 @@ TEST_F(FormicaSignsTest, ADrawingBelowZeroIsShiftedByWholeStepsAndReadsBackItsSh
     EXPECT_EQ(text.find('-'), std::string::npos) << text;
     FreeObjList(S, E);
     FormicaInDg->ChBoxSingle->Checked = true;
-    Osy mn, mx;
-    ASSERT_TRUE(LoadFormica(InDir("neg.pcb"), mn, mx));
+    const TReadResult r = LoadFormica(InDir("neg.pcb"), FormicaInDg->Options());
+    ASSERT_TRUE(Tells(r, {}));
+    const Osy &mn = r.Min, &mx = r.Max;
     ASSERT_NE(S, nullptr);
     Osy lo{1e9, 1e9}, hi{-1e9, -1e9};
     for (TObjHeader* p = S; p; p = p->Next) {
@@ -79,11 +81,9 @@ TEST_F(FormicaSignsTest, SignedNumbersAreRefusedByLineAndEmptyReadsAreTold) {
     EnPline.LineAdd(Osy{0, 0}, Osy{1, 1}, 5, S, E);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, c.Message);
-        Osy mn, mx;
-        LoadFormica(WriteFile("s.pcb", c.Text), mn, mx);
-        EXPECT_TRUE(R.Done());
+        const TReadResult r = LoadFormica(WriteFile("s.pcb", c.Text), FormicaInDg->Options());
+        EXPECT_TRUE(Tells(r, {c.Message}));
+        EXPECT_EQ(r.First, nullptr);
         EXPECT_EQ(S, E);  // the drawing as it was
     }
     EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Load formica file, line 4: negative number"));

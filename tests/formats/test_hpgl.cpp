@@ -17,6 +17,7 @@
 #include "formats/UniHPGL.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
+#include "support/ReadTold.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -28,6 +29,8 @@ protected:
     TObjHeader*& S = MainVars.DataStart;
     TObjHeader*& E = MainVars.DataEnd;
 
+    THpglRead Last;
+
     void SetUp() override {
         KestrilonTest::SetUp();
         for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
@@ -37,12 +40,13 @@ protected:
         KestrilonTest::TearDown();
     }
     // The objects read from Text, in order.
+    // The reader takes the import dialog's values; Last keeps what it returned.
     std::vector<TObjHeader*> Read(const std::string& Text, Osy* Min = nullptr, Osy* Max = nullptr) {
         TObjHeader* before = E;
-        Osy mn, mx;
-        EXPECT_TRUE(LoadHPGL(WriteFile("in.plt", Text), mn, mx));
-        if (Min) *Min = mn;
-        if (Max) *Max = mx;
+        Last = LoadHPGL(WriteFile("in.plt", Text), HPInputDialog->Options());
+        EXPECT_TRUE(Last.Read);
+        if (Min) *Min = Last.Min;
+        if (Max) *Max = Last.Max;
         std::vector<TObjHeader*> v;
         for (TObjHeader* p = before ? before->Next : S; p; p = p->Next) v.push_back(p);
         return v;
@@ -103,14 +107,12 @@ TEST_F(HpglTest, ScalingPointsAndUserUnits) {
     FreeObjList(S, E);
 
     for (const char* scale : {"0", "-80", "abc"}) {
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, "Špatné číslo");
         HPInputDialog->EditYscale->Text = scale;
-        Osy mn{7, 7}, mx{8, 8};
-        EXPECT_FALSE(LoadHPGL(WriteFile("s.plt", "SP1;PD80,80;"), mn, mx));
-        EXPECT_TRUE(R.Done());
+        const THpglRead r = LoadHPGL(WriteFile("s.plt", "SP1;PD80,80;"), HPInputDialog->Options());
+        EXPECT_FALSE(r.Read);
+        EXPECT_TRUE(Tells(r, {"Špatné číslo"}));
+        EXPECT_EQ(r.First, nullptr);
         EXPECT_TRUE(TCmdHarness::LogHas(std::string("Err:Wrong scale Y (") + scale + ")"));
-        EXPECT_EQ(mn.x, 7);
     }
     EXPECT_EQ(S, nullptr);
 }
@@ -132,26 +134,24 @@ TEST_F(HpglTest, ArcsAndBrokenFiles) {
     EXPECT_NEAR(double(AsPline(v[1])->S.y), 0, 1e-9);
     FreeObjList(S, E);
 
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "Špatný HPGL soubor");
-    v = Read("IN;SP1;PD80,0,160;PU0,0;PD80,80;");
-    EXPECT_TRUE(R.Done());
+    // The problem names the line the file broke on.
+    v = Read("IN;SP1;PD80,0,\n160;PU0,0;PD80,80;");
+    EXPECT_TRUE(Tells(Last, {"Špatný HPGL soubor"}));
+    EXPECT_EQ(Last.Problems[0].Line, 2);
     ASSERT_EQ(v.size(), 1u);
     ExpectPts(v[0], {{0, 0}, {1, 0}});
     FreeObjList(S, E);
 
     // A circle whose start and opposite point are within the plotter's numbers but whose
     // side is not: written again as two halves it would not read back.
-    R.ExpectMessage(mrOk, "Špatný HPGL soubor");
     v = Read("IN;SP1;PU1000000000,500000000;PD;AA1000000000,0,360;");
-    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(Tells(Last, {"Špatný HPGL soubor"}));
     for (TObjHeader* p : v) EXPECT_TRUE(p->Type != ObjPline || PlineSegCount(p) == 0);
     FreeObjList(S, E);
 
-    R.ExpectMessage(mrOk, "Oblouky při rozdílném");
     HPInputDialog->EditYscale->Text = "40";
     v = Read("IN;SP1;PD80,0;AA0,0,90;PD0,0;");
-    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(Tells(Last, {"Oblouky při rozdílném"}));
     ASSERT_EQ(v.size(), 1u);
 }
 

@@ -42,8 +42,10 @@ protected:
     // The polylines read from File, arcs as points 0.01 rad apart, in millimetres.
     std::vector<TPoly> Read(const std::string& File, THpglReport* Rep = nullptr) {
         FreeObjList(S, E);
-        Osy mn, mx;
-        EXPECT_TRUE(LoadHPGL(File, mn, mx, Rep));
+        const THpglRead h = LoadHPGL(File, HPInputDialog->Options());
+        EXPECT_TRUE(h.Read);
+        EXPECT_TRUE(h.Problems.empty()) << h.Problems.front().Text;
+        if (Rep) *Rep = h.Report;
         std::vector<TPoly> r;
         for (TObjHeader* p = S; p; p = p->Next) {
             if (p->Type == ObjPoint) r.push_back({{double(AsPoint(p)->S.x), double(AsPoint(p)->S.y)}});
@@ -234,8 +236,9 @@ TEST_F(HpglPlottersTest, WhatTheWriterWritesTheReaderReads) {
     HPInputDialog->EditXscale->Text = "80";
     HPInputDialog->EditYscale->Text = "80";
     FreeObjList(S, E);
-    Osy mn, mx;
-    ASSERT_TRUE(LoadHPGL(InDir("big.plt"), mn, mx));  // no "Špatný HPGL soubor"
+    const THpglRead h = LoadHPGL(InDir("big.plt"), HPInputDialog->Options());
+    ASSERT_TRUE(h.Read);
+    EXPECT_TRUE(h.Problems.empty());  // no "Špatný HPGL soubor"
     ASSERT_NE(S, nullptr);
     EXPECT_NEAR(double(AsPline(S)->S.x), double(s0.x), 1.0 / 160);
     EXPECT_NEAR(double(PlineSegs(S)[PlineSegCount(S) - 1].E.x), double(e0.x), 1.0 / 160);

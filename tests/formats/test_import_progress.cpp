@@ -15,6 +15,7 @@
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -57,11 +58,12 @@ TEST_F(ImportProgressTest, EscapeStopsTheImportWithTheDrawingAsItWas) {
         SCOPED_TRACE(C.Escape);
         Escape = C.Escape;
         Shown = 0;
-        TScriptResponder R;
-        if (C.Escape) R.ExpectMessage(mrOk, "přerušen klávesou Esc, nic nebylo načteno");
-        Osy Min, Max;
-        EXPECT_EQ(LoadDxfBytes("many.dxf", Dxf, Min, Max), C.Read);
-        EXPECT_TRUE(R.Done());
+        const TReadResult r = LoadDxfBytes("many.dxf", Dxf);
+        EXPECT_EQ(r.First != nullptr, C.Read);
+        EXPECT_EQ(r.Stopped, C.Escape);
+        const std::vector<std::string> said = C.Escape ? std::vector<std::string>{"přerušen klávesou Esc, nic nebylo načteno"}
+                                              : std::vector<std::string>{};
+        EXPECT_TRUE(Tells(r, said));
         EXPECT_GT(Shown, 0);
         EXPECT_EQ(CountObjs(MainVars.DataStart), C.Objects);
         EXPECT_EQ(MainVars.DataStart, KeptS);

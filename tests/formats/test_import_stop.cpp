@@ -18,6 +18,7 @@
 #include "formats/UniHPGL.h"
 #include "platform/ScriptResponder.h"
 #include "support/DrawingTest.h"
+#include "support/ReadTold.h"
 #include "support/WorkStop.h"
 
 namespace {
@@ -68,13 +69,14 @@ TEST_F(ImportStopTest, EscapeLeavesTheDrawingAsItWas) {
         SCOPED_TRACE(std::string(C.Format) + " stop at " + std::to_string(C.StopAt));
         while (E != S) DeleteObj(E, S, E);
         const std::string Before = Drawing();
-        TScriptResponder R;
-        if (C.StopAt) R.ExpectMessage(mrOk, "Import souboru " + std::string(C.Format) + " byl přerušen klávesou Esc");
         TWorkStop Stop(C.StopAt);
-        Osy mn, mx;
-        const bool Read = C.Format == std::string("HPGL") ? LoadHPGL(C.File, mn, mx) : LoadEps(C.File, mn, mx);
-        EXPECT_EQ(Read, C.StopAt == 0);
-        EXPECT_TRUE(R.Done());
+        const TReadResult r = C.Format == std::string("HPGL") ? TReadResult(LoadHPGL(C.File, HPInputDialog->Options()))
+                                                              : LoadEps(C.File, false);
+        EXPECT_EQ(r.Stopped, C.StopAt != 0);
+        EXPECT_EQ(r.First == nullptr, C.StopAt != 0);
+        std::vector<std::string> said;
+        if (C.StopAt) said.push_back("Import souboru " + std::string(C.Format) + " byl přerušen klávesou Esc");
+        EXPECT_TRUE(Tells(r, said));
         EXPECT_GE(TWorkStop::Shown(), C.StopAt == 0 ? 3 : C.StopAt);
         EXPECT_EQ(CountObjs(S), C.Objects);
         EXPECT_EQ(CheckObjList(S, E), "");
@@ -117,15 +119,13 @@ protected:
 TEST_F(FakePstoeditTest, EscapeEndsPstoeditAndImportsNothing) {
     Fake("30");
     const std::string Before = Drawing();
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "Import souboru EPS byl přerušen klávesou Esc");
     TWorkStop Stop(1);
     const auto T0 = std::chrono::steady_clock::now();
-    Osy mn, mx;
-    EXPECT_FALSE(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), mn, mx));
+    const TReadResult r = LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), false);
     // Ended, not waited for to its end or the time limit.
     EXPECT_LT(std::chrono::steady_clock::now() - T0, std::chrono::seconds(10));
-    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_TRUE(Tells(r, {"Import souboru EPS byl přerušen klávesou Esc"}));
     EXPECT_EQ(Drawing(), Before);
     EXPECT_TRUE(Logged("Usr:Load EPS stopped, nothing imported"));
     EXPECT_TRUE(std::filesystem::is_empty(Tmp()));
@@ -134,8 +134,7 @@ TEST_F(FakePstoeditTest, EscapeEndsPstoeditAndImportsNothing) {
 TEST_F(FakePstoeditTest, TheWaitForPstoeditIsShown) {
     Fake("0.3");
     TWorkStop Stop(0);
-    Osy mn, mx;
-    EXPECT_TRUE(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), mn, mx));
+    EXPECT_TRUE(Tells(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), false), {}));
     EXPECT_GE(TWorkStop::Shown(), 3);
     EXPECT_EQ(TWorkStop::Text(), "IMPORT pstoedit");
     EXPECT_EQ(CountObjs(S), 2);

@@ -28,6 +28,7 @@
 #include "processes/FailingAlloc.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 #include "support/Zigzags.h"
 
 namespace {
@@ -154,11 +155,9 @@ TEST_F(ProcessTest, DISABLED_DxfBomb) {
     const std::vector<std::string> before = H.DumpLines();
     const std::string file = ChildFolder() + "/bomb.dxf";
     std::ofstream(file, std::ios::binary) << DxfBomb(50000, 20000);
-    TScriptResponder R;
-    R.ExpectMessage(mrOk, "Výkres DXF je příliš velký");
-    Osy mn, mx;
-    EXPECT_FALSE(LoadDxf(file, mn, mx));
-    EXPECT_TRUE(R.Done());
+    const TReadResult r = LoadDxf(file);
+    EXPECT_EQ(r.First, nullptr);
+    EXPECT_TRUE(Tells(r, {"Výkres DXF je příliš velký"}));
     EXPECT_EQ(H.DumpLines(), before);
 }
 
@@ -172,12 +171,10 @@ TEST_F(ProcessTest, RefusedMemoryIsReportedAndTheJobKept) {
     const std::string dxf = InDir("big.dxf");
     std::ofstream(dxf, std::ios::binary) << DxfBomb(100000, 1);
     {
-        TScriptResponder R;
-        R.ExpectMessage(mrOk, "není dost paměti");
         TFailLarge fail(1 << 20);
-        Osy mn, mx;
-        EXPECT_FALSE(LoadDxf(dxf, mn, mx));
-        EXPECT_TRUE(R.Done());
+        const TReadResult r = LoadDxf(dxf);
+        EXPECT_EQ(r.First, nullptr);
+        EXPECT_TRUE(Tells(r, {"není dost paměti"}));
     }
     EXPECT_EQ(H.DumpLines(), before);
     EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Load DXF, out of memory, nothing imported"));

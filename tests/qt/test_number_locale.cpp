@@ -66,9 +66,7 @@ TEST_F(CommaLocaleTest, DrillFilesAreWrittenAndReadWithAPoint) {
     for (const std::string& In : {File, Other}) {
         SCOPED_TRACE(In);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        TMessageAnswers Ok;
-        Osy Min, Max;
-        ASSERT_TRUE(LoadDrl(In, Min, Max, In == File));
+        ASSERT_NE(LoadDrl(In, In == File).First, nullptr);
         ASSERT_NE(MainVars.DataStart, nullptr);
         EXPECT_EQ(MainVars.DataStart->Type, ObjPoint);
         const Osy At = AsPoint(MainVars.DataStart)->S;

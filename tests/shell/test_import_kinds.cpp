@@ -135,6 +135,34 @@ TEST_F(ImportKindsTest, AnImportThatGaveNothingSaysSo) {
     EXPECT_EQ(MainVars.DataStart, nullptr);
 }
 
+// What a reader met is told once, in the reader's words, and IMPORT adds no "nothing
+// read" of its own after it.
+TEST_F(ImportKindsTest, AReadersProblemIsToldOnce) {
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        const char* Dialog;  // nullptr: none
+        const char* Said;
+    } cases[] = {
+        {"bad.pcb", "Layout (\n  Lines (\n    (0 0 1 1 16 1)\n  )\n)\n", "FormicaInDg",
+         "Soubor Formica je poškozený (řádek 3), nic nenačteno"},
+        {"bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "DxfInputDialog", "Binární DXF nelze načíst"},
+        {"none.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n%%EOF\n", "EpsInputDialog", "nebyla načtena žádná křivka"},
+        {"none.drl", "M48\nMETRIC\nT1C0.8\n%\nM30\n", nullptr, "nebyla načtena žádná díra"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptResponder R;
+        R.ExpectOpen(WriteFile(c.Name, c.Bytes));
+        if (c.Dialog) R.ExpectModal(c.Dialog, mrOk);
+        R.ExpectMessage(mrOk, c.Said);
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(MainVars.DataStart, nullptr);
+        EXPECT_TRUE(TCmdHarness::LogHas("Err:nothing imported"));
+    }
+}
+
 // A FIFO, a folder or a device (here through a link) chosen in IMPORT is refused at once with a message (a FIFO
 // without a writer once held the program for ever), and a file larger than its reader
 // takes is refused before it is read, its size and the limit named.
