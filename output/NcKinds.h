@@ -1,7 +1,7 @@
 // What the object routines of the fixed-word writers share: dispatch of an object to
 // the routine of its kind (groups hand on their members without a layer or selection
 // test of their own, texts of the current layer are cut polyline by polyline through
-// their exploded outlines) and the pass count of whole-object order.
+// their exploded outlines) and the passes of whole-object order.
 #pragma once
 #include <string>
 
