@@ -12,10 +12,9 @@
 #include "core/CommandSteps.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
-#include "core/MainWindowHooks.h"
+#include "core/MainWindow.h"
 #include "core/ObjRecords.h"
 #include "core/OpsPanelHooks.h"
-#include "core/StartupHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -93,7 +92,7 @@ void AddOpNumToSet(int Value, std::array<int, 100>& Set) {
 
 void ComCamOpEdit() {
     TMainVars& V = MainVars;
-    if (SaveYdfFileHook) SaveYdfFileHook(Glob.ProgramDir + "/AutoSave.ydf", true, true);
+    if (TMainWindow* W = MainWindow()) W->SaveJob(Glob.ProgramDir + "/AutoSave.ydf", true, true);
     if (V.ComCnt == 0) IndexFromPanel();
     if (OpList.Index == -1) {
         if (V.ComCnt == 0) {
@@ -127,10 +126,10 @@ void ComCamOpEdit() {
         Glob.OpEdit = true;
         CamOpToDg(n);
         const TCamOpKind& K = CamOpKind(OpList.Cam[n].OpType);
-        if (K.Keyword && RunKeywordHook) {
+        if (TMainWindow* W = MainWindow(); K.Keyword && W) {
             WriteLog(K.EditLog);
             SelectParents(n);
-            RunKeywordHook(K.Keyword);
+            W->RunKeyword(K.Keyword);
         }
         V.LastCom = "OPEDIT";
         OpList.Index = -1;

@@ -23,7 +23,7 @@
 #include "core/ObjRecords.h"
 #include "core/Global.h"
 #include "core/OpsPanelHooks.h"
-#include "core/StartupHooks.h"
+#include "core/MainWindow.h"
 #include "core/UniArea.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
@@ -36,7 +36,7 @@ namespace {
 
 // The job as it stood before the build, in case the build goes wrong.
 void AutoSave() {
-    if (SaveYdfFileHook) SaveYdfFileHook(Glob.ProgramDir + "/AutoSave.ydf", true, true);
+    if (TMainWindow* W = MainWindow()) W->SaveJob(Glob.ProgramDir + "/AutoSave.ydf", true, true);
 }
 
 // Escape stopped the build: the drawing and the operations go back to the snapshot
@@ -66,7 +66,9 @@ bool PocketStep(bool Logged, const char* Start, bool Surface) {
         BusyMainCursor();
     for (TObjHeader* p = V.DataStart; p; p = p->Next)
         if ((p->Flags & FlagSelected) && p->Type == ObjText) {
-            ShowMessage(Msg[11]);
+            // The message says what to do: a stroke text has no outline to fill.
+            ShowMessage(Msg[11] + "\r\nKapsu v písmenech vyfrézujete z jejich obrysů: převeďte text na obrysy "
+                                  "příkazem TEXTTOPLINE (menu Text, „Text na polyline“) a na ně použijte MEANDR.");
             ClearSelection(V.DataStart);
             ComRedrawView();
             return true;

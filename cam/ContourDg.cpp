@@ -9,6 +9,7 @@
 #include "core/CommandSteps.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainWindow.h"
 #include "core/MainWindowHooks.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
@@ -187,7 +188,7 @@ void TContourDialog::ContourShowLaTool(int La) {
     LabToolActive->Caption = T.JmNastroje;
     ShapeColor->Color = L.Color;
     LabToolName->Caption = L.Name;
-    if (ShowPanelLayerHook) ShowPanelLayerHook(L.Name, L.Color);
+    if (TMainWindow* W = MainWindow()) W->ShowPanelLayer(L.Name, L.Color);
     if (!(Glob.AutoApplyToolOpen && !Glob.OpEdit)) {
         ShowDistance(La, ShowDepth);
         return;

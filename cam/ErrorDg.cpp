@@ -1,6 +1,6 @@
 #include "cam/ErrorDg.h"
 
-#include "core/MainWindowHooks.h"
+#include "core/MainWindow.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -69,8 +69,8 @@ void CreateErrorDialog() {
 void ShowErrorList(const std::vector<std::string>& Lines) {
     if (!ErrorDialog) CreateErrorDialog();
     ErrorDialog->ErrorList->Lines = Lines;
-    if (MainWindowCornerHook) MainWindowCornerHook(ErrorDialog->Left, ErrorDialog->Top);
+    if (TMainWindow* W = MainWindow()) W->Corner(ErrorDialog->Left, ErrorDialog->Top);
     ErrorDialog->ShowModal();
     // The next command is typed at once (Ctrl+E, a file name): the keys go to the drawing again.
-    if (FocusMainWindowHook) FocusMainWindowHook();
+    if (TMainWindow* W = MainWindow()) W->TakeFocus();
 }

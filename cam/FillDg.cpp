@@ -10,7 +10,7 @@
 #include "core/CommandSteps.h"
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/MainWindowHooks.h"
+#include "core/MainWindow.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -401,7 +401,8 @@ Extended LayerDepth(int La) {
 }
 
 void ShowDrawLayer(int La) {
-    if (ShowPanelLayerHook && ToolLayer(La)) ShowPanelLayerHook(Glob.TabLayer[La].Name, Glob.TabLayer[La].Color);
+    TMainWindow* W = MainWindow();
+    if (W && ToolLayer(La)) W->ShowPanelLayer(Glob.TabLayer[La].Name, Glob.TabLayer[La].Color);
 }
 
 void ApplyToolTech(const TTool& T, TRadioButton* Climb, TRadioButton* Conv, TEdit* Overlap) {

@@ -72,6 +72,10 @@ void TSelOpsDialog::ListBoxOpsMouseMove() {
     ListBoxOps->Hint = St < StrOpStatus.size() ? StrOpStatus[St] : "";
 }
 
+void ReleaseOpHint() {
+    if (SelOpsDialog && SelOpsDialog->ListBoxOps) SelOpsDialog->ListBoxOps->Hint.clear();
+}
+
 void CreateSelOpsDialog() {
     SelOpsDialog = RemakeForm<TSelOpsDialog>();
 }

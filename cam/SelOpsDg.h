@@ -26,3 +26,5 @@ public:
 
 extern TSelOpsDialog* SelOpsDialog;
 void CreateSelOpsDialog();
+// The status hint of the row last pointed at goes: the pointer moved on to the drawing.
+void ReleaseOpHint();

@@ -248,7 +248,7 @@ void ComCircle() {
     }
     // The circle's far side is a point of the drawing too.
     if (!TypedInRange(R) || !InDrawRange(Osy{std::fabs(V.SavePick.x) + R, std::fabs(V.SavePick.y) + R})) {
-        if (InDrawRange(R) && OnMarkInvalidInput) OnMarkInvalidInput();
+        if (InDrawRange(R)) MarkInvalidInput();
         WriteLog("Err:Wrong radius (" + In + ")");
         WriteLog("Sys:ComCircle End");
         return;

@@ -53,7 +53,7 @@ void ComChangeLayer() {
     if (L == 0) {
         WriteLog("Err:Wrong layer (0)");
         // A name no layer has ("2" where the layer is "T2") is marked on the command line.
-        if (OnMarkInvalidInput) OnMarkInvalidInput();
+        MarkInvalidInput();
     } else {
         WriteLog("Usr:Change layer to:" + std::to_string(L));
         const uint8_t La = static_cast<uint8_t>(L);

@@ -105,7 +105,7 @@ void TransformSelected(bool InPlace, bool Unselect, Fn Transform) {
 bool NpropScaleSelected(const Osy& Base, const Osy& Factors, bool Unselect) {
     TMainVars& V = MainVars;
     if (!(Factors.x > 0 && Factors.y > 0 && InDrawRange(Factors))) {
-        if (OnMarkInvalidInput) OnMarkInvalidInput();
+        MarkInvalidInput();
         WriteLog("Err:Wrong scale factors (x=" + GeneralNumText(Factors.x) + ", y=" + GeneralNumText(Factors.y) +
                  ")");
         MessageDlg(Msg[56], TMsgDlgType::mtError, mbOK);

@@ -1,15 +1,17 @@
 #include "core/CommandLine.h"
 
 #include "core/MainVars.h"
+#include "core/MainWindow.h"
 
-TSetPromptFn SetPromptHook = nullptr;
-TGetPromptFn GetPromptHook = nullptr;
 
 void SetPrompt(const std::string& Text) {
-    if (SetPromptHook) SetPromptHook(Text);
+    if (TMainWindow* W = MainWindow()) W->ShowPrompt(Text);
 }
 
-std::string GetPrompt() { return GetPromptHook ? GetPromptHook() : std::string(); }
+std::string GetPrompt() {
+    TMainWindow* W = MainWindow();
+    return W ? W->PromptShown() : std::string();
+}
 
 const std::string& ComInput(int K) {
     static const std::string Empty;

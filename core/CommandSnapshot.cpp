@@ -1,15 +1,17 @@
 #include "core/CommandSnapshot.h"
 
-TCommandSnapshotHooks CommandSnapshotHooks;
+#include "core/MainWindow.h"
 
 bool HasCommandSnapshot(const std::string& Keyword) {
-    return CommandSnapshotHooks.Has && CommandSnapshotHooks.Has(Keyword);
+    TMainWindow* W = MainWindow();
+    return W && W->HasSnapshot(Keyword);
 }
 
 bool BackToCommandSnapshot(const std::string& Keyword, bool Drop) {
-    return CommandSnapshotHooks.BackTo && CommandSnapshotHooks.BackTo(Keyword, Drop);
+    TMainWindow* W = MainWindow();
+    return W && W->BackToSnapshot(Keyword, Drop);
 }
 
 void DropCommandSnapshot(const std::string& Keyword) {
-    if (CommandSnapshotHooks.Drop) CommandSnapshotHooks.Drop(Keyword);
+    if (TMainWindow* W = MainWindow()) W->DropSnapshot(Keyword);
 }

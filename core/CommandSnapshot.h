@@ -1,16 +1,9 @@
 // The undo snapshot a command took when it started, named by the command's keyword: a
 // command the user stops half way puts the drawing back from it. The snapshots are the
-// main window's undo ring, reached through hooks it installs while it lives; without
-// it there is no snapshot and nothing goes back.
+// main window's undo ring (core/MainWindow.h); without the window there is no snapshot
+// and nothing goes back.
 #pragma once
 #include <string>
-
-struct TCommandSnapshotHooks {
-    bool (*Has)(const std::string& Keyword) = nullptr;
-    bool (*BackTo)(const std::string& Keyword, bool Drop) = nullptr;
-    void (*Drop)(const std::string& Keyword) = nullptr;
-};
-extern TCommandSnapshotHooks CommandSnapshotHooks;
 
 // Whether the newest snapshot was taken for Keyword.
 bool HasCommandSnapshot(const std::string& Keyword);

@@ -4,19 +4,18 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
-#include "core/PanelHooks.h"
+#include "core/MainWindow.h"
 #include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "core/ViewHooks.h"
 
 void ComRedrawView() {
-    if (RedrawViewHook) RedrawViewHook();
+    if (TMainWindow* W = MainWindow()) W->RedrawView();
 }
 
 void ComLayPanelUpdate() {
-    if (LayerPanelHook) LayerPanelHook();
+    if (TMainWindow* W = MainWindow()) W->RefreshLayerPanel();
 }
 
 void PointModes() {
@@ -60,7 +59,7 @@ void WrongPickPoint(const std::string& Input) {
 
 bool TypedInRange(Extended V) {
     if (InDrawRange(V)) return true;
-    if (OnMarkInvalidInput) OnMarkInvalidInput();
+    MarkInvalidInput();
     return false;
 }
 
@@ -79,7 +78,7 @@ int CountDrawingSelection() {
 }
 
 void ShowSelectionCount(int Count) {
-    if (ShowSelectionCountHook) ShowSelectionCountHook(Count);
+    if (TMainWindow* W = MainWindow()) W->ShowSelectedCount(Count);
 }
 
 void SelectStepStart() {

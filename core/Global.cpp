@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "core/DecimalText.h"
+#include "core/MainWindow.h"
 
-void (*OnMarkInvalidInput)() = nullptr;
+void MarkInvalidInput() {
+    if (TMainWindow* W = MainWindow()) W->MarkInputInvalid();
+}
 
 std::string BoolToText(bool B) { return B ? "true" : "false"; }
 
@@ -274,6 +277,11 @@ std::string DecimalComma(std::string S) {
     return S;
 }
 
+std::string CzechCount(long long N, const char* One, const char* Few, const char* Many) {
+    const long long A = N < 0 ? -N : N;
+    return std::to_string(N) + " " + (A == 1 ? One : A >= 2 && A <= 4 ? Few : Many);
+}
+
 std::string UpCaseStr(const std::string& S) {
     std::string R = S;
     UpCaseInPlace(R);
@@ -364,7 +372,7 @@ bool ParseDecimal(std::string_view T, Extended& V) {
 }
 
 bool FailMarked(bool Mark) {
-    if (Mark && OnMarkInvalidInput) OnMarkInvalidInput();
+    if (Mark) MarkInvalidInput();
     return false;
 }
 
@@ -478,7 +486,7 @@ bool StrToPt(const std::string& Text, const Osy& Base, Osy& P) {
     // A point beyond what can be drawn is no point (it would empty the view and overflow
     // the coordinate fields), nor is a sum beyond the extended range.
     if (!(std::fabs(Q.x) <= MaxDrawCoord) || !(std::fabs(Q.y) <= MaxDrawCoord)) {
-        if (OnMarkInvalidInput) OnMarkInvalidInput();
+        MarkInvalidInput();
         return false;
     }
     P = Q;

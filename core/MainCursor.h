@@ -10,10 +10,6 @@
 TCursor IdleCursor(uint8_t CursorType);
 TCursor BusyCursor(uint8_t CursorType);
 
-// Sets the main window's pointer (installed by the main window while it lives; null:
-// there is no window and nothing is set).
-extern void (*SetMainCursorHook)(TCursor C);
-
 // Sets the main window's pointer from Glob.CursorType (nothing without a main window).
 void ResetMainCursor();
 void BusyMainCursor();

@@ -1,9 +1,8 @@
 #include "core/MainWindowHooks.h"
 
-bool (*DebugModeHook)() = nullptr;
-void (*RunKeywordHook)(const std::string& Keyword) = nullptr;
-void (*ShowPanelLayerHook)(const std::string& Name, uint32_t Color) = nullptr;
-bool (*MainWindowCornerHook)(int32_t& Left, int32_t& Top) = nullptr;
-void (*FocusMainWindowHook)() = nullptr;
+#include "core/MainWindow.h"
 
-bool DebugModeOn() { return DebugModeHook && DebugModeHook(); }
+bool DebugModeOn() {
+    TMainWindow* W = MainWindow();
+    return W && W->InDebugMode();
+}

@@ -1,10 +1,12 @@
 #include "core/OpsPanelHooks.h"
 
-void (*RefreshOpsPanelHook)() = nullptr;
-int (*ChosenOpsRowHook)() = nullptr;
+#include "core/MainWindow.h"
 
 void RefreshOpsPanel() {
-    if (RefreshOpsPanelHook) RefreshOpsPanelHook();
+    if (TMainWindow* W = MainWindow()) W->RefillOpsList();
 }
 
-int ChosenOpsRow() { return ChosenOpsRowHook ? ChosenOpsRowHook() : -1; }
+int ChosenOpsRow() {
+    TMainWindow* W = MainWindow();
+    return W ? W->OpsRowChosen() : -1;
+}

@@ -1,11 +1,7 @@
 // The main window's operations list as the machining commands reach it: refilled after
-// the operations changed, and its chosen row naming the operation OPEDIT works on. The
-// main window installs the hooks while it lives; without it nothing is listed and no
-// row is chosen.
+// the operations changed, and its chosen row naming the operation OPEDIT works on
+// (core/MainWindow.h). Without the window nothing is listed and no row is chosen.
 #pragma once
-
-extern void (*RefreshOpsPanelHook)();
-extern int (*ChosenOpsRowHook)();
 
 // Refills the list from the operations.
 void RefreshOpsPanel();

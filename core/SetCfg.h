@@ -38,6 +38,10 @@ bool FileToGlobalCfg(const std::string& JmFile);
 // depth, reading of job settings) are not taken from it.
 void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines);
 
+// A job's own block as JobCfgText wrote it, put back as a job file's block is read (the
+// machine's settings are not taken from it, silently): UNDO of OPEN.
+void JobTextToGlobalCfg(const std::string& Text);
+
 // The same on lines already read (8-bit text, without line ends).
 void LinesToGlobalCfg(const std::vector<std::string>& Lines);
 // The same on a file's text, split into lines as SplitTextLines splits it.
@@ -49,12 +53,6 @@ inline constexpr long double CfgMaxCoord = 1e6L;
 // Brings the ranged settings of Glob back into their ranges.
 void CheckGlobalCfg();
 
-// Called after a settings block was applied when it changed Glob.MaxUndo: the undo
-// ring must then free all its slots, as a change in the settings dialog does.
-extern std::function<void()> OnCfgMaxUndoChanged;
-// Called at the end of every FileToGlobalCfg / LinesToGlobalCfg (the operations panel
-// refreshes itself here).
-extern std::function<void()> OnCfgApplied;
 
 // The number forms of the block (CfgRegionalReal and its separator) are in core/NumText.h.
 

@@ -1,6 +1,5 @@
 #include "core/StartupHooks.h"
 
-std::function<bool(const std::string&, bool, bool)> SaveYdfFileHook;
 std::function<bool(const std::string&, bool, bool, bool, bool, bool, bool, Osy&, Osy&)> LoadYdfFileHook;
 std::function<void()> LoadToolTypesHook;
 std::function<void()> SaveToolFilesHook;

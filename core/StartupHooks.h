@@ -8,8 +8,6 @@
 
 #include "core/Types.h"
 
-// Writes the whole job (SaveYdfFile): file, all objects, packed. True when written.
-extern std::function<bool(const std::string& File, bool AllObjects, bool Pack)> SaveYdfFileHook;
 // Reads a job (LoadYdfFile) with the given sections; Min, Max: envelope of what was read.
 extern std::function<bool(const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech,
                           bool Plunges, bool Outs, Osy& Min, Osy& Max)>

@@ -6,11 +6,11 @@
 
 #include "core/Glob.h"
 #include "core/LayerShown.h"
+#include "core/MainWindow.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniPlineUtil.h"
-#include "core/ViewHooks.h"
 #include "core/Entity.h"
 #include "platform/Controls.h"
 #include "core/MainVars.h"
@@ -267,7 +267,7 @@ bool HitTest(const TObjHeader* Adresa, const Osy& Min, const Osy& Max, bool Wind
 
 // In debug mode every picked object's address is listed on the debug panel.
 void DebugPickLine(const TObjHeader* p) {
-    if (ListPickedAdrHook) ListPickedAdrHook(p);
+    if (TMainWindow* W = MainWindow()) W->ListPickedAdr(p);
 }
 
 }  // namespace

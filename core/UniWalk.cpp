@@ -1,4 +1,5 @@
 // Selection, layer and envelope walks over object lists.
+#include "core/MainWindow.h"
 #include "core/UniWalk.h"
 
 #include <string>
@@ -11,7 +12,6 @@
 #include "core/UniPoint.h"
 #include "core/UniSpace.h"
 #include "core/UniText.h"
-#include "core/ViewHooks.h"
 #include "core/MainVars.h"
 #include "core/LayerShown.h"
 #include "core/ObjIndex.h"
@@ -28,13 +28,13 @@ TObjHeader* OutlineOf(TObjHeader* p) {
 bool LayerCountsShown(uint8_t Layer) { return Layer > 67 || Glob.TabLayer[Layer].Show; }
 
 void ShowObjAdr(const TObjHeader* p) {
-    if (ShowObjAdrHook) ShowObjAdrHook(p);
+    if (TMainWindow* W = MainWindow()) W->ShowObjAdr(p);
 }
 void DebugListAdr(const TObjHeader* p) {
-    if (ListSelectedAdrHook) ListSelectedAdrHook(p);
+    if (TMainWindow* W = MainWindow()) W->ListSelectedAdr(p);
 }
 void ShowCount(int32_t Count) {
-    if (ShowSelectionCountHook) ShowSelectionCountHook(Count);
+    if (TMainWindow* W = MainWindow()) W->ShowSelectedCount(Count);
 }
 
 // The working copy of one record that is not a group: points only with Points,
@@ -218,7 +218,7 @@ void RestoreSelection() {
         if (p->Flags & FlagSelected) ++cnt;
     }
     ShowCount(cnt);
-    if (RedrawViewHook) RedrawViewHook();
+    if (TMainWindow* W = MainWindow()) W->RedrawView();
 }
 
 int32_t CountSelection() {

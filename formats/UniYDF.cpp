@@ -30,16 +30,12 @@
 #include "platform/Dialogs.h"
 #include "tools/ToolTechFile.h"
 
-bool (*SaveMillsetSection)(const std::string&, bool, std::string&) = JobSaveMillset;
-bool (*LoadMillsetSection)(const std::string&, const TJobLines&) = JobLoadMillset;
-bool (*CamOpsToFileSection)(const std::string&, std::string&) = AppendCamOps;
-bool (*FileToCamOpsSection)(const std::string&, const TJobLines&) = LinesToCamOps;
-bool (*SaveToolTechSection)(const std::string&, std::string&) = JobSaveToolTech;
-bool (*LoadToolTechSection)(const std::string&, const TJobLines&) = JobLoadToolTech;
-bool (*SaveToolPlungesSection)(const std::string&, std::string&) = JobSaveToolPlunges;
-bool (*LoadToolPlungesSection)(const std::string&, const TJobLines&) = JobLoadToolPlunges;
-bool (*SaveToolOutsSection)(const std::string&, std::string&) = JobSaveToolOuts;
-bool (*LoadToolOutsSection)(const std::string&, const TJobLines&) = JobLoadToolOuts;
+const TJobSections& JobSections() {
+    static const TJobSections Sections{JobSaveMillset,  JobLoadMillset,     AppendCamOps,       LinesToCamOps,
+                                       JobSaveToolTech, JobLoadToolTech,    JobSaveToolPlunges, JobLoadToolPlunges,
+                                       JobSaveToolOuts, JobLoadToolOuts};
+    return Sections;
+}
 
 namespace {
 
@@ -438,7 +434,7 @@ private:
 // not be taken), the sections' log lines naming LogName; Begin runs before anything is
 // made. False when a piece was not taken.
 template <class TBegin, class TPut>
-bool WriteYdf(bool AllObjects, bool Pack, TBegin Begin, TPut Put) {
+bool WriteYdf(bool AllObjects, bool Pack, const TJobSections& S, TBegin Begin, TPut Put) {
     const TDateTimeParts now = Now();
     char time[16];
     std::snprintf(time, sizeof time, "%d:%02d:%02d", int(now.Hour), int(now.Minute), int(now.Second));
@@ -455,11 +451,11 @@ bool WriteYdf(bool AllObjects, bool Pack, TBegin Begin, TPut Put) {
     head.reserve(lastHead.load(std::memory_order_relaxed) + 4096);
     head += JobCfgText(Pack);
     bool ok = true;
-    if (ok && SaveMillsetSection) ok = SaveMillsetSection(logName, Pack, head);
-    if (ok && CamOpsToFileSection) ok = CamOpsToFileSection(logName, head);
-    if (ok && SaveToolTechSection) ok = SaveToolTechSection(logName, head);
-    if (ok && SaveToolPlungesSection) ok = SaveToolPlungesSection(logName, head);
-    if (ok && SaveToolOutsSection) ok = SaveToolOutsSection(logName, head);
+    if (ok && S.SaveMillset) ok = S.SaveMillset(logName, Pack, head);
+    if (ok && S.CamOpsToFile) ok = S.CamOpsToFile(logName, head);
+    if (ok && S.SaveToolTech) ok = S.SaveToolTech(logName, head);
+    if (ok && S.SaveToolPlunges) ok = S.SaveToolPlunges(logName, head);
+    if (ok && S.SaveToolOuts) ok = S.SaveToolOuts(logName, head);
     head += "OBJECTS\r\n";
     lastHead.store(head.size(), std::memory_order_relaxed);
     ok = ok && Put(std::string_view(head));
@@ -476,7 +472,8 @@ bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
         LogName = TempFilePath();
         return true;
     };
-    return WriteYdf(AllObjects, Pack, begin, [](std::string_view Bytes) { return AppendTempBytes(Bytes); });
+    return WriteYdf(AllObjects, Pack, JobSections(), begin,
+                    [](std::string_view Bytes) { return AppendTempBytes(Bytes); });
 }
 
 }  // namespace
@@ -513,13 +510,14 @@ bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack) {
                           "Sys:Save YDF End");
 }
 
-bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text) {
+bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text,
+                const TJobSections& Sections) {
     Text.clear();
     const auto begin = [&FileName](std::string& LogName) {
         LogName = FileName;
         return true;
     };
-    return WriteYdf(AllObjects, Pack, begin, [&Text](std::string_view Bytes) {
+    return WriteYdf(AllObjects, Pack, Sections, begin, [&Text](std::string_view Bytes) {
         Text += Bytes;
         return true;
     });

@@ -9,6 +9,7 @@
 
 #include "core/TextFile.h"
 #include "core/Types.h"
+#include "formats/UniYDFSections.h"
 
 struct TObjHeader;
 
@@ -19,7 +20,9 @@ struct TObjHeader;
 bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack);
 // The text SaveYdfFile would write to FileName, into Text (its log lines name FileName
 // where the save's name its temporary file). False when it could not be made.
-bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text);
+// Sections: the sections written beside the objects and the settings.
+bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text,
+                const TJobSections& Sections = JobSections());
 
 // Reads the sections the flags ask for and appends every object of the object block
 // to the end of the drawing. Min, Max: extents of the objects read; they start at
@@ -32,9 +35,10 @@ bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::st
 bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs,
                  bool Plunges, bool Tech, bool Ops, bool EscapeStops = false);
 
-// LoadYdfFile with the file's text given (FileName names it in the log and messages).
+// LoadYdfFile with the file's text given (FileName names it in the log and messages),
+// its sections read by the readers of Sections.
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
-                 bool Outs, bool Plunges, bool Tech, bool Ops);
+                 bool Outs, bool Plunges, bool Tech, bool Ops, const TJobSections& Sections = JobSections());
 
 // True when LoadYdfFile would read the file; else the reason is logged and shown.
 bool YdfFileReadable(const std::string& FileName);

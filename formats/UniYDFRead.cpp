@@ -910,7 +910,7 @@ TJobLines SectionLines(const TJobText& Job) {
 
 // The reading of LoadYdfFile from the job's bytes on (the start line logged).
 bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
-                bool Outs, bool Plunges, bool Tech, bool Ops, bool EscapeStops) {
+                bool Outs, bool Plunges, bool Tech, bool Ops, bool EscapeStops, const TJobSections& S) {
     // Shown from the split into lines on; the records' reading tells how far it is.
     TWork work("OPEN");
     TJobText job;
@@ -925,20 +925,20 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
     // The tool sections' readers get the lines from their section's start on, found in
     // one pass: each would look for its start word from the top.
     const TToolSectionLines tools = ToolSectionLines(lines);
-    if (Tools && LoadMillsetSection) LoadMillsetSection(FileName, tools.Of[tsTools]);
+    if (Tools && S.LoadMillset) S.LoadMillset(FileName, tools.Of[tsTools]);
     if (Cfg) FileLinesToGlobalCfg(FileName, lines);
     // The file's operations follow those of the job; its links and sub-operations name
     // them by their number in the file. Without them the file's links name nothing here.
     const int opBase = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps);
-    if (Ops && FileToCamOpsSection) FileToCamOpsSection(FileName, lines);
+    if (Ops && S.FileToCamOps) S.FileToCamOps(FileName, lines);
     const int opsRead = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps) - opBase;
     for (int i = opBase; i < opBase + opsRead; ++i) {
         int& master = OpList.Cam[i].MasterOp;
         if (master >= 0) master = master < opsRead ? master + opBase : -1;
     }
-    if (Tech && LoadToolTechSection) LoadToolTechSection(FileName, tools.Of[tsTech]);
-    if (Plunges && LoadToolPlungesSection) LoadToolPlungesSection(FileName, tools.Of[tsPlunges]);
-    if (Outs && LoadToolOutsSection) LoadToolOutsSection(FileName, tools.Of[tsOuts]);
+    if (Tech && S.LoadToolTech) S.LoadToolTech(FileName, tools.Of[tsTech]);
+    if (Plunges && S.LoadToolPlunges) S.LoadToolPlunges(FileName, tools.Of[tsPlunges]);
+    if (Outs && S.LoadToolOuts) S.LoadToolOuts(FileName, tools.Of[tsOuts]);
 
     const Extended keptFiltr = Glob.InputFiltr;
     Glob.InputFiltr = CoordTol;
@@ -996,11 +996,12 @@ bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Os
         WriteLog("Sys:Load YDF End");
         return false;
     }
-    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, EscapeStops);
+    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, EscapeStops,
+                      JobSections());
 }
 
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
-                 bool Outs, bool Plunges, bool Tech, bool Ops) {
+                 bool Outs, bool Plunges, bool Tech, bool Ops, const TJobSections& Sections) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
-    return LoadYdfJob(FileName, Bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, false);
+    return LoadYdfJob(FileName, Bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, false, Sections);
 }

@@ -33,25 +33,48 @@ inline std::string FuzzYdfOps() {
     return bytes;
 }
 
-// While it lives, a job is saved without its tool sections.
-struct TFuzzNoToolSections {
-    decltype(SaveMillsetSection) Millset = SaveMillsetSection;
-    decltype(SaveToolTechSection) Tech = SaveToolTechSection;
-    decltype(SaveToolPlungesSection) Plunges = SaveToolPlungesSection;
-    decltype(SaveToolOutsSection) Outs = SaveToolOutsSection;
-    TFuzzNoToolSections() {
-        SaveMillsetSection = nullptr;
-        SaveToolTechSection = nullptr;
-        SaveToolPlungesSection = nullptr;
-        SaveToolOutsSection = nullptr;
-    }
-    ~TFuzzNoToolSections() {
-        SaveMillsetSection = Millset;
-        SaveToolTechSection = Tech;
-        SaveToolPlungesSection = Plunges;
-        SaveToolOutsSection = Outs;
-    }
-};
+// The program's sections without the tool sections' writers: a job saved with them
+// has no tool sections.
+inline const TJobSections& FuzzNoToolSections() {
+    static const TJobSections Sections = [] {
+        TJobSections S = JobSections();
+        S.SaveMillset = nullptr;
+        S.SaveToolTech = nullptr;
+        S.SaveToolPlunges = nullptr;
+        S.SaveToolOuts = nullptr;
+        return S;
+    }();
+    return Sections;
+}
+
+// Whether a tool section's reader was given its section's lines in this input: the
+// layer tools change only then (a reader finds nothing to read in no lines).
+inline bool FuzzYdfToolsRead = false;
+
+// The program's sections, the tool sections' readers noting when they are given lines.
+inline bool FuzzYdfNoteRead(const TJobLines& L) {
+    FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
+    return true;
+}
+inline const TJobSections& FuzzYdfSections() {
+    static const TJobSections Sections = [] {
+        TJobSections S = JobSections();
+        S.LoadMillset = [](const std::string& F, const TJobLines& L) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadMillset(F, L);
+        };
+        S.LoadToolTech = [](const std::string& F, const TJobLines& L) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadToolTech(F, L);
+        };
+        S.LoadToolPlunges = [](const std::string& F, const TJobLines& L) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadToolPlunges(F, L);
+        };
+        S.LoadToolOuts = [](const std::string& F, const TJobLines& L) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadToolOuts(F, L);
+        };
+        return S;
+    }();
+    return Sections;
+}
 
 // Equal lines, where numbers (tokens between blanks and "=") may differ in the last digits.
 inline bool FuzzSameRecords(const std::vector<std::string>& A, const std::vector<std::string>& B) {
@@ -121,7 +144,7 @@ inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     Osy mn, mx;
     // A file is refused exactly when it is not whole (the reading checks that first, so
     // a file it read was whole).
-    if (!LoadYdfText(ProgramDir + "/Fuzz.ydf", Bytes, true, true, mx, mn, true, true, true, true)) {
+    if (!LoadYdfText(ProgramDir + "/Fuzz.ydf", Bytes, true, true, mx, mn, true, true, true, true, FuzzYdfSections())) {
         FUZZ_REQUIRE(!YdfStructureProblem(SplitTextLineViews(Bytes)).empty());
         FUZZ_REQUIRE(MainVars.DataStart == nullptr && OpList.CamCnt == 0);
         return false;
@@ -131,10 +154,7 @@ inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     const std::string againFile = ProgramDir + "/Again.ydf";
     // Its room is kept from input to input: a job's text would otherwise grow anew each time.
     static std::string again;
-    {
-        const TFuzzNoToolSections noTools;
-        FUZZ_REQUIRE(YdfJobText(againFile, true, true, again));
-    }
+    FUZZ_REQUIRE(YdfJobText(againFile, true, true, again, FuzzNoToolSections()));
     if (checked.Before(FuzzYdfBody(again), cfg)) {
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         return cfg;
@@ -163,29 +183,6 @@ inline void FuzzYdfFile(const std::string& Bytes) {
 }
 
 #ifndef KESTRILON_FUZZ_ENTRY_ONLY
-// Whether a tool section's reader was given its section's lines in this input: the
-// layer tools change only then (a reader finds nothing to read in no lines).
-inline bool FuzzYdfToolsRead = false;
-
-// The section reader in Load, wrapped to note when it is given lines.
-using TLoad = bool (*)(const std::string&, const TJobLines&);
-template <TLoad& Load>
-void FuzzYdfNoteReads() {
-    static const TLoad inner = Load;
-    Load = [](const std::string& F, const TJobLines& L) {
-        FuzzYdfToolsRead = FuzzYdfToolsRead || !L.empty();
-        return inner(F, L);
-    };
-}
-
-// The tool sections' readers, each noting when it is given lines.
-inline void FuzzYdfNoteToolReads() {
-    FuzzYdfNoteReads<LoadMillsetSection>();
-    FuzzYdfNoteReads<LoadToolTechSection>();
-    FuzzYdfNoteReads<LoadToolPlungesSection>();
-    FuzzYdfNoteReads<LoadToolOutsSection>();
-}
-
 // Every field of the settings record From copied into To but the tool tables and the
 // program folder, which To keeps. The settings block of a job file, read by most inputs
 // of the job-file target, sets fields all over the record but none of the tool tables
@@ -236,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // and then the tool tables, put back only in part, are compared with the start whole.
     const TGlob& start = FuzzYdfStart();
     static const bool started = (FuzzCopyGlobButTools(Glob, start), Glob.Tool = start.Tool,
-                                 FuzzRestoreSettingsDialogs(), FuzzYdfNoteToolReads(), true);
+                                 FuzzRestoreSettingsDialogs(), true);
     (void)started;
     static size_t inputs = 0;
     if (++inputs % 512 == 0) {

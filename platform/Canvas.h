@@ -76,6 +76,13 @@ public:
         return false;
     }
     virtual void ClearClip() {}
+    // The size in pixels of the picture file File; false when this canvas cannot read it.
+    virtual bool PictureSize(const std::string& File, int32_t& W, int32_t& H) {
+        (void)File, (void)W, (void)H;
+        return false;
+    }
+    // The picture file File stretched into R; nothing when this canvas cannot read it.
+    virtual void StretchPicture(const std::string& File, const TRect& R) { (void)File, (void)R; }
     // The whole canvas in one colour, ignoring pen and brush.
     virtual void Clear(uint32_t Color) = 0;
     virtual void SetPixel(int32_t X, int32_t Y, uint32_t Color) = 0;

@@ -66,6 +66,8 @@ public:
     virtual void FocusForm(TForm& Form) {}
     virtual void Invalidate(TControl& C) {}
     virtual void ProcessMessages() {}
+    // Moves the system pointer to screen pixel (X, Y): nothing without a display.
+    virtual void SetCursorPos(int32_t X, int32_t Y) {}
     // While long work runs: the windows painted and the pending events handled, but for
     // the user's input, of which only Escape counts. True when Escape was pressed.
     virtual bool WorkEvents() { return false; }

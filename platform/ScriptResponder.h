@@ -54,6 +54,12 @@ public:
     void HideForm(TForm& Form) override;
     void FormGone(TForm& Form) override { HideForm(Form); }
     void Invalidate(TControl& C) override { ++Invalidations; }
+    // Where the system pointer was last moved to (-1, -1: never).
+    int32_t CursorX = -1, CursorY = -1;
+    void SetCursorPos(int32_t X, int32_t Y) override {
+        CursorX = X;
+        CursorY = Y;
+    }
     // Long work shown: counted; OnWork (when set) answers whether Escape was pressed.
     size_t WorkShown = 0;
     std::function<bool()> OnWork;

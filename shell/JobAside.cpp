@@ -56,7 +56,7 @@ struct TJobAside::TState {
     ParText Text, Dim;
     TDialogFields Dialogs;
     char Separator = '.';
-    std::function<void()> UndoHook;
+    bool UndoHeld = false;
 };
 
 TJobAside::TJobAside(TMainForm& F) : S(std::make_unique<TState>()), F(F) {
@@ -75,16 +75,16 @@ TJobAside::TJobAside(TMainForm& F) : S(std::make_unique<TState>()), F(F) {
     S->Separator = CfgDecimalSeparator();
     // A new undo size in the file's settings empties the ring only once the job was
     // read whole: a stopped reading keeps the open job's undo steps.
-    S->UndoHook = OnCfgMaxUndoChanged;
-    OnCfgMaxUndoChanged = nullptr;
+    S->UndoHeld = F.UndoSizeHeld;
+    F.UndoSizeHeld = true;
     F.CamOpsToPanel();
 }
 
 TJobAside::~TJobAside() {
     if (!S) return;
     FreeObjList(S->Start, S->End);
-    OnCfgMaxUndoChanged = S->UndoHook;
-    if (Glob.MaxUndo != S->Settings.MaxUndo && OnCfgMaxUndoChanged) OnCfgMaxUndoChanged();
+    F.UndoSizeHeld = S->UndoHeld;
+    if (Glob.MaxUndo != S->Settings.MaxUndo) F.UndoSizeChanged();
 }
 
 void TJobAside::PutBack() {
@@ -101,7 +101,7 @@ void TJobAside::PutBack() {
     Glob = S->Settings;
     TextStyle = S->Text;
     DimTextStyle = S->Dim;
-    OnCfgMaxUndoChanged = S->UndoHook;
+    F.UndoSizeHeld = S->UndoHeld;
     S.reset();
     F.CamOpsToPanel();
     F.LayPanelUpdate();

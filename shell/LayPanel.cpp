@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "commands/ComLayer.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -16,8 +17,6 @@
 #include "shell/MainView.h"
 #include "shell/StartupHooks.h"
 #include "shell/ViewDg.h"
-
-std::function<void()> ComChangeLayerHook;
 
 int LayerOfRow(int Row) { return Row <= LayRowCount && Glob.ViewHighLayer ? Row + LayRowCount : Row; }
 
@@ -185,12 +184,8 @@ void TMainForm::LayerRowMouseDown(TMouseButton Button, int Row) {
         if (V.Command[0] == "CHANGELAYER" && V.ComCnt == 1) {
             V.Command[2] = Glob.TabLayer[L].Name;
             V.ComCnt = 2;
-            if (ComChangeLayerHook) {
-                ComChangeLayerHook();
-            } else {
-                WriteLog("Err:Command CHANGELAYER not available");
-                V.ComCnt = -1;
-            }
+            // CHANGELAYER's last step takes the layer the panel answered.
+            ComChangeLayer();
             MenuOn();
             PanelSelect->Caption = "0";
             V.Mouse.NextMove = mmCross;

@@ -16,6 +16,3 @@ int LayerOfRow(int Row);
 std::string SpecialRowName(int Layer);
 // Picture file of the show mark: Use 0 (shown, empty) or 1 (shown, holds objects).
 std::string LayMarkFile(int Use);
-
-// CHANGELAYER's last step, run when the layer panel answers the command's question.
-extern std::function<void()> ComChangeLayerHook;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MainWindow.h"
 #include "core/Types.h"
 #include "platform/Forms.h"
 #include "platform/Timers.h"
@@ -19,10 +20,39 @@
 
 struct TObjHeader;
 
-class TMainForm : public TForm {
+class TMainForm : public TForm, public TMainWindow {
 public:
     TMainForm();
     ~TMainForm() override;
+
+    // ---- The window as the kernel, the commands and the machining side see it
+    //      (MainWindowMembers.cpp); the form installs itself while it lives ----
+
+    void ShowPointer(TCursor C) override;
+    void ShowPrompt(const std::string& Text) override;
+    std::string PromptShown() override;
+    void MarkInputInvalid() override;
+    bool HasSnapshot(const std::string& Keyword) override;
+    bool BackToSnapshot(const std::string& Keyword, bool Drop) override;
+    void DropSnapshot(const std::string& Keyword) override;
+    void UndoSizeChanged() override;
+    // While a job is read aside, a new ring size in its settings waits until the job was
+    // read whole (a stopped reading keeps the open job's undo steps).
+    bool UndoSizeHeld = false;
+    void RefillOpsList() override;
+    int OpsRowChosen() override;
+    void RefreshLayerPanel() override;
+    void RedrawView() override;
+    void ShowSelectedCount(int Count) override;
+    void ShowObjAdr(const TObjHeader* Adr) override;
+    void ListSelectedAdr(const TObjHeader* Adr) override;
+    void ListPickedAdr(const TObjHeader* Adr) override;
+    bool InDebugMode() override;
+    void RunKeyword(const std::string& Keyword) override;
+    void ShowPanelLayer(const std::string& Name, uint32_t Color) override;
+    void Corner(int32_t& Left, int32_t& Top) override;
+    void TakeFocus() override;
+    bool SaveJob(const std::string& File, bool AllObjects, bool Pack) override;
 
     // The control of that name, made when the form has none yet: each topic makes the
     // controls it needs, whichever topic's creation runs first.
@@ -245,6 +275,9 @@ public:
 
     // The command-line arguments after the program name (set before FormShow).
     std::vector<std::string> Args;
+    // The tools that take pictures of the program start it without the new-job wizard,
+    // whatever the settings say (it would wait for a user who is not there).
+    bool NoStartWizard = false;
     // False until the end of the first FormShow; cleared again when the shutdown starts.
     // While it is false the redraw paints nothing.
     bool FormStarted = false;

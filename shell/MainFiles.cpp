@@ -192,9 +192,6 @@ bool ComSaveAs(TMainForm& F) {
 
 void InstallFileCommands() {
     // A step already installed (a test's stand-in) is kept.
-    if (!SaveYdfFileHook) SaveYdfFileHook = [](const std::string& File, bool AllObjects, bool Pack) {
-        return SaveYdfFile(File, AllObjects, Pack);
-    };
     if (!LoadYdfFileHook) LoadYdfFileHook = [](const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges,
                          bool Outs, Osy& Min, Osy& Max) {
         return LoadYdfFile(File, Tools, Settings, Max, Min, Outs, Plunges, Tech, CamOps);

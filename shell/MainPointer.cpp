@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cam/CamOpList.h"
+#include "cam/SelOpsDg.h"
 #include "commands/ComCommon.h"
 #include "core/Entity.h"
 #include "core/Global.h"
@@ -416,7 +417,7 @@ void PointerMoved(TMainForm& F, int32_t X, int32_t Y) {
         if (TLabel* L = F.Find<TLabel>("LabMosPosPX")) L->Caption = "X" + std::to_string(X) + " Y" + std::to_string(Y);
     if (OpList.LastHintIndex >= 0) {
         OpList.LastHintIndex = -1;
-        if (ReleaseOpHintHook) ReleaseOpHintHook();
+        ReleaseOpHint();
     }
     Fire(F.OnPointerInArea);
 }
@@ -467,5 +468,8 @@ void TMainForm::FormKeyDown(uint16_t& Key, uint8_t) {
         default:
             return;
     }
+    // The arrow pans the drawing, and only that: the control that has the focus does
+    // not move with it.
+    Key = 0;
     ComRedraw();
 }

@@ -45,7 +45,6 @@
 std::function<void(TMainForm&)> ComSaveAsHook;
 
 void ResetStartupHooks() {
-    SaveYdfFileHook = nullptr;
     LoadYdfFileHook = nullptr;
     ComSaveAsHook = nullptr;
     LoadToolTypesHook = nullptr;
@@ -270,7 +269,7 @@ void TMainForm::FormShow() {
         }
     } else {
         int Choice = -1;
-        if (NewFileDialogHook) Choice = NewFileDialogHook(Glob.ShowNewFileDg);
+        if (NewFileDialogHook) Choice = NewFileDialogHook(Glob.ShowNewFileDg && !NoStartWizard);
         if (Choice >= 0 && Choice != 4) Glob.JobType = uint8_t(Choice);
         if (!NewFileDialogHook) Glob.JobType = 0;
         ComZoomLimits();
@@ -298,10 +297,7 @@ void TMainForm::FormShow() {
 void TMainForm::Timer1Timer() {
     WriteLog("Sys:Autosave");
     const std::string File = Glob.ProgramDir + "/AutoSave.ydf";
-    if (SaveYdfFileHook)
-        SaveYdfFileHook(File, true, true);
-    else
-        WriteLog("Err:Autosave FAILED, job files not available in this build");
+    SaveJob(File, true, true);
 }
 
 void TMainForm::Timer2Timer() {
@@ -451,7 +447,6 @@ void TMainForm::SpeedButton4Click() {
 
 void ResetMainWindowState() {
     ResetStartupHooks();
-    ComChangeLayerHook = ComChangeLayer;
     CreateViewDialog();
     CreateEndDialog();
 }

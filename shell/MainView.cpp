@@ -19,10 +19,6 @@
 #include "shell/ViewCulling.h"
 
 bool MouseInPanel = false;
-THighlightCamOpFn HighlightCamOpHook = nullptr;
-TBackdropHooks BackdropHooks;
-void (*ReleaseOpHintHook)() = nullptr;
-void (*SetCursorPosHook)(int32_t X, int32_t Y) = nullptr;
 
 void ResetViewState() {
     MouseInPanel = false;
@@ -64,9 +60,9 @@ void DrawLimitStrips(TCanvas* C) {
 
 // The backdrop picture: its longer side BitmapSize mm, lower-left corner at the origin.
 void DrawBackdrop(TCanvas* C) {
-    if (!Glob.BitmapUse || !BackdropHooks.PictureSize || !BackdropHooks.Draw) return;
+    if (!Glob.BitmapUse || Glob.BitmapFile.empty()) return;
     int32_t PW = 0, PH = 0;
-    if (!BackdropHooks.PictureSize(Glob.BitmapFile, PW, PH) || PW <= 0 || PH <= 0) return;
+    if (!C->PictureSize(Glob.BitmapFile, PW, PH) || PW <= 0 || PH <= 0) return;
     Extended W, H;
     if (PW >= PH) {
         W = Glob.BitmapSize;
@@ -76,7 +72,7 @@ void DrawBackdrop(TCanvas* C) {
         H = Glob.BitmapSize;
     }
     const TPoint A = WorldToPixel({0, H}), Bp = WorldToPixel({W, 0});
-    BackdropHooks.Draw(C, Glob.BitmapFile, TRect{A.X, A.Y, Bp.X, Bp.Y});
+    C->StretchPicture(Glob.BitmapFile, TRect{A.X, A.Y, Bp.X, Bp.Y});
 }
 
 Extended RoundTo(Extended V, Extended Step) { return std::nearbyint(V / Step) * Step; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cam/CamOpList.h"
+#include "cam/OpHighlight.h"
 #include "core/Entity.h"
 #include "core/Global.h"
 #include "core/Glob.h"
@@ -12,6 +13,7 @@
 #include "core/ObjIndex.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
 #include "shell/Main.h"
 #include "shell/MainView.h"
 
@@ -74,7 +76,7 @@ void FitWindow(Osy Min, Osy Max) {
 // The end of every zoom but the window: the hovered operation's outlines follow the
 // new scale, then the view is repainted.
 void ZoomDone(TMainForm& F) {
-    if (OpList.LastHintIndex >= 0 && HighlightCamOpHook) HighlightCamOpHook(OpList.LastHintIndex);
+    if (OpList.LastHintIndex >= 0) HighlightCamOp(OpList.LastHintIndex);
     F.ComRedraw();
 }
 
@@ -215,7 +217,7 @@ void TMainForm::FormMouseWheel(uint8_t, int32_t WheelDelta, TPoint, bool&) {
     ZoomInAt(MainVars.PosMouse, Glob.WheelRatio, Glob.ZoomCenter);
     // Centred, the point that was under the pointer is now in the middle of the
     // window: the pointer follows it there.
-    if (Glob.ZoomCenter && SetCursorPosHook) SetCursorPosHook(Left + Width / 2, Top + Height / 2);
+    if (Glob.ZoomCenter) Responder().SetCursorPos(Left + Width / 2, Top + Height / 2);
     ZoomDone(*this);
 }
 

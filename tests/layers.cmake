@@ -17,3 +17,6 @@ add_test(NAME Layers.IncludesGoDownOnly
 add_test(NAME Layers.CheckScriptPasses COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check_layers.sh ${CMAKE_SOURCE_DIR})
 add_test(NAME Layers.CheckScriptFailsOnPlanted
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/CheckLayersPlanted.sh ${CMAKE_SOURCE_DIR})
+# The main window leaves no member of the window interface out: taken out, the build fails.
+add_test(NAME Layers.WindowLeavesNoMemberOut
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/WindowMembersPlanted.sh ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER})

@@ -42,6 +42,8 @@ public:
     bool RestorePicture() override;
     bool SetClip(const TRect& R) override;
     void ClearClip() override;
+    bool PictureSize(const std::string& File, int32_t& W, int32_t& H) override;
+    void StretchPicture(const std::string& File, const TRect& R) override;
     void BeginDraw() override;
     void EndDraw() override;
     void Clear(uint32_t Color) override;
@@ -106,4 +108,10 @@ private:
     int Depth = 0;  // BeginDraw nesting
     QImage Before;  // the picture when the outermost bracket began (shares its pixels)
     QSize PendingSize;  // a resize asked for inside a bracket; invalid when none
+    // The last picture file read, read again only when its name or time changed: every
+    // repaint draws it.
+    const QImage& Picture(const std::string& File);
+    std::string PicFile;
+    qint64 PicTime = -1;
+    QImage Pic;
 };

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFormView.h"
@@ -172,6 +173,7 @@ int WidgetValue(TQtFormView* V, const TControl* C) {
     QWidget* Q = W(V, C);
     if (auto* P = qobject_cast<QProgressBar*>(Q)) return P->value();
     if (auto* S = qobject_cast<QAbstractSlider*>(Q)) return S->value();
+    if (auto* T = qobject_cast<QTabWidget*>(Q)) return T->tabBar()->currentIndex() == T->currentIndex() ? T->currentIndex() : -2;
     return -1;
 }
 
@@ -339,6 +341,30 @@ bool MouseClick(TQtFormView* V, const TControl* C, int X, int Y) {
     return true;
 }
 
+bool MouseWheel(TQtFormView* V, const TControl* C, int X, int Y, int Delta) {
+    QWidget* Area = W(V, C);
+    if (!Area) return false;
+    const QPointF P(X, Y);
+    QWheelEvent Wheel(P, Area->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Area, &Wheel);
+    return true;
+}
+
+void PointerPos(int& X, int& Y) {
+    const QPoint P = QCursor::pos();
+    X = P.x();
+    Y = P.y();
+}
+
+bool WritePicture(const std::string& File, int W, int H, uint32_t Left, uint32_t Right) {
+    QImage Img(W, H, QImage::Format_RGB32);
+    Img.fill(ToQColor(Left));
+    for (int y = 0; y < H; ++y)
+        for (int x = W / 2; x < W; ++x) Img.setPixelColor(x, y, ToQColor(Right));
+    return Img.save(QString::fromStdString(File));
+}
+
 void PressKey(const std::string& Key) {
     const QKeySequence S(QString::fromStdString(Key));
     if (S.isEmpty()) return;
@@ -487,6 +513,18 @@ bool UserClickItem(TQtFormView* V, const TControl* C, int Index) {
     return true;
 }
 
+bool UserMoveOverItem(TQtFormView* V, const TControl* C, int Index) {
+    auto* L = qobject_cast<QListWidget*>(W(V, C));
+    if (!L || !L->isVisible() || Index < 0 || Index >= L->count()) return false;
+    L->scrollToItem(L->item(Index));
+    const QPoint At = L->visualItemRect(L->item(Index)).center();
+    QMouseEvent Move(QEvent::MouseMove, At, L->viewport()->mapToGlobal(At), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(L->viewport(), &Move);
+    Settle();
+    return true;
+}
+
 bool UserClickTab(TQtFormView* V, const TControl* C, int Index) {
     auto* T = qobject_cast<QTabWidget*>(W(V, C));
     if (!T || !T->isVisible() || Index < 0 || Index >= T->count() || !T->tabBar()->isVisible()) return false;
@@ -506,6 +544,41 @@ bool UserKey(TQtFormView* V, const TControl* C, const std::string& Key) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : To, K.key(), K.keyboardModifiers());
     Settle();
     return true;
+}
+
+bool TabFocus(TQtFormView* V, const TControl* C) {
+    QWidget* Q = W(V, C);
+    if (!Q || !Q->isVisible()) return false;
+    QWidget* To = Q->focusProxy() ? Q->focusProxy() : Q;
+    To->setFocus(Qt::TabFocusReason);
+    Settle();
+    return To->window()->focusWidget() == To;
+}
+
+void ActivateWindow(TQtFormView* V) {
+    if (!V) return;
+    V->activateWindow();
+    Settle();
+}
+
+bool CurrentCell(TQtFormView* V, const TControl* C, int& Col, int& Row) {
+    auto* T = qobject_cast<QTableWidget*>(W(V, C));
+    if (!T || !T->currentIndex().isValid()) return false;
+    Col = T->currentColumn();
+    Row = T->currentRow();
+    return true;
+}
+
+int SelectedRow(TQtFormView* V, const TControl* C) {
+    auto* L = qobject_cast<QListWidget*>(W(V, C));
+    if (!L) return -1;
+    const QList<QListWidgetItem*> Sel = L->selectedItems();
+    return Sel.isEmpty() ? -1 : L->row(Sel.first());
+}
+
+const TControl* FocusedControl(TQtFormView* V) {
+    QWidget* F = V ? V->focusWidget() : nullptr;
+    return F && F != V ? V->ControlOf(F) : nullptr;
 }
 
 bool TypeIntoCell(TQtFormView* V, const TControl* C, int Col, int Row, const std::string& Text) {

@@ -119,6 +119,20 @@ bool UserClickTab(TQtFormView* V, const TControl* C, int Index);
 // The control's widget gets the focus as from a click, then the key (a key sequence in
 // the toolkit's words, "Down", "1", "Escape") goes to the focused widget.
 bool UserKey(TQtFormView* V, const TControl* C, const std::string& Key);
+// The control's widget takes the keyboard focus as the Tab key gives it (false when it
+// is not shown or takes none).
+bool TabFocus(TQtFormView* V, const TControl* C);
+// The window becomes the active one again, as the window system makes it when a window
+// over it closes (the offscreen platform leaves it inactive): the widget that had the
+// focus in it takes the focus back.
+void ActivateWindow(TQtFormView* V);
+// The cell a grid's widget has as its current one (false when it has none).
+bool CurrentCell(TQtFormView* V, const TControl* C, int& Col, int& Row);
+// The row a list box's widget shows selected: -1 when none is.
+int SelectedRow(TQtFormView* V, const TControl* C);
+// The control whose widget (or a part of it) has the keyboard focus in the window;
+// nullptr when none has, or the window itself.
+const TControl* FocusedControl(TQtFormView* V);
 // A grid's cell clicked, Text typed into it and Enter pressed; false when the cell is
 // not on the grid.
 bool TypeIntoCell(TQtFormView* V, const TControl* C, int Col, int Row, const std::string& Text);
@@ -137,7 +151,8 @@ std::string MenuItemShown(TQtFormView* V, const std::string& Name);
 // click on the bar and the item clicked in it. False when no shown item has Caption.
 bool ClickMenuItem(TQtFormView* V, const std::string& Menu, const std::string& Caption);
 
-// What a shown control's widget reads: a progress bar's or slider's value (-1 when it
+// What a shown control's widget reads: a progress bar's or slider's value, a page
+// control's page (-2 when its tab bar shows another tab than the page shown; -1 when it
 // has none), a grid cell's text, a grid column's width, and how wide Text is in the
 // widget's font.
 int WidgetValue(TQtFormView* V, const TControl* C);
@@ -200,6 +215,16 @@ void EndModalWindows();
 bool MouseMove(TQtFormView* V, const TControl* C, int X, int Y);
 // Mouse move, left press and release at X, Y of the control's widget.
 bool MouseClick(TQtFormView* V, const TControl* C, int X, int Y);
+// A wheel turn of Delta (120 a notch, positive away from the user) at X, Y of the
+// control's widget.
+bool MouseWheel(TQtFormView* V, const TControl* C, int X, int Y, int Delta);
+// The pointer over row Index of a list box, as a user's pointer moves there.
+bool UserMoveOverItem(TQtFormView* V, const TControl* C, int Index);
+// Where the system pointer is on the screen.
+void PointerPos(int& X, int& Y);
+// Writes a picture file of W x H pixels, its left half in colour Left and its right
+// half in Right ($00BBGGRR); the file's ending names its kind.
+bool WritePicture(const std::string& File, int W, int H, uint32_t Left, uint32_t Right);
 
 // The program's own handles, from here to LayoutFaults, are defined with the program
 // (app/program/ProgramProbe.cpp): tests that use them link it.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -184,6 +185,8 @@ void TQtResponder::ProcessMessages() {
     QtAfterEvent();
     QApplication::processEvents();
 }
+
+void TQtResponder::SetCursorPos(int32_t X, int32_t Y) { QCursor::setPos(X, Y); }
 
 namespace {
 bool InWorkEvents = false;

@@ -33,6 +33,7 @@ public:
     void FocusForm(TForm& Form) override;
     void Invalidate(TControl& C) override;
     void ProcessMessages() override;
+    void SetCursorPos(int32_t X, int32_t Y) override;
     bool WorkEvents() override;
 
     void TimerChanged(TTimer& T) override;

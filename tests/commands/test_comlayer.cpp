@@ -38,17 +38,13 @@ protected:
     }
 };
 
-bool Marked = false;
-
 TEST_F(ComLayerTest, ChangeLayerFindsTheLayerByNameInAnyLetterCase) {
-    void (*Was)() = OnMarkInvalidInput;
     const struct {
         const char* Input;
         int Layer;  // 0: no layer
     } Cases[] = {{"orig", 68}, {"ORIG", 68}, {"t5", 5}, {"5", 0}, {"", 0}};
     for (const auto& C : Cases) {
         Start();
-        OnMarkInvalidInput = [] { Marked = true; };
         NameLayers();
         TObjHeader* A = Line(0, true);
         TObjHeader* B = Line(1, false);
@@ -62,13 +58,11 @@ TEST_F(ComLayerTest, ChangeLayerFindsTheLayerByNameInAnyLetterCase) {
         else
             EXPECT_EQ(L[L.size() - 2], "Err:Wrong layer (0)") << C.Input;
         // A name that is no layer's is marked where the user typed it.
-        EXPECT_EQ(Marked, C.Layer == 0) << C.Input;
-        Marked = false;
+        EXPECT_EQ(H->Form().ComLine1->Caption.ends_with(" = INVALID"), C.Layer == 0) << C.Input;
         EXPECT_EQ(L.back(), "Sys:ComChangeLayer End");
         EXPECT_EQ(MainVars.ComCnt, -1);
         H.reset();
     }
-    OnMarkInvalidInput = Was;
 }
 
 TEST_F(ComLayerTest, ChangeLayerMovesNestedMembersButNotTheGroupHeader) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,25 +12,22 @@
 #include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "support/Fixture.h"
+#include "support/ScriptedWindow.h"
 
 namespace {
-
-int MarkCount = 0;
-void CountMark() { ++MarkCount; }
 
 class NumbersTest : public KestrilonTest {
 protected:
     void SetUp() override {
         KestrilonTest::SetUp();
-        MarkCount = 0;
-        Saved = OnMarkInvalidInput;
-        OnMarkInvalidInput = CountMark;
+        Window = std::make_unique<TScriptedWindow>();
     }
     void TearDown() override {
-        OnMarkInvalidInput = Saved;
+        Window.reset();
         KestrilonTest::TearDown();
     }
-    void (*Saved)() = nullptr;
+    // The window whose command line marks entries that do not read.
+    std::unique_ptr<TScriptedWindow> Window;
 };
 
 TEST_F(NumbersTest, BoolToText) {
@@ -207,6 +205,16 @@ TEST_F(NumbersTest, UpCaseOnlyAsciiLetters) {
     EXPECT_EQ(UpCaseStr(""), "");
 }
 
+// Czech counts: 1 strana, 2 to 4 strany, 0 and 5 or more stran (21 and 22 as "21 stran",
+// "22 stran", the form numbers read as one word take).
+TEST_F(NumbersTest, CzechCountsTakeTheirWordForm) {
+    const char* Forms[] = {"strana", "strany", "stran"};
+    const std::pair<int, const char*> Cases[] = {{0, "0 stran"},  {1, "1 strana"},  {2, "2 strany"}, {3, "3 strany"},
+                                                 {4, "4 strany"}, {5, "5 stran"},   {11, "11 stran"}, {21, "21 stran"},
+                                                 {22, "22 stran"}, {-2, "-2 strany"}};
+    for (const auto& [N, Want] : Cases) EXPECT_EQ(CzechCount(N, Forms[0], Forms[1], Forms[2]), Want) << N;
+}
+
 TEST_F(NumbersTest, OperatorPos) {
     struct Case {
         const char* S;
@@ -242,13 +250,13 @@ TEST_F(NumbersTest, StrToExtCalcTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.S);
         Extended v = -999;
-        MarkCount = 0;
+        Window->InvalidMarks = 0;
         EXPECT_EQ(StrToExtCalc(c.S, v, true), c.Ok);
         if (c.Ok) {
             EXPECT_EQ(v, c.Value);
-            EXPECT_EQ(MarkCount, 0);
+            EXPECT_EQ(Window->InvalidMarks, 0);
         } else {
-            EXPECT_EQ(MarkCount, 1);
+            EXPECT_EQ(Window->InvalidMarks, 1);
         }
     }
 }
@@ -274,8 +282,8 @@ TEST_F(NumbersTest, StrToExtCalcDecimalsAreTheFullReadersValue) {
 TEST_F(NumbersTest, StrToExtCalcMarksOnlyWhenAsked) {
     Extended v;
     EXPECT_FALSE(StrToExtCalc("x", v, false));
-    EXPECT_EQ(MarkCount, 0);
-    OnMarkInvalidInput = nullptr;  // no command line attached: nothing to mark
+    EXPECT_EQ(Window->InvalidMarks, 0);
+    Window.reset();  // no command line attached: nothing to mark
     EXPECT_FALSE(StrToExtCalc("x", v, true));
 }
 
@@ -311,10 +319,10 @@ TEST_F(NumbersTest, StrToPtTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.S);
-        MarkCount = 0;
+        Window->InvalidMarks = 0;
         Osy p{-1, -1};
         ASSERT_EQ(StrToPt(c.S, base, p), c.Ok);
-        EXPECT_EQ(MarkCount, c.Marks);
+        EXPECT_EQ(Window->InvalidMarks, c.Marks);
         if (c.Ok) {
             EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(c.X), 1e-15);
             EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(c.Y), 1e-15);

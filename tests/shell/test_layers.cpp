@@ -237,18 +237,13 @@ TEST_F(LayerTest, PanelClicksAndButtons) {
 }
 
 TEST_F(LayerTest, PanelAnswersChangeLayer) {
-    int Runs = 0;
-    ComChangeLayerHook = [&] {
-        ++Runs;
-        EXPECT_EQ(MainVars.Command[2], "Mat");
-        EXPECT_EQ(MainVars.ComCnt, 2);
-        MainVars.ComCnt = -1;
-    };
     MainVars.Command[0] = "CHANGELAYER";
     MainVars.ComCnt = 1;
     F().ComLine2->Caption = "Hladina>";
     F().LayerRowMouseDown(TMouseButton::mbLeft, 65);
-    EXPECT_EQ(Runs, 1);
+    // CHANGELAYER's last step ran once with the layer's name as its answer.
+    EXPECT_EQ(MainVars.Command[2], "Mat");
+    EXPECT_TRUE(H->LogHas("Usr:Change layer to:65"));
     EXPECT_EQ(F().ComLine1->Caption, "Hladina>Mat");
     EXPECT_EQ(F().ComLine2->Caption, "?>");
     EXPECT_EQ(MainVars.ComCnt, -1);

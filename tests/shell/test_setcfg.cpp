@@ -26,6 +26,7 @@
 #include "shell/DefaultCfg.h"
 #include "shell/SetDg.h"
 #include "support/Fixture.h"
+#include "support/ScriptedWindow.h"
 
 namespace {
 
@@ -250,8 +251,7 @@ TEST_F(SetCfgTest, FileTextAndLetterCaseOfKeys) {
 }
 
 TEST_F(SetCfgTest, ReadRules) {
-    int undoFreed = 0;
-    OnCfgMaxUndoChanged = [&] { ++undoFreed; };
+    TScriptedWindow Window;
     ReadBlock("snapdistx=1+1\n"       // calculator rule, lower-case key
               "SnapDistY =5\n"        // blank before "=": no key
               "AutoSave=1+1\n"        // integer reading fails
@@ -267,13 +267,12 @@ TEST_F(SetCfgTest, ReadRules) {
               "DimDecNum=2,5\n"
               "Font=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdef\n"
               "UnknownKey=1");
-    OnCfgMaxUndoChanged = nullptr;
     EXPECT_EQ(Glob.SnapDist.x, 2);
     EXPECT_EQ(Glob.SnapDist.y, 1);
     EXPECT_EQ(Glob.AutoSave, 5);
     EXPECT_EQ(Glob.MaxFileHist, 10);
     EXPECT_EQ(Glob.MaxUndo, 8);
-    EXPECT_EQ(undoFreed, 1);
+    EXPECT_EQ(Window.UndoSizeChanges, 1);
     EXPECT_EQ(Glob.BackColor, 0xFFu);
     EXPECT_EQ(Glob.GridColor, 0xFF00u);
     EXPECT_EQ(Glob.OutLimColor, 0xFFFFFFFFu);

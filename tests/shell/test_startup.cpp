@@ -7,8 +7,11 @@
 #include "core/Glob.h"
 #include "core/IntFont.h"
 #include "core/MainVars.h"
+#include "core/ObjRecords.h"
+#include "core/UniPline.h"
 #include "core/ResetState.h"
 #include "core/UniLog.h"
+#include "formats/UniYDF.h"
 #include "platform/Files.h"
 #include "platform/ScriptResponder.h"
 #include "shell/DefaultCfg.h"
@@ -178,15 +181,14 @@ TEST_F(StartupTest, AutosaveWritesTheJobThroughTheJobFileWriter) {
     SwitchWizardOff();  // the test is not about the new-job wizard
     TScriptResponder R;
     TMainForm& F = Start();
-    std::vector<std::string> Calls;
-    SaveYdfFileHook = [&](const std::string& File, bool All, bool Pack) {
-        Calls.push_back(File + (All ? " all" : "") + (Pack ? " packed" : ""));
-        return true;
-    };
+    // A drawing of one object that is not selected: the autosave takes every object.
+    EnPline.LineAdd({0, 0}, {10, 5}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+    const std::string File = Dir() + "/AutoSave.ydf";
+    ASSERT_FALSE(std::filesystem::exists(File));
     MainVars.FileSaved = false;
     F.Timer1.Fire();
-    ASSERT_EQ(Calls.size(), 1u);
-    EXPECT_EQ(Calls[0], Dir() + "/AutoSave.ydf all packed");
+    ASSERT_TRUE(YdfFileReadable(File));
+    EXPECT_NE(ReadFile(File).find("PLINE"), std::string::npos);
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Autosave"));
     EXPECT_FALSE(MainVars.FileSaved);  // autosave does not count as saving
 }

@@ -1,15 +1,17 @@
-// The machining side reaches the main window only through the kernel's hooks: they
-// reach the window while it lives, and do nothing once it is gone (a tool or a test
-// without a window).
+// The machining side reaches the main window only through the window's interface: it
+// reaches the window while it lives, and nothing once it is gone (a tool or a test
+// without a window), or the stand-in a test installs.
 #include "cam/CamOpList.h"
 #include "core/CommandSnapshot.h"
 #include "core/Glob.h"
 #include "core/MainCursor.h"
 #include "core/MainVars.h"
+#include "core/MainWindow.h"
 #include "core/MainWindowHooks.h"
 #include "core/OpsPanelHooks.h"
 #include "shell/Main.h"
 #include "support/CmdTest.h"
+#include "support/ScriptedWindow.h"
 
 namespace {
 
@@ -41,14 +43,14 @@ TEST_F(WindowHooksTest, HooksReachTheWindowWhileItLivesAndNothingAfter) {
     EXPECT_EQ(ChosenOpsRow(), 1);
     F.DebugMode = true;
     EXPECT_TRUE(DebugModeOn());
-    ASSERT_TRUE(ShowPanelLayerHook);
-    ShowPanelLayerHook("Vrstva 7", 0x123456);
+    ASSERT_EQ(MainWindow(), &F);
+    MainWindow()->ShowPanelLayer("Vrstva 7", 0x123456);
     EXPECT_EQ(F.PanelDraw->Caption, "Vrstva 7");
     EXPECT_EQ(F.PanelDraw->Color, 0x123456u);
     F.Left = 40;
     F.Top = 30;
     int32_t L = 0, T = 0;
-    ASSERT_TRUE(MainWindowCornerHook && MainWindowCornerHook(L, T));
+    MainWindow()->Corner(L, T);
     EXPECT_EQ(L, 40);
     EXPECT_EQ(T, 30);
     // A command's snapshot goes back through the window's undo ring.
@@ -62,9 +64,7 @@ TEST_F(WindowHooksTest, HooksReachTheWindowWhileItLivesAndNothingAfter) {
 
     H.reset();
     EXPECT_EQ(MainForm, nullptr);
-    EXPECT_FALSE(SetMainCursorHook || RefreshOpsPanelHook || ChosenOpsRowHook || DebugModeHook ||
-                 RunKeywordHook || ShowPanelLayerHook || MainWindowCornerHook || FocusMainWindowHook ||
-                 CommandSnapshotHooks.Has || CommandSnapshotHooks.BackTo || CommandSnapshotHooks.Drop);
+    EXPECT_EQ(MainWindow(), nullptr);
     ResetMainCursor();
     BusyMainCursor();
     RefreshOpsPanel();
@@ -73,6 +73,25 @@ TEST_F(WindowHooksTest, HooksReachTheWindowWhileItLivesAndNothingAfter) {
     EXPECT_FALSE(DebugModeOn());
     EXPECT_FALSE(HasCommandSnapshot("POINT"));
     EXPECT_FALSE(BackToCommandSnapshot("POINT"));
+
+    // A stand-in installed in its place gets what the window would.
+    {
+        TScriptedWindow W;
+        W.Snapshots = {"POINT"};
+        W.ChosenRow = 3;
+        W.Debug = true;
+        Glob.CursorType = 1;
+        BusyMainCursor();
+        EXPECT_EQ(W.Pointer, TCursor::crAppStart);
+        RefreshOpsPanel();
+        EXPECT_EQ(W.OpsRefills, 1);
+        EXPECT_EQ(ChosenOpsRow(), 3);
+        EXPECT_TRUE(DebugModeOn());
+        EXPECT_FALSE(HasCommandSnapshot("LINE"));
+        EXPECT_TRUE(BackToCommandSnapshot("POINT"));
+        EXPECT_TRUE(W.Snapshots.empty());
+    }
+    EXPECT_EQ(MainWindow(), nullptr);
 }
 
 }  // namespace

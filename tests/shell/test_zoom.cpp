@@ -80,13 +80,10 @@ TEST_F(ZoomTest, ZoomInCentredPutsThePointerInTheMiddle) {
     EXPECT_NEAR(double(Glob.ZoomMax.x - Glob.ZoomMin.x), double(W / 2), 1e-9);
 
     // The wheel moves the system pointer to the middle of the form with it.
-    static TPoint Moved;
-    SetCursorPosHook = [](int32_t X, int32_t Y) { Moved = {X, Y}; };
     F().Left = 100;
     F().Top = 50;
     H->Key("WHEELUP");
-    SetCursorPosHook = nullptr;
-    EXPECT_EQ(Moved, (TPoint{100 + 500, 50 + 350}));
+    EXPECT_EQ((TPoint{H->Responder().CursorX, H->Responder().CursorY}), (TPoint{100 + 500, 50 + 350}));
     EXPECT_NEAR(double((Glob.ZoomMin.x + Glob.ZoomMax.x) / 2), 100, 1e-9);
 }
 

@@ -35,6 +35,12 @@ public:
     bool OpenDialog(TOpenDialog& D) override;
     bool SaveDialog(TSaveDialog& D) override;
     bool ColorDialog(TColorDialog& D) override;
+    // Where the system pointer was last moved to (-1, -1: never).
+    int32_t CursorX = -1, CursorY = -1;
+    void SetCursorPos(int32_t X, int32_t Y) override {
+        CursorX = X;
+        CursorY = Y;
+    }
 };
 
 class TCmdHarness {

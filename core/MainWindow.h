@@ -1,0 +1,66 @@
+// What the kernel, the commands and the machining side ask of the main window: its
+// pointer, command line, undo ring, operations list, layer panel, view, debug panel,
+// drawing panel, place and focus, and the job file. The main window implements every
+// member (a window that leaves one out does not compile) and installs itself while it
+// lives; without a window (a tool, a test without one) nothing is shown, no row is
+// chosen, there is no snapshot and no debug mode.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Controls.h"
+
+struct TObjHeader;
+
+class TMainWindow {
+public:
+    virtual ~TMainWindow() = default;
+
+    // The system pointer over the drawing area.
+    virtual void ShowPointer(TCursor C) = 0;
+    // The command line's text (prompt and typed text).
+    virtual void ShowPrompt(const std::string& Text) = 0;
+    virtual std::string PromptShown() = 0;
+    // A typed entry that does not read: the command line marks it (" = INVALID").
+    virtual void MarkInputInvalid() = 0;
+    // The undo snapshot a command took when it started, named by the command's keyword.
+    virtual bool HasSnapshot(const std::string& Keyword) = 0;
+    virtual bool BackToSnapshot(const std::string& Keyword, bool Drop) = 0;
+    virtual void DropSnapshot(const std::string& Keyword) = 0;
+    // A settings block read gave the undo ring another size: the ring empties, as a
+    // change in the settings dialog empties it.
+    virtual void UndoSizeChanged() = 0;
+    // The operations list refilled from the operations; the row chosen in it, counted
+    // from 0, -1 when none.
+    virtual void RefillOpsList() = 0;
+    virtual int OpsRowChosen() = 0;
+    // The layer panel's object counts brought up to date.
+    virtual void RefreshLayerPanel() = 0;
+    // The drawing repainted where its picture changed.
+    virtual void RedrawView() = 0;
+    // The number of selected objects shown.
+    virtual void ShowSelectedCount(int Count) = 0;
+    // The debug panel: the address label of the last selected object, and a memo line
+    // for a selected object (while the memo shows) and for a picked one (in debug mode).
+    virtual void ShowObjAdr(const TObjHeader* Adr) = 0;
+    virtual void ListSelectedAdr(const TObjHeader* Adr) = 0;
+    virtual void ListPickedAdr(const TObjHeader* Adr) = 0;
+    // The program runs in debug mode (its first argument contains "debug").
+    virtual bool InDebugMode() = 0;
+    // "?>" + Keyword typed on the command line and Enter pressed, as a menu item does.
+    virtual void RunKeyword(const std::string& Keyword) = 0;
+    // The drawing panel shows the layer a machining dialog works in: its name and colour.
+    virtual void ShowPanelLayer(const std::string& Name, uint32_t Color) = 0;
+    // The window's top left corner on the screen.
+    virtual void Corner(int32_t& Left, int32_t& Top) = 0;
+    // The keyboard goes back to the window.
+    virtual void TakeFocus() = 0;
+    // The whole job written to File (all objects or the selection, packed or not); true
+    // when written.
+    virtual bool SaveJob(const std::string& File, bool AllObjects, bool Pack) = 0;
+};
+
+// The window installed now; nullptr when there is none.
+TMainWindow* MainWindow();
+// Installs W (nullptr: no window).
+void SetMainWindow(TMainWindow* W);

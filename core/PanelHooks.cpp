@@ -1,3 +1,0 @@
-#include "core/PanelHooks.h"
-
-TPanelUpdateFn LayerPanelHook = nullptr;

@@ -1,0 +1,74 @@
+// The main form as the window the kernel, the commands and the machining side reach
+// (core/MainWindow.h).
+#include <cstdint>
+#include <string>
+
+#include "formats/UniYDF.h"
+#include "shell/Main.h"
+
+void TMainForm::ShowPointer(TCursor C) { Cursor = C; }
+
+void TMainForm::ShowPrompt(const std::string& Text) {
+    if (ComLine2) ComLine2->Caption = Text;
+}
+
+std::string TMainForm::PromptShown() { return ComLine2 ? ComLine2->Caption : std::string(); }
+
+void TMainForm::MarkInputInvalid() {
+    if (ComLine2) ComLine2->Caption += " = INVALID";
+}
+
+bool TMainForm::HasSnapshot(const std::string& Keyword) { return HasUndoSnapshot(Keyword); }
+
+bool TMainForm::BackToSnapshot(const std::string& Keyword, bool Drop) { return BackToUndoSnapshot(Keyword, Drop); }
+
+void TMainForm::DropSnapshot(const std::string& Keyword) { DropUndoSnapshot(Keyword); }
+
+void TMainForm::UndoSizeChanged() {
+    if (!UndoSizeHeld) FreeUndoSlots();
+}
+
+void TMainForm::RefillOpsList() { CamOpsToPanel(); }
+
+int TMainForm::OpsRowChosen() { return ListBoxOps ? ListBoxOps->ItemIndex : -1; }
+
+void TMainForm::RefreshLayerPanel() { LayPanelUpdate(); }
+
+void TMainForm::RedrawView() { RedrawIfChanged(); }
+
+void TMainForm::ShowSelectedCount(int Count) {
+    if (PanelSelect) PanelSelect->Caption = std::to_string(Count);
+}
+
+void TMainForm::ShowObjAdr(const TObjHeader* Adr) {
+    if (TLabel* L = Find<TLabel>("labObjAdr")) L->Caption = std::to_string(uintptr_t(Adr));
+}
+
+void TMainForm::ListSelectedAdr(const TObjHeader* Adr) {
+    if (TMemo* M = Find<TMemo>("MemoDebugOps"); M && M->Visible) M->Lines.push_back(std::to_string(uintptr_t(Adr)));
+}
+
+void TMainForm::ListPickedAdr(const TObjHeader* Adr) {
+    if (DebugMode && MemoDebugOps) MemoDebugOps->Lines.push_back(std::to_string(uintptr_t(Adr)));
+}
+
+bool TMainForm::InDebugMode() { return DebugMode; }
+
+void TMainForm::RunKeyword(const std::string& Keyword) { RunMenuKeyword(Keyword); }
+
+void TMainForm::ShowPanelLayer(const std::string& Name, uint32_t Color) {
+    if (!PanelDraw) return;
+    PanelDraw->Caption = Name;
+    PanelDraw->Color = Color;
+}
+
+void TMainForm::Corner(int32_t& L, int32_t& T) {
+    L = Left;
+    T = Top;
+}
+
+void TMainForm::TakeFocus() { SetFocus(); }
+
+bool TMainForm::SaveJob(const std::string& File, bool AllObjects, bool Pack) {
+    return SaveYdfFile(File, AllObjects, Pack);
+}
