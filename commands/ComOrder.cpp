@@ -160,12 +160,8 @@ void ComToPos() {
         ComRedrawView();
         return;
     }
-    V.ComCnt = -1;
     SaveSelection();
-    V.FileSaved = false;
-    V.Mouse.NextMove = mmNone;
-    V.Mouse.NextDown = mdNone;
-    ComRedrawView();
+    WorkStepStart();
     const std::string Input = V.Command[2];
     long Typed = 0;
     if (!ParseWholeNumber(Input, Typed)) {

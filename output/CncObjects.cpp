@@ -24,10 +24,9 @@ void Approach(TCncRun& R, const Osy& S) {
 
 // The plunge to the pass depth at the plunge feed of object Kind; the cut follows at
 // the row's feed.
-void Plunge(TCncRun& R, int p, int Kind, bool SetDepth) {
+void Plunge(TCncRun& R, int p, int Kind) {
     const TTool& T = R.Tool();
     CncFeed(R, NcPlungeFeed(T, p, Kind));
-    if (SetDepth) R.CurDepth = -T.Pruchod[p].Hloubka;
     R.PendingG = "G1";
     CncMoveZ(R, R.CurDepth);
     CncFeed(R, T.Pruchod[p].Posuv);
@@ -39,11 +38,9 @@ void Retract(TCncRun& R) {
     CncMoveZ(R, Par().PrejezdNadMat);
 }
 
-void PointPass(TCncRun& R, const Osy& P, int p, bool Full) {
-    if (Full) R.PrevDepth = R.CurDepth;
+void PointPass(TCncRun& R, const Osy& P, int p) {
     Approach(R, P);
     CncFeed(R, NcPlungeFeed(R.Tool(), p, poPoint));
-    if (Full) R.CurDepth = -R.Tool().Pruchod[p].Hloubka;
     R.PendingG = "G1";
     CncMoveZ(R, R.CurDepth);
     Retract(R);
@@ -53,9 +50,8 @@ void PointPass(TCncRun& R, const Osy& P, int p, bool Full) {
 void PointOut(TCncRun& R, TObjHeader* A, int Pass) {
     if (A->Layer != R.CurLayer) return;
     const Osy P = FirstPt(A);
-    if (R.Tool().Obrob == CelyPruchod) return PointPass(R, P, Pass, false);
-    const int n = ObjectPasses(R);
-    for (int p = 1; p <= n; ++p) PointPass(R, P, p, true);
+    if (R.Tool().Obrob == CelyPruchod) return PointPass(R, P, Pass);
+    ObjectPasses(R, [&](int p) { PointPass(R, P, p); });
 }
 
 void CutSegments(TCncRun& R, TObjHeader* A) {
@@ -80,35 +76,30 @@ void PlineOut(TCncRun& R, TObjHeader* A, int Pass) {
     const int kind = open ? poOpen : poContour;
     if (T.Obrob == CelyPruchod) {
         Approach(R, S);
-        Plunge(R, Pass, kind, false);
+        Plunge(R, Pass, kind);
         CutSegments(R, A);
         Retract(R);
         return;
     }
     const bool noRetract = T.BezVyjezdu && !open;
-    const int n = ObjectPasses(R);
-    for (int p = 1; p <= n; ++p) {
-        if (p == 1 || !noRetract) {
-            R.PrevDepth = R.CurDepth;
-            Approach(R, S);
-        }
-        Plunge(R, p, kind, true);
+    ObjectPasses(R, [&](int p) {
+        if (p == 1 || !noRetract) Approach(R, S);
+        Plunge(R, p, kind);
         CutSegments(R, A);
         // Without retract the closed path ends where the next pass plunges: the tool
         // stays in the cut (a climb out at the cutting feed only to plunge again would
         // waste the time the setting saves).
-        if (!noRetract || p == n) Retract(R);
-    }
+        if (!noRetract || p == R.PassCount) Retract(R);
+    });
 }
 
 // The height of a 3D vertex in pass: vertices off Z 0 at the pass depth.
 Extended PassZ(const TCncRun& R, Extended Z) { return std::fabs(Z) > CoordTol ? R.CurDepth : 0; }
 
-void Pline3DPass(TCncRun& R, TObjHeader* A, int p, bool Full) {
+void Pline3DPass(TCncRun& R, TObjHeader* A, int p) {
     const TPline3DRec* pl = AsPline3D(A);
-    if (Full) R.PrevDepth = R.CurDepth;
     Approach(R, Osy{pl->S.x, pl->S.y});
-    Plunge(R, p, poOpen, Full);
+    Plunge(R, p, poOpen);
     const int32_t n = Pline3DSegCount(A);
     const TPlineSeg3D* seg = Pline3DSegs(A);
     Osy prev{pl->S.x, pl->S.y};
@@ -131,9 +122,8 @@ void Pline3DPass(TCncRun& R, TObjHeader* A, int p, bool Full) {
 
 void Pline3DOut(TCncRun& R, TObjHeader* A, int Pass) {
     if (A->Layer != R.CurLayer) return;
-    if (R.Tool().Obrob == CelyPruchod) return Pline3DPass(R, A, Pass, false);
-    const int n = ObjectPasses(R);
-    for (int p = 1; p <= n; ++p) Pline3DPass(R, A, p, true);
+    if (R.Tool().Obrob == CelyPruchod) return Pline3DPass(R, A, Pass);
+    ObjectPasses(R, [&](int p) { Pline3DPass(R, A, p); });
 }
 
 }  // namespace

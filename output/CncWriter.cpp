@@ -20,6 +20,7 @@
 #include "output/Comagrav.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
+#include "output/PassWalk.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 
@@ -55,14 +56,7 @@ bool ExportLayer(TCncRun& R) {
     R.PendingG = "G0";
     CncMoveZ(R, Glob.SpolParObr.PrejezdNadMat);
     if (T.Obrob == CelyPruchod) {
-        R.CurDepth = -T.HloubkaRychloposuvem;
-        R.PassCount = NcPassCount(T);
-        if (R.PassCount == 0) return false;
-        for (int p = 1; p <= R.PassCount; ++p) {
-            R.PrevDepth = R.CurDepth;
-            R.CurDepth = -T.Pruchod[p].Hloubka;
-            Dispatch(R, p);
-        }
+        if (WalkPasses(R, [&](int p) { Dispatch(R, p); }) == 0) return false;
     } else {
         Dispatch(R, 0);
     }

@@ -744,6 +744,10 @@ inline bool QuickArcXY(TNcRun& R, const TNcWords& w, const Osy& S, const Osy& E,
 // An arc in the usual case, in double: centre words A or R, an angle up to a half
 // circle whose half-angle sine and cosine double decides. The rest goes to
 // ArcGeneral, which writes the same words.
+// This second way, and the quick rounding of MoveXY, are kept for what bench_nc's
+// BM_ExportNc/1000000 shows (every fourth segment an arc): the export took 77-89 ms
+// this way against 88-114 ms with every arc and plane move through the general code
+// (84-95 ms with only the arcs through ArcGeneral), the same bytes written.
 template <class P>
 void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     constexpr bool With3D = std::is_same_v<P, Osy3D>;
@@ -968,7 +972,8 @@ namespace {
 inline void MoveXY(TNcRun& R, bool Rapid, const Osy& P) {
     const TNcWords& w = Words(R);
     // The usual: no multiplier, both texts and those of the last move from the quick
-    // rounding, told apart by their steps, each made once where it is kept.
+    // rounding, told apart by their steps, each made once where it is kept (the
+    // benchmark that pays for this copy: see Arc).
     double xd, yd;
     bool negx, negy;
     if (uint64_t nx, ny; w.UnitMult && R.LastX.Quick && R.LastY.Quick && NcExtToDouble(P.x, xd, negx) &&

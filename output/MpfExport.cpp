@@ -14,6 +14,7 @@
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
+#include "output/PassWalk.h"
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "platform/Dialogs.h"
@@ -106,18 +107,14 @@ bool ExportLayer(TMpfRun& R, const TSinumericDialog& D, const std::string& Call,
     }
     if (T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
     if (T.Obrob == CelyPruchod) {
-        R.CurDepth = -T.HloubkaRychloposuvem;
-        R.PassCount = NcPassCount(T);
-        if (R.PassCount == 0) {
+        const int passes = WalkPasses(R, [&](int p) {
+            MpfSpindle(R, T.VretTime, T.Pruchod[p].Otacky);
+            Dispatch(R, p);
+        });
+        if (passes == 0) {
             WriteLog("Err:No pass in layer " + LaText(La));
             R.Error(NcNoPassText(La) + ", program nebyl zapsán");
             return false;
-        }
-        for (int p = 1; p <= R.PassCount; ++p) {
-            MpfSpindle(R, T.VretTime, T.Pruchod[p].Otacky);
-            R.PrevDepth = R.CurDepth;
-            R.CurDepth = -T.Pruchod[p].Hloubka;
-            Dispatch(R, p);
         }
     } else {
         Dispatch(R, 0);

@@ -23,18 +23,16 @@ const TSpolParObr& Par() { return Glob.SpolParObr; }
 
 
 // One pass at a point: P the pass row; Full in whole-object order (the routine makes
-// its own spindle request and depths).
+// its own spindle request).
 void PointPass(TMpfRun& R, const Osy& P, int p, bool Full) {
     const TTool& T = R.Tool();
     const TPruchod& row = T.Pruchod[p];
     if (Full) MpfSpindle(R, T.VretTime, row.Otacky);
     MpfClampRapid(R, R.LastPos, P);
     MpfMoveXY(R, true, P);
-    if (Full) R.PrevDepth = R.CurDepth;
     if (T.VyjezdZapichem == Rychloposuv || p == 1) MpfMoveZ(R, "G0", R.PrevDepth + Par().DepthToPlunge);
     if ((p == 1 || !Full) && !T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
     MpfFeed(R, NcPlungeFeed(T, p, poPoint));
-    if (Full) R.CurDepth = -row.Hloubka;
     MpfMoveZ(R, T.VyjezdZapichem == CyklG63 ? "G63" : "G1", R.CurDepth);
     switch (T.VyjezdZapichem) {
         case Rychloposuv: MpfMoveZ(R, "G0", Par().PrejezdNadMat); break;
@@ -65,8 +63,7 @@ void PointOut(TMpfRun& R, TObjHeader* A, int Pass) {
     }
     const TTool& T = R.Tool();
     if (T.Obrob == CelyPruchod) return PointPass(R, P, Pass, false);
-    const int n = ObjectPasses(R);
-    for (int p = 1; p <= n; ++p) PointPass(R, P, p, true);
+    ObjectPasses(R, [&](int p) { PointPass(R, P, p, true); });
 }
 
 // The path-control words of the stop mode: the smooth word and the corner word.
@@ -130,26 +127,26 @@ void PathPasses(TMpfRun& R, TObjHeader* A, int Pass, const Osy& S, int Kind, boo
                 void (*Cut)(TMpfRun&, TObjHeader*)) {
     const TTool& T = R.Tool();
     const bool full = T.Obrob == CelyObjekt;
-    if (full) ObjectPasses(R);
-    const int first = full ? 1 : Pass, last = full ? R.PassCount : Pass;
-    for (int p = first; p <= last; ++p) {
+    auto onePass = [&](int p, int first, int last) {
         const TPruchod& row = T.Pruchod[p];
         if (full) MpfSpindle(R, T.VretTime, row.Otacky);
         MpfClampRapid(R, R.LastPos, S);
         if (p == first || !NoRetract) {
             MpfMoveXY(R, true, S);
-            if (full) R.PrevDepth = R.CurDepth;
             if (T.VyjezdZapichem == Rychloposuv) MpfMoveZ(R, "G0", R.PrevDepth + Par().DepthToPlunge);
             if ((p == first || EveryPassCoolant) && !T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
         }
         MpfFeed(R, NcPlungeFeed(T, p, Kind));
-        if (full) R.CurDepth = -row.Hloubka;
         MpfMoveZ(R, "G1", R.CurDepth);
         MpfFeed(R, row.Posuv);
         Cut(R, A);
         if (!NoRetract || p == last) MpfMoveZ(R, "G0", Par().PrejezdNadMat);
         if ((p == last || EveryPassCoolant) && !T.ChlazPrejezd) MpfCoolant(R, Zadne, 0);
-    }
+    };
+    if (full)
+        ObjectPasses(R, [&](int p) { onePass(p, 1, R.PassCount); });
+    else
+        onePass(Pass, Pass, Pass);
 }
 
 void PlineOut(TMpfRun& R, TObjHeader* A, int Pass) {

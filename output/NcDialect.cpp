@@ -16,6 +16,7 @@
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
+#include "output/PassWalk.h"
 #include "platform/Dialogs.h"
 
 int64_t RoundHalfEven(Extended V) {
@@ -98,19 +99,14 @@ bool TNcDialect::ExportLayer() {
     if (!LayerStart()) return false;
     const TTool& T = R.Tool();
     if (T.Obrob == CelyPruchod) {
-        R.CurDepth = -T.HloubkaRychloposuvem;
-        R.PassCount = NcPassCount(T);
-        if (R.PassCount == 0) {
+        const int passes = WalkPasses(R, [&](int p) {
+            PassOpening(p);
+            Dispatch(p);
+        });
+        if (passes == 0) {
             WriteLog("Err:No pass in layer (La:" + std::to_string(R.CurLayer) + ")");
             ShowMessage(NcNoPassText(R.CurLayer) + ", program nebyl zapsán");
             return false;
-        }
-        const int passes = R.PassCount;
-        for (int p = 1; p <= passes; ++p) {
-            PassOpening(p);
-            R.PrevDepth = R.CurDepth;
-            R.CurDepth = -T.Pruchod[p].Hloubka;
-            Dispatch(p);
         }
     } else {
         Dispatch(0);
@@ -148,14 +144,10 @@ void TNcDialect::Passes(int Pass, F One) {
         return;
     }
     // The object runs through all passes itself; a tool without passes cuts nothing.
-    R.CurDepth = -T.HloubkaRychloposuvem;
-    R.PassCount = NcPassCount(T);
-    for (int p = 1; p <= R.PassCount; ++p) {
+    WalkPasses(R, [&](int p) {
         PassOpening(p);
-        R.PrevDepth = R.CurDepth;
-        R.CurDepth = -T.Pruchod[p].Hloubka;
         One(p);
-    }
+    });
 }
 
 void TNcDialect::PointOut(TObjHeader* A, int Pass) {

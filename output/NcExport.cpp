@@ -17,6 +17,7 @@
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
+#include "output/PassWalk.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -203,19 +204,15 @@ bool ExportLayer(TNcRun& R) {
         NcClampOutlines(R, La);
     }
     if (T.Obrob == CelyPruchod) {
-        R.CurDepth = -T.HloubkaRychloposuvem;
-        R.PassCount = NcPassCount(T);
-        if (R.PassCount == 0) {
+        const int passes = WalkPasses(R, [&](int p) {
+            NcSpindle(R, T.Pruchod[p].Otacky, T.VretTime);
+            NcCoolant(R, T.Chlaz, T.ChlazTime);
+            Dispatch(R, p);
+        });
+        if (passes == 0) {
             WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
             ShowMessage(NcNoPassText(La) + ", program nebyl zapsán");
             return false;
-        }
-        for (int p = 1; p <= R.PassCount; ++p) {
-            NcSpindle(R, T.Pruchod[p].Otacky, T.VretTime);
-            NcCoolant(R, T.Chlaz, T.ChlazTime);
-            R.PrevDepth = R.CurDepth;
-            R.CurDepth = -T.Pruchod[p].Hloubka;
-            Dispatch(R, p);
         }
     } else {
         Dispatch(R, 0);

@@ -1,13 +1,14 @@
 // What the object routines of the fixed-word writers share: dispatch of an object to
 // the routine of its kind (groups hand on their members without a layer or selection
 // test of their own, texts of the current layer are cut polyline by polyline through
-// their exploded outlines) and the pass count of whole-object order.
+// their exploded outlines) and the passes of whole-object order.
 #pragma once
 #include <string>
 
 #include "core/ObjRecords.h"
 #include "core/UniText.h"
 #include "output/NcOut.h"
+#include "output/PassWalk.h"
 
 template <class TRun>
 struct TKindRoutines {
@@ -38,14 +39,10 @@ void ObjectOutByKind(TRun& R, TObjHeader* A, int Pass, const TKindRoutines<TRun>
     }
 }
 
-// Passes of the current tool for an object in whole-object order, from the rapid depth;
-// a tool without any leaves the object out, and the user learns which layer.
-template <class TRun>
-int ObjectPasses(TRun& R) {
-    const TTool& T = R.Tool();
-    R.CurDepth = -T.HloubkaRychloposuvem;
-    R.PassCount = NcPassCount(T);
-    if (R.PassCount == 0)
+// Passes of the current tool for an object in whole-object order, through the shared
+// walk; a tool without any leaves the object out, and the user learns which layer.
+template <class TRun, class F>
+void ObjectPasses(TRun& R, F&& Pass) {
+    if (WalkPasses(R, Pass) == 0)
         R.Error("Vrstva " + std::to_string(R.CurLayer) + ": nástroj nemá žádný průchod, objekty vrstvy nebyly vyvezeny");
-    return R.PassCount;
 }

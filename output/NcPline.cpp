@@ -18,6 +18,7 @@
 #include "core/UniText.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
+#include "output/PassWalk.h"
 #include "platform/Dialogs.h"
 #include "tools/ToolDg.h"
 
@@ -548,16 +549,12 @@ void PlineOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
         PlinePass(R, P, Pass, false, false);
     } else {
         const bool noRetract = T.BezVyjezdu && P.Closed;
-        R.PassCount = NcPassCount(T);
-        if (R.PassCount == 0) WriteLog("Err:No pass in layer (La:" + std::to_string(R.CurLayer) + ")");
-        R.PrevDepth = -T.HloubkaRychloposuvem;
-        for (int i = 1; i <= R.PassCount; ++i) {
+        const int passes = WalkPasses(R, [&](int i) {
             NcSpindle(R, T.Pruchod[i].Otacky, T.VretTime);
             NcCoolant(R, T.Chlaz, T.ChlazTime);
-            R.CurDepth = -T.Pruchod[i].Hloubka;
             PlinePass(R, P, i, noRetract && i > 1, noRetract && i < R.PassCount);
-            R.PrevDepth = R.CurDepth;
-        }
+        });
+        if (passes == 0) WriteLog("Err:No pass in layer (La:" + std::to_string(R.CurLayer) + ")");
     }
     WriteLog("Out:Pline End");
 }

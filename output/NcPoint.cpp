@@ -9,6 +9,7 @@
 #include "core/UniLog.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
+#include "output/PassWalk.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -101,19 +102,15 @@ void PointOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
         PointPass(R, P, "Out:Vertical point ");
         R.LastPos = P;
     } else {
-        R.PassCount = NcPassCount(T);
-        R.CurDepth = -T.HloubkaRychloposuvem;
-        if (R.PassCount == 0) WriteLog("Err:No pass in layer " + LaText(R));
-        for (int p = 1; p <= R.PassCount; ++p) {
+        const int passes = WalkPasses(R, [&](int p) {
             NcSpindle(R, T.Pruchod[p].Otacky, T.VretTime);
             NcCoolant(R, T.Chlaz, T.ChlazTime);
-            R.PrevDepth = R.CurDepth;
             NcRapidToStart(R, P, R.PrevDepth + above);
             NcFeed(R, true, NcPlungeFeed(T, p, poPoint));
-            R.CurDepth = -T.Pruchod[p].Hloubka;
             PointPass(R, P, "Out:Vertical Point ");
             R.LastPos = P;
-        }
+        });
+        if (passes == 0) WriteLog("Err:No pass in layer " + LaText(R));
     }
     WriteLog("Out:Point out End");
 }
@@ -138,7 +135,6 @@ void Pline3DPass(TNcRun& R, TObjHeader* Adresa, int P) {
     // The plunge feed follows the rule of the open objects: a row without one takes
     // the plunge setting's, never the row's "not set" value.
     NcFeed(R, true, NcPlungeFeed(T, P, poOpen));
-    R.CurDepth = -T.Pruchod[P].Hloubka;
     NcMoveZ(R, false, R.CurDepth);
     NcFeed(R, false, T.Pruchod[P].Posuv);
     Osy prev = S;
@@ -174,12 +170,9 @@ void Pline3DOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
         Pline3DPass(R, Adresa, Pass);
         return;
     }
-    R.PassCount = NcPassCount(T);
-    R.CurDepth = -T.HloubkaRychloposuvem;
-    for (int p = 1; p <= R.PassCount; ++p) {
+    WalkPasses(R, [&](int p) {
         NcSpindle(R, T.Pruchod[p].Otacky, T.VretTime);
         NcCoolant(R, T.Chlaz, T.ChlazTime);
-        R.PrevDepth = R.CurDepth;
         Pline3DPass(R, Adresa, p);
-    }
+    });
 }
