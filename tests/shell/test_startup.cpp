@@ -187,7 +187,7 @@ TEST_F(StartupTest, AutosaveWritesTheJobThroughTheJobFileWriter) {
     ASSERT_FALSE(std::filesystem::exists(File));
     MainVars.FileSaved = false;
     F.Timer1.Fire();
-    ASSERT_TRUE(YdfFileReadable(File));
+    ASSERT_NE(ReadFile(File).find("ENDOBJECTS"), std::string::npos);  // written whole
     EXPECT_NE(ReadFile(File).find("PLINE"), std::string::npos);
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Autosave"));
     EXPECT_FALSE(MainVars.FileSaved);  // autosave does not count as saving
