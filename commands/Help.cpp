@@ -117,9 +117,10 @@ void CreateHelpDialog() {
     delete Dlg;
     Dlg = new THelpDialog();
     HelpDialog = Dlg;
-    ShowHelpDialogHook = [] {
-        if (HelpDialog) HelpDialog->ShowModal();
-    };
+}
+
+void ShowHelpDialog() {
+    if (HelpDialog) HelpDialog->ShowModal();
 }
 
 void FreeHelpDialog() {

@@ -361,6 +361,5 @@ void AbortUpdateCheck() {
 bool UpdateCheckRunning() { return D.Running; }
 
 void InstallUpdateCheck() {
-    CheckForUpdatesHook = CheckForUpdates;
     CreateDownloadPanel();
 }

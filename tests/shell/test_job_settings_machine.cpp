@@ -122,7 +122,6 @@ protected:
 
         // The autosave carries neither the server nor anything the job named.
         std::filesystem::remove(InDir("AutoSave.ydf"));
-        InstallFileCommands();
         H->Form().Timer1Timer();
         const std::string Auto = ReadFile(InDir("AutoSave.ydf"));
         EXPECT_NE(Auto.find("GCodeEdit="), std::string::npos);
