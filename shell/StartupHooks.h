@@ -12,6 +12,6 @@ void ResetStartupHooks();
 // with "." skipped), logging "Sys:Load SHP font (" + name + ")" for each.
 void LoadShpFonts(const std::string& Folder);
 
-// Start-up state of the main window's companions between tests: the hooks emptied,
+// Start-up state of the main window's companions between tests: the plug-in freed,
 // the layer and view dialog and the end dialog made anew.
 void ResetMainWindowState();
