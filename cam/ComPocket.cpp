@@ -66,7 +66,9 @@ bool PocketStep(bool Logged, const char* Start, bool Surface) {
         BusyMainCursor();
     for (TObjHeader* p = V.DataStart; p; p = p->Next)
         if ((p->Flags & FlagSelected) && p->Type == ObjText) {
-            ShowMessage(Msg[11]);
+            // The message says what to do: a stroke text has no outline to fill.
+            ShowMessage(Msg[11] + "\r\nKapsu v písmenech vyfrézujete z jejich obrysů: převeďte text na obrysy "
+                                  "příkazem TEXTTOPLINE (menu Text, „Text na polyline“) a na ně použijte MEANDR.");
             ClearSelection(V.DataStart);
             ComRedrawView();
             return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +51,26 @@ bool Field(const TEdit* E, Extended& V, bool Mark, const std::string& LogStem, i
     return false;
 }
 
-void Fail(const std::string& Log, int MsgNo) {
+void Fail(const std::string& Log, int MsgNo, const std::string& More = {}) {
     WriteLog(Log);
-    FillErrors().push_back(Msg[MsgNo]);
+    FillErrors().push_back(Msg[MsgNo] + More);
+}
+
+// A length in the user's messages: up to three decimals, decimal comma.
+std::string MmText(Extended V) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.3Lf", V);
+    std::string S = b;
+    while (S.size() > 1 && S.back() == '0') S.pop_back();
+    if (!S.empty() && S.back() == '.') S.pop_back();
+    return DecimalComma(S) + " mm";
+}
+
+// What "Velký přesah" adds: the largest overlap the layer's tool takes (its paths must
+// stay Least apart) and the width it cuts.
+std::string OverlapLimit(const char* Field, int La, Extended Width, Extended Least) {
+    return " (" + std::string(Field) + "): nejvýše " + MmText(std::max<Extended>(0, Width - Least)) +
+           ", nástroj hladiny T" + std::to_string(La) + " řeže šířku " + MmText(Width);
 }
 
 bool ReadAngle(const TEdit* E, Extended& A, const std::string& LogStem) {
@@ -90,9 +108,9 @@ void ReadValues(TFillDialog& Dg, TPocket& P) {
         P.R1 = P.D1 > 0 ? P.D1 / 2 : 0;
         P.Step1 = 0.75L * StepDiameter(P.La1, P.Dist1);
     }
-    if (Field(Dg.EditPresahSrafMm, P.Overlap1, true, "Err:Wrong fill overhang (", 74))
-        P.Step1 = (ToolLayer(P.La1) ? StepDiameter(P.La1, P.Dist1) : P.D1) - P.Overlap1;
-    if (!(P.Step1 >= 0.01L)) Fail("Err:Wrong overhang, too big", 75);
+    const Extended Width1 = ToolLayer(P.La1) ? StepDiameter(P.La1, P.Dist1) : P.D1;
+    if (Field(Dg.EditPresahSrafMm, P.Overlap1, true, "Err:Wrong fill overhang (", 74)) P.Step1 = Width1 - P.Overlap1;
+    if (!(P.Step1 >= 0.01L)) Fail("Err:Wrong overhang, too big", 75, OverlapLimit("Přesah", P.La1, Width1, 0.01L));
     // A negative overlap spaces the paths wider than the tool: strips stay uncut.
     else if (P.Overlap1 < 0) Fail("Err:Wrong fill overhang (" + Dg.EditPresahSrafMm->Text + ")", 74);
     Field(Dg.EditPridSrafMm, P.Prid1, true, "Err:Wrong fill overhang (", 41);
@@ -121,7 +139,10 @@ void ReadValues(TFillDialog& Dg, TPocket& P) {
         else
             P.Step2 = D2Step - P.Overlap2;
         // A negative overlap leaves strips between the rest tool's passes as well.
-        if (!(P.Step2 >= CoordTol) || P.Overlap2 < 0) Fail("Err:Wrong overhang of rest tool", 75);
+        if (P.Overlap2 < 0)
+            Fail("Err:Wrong overhang of rest tool", 74, " (menší nástroj)");
+        else if (!(P.Step2 >= CoordTol))
+            Fail("Err:Wrong overhang of rest tool", 75, OverlapLimit("Přesah menšího nástroje", P.La2, D2Step, CoordTol));
         if (!StrToExtCalc(Dg.EditSmPridSraf->Text, P.Prid2, true)) Fail("Err:Wrong overhang of rest tool", 41);
     }
     P.Rough = P.Dist1 + P.Prid1 - P.AllError;
@@ -256,17 +277,25 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
         P.La2 = OpList.Cam[Idx].La2 != 0 ? OpList.Cam[Idx].La2 : std::min(P.La1 + 1, ToolLayerCount);
     }
     Dg->FillShowLaTool(P.La1, P.La2);
-    if (!Glob.OpRegen && Dg->ShowModal() != mrOk) {
-        Run.Done = Run.Failed = true;
-        return End();
+    for (const TPocket Shown = P;;) {
+        if (!Glob.OpRegen && Dg->ShowModal() != mrOk) {
+            Run.Done = Run.Failed = true;
+            return End();
+        }
+        // The dialog's tool boxes may have chosen other layers.
+        P = Shown;
+        P.La1 = Dg->ShownLa1;
+        P.La2 = Dg->ShownLa2;
+        ReadValues(*Dg, P);
+        if (FillErrors().empty() || Glob.OpRegen) break;
+        // A value the dialog cannot take: the list says which (and how far it may go),
+        // and its OK brings the dialog back with what was typed, the objects still chosen.
+        ShowFillErrors(Msg[78]);
+        FillErrors().clear();
     }
-    // The dialog's tool boxes may have chosen other layers.
-    P.La1 = Dg->ShownLa1;
-    P.La2 = Dg->ShownLa2;
     GroupByNesting(SrcStart, SrcEnd, uint8_t(P.La1));
     P.Climb = Dg->RBtnSousl->Checked;
     OrientRegions(SrcStart, P.Climb);
-    ReadValues(*Dg, P);
     if (!FillErrors().empty()) {
         Run.Failed = true;
         return End();

@@ -6,6 +6,7 @@
 #include "commands/ComCommon.h"
 #include "commands/ComRegen.h"
 #include "core/Entity.h"
+#include "core/CommandSnapshot.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -150,11 +151,18 @@ void EndOffsetStep(TMainVars& V) {
 
 }  // namespace
 
+namespace {
+// The first offset of the command: the snapshot its keyword took holds the drawing as
+// it was before it (later offsets of the same command come after others).
+bool FirstOffset = false;
+}  // namespace
+
 void ComOffset() {
     TMainVars& V = MainVars;
     Extended D = 0;
     switch (V.ComCnt) {
         case 0:
+            FirstOffset = true;
             WriteLog("Sys:ComOffset Start");
             SetPrompt(Prompt[14]);
             ResetEditAdr();
@@ -219,13 +227,23 @@ void ComOffset() {
         WriteLog("Err:Offset did not fit");
         MessageDlg(Msg[9] + std::to_string(Failed) + "\r\n" + Msg[10], TMsgDlgType::mtInformation, mbOK);
     }
-    Work.Phase(90, 100, false);
+    // Putting the curves in place cannot stop half-way; an Escape pressed in the bar
+    // meanwhile stops the offset all the same: the drawing goes back to the snapshot
+    // taken before it, when there is one that holds just this offset.
+    const bool TakeBack = FirstOffset && HasCommandSnapshot("OFFSET");
+    FirstOffset = false;
+    Work.Phase(90, 100, false, TakeBack);
     TRegenQueue Q(false);
     RelinkOffsets(Q);
     if (DeleteOriginals()) DeleteSelectedOriginals();
     ClearSelection(V.DataStart);
     HandOffRegen(Q);
     EndOffsetStep(V);
+    if (TakeBack && Work.StopAsked() && BackToCommandSnapshot("OFFSET")) {
+        WriteLog("Usr:ComOffset stopped");
+        ShowMessage("Offset byl přerušen klávesou Esc, výkres je stejný jako před ním.");
+        ComRedrawView();
+    }
     ComLayPanelUpdate();
     WriteLog("Sys:ComOffset End");
 }

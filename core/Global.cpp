@@ -277,6 +277,11 @@ std::string DecimalComma(std::string S) {
     return S;
 }
 
+std::string CzechCount(long long N, const char* One, const char* Few, const char* Many) {
+    const long long A = N < 0 ? -N : N;
+    return std::to_string(N) + " " + (A == 1 ? One : A >= 2 && A <= 4 ? Few : Many);
+}
+
 std::string UpCaseStr(const std::string& S) {
     std::string R = S;
     UpCaseInPlace(R);

@@ -34,6 +34,9 @@ bool WritesAsZero(const Extended& X);
 std::string UpCaseStr(const std::string& S);
 // S with its decimal points as commas, as the user's messages write numbers.
 std::string DecimalComma(std::string S);
+// N and the Czech word of that count: One for 1, Few for 2 to 4, Many for 0 and 5 or more
+// ("1 strana", "3 strany", "5 stran").
+std::string CzechCount(long long N, const char* One, const char* Few, const char* Many);
 // The same in place.
 void UpCaseInPlace(std::string& S);
 // The byte UpCaseStr makes of each byte: a text upper-cased through the table needs no

@@ -195,7 +195,7 @@ void SyncSetDialog() {
 // backup is written into or the server the program asks for updates.
 void ReadKey(const TCfgKey& K, std::string_view Value, TCfgReadState& St) {
     if (St.Job && K.Owner != TCfgOwner::Job) {
-        WriteLog("Sys:Load CFG, machine setting in job ignored (" + K.Key + ")");
+        if (!St.Quiet) WriteLog("Sys:Load CFG, machine setting in job ignored (" + K.Key + ")");
         return;
     }
     K.Read(Value, St);
@@ -302,9 +302,10 @@ namespace {
 // The settings block of a file (its lines, or its text), then the style defaults a
 // file may lack.
 template <class TBlock>
-void ApplyFileBlock(const TBlock& Block, bool Job) {
+void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false) {
     TCfgReadState st;
     st.Job = Job;
+    st.Quiet = Quiet;
     const int32_t oldMaxUndo = Glob.MaxUndo;
     if constexpr (std::is_same_v<TBlock, std::string>) ApplyText(Block, st);
     else ApplyLineList(Block, st);
@@ -342,6 +343,11 @@ void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines) {
     SetRadio(ContourDgCfg.RBtnNesousledne, true);
     WriteLog("Sys:Load CFG (" + JmFile + ")");
     ApplyFileBlock(Lines, true);
+}
+
+void JobTextToGlobalCfg(const std::string& Text) {
+    SetRadio(ContourDgCfg.RBtnNesousledne, true);
+    ApplyFileBlock(Text, true, true);
 }
 
 

@@ -38,6 +38,10 @@ bool FileToGlobalCfg(const std::string& JmFile);
 // depth, reading of job settings) are not taken from it.
 void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines);
 
+// A job's own block as JobCfgText wrote it, put back as a job file's block is read (the
+// machine's settings are not taken from it, silently): UNDO of OPEN.
+void JobTextToGlobalCfg(const std::string& Text);
+
 // The same on lines already read (8-bit text, without line ends).
 void LinesToGlobalCfg(const std::vector<std::string>& Lines);
 // The same on a file's text, split into lines as SplitTextLines splits it.

@@ -10,6 +10,7 @@
 // What one reading of a block carries from line to line.
 struct TCfgReadState {
     bool Job = false;     // the block is a job file's: the machine's keys are not taken
+    bool Quiet = false;   // ... and that is not logged (a job's own block put back)
     bool Packed = false;  // a "PACKED" line came earlier in the block
     bool Inside = true;   // contour sides, applied to the contour dialog at the end
     bool Outside = true;

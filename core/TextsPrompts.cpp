@@ -96,7 +96,7 @@ const char* const BuiltInMsg[MsgCount + 1] = {
     /* 28 */ "Špatné číslo - neuloženo",
     /* 29 */ "Vstupní soubor není dostupný !",
     /* 30 */ "Špatná hladina",
-    /* 31 */ "Pro zvolené hloubky je délka britu malá",
+    /* 31 */ "Pro zvolené hloubky je délka břitu malá",
     /* 32 */ "Vzdálenost osy nástroje od originálu",
     /* 33 */ "v nejvetší hloubce",
     /* 34 */ "Nelze spocíst vzdálenost osy nástroje od originálu",

@@ -21,6 +21,8 @@ struct TWorkState {
     // The outermost work's last step in this phase: work started inside it fills the
     // part up to its next step.
     int64_t Done = 0, Total = 0;
+    // A phase that goes on to its end and is then taken back when a stop was asked in it.
+    bool StopLater = false, AskedLater = false;
 };
 TWorkState& State() {
     static TWorkState S;
@@ -59,6 +61,10 @@ bool ShowState(TWorkState& S, uint64_t Now) {
     if (Asked && S.CanStop) {
         S.Stop = true;
         ++Stops;
+    } else if (Asked && S.StopLater && !S.AskedLater) {
+        // Kept for the work's end: every Escape in the bar stops the work.
+        S.AskedLater = true;
+        ++Stops;
     }
     return !S.Stop;
 }
@@ -81,14 +87,21 @@ bool TWork::Step(int64_t Done, int64_t Total) {
     return ShowState(S, now);
 }
 
-void TWork::Phase(int From, int To, bool CanStop) {
+void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
     if (!Outer) return;
     TWorkState& S = State();
     S.CanStop = S.CanStop && CanStop;
+    S.StopLater = !S.CanStop && TakenBack;
     S.From = std::clamp(From, 0, 100);
     S.To = std::clamp(To, S.From, 100);
     S.Done = S.Total = 0;
-    // The bar shows where the phase begins, when it is due.
+    // The bar shows where the phase begins, when it is due; a bar on the screen shows it
+    // at once, with what Escape does now.
+    if (S.Shown && WorkShow && !S.Stop) {
+        S.Percent = std::max(S.Percent, S.From);
+        ShowState(S, TickCount());
+        return;
+    }
     Step(0, 1);
 }
 
@@ -100,6 +113,8 @@ void TWork::ShowNow() {
 
 bool TWork::Stopped() const { return State().Stop; }
 
+bool TWork::StopAsked() const { return State().Stop || State().AskedLater; }
+
 uint64_t TWork::StopCount() { return Stops; }
 
-bool TWork::CanStopNow() { return State().Depth == 0 || State().CanStop; }
+bool TWork::CanStopNow() { return State().Depth == 0 || State().CanStop || State().StopLater; }

@@ -30,14 +30,18 @@ public:
     // Work of several phases: the steps that follow (this work's and those of work
     // started inside it) fill the bar from From to To percent; the bar never goes back.
     // CanStop false: from this phase on the work cannot end half-way (what it made is
-    // being put in place), so a stop is no longer offered. Only the outermost work
-    // sets its phases.
-    void Phase(int From, int To, bool CanStop = true);
+    // being put in place), so a stop is no longer offered. TakenBack: it still is, and a
+    // stop asked now is kept for the work's end, where the work takes back what it did
+    // (StopAsked). Only the outermost work sets its phases.
+    void Phase(int From, int To, bool CanStop = true, bool TakenBack = false);
     // Shows the bar at once, before the work's first second: the window is painted
     // again (a dialog just closed over it stays in the picture until then).
     void ShowNow();
     // The user asked to stop.
     bool Stopped() const;
+    // The user asked to stop, also in a phase that goes on to its end and is taken back
+    // there (Phase with TakenBack).
+    bool StopAsked() const;
     // How many works the user has stopped so far: a command compares the count before
     // and after a routine it called to learn that the routine was stopped.
     static uint64_t StopCount();

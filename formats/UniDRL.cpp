@@ -17,6 +17,7 @@
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "formats/DrillLayers.h"
 #include "formats/Excellon.h"
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
@@ -179,6 +180,19 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Mi
         ShowMessage("Vrtací soubor " + FileName + " " + r.WhyUser + ", nenačten");
         return;
     }
+    // What the holes and routes bring to each layer, told against the drawing as it is
+    // before they join it.
+    std::vector<TDrillPiece> pieces;
+    {
+        const auto diameter = [&r](int Tool) -> Extended {
+            for (const TExcTool& t : r.Tools)
+                if (t.Number == Tool) return t.DiameterMm;
+            return 0;
+        };
+        for (const TExcHole& h : r.Holes) pieces.push_back({LayerOfTool(h.Tool), diameter(h.Tool), h.At, true});
+        for (const TExcPath& p : r.Paths) pieces.push_back({LayerOfTool(p.Tool), diameter(p.Tool), p.Start, false});
+    }
+    const TDrillReport layers = DrillLayerReport(pieces);
     TObjHeader *first = nullptr, *last = nullptr;
     for (const TExcHole& h : r.Holes) {
         EnPoint.Add(h.At, LayerOfTool(h.Tool), first, last);
@@ -197,6 +211,7 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Mi
              std::to_string(r.Holes.size()) + " holes, " +
              (r.Paths.empty() ? "" : std::to_string(r.Paths.size()) + " slots and routes, ") + "tools" + (log.empty() ? " none" : log) + ", " +
              std::to_string(r.Skipped) + " commands skipped");
+    for (const std::string& l : layers.Log) WriteLog(l);
     if (r.Holes.empty() && r.Paths.empty()) {
         NothingRead(FileName);
         return;
@@ -206,6 +221,7 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, Osy& Mi
     if (!r.Paths.empty()) msg += "; drážek a frézovaných obrysů: " + std::to_string(r.Paths.size());
     if (!user.empty()) msg += "; nástroje: " + user;
     if (r.Skipped) msg += "; vynecháno příkazů: " + std::to_string(r.Skipped);
+    if (!layers.User.empty()) msg += "\r\n" + layers.User;
     ShowMessage(msg);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
@@ -248,8 +249,8 @@ bool LoadEps(const std::string& FileName, Osy& Min, Osy& Max) {
             if (!stopped && pages > 1) {
                 // Pages drawn on top of each other match none of them: the first comes in.
                 WriteLog("Sys:Load EPS page 1 of " + std::to_string(pages));
-                ShowMessage("Soubor " + FileName + " má " + std::to_string(pages) +
-                            " stran; načtena je jen první strana");
+                ShowMessage("Soubor " + FileName + " má " + CzechCount(pages, "stranu", "strany", "stran") +
+                            "; načtena je jen první strana");
             }
         } else if (r == TFlatResult::Stopped) {
             stopped = true;

@@ -282,6 +282,9 @@ public:
 
     // The command-line arguments after the program name (set before FormShow).
     std::vector<std::string> Args;
+    // The tools that take pictures of the program start it without the new-job wizard,
+    // whatever the settings say (it would wait for a user who is not there).
+    bool NoStartWizard = false;
     // False until the end of the first FormShow; cleared again when the shutdown starts.
     // While it is false the redraw paints nothing.
     bool FormStarted = false;

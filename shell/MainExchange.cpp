@@ -129,6 +129,10 @@ bool ImportYdf(const std::string& File, TImportRead& R) {
 
 bool ImportDxf(const std::string& File, TImportRead& R) {
     if (!DxfInputOk(false)) return false;
+    // The bar at once over the dialogs just closed, as OPEN shows it: a large file is
+    // read whole before the reading's own first step.
+    TWork Work("IMPORT");
+    Work.ShowNow();
     LoadDxf(File, R.Min, R.Max);
     R.Keep = DxfInputDialog->RBtnZeroDxfCoord->Checked;
     return true;

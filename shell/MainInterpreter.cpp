@@ -221,7 +221,12 @@ void TMainForm::PressKey(char32_t Key) { FormKeyPress(Key); }
 
 void TMainForm::FormKeyPress(char32_t& Key) {
     std::string& Line = ComLine2->Caption;
-    switch (Key) {
+    // A key the command line takes is the command line's alone: the control that has
+    // the focus (the operations list, a button of the layer panel) does not get it too.
+    const char32_t Typed = Key;
+    if (Typed == 8 || Typed == 27 || Typed == 13 || !(Typed < 32 || Typed == 127 || (Typed >= 0x80 && Typed < 0xA0)))
+        Key = 0;
+    switch (Typed) {
         case 8: {
             const size_t P = Line.find('>');
             const size_t Keep = P == std::string::npos ? 0 : P + 1;
@@ -237,8 +242,8 @@ void TMainForm::FormKeyPress(char32_t& Key) {
         default:
             // A control character (Ctrl+Z when nothing is left to undo, Tab ...) is no
             // text: it would reach the command line unseen and spoil the keyword.
-            if (Key < 32 || Key == 127 || (Key >= 0x80 && Key < 0xA0)) return;
-            Line += Utf8Of(Key);
+            if (Typed < 32 || Typed == 127 || (Typed >= 0x80 && Typed < 0xA0)) return;
+            Line += Utf8Of(Typed);
             return;
     }
 }

@@ -468,5 +468,8 @@ void TMainForm::FormKeyDown(uint16_t& Key, uint8_t) {
         default:
             return;
     }
+    // The arrow pans the drawing, and only that: the control that has the focus does
+    // not move with it.
+    Key = 0;
     ComRedraw();
 }

@@ -253,7 +253,7 @@ void TMainForm::FormShow() {
         }
     } else {
         int Choice = -1;
-        Choice = AskNewJobType(Glob.ShowNewFileDg);
+        Choice = AskNewJobType(Glob.ShowNewFileDg && !NoStartWizard);
         if (Choice >= 0 && Choice != 4) Glob.JobType = uint8_t(Choice);
         if (!NewFileDialog) Glob.JobType = 0;
         ComZoomLimits();

@@ -13,6 +13,7 @@
 #include "core/MainVars.h"
 #include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -26,6 +27,10 @@ struct TUndoJob {
     bool Saved = false;
     TToolArr Tools;
     decltype(TGlob::TabLayer) Layers;
+    // The job's settings block (snap steps, decimals, the operation dialogs' defaults ...)
+    // as a SAVE would write it, and the decimal separator it is written with.
+    std::string Settings;
+    char Separator = '.';
 };
 
 namespace {
@@ -57,10 +62,14 @@ std::shared_ptr<TUndoJob> KeepJob(const TMainForm& F) {
     J->Saved = MainVars.FileSaved;
     J->Tools = Glob.Tool;
     J->Layers = Glob.TabLayer;
+    J->Separator = CfgDecimalSeparator();
+    J->Settings = JobCfgText(false);
     return J;
 }
 
 void PutBackJob(const TUndoJob& J) {
+    SetCfgDecimalSeparator(J.Separator);
+    JobTextToGlobalCfg(J.Settings);
     Glob.JmSouboru = J.Name;
     Glob.IniDirOpenSave = J.Folder;
     Glob.Tool = J.Tools;

@@ -65,7 +65,11 @@ void TMainForm::CamOpsToPanel() {
 void ListBoxOpsClick() {
     if (!MainForm || !MainForm->ListBoxOps) return;
     const int Row = MainForm->ListBoxOps->ItemIndex;
-    if (Row < 0) return;
+    // No row shown selected (the user took the selection off): no operation is chosen.
+    if (Row < 0) {
+        OpList.Index = -1;
+        return;
+    }
     const int n = ListRowToOpNum(Row);
     OpList.Index = n;
     if (n < 0) return;

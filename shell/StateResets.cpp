@@ -10,6 +10,7 @@
 #include "commands/PrintDg.h"
 #include "commands/TextDg.h"
 #include "core/ResetState.h"
+#include "formats/DrillLayers.h"
 #include "formats/SafeFile.h"
 #include "output/SinumericDg.h"
 #include "shell/MainView.h"
@@ -52,6 +53,8 @@ const TStateReset Resets[] = {
     InstallCamRegen,
     // The free-space query of the safe file writing: the file system's.
     ResetSafeFile,
+    // The diameters of the drill holes read before.
+    ResetDrillMemory,
     // The tool code: working copies, type counts, the cutting-radius services.
     ResetToolState,
     // Further resets of the parts above the kernel are added here.

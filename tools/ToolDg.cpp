@@ -1,9 +1,12 @@
 #include "tools/ToolDg.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/Entity.h"
 #include "core/Glob.h"
+#include "core/Global.h"
 #include "core/IntFont.h"
 #include "core/ToolRadii.h"
 #include "core/UniLang.h"
@@ -119,6 +122,20 @@ void DepthToTool(Extended Depth, int32_t La, bool TmpCopy) {
     Tool.Pruchod = T;
 }
 
+namespace {
+
+// A length as the user's messages write it: up to three decimals, a decimal comma, "mm".
+std::string MmText(Extended V) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.3Lf", V);
+    std::string S = b;
+    while (S.size() > 1 && S.back() == '0') S.pop_back();
+    if (!S.empty() && S.back() == '.') S.pop_back();
+    return DecimalComma(S) + " mm";
+}
+
+}  // namespace
+
 bool CheckEdgeLength(int32_t La) {
     if (!LayerInRange(La)) return true;
     const TTool& T = ToolTmp[La];
@@ -127,7 +144,13 @@ bool CheckEdgeLength(int32_t La) {
     for (int i = 1; i <= last; ++i) {
         if (T.DelkaBritu < T.Pruchod[i].Hloubka - prev) {
             WriteLog("Err:Edge length too short");
-            MessageDlg(Msg[31], TMsgDlgType::mtError, mbOK);
+            // The message names the field to change and the pass that needs more.
+            MessageDlg(Msg[31] + "\r\nHladina T" + std::to_string(La) + ": pole „B = Délka břitu“ je " +
+                           MmText(T.DelkaBritu) + ", ale průchod " + std::to_string(i) + " ubírá " +
+                           MmText(T.Pruchod[i].Hloubka - prev) + " (hloubka " + MmText(prev) + " až " +
+                           MmText(T.Pruchod[i].Hloubka) + ").\r\nZadejte delší břit, nebo rozdělte hloubku "
+                           "v tabulce průchodů na více průchodů.",
+                       TMsgDlgType::mtError, mbOK);
             return false;
         }
         prev = T.Pruchod[i].Hloubka;

@@ -155,7 +155,8 @@ void TToolDialog::BuildTech() {
     Rows.Under(G).Label("LabLaySpeedUnit", "[1/min]", colX[4], 20, 70, 20);
     StrGridLayParam = Rows.Under(G).At<TStringGrid>("StrGridLayParam", 4, 42, 400, 250);
     StrGridLayParam->SetSize(5, MaxPruchod);
-    StrGridLayParam->FixedCols = 0;
+    // The row numbers are no value: not typed over, and Tab passes them by.
+    StrGridLayParam->FixedCols = 1;
     StrGridLayParam->FixedRows = 0;
     StrGridLayParam->Editing = true;  // the user types the passes into it
     StrGridLayParam->ColWidths = {70, 72, 72, 72, 72};

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     const std::string Dir = argv[1];
     QDir().mkpath(QString::fromStdString(Dir));
     TQtProgram Program;
-    CloseStartWizard();
+    Program.StartWizard = false;
     Program.Start((QCoreApplication::applicationDirPath() + "/kestrilon").toStdString(), {});
     int Rc = 0;
     QTimer::singleShot(500, [&] {

@@ -68,6 +68,7 @@ void TQtProgram::Start(const std::string& File, const std::vector<std::string>& 
     Main = std::make_unique<TMainForm>();
     TMainForm& F = *Main;
     F.Args = Args;
+    F.NoStartWizard = !StartWizard;
     F.FormCreate();
     CreateAllForms();
     if (ErrLogDialog) {
@@ -83,12 +84,3 @@ void TQtProgram::Start(const std::string& File, const std::vector<std::string>& 
     F.Show();
 }
 
-void CloseStartWizard() {
-    auto* Poll = new QTimer(qApp);
-    auto Tries = std::make_shared<int>(200);
-    QObject::connect(Poll, &QTimer::timeout, Poll, [Poll, Tries] {
-        TForm* M = QtProbe::ActiveModalForm();
-        if ((M && M->Name == "NewFileDialog" && (M->Close(), true)) || --*Tries <= 0) Poll->deleteLater();
-    });
-    Poll->start(100);
-}

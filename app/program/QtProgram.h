@@ -11,11 +11,6 @@
 
 class TMainForm;
 
-// For the tools that take pictures of the program: the new-job wizard that a fresh
-// program folder shows at start-up is closed as the user's Escape would close it, so
-// the tool reaches the empty drawing. Call before TQtProgram::Start.
-void CloseStartWizard();
-
 class TQtProgram {
 public:
     TQtProgram();
@@ -23,6 +18,9 @@ public:
     // Needs a QApplication. ProgramFile: the program's path (its folder is the program
     // folder); Args: the command-line arguments after the program name.
     void Start(const std::string& ProgramFile, const std::vector<std::string>& Args);
+    // False for the tools that take pictures of the program: it starts at the empty
+    // drawing without the new-job wizard, whatever the program folder's settings say.
+    bool StartWizard = true;
 
     TQtResponder Responder;
     std::unique_ptr<TMainForm> Main;

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString Out = QString::fromLocal8Bit(argv[1]);
     TQtProgram Program;
-    CloseStartWizard();
+    Program.StartWizard = false;
     Program.Start((QCoreApplication::applicationDirPath() + "/kestrilon").toStdString(), {});
     TMainForm& F = *Program.Main;
     TQtFormView* View = Program.Window->View;

@@ -226,6 +226,35 @@ protected:
     }
 };
 
+// A grid: Tab and Shift+Tab go from cell to cell through the cells the user types into,
+// passing over the fixed columns and rows (row numbers, headings), also when they wrap
+// into the next row.
+class TQtGrid : public QTableWidget {
+public:
+    TQtGrid(TStringGrid* G, QWidget* Parent) : QTableWidget(Parent), Grid(G) {}
+
+protected:
+    QModelIndex moveCursor(CursorAction A, Qt::KeyboardModifiers M) override {
+        QModelIndex I = QTableWidget::moveCursor(A, M);
+        if ((A != MoveNext && A != MovePrevious) || !I.isValid()) return I;
+        const int Cols = columnCount(), Rows = rowCount();
+        const int FC = std::max(0, Grid->FixedCols), FR = std::max(0, Grid->FixedRows);
+        if (FC >= Cols || FR >= Rows) return I;
+        int r = I.row(), c = I.column();
+        for (int n = 0; n < Cols * Rows && (c < FC || r < FR); ++n) {
+            if (A == MoveNext) {
+                if (++c >= Cols) c = 0, r = r + 1 >= Rows ? 0 : r + 1;
+            } else if (--c < 0) {
+                c = Cols - 1, r = r - 1 < 0 ? Rows - 1 : r - 1;
+            }
+        }
+        return model()->index(r, c);
+    }
+
+private:
+    TStringGrid* Grid;
+};
+
 // The editor of a grid's cell (it sits in the grid's viewport): Enter and Escape end
 // the edit there.
 bool InCellEditor(const QWidget* W) {
@@ -276,33 +305,60 @@ public:
     }
 
 private:
+    // The copy of a key event that the form's handlers have had already, on its way
+    // through the widgets (see Passed).
+    static inline QKeyEvent* Passing = nullptr;
+
+    // A key the form has seen first (it previews keys, or the key went to its drawing
+    // area) and that none of its handlers kept goes on to the widget that has the focus,
+    // and from there up to the window as Qt passes keys a widget does not take; the form
+    // must not hear it again there. It goes on as a copy that the filter lets through
+    // untouched: one key press, one action.
+    static bool Passed(const QPointer<QWidget>& To, QKeyEvent* ke) {
+        if (To) {
+            std::unique_ptr<QEvent> copy(ke->clone());
+            QKeyEvent* const outer = Passing;
+            Passing = static_cast<QKeyEvent*>(copy.get());
+            QApplication::sendEvent(To, copy.get());
+            Passing = outer;
+            ke->setAccepted(copy->isAccepted());
+        }
+        return true;
+    }
+
     static bool Key(QObject* Obj, QKeyEvent* ke) {
+        if (ke == Passing) return false;
         auto* w = qobject_cast<QWidget*>(Obj);
         TQtFormView* view = ViewOfWidget(w);
         if (!view || (w != QApplication::focusWidget() && w != view)) return false;
+        const QPointer<QWidget> target(w);
         TForm& f = view->Form;
         bool toForm = f.KeyPreview || w == view || dynamic_cast<TQtDrawArea*>(w);
+        // The form's handlers run here, before the widget's own: they must not run again
+        // when the key reaches the window.
+        const bool formFirst = toForm && w != view;
         TControl* ctl = w == view || dynamic_cast<TQtDrawArea*>(w) ? nullptr : view->ControlOf(w);
         if (ctl && !ctl->Enabled) ctl = nullptr;
         uint16_t vk = QtKeyToVk(ke->key());
         uint8_t shift = QtShift(ke->modifiers());
-        bool consumed = false, ran = false;
+        bool consumed = false, ran = false, formRan = false;
         if (ke->type() == QEvent::KeyRelease) {
             if (!vk) return false;
             if (toForm && f.OnKeyUp) {
                 f.OnKeyUp(vk, shift);
-                ran = true;
+                ran = formRan = true;
             }
             if (vk && ctl && ctl->OnKeyUp) {
                 ctl->OnKeyUp(vk, shift);
                 ran = true;
             }
             if (ran) QtAfterEvent();
+            if (vk != 0 && formRan && formFirst) return Passed(target, ke);
             return ran && vk == 0;
         }
         if (toForm && f.OnKeyDown && vk) {
             f.OnKeyDown(vk, shift);
-            ran = true;
+            ran = formRan = true;
             if (vk == 0) consumed = true;
         }
         if (!consumed && vk && ctl && ctl->OnKeyDown) {
@@ -315,7 +371,7 @@ private:
         char32_t ch = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) ? 0 : FirstCodePoint(ke->text());
         if (!consumed && ch && toForm && f.OnKeyPress) {
             f.OnKeyPress(ch);
-            ran = true;
+            ran = formRan = true;
             if (ch == 0 || !f.KeyPreview || w == view || dynamic_cast<TQtDrawArea*>(w)) consumed = true;
         }
         if (!consumed && ch && ctl && ctl->OnKeyPress) {
@@ -335,6 +391,7 @@ private:
                 }
         }
         if (ran || consumed) QtAfterEvent();
+        if (!consumed && formRan && formFirst) return Passed(target, ke);
         return consumed;
     }
 
@@ -784,9 +841,14 @@ QWidget* TQtFormView::Build(TControl* C, QWidget* Host) {
         auto* l = new QListWidget(Host);
         w = l;
         auto shown = std::make_shared<std::vector<std::string>>();
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [this, C](int row) {
+        // Only the user chooses a row: a click, or a key pressed on the list, selects it.
+        // The list's current row alone is no choice: Qt makes the first row current
+        // without selecting it when the list takes the focus (back from a closed message
+        // box or dialog), and the row taken is always the row shown selected.
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this, C, l] {
             if (Pushing) return;
-            C->ChooseItem(row);
+            const QList<QListWidgetItem*> sel = l->selectedItems();
+            C->ChooseItem(sel.isEmpty() ? -1 : l->row(sel.first()));
             QtAfterEvent();
         });
         auto* lb = static_cast<TListBox*>(C);
@@ -806,7 +868,13 @@ QWidget* TQtFormView::Build(TControl* C, QWidget* Host) {
                 *shown = C->Items;
                 *colors = lb->ItemColors;
             }
-            if (l->currentRow() != C->ItemIndex) l->setCurrentRow(C->ItemIndex);
+            // The row chosen is the one shown selected (and current), none when none is.
+            const QList<QListWidgetItem*> sel = l->selectedItems();
+            const int shownRow = sel.isEmpty() ? -1 : l->row(sel.first());
+            if (l->currentRow() != C->ItemIndex || shownRow != C->ItemIndex) {
+                l->setCurrentRow(C->ItemIndex);
+                if (C->ItemIndex < 0) l->clearSelection();
+            }
             if (l->toolTip() != Q(C->Hint)) l->setToolTip(Q(C->Hint));
             Pushing = false;
         };
@@ -832,7 +900,7 @@ QWidget* TQtFormView::Build(TControl* C, QWidget* Host) {
             if (p->value() != pg->Position) p->setValue(pg->Position);
         };
     } else if (auto* gr = dynamic_cast<TStringGrid*>(C)) {
-        auto* t = new QTableWidget(Host);
+        auto* t = new TQtGrid(gr, Host);
         w = t;
         t->horizontalHeader()->hide();
         // A column a form makes a few pixels wide (a separator) stays that narrow.

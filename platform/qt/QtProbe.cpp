@@ -173,6 +173,7 @@ int WidgetValue(TQtFormView* V, const TControl* C) {
     QWidget* Q = W(V, C);
     if (auto* P = qobject_cast<QProgressBar*>(Q)) return P->value();
     if (auto* S = qobject_cast<QAbstractSlider*>(Q)) return S->value();
+    if (auto* T = qobject_cast<QTabWidget*>(Q)) return T->tabBar()->currentIndex() == T->currentIndex() ? T->currentIndex() : -2;
     return -1;
 }
 
@@ -543,6 +544,41 @@ bool UserKey(TQtFormView* V, const TControl* C, const std::string& Key) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : To, K.key(), K.keyboardModifiers());
     Settle();
     return true;
+}
+
+bool TabFocus(TQtFormView* V, const TControl* C) {
+    QWidget* Q = W(V, C);
+    if (!Q || !Q->isVisible()) return false;
+    QWidget* To = Q->focusProxy() ? Q->focusProxy() : Q;
+    To->setFocus(Qt::TabFocusReason);
+    Settle();
+    return To->window()->focusWidget() == To;
+}
+
+void ActivateWindow(TQtFormView* V) {
+    if (!V) return;
+    V->activateWindow();
+    Settle();
+}
+
+bool CurrentCell(TQtFormView* V, const TControl* C, int& Col, int& Row) {
+    auto* T = qobject_cast<QTableWidget*>(W(V, C));
+    if (!T || !T->currentIndex().isValid()) return false;
+    Col = T->currentColumn();
+    Row = T->currentRow();
+    return true;
+}
+
+int SelectedRow(TQtFormView* V, const TControl* C) {
+    auto* L = qobject_cast<QListWidget*>(W(V, C));
+    if (!L) return -1;
+    const QList<QListWidgetItem*> Sel = L->selectedItems();
+    return Sel.isEmpty() ? -1 : L->row(Sel.first());
+}
+
+const TControl* FocusedControl(TQtFormView* V) {
+    QWidget* F = V ? V->focusWidget() : nullptr;
+    return F && F != V ? V->ControlOf(F) : nullptr;
 }
 
 bool TypeIntoCell(TQtFormView* V, const TControl* C, int Col, int Row, const std::string& Text) {

@@ -119,6 +119,20 @@ bool UserClickTab(TQtFormView* V, const TControl* C, int Index);
 // The control's widget gets the focus as from a click, then the key (a key sequence in
 // the toolkit's words, "Down", "1", "Escape") goes to the focused widget.
 bool UserKey(TQtFormView* V, const TControl* C, const std::string& Key);
+// The control's widget takes the keyboard focus as the Tab key gives it (false when it
+// is not shown or takes none).
+bool TabFocus(TQtFormView* V, const TControl* C);
+// The window becomes the active one again, as the window system makes it when a window
+// over it closes (the offscreen platform leaves it inactive): the widget that had the
+// focus in it takes the focus back.
+void ActivateWindow(TQtFormView* V);
+// The cell a grid's widget has as its current one (false when it has none).
+bool CurrentCell(TQtFormView* V, const TControl* C, int& Col, int& Row);
+// The row a list box's widget shows selected: -1 when none is.
+int SelectedRow(TQtFormView* V, const TControl* C);
+// The control whose widget (or a part of it) has the keyboard focus in the window;
+// nullptr when none has, or the window itself.
+const TControl* FocusedControl(TQtFormView* V);
 // A grid's cell clicked, Text typed into it and Enter pressed; false when the cell is
 // not on the grid.
 bool TypeIntoCell(TQtFormView* V, const TControl* C, int Col, int Row, const std::string& Text);
@@ -137,7 +151,8 @@ std::string MenuItemShown(TQtFormView* V, const std::string& Name);
 // click on the bar and the item clicked in it. False when no shown item has Caption.
 bool ClickMenuItem(TQtFormView* V, const std::string& Menu, const std::string& Caption);
 
-// What a shown control's widget reads: a progress bar's or slider's value (-1 when it
+// What a shown control's widget reads: a progress bar's or slider's value, a page
+// control's page (-2 when its tab bar shows another tab than the page shown; -1 when it
 // has none), a grid cell's text, a grid column's width, and how wide Text is in the
 // widget's font.
 int WidgetValue(TQtFormView* V, const TControl* C);

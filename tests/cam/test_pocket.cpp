@@ -260,8 +260,14 @@ TEST_F(PocketTest, BadValuesAreListedAndNothingIsBuilt) {
         R->ExpectModal("ErrorDialog", [&C](TForm& F) {
             EXPECT_EQ(F.Caption, Msg[78]);
             const auto& L = F.Find<TMemo>("ErrorList")->Lines;
-            EXPECT_NE(std::find(L.begin(), L.end(), Msg[C.MsgNo]), L.end());
+            EXPECT_NE(std::find_if(L.begin(), L.end(), [&C](const std::string& Line) { return Line.rfind(Msg[C.MsgNo], 0) == 0; }),
+                      L.end());
             return mrOk;
+        });
+        // The list's OK brings the dialog back with the values typed; Cancel leaves it.
+        R->ExpectModal("FillDialog", [&C](TForm& F) {
+            EXPECT_EQ(F.Find<TControl>("EditPresahSrafMm")->Text, C.Overlap);
+            return mrCancel;
         });
         Run({"MEANDR", ""});
         EXPECT_TRUE(TCmdHarness::LogHas(C.Log));
@@ -271,6 +277,37 @@ TEST_F(PocketTest, BadValuesAreListedAndNothingIsBuilt) {
     MainVars.DataStart->Flags |= FlagSelected;
     Pocket(Values("RBtnMeandr", "1.98", "90"));
     EXPECT_EQ(OpList.CamCnt, 3);
+    EXPECT_TRUE(R->Done());
+}
+
+// "Velký přesah" says how far the overlap may go for the layer's tool; the list's OK
+// brings the dialog back with the objects still chosen, and the overlap corrected there
+// builds the pocket of those objects.
+TEST_F(PocketTest, TooBigAnOverlapGivesTheLimitAndTheDialogComesBack) {
+    TObjHeader* Sq = AddRect({0, 0}, {10, 10}, true);
+    std::vector<std::string> Listed;
+    R->ExpectModal("FillDialog", [](TForm& F) {
+        F.Find<TControl>("EditPresahSrafMm")->Text = "2.5";
+        F.Find<TControl>("EditUhelSraf")->Text = "90";
+        return mrOk;
+    });
+    R->ExpectModal("ErrorDialog", [&Listed](TForm& F) {
+        Listed = F.Find<TMemo>("ErrorList")->Lines;
+        return mrOk;
+    });
+    bool StillChosen = false;
+    R->ExpectModal("FillDialog", [&StillChosen, Sq](TForm& F) {
+        StillChosen = (Sq->Flags & FlagSelected) != 0;
+        F.Find<TControl>("EditPresahSrafMm")->Text = "0.5";
+        return mrOk;
+    });
+    Run({"MEANDR", ""});
+    ASSERT_EQ(Listed.size(), 1u);
+    EXPECT_EQ(Listed[0], Msg[75] + " (Přesah): nejvýše 1,99 mm, nástroj hladiny T1 řeže šířku 2 mm");
+    EXPECT_TRUE(StillChosen);
+    EXPECT_EQ(OpList.CamCnt, 3);
+    ASSERT_EQ(Parents(0).size(), 1u);
+    EXPECT_EQ(Parents(0)[0], Sq);
     EXPECT_TRUE(R->Done());
 }
 

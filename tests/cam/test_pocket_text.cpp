@@ -32,12 +32,15 @@ TEST_F(PocketTextTest, MeandrOnAWrittenTextMakesNoPocketAndTellsTheUser) {
     std::filesystem::remove(AutoSave);
 
     TScriptResponder R;
-    R.ExpectMessage(mrOk, Msg[11]);
+    // The message says what to do instead.
+    R.ExpectMessage(mrOk, Msg[11] + "\r\nKapsu v písmenech vyfrézujete z jejich obrysů");
     H.Enter("MEANDR");
     H.Drag(0, 10, 60, 40);  // a window round the text
     ASSERT_TRUE(MainVars.DataStart->Flags & FlagSelected);
     H.Enter("");
     EXPECT_TRUE(R.Done());
+    ASSERT_FALSE(R.Shown.empty());
+    EXPECT_NE(R.Shown.back().find("TEXTTOPLINE (menu Text, „Text na polyline“)"), std::string::npos) << R.Shown.back();
     EXPECT_EQ(OpList.CamCnt, 0);
     EXPECT_EQ(MainVars.ComCnt, -1);
     EXPECT_FALSE(MainVars.DataStart->Flags & FlagSelected);

@@ -205,6 +205,16 @@ TEST_F(NumbersTest, UpCaseOnlyAsciiLetters) {
     EXPECT_EQ(UpCaseStr(""), "");
 }
 
+// Czech counts: 1 strana, 2 to 4 strany, 0 and 5 or more stran (21 and 22 as "21 stran",
+// "22 stran", the form numbers read as one word take).
+TEST_F(NumbersTest, CzechCountsTakeTheirWordForm) {
+    const char* Forms[] = {"strana", "strany", "stran"};
+    const std::pair<int, const char*> Cases[] = {{0, "0 stran"},  {1, "1 strana"},  {2, "2 strany"}, {3, "3 strany"},
+                                                 {4, "4 strany"}, {5, "5 stran"},   {11, "11 stran"}, {21, "21 stran"},
+                                                 {22, "22 stran"}, {-2, "-2 strany"}};
+    for (const auto& [N, Want] : Cases) EXPECT_EQ(CzechCount(N, Forms[0], Forms[1], Forms[2]), Want) << N;
+}
+
 TEST_F(NumbersTest, OperatorPos) {
     struct Case {
         const char* S;

@@ -104,6 +104,59 @@ TEST_F(DrlPcbTest, DiametersAreListedAndSkippedCommandsCounted) {
     EXPECT_TRUE(Logged("Sys:Load DRL METRIC decimal, 2 holes, tools T1 0.800 mm T2 25.400 mm, 1 commands skipped"));
 }
 
+// A KiCad board's plated holes (PTH, T1 = 1.0 mm) and then its unplated ones (NPTH,
+// T1 = 2.0 mm): both files' T1 land on layer T1, as the tool numbers map to layers, and
+// the message of each import names per layer the diameter its holes have; the second
+// warns by the layer's name that T1 holds holes of 1.0 mm already and that T1's tool is
+// a 1.0 mm drill.
+TEST_F(DrlPcbTest, ASecondFileMixingDiametersOnALayerSaysSoByName) {
+    Glob.TabLayer[1].Name = "T1";
+    Glob.TabLayer[2].Name = "T2";
+    Glob.TabLayer[3].Name = "T3";
+    Glob.Tool[1].JmNastroje = "Vrták 1";
+    Glob.Tool[1].SpodniPrumer = 1.0L;
+    Glob.Tool[2].JmNastroje = "Vrták 0,8";
+    Glob.Tool[2].SpodniPrumer = 0.8L;
+    const auto Import = [this](const std::string& Name, const std::string& Text) {
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "načteno děr");
+        Osy mn, mx;
+        EXPECT_TRUE(LoadDrl(WriteFile(Name, Text), mn, mx));
+        EXPECT_TRUE(R.Done());
+        return R.Shown.empty() ? std::string() : R.Shown.back();
+    };
+    const std::string Pth = Import("board-PTH.drl",
+                                   "M48\n; DRILL file {KiCad 8.0}\nFMAT,2\nMETRIC\nT1C1.000\nT2C0.800\n%\nG90\nG05\n"
+                                   "T1\nX10.0Y10.0\nX20.0Y10.0\nT2\nX30.0Y10.0\nM30\n");
+    EXPECT_NE(Pth.find("Hladiny: T1: 1,000 mm (2 díry); T2: 0,800 mm (1 díra)"), std::string::npos) << Pth;
+    EXPECT_EQ(Pth.find("Pozor"), std::string::npos) << Pth;
+    const std::string Npth = Import("board-NPTH.drl",
+                                    "M48\n; DRILL file {KiCad 8.0}\nFMAT,2\nMETRIC\nT1C2.000\n%\nG90\nG05\n"
+                                    "T1\nX40.0Y10.0\nX50.0Y10.0\nX60.0Y10.0\nX70.0Y10.0\nX80.0Y10.0\nM30\n");
+    EXPECT_NE(Npth.find("Hladiny: T1: 2,000 mm (5 děr)"), std::string::npos) << Npth;
+    EXPECT_NE(Npth.find("Pozor:"), std::string::npos) << Npth;
+    EXPECT_NE(Npth.find("hladina T1 už má díry o průměru 1,000 mm"), std::string::npos) << Npth;
+    EXPECT_NE(Npth.find("nástroj hladiny T1 (Vrták 1) má průměr 1,000 mm, díry 2,000 mm"), std::string::npos) << Npth;
+    EXPECT_EQ(Npth.find("T2"), std::string::npos) << Npth;
+    EXPECT_TRUE(Logged("Err:Load DRL, layer T1 holds holes of 1.000 mm already"));
+    // The tool numbers keep their layers: all seven holes of T1 on layer 1.
+    int OnOne = 0;
+    for (const TPt& P : Points()) OnOne += P.Layer == 1;
+    EXPECT_EQ(OnOne, 7);
+    // Points the program cannot tell the size of, and a file giving one layer two sizes
+    // (tools above 12 share layer 16).
+    EnPoint.Add(Osy{5, 5}, 3, S, E);
+    const std::string Mixed = Import("mixed.drl", "M48\nMETRIC\nT3C0.6\nT13C1.1\nT14C1.2\n%\nT3\nX1.0Y1.0\n"
+                                                  "T13\nX2.0Y2.0\nT14\nX3.0Y3.0\nM30\n");
+    EXPECT_NE(Mixed.find("hladina T3 už má 1 bod (díry, jejichž průměr není známý)"), std::string::npos) << Mixed;
+    EXPECT_NE(Mixed.find("dostává díry několika průměrů (1,100 mm, 1,200 mm)"), std::string::npos) << Mixed;
+    // The holes of 1.0 mm deleted, the 2.0 mm file read again: nothing else on T1 now.
+    FreeObjList(S, E);
+    const std::string Again = Import("board-NPTH.drl", ReadFile(InDir("board-NPTH.drl")));
+    EXPECT_EQ(Again.find("už má"), std::string::npos) << Again;
+    EXPECT_NE(Again.find("nástroj hladiny T1 (Vrták 1) má průměr 1,000 mm"), std::string::npos) << Again;
+}
+
 // Slots (G85) and routes (M15 ... M16, or route mode's feed moves in a file without M15)
 // come as the lines and arcs the tool cuts, on its tool's layer, so that the layer's tool
 // mills them; a plunge that cuts nothing is a hole.

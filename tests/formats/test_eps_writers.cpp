@@ -196,7 +196,7 @@ TEST_F(EpsWritersTest, PstoeditsExamplesLieOnItsReading) {
         // A copy: the twopages message names the file.
         const std::string f = WriteFile(name, ReadFile(dir + name));
         TScriptResponder R;
-        if (std::string(name) == "twopages.ps") R.ExpectMessage(mrOk, "má 2 stran; načtena je jen první strana");
+        if (std::string(name) == "twopages.ps") R.ExpectMessage(mrOk, "má 2 strany; načtena je jen první strana");
         ExpectOnOracle(f);
         EXPECT_TRUE(R.Done());
         ++done;

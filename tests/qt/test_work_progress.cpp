@@ -102,6 +102,47 @@ TEST_F(WorkProgressWindowTest, TheBarMovesThroughEveryPhase) {
     }
 }
 
+// Escape pressed while OFFSET's bar stands in its last part, where the curves are put in
+// place and that part cannot stop half-way: the offset is stopped all the same, the
+// drawing as it was, and the key cancels nothing else.
+bool EscapeLate = false, PressedLate = false;
+TQtFormView* EscapeView = nullptr;
+bool PressEscapeLate(int Percent, const std::string& Text) {
+    if (EscapeLate && !PressedLate && Percent >= 90 && Text == "OFFSET" && EscapeView) {
+        PressedLate = true;
+        // Pressed while the window shows the bar: the key comes with its events.
+        After(0, [] { WindowKey(EscapeView, "Escape"); });
+    }
+    return WindowShow(Percent, Text);
+}
+
+TEST_F(WorkProgressWindowTest, EscapeWhileOffsetPutsItsCurvesInPlaceStopsItToo) {
+    Squares(5000);
+    const int Objects = CountObjs(MainVars.DataStart);
+    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags &= uint8_t(~FlagSelected);
+    WindowShow = WorkShow;
+    WorkShow = &PressEscapeLate;
+    EscapeView = View;
+    EscapeLate = true;
+    PressedLate = false;
+    TMessageAnswers Messages;
+    TypeKeys(View, "offset\r1\r");
+    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;
+    TypeKeys(View, "\r-5 -5\r");
+    Pump(200);
+    WorkShow = WindowShow;
+    EscapeLate = false;
+    ASSERT_TRUE(PressedLate);
+    ASSERT_EQ(Messages.Texts().size(), 1u);
+    EXPECT_NE(Messages.Texts().front().find("Offset byl přerušen klávesou Esc"), std::string::npos)
+        << Messages.Texts().front();
+    EXPECT_EQ(CountObjs(MainVars.DataStart), Objects);
+    EXPECT_TRUE(TCmdHarness::LogHas("Usr:ComOffset stopped"));
+    EXPECT_FALSE(TCmdHarness::LogHas("CANCEL"));
+    EXPECT_FALSE(MainForm->FindComponent("PanelDownload")->Visible);
+    TypeKeys(View, "\x1b");
+}
+
 // Escape in the window while MEANDR builds: the drawing and the operations as they were,
 // a message says so, and the key cancels nothing else.
 TEST_F(WorkProgressWindowTest, EscapeInTheWindowStopsMeandrWithTheDrawingAsItWas) {

@@ -13,6 +13,7 @@
 #include "core/DrawRange.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/WorkProgress.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/CmdTest.h"
@@ -76,6 +77,37 @@ TEST_F(ImportKindsTest, FilesAreTakenByWhatTheyHold) {
         EXPECT_EQ(Count(ObjPoint), c.Points);
     }
     EXPECT_TRUE(TCmdHarness::LogHas("Err:import, kind of file not told (" + InDir("notes.txt") + ")"));
+}
+
+// IMPORT of a DXF shows its bar at once when the DXF dialog closes, as OPEN does, before
+// the file is read: a large file no longer leaves the closed dialogs frozen on the screen
+// with no sign of the work.
+int ShowingsBeforeReading = 0, Showings = 0;
+std::string DxfUnderTest;
+bool RecordShowing(int Percent, const std::string&) {
+    if (Percent < 0) return false;
+    ++Showings;
+    if (!TCmdHarness::LogHas("Sys:Load DXF Start (" + DxfUnderTest + ")"))
+        ++ShowingsBeforeReading;
+    return false;
+}
+
+TEST_F(ImportKindsTest, ADxfImportShowsItsBarBeforeItReads) {
+    const std::string File = WriteFile("plate.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n"
+                                                    "0\nENDSEC\n0\nEOF\n");
+    DxfUnderTest = File;
+    ShowingsBeforeReading = Showings = 0;
+    const TWorkShow Kept = WorkShow;
+    WorkShow = &RecordShowing;
+    TScriptResponder R;
+    R.ExpectOpen(File);
+    R.ExpectModal("DxfInputDialog", mrOk);
+    H->Enter("IMPORT");
+    WorkShow = Kept;
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(Count(ObjPline), 1);
+    EXPECT_GE(ShowingsBeforeReading, 1);
+    EXPECT_GE(Showings, ShowingsBeforeReading);
 }
 
 TEST_F(ImportKindsTest, TheDialogListsTheExtensionsOfOtherPrograms) {

@@ -1,7 +1,11 @@
 // Undo snapshots: the ring of MaxUndo slots, UNDO, the Undo menu item, the operation-list
 // copies with their re-pointed links, and the debug dumps.
+#include <filesystem>
+
 #include "cam/CamOpList.h"
 #include "cam/CamOpUndo.h"
+#include "cam/ContourDg.h"
+#include "cam/FillDg.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -9,6 +13,7 @@
 #include "core/UniPline.h"
 #include "shell/DefaultCfg.h"
 #include "shell/Main.h"
+#include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
 
 namespace {
@@ -202,6 +207,86 @@ TEST_F(UndoTest, OperationDumpsListOperationsAndUsedSlots) {
     EXPECT_EQ(ReadFile(InDir("Logs/UndoOpDump.txt")),
               Head + "OpName=A\r\nOpStatus=0\r\nOpDepth=1.5\r\nOpType=1\r\nOpLa1=3\r\nOpLa2=0\r\n"
                       "OpPars=1234,5678,\r\nOpChils=\r\n--\r\n");
+}
+
+// OPEN a.ydf, OPEN b.ydf, UNDO, SAVE, typed as a user types them: UNDO puts back job a
+// with its settings (snap steps, decimals, the operation dialogs' defaults), so SAVE
+// writes a.ydf as it was, and nothing of b's settings goes into it.
+TEST_F(UndoTest, UndoOfOpenPutsBackTheSettingsOfTheJob) {
+    WriteProgramFolderFiles(Dir());
+    SwitchWizardOff();
+    H = std::make_unique<TCmdHarness>(Dir(), TCmdHarness::TStartUp::Program);
+    ASSERT_NE(ContourDialog, nullptr);
+    ASSERT_NE(FillDialog, nullptr);
+    struct TJobSettings {
+        Extended Snap;
+        std::string Decimals, ContDepth, HatchAngle;
+    };
+    const auto Set = [](const TJobSettings& S) {
+        Glob.SnapDist = Osy{S.Snap, S.Snap};
+        Glob.DecNum = S.Decimals;
+        ContourDialog->EditDepth->Text = S.ContDepth;
+        FillDialog->EditUhelSraf->Text = S.HatchAngle;
+    };
+    const auto Expect = [](const TJobSettings& S, const char* Where) {
+        EXPECT_EQ(double(Glob.SnapDist.x), double(S.Snap)) << Where;
+        EXPECT_EQ(Glob.DecNum, S.Decimals) << Where;
+        EXPECT_EQ(ContourDialog->EditDepth->Text, S.ContDepth) << Where;
+        EXPECT_EQ(FillDialog->EditUhelSraf->Text, S.HatchAngle) << Where;
+    };
+    const TJobSettings A{2.5L, "0.00", "1.5", "30"}, B{7, "0.0000", "4", "60"};
+    // Job a: a line, saved as a.ydf with its settings.
+    Run({"LINE", "0 0", "10 0", ""});
+    Set(A);
+    H->ChooseFile("a.ydf");
+    H->Enter("SAVEAS");
+    // Job b: a rectangle, its own settings, saved as b.ydf.
+    H->Enter("NEW");
+    Run({"RECTANGLE", "0 0", "20 10"});
+    Set(B);
+    H->ChooseFile("b.ydf");
+    H->Enter("SAVEAS");
+    ASSERT_EQ(Glob.JmSouboru, "b");
+    H->ChooseFile("a.ydf");
+    H->Enter("OPEN");
+    ASSERT_EQ(Glob.JmSouboru, "a");
+    Expect(A, "a opened");
+    H->ChooseFile("b.ydf");
+    H->Enter("OPEN");
+    ASSERT_EQ(Glob.JmSouboru, "b");
+    Expect(B, "b opened");
+    Mark();
+    H->Enter("UNDO");
+    ASSERT_EQ(Glob.JmSouboru, "a");
+    Expect(A, "UNDO of OPEN");
+    // Put back without the notes of a file read.
+    EXPECT_EQ(NewLog(), (Lines{"Usr:UNDO", "Sys:ComUndo Start", "Sys:ComUndo End"}));
+    // SAVE writes job a into a.ydf, its backup a.bak is the file before: both the same.
+    H->Enter("SAVE");
+    ASSERT_TRUE(std::filesystem::exists(InDir("a.bak")));
+    // (All but the time of saving: the line that differs first is shown.)
+    const auto FileLines = [](const std::string& Text) {
+        std::vector<std::string> Out;
+        size_t At = 0;
+        for (size_t End; (End = Text.find("\r\n", At)) != std::string::npos; At = End + 2) {
+            const std::string L = Text.substr(At, End - At);
+            if (L.rfind("Date=", 0) != 0 && L.rfind("Time=", 0) != 0) Out.push_back(L);
+        }
+        return Out;
+    };
+    const std::vector<std::string> Saved = FileLines(ReadFile(InDir("a.ydf"))), Before = FileLines(ReadFile(InDir("a.bak")));
+    ASSERT_GT(Saved.size(), 100u);
+    EXPECT_EQ(Saved.size(), Before.size());
+    for (size_t i = 0; i < Saved.size() && i < Before.size(); ++i)
+        if (Saved[i] != Before[i]) {
+            ADD_FAILURE() << "a.ydf: " << Saved[i] << "\na.bak: " << Before[i];
+            break;
+        }
+    // Read again, a.ydf gives a's settings.
+    Set(B);
+    H->ChooseFile("a.ydf");
+    H->Enter("OPEN");
+    Expect(A, "a.ydf opened again");
 }
 
 TEST_F(UndoTest, SlotNumbersOutsideTheTableChangeNothing) {

@@ -230,7 +230,8 @@ TEST_F(ToolServicesTest, EdgeLengthAgainstThePassSteps) {
     EXPECT_FALSE(CheckEdgeLength(3));
     SetResponder(Prev);
     ASSERT_EQ(R.Shown.size(), 1u);
-    EXPECT_NE(R.Shown[0].find("Pro zvolené hloubky je délka britu malá"), std::string::npos);
+    EXPECT_NE(R.Shown[0].find("Pro zvolené hloubky je délka břitu malá"), std::string::npos);
+    EXPECT_NE(R.Shown[0].find("pole „B = Délka břitu“ je 1 mm, ale průchod 2 ubírá 1,1 mm"), std::string::npos) << R.Shown[0];
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Edge length too short"));
     Rows(T, {});
     EXPECT_TRUE(CheckEdgeLength(3));
