@@ -9,7 +9,7 @@
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "formats/UniClip.h"
-#include "platform/Clipboard.h"
+#include "platform/Desktop.h"
 #include "platform/Controls.h"
 #include "shell/Main.h"
 
@@ -59,7 +59,7 @@ void ComClipCopy(bool ObjDel) {
     Memo.clear();
     Memo.push_back("BasePoint= x=" + ExtToStr(V.PickPoint.x) + " y=" + ExtToStr(V.PickPoint.y));
     ClipWriteObjects(Memo, false, true);
-    SetClipboardText(JoinLines(Memo));
+    Desktop().SetClipboardText(JoinLines(Memo));
     // A cut leaves the drawing as DELETE does: no operation keeps a link to what went.
     if (ObjDel) DeleteSelectedObjects();
     ClearSelection(V.DataStart);
@@ -84,7 +84,7 @@ void ComClipPaste() {
         return;
     }
     std::vector<std::string>& Memo = MemoClip();
-    Memo = SplitLines(ClipboardText());
+    Memo = SplitLines(Desktop().ClipboardText());
     TObjHeader *First = nullptr, *Last = nullptr;
     ClipReadObjects(Memo, V.PickPoint, First, Last);
     ConcatObjLists(V.DataStart, V.DataEnd, First, Last);

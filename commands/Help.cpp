@@ -7,7 +7,7 @@
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "platform/Programs.h"
+#include "platform/Desktop.h"
 #include "shell/StartupHooks.h"
 
 THelpDialog* HelpDialog = nullptr;
@@ -108,7 +108,7 @@ void THelpDialog::Button1Click() {
 void THelpDialog::ButtonManualClick() {
     const std::string Path = Glob.ProgramDir + "/Manual.htm";
     WriteLog("Usr:Open manual (" + Path + ")");
-    if (FileExists(Path) && OpenDocument && OpenDocument(Path)) return;
+    if (FileExists(Path) && Desktop().OpenDocument(Path)) return;
     WriteLog("Err:Manual not opened (" + Path + ")");
     ShowMessage("Návod " + Path + " se nepodařilo otevřít v prohlížeči. Otevřete jej ručně.");
 }
@@ -117,9 +117,10 @@ void CreateHelpDialog() {
     delete Dlg;
     Dlg = new THelpDialog();
     HelpDialog = Dlg;
-    ShowHelpDialogHook = [] {
-        if (HelpDialog) HelpDialog->ShowModal();
-    };
+}
+
+void ShowHelpDialog() {
+    if (HelpDialog) HelpDialog->ShowModal();
 }
 
 void FreeHelpDialog() {

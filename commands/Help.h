@@ -25,5 +25,7 @@ public:
 extern THelpDialog* HelpDialog;
 // Makes the instance and lets the help menu item show it.
 void CreateHelpDialog();
+// Shown modal, when made.
+void ShowHelpDialog();
 // Frees the instance (state between tests).
 void FreeHelpDialog();

@@ -8,7 +8,6 @@
 #include "core/UniSpace.h"
 #include "core/UniText.h"
 
-TToolDistLaFn ToolDistLaHook = nullptr;
 
 void DrawObj(TObjHeader* A, TCanvas* Canv) {
     if (!A) return;

@@ -28,9 +28,3 @@ bool NpropScaleObj(TObjHeader* Adresa, const Osy& Base, const Osy& Scale, TObjHe
                    TObjHeader*& EndAdr, bool Draw, TObjHeader*& Adr);
 // Bounding box; a point's box is its position.
 void EnvelopeObj(TObjHeader* Adresa, Osy& Min, Osy& Max);
-
-// The tool code's answer to "cutting radius of layer Num's tool at depth Hloubka"
-// (the tool code's ToolDistLa, installed at start-up); nullptr answers false.
-// The tool views of the entity classes draw with twice that radius.
-using TToolDistLaFn = bool (*)(int32_t Num, Extended& Dist, Extended Hloubka, bool TmpCopy);
-extern TToolDistLaFn ToolDistLaHook;

@@ -11,10 +11,9 @@
 #include "core/Glob.h"
 #include "core/IntFont.h"
 #include "core/ParText.h"
+#include "core/ToolRadii.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
-
-TShpToolDist ShpToolDist = nullptr;
 
 namespace {
 
@@ -413,7 +412,7 @@ bool WalkShpText(int Mode, const Osy& Min, const Osy& Max, TCanvas* Canv, float 
             wk.StrokeW = Glob.Tool[Layer].SpodniPrumer;
         } else if (Glob.View == vToolUp) {
             Extended d = 0;
-            if (ShpToolDist && ShpToolDist(Layer, d)) wk.StrokeW = 2 * d;
+            if (ToolRadiusDeepest(Layer, d)) wk.StrokeW = 2 * d;
         }
     }
     if (Mode == ShpEnvelope) {

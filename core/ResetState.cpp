@@ -14,9 +14,8 @@
 #include "core/UniDraw.h"
 #include "core/UniLog.h"
 #include "platform/Clock.h"
-#include "platform/Clipboard.h"
+#include "platform/Desktop.h"
 #include "platform/PrinterPort.h"
-#include "platform/Programs.h"
 
 namespace {
 
@@ -60,11 +59,10 @@ void ResetKernelState() {
     MainCanvas = nullptr;
     ReleaseClock();
 
-    // Programs started for the user: really started; files sent to the real port.
-    ResetPrograms();
+    // The headless desktop: programs started for the user really started, the clipboard
+    // the in-process stand-in, empty; files sent to the real port.
+    ResetDesktop();
     ResetPrinterPort();
-    // The clipboard: the in-process stand-in, empty.
-    ResetClipboard();
 }
 
 }  // namespace

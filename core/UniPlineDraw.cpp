@@ -7,6 +7,7 @@
 #include "core/Glob.h"
 #include "core/LayerShown.h"
 #include "core/MainWindow.h"
+#include "core/ToolRadii.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
@@ -120,7 +121,7 @@ void TEnPline::Draw(TObjHeader* Adresa, TCanvas* Canv) {
         W = Glob.Tool[layer].SpodniPrumer;
     } else if (Glob.View == vToolUp && toolLayer) {
         Extended d = 0;
-        if (ToolDistLaHook && ToolDistLaHook(layer, d, -1, false)) W = 2 * d;
+        if (ToolRadiusOfLayer(layer, d, -1, false)) W = 2 * d;
     }
 
     uint32_t color;

@@ -1,3 +1,4 @@
+#include "core/ToolRadii.h"
 #include "core/UniPoint.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void TEnPoint::Draw(TObjHeader* Adresa, TCanvas* Canv) {
             d = Glob.Tool[layer].SpodniPrumer;
         } else if (Glob.View == vToolUp) {
             Extended r = 0;
-            d = ToolDistLaHook && ToolDistLaHook(layer, r, -1, false) ? 2 * r : 0;
+            d = ToolRadiusOfLayer(layer, r, -1, false) ? 2 * r : 0;
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include "core/Glob.h"
 #include "core/LayerShown.h"
+#include "core/ToolRadii.h"
 #include "core/UniDraw.h"
 #include "core/UniGeom.h"
 #include "core/Entity.h"
@@ -123,7 +124,7 @@ void TEnSpace::Draw(TObjHeader* Adresa, TCanvas* Canv) {
         W = Glob.Tool[L].SpodniPrumer;
     } else if (Glob.View == vToolUp && IsToolLayer(L)) {
         Extended d = 0;
-        if (ToolDistLaHook && ToolDistLaHook(L, d, -1, false)) W = 2 * d;
+        if (ToolRadiusOfLayer(L, d, -1, false)) W = 2 * d;
     }
     int32_t Width = int32_t(std::trunc(W * Glob.BoduNaMm)) + 1;
     Canv->PenWidth = Width < 1 ? 1 : Width;

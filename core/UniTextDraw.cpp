@@ -8,6 +8,7 @@
 #include "core/Glob.h"
 #include "core/IntFont.h"
 #include "core/LayerShown.h"
+#include "core/ToolRadii.h"
 #include "core/UniDraw.h"
 #include "core/UniGroup.h"
 #include "core/UniText.h"
@@ -164,7 +165,7 @@ void TEnText::Draw(TObjHeader* Adresa, TCanvas* Canv) {
             dist = Glob.Tool[layer].SpodniPrumer;
         } else if (Glob.View == vToolUp) {
             Extended r = 0;
-            dist = ToolDistLaHook && ToolDistLaHook(layer, r, -1, false) ? 2 * r : 0;
+            dist = ToolRadiusOfLayer(layer, r, -1, false) ? 2 * r : 0;
         }
     }
     float opacity = 1;

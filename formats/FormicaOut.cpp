@@ -13,6 +13,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/ToolRadii.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniPline.h"
@@ -97,7 +98,7 @@ void TFormicaWriter::Prepare() {
     Step = Dg.Step();
     for (int l = 1; l <= 64; ++l) {
         Extended dist = 0;
-        if (!ToolDistLaHook || !ToolDistLaHook(l, dist, -1.0L, false)) continue;
+        if (!ToolRadiusOfLayer(l, dist, -1.0L, false)) continue;
         for (int r = 1; r <= FormicaLineTypes; ++r) {
             Extended mn = 0, mx = 0;
             if (Range(Dg.StrGridLineType, r, mn, mx) && mn <= 2 * dist && 2 * dist < mx) {
@@ -202,7 +203,7 @@ std::vector<std::string> TFormicaWriter::Lines() {
     std::vector<std::string> pads;
     for (const TPad& p : Pads) {
         Extended dist = 0;
-        if (p.Layer > 64 || !ToolDistLaHook || !ToolDistLaHook(p.Layer, dist, -1.0L, false)) continue;
+        if (p.Layer > 64 || !ToolRadiusOfLayer(p.Layer, dist, -1.0L, false)) continue;
         const Extended d = 2 * (p.R + dist);
         // Every range the size falls into writes a pad: the ranges may overlap.
         for (int r = 1; r <= FormicaPadTypes; ++r) {

@@ -16,6 +16,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/ToolRadii.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -231,7 +232,7 @@ void TDxfWriter::Pline(TObjHeader* P) {
     Add(70, IntValue(closed ? 1 : 0));
     if (Widths) {
         Extended w = 0, dist = 0;
-        if (P->Layer >= 1 && P->Layer <= 12 && ToolDistLaHook && ToolDistLaHook(P->Layer, dist, -1, false))
+        if (P->Layer >= 1 && P->Layer <= 12 && ToolRadiusOfLayer(P->Layer, dist, -1, false))
             w = 2 * dist;
         Num(40, w);
         Num(41, w);

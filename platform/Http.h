@@ -1,6 +1,6 @@
 // A small HTTP client: a synchronous HEAD and an asynchronous GET whose body goes to a
 // sink, with progress and exactly one completion call per started request. The program
-// installs the Qt client (platform/qt/QtHttp.cpp); without one nothing can be fetched.
+// makes its clients through the desktop (platform/Desktop.h); without one nothing can be fetched.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -53,7 +53,5 @@ public:
                                               std::function<void(const THttpOutcome&)> Done) = 0;
 };
 
-// Makes the installed client; nullptr when the build has none.
-extern std::function<std::unique_ptr<THttpClient>()> MakeHttpClient;
 // How long a request may go without any data before it fails (milliseconds).
 extern int HttpTimeoutMs;

@@ -5,8 +5,6 @@
 
 extern char** environ;
 
-namespace {
-
 // A shell starts the program in the background and ends at once, so the program
 // outlives nothing of ours and leaves no zombie; a program the shell cannot find
 // ends the shell with a failure.
@@ -20,11 +18,3 @@ bool SpawnDetached(const std::string& Program, const std::string& Param) {
     if (waitpid(sh, &status, 0) != sh) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-
-}  // namespace
-
-std::function<bool(const std::string&, const std::string&)> StartProgram = SpawnDetached;
-
-void ResetPrograms() { StartProgram = SpawnDetached; }
-
-std::function<bool(const std::string&)> OpenDocument;

@@ -101,9 +101,7 @@ const std::vector<TFormOrderEntry>& FormOrder() {
 }
 
 std::vector<std::string> CreateAllForms() {
-    // The job file's start-up and shutdown steps come with the forms, and the operations
-    // follow the tool dialog's changes.
-    InstallFileCommands();
+    // The operations follow the tool dialog's changes.
     InstallCamToolHooks();
     std::vector<std::string> Made;
     for (const TFormOrderEntry& E : FormOrder())

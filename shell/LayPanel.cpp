@@ -16,6 +16,7 @@
 #include "shell/Main.h"
 #include "shell/MainView.h"
 #include "shell/StartupHooks.h"
+#include "tools/ToolDialog.h"
 #include "shell/ViewDg.h"
 
 int LayerOfRow(int Row) { return Row <= LayRowCount && Glob.ViewHighLayer ? Row + LayRowCount : Row; }
@@ -172,7 +173,7 @@ void TMainForm::LayerRowMouseDown(TMouseButton Button, int Row) {
     TMainVars& V = MainVars;
     if (Button == TMouseButton::mbRight && L <= 64) {
         WriteLog("Usr:Set layer param (T" + std::to_string(L) + ")");
-        if (ShowToolDialogHook) ShowToolDialogHook(L - 1);
+        ShowToolDialogAt(L - 1);
         if (ViewDialog) ViewDialog->AktualizaceNastroju();
         return;
     }

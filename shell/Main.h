@@ -54,6 +54,13 @@ public:
     void TakeFocus() override;
     bool SaveJob(const std::string& File, bool AllObjects, bool Pack) override;
 
+    // The job file's steps of start-up and close (MainFiles.cpp): the job named on the
+    // command line read with the given sections (Min, Max: envelope of what was read),
+    // and SAVE AS as the close question runs it (FileSaved true only when it saved).
+    virtual bool ReadJob(const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges,
+                         bool Outs, Osy& Min, Osy& Max);
+    virtual void SaveAsBeforeClose();
+
     // The control of that name, made when the form has none yet: each topic makes the
     // controls it needs, whichever topic's creation runs first.
     template <class T>

@@ -42,7 +42,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/PrinterPort.h"
-#include "platform/Programs.h"
+#include "platform/Desktop.h"
 #include "shell/FileNames.h"
 #include "shell/Main.h"
 
@@ -323,7 +323,7 @@ bool ExportYdf(const std::string& File, bool All) { return SaveYdfFile(File, All
 // would name no file.
 bool ExportNc(const std::string& File, bool All) {
     if (!SaveNc(File, All)) return false;
-    if (All && !Glob.GCodeEd.empty() && !StartProgram(Glob.GCodeEd, File))
+    if (All && !Glob.GCodeEd.empty() && !Desktop().StartProgram(Glob.GCodeEd, File))
         WriteLog("Err:FAILED start G-code editor (" + Glob.GCodeEd + ")");
     return true;
 }

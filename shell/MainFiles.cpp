@@ -26,6 +26,7 @@
 #include "shell/Main.h"
 #include "shell/SaveConflict.h"
 #include "shell/StartupHooks.h"
+#include "shell/NewFileDg.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void ComNew(TMainForm& F) {
     F.LayPanelUpdate();
     InitCamOps();
     F.CamOpsToPanel();
-    if (Glob.ShowNewFileDg && NewFileDialogHook) NewFileDialogHook(true);
+    if (Glob.ShowNewFileDg) AskNewJobType(true);
     WriteLog("Sys:ComNew End");
 }
 
@@ -202,11 +203,9 @@ bool ComSaveAs(TMainForm& F) {
     return saved;
 }
 
-void InstallFileCommands() {
-    // A step already installed (a test's stand-in) is kept.
-    if (!LoadYdfFileHook) LoadYdfFileHook = [](const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges,
-                         bool Outs, Osy& Min, Osy& Max) {
-        return LoadYdfFile(File, Tools, Settings, Max, Min, Outs, Plunges, Tech, CamOps);
-    };
-    if (!ComSaveAsHook) ComSaveAsHook = [](TMainForm& F) { ComSaveAs(F); };
+bool TMainForm::ReadJob(const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges,
+                        bool Outs, Osy& Min, Osy& Max) {
+    return LoadYdfFile(File, Tools, Settings, Max, Min, Outs, Plunges, Tech, CamOps);
 }
+
+void TMainForm::SaveAsBeforeClose() { ComSaveAs(*this); }

@@ -16,7 +16,3 @@ bool ComSaveAs(TMainForm& F);
 void ComExport(TMainForm& F);
 // Two steps: the selection, then the export of the selected objects.
 void ComExportSel(TMainForm& F);
-
-// Installs the job file's steps of start-up and shutdown (opening the file named on the
-// command line, autosave, SAVE AS of the close question).
-void InstallFileCommands();

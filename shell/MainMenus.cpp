@@ -18,6 +18,7 @@
 #include "shell/Main.h"
 #include "shell/MainView.h"
 #include "shell/StartupHooks.h"
+#include "tools/ToolMatLibDg.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void TMainForm::RunMenuKeyword(const std::string& Keyword) {
 void TMainForm::ExitMnuClick() { Close(); }
 
 void TMainForm::Knihovnanstroj1Click() {
-    if (ShowToolLibDialogHook) ShowToolLibDialogHook();
+    ShowToolMatLibDialog();
 }
 
 void TMainForm::CreateToolbarControls() {

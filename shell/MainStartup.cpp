@@ -41,22 +41,13 @@
 #include "shell/LayPanel.h"
 #include "shell/ViewDg.h"
 #include "tools/ToolDg.h"
-
-std::function<void(TMainForm&)> ComSaveAsHook;
+#include "tools/ToolLibFile.h"
+#include "tools/ToolMatLibDg.h"
+#include "commands/Help.h"
+#include "shell/NewFileDg.h"
 
 void ResetStartupHooks() {
-    LoadYdfFileHook = nullptr;
-    ComSaveAsHook = nullptr;
-    LoadToolTypesHook = nullptr;
-    SaveToolFilesHook = nullptr;
-    ShowToolDialogHook = nullptr;
-    ShowToolLibDialogHook = nullptr;
-    ShowHelpDialogHook = nullptr;
-    NewFileDialogHook = nullptr;
-    LoadUserDllHook = nullptr;
-    FreeUserDllHook = nullptr;
     FreeUserDll();
-    CheckForUpdatesHook = nullptr;
     ProgramFile.clear();
     ScreenPxPerInch = 96;
 }
@@ -165,8 +156,7 @@ void TMainForm::FormCreate() {
     InstallGroupDraw();
     // The drawing asks the tool code for cutting radii.
     InstallToolServices();
-    // The plug-in library and the update check come with the first showing.
-    InstallUserDll();
+    // The update check comes after the first showing.
     InstallUpdateCheck();
     IgnoreFileSizeSignal();
     if (!ProgramFile.empty()) {
@@ -231,7 +221,7 @@ void TMainForm::FormShow() {
     InitLanguage();
     LoadLanguageFile();
     ComZoomLimits();
-    if (LoadToolTypesHook) LoadToolTypesHook();
+    LoadToolTypes();
     if (ViewDialog) ViewDialog->InitView();
     FileToGlobalCfg(DefaultCfgPath());
     Caption = ProductTitle;
@@ -251,13 +241,7 @@ void TMainForm::FormShow() {
     if (!Args.empty() && LowerExtOf(First) == ".ydf") {
         Osy Min, Max;
         bool Loaded = false;
-        if (LoadYdfFileHook) {
-            Loaded = LoadYdfFileHook(First, true, Glob.ReadYdfCfg, true, true, true, true, Min, Max);
-        } else {
-            WriteLog("Sys:Load YDF Start (" + First + ")");
-            WriteLog("Err:FAILED Load YDF, job files not available in this build");
-            WriteLog("Sys:Load YDF End");
-        }
+        Loaded = ReadJob(First, true, Glob.ReadYdfCfg, true, true, true, true, Min, Max);
         FindDirAll(MainVars.DataStart);
         ComZoomObject();
         // A file that was not read leaves an untitled job; one that was is saved back
@@ -269,9 +253,9 @@ void TMainForm::FormShow() {
         }
     } else {
         int Choice = -1;
-        if (NewFileDialogHook) Choice = NewFileDialogHook(Glob.ShowNewFileDg && !NoStartWizard);
+        Choice = AskNewJobType(Glob.ShowNewFileDg && !NoStartWizard);
         if (Choice >= 0 && Choice != 4) Glob.JobType = uint8_t(Choice);
-        if (!NewFileDialogHook) Glob.JobType = 0;
+        if (!NewFileDialog) Glob.JobType = 0;
         ComZoomLimits();
     }
     AppTitle = Glob.JmSouboru;
@@ -288,7 +272,7 @@ void TMainForm::FormShow() {
 
     SbtnMNUSelectFileClick(0);
     SetFocus();
-    if (LoadUserDllHook) LoadUserDllHook();
+    LoadUserDll();
     FormStarted = true;
     WriteLog("Sys:System init End");
     Timer2.SetEnabled(true);
@@ -308,7 +292,7 @@ void TMainForm::Timer2Timer() {
     Timer2.SetEnabled(false);
     MaxWin();
     ComZoomLimits();
-    if (CheckForUpdatesHook) CheckForUpdatesHook();
+    CheckForUpdates();
 }
 
 void TMainForm::MaxWin() {
@@ -384,7 +368,7 @@ void TMainForm::FormClose(TCloseAction& Action) {
         if (Answer == mrYes) {
             // SAVE AS leaves FileSaved set only when the job was written; a cancelled
             // or failed save keeps the program and the work.
-            if (ComSaveAsHook) ComSaveAsHook(*this);
+            SaveAsBeforeClose();
             if (!MainVars.FileSaved) {
                 WriteLog("Err:Close cancelled, job not saved");
                 Action = TCloseAction::caNone;
@@ -394,7 +378,7 @@ void TMainForm::FormClose(TCloseAction& Action) {
     }
     // A transfer still waited for ends now; its partial file is removed.
     AbortUpdateCheck();
-    if (FreeUserDllHook) FreeUserDllHook();
+    FreeUserDll();
     Timer1.SetEnabled(false);
     FormStarted = false;
     try {
@@ -405,7 +389,7 @@ void TMainForm::FormClose(TCloseAction& Action) {
     } catch (...) {
         WriteLog("Err:Freemem FAILED");
     }
-    if (SaveToolFilesHook) SaveToolFilesHook();
+    SaveToolFiles();
     ButtonPicture.clear();
     WriteLog("Kestrilon END");
     SaveLogFile();
@@ -419,7 +403,7 @@ void TMainForm::ReloadFontsMnuClick() {
 }
 
 void TMainForm::mHelpMnuClick() {
-    if (ShowHelpDialogHook) ShowHelpDialogHook();
+    ShowHelpDialog();
 }
 
 void TMainForm::SbtnDumpUndoClick() {

@@ -421,9 +421,10 @@ void CreateNewFileDialog() {
     // Left to the end of the process: no form may outlive the responder's teardown.
     delete NewFileDialog;
     NewFileDialog = new TNewFileDialog();
-    NewFileDialogHook = [](bool Show) {
-        if (!Show || !NewFileDialog) return -1;
-        NewFileDialog->ShowModal();
-        return NewFileDialog->JobChoice();
-    };
+}
+
+int AskNewJobType(bool Show) {
+    if (!Show || !NewFileDialog) return -1;
+    NewFileDialog->ShowModal();
+    return NewFileDialog->JobChoice();
 }

@@ -71,6 +71,8 @@ private:
 
 extern TNewFileDialog* NewFileDialog;
 void CreateNewFileDialog();
+// The new-job wizard shown when Show is set; its job-type choice, -1 when it has none.
+int AskNewJobType(bool Show);
 
 // Opens a recent job from the wizard: the drawing and operations are replaced by the
 // file's. False (and nothing replaced) when the file is not there.

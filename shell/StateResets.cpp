@@ -38,7 +38,7 @@ const TStateReset Resets[] = {
     ResetShellTexts,
     // The drawing view: start-up flags, highlight polygons.
     ResetViewState,
-    // Start-up hooks, the layer and view dialog, the end dialog.
+    // The plug-in freed, the layer and view dialog, the end dialog.
     ResetMainWindowState,
     // The text, info, print and help dialogs: made again by the start-up or on first use.
     FreeTextDialog,

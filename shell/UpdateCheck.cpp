@@ -17,7 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
-#include "platform/Programs.h"
+#include "platform/Desktop.h"
 #include "shell/DefaultCfg.h"
 #include "shell/Main.h"
 #include "shell/StartupHooks.h"
@@ -168,7 +168,7 @@ void DownloadFile(const std::string& Url, const std::string& Target, int64_t Lim
     D.Written = 0;
     D.Enough = false;
     D.Refused.clear();
-    if (!D.FClient && MakeHttpClient) D.FClient = MakeHttpClient();
+    if (!D.FClient) D.FClient = Desktop().MakeHttpClient();
     if (!D.FClient) throw EHttpError("no HTTP client in this build");
     const THttpHead H = D.FClient->Head(Url);
     char Head[256];
@@ -301,7 +301,7 @@ void RunCheck(const std::string& VerFile, const std::string& Setup) {
         if (KeepIfComplete(Setup)) {
             // The desktop opens it as a user's double click would; the program
             // never runs downloaded bytes itself.
-            if (!OpenDocument || !OpenDocument(Setup)) throw EHttpError("no program opens " + Setup);
+            if (!Desktop().OpenDocument(Setup)) throw EHttpError("no program opens " + Setup);
             WriteLog("Sys:Installer handed to the desktop (" + Setup + ")");
             if (MainForm) MainForm->Close();
         } else if (!D.Aborted && (!D.Outcome.Cancelled || !D.Refused.empty())) {
@@ -361,6 +361,5 @@ void AbortUpdateCheck() {
 bool UpdateCheckRunning() { return D.Running; }
 
 void InstallUpdateCheck() {
-    CheckForUpdatesHook = CheckForUpdates;
     CreateDownloadPanel();
 }

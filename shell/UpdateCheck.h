@@ -34,5 +34,5 @@ void AbortUpdateCheck();
 bool UpdateCheckRunning();
 // The download panel on the main form (hidden).
 void CreateDownloadPanel();
-// Installs the start-up hook and makes the download panel.
+// Makes the download panel (the check itself runs after the first showing).
 void InstallUpdateCheck();

@@ -61,11 +61,6 @@ void FreeUserDll() {
     UserDllHandle = nullptr;
 }
 
-void InstallUserDll() {
-    LoadUserDllHook = LoadUserDll;
-    FreeUserDllHook = FreeUserDll;
-}
-
 void TMainForm::ComUser() {
     TMainVars& V = MainVars;
     auto* Cmd = reinterpret_cast<TUserCmd>(LibSymbol(UserDllHandle, "UserCmd"));

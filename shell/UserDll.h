@@ -31,7 +31,5 @@ std::string FindUserDll(const std::string& Dir);
 void LoadUserDll();
 // Frees the library (at shutdown).
 void FreeUserDll();
-// Installs the start-up and shutdown hooks.
-void InstallUserDll();
 // Logs a host routine that failed inside a plug-in call.
 void UserHostFault(const char* Routine, const char* What) noexcept;

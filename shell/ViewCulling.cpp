@@ -5,6 +5,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/ObjIndex.h"
+#include "core/ToolRadii.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ Extended ReachWith(Extended Px) {
             R = std::max(R, ReachMm + (Z.SpiralRadPercent ? Glob.Tool[L].SpodniPrumer / 100 * Z.SpiralRad : Z.SpiralRad));
         if (Glob.View == vToolDn) R = std::max(R, ReachMm + Glob.Tool[L].SpodniPrumer);
         Extended D = 0;
-        if (Glob.View == vToolUp && ToolDistLaHook && ToolDistLaHook(L, D, -1, false)) R = std::max(R, ReachMm + 2 * D);
+        if (Glob.View == vToolUp && ToolRadiusOfLayer(L, D, -1, false)) R = std::max(R, ReachMm + 2 * D);
     }
     return R;
 }

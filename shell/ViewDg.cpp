@@ -18,6 +18,7 @@
 #include "shell/InputBox.h"
 #include "shell/Main.h"
 #include "shell/StartupHooks.h"
+#include "tools/ToolDialog.h"
 
 TViewDialog* ViewDialog = nullptr;
 
@@ -163,7 +164,7 @@ TViewDialog::TViewDialog() : TForm("ViewDialog") {
         ChBox[n] = Tools.Check("ChBoxT" + S, "", 94, T, 20, 18);
         BtnT[n] = Tools.Button("BtnT" + S, "", 118, T, ToolBtnWidth, 18);
         BtnT[n]->OnClick = [this, n] {
-            if (ShowToolDialogHook) ShowToolDialogHook(n - 1);
+            ShowToolDialogAt(n - 1);
             AktualizaceNastroju();
         };
     }

@@ -12,7 +12,7 @@
 
 #include "core/UniLog.h"
 #include "platform/Files.h"
-#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdHarness.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     {
         TCmdHarness H(argv[1], TCmdHarness::TStartUp::Program);
-        InstallQtClipboard();
+        InstallQtDesktop();
         std::string Line;
         while (std::getline(std::cin, Line)) {
             if (!H.RunScriptLine(Line, std::cout)) Rc = 1;

@@ -8,6 +8,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
+#include "core/ToolRadii.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
@@ -185,9 +186,21 @@ bool CompareDepth(const TTool& A, const TTool& B) {
     return last(A) == last(B);
 }
 
+namespace {
+
+// The tool code's answers to the drawing and the writers.
+struct TToolCodeRadii : TToolRadii {
+    bool ToolDistLa(int32_t Num, Extended& Dist, Extended Hloubka, bool TmpCopy) override {
+        return ::ToolDistLa(Num, Dist, Hloubka, TmpCopy);
+    }
+    bool ShpToolDist(int Layer, Extended& Dist) override { return ShpToolDistDeepest(Layer, Dist); }
+};
+
+}  // namespace
+
 void InstallToolServices() {
-    ToolDistLaHook = &ToolDistLa;
-    ShpToolDist = &ShpToolDistDeepest;
+    static TToolCodeRadii Radii;
+    SetToolRadii(&Radii);
 }
 
 void ResetToolState() {

@@ -51,8 +51,8 @@ int LastUsedPass(const TTool& T);
 // ToolDistLa of the live tool at its deepest pass (the stroke width of tool views).
 bool ShpToolDistDeepest(int Layer, Extended& Dist);
 
-// Installs the cutting-radius services into the drawing code's hooks
-// (ToolDistLaHook, ShpToolDist).
+// Installs the cutting-radius services the drawing and the writers ask
+// (core/ToolRadii.h).
 void InstallToolServices();
 
 // Start-up state of the tool code's own globals: empty working copy, no tool types

@@ -255,7 +255,4 @@ std::function<void(uint8_t La)> LayerToolAppliedHook;
 void CreateToolDialog() {
     ToolDialog = RemakeForm<TToolDialog>();
     InstallToolPickHooks();
-    GenParamUnitChanged = [] {
-        if (ToolDialog) ToolDialog->UnitCaptions();
-    };
 }

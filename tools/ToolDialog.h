@@ -151,6 +151,8 @@ void ComTool();
 // The contour dialog's tool selection and the layer panel's tool action open the tool
 // dialogs through these hooks.
 void InstallToolPickHooks();
+// The tool dialog shown on layer tab Tab (0..63); nothing when it is not made yet.
+void ShowToolDialogAt(int Tab);
 
 // What the operations do when the tool dialog changes tools; the machining side installs
 // them at start-up, and while they are empty the tools change alone. ToolsConfirmedHook

@@ -13,7 +13,6 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
-#include "core/StartupHooks.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -704,23 +703,25 @@ void CreateToolMatLibDialog() {
     InitTool();
     ToolMatLibDialog->SaveDialog.InitialDir = Glob.IniDirExpImp;
     TypesDamaged = false;
-    LoadToolTypesHook = [] {
-        InitToolType();
-        TypesDamaged = !FileToToolType(ProgramDir + "/TTypeDef.ytf");
-        TypesAsRead = TypesDamaged ? ToolTypeText() : std::string();
-    };
-    SaveToolFilesHook = [] {
-        const std::string lib = ProgramDir + "/ToolLib.ylf", types = ProgramDir + "/TTypeDef.ytf";
-        if (!SaveToolLibAtClose(lib)) {
-            WriteLog("Err:FAILED, save tool library");
-            ShowFileNotWritten(lib);
-        }
-        // A damaged type file is not replaced by what was read of it.
-        if (TypesDamaged && ToolTypeText() == TypesAsRead) {
-            WriteLog("Err:Tool types not saved, the damaged file is kept (" + types + ")");
-        } else if (!ToolTypeToFile(types)) {
-            WriteLog("Err:FAILED, save tool types");
-            ShowFileNotWritten(types);
-        }
-    };
+}
+
+void LoadToolTypes() {
+    InitToolType();
+    TypesDamaged = !FileToToolType(ProgramDir + "/TTypeDef.ytf");
+    TypesAsRead = TypesDamaged ? ToolTypeText() : std::string();
+}
+
+void SaveToolFiles() {
+    const std::string lib = ProgramDir + "/ToolLib.ylf", types = ProgramDir + "/TTypeDef.ytf";
+    if (!SaveToolLibAtClose(lib)) {
+        WriteLog("Err:FAILED, save tool library");
+        ShowFileNotWritten(lib);
+    }
+    // A damaged type file is not replaced by what was read of it.
+    if (TypesDamaged && ToolTypeText() == TypesAsRead) {
+        WriteLog("Err:Tool types not saved, the damaged file is kept (" + types + ")");
+    } else if (!ToolTypeToFile(types)) {
+        WriteLog("Err:FAILED, save tool types");
+        ShowFileNotWritten(types);
+    }
 }

@@ -109,6 +109,10 @@ std::string ToolLibText();
 std::string LibSelectionText(bool ByTool, int SelPar, int32_t SelTID, int32_t SelMID, int32_t SelPID);
 
 // Start-up of the library: built-in lists, ProgramDir + "/ToolLib.ylf", then the layer
-// tools; installs the start-up hook that loads the tool types and the shutdown hook that
-// writes both tool files.
+// tools.
 void CreateToolMatLibDialog();
+// Built-in tool types and ProgramDir + "/TTypeDef.ytf", at the window's first showing.
+void LoadToolTypes();
+// "ToolLib.ylf" and "TTypeDef.ytf" written at shutdown; a damaged file nobody changed
+// is kept.
+void SaveToolFiles();

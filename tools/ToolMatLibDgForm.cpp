@@ -2,7 +2,6 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/StartupHooks.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -201,5 +200,4 @@ void ShowToolMatLibDialog() {
 
 void CreateToolMatLibDialogForm() {
     ToolMatLibDialog = RemakeForm<TToolMatLibDialog>();
-    ShowToolLibDialogHook = [] { ShowToolMatLibDialog(); };
 }

@@ -2,7 +2,6 @@
 // machining dialogs and the layer panel's tool action.
 #include "tools/CamToolPick.h"
 #include "core/Glob.h"
-#include "core/StartupHooks.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolLibPick.h"
@@ -44,9 +43,10 @@ bool CamToolPick(TCamToolPick& Pick) {
 
 void InstallToolPickHooks() {
     CamToolPickHook = &CamToolPick;
-    ShowToolDialogHook = [](int Tab) {
-        if (!ToolDialog || Tab < 0 || Tab >= ToolLayerCount) return;
-        ToolDialog->TabControl->ActivePageIndex = Tab;
-        ToolDialog->ShowModal();
-    };
+}
+
+void ShowToolDialogAt(int Tab) {
+    if (!ToolDialog || Tab < 0 || Tab >= ToolLayerCount) return;
+    ToolDialog->TabControl->ActivePageIndex = Tab;
+    ToolDialog->ShowModal();
 }

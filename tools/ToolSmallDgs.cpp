@@ -9,6 +9,7 @@
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
+#include "tools/ToolDialog.h"
 
 TConfirmDialog* ConfirmDialog = nullptr;
 TCopyFromToolDialog* CopyFromToolDialog = nullptr;
@@ -160,15 +161,13 @@ void TGenParamDialog::UnitClick(bool PerMin) {
     LabCrossingRate->Caption = PerMin ? StrRapidmmpm : StrRapidmmps;
 }
 
-// Set by the tool dialog: its feed captions follow the unit at once.
-void (*GenParamUnitChanged)() = nullptr;
-
 void TGenParamDialog::BitBtnOKClick() {
     WriteLog("Usr:ok");
     TSpolParObr& S = Glob.SpolParObr;
     if (RBtnMmPerSec->Checked) S.VelUnit = MmPerSec;
     if (RBtnMmPerMin->Checked) S.VelUnit = MmPerMin;
-    if (GenParamUnitChanged) GenParamUnitChanged();
+    // The tool dialog's feed captions follow the unit at once.
+    if (ToolDialog) ToolDialog->UnitCaptions();
     Extended v = 0;
     if (Parse(EditRychloposuv, v)) S.Rychloposuv = S.VelUnit == MmPerMin ? v / 60 : v;
     Parse(EditVyskaMat, S.PrejezdNadMat);

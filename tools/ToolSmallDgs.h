@@ -41,9 +41,6 @@ public:
     void BitBtnOKClick();
 };
 
-// Called when OK has stored a new speed unit (the tool dialog updates its captions).
-extern void (*GenParamUnitChanged)();
-
 extern TConfirmDialog* ConfirmDialog;
 extern TCopyFromToolDialog* CopyFromToolDialog;
 extern TGenParamDialog* GenParamDialog;

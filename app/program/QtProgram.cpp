@@ -11,8 +11,7 @@
 #include "core/Glob.h"
 #include "core/TextFile.h"
 #include "core/UniDraw.h"
-#include "platform/qt/QtClipboard.h"
-#include "platform/qt/QtHttp.h"
+#include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProbe.h"
 #include "platform/qt/QtTranslations.h"
@@ -49,8 +48,7 @@ TQtProgram::TQtProgram() {
     std::setlocale(LC_NUMERIC, "C");
     Responder.Install();
     InstallQtPrinter();
-    InstallQtClipboard();
-    InstallQtHttp();
+    InstallQtDesktop();
     InstallQtTranslations();
 }
 

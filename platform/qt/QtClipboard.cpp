@@ -3,9 +3,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "platform/Clipboard.h"
+std::string QtClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 
-void InstallQtClipboard() {
-    ClipboardText = [] { return QGuiApplication::clipboard()->text().toStdString(); };
-    SetClipboardText = [](const std::string& S) { QGuiApplication::clipboard()->setText(QString::fromStdString(S)); };
-}
+void SetQtClipboardText(const std::string& Text) { QGuiApplication::clipboard()->setText(QString::fromStdString(Text)); }

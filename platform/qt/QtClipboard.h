@@ -1,5 +1,6 @@
 // The system clipboard on Qt.
 #pragma once
+#include <string>
 
-// Sets ClipboardText and SetClipboardText to the system clipboard.
-void InstallQtClipboard();
+std::string QtClipboardText();
+void SetQtClipboardText(const std::string& Text);

@@ -9,7 +9,6 @@
 #include <QUrl>
 
 #include "platform/Http.h"
-#include "platform/Programs.h"
 
 namespace {
 
@@ -102,9 +101,8 @@ private:
 
 }  // namespace
 
-void InstallQtHttp() {
-    MakeHttpClient = [] { return std::unique_ptr<THttpClient>(new TQtHttpClient()); };
-    OpenDocument = [](const std::string& Path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Path)));
-    };
+std::unique_ptr<THttpClient> MakeQtHttpClient() { return std::unique_ptr<THttpClient>(new TQtHttpClient()); }
+
+bool QtOpenDocument(const std::string& Path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Path)));
 }

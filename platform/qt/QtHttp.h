@@ -1,5 +1,9 @@
 // The HTTP client and the desktop's file opener on Qt.
 #pragma once
+#include <memory>
+#include <string>
 
-// Sets MakeHttpClient and OpenDocument to their Qt implementations.
-void InstallQtHttp();
+class THttpClient;
+
+std::unique_ptr<THttpClient> MakeQtHttpClient();
+bool QtOpenDocument(const std::string& Path);

@@ -6,7 +6,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
-#include "platform/Clipboard.h"
+#include "platform/Desktop.h"
 #include "ContourFixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ TEST_F(ClipTest, CopyWithABasePointPastesShiftedAfterEveryObject) {
     AddLine({0, 10}, {4, 10}, false);
     SelectAll();
     Run({"CLIPCOPY", "", "10 20"});
-    EXPECT_EQ(ClipboardText().rfind("BasePoint= x=10.0 y=20.0\r\nOBJECTS\r\n", 0), 0u) << ClipboardText();
+    EXPECT_EQ(Desktop().ClipboardText().rfind("BasePoint= x=10.0 y=20.0\r\nOBJECTS\r\n", 0), 0u) << Desktop().ClipboardText();
     AddLine({-5, -5}, {-1, -1}, false);
     Run({"CLIPPASTE", "110 20"});
     const std::vector<TObjHeader*> D = Drawing();
@@ -38,7 +38,7 @@ TEST_F(ClipTest, CopyWithABasePointPastesShiftedAfterEveryObject) {
     EXPECT_EQ(Drawing().size(), 7u);
     EXPECT_EQ(LogLastText(), "Sys:ComClipPaste End");
     // Text from another program pastes nothing.
-    SetClipboardText("hello\r\nworld\r\n");
+    Desktop().SetClipboardText("hello\r\nworld\r\n");
     Run({"CLIPPASTE", "0 0"});
     EXPECT_EQ(Drawing().size(), 7u);
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/Entity.h"
+#include "core/ToolRadii.h"
 #include "test_pline_util.h"
 
 using namespace pltest;
@@ -58,11 +59,16 @@ TEST_F(PlineDrawTest, DirectionViewColoursByKind) {
 
 TEST_F(PlineDrawTest, PenWidthByViewAndLayer) {
     Glob.Tool[1].SpodniPrumer = 2;
-    static Extended toolRadius = 0.5L;
-    ToolDistLaHook = [](int32_t, Extended& d, Extended, bool) {
-        d = toolRadius;
-        return true;
-    };
+    // The tool code stood in for: every layer's tool of radius 0.5 mm, or none.
+    struct TFixedRadius : TToolRadii {
+        bool Answers = true;
+        bool ToolDistLa(int32_t, Extended& d, Extended, bool) override {
+            d = 0.5L;
+            return Answers;
+        }
+        bool ShpToolDist(int, Extended&) override { return false; }
+    } Radius;
+    TToolRadii* const Previous = SetToolRadii(&Radius);
     struct Case {
         const char* Name;
         TView View;
@@ -88,12 +94,12 @@ TEST_F(PlineDrawTest, PenWidthByViewAndLayer) {
         EXPECT_TRUE(Near(MainVars.LastPos, {30, 10}, 0));
     }
     // A failing tool query draws with a 1-pixel pen.
-    ToolDistLaHook = [](int32_t, Extended&, Extended, bool) { return false; };
+    Radius.Answers = false;
     Glob.View = vToolUp;
     Canv.Reset();
     EnPline.Draw(L, &Canv);
     EXPECT_EQ(Lines()[0].PenWidth, 1);
-    ToolDistLaHook = nullptr;
+    SetToolRadii(Previous);
 }
 
 TEST_F(PlineDrawTest, SelectedDrawnHighlighted) {

@@ -13,6 +13,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "core/ToolRadii.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "formats/FormicaInDg.h"
@@ -220,7 +221,7 @@ TEST_F(FormicaTest, BrokenFilesAddNothingAndNameTheLine) {
 
 TEST_F(FormicaTest, WriterTracksArcsChordsAndPads) {
     // A cylindrical mill of 0.2 mm on T1 and of 1 mm on T2, through the program's tool services.
-    const TToolDistLaFn kept = ToolDistLaHook;
+    TToolRadii* const kept = SetToolRadii(nullptr);
     InstallToolServices();
     InitTool();
     InitToolType();
@@ -265,7 +266,7 @@ TEST_F(FormicaTest, WriterTracksArcsChordsAndPads) {
     EXPECT_EQ(arcs, (std::vector<std::string>{"    (0 0 0 394 2 0)", "    (3 394 394 394 2 0)"}));
     EXPECT_GT(chords, 2);  // the arc from 45 degrees as chords
     EXPECT_EQ(lines.back(), ")");
-    ToolDistLaHook = kept;
+    SetToolRadii(kept);
     // Switching to metric converts the ranges by 125/127; showing again restores them.
     D.RBtnMetric->Click();
     Extended v = 0;

@@ -7,7 +7,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
-#include "platform/Programs.h"
+#include "platform/Desktop.h"
 #include "platform/ScriptResponder.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
@@ -34,12 +34,24 @@ protected:
             p.FeedTime = 2;
             p.FeedPercent = false;
         }
-        StartProgram = [this](const std::string& Program, const std::string& Param) {
-            Started.push_back(Program + " " + Param);
-            return true;
-        };
+        Previous = SetDesktop(&Notes);
     }
+    void TearDown() override {
+        SetDesktop(Previous);
+        CmdTest::TearDown();
+    }
+    // Programs started for the user are noted, not started.
+    struct TNoteDesktop : THeadlessDesktop {
+        std::vector<std::string>* Started;
+        explicit TNoteDesktop(std::vector<std::string>* S) : Started(S) {}
+        bool StartProgram(const std::string& Program, const std::string& Param) override {
+            Started->push_back(Program + " " + Param);
+            return true;
+        }
+    };
     std::vector<std::string> Started;
+    TNoteDesktop Notes{&Started};
+    TDesktop* Previous = nullptr;
 };
 
 TEST_F(NcCommandsTest, ExportOpensTheEditorAndImportReadsTheProgramBack) {

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "core/TextFile.h"
-#include "platform/Programs.h"
+#include "platform/Desktop.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -13,10 +13,10 @@ using ProgramsTest = KestrilonTest;
 
 TEST_F(ProgramsTest, StartsDetachedOrReportsAMissingProgram) {
     const std::string mark = InDir("started");
-    EXPECT_TRUE(StartProgram("touch", mark));
+    EXPECT_TRUE(Desktop().StartProgram("touch", mark));
     for (int i = 0; i < 200 && !TextFileExists(mark); ++i) usleep(10000);
     EXPECT_TRUE(TextFileExists(mark));
-    EXPECT_FALSE(StartProgram("no-such-program-of-kestrilon", mark));
+    EXPECT_FALSE(Desktop().StartProgram("no-such-program-of-kestrilon", mark));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "commands/Help.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
-#include "platform/Programs.h"
+#include "platform/qt/QtDesktop.h"
 #include "shell/NewFileDg.h"
 #include "RealProgram.h"
 #include "support/CmdHarness.h"
@@ -131,11 +131,16 @@ TEST_F(FirstDayBlocksTest, WizardOriginIsChosenAndExplainedAndThePlateIsInView) 
 TEST_F(FirstDayBlocksTest, HelpBoxOpensTheManual) {
     WriteFile("Manual.htm", "<html></html>");
     std::string Opened;
-    const auto Saved = OpenDocument;
-    OpenDocument = [&](const std::string& Path) {
-        Opened = Path;
-        return true;
-    };
+    // The Qt desktop with the document noted, not opened.
+    struct TNoteDesktop : TQtDesktop {
+        std::string& Opened;
+        explicit TNoteDesktop(std::string& O) : Opened(O) {}
+        bool OpenDocument(const std::string& Path) override {
+            Opened = Path;
+            return true;
+        }
+    } Notes(Opened);
+    TDesktop* const Saved = SetDesktop(&Notes);
     bool Clicked = false;
     WhenModal("HelpDialog", [&](TQtFormView* D) {
         Clicked = UserClick(D, HelpDialog->ButtonManual);
@@ -144,7 +149,7 @@ TEST_F(FirstDayBlocksTest, HelpBoxOpensTheManual) {
     });
     WindowKey(View, "F1");
     Pump(200);
-    OpenDocument = Saved;
+    SetDesktop(Saved);
     EXPECT_TRUE(Clicked);
     EXPECT_EQ(Opened, Glob.ProgramDir + "/Manual.htm");
 }

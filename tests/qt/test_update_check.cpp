@@ -12,8 +12,7 @@
 #include "core/UniLang.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
-#include "platform/Programs.h"
-#include "platform/qt/QtHttp.h"
+#include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/Main.h"
 #include "shell/UpdateCheck.h"
@@ -41,15 +40,10 @@ protected:
     void SetUp() override {
         KestrilonTest::SetUp();
         OwnApp = QtProbe::EnsureApp();
-        InstallQtHttp();
-        SavedOpen = OpenDocument;
-        OpenDocument = [this](const std::string& Path) {
-            Opened.push_back(Path);
-            return true;
-        };
+        Previous = SetDesktop(&Notes);
     }
     void TearDown() override {
-        OpenDocument = SavedOpen;
+        SetDesktop(Previous);
         HttpTimeoutMs = 30000;
         UpdateVersionLimitMs = 60 * 1000;
         UpdateInstallerLimitMs = 30 * 60 * 1000;
@@ -59,6 +53,7 @@ protected:
     // Runs the check on a started program with the server's address and the answers queued.
     void Check(std::initializer_list<int> Answers) {
         TCmdHarness H(Dir());
+        SetDesktop(&Notes);  // the harness's reset put the headless one back
         Glob.CheckUpdates = true;
         Glob.UpdateServer = Server.Address();
         SetResponder(&R);
@@ -79,7 +74,17 @@ protected:
     TLoopServer Server;
     TNetResponder R;
     std::vector<std::string> Opened, Log;
-    std::function<bool(const std::string&)> SavedOpen;
+    // The Qt client; documents handed to the desktop are noted, not opened.
+    struct TNoteDesktop : TQtDesktop {
+        std::vector<std::string>* Opened;
+        explicit TNoteDesktop(std::vector<std::string>* O) : Opened(O) {}
+        bool OpenDocument(const std::string& Path) override {
+            Opened->push_back(Path);
+            return true;
+        }
+    };
+    TNoteDesktop Notes{&Opened};
+    TDesktop* Previous = nullptr;
     bool OwnApp = false;
 };
 
@@ -233,6 +238,7 @@ TEST_F(UpdateCheckTest, ClosingTheMainWindowDuringATransferRemovesThePartialFile
 
 TEST_F(UpdateCheckTest, WithoutAServerAddressOrWithTheCheckOffNothingHappens) {
     TCmdHarness H(Dir());
+    SetDesktop(&Notes);  // the harness's reset put the headless one back
     Glob.CheckUpdates = true;
     Glob.UpdateServer.clear();
     CheckForUpdates();

@@ -42,12 +42,18 @@ TEST_F(FindDirAllTest, JobGivenAtStartUpHasItsGroupMembersDirected) {
     WriteProgramFolderFiles(Dir());
     SwitchWizardOff();  // the test is not about the new-job wizard
     TObjHeader* Member = nullptr;
-    LoadYdfFileHook = [&](const std::string&, bool, bool, bool, bool, bool, bool, Osy&, Osy&) {
-        Member = GroupedSquareWithoutFlags(MainVars.DataStart, MainVars.DataEnd);
-        return true;
+    // The job reader stood in for: what it reads is a group whose members have no
+    // direction yet.
+    struct TReadsGroup : TMainForm {
+        TObjHeader*& Member;
+        explicit TReadsGroup(TObjHeader*& M) : Member(M) {}
+        bool ReadJob(const std::string&, bool, bool, bool, bool, bool, bool, Osy&, Osy&) override {
+            Member = GroupedSquareWithoutFlags(MainVars.DataStart, MainVars.DataEnd);
+            return true;
+        }
     };
     TScriptResponder R;
-    auto Form = std::make_unique<TMainForm>();
+    auto Form = std::make_unique<TReadsGroup>(Member);
     Form->Args = {Dir() + "/Job.ydf"};
     Form->FormCreate();
     CreateAllForms();

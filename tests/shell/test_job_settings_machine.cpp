@@ -14,7 +14,7 @@
 #include "formats/UniYDF.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
-#include "platform/Programs.h"
+#include "platform/Desktop.h"
 #include "platform/ScriptResponder.h"
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
@@ -53,17 +53,10 @@ protected:
         std::filesystem::create_directories(InDir("jobs"));
         std::filesystem::create_directories(InDir("elsewhere"));
         WriteFile("elsewhere/plate.bak", "victim");
-        SavedStart = StartProgram;
-        SavedHttp = MakeHttpClient;
-        StartProgram = [this](const std::string& Program, const std::string& Param) {
-            Started.push_back(Program + " " + Param);
-            return true;
-        };
-        MakeHttpClient = [this] { return std::unique_ptr<THttpClient>(new TNoteClient(&Urls)); };
+        Previous = SetDesktop(&Notes);
     }
     void TearDown() override {
-        StartProgram = SavedStart;
-        MakeHttpClient = SavedHttp;
+        SetDesktop(Previous);
         CmdTest::TearDown();
     }
     // A job of one line whose settings block also names a script, a folder, a server and
@@ -122,7 +115,6 @@ protected:
 
         // The autosave carries neither the server nor anything the job named.
         std::filesystem::remove(InDir("AutoSave.ydf"));
-        InstallFileCommands();
         H->Form().Timer1Timer();
         const std::string Auto = ReadFile(InDir("AutoSave.ydf"));
         EXPECT_NE(Auto.find("GCodeEdit="), std::string::npos);
@@ -147,8 +139,22 @@ protected:
         Glob.MaxUndo = 9;
     }
     std::vector<std::string> Started, Urls;
-    std::function<bool(const std::string&, const std::string&)> SavedStart;
-    std::function<std::unique_ptr<THttpClient>()> SavedHttp;
+    // Programs started for the user are noted, not started; every address asked for
+    // is noted.
+    struct TNoteDesktop : THeadlessDesktop {
+        TNoteDesktop(std::vector<std::string>* S, std::vector<std::string>* U) : Started(S), Urls(U) {}
+        std::vector<std::string>* Started;
+        std::vector<std::string>* Urls;
+        bool StartProgram(const std::string& Program, const std::string& Param) override {
+            Started->push_back(Program + " " + Param);
+            return true;
+        }
+        std::unique_ptr<THttpClient> MakeHttpClient() override {
+            return std::unique_ptr<THttpClient>(new TNoteClient(Urls));
+        }
+    };
+    TNoteDesktop Notes{&Started, &Urls};
+    TDesktop* Previous = nullptr;
 };
 
 TEST_F(JobSettingsTest, OpenAndAutosaveTakeNoMachineSettingFromTheJob) {

@@ -26,6 +26,17 @@
 
 namespace {
 
+// The window whose job reading and close-time SAVE AS a test stands in for.
+struct TStandInForm : TMainForm {
+    std::function<bool(const std::string& File, bool Tools, bool CamOps)> Read;
+    std::function<void()> SaveAs;
+    bool ReadJob(const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges, bool Outs,
+                 Osy& Min, Osy& Max) override {
+        return Read ? Read(File, Tools, CamOps) : TMainForm::ReadJob(File, Tools, Settings, CamOps, Tech, Plunges, Outs, Min, Max);
+    }
+    void SaveAsBeforeClose() override { SaveAs ? SaveAs() : TMainForm::SaveAsBeforeClose(); }
+};
+
 class StartupTest : public KestrilonTest {
 protected:
     void TearDown() override {
@@ -34,9 +45,10 @@ protected:
         KestrilonTest::TearDown();
     }
     // Creates the main form and the dialogs and shows the form once.
-    TMainForm& Start(std::vector<std::string> Args = {}) {
-        Form = std::make_unique<TMainForm>();
+    TStandInForm& Start(std::vector<std::string> Args = {}) {
+        Form = std::make_unique<TStandInForm>();
         Form->Args = std::move(Args);
+        Form->Read = ReadStandIn;
         Form->FormCreate();
         CreateAllForms();
         Form->Show();
@@ -48,7 +60,9 @@ protected:
             if (T[i].rfind(Prefix, 0) == 0) return i;
         return std::string::npos;
     }
-    std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<TStandInForm> Form;
+    // Set before Start: what the form's job reading does instead.
+    std::function<bool(const std::string& File, bool Tools, bool CamOps)> ReadStandIn;
 };
 
 TEST_F(StartupTest, EmptyFolderStartsWithDefaultsAndLogsInOrder) {
@@ -156,7 +170,7 @@ TEST_F(StartupTest, FirstArgumentDecidesDebugJobAndRecentFiles) {
         SwitchWizardOff();  // the test is not about the new-job wizard
         WriteFile("FileHist", "/tmp/a.ydf\r\n/tmp/b.ydf\r\n");
         std::string Loaded;
-        LoadYdfFileHook = [&](const std::string& File, bool Tools, bool, bool CamOps, bool, bool, bool, Osy&, Osy&) {
+        ReadStandIn = [&](const std::string& File, bool Tools, bool CamOps) {
             Loaded = File;
             EXPECT_TRUE(Tools && CamOps);
             return C.Reads;
@@ -213,9 +227,9 @@ TEST_F(StartupTest, CloseQuestionAndTheLogFile) {
         SwitchWizardOff();  // the test is not about the new-job wizard
         DeleteFileAt(LogFilePath());
         TScriptResponder R;
-        TMainForm& F = Start();
+        TStandInForm& F = Start();
         int SaveAsRuns = 0;
-        ComSaveAsHook = [&](TMainForm&) {
+        F.SaveAs = [&] {
             ++SaveAsRuns;
             if (C.SaveWorks) MainVars.FileSaved = true;
         };

@@ -338,9 +338,8 @@ TEST_F(ToolLibTest, ProgramStartsAndClosesWithTheToolFiles) {
         Extended d = 0;
         EXPECT_TRUE(ToolDistLa(1, d, -1, false));
         EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED, load tool types, file not found (" + InDir("TTypeDef.ytf") + ")"));
-        ASSERT_TRUE(SaveToolFilesHook);
         Glob.ToolLib.resize(2);
-        SaveToolFilesHook();
+        SaveToolFiles();
     }
     EXPECT_NE(ReadFile(InDir("ToolLib.ylf")).find("[ToolLib]=2\r\n"), std::string::npos);
     EXPECT_NE(ReadFile(InDir("TTypeDef.ytf")).find("MillTypesCount=8\r\n"), std::string::npos);
@@ -366,15 +365,15 @@ TEST_F(ToolLibTest, DamagedFileIsKeptAtClose) {
     EXPECT_NE(R.Shown[0].find("Soubor databáze nástrojů je poškozen"), std::string::npos);
     // So is a damaged tool-type file, which nothing in the program changes.
     const std::string types = WriteFile("TTypeDef.ytf", "h\nMillTypesCount=3\n[MillTypesDef]\n");
-    LoadToolTypesHook();
+    LoadToolTypes();
     ASSERT_EQ(Messages(), 2u);
-    SaveToolFilesHook();
+    SaveToolFiles();
     EXPECT_EQ(ReadFile(lib), damaged);
     EXPECT_EQ(ReadFile(types), "h\nMillTypesCount=3\n[MillTypesDef]\n");
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Tool types not saved, the damaged file is kept (" + types + ")"));
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Tool library not saved, the damaged file is kept (" + lib + ")"));
     Glob.ToolLib[0].Tool.JmNastroje = "Changed";
-    SaveToolFilesHook();
+    SaveToolFiles();
     EXPECT_EQ(ReadFile(lib + ".bak"), damaged);
     EXPECT_NE(ReadFile(lib).find("ToolName=Changed\r\n"), std::string::npos);
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Damaged file kept as " + lib + ".bak"));

@@ -7,6 +7,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"
+#include "core/ToolRadii.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
 #include "support/CmdHarness.h"
@@ -121,11 +122,14 @@ TEST_F(ToolServicesTest, CuttingRadiusRefusals) {
 }
 
 TEST_F(ToolServicesTest, DrawingHooksAnswerWithTheDeepestPass) {
-    Extended d = 0, e = 0;
-    ASSERT_EQ(ToolDistLaHook, &ToolDistLa);
-    ASSERT_TRUE(ShpToolDist && ShpToolDist(1, d));
+    Extended d = 0, e = 0, f = 0, g = 0;
+    ASSERT_TRUE(ToolRadiusDeepest(1, d));
     ASSERT_TRUE(ToolDistLa(1, e, 0.2L, false));
     EXPECT_EQ(d, e);
+    // The drawing's question of a layer's tool is the tool code's own.
+    ASSERT_TRUE(ToolRadiusOfLayer(1, f, 0.1L, false));
+    ASSERT_TRUE(ToolDistLa(1, g, 0.1L, false));
+    EXPECT_EQ(f, g);
 }
 
 TEST_F(ToolServicesTest, DeepestPassIsTheLastUsedRow) {
