@@ -15,6 +15,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
+#include "core/WorkProgress.h"
 #include "formats/DxfInDg.h"
 #include "formats/DxfOutDg.h"
 #include "formats/EpsInDg.h"

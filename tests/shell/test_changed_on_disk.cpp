@@ -52,7 +52,6 @@ protected:
 };
 
 TEST_F(ChangedOnDiskTest, AutosaveAsksBeforeReplacingAnotherProgramsFile) {
-    InstallFileCommands();
     H->Enter("LINE");
     H->Enter("0 0");
     H->Enter("5 5");
