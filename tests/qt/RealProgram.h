@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MainVars.h"
 #include "platform/Forms.h"
@@ -22,11 +23,13 @@ protected:
         // The tests start at the empty drawing; those about the wizard switch it on.
         ASSERT_TRUE(SwitchWizardOff());
         ASSERT_TRUE(QtProbe::PaintIcons(Dir() + "/Img"));
-        Program = QtProbe::StartProgram(Dir() + "/kestrilon", {});
+        Program = QtProbe::StartProgram(Dir() + "/kestrilon", StartArgs());
         F = &QtProbe::MainOf(*Program);
         View = QtProbe::WindowViewOf(*Program);
         ASSERT_TRUE(QtProbe::PumpUntil([&] { return QtProbe::StartupDone(View); }));
     }
+    // The program's command-line arguments.
+    virtual std::vector<std::string> StartArgs() const { return {}; }
     void TearDown() override {
         *Alive = false;
         if (Program) {

@@ -4,11 +4,15 @@
 // operations panel following settings read from a file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "cam/CamOpList.h"
 #include "cam/ContourDg.h"
 #include "cam/SelOpsDg.h"
+#include "commands/Help.h"
+#include "core/ErrLogDg.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
@@ -177,6 +181,25 @@ TEST_F(WindowServicesTest, TheOperationsPanelFollowsTheSettingsRead) {
     ASSERT_TRUE(PumpUntil([&] { return SetDialog && !Showing(*SetDialog); }, 20000));
     EXPECT_FALSE(Glob.OpShowContours);
     EXPECT_TRUE(F->ListBoxOps->Items.empty());
+}
+
+// Started with "debug", the window shows its debug panel at the side; the event log opened
+// from the about box stands beside that panel instead of over it.
+class DebugWindowTest : public WindowServicesTest {
+protected:
+    std::vector<std::string> StartArgs() const override { return {"debug"}; }
+};
+
+TEST_F(DebugWindowTest, TheEventLogStandsBesideTheDebugPanel) {
+    ASSERT_TRUE(F->PanelDebug && F->PanelDebug->Visible);
+    const int32_t Panel = F->PanelDebug->Width;
+    ASSERT_GT(Panel, 0);
+    When([this] { return HelpDialog && Showing(*HelpDialog); },
+         [this] { ClickWidget(FormViewOf(*Program, *HelpDialog), HelpDialog->Button1); });
+    PressKey("F1");
+    ASSERT_TRUE(PumpUntil([] { return ErrLogDialog && ErrLogDialog->Visible; }, 10000));
+    EXPECT_EQ(ErrLogDialog->Left, int32_t(std::trunc(Panel + Glob.OknoStart.x)));
+    ErrLogDialog->Close();
 }
 
 }  // namespace
