@@ -56,16 +56,6 @@ void Fail(const std::string& Log, int MsgNo, const std::string& More = {}) {
     FillErrors().push_back(Msg[MsgNo] + More);
 }
 
-// A length in the user's messages: up to three decimals, decimal comma.
-std::string MmText(Extended V) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.3Lf", V);
-    std::string S = b;
-    while (S.size() > 1 && S.back() == '0') S.pop_back();
-    if (!S.empty() && S.back() == '.') S.pop_back();
-    return DecimalComma(S) + " mm";
-}
-
 // What "Velký přesah" adds: the largest overlap the layer's tool takes (its paths must
 // stay Least apart) and the width it cuts.
 std::string OverlapLimit(const char* Field, int La, Extended Width, Extended Least) {

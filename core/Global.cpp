@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -275,6 +276,15 @@ std::string DecimalComma(std::string S) {
     for (char& c : S)
         if (c == '.') c = ',';
     return S;
+}
+
+std::string MmText(Extended V) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.3Lf", V);
+    std::string S = b;
+    while (S.size() > 1 && S.back() == '0') S.pop_back();
+    if (!S.empty() && S.back() == '.') S.pop_back();
+    return DecimalComma(S) + " mm";
 }
 
 std::string CzechCount(long long N, const char* One, const char* Few, const char* Many) {

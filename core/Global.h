@@ -34,6 +34,8 @@ bool WritesAsZero(const Extended& X);
 std::string UpCaseStr(const std::string& S);
 // S with its decimal points as commas, as the user's messages write numbers.
 std::string DecimalComma(std::string S);
+// A length as the user's messages write it: up to three decimals, a decimal comma, "mm".
+std::string MmText(Extended V);
 // N and the Czech word of that count: One for 1, Few for 2 to 4, Many for 0 and 5 or more
 // ("1 strana", "3 strany", "5 stran").
 std::string CzechCount(long long N, const char* One, const char* Few, const char* Many);

@@ -122,19 +122,6 @@ void DepthToTool(Extended Depth, int32_t La, bool TmpCopy) {
     Tool.Pruchod = T;
 }
 
-namespace {
-
-// A length as the user's messages write it: up to three decimals, a decimal comma, "mm".
-std::string MmText(Extended V) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.3Lf", V);
-    std::string S = b;
-    while (S.size() > 1 && S.back() == '0') S.pop_back();
-    if (!S.empty() && S.back() == '.') S.pop_back();
-    return DecimalComma(S) + " mm";
-}
-
-}  // namespace
 
 bool CheckEdgeLength(int32_t La) {
     if (!LayerInRange(La)) return true;
