@@ -616,8 +616,11 @@ void THpReader::Ip() {
         }
         if (letter) break;
     }
-    // The scaling in force maps onto the new points.
-    if (!Apply()) WriteLog("Err:HPGL IP leaves the scaling without extent, kept as it was");
+    // New scaling points end the scaling in force: the user units that follow are
+    // plotter steps until the next SC maps them onto these points. Plot files in the wild
+    // (SC first, IP after) are drawn so by the plotters and viewers they were made for.
+    Scaled = false;
+    Apply();
 }
 
 // SC xmin,xmax,ymin,ymax[,type[,left,bottom]]: type 0 anisotropic, 1 isotropic placed

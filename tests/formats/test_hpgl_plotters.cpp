@@ -136,8 +136,10 @@ TEST_F(HpglPlottersTest, InstructionsOfPlottersAndCadPrograms) {
          {{{0, 0}, {10, 10}}}, 0, 0},
         {"isotropic placed right and top", "IN;IP0,400,800,0;SC0,10,0,10,1,100,100;PU0,0;PD10,10;PU;",
          {{{10, 10}, {20, 0}}}, 0, 0},
-        {"IP after SC maps the user units anew", "IN;SC0,10,0,10;IP0,0,400,400;PU0,0;PD10,10;PU;",
-         {{{0, 0}, {10, 10}}}, 0, 0},
+        {"IP after SC ends the scaling", "IN;SC0,10,0,10;IP0,0,400,400;PU0,0;PD10,10;PU;",
+         {{{0, 0}, {0.25, 0.25}}}, 0, 0},
+        {"IP after SC, then SC maps onto the new points",
+         "IN;SC0,10,0,10;IP400,400,800,800;SC0,10,0,10;PU0,0;PD10,10;PU;", {{{10, 10}, {20, 20}}}, 0, 0},
         {"IN forgets IP and SC", "IN;IP0,0,400,400;SC0,10,0,10;IN;PU0,0;PD40,40;PU;", {{{0, 0}, {1, 1}}}, 0, 0},
         {"the window cuts a stroke", "IN;IW100,100,300,300;PU0,0;PD400,400;PU;", {{{2.5, 2.5}, {7.5, 7.5}}}, 0, 0},
         {"the window cuts a stroke in two",
@@ -201,8 +203,10 @@ TEST_F(HpglPlottersTest, PlotsOfOtherProgramsLieOnHp2xxsDrawing) {
                                                  "closepath stroke newpath 300 300 40 0 360 arc stroke showpage\n");
         if (Run("pstoedit -q -f hpgl '" + ps + "' '" + InDir("pstoedit.plt") + "'") == 0) files.push_back(InDir("pstoedit.plt"));
     }
+    // Scaling first, then P1 alone: the plot is drawn in plotter steps.
+    files.push_back(WriteFile("sc-ip.plt", "IN;SC0,2247,0,1800;IP3500,300;SP1;PU0,0;PD2247,0,2247,1800,0,0;PU;"));
     // (gnuplot's plots, too, scale without scaling points.)
-    ASSERT_GE(files.size(), 5u);
+    ASSERT_GE(files.size(), 6u);
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
         ASSERT_EQ(Run("hp2xx -q -t -m fig -f '" + InDir("ref.fig") + "' '" + f + "'"), 0);
