@@ -228,9 +228,11 @@ std::string WriteFailureReason(int Errno) {
 
 // The reason the system gave for the last failed write is told with the path: a full
 // disk, a read-only folder or a missing permission each need another remedy.
-void ShowFileNotWritten(const std::string& Path) {
+std::string FileNotWrittenText(const std::string& Path) {
     const int Errno = TakeWriteErrno();
     const std::string Why = WriteFailureReason(Errno);
     if (!Why.empty()) WriteLog("Err:File not written (" + Path + "): " + std::strerror(Errno));
-    ShowMessage(MsgText(25) + ":\r\n" + Path + (Why.empty() ? std::string() : "\r\n(" + Why + ")"));
+    return MsgText(25) + ":\r\n" + Path + (Why.empty() ? std::string() : "\r\n(" + Why + ")");
 }
+
+void ShowFileNotWritten(const std::string& Path) { ShowMessage(FileNotWrittenText(Path)); }

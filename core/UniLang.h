@@ -47,6 +47,8 @@ std::string MsgText(int No);
 // A settings or program file that could not be written (full disk, no permission): the
 // user is told which, with message 25.
 void ShowFileNotWritten(const std::string& Path);
+// The same text, returned for a writer's result instead of shown (the log line is written).
+std::string FileNotWrittenText(const std::string& Path);
 // Why a write failed, in the user's words, from the system's error number (empty for 0).
 std::string WriteFailureReason(int Errno);
 // Reads ProgramDir + "/Language/Language.ini" (when it exists) and then the two help texts.

@@ -64,6 +64,14 @@ void DeleteTempFile() { DiscardTemp(Temp); }
 
 bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, const std::string& CopyFailLog,
                     const std::string& EndLog) {
+    TWriteResult r;
+    const bool ok = CommitTempFile(Target, DiskFullLog, CopyFailLog, EndLog, r);
+    for (const std::string& m : r.Problems) ShowMessage(m);
+    return ok;
+}
+
+bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, const std::string& CopyFailLog,
+                    const std::string& EndLog, TWriteResult& R) {
     // Sections appended by name count as much as those written here.
     struct stat st;
     const int64_t size = Temp.Fd >= 0 && ::fstat(Temp.Fd, &st) == 0 ? int64_t(st.st_size) : -1;
@@ -71,22 +79,23 @@ bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, c
         // No temporary file, or it cannot be asked: nothing to put in place.
         DiscardTemp(Temp);
         if (!CopyFailLog.empty()) WriteLog(CopyFailLog);
-        ShowFileNotWritten(Target);
+        R.Problem(FileNotWrittenText(Target));
         return false;
     }
     if (FreeAtTarget < 0 || FreeAtTarget < size) {
         DiscardTemp(Temp);
         if (!DiskFullLog.empty()) WriteLog(DiskFullLog);
-        ShowMessage(Msg[24]);
+        R.Problem(Msg[24]);
         if (!EndLog.empty()) WriteLog(EndLog);
         return false;
     }
     if (!CommitTemp(Temp, Target)) {
         if (!CopyFailLog.empty()) WriteLog(CopyFailLog);
-        ShowFileNotWritten(Target);
+        R.Problem(FileNotWrittenText(Target));
         return false;
     }
     if (!EndLog.empty()) WriteLog(EndLog);
+    R.Written = true;
     return true;
 }
 

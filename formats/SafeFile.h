@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/WriteResult.h"
+
 // The temporary file of the write in progress; empty when none runs. Sections that
 // other parts of the program own are appended to it by name.
 std::string TempFilePath();
@@ -29,10 +31,13 @@ void DeleteTempFile();
 
 // Puts the temporary file in the place of Target; the temporary file is gone in every
 // case. Not enough room at the target (or no answer about it): DiskFullLog is logged,
-// message 24 shown, the target untouched, EndLog logged. Target not written:
-// CopyFailLog (when not empty) is logged and message 25 shown with the file name; no
+// message 24 put in R's problems, the target untouched, EndLog logged. Target not written:
+// CopyFailLog (when not empty) is logged and message 25 with the file name put in R; no
 // EndLog. Written: EndLog logged. True when the target was written. An empty log
 // text logs nothing.
+bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, const std::string& CopyFailLog,
+                    const std::string& EndLog, TWriteResult& R);
+// The same, telling the user at once (for writers that still show their messages).
 bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, const std::string& CopyFailLog,
                     const std::string& EndLog);
 
