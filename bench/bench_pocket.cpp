@@ -243,7 +243,7 @@ void BM_TextPocketNcExport(benchmark::State& State) {
         // user closes the list.
         Job.R->ExpectModal("ErrorDialog", [](TForm&) { return mrOk; });
         const auto t0 = std::chrono::steady_clock::now();
-        const bool Ok = SaveNc(Nc, true);
+        const bool Ok = SaveNc(Nc, true).Written;
         const auto t1 = std::chrono::steady_clock::now();
         if (!Ok || !ReadFileBytes(Nc, Bytes) || Bytes.size() < 1000) {
             State.SkipWithError("the program was not written");

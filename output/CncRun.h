@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "formats/WriteResult.h"
 
 struct TObjHeader;
 struct TTool;
@@ -23,6 +24,8 @@ struct TCncRun {
     int PassCount = 0;
     Osy LastPos;
     std::vector<std::string> Errors;
+    // What the run tells the user, in order; the command shows it when the run is over.
+    TWriteResult Result;
     std::string Out;
     TTempFile* File = nullptr;  // the layer's temporary file that Flush appends to
     bool WriteFailed = false;

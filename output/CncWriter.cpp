@@ -21,7 +21,6 @@
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "output/PassWalk.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 
 namespace {
@@ -194,21 +193,21 @@ std::string FolderOf(const std::string& Target) {
 }
 
 // Puts the layers made in place of their files. Not room enough for all of them: none
-// goes, message 24. False when a file was not written.
-bool CommitLayers(std::vector<TLayerFile>& Made, int64_t Free) {
+// goes, message 24 in Told. False when a file was not written.
+bool CommitLayers(std::vector<TLayerFile>& Made, int64_t Free, TWriteResult& Told) {
     int64_t size = 0;
     for (const TLayerFile& m : Made) size += m.File.Written;
     if (Free < 0 || Free < size) {
         for (TLayerFile& m : Made) DiscardTemp(m.File);
         WriteLog("Err:FAILED save CNC, not enough free disk space (" + (Made.empty() ? "" : Made[0].Target) + ")");
-        ShowMessage(Msg[24]);
+        Told.Problem(Msg[24]);
         return false;
     }
     bool ok = true;
     for (TLayerFile& m : Made)
         if (!CommitTemp(m.File, m.Target)) {
             WriteLog("Err:FAILED Save CNC (" + m.Target + ")");
-            ShowFileNotWritten(m.Target);
+            Told.Problem(FileNotWrittenText(m.Target));
             ok = false;
         }
     return ok;
@@ -216,7 +215,7 @@ bool CommitLayers(std::vector<TLayerFile>& Made, int64_t Free) {
 
 }  // namespace
 
-bool SaveCnc(const std::string& FileName, bool All) {
+TWriteResult SaveCnc(const std::string& FileName, bool All) {
     TCncRun R;
     R.All = All;
     TNcProgress progress;
@@ -248,7 +247,7 @@ bool SaveCnc(const std::string& FileName, bool All) {
         R.File = &file;
         if (!OpenTempFile(target, file)) {
             made.pop_back();
-            ShowMessage(Msg[25]);
+            R.Result.Problem(Msg[25]);
             ok = false;
             break;
         }
@@ -258,10 +257,10 @@ bool SaveCnc(const std::string& FileName, bool All) {
             R.Error(NcNoPassText(La) + ", soubor vrstvy ani dalších nebyl zapsán");
             // The older programs of this layer and of the layers after it, which this
             // export no longer writes, would pass for this job's at the machine.
-            NcDropStaleTarget(target);
+            NcDropStaleTarget(target, R.Result);
             for (int Later = La + 1; Later <= ToolLayerCount; ++Later)
                 if (Glob.TabLayer[Later].Show && !LayerIsEmpty(MainVars.DataStart, uint8_t(Later)))
-                    NcDropStaleTarget(CncLayerFile(FileName, Later));
+                    NcDropStaleTarget(CncLayerFile(FileName, Later), R.Result);
             ok = false;
             break;
         }
@@ -270,7 +269,7 @@ bool SaveCnc(const std::string& FileName, bool All) {
         if (R.WriteFailed) {
             DiscardTemp(file);
             made.pop_back();
-            ShowMessage(Msg[25]);
+            R.Result.Problem(Msg[25]);
             ok = false;
         }
     }
@@ -281,12 +280,13 @@ bool SaveCnc(const std::string& FileName, bool All) {
             DiscardTemp(m.File);
             targets.push_back(m.Target);
         }
-        NcExportStopped(targets);
-        return false;
+        NcExportStopped(targets, R.Result);
+        return std::move(R.Result);
     }
     // The layers made before one that failed are written as they were before.
-    if (!CommitLayers(made, free)) ok = false;
+    if (!CommitLayers(made, free, R.Result)) ok = false;
     if (!any) R.Error("Žádná viditelná vrstva s objekty: nebyl zapsán žádný soubor");
-    if (!R.Errors.empty()) ShowNcErrors(R.Errors, "Seznam chyb");
-    return ok && any;
+    NcErrorList(R.Errors, R.Result);
+    R.Result.Written = ok && any;
+    return std::move(R.Result);
 }

@@ -3,8 +3,11 @@
 #pragma once
 #include <string>
 
-// Writes one file per used layer; true when every file was written.
-bool SaveCnc(const std::string& FileName, bool All);
+#include "formats/WriteResult.h"
+
+// Writes one file per used layer; Written when every file was written, and what the
+// user is to be told.
+TWriteResult SaveCnc(const std::string& FileName, bool All);
 // The file of layer La: "_T" and La inserted before the extension of the file name
 // (after the name when it has none).
 std::string CncLayerFile(const std::string& FileName, int La);

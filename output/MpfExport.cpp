@@ -1,8 +1,6 @@
 // The frame of the Sinumerik export: the program name lines, the header, the tool
 // layers in ascending order with tool changes through the fixed point, passes,
 // dispatch by object kind, and the end of the program.
-#include <charconv>
-
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -16,8 +14,6 @@
 #include "output/NcProgress.h"
 #include "output/PassWalk.h"
 #include "output/Sinumeric802.h"
-#include "output/SinumericDg.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -35,15 +31,6 @@ int ThreadLayerCheck() {
             if (HasObjOfType(kind, uint8_t(L), MainVars.DataStart)) return L;
     }
     return 0;
-}
-
-int64_t BlockIncrement(const TSinumericDialog& D) {
-    if (!D.ChBoxLineCount->Checked) return 0;
-    const std::string& t = D.EditInkrement->Text;
-    int64_t v = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || v < 0 || v > 1000000) return 0;
-    return v;
 }
 
 std::string FileNamePart(const std::string& Path) {
@@ -91,19 +78,18 @@ void Dispatch(TMpfRun& R, int Pass) {
 }
 
 // Exports one used layer; false ends the run.
-bool ExportLayer(TMpfRun& R, const TSinumericDialog& D, const std::string& Call, const std::string& Rest) {
+bool ExportLayer(TMpfRun& R, const TMpfOptions& Options, const std::string& Call, const std::string& Rest) {
     const TTool& T = R.Tool();
     const int La = R.CurLayer;
     if (!BuildClampOutlines(La, R.ClampStart, R.ClampEnd)) {
         WriteLog("Err:Wrong def. of tool or clamp " + LaText(La));
-        ShowMessage(NcToolFault(La));
+        R.Result.Problem(NcToolFault(La));
         return false;
     }
     if (Call != R.LastToolCall) {
         ToolChange(R, Call, Rest);
-    } else if (D.ChBoxProgStop->Checked) {
-        if (D.CboxProgramStopMode->ItemIndex == 0) MpfWriteBlock(R, "M0");
-        if (D.CboxProgramStopMode->ItemIndex == 1) MpfWriteBlock(R, "M1");
+    } else if (!Options.LayerStop.empty()) {
+        MpfWriteBlock(R, Options.LayerStop);
     }
     if (T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
     if (T.Obrob == CelyPruchod) {
@@ -125,24 +111,22 @@ bool ExportLayer(TMpfRun& R, const TSinumericDialog& D, const std::string& Call,
 
 }  // namespace
 
-bool SaveMpf(const std::string& FileName, bool All) {
+TWriteResult SaveMpf(const std::string& FileName, bool All, const TMpfOptions& Options) {
     WriteLog("Sys:Save MPF Start (" + FileName + ")");
+    TMpfRun R;
     if (const int L = ThreadLayerCheck()) {
         WriteLog("Err:Thread cuting layer must be only points " + LaText(L));
-        ShowMessage(Msg[62] + std::to_string(L) + Msg[63]);
+        R.Result.Problem(Msg[62] + std::to_string(L) + Msg[63]);
         WriteLog("Sys:Save MPF End");
-        return false;
+        return std::move(R.Result);
     }
-    if (!SinumericDialog) CreateSinumericDialog();
-    const TSinumericDialog& D = *SinumericDialog;
     if (!BeginTempFile(FileName)) {
         WriteLog("Err:FAILED Save MPF");
-        ShowFileNotWritten(FileName);
-        return false;
+        R.Result.Problem(FileNotWrittenText(FileName));
+        return std::move(R.Result);
     }
-    TMpfRun R;
     R.All = All;
-    R.BlockIncrement = BlockIncrement(D);
+    R.BlockIncrement = Options.BlockIncrement;
     std::string name = FileNamePart(FileName);
     for (char& c : name)
         if (c == '.') c = '_';
@@ -152,7 +136,7 @@ bool SaveMpf(const std::string& FileName, bool All) {
     MpfWriteBlock(R, ";Dne: " + ShortDateText());
     MpfWriteBlock(R, "G90");
     MpfWriteBlock(R, "G17");
-    MpfWriteBlock(R, D.ZeroPoint());
+    MpfWriteBlock(R, Options.ZeroPoint);
     TNcProgress progress;
     R.Progress = &progress;
     bool ok = true;
@@ -166,12 +150,12 @@ bool SaveMpf(const std::string& FileName, bool All) {
                     ": nástroj nemá volání T..D.. (číslo nástroje a korekce ani jméno T1D1...), vrstva nebyla vyvezena");
             continue;
         }
-        ok = ExportLayer(R, D, call, rest);
+        ok = ExportLayer(R, Options, call, rest);
     }
     if (progress.Stopped()) {
-        NcExportStopped({FileName});
+        NcExportStopped({FileName}, R.Result);
         WriteLog("Sys:Save MPF End");
-        return false;
+        return std::move(R.Result);
     }
     if (ok) {
         if (R.SpindleOn) MpfSpindle(R, 0, 0);
@@ -179,24 +163,23 @@ bool SaveMpf(const std::string& FileName, bool All) {
         MpfWriteBlock(R, "M2");
     }
     R.Flush();
-    bool written = false;
     if (ok && !R.LongBlock.empty()) {
         DeleteTempFile();
         WriteLog("Err:Block longer than 39 characters (" + R.LongBlock + ")");
-        ShowMessage("Blok programu je delší než 39 znaků, program nebyl zapsán:\n" + R.LongBlock);
+        R.Result.Problem("Blok programu je delší než 39 znaků, program nebyl zapsán:\n" + R.LongBlock);
         WriteLog("Sys:Save MPF End");
     } else if (!ok) {
         DeleteTempFile();
-        NcDropStaleTarget(FileName);
+        NcDropStaleTarget(FileName, R.Result);
         WriteLog("Sys:Save MPF End");
     } else if (R.WriteFailed) {
         DeleteTempFile();
         WriteLog("Err:FAILED Save MPF");
-        ShowFileNotWritten(FileName);
+        R.Result.Problem(FileNotWrittenText(FileName));
     } else {
-        written = CommitTempFile(FileName, "Err:FAILED save MPF, not enough free disk space (" + TempFilePath() + ")",
-                                 "Err:FAILED Save MPF", "Sys:Save MPF End");
+        CommitTempFile(FileName, "Err:FAILED save MPF, not enough free disk space (" + TempFilePath() + ")",
+                       "Err:FAILED Save MPF", "Sys:Save MPF End", R.Result);
     }
-    if (!R.Errors.empty()) ShowNcErrors(R.Errors, "Seznam chyb");
-    return written;
+    NcErrorList(R.Errors, R.Result);
+    return std::move(R.Result);
 }

@@ -12,7 +12,6 @@
 #include "output/NcClamps.h"
 #include "output/NcKinds.h"
 #include "output/NcOut.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ void PointOut(TMpfRun& R, TObjHeader* A, int Pass) {
     if (A->Layer != R.CurLayer) return;
     const Osy P = FirstPt(A);
     if (PointUnderClamp(R.ClampStart, P)) {
-        ShowMessage(Msg[37]);
+        R.Result.Problem(Msg[37]);
         return;
     }
     const TTool& T = R.Tool();
@@ -152,7 +151,7 @@ void PathPasses(TMpfRun& R, TObjHeader* A, int Pass, const Osy& S, int Kind, boo
 void PlineOut(TMpfRun& R, TObjHeader* A, int Pass) {
     if (A->Layer != R.CurLayer) return;
     if (PlineUnderClamp(R.ClampStart, A)) {
-        ShowMessage(Msg[38]);
+        R.Result.Problem(Msg[38]);
         return;
     }
     const TTool& T = R.Tool();
@@ -198,7 +197,7 @@ void Cut3DSegments(TMpfRun& R, TObjHeader* A) {
 void Pline3DOut(TMpfRun& R, TObjHeader* A, int Pass) {
     if (A->Layer != R.CurLayer) return;
     if (Pline3DUnderClamp(R.ClampStart, A)) {
-        ShowMessage(Msg[38]);
+        R.Result.Problem(Msg[38]);
         return;
     }
     PathPasses(R, A, Pass, Osy{AsPline3D(A)->S.x, AsPline3D(A)->S.y}, poOpen, true, false, Cut3DSegments);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "formats/WriteResult.h"
 
 struct TObjHeader;
 struct TTool;
@@ -31,6 +32,8 @@ struct TMpfRun {
     bool Smooth = false;  // the last joint of the path was smooth
     TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
     std::vector<std::string> Errors;
+    // What the run tells the user, in order; the command shows it when the run is over.
+    TWriteResult Result;
     std::string LongBlock;  // the first block that does not fit: the program is refused
     std::string Out;        // program text not yet appended to the temporary file
     bool WriteFailed = false;

@@ -5,14 +5,14 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/ToolRadii.h"
 #include "core/UniPline.h"
 #include "core/UniSpace.h"
-#include "tools/ToolDg.h"
 
 bool BuildClampOutlines(int La, TObjHeader*& Start, TObjHeader*& End) {
     FreeObjList(Start, End);
     Extended dist;
-    if (!ToolDistLa(La, dist, -1, false)) return false;
+    if (!ToolRadiusOfLayer(La, dist, -1, false)) return false;
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
         if (p->Type != ObjPline || p->Layer != LayerUpin) continue;
         TObjHeader *s = nullptr, *e = nullptr;

@@ -17,7 +17,6 @@
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "output/PassWalk.h"
-#include "platform/Dialogs.h"
 
 int64_t RoundHalfEven(Extended V) {
     if (!std::isfinite(V)) return 0;
@@ -38,7 +37,7 @@ std::string ProgramText(const std::string& Utf8, const char* Closing) {
 bool TNcDialect::ClampOutlinesOrFail() {
     if (NcClampOutlines(R, R.CurLayer)) return true;
     WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(R.CurLayer) + ")");
-    ShowMessage(NcToolFault(R.CurLayer));
+    R.Result.Problem(NcToolFault(R.CurLayer));
     return false;
 }
 
@@ -46,15 +45,15 @@ Extended TNcDialect::PlungeFeed(int P, int K) const { return NcPlungeFeed(R.Tool
 
 int TNcDialect::PlungeKind(TObjHeader* Pline) { return EnPline.OpenPline(Pline) ? poOpen : poContour; }
 
-bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
+TWriteResult TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
     if (!Texts.Start.empty()) WriteLog(Texts.Start);
     // The user learns which file and why: a missing folder, a full disk or a missing
     // permission each need another remedy.
     if (!BeginTempFile(FileName)) {
         WriteLog(Texts.CopyFail);
-        ShowFileNotWritten(FileName);
+        R.Result.Problem(FileNotWrittenText(FileName));
         WriteLog(Texts.End);
-        return false;
+        return std::move(R.Result);
     }
     R.LastPos = Osy{0, 0};
     R.SpindleOn = false;
@@ -71,28 +70,28 @@ bool TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
     R.Progress = nullptr;  // the run's object walks are over; the counter ends with Save
     if (progress.Stopped()) {
         FreeObjList(R.ClampStart, R.ClampEnd);
-        NcExportStopped({FileName});
+        NcExportStopped({FileName}, R.Result);
         WriteLog(Texts.End);
-        return false;
+        return std::move(R.Result);
     }
     if (ok) Footer();
     R.Flush();
     FreeObjList(R.ClampStart, R.ClampEnd);
     if (!ok) {
         DeleteTempFile();
-        NcDropStaleTarget(FileName);
+        NcDropStaleTarget(FileName, R.Result);
         WriteLog(Texts.End);
-        return false;
+        return std::move(R.Result);
     }
     if (R.WriteFailed) {
         DeleteTempFile();
         WriteLog(Texts.CopyFail);
-        ShowFileNotWritten(FileName);
-        return false;
+        R.Result.Problem(FileNotWrittenText(FileName));
+        return std::move(R.Result);
     }
-    const bool written = CommitTempFile(FileName, Texts.DiskFull, Texts.CopyFail, Texts.End);
-    if (!R.Errors.empty()) ShowNcErrors(R.Errors, "Seznam chyb");
-    return written;
+    CommitTempFile(FileName, Texts.DiskFull, Texts.CopyFail, Texts.End, R.Result);
+    NcErrorList(R.Errors, R.Result);
+    return std::move(R.Result);
 }
 
 bool TNcDialect::ExportLayer() {
@@ -105,7 +104,7 @@ bool TNcDialect::ExportLayer() {
         });
         if (passes == 0) {
             WriteLog("Err:No pass in layer (La:" + std::to_string(R.CurLayer) + ")");
-            ShowMessage(NcNoPassText(R.CurLayer) + ", program nebyl zapsán");
+            R.Result.Problem(NcNoPassText(R.CurLayer) + ", program nebyl zapsán");
             return false;
         }
     } else {
@@ -154,7 +153,7 @@ void TNcDialect::PointOut(TObjHeader* A, int Pass) {
     if (A->Layer != R.CurLayer) return;
     const Osy P = FirstPt(A);
     if (UnderClamp(R, P)) {
-        ShowMessage(Msg[37]);
+        R.Result.Problem(Msg[37]);
         return;
     }
     Passes(Pass, [&](int p) { PointPass(P, p); });
@@ -165,7 +164,7 @@ void TNcDialect::PlineOut(TObjHeader* A, int Pass) {
     Osy x;
     for (TObjHeader* c = R.ClampStart; c; c = c->Next)
         if (EnPline.PointInside(c, AsPline(A)->S) || EnPline.CrossTest(A, c, x)) {
-            ShowMessage(Msg[38]);
+            R.Result.Problem(Msg[38]);
             return;
         }
     Passes(Pass, [&](int p) { PlinePass(A, p); });
@@ -174,7 +173,7 @@ void TNcDialect::PlineOut(TObjHeader* A, int Pass) {
 void TNcDialect::Pline3DOut(TObjHeader* A, int Pass) {
     if (A->Layer != R.CurLayer) return;
     if (Pline3DUnderClamp(R.ClampStart, A)) {
-        ShowMessage(Msg[38]);
+        R.Result.Problem(Msg[38]);
         return;
     }
     Passes(Pass, [&](int p) { Pline3DPass(A, p); });

@@ -9,6 +9,7 @@
 
 #include "core/ObjRecords.h"
 #include "core/Types.h"
+#include "formats/WriteResult.h"
 #include "output/NcRun.h"
 
 class TNcDialect {
@@ -26,8 +27,9 @@ public:
     TNcDialect(const TNcDialect&) = delete;
     TNcDialect& operator=(const TNcDialect&) = delete;
 
-    // Writes the program to FileName through the temporary file; true when written.
-    bool Save(const std::string& FileName, const TTexts& Texts);
+    // Writes the program to FileName through the temporary file; Written when written,
+    // and what the user is to be told.
+    TWriteResult Save(const std::string& FileName, const TTexts& Texts);
 
 protected:
     // The run state shared with the object routines; its line numbering is not used.
@@ -35,7 +37,7 @@ protected:
 
     void Line(const std::string& Text) { WriteNcRawLine(R, Text); }
     // Rebuilds the clamp outlines for the current layer's tool; on failure logs it and
-    // tells the user (the run then ends).
+    // says so in the run's result (the run then ends).
     bool ClampOutlinesOrFail();
     // Plunge feed of pass row P for plunge object K: the row's own, else the tool's
     // plunge setting (a row without one holds -1, which is no feed).

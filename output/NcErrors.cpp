@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "cam/ErrorDg.h"
 #include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
@@ -10,12 +9,9 @@
 #include "core/UniLog.h"
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
-#include "platform/Dialogs.h"
 
-void ShowNcErrors(const std::vector<std::string>& Lines, const std::string& Caption) {
-    if (!ErrorDialog) CreateErrorDialog();
-    ErrorDialog->Caption = Caption;
-    ShowErrorList(Lines);
+void NcErrorList(const std::vector<std::string>& Errors, TWriteResult& R) {
+    if (!Errors.empty()) R.List(Errors, "Seznam chyb");
 }
 
 std::string NcToolFault(int La) {
@@ -26,14 +22,13 @@ std::string NcToolFault(int La) {
            ", program nebyl zapsán";
 }
 
-bool NcDrawingInRange(const TObjHeader* First, bool All) {
+std::string NcRangeProblem(const TObjHeader* First, bool All) {
     const TObjHeader* Far = FirstBeyondDrawRange(First, !All);
-    if (!Far) return true;
+    if (!Far) return {};
     const std::string La = std::to_string(int(Far->Layer));
     WriteLog("Err:Export refused, object beyond the drawing range (La:" + La + ")");
-    ShowMessage("Vrstva " + La + ": objekt leží dál než 1000000 mm od počátku (nebo má takovou velikost), program "
-                "nebyl zapsán. Posuňte nebo zmenšete ho a exportujte znovu.");
-    return false;
+    return "Vrstva " + La + ": objekt leží dál než 1000000 mm od počátku (nebo má takovou velikost), program "
+                            "nebyl zapsán. Posuňte nebo zmenšete ho a exportujte znovu.";
 }
 
 std::string NcNoPassText(int La) {
@@ -41,19 +36,19 @@ std::string NcNoPassText(int La) {
     return "Vrstva " + std::to_string(La) + ": nástroj \"" + T.JmNastroje + "\" nemá žádný průchod";
 }
 
-void NcDropStaleTarget(const std::string& FileName) {
+void NcDropStaleTarget(const std::string& FileName, TWriteResult& R) {
     std::error_code ec;
     if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return;
     if (!std::filesystem::remove(FileName, ec) || ec) {
         WriteLog("Err:Old NC file not removed (" + FileName + ")");
-        ShowMessage("Starší soubor " + FileName + " se nepodařilo odstranit: není to program této úlohy");
+        R.Problem("Starší soubor " + FileName + " se nepodařilo odstranit: není to program této úlohy");
         return;
     }
     WriteLog("Sys:Old NC file removed (" + FileName + ")");
-    ShowMessage("Starší soubor " + FileName + " byl odstraněn, aby se nespustil místo nového programu");
+    R.Problem("Starší soubor " + FileName + " byl odstraněn, aby se nespustil místo nového programu");
 }
 
-void NcExportStopped(const std::vector<std::string>& FileNames) {
+void NcExportStopped(const std::vector<std::string>& FileNames, TWriteResult& R) {
     DeleteTempFile();
     std::vector<std::string> kept, absent;
     for (const std::string& f : FileNames) {
@@ -71,6 +66,6 @@ void NcExportStopped(const std::vector<std::string>& FileNames) {
     };
     WriteLog("Usr:Export stopped" + (kept.empty() ? "" : ", kept (" + list(kept) + ")") +
              (absent.empty() ? "" : ", not written (" + list(absent) + ")"));
-    ShowMessage("Export byl přerušen klávesou Esc" + say(kept, " zůstal beze změny", " zůstaly beze změny") +
-                say(absent, " nebyl zapsán", " nebyly zapsány") + ".");
+    R.Problem("Export byl přerušen klávesou Esc" + say(kept, " zůstal beze změny", " zůstaly beze změny") +
+              say(absent, " nebyl zapsán", " nebyly zapsány") + ".");
 }

@@ -18,7 +18,6 @@
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "output/PassWalk.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -116,7 +115,7 @@ bool ToolChange(TNcRun& R) {
     // tool: the outlines are made whatever the style.
     if (!NcClampOutlines(R, La)) {
         if (c.StylVymeny != 3) WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(La) + ")");
-        ShowMessage(NcToolFault(La));
+        R.Result.Problem(NcToolFault(La));
         return false;
     }
     const std::string tword = c.VymenaNastroje + std::to_string(NcToolNumber(T, La));
@@ -211,7 +210,7 @@ bool ExportLayer(TNcRun& R) {
         });
         if (passes == 0) {
             WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
-            ShowMessage(NcNoPassText(La) + ", program nebyl zapsán");
+            R.Result.Problem(NcNoPassText(La) + ", program nebyl zapsán");
             return false;
         }
     } else {
@@ -320,17 +319,24 @@ bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256
 
 namespace {
 
-bool WriteNc(const std::string& FileName, bool All) {
+// The run's result is Told's, so that what it said before an exception is still told.
+void WriteNc(const std::string& FileName, bool All, TWriteResult& Told) {
     WriteLog("Sys:Save NC Start (" + FileName + ")");
     TNcRun R;
     R.All = All;
     LoadGcodeCfg(R.Config, R.Errors);
     if (!BeginTempFile(FileName)) {
         WriteLog("Err:FAILED Save NC");
-        ShowFileNotWritten(FileName);
+        Told.Problem(FileNotWrittenText(FileName));
         WriteLog("Sys:Save NC End");
-        return false;
+        return;
     }
+    // The object routines tell R.Result; it is handed to Told once the run is over.
+    struct THandOver {
+        TNcRun& R;
+        TWriteResult& Told;
+        ~THandOver() { Told = std::move(R.Result); }
+    } handOver{R, Told};
     Header(R);
     TNcProgress progress;
     R.Progress = &progress;
@@ -347,9 +353,9 @@ bool WriteNc(const std::string& FileName, bool All) {
         R.SameTool = false;
     }
     if (progress.Stopped()) {
-        NcExportStopped({FileName});
+        NcExportStopped({FileName}, R.Result);
         WriteLog("Sys:Save NC End");
-        return false;
+        return;
     }
     if (ok) {
         if (R.SpindleOn) SpindleAndCoolantOff(R);
@@ -363,34 +369,35 @@ bool WriteNc(const std::string& FileName, bool All) {
         WriteNcLine(R, "M30 " + NcComment(R, "Konec programu"));
     }
     R.Flush();
-    bool written = false;
     if (!ok) {
         DeleteTempFile();
-        NcDropStaleTarget(FileName);
+        NcDropStaleTarget(FileName, R.Result);
         WriteLog("Sys:Save NC End");
     } else if (R.WriteFailed) {
         DeleteTempFile();
         WriteLog("Err:FAILED Save NC");
-        ShowFileNotWritten(FileName);
+        R.Result.Problem(FileNotWrittenText(FileName));
     } else {
-        written = CommitTempFile(FileName, "Err:FAILED save NC, not enough free disk space (" + FileName + ")",
-                                 "Err:FAILED Save NC", "Sys:Save NC End");
+        CommitTempFile(FileName, "Err:FAILED save NC, not enough free disk space (" + FileName + ")",
+                       "Err:FAILED Save NC", "Sys:Save NC End", R.Result);
     }
-    if (!R.Errors.empty()) ShowNcErrors(R.Errors, "Seznam chyb");
-    return written;
+    NcErrorList(R.Errors, R.Result);
 }
 
 }  // namespace
 
-bool SaveNc(const std::string& FileName, bool All) {
+TWriteResult SaveNc(const std::string& FileName, bool All) {
+    TWriteResult Told;
     try {
-        return WriteNc(FileName, All);
+        WriteNc(FileName, All, Told);
     } catch (const std::exception& E) {
         // Out of memory while the program is made: nothing is written, the job stays.
         DeleteTempFile();
         WriteLog(std::string("Err:Exception in Save NC: ") + E.what());
         WriteLog("Err:FAILED Save NC");
-        ShowFileNotWritten(FileName);
-        return false;
+        Told.Written = false;
+        Told.ErrorList.clear();
+        Told.Problem(FileNotWrittenText(FileName));
     }
+    return Told;
 }

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "formats/WriteResult.h"
 #include "output/NcRun.h"
 
 struct TObjHeader;
 struct TTool;
 
 // Writes the program of the drawing (All) or of its selected objects to FileName
-// through the temporary file of the program folder. True when the file was written.
-bool SaveNc(const std::string& FileName, bool All);
+// through the temporary file of the program folder; Written when the file was written,
+// and what the user is to be told.
+TWriteResult SaveNc(const std::string& FileName, bool All);
 
 // "T12 fréza" gives TWord "T12" and Rest " fréza"; false (TWord empty, Rest = Name)
 // unless the name starts with "T" followed by a number.
@@ -58,7 +60,9 @@ void NcSpiralPlunge(TNcRun& R, bool MoveOut, bool MoveBack, const Osy& P, Extend
 // Wanted to Used; true once Wanted is empty.
 bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256>& Used);
 
-// Shows the run's error list (once per run, after the file was written).
+// The run's error list (Errors, when any) for R, under the caption the writers' lists have.
+void NcErrorList(const std::vector<std::string>& Errors, TWriteResult& R);
+// Shows an error list under Caption: for the G-code reader, which still tells the user itself.
 void ShowNcErrors(const std::vector<std::string>& Lines, const std::string& Caption);
 // Utf8 in 7-bit bytes: letters with diacritics as their base letters, other characters
 // beyond ASCII as "?".
@@ -67,17 +71,17 @@ std::string NcAsciiText(const std::string& Utf8);
 // name and what is wrong with it, and that no program was written.
 std::string NcToolFault(int La);
 // Whether the objects an export writes (of the list from First: All, or the selected
-// ones) lie within the drawing's range: a program with coordinates beyond it is none a machine can run (lines
-// of 300 digits stop the interpreter). When not, the log and the user are told the layer
-// and false.
-bool NcDrawingInRange(const TObjHeader* First, bool All);
+// ones) lie within the drawing's range: a program with coordinates beyond it is none a
+// machine can run (lines of 300 digits stop the interpreter). Empty when they do; else
+// the log is told and the text for the user, naming the layer, is returned.
+std::string NcRangeProblem(const TObjHeader* First, bool All);
 // "Vrstva <La>: nástroj "<name>" nemá žádný průchod": the start of the message of an
 // export that stops at a layer whose tool has no pass.
 std::string NcNoPassText(int La);
 // After an export that wrote nothing: an older file of the target's name would pass for
-// this job's program at the machine, so it is removed, and the user is told.
-void NcDropStaleTarget(const std::string& FileName);
+// this job's program at the machine, so it is removed, and R tells the user.
+void NcDropStaleTarget(const std::string& FileName, TWriteResult& R);
 // The user stopped the export with Escape: the temporary file goes, and a file of the
 // target's name stays as it was (the user chose to keep it, unlike a failed export's);
-// the log and the user are told which. FileNames: the targets of the run.
-void NcExportStopped(const std::vector<std::string>& FileNames);
+// the log is told and R tells the user which. FileNames: the targets of the run.
+void NcExportStopped(const std::vector<std::string>& FileNames, TWriteResult& R);

@@ -11,6 +11,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ObjRecords.h"
+#include "core/ToolRadii.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -19,8 +20,6 @@
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/PassWalk.h"
-#include "platform/Dialogs.h"
-#include "tools/ToolDg.h"
 
 namespace {
 
@@ -313,7 +312,7 @@ bool HelixPlace(const TNcRun& R, const TPl& P, Extended Rad, Extended& Along, Os
     if (M < 0 || M >= OpList.CamCnt) return false;
     const TCamOp& Master = OpList.Cam[size_t(M)];
     Extended Cut = 0;
-    if (!ToolDistLa(R.CurLayer, Cut, -R.CurDepth, false)) return false;
+    if (!ToolRadiusOfLayer(R.CurLayer, Cut, -R.CurDepth, false)) return false;
     const Extended Need = Rad + Cut + std::max<Extended>(0, Master.MfillPridavek - Master.AllError);
     auto Clearance = [&](const Osy& Q) {
         Extended d = INFINITY;
@@ -536,7 +535,7 @@ void PlineOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
     const TTool& T = R.Tool();
     if (PlineUnderClamp(R.ClampStart, Adresa)) {
         WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(R.CurLayer) + ")");
-        ShowMessage(Msg[38]);
+        R.Result.Problem(Msg[38]);
         WriteLog("Out:Pline End");
         return;
     }

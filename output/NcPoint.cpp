@@ -10,7 +10,6 @@
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/PassWalk.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -91,11 +90,11 @@ void PointOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
     const Extended above = Glob.SpolParObr.DepthToPlunge;
     if (UnderClamp(R, P)) {
         WriteLog("Err:Wrong def. of tool or clamp " + LaText(R));
-        ShowMessage(Msg[37]);
+        R.Result.Problem(Msg[37]);
     } else if (method != 0 && method != 3) {
         // Checked before any move, so no approach is left standing in the material.
         if (T.Obrob == CelyObjekt) WriteLog("Err:Internal Error, pline out plunge");
-        MessageDlg(Msg[105], TMsgDlgType::mtError, mbOK);
+        R.Result.ErrorProblem(Msg[105]);
     } else if (T.Obrob == CelyPruchod) {
         NcRapidToStart(R, P, R.PrevDepth + above);
         NcFeed(R, true, NcPlungeFeed(T, Pass, poPoint));
@@ -163,7 +162,7 @@ void Pline3DOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
     if (Adresa->Layer != R.CurLayer) return;
     const TTool& T = R.Tool();
     if (Pline3DUnderClamp(R.ClampStart, Adresa)) {
-        ShowMessage(Msg[38]);
+        R.Result.Problem(Msg[38]);
         return;
     }
     if (T.Obrob == CelyPruchod) {

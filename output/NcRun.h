@@ -16,6 +16,7 @@
 
 #include "core/DecimalText.h"
 #include "core/Types.h"
+#include "formats/WriteResult.h"
 #include "output/GcodeCfg.h"
 
 struct TObjHeader;
@@ -347,6 +348,8 @@ struct TNcRun {
     TDescentEnd DescentEnd;
     // Problems for the error list, shown once at the end of the run.
     std::vector<std::string> Errors;
+    // What the run tells the user, in order; the command shows it when the run is over.
+    TWriteResult Result;
     TNcText Out;
     TNcWords Words;
     // Each linked object's role in the machining operations (1 source, 2 generated

@@ -2,14 +2,30 @@
 // characters, fixed words, tool changes through the fixed point, path-control words
 // chosen at every joint of a path.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "formats/WriteResult.h"
 
 struct TTool;
 
-// Writes the program of the drawing (All) or of its selected objects, with the zero
-// point, numbering and program stop of the Sinumerik export dialog. True when the file
-// was written.
-bool SaveMpf(const std::string& FileName, bool All);
+// What the Sinumerik export dialog sets for the program.
+struct TMpfOptions {
+    std::string ZeroPoint = "G54";
+    // Step of the block numbers; 0: the blocks are not numbered.
+    int64_t BlockIncrement = 0;
+    // The stop between two layers of one tool call ("M0", "M1"); empty: none.
+    std::string LayerStop;
+};
+
+// Writes the program of the drawing (All) or of its selected objects with Options.
+// Written when the file was written, and what the user is to be told.
+TWriteResult SaveMpf(const std::string& FileName, bool All, const TMpfOptions& Options);
+
+// Writes the setup sheet of Layers (in the order listed) to FileName; false when it
+// cannot be written.
+bool WriteSetupSheet(const std::vector<int>& Layers, const std::string& FileName);
 
 // "T1D1 fréza 3mm" gives Call "T1D1" and Rest " fréza 3mm " (a blank appended, at
 // most 24 characters);

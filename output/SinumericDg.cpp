@@ -123,6 +123,26 @@ std::string TSinumericDialog::ZeroPoint() const {
     return "G54";
 }
 
+TMpfOptions TSinumericDialog::Options() const {
+    TMpfOptions o;
+    o.ZeroPoint = ZeroPoint();
+    if (ChBoxLineCount->Checked) {
+        const std::string& t = EditInkrement->Text;
+        int64_t v = 0;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (r.ec == std::errc() && r.ptr == t.data() + t.size() && v >= 0 && v <= 1000000) o.BlockIncrement = v;
+    }
+    if (ChBoxProgStop->Checked && CboxProgramStopMode->ItemIndex == 0) o.LayerStop = "M0";
+    if (ChBoxProgStop->Checked && CboxProgramStopMode->ItemIndex == 1) o.LayerStop = "M1";
+    return o;
+}
+
+std::vector<int> TSinumericDialog::ListedLayers() const {
+    std::vector<int> l;
+    for (int r = 1; r <= RowCount; ++r) l.push_back(GridRows[size_t(r)].La);
+    return l;
+}
+
 void TSinumericDialog::FormShow() {
     WriteLog("Sys:SinumericOutDg Open");
     MigrateToolCalls();
@@ -176,7 +196,7 @@ void TSinumericDialog::BtnSaveClick() {
     d.InitialDir = Glob.IniDirExpImp;
     if (!d.Execute()) return;
     WriteLog("Sys:Save report file:" + base);
-    if (!WriteSetupSheet(*this, d.FileName)) {
+    if (!WriteSetupSheet(ListedLayers(), d.FileName)) {
         WriteLog("Err:FAILED Save report file (" + d.FileName + ")");
         ShowFileNotWritten(d.FileName);
     }

@@ -4,7 +4,9 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
+#include "output/Sinumeric802.h"
 #include "platform/Forms.h"
 
 class TSinumericDialog : public TForm {
@@ -38,6 +40,10 @@ public:
 
     // The zero-point word of the checked button.
     std::string ZeroPoint() const;
+    // What the dialog sets for the program.
+    TMpfOptions Options() const;
+    // The listed layers, in the grid's order.
+    std::vector<int> ListedLayers() const;
 
 private:
     void FormShow();
@@ -50,6 +56,3 @@ extern TSinumericDialog* SinumericDialog;
 // Makes the dialog in its start-up state (replacing one made before).
 void CreateSinumericDialog();
 void FreeSinumericDialog();
-
-// Writes the setup sheet of the listed layers to FileName; false when it cannot be written.
-bool WriteSetupSheet(const TSinumericDialog& D, const std::string& FileName);

@@ -9,7 +9,6 @@
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "output/Sinumeric802.h"
-#include "output/SinumericDg.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ std::string PadChars(std::string S, size_t Chars) {
 
 }  // namespace
 
-bool WriteSetupSheet(const TSinumericDialog& D, const std::string& FileName) {
+bool WriteSetupSheet(const std::vector<int>& Layers, const std::string& FileName) {
     std::vector<std::string> L;
     L.push_back("                          NAVODKA");
     L.push_back("");
@@ -47,8 +46,7 @@ bool WriteSetupSheet(const TSinumericDialog& D, const std::string& FileName) {
     L.push_back("");
     L.push_back("Hlad. Nastroj                        Hloubka Zapich Posuv Otacky  Poznamka");
     std::string prevCall;
-    for (int r = 1; r <= D.RowCount; ++r) {
-        const int La = D.GridRows[size_t(r)].La;
+    for (const int La : Layers) {
         const TTool& T = Glob.Tool[La];
         std::string call, rest;
         MpfToolCall(T, call, rest);

@@ -185,7 +185,7 @@ private:
 
 }  // namespace
 
-bool SaveExp(const std::string& FileName, bool All) {
+TWriteResult SaveExp(const std::string& FileName, bool All) {
     TExpWriter W(All);
     return W.Save(FileName, {"Sys:Save EXP Start (" + FileName + ")",
                              "Err:FAILED save EXP, not enough free disk space (" + FileName + ")",

@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "formats/WriteResult.h"
+
 // Writes the program of the drawing (All) or of its selected objects to FileName.
-// True when the file was written.
-bool SaveExp(const std::string& FileName, bool All);
+// Written when the file was written, and what the user is to be told.
+TWriteResult SaveExp(const std::string& FileName, bool All);

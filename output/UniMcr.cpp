@@ -15,7 +15,6 @@
 #include "output/NcArc.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -88,8 +87,8 @@ private:
     TMcrToolNumbers Numbers;
     bool Numbered = false;
 
-    // Numbers every used layer's tool; false (said and logged) when two different tools
-    // were given one number.
+    // Numbers every used layer's tool; false (logged, and said in the result) when two
+    // different tools were given one number.
     bool NumberTools() {
         std::vector<int> Layers;
         for (int La = 1; La <= ToolLayerCount; ++La)
@@ -100,9 +99,9 @@ private:
         const int A = Numbers.ClashA, B = Numbers.ClashB, n = Numbers.Number[B];
         WriteLog("Err:Tool number clash (La:" + std::to_string(A) + ", La:" + std::to_string(B) +
                  ", Tool:" + std::to_string(n) + ")");
-        ShowMessage("Vrstva " + std::to_string(A) + " (" + Glob.Tool[A].JmNastroje + ") a vrstva " + std::to_string(B) +
-                    " (" + Glob.Tool[B].JmNastroje + "): různé nástroje mají stejné číslo Tool " + std::to_string(n) +
-                    ", program nebyl zapsán");
+        R.Result.Problem("Vrstva " + std::to_string(A) + " (" + Glob.Tool[A].JmNastroje + ") a vrstva " +
+                         std::to_string(B) + " (" + Glob.Tool[B].JmNastroje +
+                         "): různé nástroje mají stejné číslo Tool " + std::to_string(n) + ", program nebyl zapsán");
         return false;
     }
 
@@ -252,7 +251,7 @@ uint8_t McrToolNumber(const std::string& Name) {
     return uint8_t(v);
 }
 
-bool SaveMcr(const std::string& FileName, bool All) {
+TWriteResult SaveMcr(const std::string& FileName, bool All) {
     TMcrWriter W(All);
     return W.Save(FileName, {"Sys:Save MCR Start (" + FileName + ")",
                              "Err:FAILED save MCR, not enough free disk space (" + TempFilePath() + ")",

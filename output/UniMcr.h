@@ -6,10 +6,11 @@
 #include <string>
 
 #include "core/Types.h"
+#include "formats/WriteResult.h"
 
 // Writes the program of the drawing (All) or of its selected objects to FileName.
-// True when the file was written.
-bool SaveMcr(const std::string& FileName, bool All);
+// Written when the file was written, and what the user is to be told.
+TWriteResult SaveMcr(const std::string& FileName, bool All);
 
 // Up to three decimals, trailing zeros dropped: 10, 2.5, 0.062, -0.25, 0.
 std::string FormatMcrNumber(Extended X);

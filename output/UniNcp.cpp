@@ -166,7 +166,7 @@ private:
 
 std::string NcpNumber(Extended V) { return std::to_string(RoundHalfEven(V * 1000)); }
 
-bool SaveNcp(const std::string& FileName, bool All) {
+TWriteResult SaveNcp(const std::string& FileName, bool All) {
     TNcpWriter W(All);
     return W.Save(FileName, {"", "Err:FAILED save NCP, not enough free disk space (" + FileName + ")",
                              "Err:FAILED Save NCP", "Sys:Save NCP End"});

@@ -37,14 +37,15 @@ if [ "$fail" -ne 0 ]; then
 fi
 
 # A reader or writer shows no message box and reads no dialog: it takes its options as
-# values and returns its problems, and the command tells the user. So in formats/ only a
-# dialog's own files (named *Dg.h, *Dg.cpp) include the message boxes, forms, controls
-# or another dialog. The files below still tell the user themselves; each leaves the
-# list when it returns its problems instead.
+# values and returns its problems, and the command tells the user. So in formats/ and
+# output/ only a dialog's own files (named *Dg.h, *Dg.cpp) include the message boxes,
+# forms, controls or another dialog. The files below still tell the user themselves; each
+# leaves the list when it returns its problems instead.
 still_telling="formats/FormicaOut.cpp formats/ImportRead.cpp formats/SafeFile.cpp formats/UniDRL.cpp
-    formats/UniDXFWrite.cpp formats/UniHPGLWrite.cpp formats/UniYDF.cpp formats/UniYDFRead.cpp"
+    formats/UniDXFWrite.cpp formats/UniHPGLWrite.cpp formats/UniYDF.cpp formats/UniYDFRead.cpp
+    output/NcErrorList.cpp"
 still_telling=" $(echo $still_telling) "
-find formats -type f \( -name '*.h' -o -name '*.cpp' \) ! -name '*Dg.h' ! -name '*Dg.cpp' -print0 |
+find formats output -type f \( -name '*.h' -o -name '*.cpp' \) ! -name '*Dg.h' ! -name '*Dg.cpp' -print0 |
     sort -z | xargs -0 -r awk -v skip="$still_telling" '
     FNR == 1 { pending = index(skip, " " FILENAME " ") > 0 }
     !pending && match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {

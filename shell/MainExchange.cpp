@@ -46,6 +46,7 @@
 #include "platform/Desktop.h"
 #include "shell/FileNames.h"
 #include "shell/Main.h"
+#include "shell/WriteTell.h"
 
 namespace {
 
@@ -323,7 +324,7 @@ bool ExportYdf(const std::string& File, bool All) { return SaveYdfFile(File, All
 // editor gets the whole path: it starts in a folder of its own, where the bare name
 // would name no file.
 bool ExportNc(const std::string& File, bool All) {
-    if (!SaveNc(File, All)) return false;
+    if (!TellWriteResult(SaveNc(File, All))) return false;
     if (All && !Glob.GCodeEd.empty() && !Desktop().StartProgram(Glob.GCodeEd, File))
         WriteLog("Err:FAILED start G-code editor (" + Glob.GCodeEd + ")");
     return true;
@@ -339,17 +340,21 @@ bool ExportDxf(const std::string& File, bool All) {
 bool ExportMpf(const std::string& File, bool All) {
     if (!SinumericDialog) CreateSinumericDialog();
     SinumericDialog->ExportFileName = File;
-    return SinumericDialog->ShowModal() == mrOk && SaveMpf(File, All);
+    return SinumericDialog->ShowModal() == mrOk && TellWriteResult(SaveMpf(File, All, SinumericDialog->Options()));
 }
 
-bool ExportCnc(const std::string& File, bool) { return SaveCnc(File, true); }
+bool ExportCnc(const std::string& File, bool) { return TellWriteResult(SaveCnc(File, true)); }
 
 // The Datron program is always written whole.
-bool ExportMcr(const std::string& File, bool) { return SaveMcr(File, true); }
+bool ExportMcr(const std::string& File, bool) { return TellWriteResult(SaveMcr(File, true)); }
+
+bool ExportNcp(const std::string& File, bool All) { return TellWriteResult(SaveNcp(File, All)); }
+
+bool ExportHp(const std::string& File, bool All) { return TellWriteResult(SaveExp(File, All)); }
 
 // ".exp" goes on to the engraver on the printer port, only once the file was written.
 bool ExportExp(const std::string& File, bool All) {
-    if (!SaveExp(File, All)) return false;
+    if (!ExportHp(File, All)) return false;
     const TPortResult r = CopyToPrinterPort(File);
     if (r == TPortResult::Sent) return true;
     WriteLog("Err:FAILED send EXP to printer port (" + PrinterPortDevice + ")");
@@ -384,10 +389,10 @@ const TExportRow ExportRows[] = {
     {".ydf", ExportYdf, true},
     {".plt", ExportHpgl, true},
     {".dxf", ExportDxf, true},
-    {".ncp", SaveNcp, true},
+    {".ncp", ExportNcp, true},
     {".nc", ExportNc, true},
     {".drl", SaveDrl, true},
-    {".hp", SaveExp, true},
+    {".hp", ExportHp, true},
     {".exp", ExportExp, true},
     {".pcb", ExportPcb, true},
     {".mpf", ExportMpf, true},
@@ -428,7 +433,12 @@ void ExportFile(bool All) {
     } else if (!FileExists(file) || Confirm(5)) {
         // The job and the drawing exchange file keep their own rules; every other kind
         // drives a machine, which is given no coordinate beyond the drawing's range.
-        if (ext == ".ydf" || ext == ".dxf" || NcDrawingInRange(MainVars.DataStart, All)) row->Write(file, All);
+        const std::string far =
+            ext == ".ydf" || ext == ".dxf" ? std::string() : NcRangeProblem(MainVars.DataStart, All);
+        if (far.empty())
+            row->Write(file, All);
+        else
+            ShowMessage(far);
     }
 }
 

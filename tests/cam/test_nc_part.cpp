@@ -25,9 +25,11 @@
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
 #include "shell/ViewDg.h"
+#include "shell/WriteTell.h"
 #include "output/Comagrav.h"
 #include "output/GcodeProfiles.h"
 #include "output/Sinumeric802.h"
+#include "output/SinumericDg.h"
 #include "output/UniGravoGraph.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
@@ -217,7 +219,7 @@ public:
             NcErrors = ErrorDialog->ErrorList->Lines;
             return mrOk;
         });
-        EXPECT_TRUE(SaveNc(Nc, true));
+        EXPECT_TRUE(TellWriteResult(SaveNc(Nc, true)));
         TMachineRun Run = RunOnMachine(Nc, Dir());
         EXPECT_TRUE(Run.Ok) << Run.Messages;
         return Run;
@@ -700,12 +702,15 @@ TMachineRun ExportFor(const TNcControlInfo& C, const std::string& Dir, std::vect
     bool written = false;
     switch (C.Control) {
         case TNcControl::LinuxCnc:
-        case TNcControl::Grbl: written = SaveNc(file, true); break;
-        case TNcControl::Isel: written = SaveNcp(file, true); break;
-        case TNcControl::Sinumerik: written = SaveMpf(file, true); break;
-        case TNcControl::Datron: written = SaveMcr(file, true); break;
-        case TNcControl::Comagrav: written = SaveCnc(file, true); break;
-        case TNcControl::GravoGraph: written = SaveExp(file, true); break;
+        case TNcControl::Grbl: written = TellWriteResult(SaveNc(file, true)); break;
+        case TNcControl::Isel: written = TellWriteResult(SaveNcp(file, true)); break;
+        case TNcControl::Sinumerik:
+            if (!SinumericDialog) CreateSinumericDialog();
+            written = TellWriteResult(SaveMpf(file, true, SinumericDialog->Options()));
+            break;
+        case TNcControl::Datron: written = TellWriteResult(SaveMcr(file, true)); break;
+        case TNcControl::Comagrav: written = TellWriteResult(SaveCnc(file, true)); break;
+        case TNcControl::GravoGraph: written = TellWriteResult(SaveExp(file, true)); break;
     }
     EXPECT_TRUE(written);
     Said = answers.Said;

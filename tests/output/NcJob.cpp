@@ -11,6 +11,7 @@
 #include "core/UniText.h"
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
+#include "shell/WriteTell.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
@@ -65,7 +66,7 @@ TTool& NcJobTest::SetTool(int La, std::initializer_list<Extended> Depths, TObrob
 }
 
 std::string NcJobTest::Export(bool All) {
-    return SaveNc(NcPath(), All) ? ReadFile(NcPath()) : std::string();
+    return TellWriteResult(SaveNc(NcPath(), All)) ? ReadFile(NcPath()) : std::string();
 }
 
 TMachineRun NcJobTest::ExportAndRun() {

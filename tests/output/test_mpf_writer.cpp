@@ -21,6 +21,7 @@
 #include "output/SinumericDg.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
+#include "shell/WriteTell.h"
 
 namespace {
 
@@ -39,7 +40,11 @@ protected:
     static TObjHeader*& DE() { return MainVars.DataEnd; }
     std::string Path() const { return InDir("DESKA.MPF"); }
     // The program as UTF-8 text ("" when none was written).
-    std::string Mpf(bool All = true) { return SaveMpf(Path(), All) ? Cp1250ToUtf8(ReadFile(Path())) : ""; }
+    // The export with the dialog's settings, telling what it says.
+    static bool Save(const std::string& File, bool All) {
+        return TellWriteResult(SaveMpf(File, All, SinumericDialog->Options()));
+    }
+    std::string Mpf(bool All = true) { return Save(Path(), All) ? Cp1250ToUtf8(ReadFile(Path())) : ""; }
     // The blocks after the header, without numbers, up to the program end.
     std::vector<std::string> Body(bool All = true) {
         std::vector<std::string> out;
@@ -83,7 +88,7 @@ TEST_F(MpfTest, RectangleJobGivesTheWorkedBlocks) {
     // Numbering off, another zero point, a target with two points in its name.
     SinumericDialog->ChBoxLineCount->Checked = false;
     SinumericDialog->RBtnG56->Click();
-    ASSERT_TRUE(SaveMpf(InDir("Deska.rev.mpf"), true));
+    ASSERT_TRUE(Save(InDir("Deska.rev.mpf"), true));
     const std::string t = ReadFile(InDir("Deska.rev.mpf"));
     EXPECT_EQ(t.substr(0, t.find("\r\n")), "%_N_Deska_rev_mpf");
     EXPECT_NE(t.find("\r\nG56\r\nG75 X0 Y0 Z0\r\n"), std::string::npos);
@@ -206,7 +211,7 @@ TEST_F(MpfTest, ABlockLongerThanTheControlReadsRefusesTheProgram) {
     std::remove(Path().c_str());
     TScriptResponder R;
     R.ExpectMessage(mrOk, "N160 G3 X-1010.456 Y-990.789 I");
-    EXPECT_FALSE(SaveMpf(Path(), true));
+    EXPECT_FALSE(Save(Path(), true));
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(ReadFile(Path()), "");
     EXPECT_FALSE(TextFileExists(InDir("TEMP.$$$")));

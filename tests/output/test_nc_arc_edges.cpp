@@ -19,6 +19,7 @@
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "support/NcDialectRead.h"
+#include "shell/WriteTell.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
     SetTool(1, {0.2L}).JmNastroje = "N1 rytec";  // Datron's number, without a notice
     const struct {
         const char* Name;
-        bool (*Save)(const std::string&, bool);
+        TWriteResult (*Save)(const std::string&, bool);
         TMachineRun (*Read)(const std::string&);
         Extended RMin, RMax, Tol;  // the tolerance: the program's step, and a hair
         Extended Line = 0;         // a circle of this closing line instead of a chain
@@ -97,7 +98,7 @@ TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
         }
         drawn.Add(pts);
         const std::string file = InDir("chain.nc");
-        ASSERT_TRUE(c.Save(file, true));
+        ASSERT_TRUE(TellWriteResult(c.Save(file, true)));
         const TMachineRun run = c.Read(ReadFile(file));
         ASSERT_TRUE(run.Ok) << run.Messages;
         Extended worst = 0;

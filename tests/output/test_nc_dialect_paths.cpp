@@ -30,6 +30,7 @@
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
+#include "shell/WriteTell.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ protected:
     // The G-code export run by the standard interpreter, its feeds in mm/s.
     TMachineRun GcodeRun() {
         const std::string path = InDir("job.nc");
-        EXPECT_TRUE(SaveNc(path, true));
+        EXPECT_TRUE(TellWriteResult(SaveNc(path, true)));
         TMachineRun run = RunOnMachine(path, Dir());
         EXPECT_TRUE(run.Ok) << run.Messages;
         TGcodeConfig cfg;
@@ -110,8 +111,8 @@ protected:
         for (TMachineMove& m : run.Moves) m.Feed /= double(cfg.NasobitelRychlosti);
         return run;
     }
-    std::string Program(bool (*Save)(const std::string&, bool), const char* Name) {
-        EXPECT_TRUE(Save(InDir(Name), true));
+    std::string Program(TWriteResult (*Save)(const std::string&, bool), const char* Name) {
+        EXPECT_TRUE(TellWriteResult(Save(InDir(Name), true)));
         return ReadFile(InDir(Name));
     }
 };

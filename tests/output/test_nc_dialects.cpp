@@ -21,10 +21,11 @@
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/NcDialectRead.h"
+#include "shell/WriteTell.h"
 
 namespace {
 
-using TSaveFn = bool (*)(const std::string&, bool);
+using TSaveFn = TWriteResult (*)(const std::string&, bool);
 using TLines = std::vector<std::string>;
 
 constexpr Extended HalfPi = 1.57079632679489661923L;
@@ -41,7 +42,7 @@ protected:
     // The program's lines ("" file: no lines), each of which must end with CR LF.
     TLines Write(TSaveFn Save, bool All = true) {
         const std::string path = InDir("job.out");
-        if (!Save(path, All)) return {};
+        if (!TellWriteResult(Save(path, All))) return {};
         const std::string text = ReadFile(path);
         TLines v;
         size_t a = 0;
@@ -420,7 +421,7 @@ TEST_F(NcDialectTest, ArcChainEndsStayOnTheDrawnVertices) {
         SCOPED_TRACE(C.Name);
         TScriptResponder R;
         R.ExpectModal("ErrorDialog", mrOk);  // a list of notes, should the export show one
-        ASSERT_TRUE(C.Save(InDir("chain.out"), true));
+        ASSERT_TRUE(TellWriteResult(C.Save(InDir("chain.out"), true)));
         const TMachineRun Run = C.Read(ReadFile(InDir("chain.out")));
         ASSERT_TRUE(Run.Ok) << Run.Messages;
         std::vector<Osy> Ends;

@@ -26,6 +26,7 @@
 #include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "processes/FailingAlloc.h"
+#include "shell/WriteTell.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "support/ReadTold.h"
@@ -274,7 +275,7 @@ TEST_F(ProcessTest, DISABLED_NcFileSizeLimit) {
     const std::string nc = ChildFolder() + "/job.nc";
     TScriptResponder R;
     R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + nc);
-    EXPECT_FALSE(SaveNc(nc, true));
+    EXPECT_FALSE(TellWriteResult(SaveNc(nc, true)));
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(std::filesystem::exists(nc));
     EXPECT_EQ(TempFilesIn(ChildFolder()), 0);
