@@ -36,5 +36,4 @@ struct TWriteResult {
         for (size_t i : Other.ErrorBoxes) ErrorBoxes.push_back(Problems.size() + i);
         Problems.insert(Problems.end(), Other.Problems.begin(), Other.Problems.end());
     }
-    explicit operator bool() const { return Written; }
 };

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         EnPline.CircleAdd(Osy{5, 5}, 0.3L, 2, s, e);
     }
     EnPoint.Add(Osy{3, 3}, 2, s, e);
-    if (SaveNc(target, true)) {
+    if (SaveNc(target, true).Written) {
         std::string text;
         FUZZ_REQUIRE(ReadFileBytes(target, text));
         CheckComposedLines(cfg, text);

@@ -41,6 +41,11 @@ run_case formats/UniEPS.h '#include "formats/EpsInDg.h"' 1 'formats/UniEPS.h:2: 
 run_case formats/FormicaIn.cpp '#include "cam/ContourDg.h"' 1 'formats/FormicaIn.cpp:2:'
 run_case formats/UniDXFRead.cpp '#include "platform/Controls.h"' 1 'formats/UniDXFRead.cpp:2:'
 run_case formats/HPInDg.cpp '#include "platform/Dialogs.h"' 0 ''
+# So may no NC writer; the Sinumerik dialog's own file may.
+run_case output/NcExport.cpp '#include "platform/Dialogs.h"' 1 'output/NcExport.cpp:2: includes "platform/Dialogs.h"'
+run_case output/NcClamps.cpp '#include "tools/ToolDg.h"' 1 'output/NcClamps.cpp:2:'
+run_case output/NcErrors.cpp '#include "cam/ErrorDg.h"' 1 'output/NcErrors.cpp:2:'
+run_case output/SinumericDg.cpp '#include "platform/Forms.h"' 0 ''
 run_case core/Glob.h '#include "platform/Files.h"' 0 ''
 run_case output/NcRun.h '#include "formats/UniDXF.h"' 0 ''
 run_case cam/CamOpList.h '#include "tools/ToolDg.h"' 0 ''
