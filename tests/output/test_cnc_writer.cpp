@@ -13,12 +13,12 @@
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniPline.h"
+#include "formats/SafeFile.h"
 #include "output/Comagrav.h"
 #include "platform/ScriptResponder.h"
-#include "formats/SafeFile.h"
+#include "shell/WriteTell.h"
 #include "support/CmdHarness.h"
 #include "support/NcDialects.h"
-#include "shell/WriteTell.h"
 
 namespace {
 

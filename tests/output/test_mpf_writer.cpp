@@ -20,8 +20,8 @@
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "platform/ScriptResponder.h"
-#include "support/CmdHarness.h"
 #include "shell/WriteTell.h"
+#include "support/CmdHarness.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "output/UniGravoGraph.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
-#include "support/NcDialectRead.h"
 #include "shell/WriteTell.h"
+#include "support/NcDialectRead.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "platform/ScriptResponder.h"
+#include "shell/WriteTell.h"
 #include "support/CmdTest.h"
 #include "support/NcDialectRead.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
-#include "shell/WriteTell.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "platform/ScriptResponder.h"
+#include "shell/WriteTell.h"
 #include "support/CmdHarness.h"
 #include "support/NcDialectRead.h"
-#include "shell/WriteTell.h"
 
 namespace {
 

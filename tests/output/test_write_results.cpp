@@ -51,45 +51,47 @@ TEST_F(WriteResultTest, WritersReturnWhatTheyHaveToTellAndShowNothing) {
         std::vector<std::string> Problems;  // a part of each, in order
         std::vector<size_t> ErrorBoxes;
         const char* Listed;   // a part of a line of the error list; nullptr: no list
-        const char* Program;  // a part of the written program
+        std::vector<std::string> Program;  // parts of the written program
     } Cases[] = {
         {"G-code, objects under a clamp", PointAndLineUnderAClamp,
-         [](const std::string& F) { return SaveNc(F, true); }, true, {Msg[37], Msg[38]}, {}, nullptr, "X20.000"},
+         [](const std::string& F) { return SaveNc(F, true); }, true, {Msg[37], Msg[38]}, {}, nullptr, {"X20.000"}},
         {"G-code, a point plunge it cannot make",
          [] {
              Glob.Tool[1].Material.Zapich[poPoint].Method = 2;
              EnPoint.Add(Osy{3, 3}, 1, MainVars.DataStart, MainVars.DataEnd);
          },
-         [](const std::string& F) { return SaveNc(F, true); }, true, {Msg[105]}, {0}, nullptr, "M30"},
+         [](const std::string& F) { return SaveNc(F, true); }, true, {Msg[105]}, {0}, nullptr, {"M30"}},
         {"Isel, a tool without a pass",
          [] {
              SetTool(1, {-1, -1, 2.0L});
              EnPoint.Add(Osy{1, 1}, 1, MainVars.DataStart, MainVars.DataEnd);
          },
-         [](const std::string& F) { return SaveNcp(F, true); }, false, {noPass, older}, {}, nullptr, nullptr},
+         [](const std::string& F) { return SaveNcp(F, true); }, false, {noPass, older}, {}, nullptr, {}},
         {"Datron, a tool without its number",
          [] {
              Glob.Tool[1].JmNastroje = "fréza";
              EnPoint.Add(Osy{1, 1}, 1, MainVars.DataStart, MainVars.DataEnd);
          },
-         [](const std::string& F) { return SaveMcr(F, true); }, true, {}, {}, "jméno nástroje nezačíná N", "Tool 1,"},
+         [](const std::string& F) { return SaveMcr(F, true); }, true, {}, {}, "jméno nástroje nezačíná N", {"Tool 1,"}},
         {"Sinumerik, the dialog's settings as values, a layer without a tool call",
          [] {
              Glob.Tool[1].Tnum = Glob.Tool[1].Dnum = 1;
+             Glob.Tool[2] = Glob.Tool[1];
              EnPline.LineAdd(Osy{0, 0}, Osy{10, 0}, 1, MainVars.DataStart, MainVars.DataEnd);
+             EnPline.LineAdd(Osy{0, 2}, Osy{10, 2}, 2, MainVars.DataStart, MainVars.DataEnd);
              EnPline.LineAdd(Osy{0, 5}, Osy{10, 5}, 3, MainVars.DataStart, MainVars.DataEnd);
              SetTool(3, {0.5L}).JmNastroje = "fréza bez čísla";
          },
          [](const std::string& F) { return SaveMpf(F, true, TMpfOptions{"G56", 5, "M1"}); }, true, {}, {},
-         "Vrstva 3: nástroj nemá volání T..D..", "\r\nN25 G56\r\n"},
+         "Vrstva 3: nástroj nemá volání T..D..", {"\r\nN25 G56\r\n", " M1\r\n"}},
         {"Comagrav, no layer shown", [] { for (TLayer& l : Glob.TabLayer) l.Show = false; },
-         [](const std::string& F) { return SaveCnc(F, true); }, false, {}, {}, "Žádná viditelná vrstva", nullptr},
+         [](const std::string& F) { return SaveCnc(F, true); }, false, {}, {}, "Žádná viditelná vrstva", {}},
         {"GravoGraph, no room on the disk",
          [] {
              EnPoint.Add(Osy{1, 1}, 1, MainVars.DataStart, MainVars.DataEnd);
              SafeFileDiskFree = [](const std::string&) { return int64_t(0); };
          },
-         [](const std::string& F) { return SaveExp(F, true); }, false, {Msg[24]}, {}, nullptr, nullptr},
+         [](const std::string& F) { return SaveExp(F, true); }, false, {Msg[24]}, {}, nullptr, {}},
     };
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Name);
@@ -105,7 +107,8 @@ TEST_F(WriteResultTest, WritersReturnWhatTheyHaveToTellAndShowNothing) {
         EXPECT_TRUE(R.Shown.empty()) << R.Shown.front();
         EXPECT_EQ(r.Written, c.Written);
         ASSERT_EQ(r.Problems.size(), c.Problems.size());
-        for (size_t i = 0; i < r.Problems.size(); ++i) EXPECT_NE(r.Problems[i].find(c.Problems[i]), std::string::npos) << r.Problems[i];
+        for (size_t i = 0; i < r.Problems.size(); ++i)
+            EXPECT_NE(r.Problems[i].find(c.Problems[i]), std::string::npos) << r.Problems[i];
         EXPECT_EQ(r.ErrorBoxes, c.ErrorBoxes);
         if (c.Listed) {
             EXPECT_EQ(r.ListCaption, "Seznam chyb");
@@ -116,9 +119,7 @@ TEST_F(WriteResultTest, WritersReturnWhatTheyHaveToTellAndShowNothing) {
             EXPECT_TRUE(r.ErrorList.empty()) << r.ErrorList.front();
         }
         const std::string text = Cp1250ToUtf8(ReadFile(InDir("job.out")));
-        if (c.Program) {
-            EXPECT_NE(text.find(c.Program), std::string::npos) << text;
-        }
+        for (const std::string& p : c.Program) EXPECT_NE(text.find(p), std::string::npos) << p << " in\n" << text;
     }
 }
 
