@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "commands/ComCommon.h"
+#include "commands/TellWrite.h"
 #include "core/DrawRange.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
@@ -46,7 +47,6 @@
 #include "platform/Desktop.h"
 #include "shell/FileNames.h"
 #include "shell/Main.h"
-#include "shell/WriteTell.h"
 
 namespace {
 
@@ -324,7 +324,7 @@ bool ExportYdf(const std::string& File, bool All) { return SaveYdfFile(File, All
 // editor gets the whole path: it starts in a folder of its own, where the bare name
 // would name no file.
 bool ExportNc(const std::string& File, bool All) {
-    if (!TellWriteResult(SaveNc(File, All))) return false;
+    if (!TellWrite(SaveNc(File, All))) return false;
     if (All && !Glob.GCodeEd.empty() && !Desktop().StartProgram(Glob.GCodeEd, File))
         WriteLog("Err:FAILED start G-code editor (" + Glob.GCodeEd + ")");
     return true;
@@ -340,17 +340,17 @@ bool ExportDxf(const std::string& File, bool All) {
 bool ExportMpf(const std::string& File, bool All) {
     if (!SinumericDialog) CreateSinumericDialog();
     SinumericDialog->ExportFileName = File;
-    return SinumericDialog->ShowModal() == mrOk && TellWriteResult(SaveMpf(File, All, SinumericDialog->Options()));
+    return SinumericDialog->ShowModal() == mrOk && TellWrite(SaveMpf(File, All, SinumericDialog->Options()));
 }
 
-bool ExportCnc(const std::string& File, bool) { return TellWriteResult(SaveCnc(File, true)); }
+bool ExportCnc(const std::string& File, bool) { return TellWrite(SaveCnc(File, true)); }
 
 // The Datron program is always written whole.
-bool ExportMcr(const std::string& File, bool) { return TellWriteResult(SaveMcr(File, true)); }
+bool ExportMcr(const std::string& File, bool) { return TellWrite(SaveMcr(File, true)); }
 
-bool ExportNcp(const std::string& File, bool All) { return TellWriteResult(SaveNcp(File, All)); }
+bool ExportNcp(const std::string& File, bool All) { return TellWrite(SaveNcp(File, All)); }
 
-bool ExportHp(const std::string& File, bool All) { return TellWriteResult(SaveExp(File, All)); }
+bool ExportHp(const std::string& File, bool All) { return TellWrite(SaveExp(File, All)); }
 
 // ".exp" goes on to the engraver on the printer port, only once the file was written.
 bool ExportExp(const std::string& File, bool All) {

@@ -15,6 +15,7 @@
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
 #include "cam/ErrorDg.h"
+#include "commands/TellWrite.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
@@ -23,16 +24,15 @@
 #include "core/UniPline.h"
 #include "core/UniText.h"
 #include "formats/SafeFile.h"
-#include "output/NcOut.h"
-#include "shell/ViewDg.h"
-#include "shell/WriteTell.h"
 #include "output/Comagrav.h"
 #include "output/GcodeProfiles.h"
+#include "output/NcOut.h"
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "output/UniGravoGraph.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
+#include "shell/ViewDg.h"
 #include "support/NcControls.h"
 #include "support/NcPartCheck.h"
 #include "tools/ToolLibFile.h"
@@ -219,7 +219,7 @@ public:
             NcErrors = ErrorDialog->ErrorList->Lines;
             return mrOk;
         });
-        EXPECT_TRUE(TellWriteResult(SaveNc(Nc, true)));
+        EXPECT_TRUE(TellWrite(SaveNc(Nc, true)));
         TMachineRun Run = RunOnMachine(Nc, Dir());
         EXPECT_TRUE(Run.Ok) << Run.Messages;
         return Run;
@@ -702,15 +702,15 @@ TMachineRun ExportFor(const TNcControlInfo& C, const std::string& Dir, std::vect
     bool written = false;
     switch (C.Control) {
         case TNcControl::LinuxCnc:
-        case TNcControl::Grbl: written = TellWriteResult(SaveNc(file, true)); break;
-        case TNcControl::Isel: written = TellWriteResult(SaveNcp(file, true)); break;
+        case TNcControl::Grbl: written = TellWrite(SaveNc(file, true)); break;
+        case TNcControl::Isel: written = TellWrite(SaveNcp(file, true)); break;
         case TNcControl::Sinumerik:
             if (!SinumericDialog) CreateSinumericDialog();
-            written = TellWriteResult(SaveMpf(file, true, SinumericDialog->Options()));
+            written = TellWrite(SaveMpf(file, true, SinumericDialog->Options()));
             break;
-        case TNcControl::Datron: written = TellWriteResult(SaveMcr(file, true)); break;
-        case TNcControl::Comagrav: written = TellWriteResult(SaveCnc(file, true)); break;
-        case TNcControl::GravoGraph: written = TellWriteResult(SaveExp(file, true)); break;
+        case TNcControl::Datron: written = TellWrite(SaveMcr(file, true)); break;
+        case TNcControl::Comagrav: written = TellWrite(SaveCnc(file, true)); break;
+        case TNcControl::GravoGraph: written = TellWrite(SaveExp(file, true)); break;
     }
     EXPECT_TRUE(written);
     Said = answers.Said;

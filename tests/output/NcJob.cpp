@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "commands/TellWrite.h"
 #include "core/IntFont.h"
 #include "core/MainVars.h"
 #include "core/ParText.h"
@@ -11,7 +12,6 @@
 #include "core/UniText.h"
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
-#include "shell/WriteTell.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
@@ -66,7 +66,7 @@ TTool& NcJobTest::SetTool(int La, std::initializer_list<Extended> Depths, TObrob
 }
 
 std::string NcJobTest::Export(bool All) {
-    return TellWriteResult(SaveNc(NcPath(), All)) ? ReadFile(NcPath()) : std::string();
+    return TellWrite(SaveNc(NcPath(), All)) ? ReadFile(NcPath()) : std::string();
 }
 
 TMachineRun NcJobTest::ExportAndRun() {

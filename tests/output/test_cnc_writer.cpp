@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "NcJob.h"
+#include "commands/TellWrite.h"
 #include "core/MainVars.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
@@ -16,7 +17,6 @@
 #include "formats/SafeFile.h"
 #include "output/Comagrav.h"
 #include "platform/ScriptResponder.h"
-#include "shell/WriteTell.h"
 #include "support/CmdHarness.h"
 #include "support/NcDialects.h"
 
@@ -49,7 +49,7 @@ TEST_F(CncTest, LayerFilesTakeTheExtensionOfTheFileNameOnly) {
 
 TEST_F(CncTest, RectangleGivesTheWorkedLines) {
     EnPline.RectangleAdd(Osy{0, 0}, Osy{10, 5}, 1, DS(), DE());
-    ASSERT_TRUE(TellWriteResult(SaveCnc(Target(), true)));
+    ASSERT_TRUE(TellWrite(SaveCnc(Target(), true)));
     EXPECT_EQ(Layer(1),
               "T1M6\r\nG0Z5.000\r\nG0X0.000Y0.000\r\nG0Z0.500\r\nG1Z-0.500F60.0\r\nG1X10.000Y0.000F600.0\r\nX10.000Y5.000\r\n"
               "X0.000Y5.000\r\nX0.000Y0.000\r\nG0Z5.000\r\nM30\r\n");
@@ -61,7 +61,7 @@ TEST_F(CncTest, ArcsAreChordsWithinTheirDeviation) {
     // Radius 10 and 90 degrees: chords no more than 0.00025 mm inside the arc, so that
     // with their ends rounded the tool stays less than 0.001 mm off the arc.
     EnPline.ArcAdd(Osy{10, 0}, Osy{0, 10}, 1.5707963267948966L, 1, DS(), DE());
-    ASSERT_TRUE(TellWriteResult(SaveCnc(Target(), true)));
+    ASSERT_TRUE(TellWrite(SaveCnc(Target(), true)));
     const TMachineRun run = ReadCncRun({Layer(1)});
     ASSERT_TRUE(run.Ok) << run.Messages;
     int chords = 0;
@@ -80,7 +80,7 @@ TEST_F(CncTest, EveryUsedLayerGetsItsOwnProgram) {
     SetTool(5, {0.3L});
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 2, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 2}, 5, DS(), DE());
-    ASSERT_TRUE(TellWriteResult(SaveCnc(Target(), true)));
+    ASSERT_TRUE(TellWrite(SaveCnc(Target(), true)));
     EXPECT_EQ(Layer(1), "");
     for (int La : {2, 5}) {
         const std::string t = Layer(La);
@@ -98,7 +98,7 @@ TEST_F(CncTest, ClosedPathWithoutRetractStaysDownBetweenItsPasses) {
     TTool& T = SetTool(1, {0.5L, 1.0L, 1.5L}, CelyObjekt);
     T.BezVyjezdu = true;
     EnPline.RectangleAdd(Osy{0, 0}, Osy{10, 5}, 1, DS(), DE());
-    ASSERT_TRUE(TellWriteResult(SaveCnc(Target(), true)));
+    ASSERT_TRUE(TellWrite(SaveCnc(Target(), true)));
     const TMachineRun run = ReadCncRun({Layer(1)});
     ASSERT_TRUE(run.Ok) << run.Messages;
     int ups = 0;
@@ -125,7 +125,7 @@ TEST_F(CncTest, ALayerWithoutPassEndsTheExportAndSaysWhy) {
     R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), 3) + " byl odstraněn");
     R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), 5) + " byl odstraněn");
     R.ExpectModal("ErrorDialog", mrOk);
-    EXPECT_FALSE(TellWriteResult(SaveCnc(Target(), true)));
+    EXPECT_FALSE(TellWrite(SaveCnc(Target(), true)));
     EXPECT_TRUE(R.Done());
     EXPECT_NE(Layer(1), "");
     EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 3)));
@@ -143,7 +143,7 @@ TEST_F(CncTest, NoRoomForAllLayersWritesNone) {
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 1, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 3, DS(), DE());
     // Room for either layer's program, not for both.
-    ASSERT_TRUE(TellWriteResult(SaveCnc(Target(), true)));
+    ASSERT_TRUE(TellWrite(SaveCnc(Target(), true)));
     static int64_t Room;
     Room = int64_t(Layer(1).size() + Layer(3).size()) - 1;
     std::filesystem::remove(CncLayerFile(Target(), 3));
@@ -151,7 +151,7 @@ TEST_F(CncTest, NoRoomForAllLayersWritesNone) {
     SafeFileDiskFree = [](const std::string&) { return Room; };
     TScriptResponder R;
     R.ExpectMessage(mrOk, Msg[24]);
-    EXPECT_FALSE(TellWriteResult(SaveCnc(Target(), true)));
+    EXPECT_FALSE(TellWrite(SaveCnc(Target(), true)));
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(Layer(1), "older\r\n");
     EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 3)));

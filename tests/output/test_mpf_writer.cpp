@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "NcJob.h"
+#include "commands/TellWrite.h"
 #include "core/Builder.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -20,7 +21,6 @@
 #include "output/Sinumeric802.h"
 #include "output/SinumericDg.h"
 #include "platform/ScriptResponder.h"
-#include "shell/WriteTell.h"
 #include "support/CmdHarness.h"
 
 namespace {
@@ -42,7 +42,7 @@ protected:
     // The program as UTF-8 text ("" when none was written).
     // The export with the dialog's settings, telling what it says.
     static bool Save(const std::string& File, bool All) {
-        return TellWriteResult(SaveMpf(File, All, SinumericDialog->Options()));
+        return TellWrite(SaveMpf(File, All, SinumericDialog->Options()));
     }
     std::string Mpf(bool All = true) { return Save(Path(), All) ? Cp1250ToUtf8(ReadFile(Path())) : ""; }
     // The blocks after the header, without numbers, up to the program end.

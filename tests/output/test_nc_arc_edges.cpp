@@ -11,6 +11,7 @@
 #include <random>
 
 #include "NcJob.h"
+#include "commands/TellWrite.h"
 #include "core/Builder.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
@@ -18,7 +19,6 @@
 #include "output/UniGravoGraph.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
-#include "shell/WriteTell.h"
 #include "support/NcDialectRead.h"
 
 namespace {
@@ -98,7 +98,7 @@ TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
         }
         drawn.Add(pts);
         const std::string file = InDir("chain.nc");
-        ASSERT_TRUE(TellWriteResult(c.Save(file, true)));
+        ASSERT_TRUE(TellWrite(c.Save(file, true)));
         const TMachineRun run = c.Read(ReadFile(file));
         ASSERT_TRUE(run.Ok) << run.Messages;
         Extended worst = 0;

@@ -13,6 +13,7 @@
 
 #include "NcJob.h"
 #include "cam/CamOpList.h"
+#include "commands/TellWrite.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
@@ -25,7 +26,6 @@
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "platform/ScriptResponder.h"
-#include "shell/WriteTell.h"
 #include "support/CmdTest.h"
 #include "support/NcDialectRead.h"
 #include "tools/ToolDg.h"
@@ -102,7 +102,7 @@ protected:
     // The G-code export run by the standard interpreter, its feeds in mm/s.
     TMachineRun GcodeRun() {
         const std::string path = InDir("job.nc");
-        EXPECT_TRUE(TellWriteResult(SaveNc(path, true)));
+        EXPECT_TRUE(TellWrite(SaveNc(path, true)));
         TMachineRun run = RunOnMachine(path, Dir());
         EXPECT_TRUE(run.Ok) << run.Messages;
         TGcodeConfig cfg;
@@ -112,7 +112,7 @@ protected:
         return run;
     }
     std::string Program(TWriteResult (*Save)(const std::string&, bool), const char* Name) {
-        EXPECT_TRUE(TellWriteResult(Save(InDir(Name), true)));
+        EXPECT_TRUE(TellWrite(Save(InDir(Name), true)));
         return ReadFile(InDir(Name));
     }
 };

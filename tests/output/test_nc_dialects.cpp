@@ -8,6 +8,7 @@
 
 #include "NcJob.h"
 #include "cam/ErrorDg.h"
+#include "commands/TellWrite.h"
 #include "core/Builder.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
@@ -19,7 +20,6 @@
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "platform/ScriptResponder.h"
-#include "shell/WriteTell.h"
 #include "support/CmdHarness.h"
 #include "support/NcDialectRead.h"
 
@@ -42,7 +42,7 @@ protected:
     // The program's lines ("" file: no lines), each of which must end with CR LF.
     TLines Write(TSaveFn Save, bool All = true) {
         const std::string path = InDir("job.out");
-        if (!TellWriteResult(Save(path, All))) return {};
+        if (!TellWrite(Save(path, All))) return {};
         const std::string text = ReadFile(path);
         TLines v;
         size_t a = 0;
@@ -421,7 +421,7 @@ TEST_F(NcDialectTest, ArcChainEndsStayOnTheDrawnVertices) {
         SCOPED_TRACE(C.Name);
         TScriptResponder R;
         R.ExpectModal("ErrorDialog", mrOk);  // a list of notes, should the export show one
-        ASSERT_TRUE(TellWriteResult(C.Save(InDir("chain.out"), true)));
+        ASSERT_TRUE(TellWrite(C.Save(InDir("chain.out"), true)));
         const TMachineRun Run = C.Read(ReadFile(InDir("chain.out")));
         ASSERT_TRUE(Run.Ok) << Run.Messages;
         std::vector<Osy> Ends;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -26,7 +27,6 @@
 #include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "processes/FailingAlloc.h"
-#include "shell/WriteTell.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "support/ReadTold.h"
@@ -275,7 +275,7 @@ TEST_F(ProcessTest, DISABLED_NcFileSizeLimit) {
     const std::string nc = ChildFolder() + "/job.nc";
     TScriptResponder R;
     R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + nc);
-    EXPECT_FALSE(TellWriteResult(SaveNc(nc, true)));
+    EXPECT_FALSE(TellWrite(SaveNc(nc, true)));
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(std::filesystem::exists(nc));
     EXPECT_EQ(TempFilesIn(ChildFolder()), 0);

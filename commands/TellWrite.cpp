@@ -1,9 +1,9 @@
-#include "shell/WriteTell.h"
+#include "commands/TellWrite.h"
 
 #include "cam/ErrorDg.h"
 #include "platform/Dialogs.h"
 
-bool TellWriteResult(const TWriteResult& R) {
+bool TellWrite(const TWriteResult& R) {
     for (size_t i = 0; i < R.Problems.size(); ++i) {
         if (R.IsErrorBox(i))
             MessageDlg(R.Problems[i], TMsgDlgType::mtError, mbOK);
