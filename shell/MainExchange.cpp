@@ -108,7 +108,6 @@ const char* ExtOfEntry(const char* const* Exts, size_t Count, int Entry) {
 struct TImportRead {
     TReadResult Read;
     bool Keep = true;
-    bool Told = false;  // a reader that still shows its own messages did so
 };
 // Shows the format's dialog and reads File; false when the dialog was not closed with
 // OK (nothing read).
@@ -121,25 +120,12 @@ bool DxfInputOk(bool JobFile) {
     return DxfInputDialog->ShowModal() == mrOk;
 }
 
-// A reader that still tells the user itself and hands back only its extents (the job
-// file's and the G-code's, which Escape does not stop): what it added follows the
-// list's old end, and whether it told anything is counted.
-template <class TRead>
-void ReadTelling(TImportRead& R, TRead Read) {
-    TObjHeader* const before = MainVars.DataEnd;
-    const uint64_t told = ShownMessages();
-    Read();
-    if (MainVars.DataEnd != before) R.Read.Added(before);
-    R.Told = ShownMessages() != told;
-}
-
+// The job file's sections come as the dialog's check boxes ask.
 bool ImportYdf(const std::string& File, TImportRead& R) {
     if (!DxfInputOk(true)) return false;
     const TDxfInputDialog& D = *DxfInputDialog;
-    ReadTelling(R, [&] {
-        LoadYdfFile(File, D.ChBoxTools->Checked, D.ChBoxCfg->Checked, R.Read.Max, R.Read.Min, D.ChBoxOuts->Checked,
-                    D.ChBoxPluns->Checked, D.ChBoxTech->Checked, D.ChBoxOps->Checked);
-    });
+    LoadYdfFile(File, D.ChBoxTools->Checked, D.ChBoxCfg->Checked, R.Read, D.ChBoxOuts->Checked, D.ChBoxPluns->Checked,
+                D.ChBoxTech->Checked, D.ChBoxOps->Checked);
     R.Keep = D.RBtnZeroDxfCoord->Checked;
     return true;
 }
@@ -208,9 +194,7 @@ bool ImportEps(const std::string& File, TImportRead& R) {
 bool ImportNc(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
     size_t notRead = 0;
-    bool read = false;
-    ReadTelling(R, [&] { read = LoadNc(File, R.Read.Min, R.Read.Max, &notRead); });
-    if (!read) return true;
+    if (!LoadNc(File, R.Read, &notRead)) return true;
     R.Keep = true;
     // A partial reading never looks whole: the lines left out are counted.
     const std::string partial =
@@ -475,13 +459,13 @@ bool ComImport(TMainForm& F) {
             goOn = row->Read(file, read);
         }
         const TReadResult& r = read.Read;
-        for (const std::string& m : r.Messages()) ShowMessage(m);
+        TellRead(r);
         if (r.Stopped) {
             // The reader took back what it had read; the user was told.
             F.DropUndoSnapshot("IMPORT");
         } else if (goOn && !r.First) {
             WriteLog("Err:nothing imported");
-            if (!r.Tells() && !read.Told) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
+            if (!r.Tells()) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
         } else if (goOn) {
             TObjHeader* const first = r.First;
             int count = 0;

@@ -11,6 +11,7 @@
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "formats/UniDXF.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
@@ -83,8 +84,8 @@ TEST_F(ImportProgressTest, OpeningALargeJobShowsItsProgressAndReadsOn) {
     WorkShow = &Record;
     Escape = true;  // asked to stop, the opening reads on: half a job is no job
     Shown = 0;
-    Osy Min, Max;
-    EXPECT_TRUE(LoadYdfFile(File, false, false, Max, Min, false, false, false, false));
+    TReadResult Read;
+    EXPECT_TRUE(LoadYdfFile(File, false, false, Read, false, false, false, false));
     EXPECT_GT(Shown, 0);
     EXPECT_EQ(CountObjs(MainVars.DataStart), 3000);
 }

@@ -22,11 +22,13 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniText.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "tools/UniTType.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -83,9 +85,17 @@ protected:
         return out;
     }
 
+    // Min, Max: the extents of what was read (unchanged when the file was refused). The
+    // reading shows nothing: what it met is in Read, for the command to tell.
     bool Load(const std::string& File, Osy& Min, Osy& Max) {
-        return LoadYdfFile(File, true, false, Max, Min, true, true, true, true);
+        Read = TReadResult();
+        if (!LoadYdfFile(File, true, false, Read, true, true, true, true)) return false;
+        Min = Read.Min;
+        Max = Read.Max;
+        return true;
     }
+    TReadResult Read;
+
 
     static std::vector<std::string> WithoutTime(const std::string& Bytes) {
         std::vector<std::string> l = SplitTextLines(Bytes);
@@ -152,11 +162,12 @@ TEST_F(YdfTest, JobTextInMemoryIsTheFileTheSaveWrites) {
         const bool whole = job.size() == bytes.size();
         std::vector<std::string> drawings[2], logs[2];
         for (int fromText = 0; fromText < 2; ++fromText) {
-            if (!whole) Resp.ExpectMessage(mrOk, "není to úplný soubor YDF");
             LoggedTexts.clear();
             Osy mn, mx;
             const std::string name = WriteFile("read.ydf", job);
-            EXPECT_EQ(fromText ? LoadYdfText(name, job, true, false, mx, mn, true, true, true, true) : Load(name, mn, mx), whole);
+            TReadResult text;
+            EXPECT_EQ(fromText ? LoadYdfText(name, job, true, false, text, true, true, true, true) : Load(name, mn, mx), whole);
+            if (!whole) EXPECT_TRUE(Tells(fromText ? text : Read, {"není to úplný soubor YDF"}));
             drawings[fromText] = Dump();
             logs[fromText] = LoggedTexts;
             FreeObjList(S, E);
@@ -201,9 +212,9 @@ TEST_F(YdfTest, LongNumbersAndDeepIndentsAreWrittenWhole) {
     FreeObjList(S, E);
     // Read back, a point beyond what can be drawn is damage, named by its line: it is
     // never taken as another number.
-    Resp.ExpectMessage(mrOk, "number out of range (x=" + ExtToStr(1e45L).substr(0, 40) + ")");
     Osy mn, mx;
     ASSERT_FALSE(Load(file, mn, mx));
+    EXPECT_TRUE(Tells(Read, {"number out of range (x=" + ExtToStr(1e45L).substr(0, 40) + ")"}));
     EXPECT_TRUE(Resp.Done());
     EXPECT_EQ(S, nullptr);
     (void)before;
@@ -241,8 +252,8 @@ TEST_F(YdfTest, PackedAndUnpackedReadTheSame) {
     EXPECT_EQ(ReadFile(InDir("u.ydf")).find("  PACKED"), std::string::npos);
     for (const char* f : {"p.ydf", "u.ydf"}) {
         FreeObjList(S, E);
-        Osy mn, mx;
-        ASSERT_TRUE(LoadYdfFile(InDir(f), false, true, mx, mn, false, false, false, false));
+        TReadResult read;
+        ASSERT_TRUE(LoadYdfFile(InDir(f), false, true, read, false, false, false, false));
         EXPECT_EQ(Dump(), before) << f;
     }
 }
@@ -322,9 +333,9 @@ TEST_F(YdfTest, OperationLinksRoundTrip) {
 }
 
 TEST_F(YdfTest, MissingFileChangesNothing) {
-    Resp.ExpectMessage(mrOk);
     Osy mn{1, 2}, mx{3, 4};
     EXPECT_FALSE(Load(InDir("none.ydf"), mn, mx));
+    EXPECT_TRUE(Tells(Read, {""}));
     EXPECT_TRUE(Resp.Done());
     EXPECT_EQ(S, nullptr);
     EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Load YDF, file not exist"));
@@ -505,9 +516,9 @@ TEST_F(YdfTest, ReadingRules) {
         SCOPED_TRACE(c.Name);
         FreeObjList(S, E);
         ResetLog();
-        if (c.Refused) Resp.ExpectMessage(mrOk, c.Refused);
         Osy mn, mx;
         ASSERT_EQ(Load(WriteFile("case.ydf", c.Text), mn, mx), !c.Refused);
+        EXPECT_TRUE(Tells(Read, c.Refused ? std::vector<std::string>{c.Refused} : std::vector<std::string>{}));
         EXPECT_TRUE(Resp.Done());
         if (c.Refused) {
             EXPECT_TRUE(TCmdHarness::LogHas(std::string("Err:FAILED Load YDF, ") + c.Refused));
@@ -532,8 +543,8 @@ TEST_F(YdfTest, UnknownToolTypeNamesTheJobLineItStandsOn) {
                                        "POINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n");
     const int32_t was = Glob.Tool[1].ToolType;
     Resp.ExpectMessage(mrOk, "Neznámý typ nástroje -1, nenačten (soubor " + file + ", řádek 9)");
-    Osy mn, mx;
-    EXPECT_TRUE(LoadYdfFile(file, true, false, mx, mn, false, false, false, false));
+    TReadResult read;
+    EXPECT_TRUE(LoadYdfFile(file, true, false, read, false, false, false, false));
     EXPECT_TRUE(Resp.Done());
     EXPECT_EQ(Glob.Tool[1].ToolType, was);
     EXPECT_EQ(CountObjs(S), 1);
@@ -567,12 +578,12 @@ TEST_F(YdfTest, RecordWordsAndKeysAtEveryPlaceOfTheLine) {
 }
 
 TEST_F(YdfTest, MissingFontBecomesStrokeFontWithOneMessage) {
-    Resp.ExpectMessage(mrOk, "YF01.SHP");
     const std::string text =
         "OBJECTS\nTEXT\nText=A\nFont=NoSuchFont.shp\nJustify=242\nENDTEXT\n"
         "TEXT\nText=B\nFont=Other.SHP\nENDTEXT\nENDOBJECTS\n";
     Osy mn, mx;
     ASSERT_TRUE(Load(WriteFile("f.ydf", text), mn, mx));
+    EXPECT_TRUE(Tells(Read, {"YF01.SHP"}));
     EXPECT_TRUE(Resp.Done());
     ASSERT_EQ(CountObjs(S), 2);
     EXPECT_EQ(AsText(S)->JmFontu.Get(), "YF01.SHP");
@@ -588,9 +599,9 @@ TEST_F(YdfTest, DeepGroupsAndManyLinksAreSurvived) {
     for (int i = 0; i < 5000; ++i) text += "ENDGROUP\n";
     text += "ENDOBJECTS\n";
     // What was cut is said: the user sees the nesting is not the file's.
-    Resp.ExpectMessage(mrOk, "200 úrovní byly zrušeny (4799, první na řádku 203)");
     Osy mn, mx;
     ASSERT_TRUE(Load(WriteFile("deep.ydf", text), mn, mx));
+    EXPECT_TRUE(Tells(Read, {"200 úrovní byly zrušeny (4799, první na řádku 203)"}));
     EXPECT_TRUE(Resp.Done());
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Load YDF, 4799 groups nested deeper than 200 levels dissolved, the first at line 203"));
     EXPECT_EQ(CheckObjList(S, E), "");

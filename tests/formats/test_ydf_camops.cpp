@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "support/Fixture.h"
 
@@ -49,8 +50,8 @@ TEST_F(CamOpFileTest, SectionRoundTripsThroughTheJobFile) {
                   std::string::npos);
         EXPECT_NE(bytes.find(sep == ',' ? ";0,5;" : ";0.5;"), std::string::npos);
         ClearOpList(OpList);
-        Osy mn, mx;
-        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, mx, mn, false, false, false, true));
+        TReadResult Read;
+        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, Read, false, false, false, true));
         ASSERT_EQ(OpList.CamCnt, 2);
         const TCamOp& a = OpList.Cam[0];
         EXPECT_EQ(a.Name, " Contour a ");
@@ -92,8 +93,8 @@ TEST_F(CamOpFileTest, NamesInTheCodePageAndExactValues) {
         EXPECT_NE(bytes.find("OpName=" + Utf8ToCp1250(name) + "\r\n"), std::string::npos);
         EXPECT_EQ(bytes.find(name), std::string::npos);
         ClearOpList(OpList);
-        Osy mn, mx;
-        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, mx, mn, false, false, false, true));
+        TReadResult Read;
+        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, Read, false, false, false, true));
         ASSERT_EQ(OpList.CamCnt, 1);
         EXPECT_EQ(op.Name, name);
         const Extended back[] = {op.TgUhel, op.Pridavek, op.Depth, op.ThinError, op.MFillPresah, op.RFillUhel};

@@ -8,6 +8,7 @@
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
@@ -76,8 +77,8 @@ TEST_F(ToolDialogTest, BallToolOnT3SurvivesSaveAndOpen) {
     // Start afresh, then open the job.
     InitMaterial();
     InitTool();
-    Osy Min, Max;
-    ASSERT_TRUE(LoadYdfFile(job, true, false, Max, Min, true, true, true, true));
+    TReadResult Read;
+    ASSERT_TRUE(LoadYdfFile(job, true, false, Read, true, true, true, true));
     EXPECT_TRUE(Glob.Tool[3] == want);
 }
 

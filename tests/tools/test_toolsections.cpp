@@ -11,6 +11,7 @@
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "support/Fixture.h"
@@ -97,8 +98,8 @@ protected:
     }
 
     bool LoadJob(const std::string& File) {
-        Osy Min, Max;
-        return LoadYdfFile(File, true, false, Max, Min, true, true, true, true);
+        TReadResult Read;
+        return LoadYdfFile(File, true, false, Read, true, true, true, true);
     }
 };
 
