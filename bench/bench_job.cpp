@@ -121,7 +121,7 @@ void BM_JobSaveVsWrite(benchmark::State& St) {
     for (auto _ : St) {
         const double c0 = CpuSecs();
         const auto t0 = Clock::now();
-        const bool ok = SaveYdfFile(out, true, false);
+        const bool ok = SaveYdfFile(out, true, false).Written;
         const auto t1 = Clock::now();
         const double c1 = CpuSecs();
         if (!ok || !ReadFileBytes(out, bytes)) {

@@ -11,15 +11,16 @@
 #include "core/TextFile.h"
 #include "core/Types.h"
 #include "formats/UniYDFSections.h"
+#include "formats/WriteResult.h"
 
 struct TObjHeader;
 struct TReadResult;
 
 // Writes the job to FileName through the temporary file of the program folder.
 // AllObjects false: only the selected top-level objects (members of a written group
-// always). Pack chooses the packed form of the settings and tool sections. True when
-// the file was written.
-bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack);
+// always). Pack chooses the packed form of the settings and tool sections. A job with
+// an object beyond the drawing range is not written (the reader would refuse it).
+TWriteResult SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack);
 // The text SaveYdfFile would write to FileName, into Text (its log lines name FileName
 // where the save's name its temporary file). False when it could not be made.
 // Sections: the sections written beside the objects and the settings.

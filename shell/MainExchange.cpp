@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "commands/ComCommon.h"
+#include "commands/TellWrite.h"
 #include "core/DrawRange.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
@@ -301,7 +302,7 @@ int DropBeyondDrawRange(TObjHeader* First) {
 // False when the dialog was not closed with OK or the file was not written.
 using TExportFn = bool (*)(const std::string& File, bool All);
 
-bool ExportYdf(const std::string& File, bool All) { return SaveYdfFile(File, All, true); }
+bool ExportYdf(const std::string& File, bool All) { return TellWrite(SaveYdfFile(File, All, true)); }
 
 // EXPORT of a G-code program opens it in the user's G-code editor when one is set. The
 // editor gets the whole path: it starts in a folder of its own, where the bare name
@@ -315,7 +316,7 @@ bool ExportNc(const std::string& File, bool All) {
 
 bool ExportDxf(const std::string& File, bool All) {
     if (!DxfOutDialog) CreateDxfOutDialog();
-    return DxfOutDialog->ShowModal() == mrOk && SaveDxf(File, All);
+    return DxfOutDialog->ShowModal() == mrOk && TellWrite(SaveDxf(File, All, DxfOutDialog->Options()));
 }
 
 // The Sinumerik dialog sets zero point, numbering and stop; its setup sheet proposes
@@ -347,14 +348,16 @@ bool ExportExp(const std::string& File, bool All) {
 
 bool ExportHpgl(const std::string& File, bool All) {
     if (!HPOutputDialog) CreateHPOutputDialog();
-    return HPOutputDialog->ShowModal() == mrOk && SaveHPGL(File, All);
+    return HPOutputDialog->ShowModal() == mrOk && TellWrite(SaveHPGL(File, All, HPOutputDialog->Options()));
 }
 
 // The PCB writer takes the whole drawing, from EXPORTSEL too.
 bool ExportPcb(const std::string& File, bool) {
     if (!FormicaOutDg) CreateFormicaOutDg();
-    return FormicaOutDg->ShowModal() == mrOk && FormicaOutDg->SaveFormica(File);
+    return FormicaOutDg->ShowModal() == mrOk && TellWrite(SaveFormica(File, FormicaOutDg->Options()));
 }
+
+bool ExportDrl(const std::string& File, bool All) { return TellWrite(SaveDrl(File, All)); }
 
 struct TExportRow {
     const char* Ext;
@@ -370,7 +373,7 @@ const TExportRow ExportRows[] = {
     {".dxf", ExportDxf, true},
     {".ncp", SaveNcp, true},
     {".nc", ExportNc, true},
-    {".drl", SaveDrl, true},
+    {".drl", ExportDrl, true},
     {".hp", SaveExp, true},
     {".exp", ExportExp, true},
     {".pcb", ExportPcb, true},

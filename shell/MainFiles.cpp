@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cam/CamOpList.h"
+#include "commands/TellWrite.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -163,8 +164,8 @@ bool ComSave(TMainForm& F) {
                         ", předchozí záloha zůstala beze změny.");
         }
     }
-    // A failed write was shown by the writer; the job stays unsaved.
-    const bool saved = SaveYdfFile(job, true, true);
+    // A failed write is shown; the job stays unsaved.
+    const bool saved = TellWrite(SaveYdfFile(job, true, true));
     if (saved) MainVars.FileSaved = true;
     F.Timer1.SetEnabled(true);
     WriteLog("Sys:ComSave End");
@@ -188,8 +189,8 @@ bool ComSaveAs(TMainForm& F) {
         } else if (!FileExists(file) || Confirm(5)) {
             F.Timer1.SetEnabled(false);
             // The job keeps its title, folder and unsaved state when the file was not
-            // written (the writer showed why).
-            saved = SaveYdfFile(file, true, d.FilterIndex != 2);
+            // written (and the user is told why).
+            saved = TellWrite(SaveYdfFile(file, true, d.FilterIndex != 2));
             if (saved) {
                 Glob.IniDirOpenSave = Folder(file);
                 SetJobTitle(F, file, false);

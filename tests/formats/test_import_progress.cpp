@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commands/TellWrite.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
@@ -78,7 +79,7 @@ TEST_F(ImportProgressTest, OpeningALargeJobShowsItsProgressAndReadsOn) {
     for (int i = 0; i < 3000; ++i)
         EnPline.LineAdd({Extended(i), 0}, {i + 0.5L, 0}, 1, MainVars.DataStart, MainVars.DataEnd);
     const std::string File = InDir("large.ydf");
-    ASSERT_TRUE(SaveYdfFile(File, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(File, true, true)));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     WorkShowAfterMs = 0;
     WorkShow = &Record;

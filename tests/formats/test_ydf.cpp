@@ -9,6 +9,7 @@
 #include <random>
 
 #include "cam/CamOpList.h"
+#include "commands/TellWrite.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -110,7 +111,7 @@ TEST_F(YdfTest, EveryKindRoundTrips) {
     MakeDrawing();
     const std::vector<std::string> before = Dump();
     const std::string file = InDir("job.ydf");
-    ASSERT_TRUE(SaveYdfFile(file, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(file, true, true)));
     for (const auto& e : std::filesystem::directory_iterator(Dir())) EXPECT_FALSE(IsTempFileName(e.path().filename()));
     const std::string bytes = ReadFile(file);
     const std::vector<std::string> lines = SplitTextLines(bytes);
@@ -135,7 +136,7 @@ TEST_F(YdfTest, EveryKindRoundTrips) {
     EXPECT_LE(mn.y, -5);
     EXPECT_GT(mx.x, 20);
     // Written again, the file is the same but for its date and time.
-    ASSERT_TRUE(SaveYdfFile(InDir("again.ydf"), true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("again.ydf"), true, true)));
     EXPECT_EQ(WithoutTime(ReadFile(InDir("again.ydf"))), WithoutTime(bytes));
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Save YDF End"));
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Load YDF End"));
@@ -150,7 +151,7 @@ void LogText(const std::string&, const std::string& Text) { LoggedTexts.push_bac
 TEST_F(YdfTest, JobTextInMemoryIsTheFileTheSaveWrites) {
     MakeDrawing();
     const std::string file = InDir("job.ydf");
-    ASSERT_TRUE(SaveYdfFile(file, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(file, true, true)));
     const std::string bytes = ReadFile(file);
     std::string text;
     ASSERT_TRUE(YdfJobText(file, true, true, text));
@@ -198,7 +199,7 @@ TEST_F(YdfTest, LongNumbersAndDeepIndentsAreWrittenWhole) {
     // The save refuses a job its reader would refuse: the job saved before stays whole.
     ASSERT_TRUE(WriteFileSafe(file, "saved before"));
     Resp.ExpectMessage(mrOk, "Výkres nelze uložit");
-    EXPECT_FALSE(SaveYdfFile(file, true, false));
+    EXPECT_FALSE(TellWrite(SaveYdfFile(file, true, false)));
     EXPECT_EQ(ReadFile(file), "saved before");
     // The writer itself still writes such numbers whole (the clipboard's text).
     std::string bytes;
@@ -246,8 +247,8 @@ TEST_F(YdfTest, NumbersReadAsTheCLibraryReadsThem) {
 TEST_F(YdfTest, PackedAndUnpackedReadTheSame) {
     MakeDrawing();
     const std::vector<std::string> before = Dump();
-    ASSERT_TRUE(SaveYdfFile(InDir("p.ydf"), true, true));
-    ASSERT_TRUE(SaveYdfFile(InDir("u.ydf"), true, false));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("p.ydf"), true, true)));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("u.ydf"), true, false)));
     EXPECT_NE(ReadFile(InDir("p.ydf")).find("  PACKED"), std::string::npos);
     EXPECT_EQ(ReadFile(InDir("u.ydf")).find("  PACKED"), std::string::npos);
     for (const char* f : {"p.ydf", "u.ydf"}) {
@@ -262,7 +263,7 @@ TEST_F(YdfTest, PackedAndUnpackedReadTheSame) {
 TEST_F(YdfTest, ManyObjectsKeepTheirOrder) {
     for (int i = 0; i < 5000; ++i) EnPoint.Add(Osy{Extended(i), Extended(-i)}, 1, S, E);
     const std::vector<std::string> before = Dump();
-    ASSERT_TRUE(SaveYdfFile(InDir("many.ydf"), true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("many.ydf"), true, true)));
     FreeObjList(S, E);
     Osy mn, mx;
     ASSERT_TRUE(Load(InDir("many.ydf"), mn, mx));
@@ -273,7 +274,7 @@ TEST_F(YdfTest, SelectedOnlyWritesSelectedTopLevelObjects) {
     MakeDrawing();
     for (TObjHeader* p = S; p; p = p->Next)
         if (p->Type == ObjPoint || p->Type == ObjGroup) p->Flags |= FlagSelected;
-    ASSERT_TRUE(SaveYdfFile(InDir("sel.ydf"), false, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("sel.ydf"), false, true)));
     FreeObjList(S, E);
     Osy mn, mx;
     ASSERT_TRUE(Load(InDir("sel.ydf"), mn, mx));
@@ -296,7 +297,7 @@ TEST_F(YdfTest, ManyObjectsComeBackInTheirOrder) {
             EnPoint.Add(Osy{Extended(i), 0.5L}, uint8_t(1 + i % 3), S, E);
             if (i % 3 == 0) E->Flags |= FlagSelected;
         }
-        ASSERT_TRUE(SaveYdfFile(InDir("many.ydf"), c.All, false)) << c.Count;
+        ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("many.ydf"), c.All, false))) << c.Count;
         FreeObjList(S, E);
         Osy mn, mx;
         ASSERT_TRUE(Load(InDir("many.ydf"), mn, mx)) << c.Count;
@@ -316,7 +317,7 @@ TEST_F(YdfTest, OperationLinksRoundTrip) {
     CamOpAddChild(S, 2);                  // the point
     OpList.Cam[1].Parents[0] = E;         // the group
     OpList.Cam[1].ParCnt = 1;
-    ASSERT_TRUE(SaveYdfFile(InDir("ops.ydf"), true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("ops.ydf"), true, true)));
     const std::string bytes = ReadFile(InDir("ops.ydf"));
     EXPECT_NE(bytes.find("  PLINE\r\n  OpParrent=0\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("  POINT\r\n  OpChild=2\r\n"), std::string::npos);

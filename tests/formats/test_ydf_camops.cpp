@@ -4,6 +4,7 @@
 
 #include "cam/CamOpFile.h"
 #include "cam/CamOpList.h"
+#include "commands/TellWrite.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
@@ -44,7 +45,7 @@ TEST_F(CamOpFileTest, SectionRoundTripsThroughTheJobFile) {
         ClearOpList(OpList);
         SetCfgDecimalSeparator(sep);
         FillTwo();
-        ASSERT_TRUE(SaveYdfFile(InDir("ops.ydf"), true, true));
+        ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("ops.ydf"), true, true)));
         const std::string bytes = ReadFile(InDir("ops.ydf"));
         EXPECT_NE(bytes.find("CAMOPLIST\r\n  OpName= Contour a \r\n  OpStatus=3\r\n  OpMID=-1\r\n"),
                   std::string::npos);
@@ -88,7 +89,7 @@ TEST_F(CamOpFileTest, NamesInTheCodePageAndExactValues) {
         op.ThinError = values[3];
         op.MFillPresah = values[4];
         op.RFillUhel = values[5];
-        ASSERT_TRUE(SaveYdfFile(InDir("ops.ydf"), true, true));
+        ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("ops.ydf"), true, true)));
         const std::string bytes = ReadFile(InDir("ops.ydf"));
         EXPECT_NE(bytes.find("OpName=" + Utf8ToCp1250(name) + "\r\n"), std::string::npos);
         EXPECT_EQ(bytes.find(name), std::string::npos);

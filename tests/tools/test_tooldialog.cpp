@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
@@ -73,7 +74,7 @@ TEST_F(ToolDialogTest, BallToolOnT3SurvivesSaveAndOpen) {
     EXPECT_EQ(want.Pruchod[1].Zapich, -1);
     EXPECT_EQ(want.Pruchod[4].Hloubka, 2);
     const std::string job = InDir("job.ydf");
-    ASSERT_TRUE(SaveYdfFile(job, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(job, true, true)));
     // Start afresh, then open the job.
     InitMaterial();
     InitTool();
