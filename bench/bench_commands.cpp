@@ -14,6 +14,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 
@@ -167,9 +168,9 @@ void BM_OpenTypedVsReading(benchmark::State& State) {
         const auto t1 = std::chrono::steady_clock::now();
         const bool Opened = CountObjs(MainVars.DataStart) == Plines;
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        Osy Mn, Mx;
+        TReadResult Result;
         const auto t2 = std::chrono::steady_clock::now();
-        LoadYdfFile(Job, true, Glob.ReadYdfCfg, Mx, Mn, true, true, true, true, true);
+        LoadYdfFile(Job, true, Glob.ReadYdfCfg, Result, true, true, true, true, true);
         const auto t3 = std::chrono::steady_clock::now();
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         if (!Opened) {

@@ -21,6 +21,7 @@
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "core/TextFile.h"
+#include "formats/ReadResult.h"
 #include "formats/UniDXF.h"
 #include "formats/UniYDF.h"
 
@@ -86,9 +87,9 @@ void BM_JobOpenVsDxf(benchmark::State& St) {
     double ours = 0, floor = 0;
     int64_t opened = 0, imported = 0;
     for (auto _ : St) {
-        Osy mn, mx;
+        TReadResult read;
         const auto t0 = Clock::now();
-        LoadYdfFile(job, true, true, mx, mn, true, true, true, true);
+        LoadYdfFile(job, true, true, read, true, true, true, true);
         const auto t1 = Clock::now();
         opened = Drop();
         const auto t2 = Clock::now();
@@ -112,15 +113,15 @@ BENCHMARK(BM_JobOpenVsDxf)
 void BM_JobSaveVsWrite(benchmark::State& St) {
     const std::string& job = JobFile(St.range(0));
     FreshState();
-    Osy mn, mx;
-    LoadYdfFile(job, true, true, mx, mn, true, true, true, true);
+    TReadResult read;
+    LoadYdfFile(job, true, true, read, true, true, true, true);
     const std::string out = TempPath("save.ydf"), plain = TempPath("plain.ydf");
     double ours = 0, floor = 0, cpu = 0, floorCpu = 0;
     std::string bytes, written;
     for (auto _ : St) {
         const double c0 = CpuSecs();
         const auto t0 = Clock::now();
-        const bool ok = SaveYdfFile(out, true, false);
+        const bool ok = SaveYdfFile(out, true, false).Written;
         const auto t1 = Clock::now();
         const double c1 = CpuSecs();
         if (!ok || !ReadFileBytes(out, bytes)) {

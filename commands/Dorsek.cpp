@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "commands/ComCommon.h"
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -274,10 +275,10 @@ int64_t TDorsekDialog::Output() {
         WorkText.Text = Replaced(X);
         bool Ok = EnText.EditTextParam(Target);
         if (!Ok) Refuse("text not built (" + Cp1250ToUtf8(WorkText.Text) + ")", MsgText(57));
-        else Ok = Hpgl ? SaveHPGL(Name, true) : SaveYdfFile(Name, true, false);
+        else Ok = TellWrite(Hpgl ? SaveHPGL(Name, true, HPOutputDialog->Options()) : SaveYdfFile(Name, true, false));
         WorkText = Kept;
         EnText.EditTextParam(Target);
-        if (!Ok) break;  // the writer showed why
+        if (!Ok) break;  // the user was told why
         ++Written;
         ++F;
     }

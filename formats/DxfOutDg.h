@@ -1,12 +1,15 @@
 // The DXF export dialog: polyline widths from the layers' tools, texts as polylines,
 // and the inch switch (only logged: files are always written in millimetres).
 #pragma once
+#include "formats/UniDXF.h"
 #include "platform/Forms.h"
 
 class TDxfOutDialog : public TForm {
 public:
     TDxfOutDialog();
     ~TDxfOutDialog() override;
+    // The choices the writer takes.
+    TDxfWriteOptions Options() const { return {ChBoxPlineWidth->Checked, ChBoxExplodeText->Checked}; }
 
     TCheckBox* ChBoxPlineWidth;   // "Použít tloušťky polyline podle vrstev"
     TLabel* LabPlineWidthNote;    // "(pokud ne, budou nulové)"

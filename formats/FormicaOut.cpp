@@ -17,11 +17,8 @@
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniPline.h"
-#include "formats/FormicaOutDg.h"
 #include "formats/SafeFile.h"
 #include "formats/UniFormica.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "core/UniLog.h"
 
 namespace {
@@ -44,9 +41,9 @@ struct TPad {
     uint8_t Layer;
 };
 
-// Range cells of a type grid, mm; false for a cell that is no number.
-bool Range(const TStringGrid* G, int Row, Extended& Min, Extended& Max) {
-    return StrToExtCalc(G->Cells[1][size_t(Row)], Min, false) && StrToExtCalc(G->Cells[2][size_t(Row)], Max, false);
+// A type's range, mm; false for a value that is no number.
+bool Range(const std::string& MinText, const std::string& MaxText, Extended& Min, Extended& Max) {
+    return StrToExtCalc(MinText, Min, false) && StrToExtCalc(MaxText, Max, false);
 }
 
 // The layers whose names occur in Text (ASCII case ignored), from 68 down so that "T12"
@@ -66,7 +63,7 @@ void LayersNamed(std::string Text, F Found) {
 
 class TFormicaWriter {
 public:
-    TFormicaWriter(const TFormicaOutDg& D) : Dg(D) {}
+    explicit TFormicaWriter(const TFormicaOutOptions& O) : Opt(O) {}
     void Prepare();
     void Walk(TObjHeader* First);
     std::vector<std::string> Lines();
@@ -85,7 +82,7 @@ public:
     Extended StepMm() const { return Step; }
 
 private:
-    const TFormicaOutDg& Dg;
+    const TFormicaOutOptions& Opt;
     Extended Step = FormicaStep;
     std::array<int, LayerCount + 1> LineType{}, PcbLayer{};
     std::array<bool, LayerCount + 1> PadSearch{};
@@ -95,13 +92,13 @@ private:
 };
 
 void TFormicaWriter::Prepare() {
-    Step = Dg.Step();
+    Step = Opt.Step;
     for (int l = 1; l <= 64; ++l) {
         Extended dist = 0;
         if (!ToolRadiusOfLayer(l, dist, -1.0L, false)) continue;
         for (int r = 1; r <= FormicaLineTypes; ++r) {
             Extended mn = 0, mx = 0;
-            if (Range(Dg.StrGridLineType, r, mn, mx) && mn <= 2 * dist && 2 * dist < mx) {
+            if (Range(Opt.LineMin[size_t(r - 1)], Opt.LineMax[size_t(r - 1)], mn, mx) && mn <= 2 * dist && 2 * dist < mx) {
                 LineType[size_t(l)] = r - 1;
                 break;
             }
@@ -109,12 +106,12 @@ void TFormicaWriter::Prepare() {
     }
     PcbLayer.fill(-1);
     for (int r = 1; r <= 16; ++r)
-        LayersNamed(Dg.StrGridLayer->Cells[1][size_t(r)], [&](uint8_t l) {
+        LayersNamed(Opt.Layers[size_t(r - 1)], [&](uint8_t l) {
             if (PcbLayer[l] >= 0) return false;
             PcbLayer[l] = r - 1;
             return true;
         });
-    LayersNamed(Dg.EditPadLayer->Text, [&](uint8_t l) {
+    LayersNamed(Opt.PadLayers, [&](uint8_t l) {
         if (PadSearch[l]) return false;
         PadSearch[l] = true;
         return true;
@@ -208,7 +205,7 @@ std::vector<std::string> TFormicaWriter::Lines() {
         // Every range the size falls into writes a pad: the ranges may overlap.
         for (int r = 1; r <= FormicaPadTypes; ++r) {
             Extended mn = 0, mx = 0;
-            if (Range(Dg.StrGridPadType, r, mn, mx) && mn <= d && d < mx)
+            if (Range(Opt.PadMin[size_t(r - 1)], Opt.PadMax[size_t(r - 1)], mn, mx) && mn <= d && d < mx)
                 pads.push_back("    (" + Pt(p.C) + " " + std::to_string(r - 1) + ")");
         }
     }
@@ -230,25 +227,26 @@ std::vector<std::string> TFormicaWriter::Lines() {
 
 }  // namespace
 
-bool TFormicaOutDg::SaveFormica(const std::string& JmPCB) {
-    TFormicaWriter w(*this);
+TWriteResult SaveFormica(const std::string& JmPCB, const TFormicaOutOptions& Options) {
+    TWriteResult R;
+    TFormicaWriter w(Options);
     w.Prepare();
     w.Walk(MainVars.DataStart);
     const std::vector<std::string> lines = w.Lines();
     if (!BeginTempFile(JmPCB) || !AppendTempLines(lines)) {
         DeleteTempFile();
         WriteLog("Err:FAILED Save Formica, temporary file not written");
-        ShowFileNotWritten(JmPCB);
-        return false;
+        R.Problem(FileNotWrittenText(JmPCB));
+        return R;
     }
-    if (!CommitTempFile(JmPCB, "Err:FAILED Save Formica, not enough free disk space", "", "Sys:Save Formica End"))
-        return false;
+    if (!CommitTempFile(JmPCB, "Err:FAILED Save Formica, not enough free disk space", "", "Sys:Save Formica End", R))
+        return R;
     if (w.ShiftX || w.ShiftY) {
         char by[96];
         std::snprintf(by, sizeof by, "%.4Lf mm, %.4Lf mm", w.ShiftX * w.StepMm(), w.ShiftY * w.StepMm());
         WriteLog("Sys:Save Formica shifted by " + std::to_string(w.ShiftX) + ", " + std::to_string(w.ShiftY) +
                  " steps (" + by + "): the format holds no negative numbers");
-        ShowMessage("Formát PCB nezná záporná čísla: výkres je v souboru posunut o " + DecimalComma(by) + " (x, y)");
+        R.Problem("Formát PCB nezná záporná čísla: výkres je v souboru posunut o " + DecimalComma(by) + " (x, y)");
     }
-    return true;
+    return R;
 }

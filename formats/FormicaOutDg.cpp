@@ -109,4 +109,23 @@ void TFormicaOutDg::Aktualizace() {
             }
 }
 
+TFormicaOutOptions TFormicaOutDg::Options() const {
+    TFormicaOutOptions O;
+    O.Step = Step();
+    const auto Cell = [](const TStringGrid* G, int C, int R) {
+        return C < G->ColCount() && R < G->RowCount() ? G->Cells[size_t(C)][size_t(R)] : std::string();
+    };
+    for (int r = 1; r <= 16; ++r) O.Layers[size_t(r - 1)] = Cell(StrGridLayer, 1, r);
+    for (int r = 1; r <= FormicaLineTypes; ++r) {
+        O.LineMin[size_t(r - 1)] = Cell(StrGridLineType, 1, r);
+        O.LineMax[size_t(r - 1)] = Cell(StrGridLineType, 2, r);
+    }
+    for (int r = 1; r <= FormicaPadTypes; ++r) {
+        O.PadMin[size_t(r - 1)] = Cell(StrGridPadType, 1, r);
+        O.PadMax[size_t(r - 1)] = Cell(StrGridPadType, 2, r);
+    }
+    O.PadLayers = EditPadLayer->Text;
+    return O;
+}
+
 void CreateFormicaOutDg() { FormicaOutDg = RemakeForm<TFormicaOutDg>(); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Types.h"
+#include "formats/UniFormica.h"
 #include "platform/Forms.h"
 
 class TFormicaOutDg : public TForm {
@@ -25,9 +26,8 @@ public:
     Extended Step() const { return RBtnMetric->Checked ? 0.025L : 0.0254L; }
     // A change of step: new row labels, and every numeric range cell converted.
     void Aktualizace();
-    // Writes the drawing as the layout block of a PCB file through the temporary file.
-    // True when the file was written.
-    bool SaveFormica(const std::string& JmPCB);
+    // The values the writer takes, as typed.
+    TFormicaOutOptions Options() const;
 
 private:
     void Labels();
@@ -38,7 +38,6 @@ extern TFormicaOutDg* FormicaOutDg;
 void CreateFormicaOutDg();
 
 // The built-in ranges, in steps.
-inline constexpr int FormicaLineTypes = 16, FormicaPadTypes = 12;
 inline constexpr int FormicaLineNominal[FormicaLineTypes] = {4, 6, 8, 10, 12, 16, 20, 24, 32, 40, 52, 60, 80, 100, 120, 200};
 inline constexpr int FormicaLineMin[FormicaLineTypes] = {0, 5, 7, 9, 11, 14, 18, 22, 28, 36, 46, 56, 70, 90, 110, 160};
 inline constexpr int FormicaLineMax[FormicaLineTypes] = {5, 7, 9, 11, 14, 18, 22, 28, 36, 46, 56, 70, 90, 110, 160, 240};

@@ -141,3 +141,16 @@ void CreateHPOutputDialog() {
     HPOutputDialog = RemakeForm<THPOutputDialog>();
     HPOutputDgCfg = {HPOutputDialog->EditXscale, HPOutputDialog->EditYscale};
 }
+
+THpglWriteOptions THPOutputDialog::Options() const {
+    THpglWriteOptions O;
+    O.StepsX = EditXscale->Text;
+    O.StepsY = EditYscale->Text;
+    O.Skew = EditDorsek->Text;
+    O.Info = ChBoxInfoToPlt->Checked;
+    O.Chords = ChBoxExplodeArc->Checked;
+    O.OnlyOne = ChBoxOnlyOne->Checked;
+    for (int c = 1; c <= 8 && c < StrGrid->ColCount(); ++c)
+        for (int r = 1; r <= 8 && r < StrGrid->RowCount(); ++r) O.Pens[size_t(c - 1)][size_t(r - 1)] = StrGrid->Cells[c][r];
+    return O;
+}

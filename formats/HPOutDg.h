@@ -1,12 +1,15 @@
 // The HPGL export dialog: steps per millimetre, and the table of files by pens whose
 // cells name the tool layer each pen draws in each file.
 #pragma once
+#include "formats/UniHPGL.h"
 #include "platform/Forms.h"
 
 class THPOutputDialog : public TForm {
 public:
     THPOutputDialog();
     ~THPOutputDialog() override;
+    // The values the writer takes, as typed; cells beyond the table are empty.
+    THpglWriteOptions Options() const;
 
     TLabel* LabScale;  // "Kroků na mm"
     TLabel* LabXscale;

@@ -4,7 +4,6 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "formats/ReadResult.h"
-#include "platform/Dialogs.h"
 
 bool ReadImportFile(const std::string& File, uint64_t MaxBytes, const char* Format, const std::string& NotReadLog,
                     std::string& Bytes, TReadResult& R) {
@@ -15,12 +14,4 @@ bool ReadImportFile(const std::string& File, uint64_t MaxBytes, const char* Form
                     : std::string("Err:FAILED Load ") + Format + ", " + InputRefusalLog(File, f, MaxBytes).substr(4));
     R.Problem(absent ? Msg[29] : InputRefusalText(File, f, MaxBytes));
     return false;
-}
-
-bool ReadImportFile(const std::string& File, uint64_t MaxBytes, const char* Format, const std::string& NotReadLog,
-                    std::string& Bytes) {
-    TReadResult r;
-    const bool ok = ReadImportFile(File, MaxBytes, Format, NotReadLog, Bytes, r);
-    for (const std::string& m : r.Messages()) ShowMessage(m);
-    return ok;
 }

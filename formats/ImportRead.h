@@ -13,6 +13,3 @@ struct TReadResult;
 // line of a refusal ("Err:FAILED Load <Format>, ...").
 bool ReadImportFile(const std::string& File, uint64_t MaxBytes, const char* Format, const std::string& NotReadLog,
                     std::string& Bytes, TReadResult& R);
-// The same for a reader that still tells the user itself: the reason is shown at once.
-bool ReadImportFile(const std::string& File, uint64_t MaxBytes, const char* Format, const std::string& NotReadLog,
-                    std::string& Bytes);

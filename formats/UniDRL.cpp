@@ -23,7 +23,6 @@
 #include "formats/ImportRead.h"
 #include "formats/ReadResult.h"
 #include "formats/SafeFile.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -229,8 +228,9 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, TReadRe
 
 }  // namespace
 
-bool SaveDrl(const std::string& FileName, bool All) {
+TWriteResult SaveDrl(const std::string& FileName, bool All) {
     WriteLog("Sys:Save DRL (" + FileName + ")");
+    TWriteResult R;
     std::vector<THole> holes;
     bool fits = true;
     Osy bad;
@@ -239,8 +239,8 @@ bool SaveDrl(const std::string& FileName, bool All) {
         char at[96];
         std::snprintf(at, sizeof at, "(%.3Lf, %.3Lf)", bad.x, bad.y);
         WriteLog(std::string("Err:FAILED Save DRL, hole outside 0 to 655.35 mm at ") + at);
-        ShowMessage(std::string("Díra ") + at + " leží mimo rozsah 0 až 655,35 mm, neuloženo");
-        return false;
+        R.Problem(std::string("Díra ") + at + " leží mimo rozsah 0 až 655,35 mm, neuloženo");
+        return R;
     }
     if (!holes.empty()) SortHoles(holes, 0, int(holes.size()) - 1);
     std::vector<uint16_t> tools;
@@ -248,8 +248,8 @@ bool SaveDrl(const std::string& FileName, bool All) {
         if (tools.empty() || tools.back() != h.D) tools.push_back(h.D);
     if (tools.size() > size_t(DrlMaxTools)) {
         WriteLog("Err:FAILED Save DRL, " + std::to_string(tools.size()) + " drill diameters, at most 99");
-        ShowMessage("Více než 99 různých průměrů děr, neuloženo");
-        return false;
+        R.Problem("Více než 99 různých průměrů děr, neuloženo");
+        return R;
     }
     std::vector<std::string> out;
     for (size_t t = 0; t < tools.size(); ++t) {
@@ -271,10 +271,11 @@ bool SaveDrl(const std::string& FileName, bool All) {
     if (!BeginTempFile(FileName) || !AppendTempLines(out)) {
         DeleteTempFile();
         WriteLog("Err:FAILED Save DRL, temporary file not written");
-        ShowFileNotWritten(FileName);
-        return false;
+        R.Problem(FileNotWrittenText(FileName));
+        return R;
     }
-    return CommitTempFile(FileName, "Err:FAILED Save DRL, not enough free disk space", "", "Sys:Save DRL End");
+    CommitTempFile(FileName, "Err:FAILED Save DRL, not enough free disk space", "", "Sys:Save DRL End", R);
+    return R;
 }
 
 TReadResult LoadDrl(const std::string& FileName, bool OwnLayout) {

@@ -5,6 +5,7 @@
 
 #include "core/Types.h"
 #include "formats/ReadResult.h"
+#include "formats/WriteResult.h"
 
 // The largest coordinate or diameter the format holds (16 bits of hundredths), mm.
 inline constexpr Extended DrlMaxMm = 655.35L;
@@ -13,8 +14,8 @@ inline constexpr int DrlMaxTools = 99;
 
 // Writes the holes of the drawing (All) or of its selected objects through the
 // temporary file. A hole outside 0..655.35 mm, a diameter above it or more than 99
-// distinct diameters write nothing and say so. True when the file was written.
-bool SaveDrl(const std::string& FileName, bool All);
+// distinct diameters write nothing and say so among the problems.
+TWriteResult SaveDrl(const std::string& FileName, bool All);
 
 // Appends one point per hole of FileName to the drawing, on the layer of its tool, and
 // returns them with their extents. Reads the program's own layout and drill files as

@@ -7,6 +7,7 @@
 
 #include "core/Types.h"
 #include "formats/ReadResult.h"
+#include "formats/WriteResult.h"
 
 // Limits of one read, against files that would never finish or fill the memory.
 inline constexpr int32_t DxfMaxInsertDepth = 32;         // block references inside references
@@ -30,11 +31,16 @@ TReadResult LoadDxfBytes(const std::string& Name, std::string Bytes);
 // else 68.
 uint8_t DxfLayerToLayer(const std::string& Name);
 
+// The export dialog's choices.
+struct TDxfWriteOptions {
+    bool PlineWidth = false;   // polyline widths from the layers' tools (else zero)
+    bool ExplodeText = false;  // texts as polylines
+};
 // Writes the drawing (All) or its selected top-level objects as a DXF file of the
-// version "AC1006" through the temporary file. True when the file was written.
-bool SaveDxf(const std::string& FileName, bool All);
-// The bytes SaveDxf writes (the options of DxfOutDialog), lines ended by CR LF.
-std::string DxfText(bool All);
+// version "AC1006" through the temporary file.
+TWriteResult SaveDxf(const std::string& FileName, bool All, const TDxfWriteOptions& Options);
+// The bytes SaveDxf writes, lines ended by CR LF.
+std::string DxfText(bool All, const TDxfWriteOptions& Options);
 
 // Fixed point with 12 decimals, trailing zeros removed but one kept behind the point.
 std::string DxfExtToStr(Extended X);

@@ -22,10 +22,8 @@
 #include "core/UniLog.h"
 #include "core/UniSpace.h"
 #include "core/UniText.h"
-#include "formats/DxfOutDg.h"
 #include "formats/SafeFile.h"
 #include "formats/UniDXF.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -402,18 +400,18 @@ std::string DxfExtToStr(Extended X) {
     return std::string(b, DxfExtToChars(X, b));
 }
 
-std::string DxfText(bool All) {
-    if (!DxfOutDialog) CreateDxfOutDialog();
-    TDxfWriter w(All, DxfOutDialog->ChBoxPlineWidth->Checked, DxfOutDialog->ChBoxExplodeText->Checked);
+std::string DxfText(bool All, const TDxfWriteOptions& Options) {
+    TDxfWriter w(All, Options.PlineWidth, Options.ExplodeText);
     w.Write();
     return std::move(w.Out);
 }
 
-bool SaveDxf(const std::string& FileName, bool All) {
+TWriteResult SaveDxf(const std::string& FileName, bool All, const TDxfWriteOptions& Options) {
     WriteLog("Sys:Save DXF Start (" + FileName + ")");
+    TWriteResult R;
     bool ok = false;
     try {
-        const std::string text = DxfText(All);
+        const std::string text = DxfText(All, Options);
         ok = BeginTempFile(FileName) && AppendTempBytes(text);
     } catch (const std::exception& E) {
         WriteLog(std::string("Err:Exception in Save DXF: ") + E.what());
@@ -421,8 +419,9 @@ bool SaveDxf(const std::string& FileName, bool All) {
     if (!ok) {
         DeleteTempFile();
         WriteLog("Err:FAILED Save DXF, temporary file not written");
-        ShowFileNotWritten(FileName);
-        return false;
+        R.Problem(FileNotWrittenText(FileName));
+        return R;
     }
-    return CommitTempFile(FileName, "Err:FAILED Save DXF, not enough free disk space", "", "Sys:Save DXF End");
+    CommitTempFile(FileName, "Err:FAILED Save DXF, not enough free disk space", "", "Sys:Save DXF End", R);
+    return R;
 }

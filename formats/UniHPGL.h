@@ -1,10 +1,12 @@
 // HPGL exchange: the reader of plot files (".plt") and the writer of one plot file
-// per pen table column. Both take their steps per millimetre from their dialogs.
+// per pen table column. Both take their steps per millimetre as their dialogs hold them.
 #pragma once
+#include <array>
 #include <string>
 
 #include "core/Types.h"
 #include "formats/ReadResult.h"
+#include "formats/WriteResult.h"
 
 // What a read left out: label texts (LB) and drawing instructions the reader does
 // not draw (fills, polygons, encoded polylines, curves of later dialects).
@@ -34,7 +36,19 @@ struct THpglRead : TReadResult {
 // the user stopped with Escape takes out what it had drawn.
 THpglRead LoadHPGL(const std::string& FileName, const THpglInOptions& Options);
 
-// Writes the drawing (All) or its selected objects by the pen table of
-// HPOutputDialog, one file per column with something to draw (only the first with
-// "Jen File_A"). False when a dialog value is wrong or a file was not written.
-bool SaveHPGL(const std::string& FileName, bool All);
+// The export dialog's values as typed.
+struct THpglWriteOptions {
+    std::string StepsX = "80.000", StepsY = "80.000";  // steps per millimetre
+    std::string Skew;                                  // degrees; empty: none
+    bool Info = false;     // the step header at the top of each file
+    bool Chords = false;   // arcs as chords
+    bool OnlyOne = true;   // one file under the given name
+    // The pen table: Pens[file][pen] names the layer ("T1".."T64") pen 1..8 draws in
+    // file A..H.
+    std::array<std::array<std::string, 8>, 8> Pens;
+};
+// Writes the drawing (All) or its selected objects by the pen table, one file per
+// column with something to draw (only the first with OnlyOne). Not Written when a scale
+// is wrong or a file was not written; layers no pen draws are a problem of a write
+// that went well.
+TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOptions& Options);

@@ -16,11 +16,9 @@
 #include "core/UniSpace.h"
 #include "core/UniText.h"
 #include "core/UniWalk.h"
-#include "formats/HPOutDg.h"
 #include "formats/SafeFile.h"
 #include "formats/UniDXF.h"
 #include "formats/UniHPGL.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 
 namespace {
@@ -44,7 +42,7 @@ public:
     THpWriter(bool All, Extended Sx, Extended Sy, Extended Skew, bool Chords)
         : All(All), Sx(Sx), Sy(Sy), TanSkew(std::tan(Skew)), Skewed(std::fabs(Skew) > 1e-15L), Chords(Chords),
           Half(1 / (2 * std::sqrt(Sx * Sy))) {}
-    void Column(const TStringGrid& G, int Col, bool Info);
+    void Column(const THpglWriteOptions& O, int Col);
     std::vector<std::string> Out;
 
 private:
@@ -158,9 +156,9 @@ void THpWriter::Object(TObjHeader* P) {
     }
 }
 
-void THpWriter::Column(const TStringGrid& G, int Col, bool Info) {
+void THpWriter::Column(const THpglWriteOptions& O, int Col) {
     Out.clear();
-    if (Info) {
+    if (O.Info) {
         Out.push_back("NX0;");
         Out.push_back("NY0;");
         Out.push_back("KX" + ExtToStr(Sx) + ";");
@@ -169,7 +167,7 @@ void THpWriter::Column(const TStringGrid& G, int Col, bool Info) {
     }
     Force = true;
     for (int pen = 1; pen <= 8; ++pen) {
-        const int l = CellLayer(G.Cells[Col][pen]);
+        const int l = CellLayer(O.Pens[Col - 1][pen - 1]);
         if (l == 0 || !Glob.TabLayer[l].Show || LayerIsEmpty(MainVars.DataStart, uint8_t(l))) continue;
         Layer = uint8_t(l);
         Out.push_back("PU;");
@@ -181,9 +179,9 @@ void THpWriter::Column(const TStringGrid& G, int Col, bool Info) {
     Out.push_back("PU;");
 }
 
-bool ColumnLive(const TStringGrid& G, int Col) {
+bool ColumnLive(const THpglWriteOptions& O, int Col) {
     for (int pen = 1; pen <= 8; ++pen) {
-        const int l = CellLayer(G.Cells[Col][pen]);
+        const int l = CellLayer(O.Pens[Col - 1][pen - 1]);
         if (l != 0 && Glob.TabLayer[l].Show && !LayerIsEmpty(MainVars.DataStart, uint8_t(l))) return true;
     }
     return false;
@@ -199,11 +197,11 @@ void LayersUsed(TObjHeader* First, bool All, bool Used[LayerCount + 1]) {
 }
 
 // Tells which layers with objects to export no pen of the written files draws.
-void TellLeftOut(const TStringGrid& G, bool All, const std::vector<int>& Columns) {
+void TellLeftOut(const THpglWriteOptions& O, bool All, const std::vector<int>& Columns, TWriteResult& R) {
     bool used[LayerCount + 1] = {};
     LayersUsed(MainVars.DataStart, All, used);
     for (int col : Columns)
-        for (int pen = 1; pen <= 8; ++pen) used[CellLayer(G.Cells[col][pen])] = false;
+        for (int pen = 1; pen <= 8; ++pen) used[CellLayer(O.Pens[col - 1][pen - 1])] = false;
     for (int l = 1; l <= 64; ++l)
         if (!Glob.TabLayer[l].Show) used[l] = false;  // hidden layers are left out on purpose
     std::string log, names;
@@ -215,10 +213,10 @@ void TellLeftOut(const TStringGrid& G, bool All, const std::vector<int>& Columns
     }
     if (log.empty()) return;
     WriteLog("Err:HPGL export left out layers" + log + ", no pen of the table draws them");
-    ShowMessage("Vrstvy " + names + " nemají v tabulce per žádné pero, do HPGL nezapsány");
+    R.Problem("Vrstvy " + names + " nemají v tabulce per žádné pero, do HPGL nezapsány");
 }
 
-bool Scale(const std::string& Text, const char* Axis, Extended& V) {
+bool Scale(const std::string& Text, const char* Axis, Extended& V, TWriteResult& R) {
     // An empty scale (a job saved so by an older build) is the default of 80 steps.
     if (Text.find_first_not_of(" \t") == std::string::npos) {
         V = 80;
@@ -227,35 +225,32 @@ bool Scale(const std::string& Text, const char* Axis, Extended& V) {
     // A scale of zero or below has no steps to write in.
     if (StrToExtCalc(Text, V, false) && std::isfinite(V) && V > 0) return true;
     WriteLog(std::string("Err:Wrong scale ") + Axis + " (" + Text + ")");
-    ShowMessage(Msg[28]);
+    R.Problem(Msg[28]);
     return false;
 }
 
 }  // namespace
 
-bool SaveHPGL(const std::string& FileName, bool All) {
+TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOptions& O) {
     WriteLog("sys:Save HPGL Start (" + FileName + ")");
-    if (!HPOutputDialog) CreateHPOutputDialog();
-    THPOutputDialog& D = *HPOutputDialog;
+    TWriteResult R;
     Extended skew = 0;
-    if (!StrToExtCalc(D.EditDorsek->Text, skew, false) || !std::isfinite(skew)) skew = 0;
+    if (!StrToExtCalc(O.Skew, skew, false) || !std::isfinite(skew)) skew = 0;
     skew = skew * GeomPi / 180;
     Extended sx = 0, sy = 0;
-    if (!Scale(D.EditXscale->Text, "X", sx) || !Scale(D.EditYscale->Text, "Y", sy)) {
+    if (!Scale(O.StepsX, "X", sx, R) || !Scale(O.StepsY, "Y", sy, R)) {
         WriteLog("Sys:Save HPGL End");
-        return false;
+        return R;
     }
-    TStringGrid& G = *D.StrGrid;
-    if (G.ColCount() < 9 || G.RowCount() < 9) G.SetSize(std::max(9, G.ColCount()), std::max(9, G.RowCount()));
-    THpWriter w(All, sx, sy, skew, D.ChBoxExplodeArc->Checked || std::fabs(sx - sy) > CoordTol);
+    THpWriter w(All, sx, sy, skew, O.Chords || std::fabs(sx - sy) > CoordTol);
     bool ok = true, committed = false;
     std::vector<int> written;
     for (int col = 1; col <= 8; ++col) {
-        if (!ColumnLive(G, col)) continue;
+        if (!ColumnLive(O, col)) continue;
         written.push_back(col);
-        w.Column(G, col, D.ChBoxInfoToPlt->Checked);
+        w.Column(O, col);
         std::string target = FileName;
-        if (!D.ChBoxOnlyOne->Checked) {
+        if (!O.OnlyOne) {
             const size_t slash = FileName.find_last_of('/');
             const size_t dot = FileName.find_last_of('.');
             const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
@@ -265,19 +260,20 @@ bool SaveHPGL(const std::string& FileName, bool All) {
         if (!BeginTempFile(target) || !AppendTempLines(w.Out)) {
             DeleteTempFile();
             WriteLog("Err:FAILED Save HPGL, temporary file not written");
-            ShowFileNotWritten(target);
+            R.Problem(FileNotWrittenText(target));
             ok = false;
             break;
         }
         // Every file written (or refused for want of room) ends with the end line.
         committed = true;
-        if (!CommitTempFile(target, "Err:FAILED Save HPGL, not enough free disk space", "", "Sys:Save HPGL End")) {
+        if (!CommitTempFile(target, "Err:FAILED Save HPGL, not enough free disk space", "", "Sys:Save HPGL End", R)) {
             ok = false;
             break;
         }
-        if (D.ChBoxOnlyOne->Checked) break;
+        if (O.OnlyOne) break;
     }
-    if (ok) TellLeftOut(G, All, written);
+    if (ok) TellLeftOut(O, All, written, R);
     if (!committed) WriteLog("Sys:Save HPGL End");
-    return ok;
+    R.Written = ok;
+    return R;
 }

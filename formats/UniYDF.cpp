@@ -27,7 +27,6 @@
 #include "formats/SafeFile.h"
 #include "formats/UniYDFSections.h"
 #include "platform/Clock.h"
-#include "platform/Dialogs.h"
 #include "tools/ToolTechFile.h"
 
 const TJobSections& JobSections() {
@@ -478,18 +477,19 @@ bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
 
 }  // namespace
 
-bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack) {
+TWriteResult SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack) {
     WriteLog("Sys:Save YDF Start (" + FileName + ")");
+    TWriteResult R;
     // A job the reader would refuse is not written: the file stays as it was and the
     // user is told which object lies out of range, while the drawing stays in memory.
     if (const TObjHeader* Far = FirstBeyondDrawRange(MainVars.DataStart, !AllObjects)) {
         WriteLog("Err:Save YDF refused, object beyond the drawing range (layer " + std::to_string(int(Far->Layer)) +
                  ")");
         const std::string Layer = Far->Layer <= LayerCount ? Glob.TabLayer[Far->Layer].Name : "?";
-        ShowMessage("Výkres nelze uložit: objekt v hladině " + Layer +
+        R.Problem("Výkres nelze uložit: objekt v hladině " + Layer +
                     " leží dál než 1000000 mm od počátku (nebo má takovou velikost) a uložený soubor by nešel "
                     "znovu otevřít. Posuňte nebo zmenšete ho a uložte znovu.\r\n" + FileName);
-        return false;
+        return R;
     }
     bool ok = false;
     try {
@@ -503,11 +503,11 @@ bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack) {
         // The temporary file could not be written: the target is not touched.
         DeleteTempFile();
         WriteLog("ERR:FAILED Save YDF");
-        ShowFileNotWritten(FileName);
-        return false;
+        R.Problem(FileNotWrittenText(FileName));
+        return R;
     }
-    return CommitTempFile(FileName, "Err:not enough free disk space, exit", "ERR:FAILED Save YDF",
-                          "Sys:Save YDF End");
+    CommitTempFile(FileName, "Err:not enough free disk space, exit", "ERR:FAILED Save YDF", "Sys:Save YDF End", R);
+    return R;
 }
 
 bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text,

@@ -11,14 +11,16 @@
 #include "core/TextFile.h"
 #include "core/Types.h"
 #include "formats/UniYDFSections.h"
+#include "formats/WriteResult.h"
 
 struct TObjHeader;
+struct TReadResult;
 
 // Writes the job to FileName through the temporary file of the program folder.
 // AllObjects false: only the selected top-level objects (members of a written group
-// always). Pack chooses the packed form of the settings and tool sections. True when
-// the file was written.
-bool SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack);
+// always). Pack chooses the packed form of the settings and tool sections. A job with
+// an object beyond the drawing range is not written (the reader would refuse it).
+TWriteResult SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack);
 // The text SaveYdfFile would write to FileName, into Text (its log lines name FileName
 // where the save's name its temporary file). False when it could not be made.
 // Sections: the sections written beside the objects and the settings.
@@ -26,23 +28,25 @@ bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::st
                 const TJobSections& Sections = JobSections());
 
 // Reads the sections the flags ask for and appends every object of the object block
-// to the end of the drawing. Min, Max: extents of the objects read; they start at
-// (1000000, 1000000) and (-1000000, -1000000). False, with nothing changed and the
-// reason logged and shown, when the file is missing, unreadable or not whole (no
-// object block, a record or the block without its end line).
+// to the end of the drawing, showing nothing: the command tells the user R's problems.
+// R.First: the first object read (nullptr: none); R.Min, R.Max: extents of the objects
+// read (they start at (1000000, 1000000) and (-1000000, -1000000)); R.Problems, in
+// order: why the file was refused, or what the reading changed (groups nested too deep,
+// a missing font). False, with nothing changed, the reason logged and in R, when the
+// file is missing, unreadable or not whole (no object block, a record or the block
+// without its end line).
 // EscapeStops: Escape may stop the reading of the records; it then returns false with
-// the sections read and the records read so far left in place, for the caller (which
-// put the job aside) to take out again.
+// R.Stopped set and the sections read and the records read so far left in place, for
+// the caller (which put the job aside) to take out again.
 // BeforeChange runs once the file is known whole, before the first thing is read into
 // the job: a caller puts the open job aside there, so that a refused file leaves it
 // untouched without a reading of its own beforehand.
-bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs,
-                 bool Plunges, bool Tech, bool Ops, bool EscapeStops = false,
-                 const std::function<void()>& BeforeChange = nullptr);
+bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, TReadResult& R, bool Outs, bool Plunges,
+                 bool Tech, bool Ops, bool EscapeStops = false, const std::function<void()>& BeforeChange = nullptr);
 
-// LoadYdfFile with the file's text given (FileName names it in the log and messages),
+// LoadYdfFile with the file's text given (FileName names it in the log and problems),
 // its sections read by the readers of Sections.
-bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
+bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, TReadResult& R,
                  bool Outs, bool Plunges, bool Tech, bool Ops, const TJobSections& Sections = JobSections());
 
 // Empty when the reading takes the lines as a job: an object block whose records all

@@ -36,9 +36,9 @@
 #include "core/UniText.h"
 #include "core/UniTrueType.h"
 #include "core/WorkProgress.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "formats/UniYDFSections.h"
-#include "platform/Dialogs.h"
 #include "tools/ToolNumbers.h"
 #include "tools/ToolSectionLines.h"
 
@@ -900,9 +900,9 @@ struct TJobBytes {
     std::string_view View() const { return Buf.empty() ? std::string_view() : std::string_view(Buf.data(), Buf.size() - 1); }
 };
 
-// The file's bytes into Bytes when it exists and is readable; else reported (log line
-// and message) and false.
-bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes) {
+// The file's bytes into Bytes when it exists and is readable; else reported (log line,
+// and the message in R) and false.
+bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes, TReadResult& R) {
     if (TextFileExists(FileName) && ReadFileBytes(FileName, Bytes.Buf)) {
         // A later SAVE asks before it replaces a file another program changed since.
         NoteFileBytes(FileName, std::string_view(Bytes.Buf.data(), Bytes.Buf.size()));
@@ -910,19 +910,30 @@ bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes) {
         return true;
     }
     WriteLog("Err:FAILED Load YDF, file not exist");
-    ShowMessage(Msg[29]);
+    R.Problem(Msg[29]);
     return false;
 }
 
+// The line a problem of JobProblem names ("line 7: ..."); 0 when it names none.
+int ProblemLine(const std::string& Problem) {
+    static constexpr std::string_view Head = "line ";
+    if (Problem.compare(0, Head.size(), Head) != 0) return 0;
+    int line = 0;
+    const char* const b = Problem.data() + Head.size();
+    const auto r = std::from_chars(b, Problem.data() + Problem.size(), line);
+    return r.ec == std::errc() && r.ptr != b ? line : 0;
+}
+
 // The lines of Bytes (the text of FileName) when they are a whole job; else reported
-// (log line and message) and false.
-bool WholeYdf(const std::string& FileName, std::string_view Bytes, TJobText& Job) {
+// (log line, and the message in R) and false.
+bool WholeYdf(const std::string& FileName, std::string_view Bytes, TJobText& Job, TReadResult& R) {
     // Lines end at LF; the reading form drops any other CR.
     Job.Lines = SplitBigLineViews(Bytes);
     const std::string problem = JobProblem(Job);
     if (problem.empty()) return true;
     WriteLog("Err:FAILED Load YDF, " + problem);
-    ShowMessage("Soubor nelze přečíst, není to úplný soubor YDF (" + problem + "):\r\n" + FileName);
+    R.Problem("Soubor nelze přečíst, není to úplný soubor YDF (" + problem + "):\r\n" + FileName,
+              ProblemLine(problem));
     return false;
 }
 
@@ -940,19 +951,21 @@ TJobLines SectionLines(const TJobText& Job) {
 }
 
 // The reading of LoadYdfFile from the job's bytes on (the start line logged).
-bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
+bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, TReadResult& R,
                 bool Outs, bool Plunges, bool Tech, bool Ops, bool EscapeStops,
                 const std::function<void()>& BeforeChange, const TJobSections& S) {
     // Shown from the split into lines on; the records' reading tells how far it is.
     TWork work("OPEN");
     TJobText job;
-    if (!WholeYdf(FileName, Bytes, job)) {
+    if (!WholeYdf(FileName, Bytes, job, R)) {
         WriteLog("Sys:Load YDF End");
         return false;
     }
     if (BeforeChange) BeforeChange();
-    Min = Osy{1000000, 1000000};
-    Max = Osy{-1000000, -1000000};
+    R.Min = Osy{1000000, 1000000};
+    R.Max = Osy{-1000000, -1000000};
+    // The records follow what the drawing holds once the job was put aside.
+    TObjHeader* const before = MainVars.DataEnd;
     // Every section reader gets the lines read here once.
     const TJobLines lines = SectionLines(job);
     // The tool sections' readers get the lines from their section's start on, found in
@@ -982,7 +995,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
     opt.LinkBase = opBase;
     opt.LinkCount = opsRead;
     opt.EscapeStops = EscapeStops;
-    TReader reader(job.Lines, opt, Min, Max);
+    TReader reader(job.Lines, opt, R.Min, R.Max);
     // The structure check found the block.
     size_t pos = job.Objects + 1;
     reader.Records(pos, "ENDOBJECTS", MainVars.DataStart, MainVars.DataEnd);
@@ -993,6 +1006,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
     }
     if (reader.Stopped) {
         Glob.InputFiltr = keptFiltr;
+        R.Stopped = true;
         WriteLog("Usr:Load YDF stopped");
         WriteLog("Sys:Load YDF End");
         return false;
@@ -1001,14 +1015,16 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
         const std::string n = std::to_string(reader.GroupsCut), depth = std::to_string(MaxGroupDepth);
         WriteLog("Err:Load YDF, " + n + " groups nested deeper than " + depth + " levels dissolved, the first at line " +
                  std::to_string(reader.FirstCutLine));
-        ShowMessage("Skupiny vnořené hlouběji než " + depth + " úrovní byly zrušeny (" + n + ", první na řádku " +
-                    std::to_string(reader.FirstCutLine) + "); jejich objekty jsou ve skupinách " + depth +
-                    ". úrovně.\r\n" + FileName);
+        R.Problem("Skupiny vnořené hlouběji než " + depth + " úrovní byly zrušeny (" + n + ", první na řádku " +
+                      std::to_string(reader.FirstCutLine) + "); jejich objekty jsou ve skupinách " + depth +
+                      ". úrovně.\r\n" + FileName,
+                  int(reader.FirstCutLine));
     }
     if (reader.MissingFont) {
         WriteLog("Err:Missing font, using YF01.shp");
-        ShowMessage(Msg[35] + "\r\n" + Msg[36]);
+        R.Problem(Msg[35] + "\r\n" + Msg[36]);
     }
+    if (MainVars.DataEnd != before) R.Added(before);
     Glob.InputFiltr = keptFiltr;
     RefreshOpsPanel();
     WriteLog("Sys:Load YDF End");
@@ -1017,20 +1033,20 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
 
 }  // namespace
 
-bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, Osy& Max, Osy& Min, bool Outs, bool Plunges,
+bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, TReadResult& R, bool Outs, bool Plunges,
                  bool Tech, bool Ops, bool EscapeStops, const std::function<void()>& BeforeChange) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
     TJobBytes bytes;
-    if (!ReadYdfBytes(FileName, bytes)) {
+    if (!ReadYdfBytes(FileName, bytes, R)) {
         WriteLog("Sys:Load YDF End");
         return false;
     }
-    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, EscapeStops, BeforeChange,
+    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, R, Outs, Plunges, Tech, Ops, EscapeStops, BeforeChange,
                       JobSections());
 }
 
-bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, Osy& Max, Osy& Min,
+bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, TReadResult& R,
                  bool Outs, bool Plunges, bool Tech, bool Ops, const TJobSections& Sections) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
-    return LoadYdfJob(FileName, Bytes, Tools, Cfg, Max, Min, Outs, Plunges, Tech, Ops, false, nullptr, Sections);
+    return LoadYdfJob(FileName, Bytes, Tools, Cfg, R, Outs, Plunges, Tech, Ops, false, nullptr, Sections);
 }

@@ -46,7 +46,7 @@ inline void FuzzDxfFile(const std::string& Bytes) {
     const std::vector<int32_t> first = FuzzDxfShapes(MainVars.DataStart, finite);
     FUZZ_REQUIRE(finite);
     // Written and read back in memory: the safe write around the bytes is no reader's.
-    std::string again = DxfText(true);
+    std::string again = DxfText(true, TDxfWriteOptions{});
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     // The read back follows from the text written and the shapes it must give: most
     // mutations leave both as an input before them did (a drawing refused whole writes

@@ -36,7 +36,7 @@ inline void FuzzHpglFile(const std::string& Bytes, int& Messages) {
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzHpFinite());
     HPOutputDialog->BtnFillTab->Click();
-    FUZZ_REQUIRE(SaveHPGL(ProgramDir + "/Again.plt", true) || !MainVars.DataStart);
+    FUZZ_REQUIRE(SaveHPGL(ProgramDir + "/Again.plt", true, HPOutputDialog->Options()).Written || !MainVars.DataStart);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     if (!FileExists(ProgramDir + "/Again.plt")) return;
     const int before = Messages;

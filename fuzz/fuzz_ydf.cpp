@@ -17,6 +17,7 @@
 #include "cam/CamOpFile.h"
 #include "cam/CamOpList.h"
 #include "core/MainVars.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "formats/UniYDFSections.h"
 
@@ -141,11 +142,12 @@ inline std::string_view FuzzYdfBody(std::string_view Saved) {
 inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     static TFuzzChecked checked;
     InitCamOps();
-    Osy mn, mx;
+    TReadResult r;
     // A file is refused exactly when it is not whole (the reading checks that first, so
-    // a file it read was whole).
-    if (!LoadYdfText(ProgramDir + "/Fuzz.ydf", Bytes, true, true, mx, mn, true, true, true, true, FuzzYdfSections())) {
+    // a file it read was whole), and the refusal is the reading's one problem.
+    if (!LoadYdfText(ProgramDir + "/Fuzz.ydf", Bytes, true, true, r, true, true, true, true, FuzzYdfSections())) {
         FUZZ_REQUIRE(!YdfStructureProblem(SplitTextLineViews(Bytes)).empty());
+        FUZZ_REQUIRE(r.Problems.size() == 1 && !r.First);
         FUZZ_REQUIRE(MainVars.DataStart == nullptr && OpList.CamCnt == 0);
         return false;
     }
@@ -164,7 +166,8 @@ inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     const std::string ops = FuzzYdfOps();
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     InitCamOps();
-    FUZZ_REQUIRE(LoadYdfText(againFile, again, false, cfg, mx, mn, false, false, false, true));
+    TReadResult againRead;
+    FUZZ_REQUIRE(LoadYdfText(againFile, again, false, cfg, againRead, false, false, false, true));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzSameRecords(FuzzYdfRecords(), records));
     FUZZ_REQUIRE(!cfg || GlobalCfgText(true) == settings);

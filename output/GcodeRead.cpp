@@ -19,7 +19,7 @@
 #include "core/UniLog.h"
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
-#include "output/NcOut.h"
+#include "formats/ReadResult.h"
 
 namespace {
 
@@ -601,7 +601,7 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
     return rd.Made;
 }
 
-bool LoadNc(const std::string& FileName, Osy& Min, Osy& Max, size_t* NotRead) {
+bool LoadNc(const std::string& FileName, TReadResult& R, size_t* NotRead) {
     if (NotRead) *NotRead = 0;
     WriteLog("Sys:Load NC Start (" + FileName + ")");
     std::string bytes;
@@ -610,23 +610,24 @@ bool LoadNc(const std::string& FileName, Osy& Min, Osy& Max, size_t* NotRead) {
         WriteLog("Sys:Load NC End");
         return false;
     }
-    if (!ReadImportFile(FileName, MaxNcBytes, "NC", "Err:FAILED Load NC (" + FileName + ")", bytes)) {
+    if (!ReadImportFile(FileName, MaxNcBytes, "NC", "Err:FAILED Load NC (" + FileName + ")", bytes, R)) {
         WriteLog("Sys:Load NC End");
         return false;
     }
     TObjHeader *s = nullptr, *e = nullptr;
     std::vector<std::string> errors;
     ReadNcText(bytes, s, e, errors, NotRead);
-    if (!errors.empty()) ShowNcErrors(errors, Msg[83]);
+    if (!errors.empty()) R.List(std::move(errors), Msg[83]);
     if (s) {
-        Min = Osy{1000000, 1000000};
-        Max = Osy{-1000000, -1000000};
+        R.Min = Osy{1000000, 1000000};
+        R.Max = Osy{-1000000, -1000000};
         for (TObjHeader* p = s; p; p = p->Next) {
             Osy a, b;
             EnvelopeObj(p, a, b);
-            Min = Osy{std::min(Min.x, a.x), std::min(Min.y, a.y)};
-            Max = Osy{std::max(Max.x, b.x), std::max(Max.y, b.y)};
+            R.Min = Osy{std::min(R.Min.x, a.x), std::min(R.Min.y, a.y)};
+            R.Max = Osy{std::max(R.Max.x, b.x), std::max(R.Max.y, b.y)};
         }
+        R.First = s;
         ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, s, e);
     }
     WriteLog("Sys:Load NC End");

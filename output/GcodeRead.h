@@ -13,6 +13,7 @@
 #include "core/Types.h"
 
 struct TObjHeader;
+struct TReadResult;
 
 // At most this many lines go to the error list (and the log); a last line counts the rest.
 inline constexpr size_t MaxNcErrorLines = 500;
@@ -32,7 +33,9 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value);
 int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
                size_t* NotRead = nullptr);
 
-// Reads the file and appends its paths to the drawing; Min..Max is their extent (left
-// unchanged when nothing was made). The error list is shown when lines were refused.
-// False when the file does not exist or cannot be read.
-bool LoadNc(const std::string& FileName, Osy& Min, Osy& Max, size_t* NotRead = nullptr);
+// Reads the file and appends its paths to the drawing, showing nothing: R.First is the
+// first path added (nullptr: none was made) and R.Min..R.Max their extent; the lines
+// refused (the list ReadNcText makes) go to R's error list, and why a file was not
+// read to R's problems, for the command to tell. False when the file does not exist
+// or cannot be read (or is refused before it is read).
+bool LoadNc(const std::string& FileName, TReadResult& R, size_t* NotRead = nullptr);

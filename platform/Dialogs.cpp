@@ -43,16 +43,7 @@ int MessageDlg(const std::string& Msg, TMsgDlgType Type, uint16_t Buttons) {
     return Responder().MessageDlg("", Msg, Type, Buttons);
 }
 
-namespace {
-uint64_t Shown = 0;
-}
-
-void ShowMessage(const std::string& Msg) {
-    ++Shown;
-    Responder().MessageDlg("", Msg, TMsgDlgType::mtCustom, mbOK);
-}
-
-uint64_t ShownMessages() { return Shown; }
+void ShowMessage(const std::string& Msg) { Responder().MessageDlg("", Msg, TMsgDlgType::mtCustom, mbOK); }
 
 int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags) {
     uint16_t buttons = mbOK;

@@ -89,9 +89,6 @@ std::vector<std::string> TakeUnexpectedDialogs();
 
 int MessageDlg(const std::string& Msg, TMsgDlgType Type, uint16_t Buttons);
 void ShowMessage(const std::string& Msg);
-// How many ShowMessage calls were made so far: a command tells whether its callee
-// already said something.
-uint64_t ShownMessages();
 // The classic message box: Flags MB_..., answer ID...
 int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags);
 void ProcessMessages();

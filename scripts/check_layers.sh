@@ -41,9 +41,7 @@ fi
 # output/ only a dialog's own files (named *Dg.h, *Dg.cpp) include the message boxes,
 # forms, controls or another dialog. The files below still tell the user themselves; each
 # leaves the list when it returns its problems instead.
-still_telling="formats/FormicaOut.cpp formats/ImportRead.cpp formats/SafeFile.cpp formats/UniDRL.cpp
-    formats/UniDXFWrite.cpp formats/UniHPGLWrite.cpp formats/UniYDF.cpp formats/UniYDFRead.cpp
-    output/NcErrorList.cpp"
+still_telling="formats/SafeFile.cpp output/NcErrorList.cpp"
 still_telling=" $(echo $still_telling) "
 find formats output -type f \( -name '*.h' -o -name '*.cpp' \) ! -name '*Dg.h' ! -name '*Dg.cpp' -print0 |
     sort -z | xargs -0 -r awk -v skip="$still_telling" '

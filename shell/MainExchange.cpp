@@ -109,7 +109,6 @@ const char* ExtOfEntry(const char* const* Exts, size_t Count, int Entry) {
 struct TImportRead {
     TReadResult Read;
     bool Keep = true;
-    bool Told = false;  // a reader that still shows its own messages did so
 };
 // Shows the format's dialog and reads File; false when the dialog was not closed with
 // OK (nothing read).
@@ -122,25 +121,12 @@ bool DxfInputOk(bool JobFile) {
     return DxfInputDialog->ShowModal() == mrOk;
 }
 
-// A reader that still tells the user itself and hands back only its extents (the job
-// file's and the G-code's, which Escape does not stop): what it added follows the
-// list's old end, and whether it told anything is counted.
-template <class TRead>
-void ReadTelling(TImportRead& R, TRead Read) {
-    TObjHeader* const before = MainVars.DataEnd;
-    const uint64_t told = ShownMessages();
-    Read();
-    if (MainVars.DataEnd != before) R.Read.Added(before);
-    R.Told = ShownMessages() != told;
-}
-
+// The job file's sections come as the dialog's check boxes ask.
 bool ImportYdf(const std::string& File, TImportRead& R) {
     if (!DxfInputOk(true)) return false;
     const TDxfInputDialog& D = *DxfInputDialog;
-    ReadTelling(R, [&] {
-        LoadYdfFile(File, D.ChBoxTools->Checked, D.ChBoxCfg->Checked, R.Read.Max, R.Read.Min, D.ChBoxOuts->Checked,
-                    D.ChBoxPluns->Checked, D.ChBoxTech->Checked, D.ChBoxOps->Checked);
-    });
+    LoadYdfFile(File, D.ChBoxTools->Checked, D.ChBoxCfg->Checked, R.Read, D.ChBoxOuts->Checked, D.ChBoxPluns->Checked,
+                D.ChBoxTech->Checked, D.ChBoxOps->Checked);
     R.Keep = D.RBtnZeroDxfCoord->Checked;
     return true;
 }
@@ -209,9 +195,7 @@ bool ImportEps(const std::string& File, TImportRead& R) {
 bool ImportNc(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
     size_t notRead = 0;
-    bool read = false;
-    ReadTelling(R, [&] { read = LoadNc(File, R.Read.Min, R.Read.Max, &notRead); });
-    if (!read) return true;
+    if (!LoadNc(File, R.Read, &notRead)) return true;
     R.Keep = true;
     // A partial reading never looks whole: the lines left out are counted.
     const std::string partial =
@@ -318,7 +302,7 @@ int DropBeyondDrawRange(TObjHeader* First) {
 // False when the dialog was not closed with OK or the file was not written.
 using TExportFn = bool (*)(const std::string& File, bool All);
 
-bool ExportYdf(const std::string& File, bool All) { return SaveYdfFile(File, All, true); }
+bool ExportYdf(const std::string& File, bool All) { return TellWrite(SaveYdfFile(File, All, true)); }
 
 // EXPORT of a G-code program opens it in the user's G-code editor when one is set. The
 // editor gets the whole path: it starts in a folder of its own, where the bare name
@@ -332,7 +316,7 @@ bool ExportNc(const std::string& File, bool All) {
 
 bool ExportDxf(const std::string& File, bool All) {
     if (!DxfOutDialog) CreateDxfOutDialog();
-    return DxfOutDialog->ShowModal() == mrOk && SaveDxf(File, All);
+    return DxfOutDialog->ShowModal() == mrOk && TellWrite(SaveDxf(File, All, DxfOutDialog->Options()));
 }
 
 // The Sinumerik dialog sets zero point, numbering and stop; its setup sheet proposes
@@ -368,14 +352,16 @@ bool ExportExp(const std::string& File, bool All) {
 
 bool ExportHpgl(const std::string& File, bool All) {
     if (!HPOutputDialog) CreateHPOutputDialog();
-    return HPOutputDialog->ShowModal() == mrOk && SaveHPGL(File, All);
+    return HPOutputDialog->ShowModal() == mrOk && TellWrite(SaveHPGL(File, All, HPOutputDialog->Options()));
 }
 
 // The PCB writer takes the whole drawing, from EXPORTSEL too.
 bool ExportPcb(const std::string& File, bool) {
     if (!FormicaOutDg) CreateFormicaOutDg();
-    return FormicaOutDg->ShowModal() == mrOk && FormicaOutDg->SaveFormica(File);
+    return FormicaOutDg->ShowModal() == mrOk && TellWrite(SaveFormica(File, FormicaOutDg->Options()));
 }
+
+bool ExportDrl(const std::string& File, bool All) { return TellWrite(SaveDrl(File, All)); }
 
 struct TExportRow {
     const char* Ext;
@@ -391,7 +377,7 @@ const TExportRow ExportRows[] = {
     {".dxf", ExportDxf, true},
     {".ncp", ExportNcp, true},
     {".nc", ExportNc, true},
-    {".drl", SaveDrl, true},
+    {".drl", ExportDrl, true},
     {".hp", ExportHp, true},
     {".exp", ExportExp, true},
     {".pcb", ExportPcb, true},
@@ -485,13 +471,13 @@ bool ComImport(TMainForm& F) {
             goOn = row->Read(file, read);
         }
         const TReadResult& r = read.Read;
-        for (const std::string& m : r.Messages()) ShowMessage(m);
+        TellRead(r);
         if (r.Stopped) {
             // The reader took back what it had read; the user was told.
             F.DropUndoSnapshot("IMPORT");
         } else if (goOn && !r.First) {
             WriteLog("Err:nothing imported");
-            if (!r.Tells() && !read.Told) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
+            if (!r.Tells()) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
         } else if (goOn) {
             TObjHeader* const first = r.First;
             int count = 0;

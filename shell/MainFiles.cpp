@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cam/CamOpList.h"
+#include "commands/TellWrite.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -15,6 +16,7 @@
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
+#include "formats/ReadResult.h"
 #include "formats/SafeFile.h"
 #include "formats/UniYDF.h"
 #include "platform/Controls.h"
@@ -93,23 +95,23 @@ void ComOpen(TMainForm& F) {
             // The opening is one work from here: its bar shows at once, so the window is
             // painted again where the file dialog was, and the reading and the first
             // picture each fill their part of it.
-            const uint64_t stops = TWork::StopCount();
             std::optional<TWork> Work(std::in_place, "OPEN");
             Work->ShowNow();
             Work->Phase(0, 85);
             // The file is read once. The reading refuses a file that is not whole before
-            // it changes anything (it says why); only then is the open job put aside, whole,
-            // until the new one is read: Escape puts it back.
+            // it changes anything (its result says why, told here); only then is the open
+            // job put aside, whole, until the new one is read: Escape puts it back.
             std::optional<TJobAside> kept;
-            Osy mn, mx;
-            const bool read = LoadYdfFile(file, true, Glob.ReadYdfCfg, mx, mn, true, true, true, true, true, [&] {
+            TReadResult r;
+            const bool read = LoadYdfFile(file, true, Glob.ReadYdfCfg, r, true, true, true, true, true, [&] {
                 kept.emplace(F);
                 Glob.IniDirOpenSave = Folder(file);
             });
+            TellRead(r);
             if (!read) {
                 if (kept) kept->PutBack();
                 Work.reset();
-                if (kept && TWork::StopCount() != stops) {
+                if (kept && r.Stopped) {
                     F.DropUndoSnapshot("OPEN");
                     WriteLog("Usr:ComOpen stopped, job as it was");
                     ShowMessage("Otevírání souboru " + file +
@@ -162,8 +164,8 @@ bool ComSave(TMainForm& F) {
                         ", předchozí záloha zůstala beze změny.");
         }
     }
-    // A failed write was shown by the writer; the job stays unsaved.
-    const bool saved = SaveYdfFile(job, true, true);
+    // A failed write is shown; the job stays unsaved.
+    const bool saved = TellWrite(SaveYdfFile(job, true, true));
     if (saved) MainVars.FileSaved = true;
     F.Timer1.SetEnabled(true);
     WriteLog("Sys:ComSave End");
@@ -187,8 +189,8 @@ bool ComSaveAs(TMainForm& F) {
         } else if (!FileExists(file) || Confirm(5)) {
             F.Timer1.SetEnabled(false);
             // The job keeps its title, folder and unsaved state when the file was not
-            // written (the writer showed why).
-            saved = SaveYdfFile(file, true, d.FilterIndex != 2);
+            // written (and the user is told why).
+            saved = TellWrite(SaveYdfFile(file, true, d.FilterIndex != 2));
             if (saved) {
                 Glob.IniDirOpenSave = Folder(file);
                 SetJobTitle(F, file, false);
@@ -205,7 +207,14 @@ bool ComSaveAs(TMainForm& F) {
 
 bool TMainForm::ReadJob(const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges,
                         bool Outs, Osy& Min, Osy& Max) {
-    return LoadYdfFile(File, Tools, Settings, Max, Min, Outs, Plunges, Tech, CamOps);
+    TReadResult r;
+    const bool read = LoadYdfFile(File, Tools, Settings, r, Outs, Plunges, Tech, CamOps);
+    TellRead(r);
+    if (read) {
+        Min = r.Min;
+        Max = r.Max;
+    }
+    return read;
 }
 
 void TMainForm::SaveAsBeforeClose() { ComSaveAs(*this); }

@@ -12,10 +12,12 @@
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "shell/FileHist.h"
+#include "shell/FileNames.h"
 #include "shell/Main.h"
 #include "shell/StartupHooks.h"
 
@@ -406,8 +408,9 @@ bool LoadExisting(TMainForm& F, std::string Path) {
     InitCamOps();
     F.CamOpsToPanel();
     Glob.IniDirOpenSave = Slash == std::string::npos ? std::string() : Path.substr(0, Slash);
-    Osy Mn, Mx;
-    LoadYdfFile(Path, true, Glob.ReadYdfCfg, Mx, Mn, true, true, true, true);
+    TReadResult Read;
+    LoadYdfFile(Path, true, Glob.ReadYdfCfg, Read, true, true, true, true);
+    FileCmd::TellRead(Read);
     FindDirAll(MainVars.DataStart);
     F.ComZoomObject();
     const std::string File = Path.substr(Slash == std::string::npos ? 0 : Slash + 1);

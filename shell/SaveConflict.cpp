@@ -1,5 +1,6 @@
 #include "shell/SaveConflict.h"
 
+#include "commands/TellWrite.h"
 #include "core/FileStamp.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -56,10 +57,10 @@ std::string OtherFileName(const std::string& Filter, const char* Ext) {
 bool SaveJobCopyChecked(const std::string& File, bool AllObjects, bool Pack) {
     switch (AskBeforeReplacing(File)) {
         case TReplaceChoice::Overwrite:
-            return SaveYdfFile(File, AllObjects, Pack);
+            return TellWrite(SaveYdfFile(File, AllObjects, Pack));
         case TReplaceChoice::OtherName: {
             const std::string other = OtherFileName("Yorvan Data Format (*.ydf)|*.ydf", ".ydf");
-            return !other.empty() && SaveYdfFile(other, AllObjects, Pack);
+            return !other.empty() && TellWrite(SaveYdfFile(other, AllObjects, Pack));
         }
         case TReplaceChoice::Cancel:
             break;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -45,17 +46,17 @@ TEST_F(DrlTest, HolesByToolInAscendingDiameterAndSelection) {
     EnPline.CircleAdd(Osy{7, 8}, 1.5L, 2, gs, ge);
     TObjHeader* group = AppendObj(MakeGroup(false, gs, ge), S, E);
     EnPline.RectangleAdd(Osy{0, 0}, Osy{10, 10}, 1, S, E);  // closed but no circle
-    ASSERT_TRUE(SaveDrl(InDir("a.drl"), true));
+    ASSERT_TRUE(TellWrite(SaveDrl(InDir("a.drl"), true)));
     EXPECT_EQ(Lines(InDir("a.drl")), (std::vector<std::string>{"T1 vrtak 0.8", "T2 vrtak 3.0", "%", "T1", "X000300Y000400",
                                                                "T2", "X000700Y000800", "X001250Y010000", "M30"}));
     // The selection: a selected group gives only its members that are selected themselves.
     group->Flags |= FlagSelected;
     AsGroup(group)->First->Next->Flags |= FlagSelected;
-    ASSERT_TRUE(SaveDrl(InDir("b.drl"), false));
+    ASSERT_TRUE(TellWrite(SaveDrl(InDir("b.drl"), false)));
     EXPECT_EQ(Lines(InDir("b.drl")), (std::vector<std::string>{"T1 vrtak 3.0", "%", "T1", "X000700Y000800", "M30"}));
     // Nothing to drill: the separator and the end.
     FreeObjList(S, E);
-    ASSERT_TRUE(SaveDrl(InDir("c.drl"), true));
+    ASSERT_TRUE(TellWrite(SaveDrl(InDir("c.drl"), true)));
     EXPECT_EQ(Lines(InDir("c.drl")), (std::vector<std::string>{"%", "M30"}));
 }
 
@@ -64,7 +65,7 @@ TEST_F(DrlTest, RoundTripKeepsEveryHoleWithinAHundredth) {
     const int n = 50001;
     for (int i = 0; i < n; ++i)
         EnPline.CircleAdd(Osy{(i % 250) * 2.6173L, (i / 250) * 3.1409L}, 0.3L + (i % 3) * 0.25L, 5, S, E);
-    ASSERT_TRUE(SaveDrl(InDir("many.drl"), true));
+    ASSERT_TRUE(TellWrite(SaveDrl(InDir("many.drl"), true)));
     FreeObjList(S, E);
     const TReadResult r = LoadDrl(InDir("many.drl"));
     ASSERT_NE(r.First, nullptr);
@@ -103,7 +104,7 @@ TEST_F(DrlTest, DrawingsTheFormatCannotHoldAreRefused) {
         EnPline.CircleAdd(c.C, c.R, 1, S, E);
         TScriptResponder R;
         R.ExpectMessage(mrOk, "655,35");
-        EXPECT_FALSE(SaveDrl(InDir("out.drl"), true));
+        EXPECT_FALSE(TellWrite(SaveDrl(InDir("out.drl"), true)));
         EXPECT_TRUE(R.Done());
         EXPECT_FALSE(TextFileExists(InDir("out.drl")));
         EXPECT_TRUE(Logged("Err:FAILED Save DRL, hole outside"));
@@ -112,13 +113,13 @@ TEST_F(DrlTest, DrawingsTheFormatCannotHoldAreRefused) {
     FreeObjList(S, E);
     EnPline.CircleAdd(Osy{655.35L, 0}, 0.025L, 1, S, E);
     for (int d = 1; d < 99; ++d) EnPline.CircleAdd(Osy{1, 1}, d * 0.05L, 1, S, E);
-    ASSERT_TRUE(SaveDrl(InDir("fits.drl"), true));
+    ASSERT_TRUE(TellWrite(SaveDrl(InDir("fits.drl"), true)));
     EXPECT_EQ(Lines(InDir("fits.drl"))[98], "T99 vrtak 9.8");
     EXPECT_EQ(Lines(InDir("fits.drl")).back(), "M30");
     EnPline.CircleAdd(Osy{1, 1}, 99 * 0.05L, 1, S, E);
     TScriptResponder R;
     R.ExpectMessage(mrOk, "99");
-    EXPECT_FALSE(SaveDrl(InDir("many.drl"), true));
+    EXPECT_FALSE(TellWrite(SaveDrl(InDir("many.drl"), true)));
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(TextFileExists(InDir("many.drl")));
     EXPECT_TRUE(Logged("Err:FAILED Save DRL, 100 drill diameters"));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/TellWrite.h"
 #include "commands/TextDg.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -237,7 +238,7 @@ TEST_F(DxfReadTest, LinesCirclesAndArcsMeetTheVertexFilterAsPolylinesDo) {
             ASSERT_EQ(CountObjs(MainVars.DataStart), 1);
             const TObjHeader* p = MainVars.DataStart;
             EXPECT_EQ(p->Type == ObjPline ? PlineSegCount(p) : -1, C.Segs) << "pass " << pass;
-            ASSERT_TRUE(SaveDxf(Dir() + "/again.dxf", true));
+            ASSERT_TRUE(TellWrite(SaveDxf(Dir() + "/again.dxf", true, TDxfWriteOptions{})));
             Load(Dir() + "/again.dxf", mn, mx);
         }
     }

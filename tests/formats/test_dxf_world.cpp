@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
@@ -121,7 +122,7 @@ TEST_F(DxfWorldTest, OurTrueTypeTextsStandWhereOtherReadersLookForThem) {
     WorkText.Justify = JustifyTrueType;
     ASSERT_NE(EnText.Add(3, MainVars.DataStart, MainVars.DataEnd, false), nullptr);
     ASSERT_TRUE(IsTrueTypeText(MainVars.DataStart));
-    ASSERT_TRUE(SaveDxf(InDir("tt.dxf"), true));
+    ASSERT_TRUE(TellWrite(SaveDxf(InDir("tt.dxf"), true, DxfOutDialog->Options())));
     const std::string cmd = "/usr/bin/python3 " KESTRILON_SOURCE_DIR "/tests/formats/dxf_check.py '" + InDir("tt.dxf") + "' > '" +
                             InDir("tt.txt") + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "commands/TellWrite.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"
@@ -137,7 +138,7 @@ TEST_F(DxfWriteTest, NumbersAreRoundedAsPrintfRoundsThem) {
 TEST_F(DxfWriteTest, AnotherLibraryReadsTheSameGeometry) {
     if (!EzdxfPresent()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available";
     MakeDrawing();
-    ASSERT_TRUE(SaveDxf(InDir("out.dxf"), true));
+    ASSERT_TRUE(TellWrite(SaveDxf(InDir("out.dxf"), true, DxfOutDialog->Options())));
     const std::vector<std::string> r = Check(InDir("out.dxf"));
     ASSERT_FALSE(r.empty());
     EXPECT_EQ(r[0], "AUDIT 0 0");
@@ -174,7 +175,7 @@ TEST_F(DxfWriteTest, LayoutOfTablesAndEntities) {
     MakeDrawing();
     Glob.TabLayer[2].Show = false;
     DxfOutDialog->ChBoxPlineWidth->Checked = true;
-    ASSERT_TRUE(SaveDxf(InDir("a.dxf"), true));
+    ASSERT_TRUE(TellWrite(SaveDxf(InDir("a.dxf"), true, DxfOutDialog->Options())));
     const std::string a = ReadFile(InDir("a.dxf"));
     EXPECT_EQ(a.substr(0, 32), "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n");
     EXPECT_EQ(Values(a, "  1")[0], "AC1006");
@@ -190,7 +191,7 @@ TEST_F(DxfWriteTest, LayoutOfTablesAndEntities) {
 
     DxfOutDialog->ChBoxPlineWidth->Checked = false;
     DxfOutDialog->ChBoxExplodeText->Checked = true;
-    ASSERT_TRUE(SaveDxf(InDir("b.dxf"), true));
+    ASSERT_TRUE(TellWrite(SaveDxf(InDir("b.dxf"), true, DxfOutDialog->Options())));
     const std::string b = ReadFile(InDir("b.dxf"));
     EXPECT_EQ(Count(Values(b, "  0"), "TEXT"), 0);
     EXPECT_EQ(Count(Values(b, "  2"), "STYLE"), 0);
@@ -200,7 +201,7 @@ TEST_F(DxfWriteTest, LayoutOfTablesAndEntities) {
     // The selection only: the tables still list every layer and font of the drawing.
     DxfOutDialog->ChBoxExplodeText->Checked = false;
     E->Flags |= FlagSelected;  // the group
-    ASSERT_TRUE(SaveDxf(InDir("c.dxf"), false));
+    ASSERT_TRUE(TellWrite(SaveDxf(InDir("c.dxf"), false, DxfOutDialog->Options())));
     const std::string c = ReadFile(InDir("c.dxf"));
     EXPECT_EQ(Count(Values(c, "  0"), "POINT"), 1);
     EXPECT_EQ(Count(Values(c, "  0"), "POLYLINE"), 1);
@@ -211,7 +212,7 @@ TEST_F(DxfWriteTest, LayoutOfTablesAndEntities) {
 // Our reader gets back the points, polylines with arcs and texts we wrote.
 TEST_F(DxfWriteTest, RoundTripThroughOurReader) {
     MakeDrawing();
-    ASSERT_TRUE(SaveDxf(InDir("r.dxf"), true));
+    ASSERT_TRUE(TellWrite(SaveDxf(InDir("r.dxf"), true, DxfOutDialog->Options())));
     std::vector<TObjHeader*> before;
     for (TObjHeader* p = S; p; p = p->Next) before.push_back(p);
     const TReadResult r = LoadDxf(InDir("r.dxf"));

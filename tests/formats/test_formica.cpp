@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/TellWrite.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -247,7 +248,7 @@ TEST_F(FormicaTest, WriterTracksArcsChordsAndPads) {
     D.EditPadLayer->Text = "T2";
     // Overlapping ranges write two pads; the rows past 12 are not read.
     D.StrGridPadType->Cells[1][9] = "1.9";
-    ASSERT_TRUE(D.SaveFormica(InDir("o.pcb")));
+    ASSERT_TRUE(TellWrite(SaveFormica(InDir("o.pcb"), D.Options())));
     const std::vector<std::string> lines = SplitTextLines(ReadFile(InDir("o.pcb")));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "Layout (");
@@ -289,7 +290,7 @@ TEST_F(FormicaTest, RoundTripKeepsTheTracksWithinTheFilesStep) {
     }
     FormicaOutDg->DoShow();
     FormicaOutDg->StrGridLayer->Cells[1][4] = "T3";
-    ASSERT_TRUE(FormicaOutDg->SaveFormica(InDir("rt.pcb")));
+    ASSERT_TRUE(TellWrite(SaveFormica(InDir("rt.pcb"), FormicaOutDg->Options())));
     FreeObjList(S, E);
     FormicaInDg->ChBoxSingle->Checked = true;
     const TReadResult read = LoadFormica(InDir("rt.pcb"), FormicaInDg->Options());

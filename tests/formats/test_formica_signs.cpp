@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -39,7 +40,7 @@ TEST_F(FormicaSignsTest, ADrawingBelowZeroIsShiftedByWholeStepsAndReadsBackItsSh
     FormicaOutDg->StrGridLayer->Cells[1][4] = "T3";
     TScriptResponder R;
     R.ExpectMessage(mrOk, "posunut o 0,1778 mm, 0,9906 mm");
-    ASSERT_TRUE(FormicaOutDg->SaveFormica(InDir("neg.pcb")));
+    ASSERT_TRUE(TellWrite(SaveFormica(InDir("neg.pcb"), FormicaOutDg->Options())));
     EXPECT_TRUE(R.Done());
     const std::string text = ReadFile(InDir("neg.pcb"));
     EXPECT_EQ(text.find('-'), std::string::npos) << text;
@@ -64,7 +65,7 @@ TEST_F(FormicaSignsTest, ADrawingBelowZeroIsShiftedByWholeStepsAndReadsBackItsSh
     // A drawing at or above zero is written where it is, without a word.
     FreeObjList(S, E);
     EnPline.RectangleAdd(Osy{0, 0}, Osy{10, 5}, 3, S, E);
-    ASSERT_TRUE(FormicaOutDg->SaveFormica(InDir("pos.pcb")));
+    ASSERT_TRUE(TellWrite(SaveFormica(InDir("pos.pcb"), FormicaOutDg->Options())));
     EXPECT_NE(ReadFile(InDir("pos.pcb")).find("(0 0 394 0 "), std::string::npos);
 }
 

@@ -12,6 +12,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "formats/ReadResult.h"
 #include "output/GcodeRead.h"
 #include "platform/ScriptResponder.h"
 #include "support/Fixture.h"
@@ -57,10 +58,9 @@ TEST_F(TGcodeSamplesTest, SampleProgramsLieOnTheInterpretersPath) {
         }
         ASSERT_FALSE(feed.empty());
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        Osy mn, mx;
         TScriptResponder R;
-        R.ExpectModal("ErrorDialog", mrOk);  // what the projection leaves out (plasma on/off) is listed
-        ASSERT_TRUE(LoadNc(f, mn, mx));
+        TReadResult read;  // its error list may name what the projection leaves out (plasma on/off)
+        ASSERT_TRUE(LoadNc(f, read));
         TPieces ours;
         for (TObjHeader* p = MainVars.DataStart; p; p = p->Next)
             if (p->Type == ObjPline) AddChords(p, 32, ours);
@@ -100,11 +100,11 @@ TEST_F(TGcodeSamplesTest, CannedCycleSamplesDrillWhereTheInterpreterDoes) {
                 holes.push_back(Osy{m.To.x, m.To.y});
         ASSERT_EQ(holes.size(), c.Holes);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        Osy mn, mx;
         TScriptResponder R;
-        if (c.Missing) R.ExpectModal("ErrorDialog", mrOk);
-        ASSERT_TRUE(LoadNc(f, mn, mx));
-        EXPECT_TRUE(R.Done());
+        TReadResult read;
+        ASSERT_TRUE(LoadNc(f, read));
+        EXPECT_EQ(read.ErrorList.empty(), !c.Missing);
+        EXPECT_TRUE(R.Shown.empty());
         std::vector<Osy> ours;
         for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
             EXPECT_EQ(p->Type, ObjPoint);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -163,7 +164,7 @@ TEST_F(HpglTest, WrittenFilesReadByHp2xxAndByUs) {
     EnPoint.Add(Osy{5.5L, 6.6L}, 2, S, E);
     EnPline.ArcAdd(Osy{30, 30}, Osy{50, 30}, -Pi, 2, S, E);
     HPOutputDialog->BtnFillTab->Click();
-    ASSERT_TRUE(SaveHPGL(InDir("out.plt"), true));
+    ASSERT_TRUE(TellWrite(SaveHPGL(InDir("out.plt"), true, HPOutputDialog->Options())));
     const std::string text = ReadFile(InDir("out.plt"));
     EXPECT_NE(text.find("PU;\r\nPA1600,0;\r\nPD;\r\nAA800,0,90.0;\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("SP2;"), std::string::npos);
@@ -201,7 +202,7 @@ TEST_F(HpglTest, ChordsAndOneFilePerColumn) {
         // Nothing is written, and the layers left out are named.
         TScriptResponder R;
         R.ExpectMessage(mrOk, "Vrstvy 1, 9 nemají v tabulce per žádné pero");
-        EXPECT_TRUE(SaveHPGL(InDir("none.plt"), true));
+        EXPECT_TRUE(TellWrite(SaveHPGL(InDir("none.plt"), true, HPOutputDialog->Options())));
         EXPECT_TRUE(R.Done());
     }
     EXPECT_TRUE(ReadFile(InDir("none.plt")).empty());
@@ -209,7 +210,7 @@ TEST_F(HpglTest, ChordsAndOneFilePerColumn) {
     HPOutputDialog->BtnFillTab->Click();
     HPOutputDialog->ChBoxOnlyOne->Checked = false;
     HPOutputDialog->EditYscale->Text = "40";
-    ASSERT_TRUE(SaveHPGL(InDir("sign.plt"), true));
+    ASSERT_TRUE(TellWrite(SaveHPGL(InDir("sign.plt"), true, HPOutputDialog->Options())));
     const std::string a = ReadFile(InDir("signA.plt")), b = ReadFile(InDir("signB.plt"));
     EXPECT_EQ(a.find("AA"), std::string::npos);
     EXPECT_NE(b.find("SP1;\r\nPU;\r\nPA0,0;\r\nPD;\r\nPA400,200;"), std::string::npos) << b;
@@ -223,7 +224,7 @@ TEST_F(HpglTest, ChordsAndOneFilePerColumn) {
     TScriptResponder R;
     R.ExpectMessage(mrOk, "Špatné číslo");
     HPOutputDialog->EditXscale->Text = "0";
-    EXPECT_FALSE(SaveHPGL(InDir("zero.plt"), true));
+    EXPECT_FALSE(TellWrite(SaveHPGL(InDir("zero.plt"), true, HPOutputDialog->Options())));
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong scale X (0)"));
     EXPECT_TRUE(R.Done());
 }
@@ -239,7 +240,7 @@ TEST_F(HpglTest, EmptyScalesTakeTheDefault) {
     EXPECT_EQ(HPOutputDialog->EditXscale->Text, "80.000");
     EXPECT_EQ(HPOutputDialog->EditYscale->Text, "80.000");
     HPOutputDialog->EditXscale->Text.clear();
-    ASSERT_TRUE(SaveHPGL(InDir("empty.plt"), true));
+    ASSERT_TRUE(TellWrite(SaveHPGL(InDir("empty.plt"), true, HPOutputDialog->Options())));
     EXPECT_NE(ReadFile(InDir("empty.plt")).find("PA800,400;"), std::string::npos) << ReadFile(InDir("empty.plt"));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -235,7 +236,7 @@ TEST_F(HpglPlottersTest, WhatTheWriterWritesTheReaderReads) {
     const Extended R = 13600000, half = 100.0L / R;  // a 200 mm chord, the centre beyond 2^30 steps
     EnPline.ArcAdd(Osy{10 + R * std::cos(Pi / 2 + half) , R * std::sin(Pi / 2 + half) - R + 10},
                    Osy{10 + R * std::cos(Pi / 2 - half), R * std::sin(Pi / 2 - half) - R + 10}, -2 * half, 1, S, E);
-    ASSERT_TRUE(SaveHPGL(InDir("big.plt"), true));
+    ASSERT_TRUE(TellWrite(SaveHPGL(InDir("big.plt"), true, HPOutputDialog->Options())));
     const Osy s0 = AsPline(S)->S, e0 = PlineSegs(S)[0].E;
     HPInputDialog->EditXscale->Text = "80";
     HPInputDialog->EditYscale->Text = "80";
@@ -256,7 +257,7 @@ TEST_F(HpglPlottersTest, WhatTheWriterWritesTheReaderReads) {
     Glob.TabLayer[9].Name = "T9";
     TScriptResponder Rs;
     Rs.ExpectMessage(mrOk, "Vrstvy T9, Orig");
-    ASSERT_TRUE(SaveHPGL(InDir("part.plt"), true));
+    ASSERT_TRUE(TellWrite(SaveHPGL(InDir("part.plt"), true, HPOutputDialog->Options())));
     EXPECT_TRUE(Rs.Done());
     EXPECT_TRUE(TCmdHarness::LogHas("Err:HPGL export left out layers 9 68, no pen of the table draws them"));
 }

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "commands/TellWrite.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "formats/UniDXF.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
@@ -77,14 +79,14 @@ TEST_F(ImportProgressTest, OpeningALargeJobShowsItsProgressAndReadsOn) {
     for (int i = 0; i < 3000; ++i)
         EnPline.LineAdd({Extended(i), 0}, {i + 0.5L, 0}, 1, MainVars.DataStart, MainVars.DataEnd);
     const std::string File = InDir("large.ydf");
-    ASSERT_TRUE(SaveYdfFile(File, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(File, true, true)));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     WorkShowAfterMs = 0;
     WorkShow = &Record;
     Escape = true;  // asked to stop, the opening reads on: half a job is no job
     Shown = 0;
-    Osy Min, Max;
-    EXPECT_TRUE(LoadYdfFile(File, false, false, Max, Min, false, false, false, false));
+    TReadResult Read;
+    EXPECT_TRUE(LoadYdfFile(File, false, false, Read, false, false, false, false));
     EXPECT_GT(Shown, 0);
     EXPECT_EQ(CountObjs(MainVars.DataStart), 3000);
 }

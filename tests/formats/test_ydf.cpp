@@ -9,6 +9,7 @@
 #include <random>
 
 #include "cam/CamOpList.h"
+#include "commands/TellWrite.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -22,11 +23,13 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniText.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "tools/UniTType.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -83,9 +86,17 @@ protected:
         return out;
     }
 
+    // Min, Max: the extents of what was read (unchanged when the file was refused). The
+    // reading shows nothing: what it met is in Read, for the command to tell.
     bool Load(const std::string& File, Osy& Min, Osy& Max) {
-        return LoadYdfFile(File, true, false, Max, Min, true, true, true, true);
+        Read = TReadResult();
+        if (!LoadYdfFile(File, true, false, Read, true, true, true, true)) return false;
+        Min = Read.Min;
+        Max = Read.Max;
+        return true;
     }
+    TReadResult Read;
+
 
     static std::vector<std::string> WithoutTime(const std::string& Bytes) {
         std::vector<std::string> l = SplitTextLines(Bytes);
@@ -100,7 +111,7 @@ TEST_F(YdfTest, EveryKindRoundTrips) {
     MakeDrawing();
     const std::vector<std::string> before = Dump();
     const std::string file = InDir("job.ydf");
-    ASSERT_TRUE(SaveYdfFile(file, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(file, true, true)));
     for (const auto& e : std::filesystem::directory_iterator(Dir())) EXPECT_FALSE(IsTempFileName(e.path().filename()));
     const std::string bytes = ReadFile(file);
     const std::vector<std::string> lines = SplitTextLines(bytes);
@@ -125,7 +136,7 @@ TEST_F(YdfTest, EveryKindRoundTrips) {
     EXPECT_LE(mn.y, -5);
     EXPECT_GT(mx.x, 20);
     // Written again, the file is the same but for its date and time.
-    ASSERT_TRUE(SaveYdfFile(InDir("again.ydf"), true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("again.ydf"), true, true)));
     EXPECT_EQ(WithoutTime(ReadFile(InDir("again.ydf"))), WithoutTime(bytes));
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Save YDF End"));
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Load YDF End"));
@@ -140,7 +151,7 @@ void LogText(const std::string&, const std::string& Text) { LoggedTexts.push_bac
 TEST_F(YdfTest, JobTextInMemoryIsTheFileTheSaveWrites) {
     MakeDrawing();
     const std::string file = InDir("job.ydf");
-    ASSERT_TRUE(SaveYdfFile(file, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(file, true, true)));
     const std::string bytes = ReadFile(file);
     std::string text;
     ASSERT_TRUE(YdfJobText(file, true, true, text));
@@ -152,11 +163,12 @@ TEST_F(YdfTest, JobTextInMemoryIsTheFileTheSaveWrites) {
         const bool whole = job.size() == bytes.size();
         std::vector<std::string> drawings[2], logs[2];
         for (int fromText = 0; fromText < 2; ++fromText) {
-            if (!whole) Resp.ExpectMessage(mrOk, "není to úplný soubor YDF");
             LoggedTexts.clear();
             Osy mn, mx;
             const std::string name = WriteFile("read.ydf", job);
-            EXPECT_EQ(fromText ? LoadYdfText(name, job, true, false, mx, mn, true, true, true, true) : Load(name, mn, mx), whole);
+            TReadResult text;
+            EXPECT_EQ(fromText ? LoadYdfText(name, job, true, false, text, true, true, true, true) : Load(name, mn, mx), whole);
+            if (!whole) EXPECT_TRUE(Tells(fromText ? text : Read, {"není to úplný soubor YDF"}));
             drawings[fromText] = Dump();
             logs[fromText] = LoggedTexts;
             FreeObjList(S, E);
@@ -187,7 +199,7 @@ TEST_F(YdfTest, LongNumbersAndDeepIndentsAreWrittenWhole) {
     // The save refuses a job its reader would refuse: the job saved before stays whole.
     ASSERT_TRUE(WriteFileSafe(file, "saved before"));
     Resp.ExpectMessage(mrOk, "Výkres nelze uložit");
-    EXPECT_FALSE(SaveYdfFile(file, true, false));
+    EXPECT_FALSE(TellWrite(SaveYdfFile(file, true, false)));
     EXPECT_EQ(ReadFile(file), "saved before");
     // The writer itself still writes such numbers whole (the clipboard's text).
     std::string bytes;
@@ -201,9 +213,9 @@ TEST_F(YdfTest, LongNumbersAndDeepIndentsAreWrittenWhole) {
     FreeObjList(S, E);
     // Read back, a point beyond what can be drawn is damage, named by its line: it is
     // never taken as another number.
-    Resp.ExpectMessage(mrOk, "number out of range (x=" + ExtToStr(1e45L).substr(0, 40) + ")");
     Osy mn, mx;
     ASSERT_FALSE(Load(file, mn, mx));
+    EXPECT_TRUE(Tells(Read, {"number out of range (x=" + ExtToStr(1e45L).substr(0, 40) + ")"}));
     EXPECT_TRUE(Resp.Done());
     EXPECT_EQ(S, nullptr);
     (void)before;
@@ -235,14 +247,14 @@ TEST_F(YdfTest, NumbersReadAsTheCLibraryReadsThem) {
 TEST_F(YdfTest, PackedAndUnpackedReadTheSame) {
     MakeDrawing();
     const std::vector<std::string> before = Dump();
-    ASSERT_TRUE(SaveYdfFile(InDir("p.ydf"), true, true));
-    ASSERT_TRUE(SaveYdfFile(InDir("u.ydf"), true, false));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("p.ydf"), true, true)));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("u.ydf"), true, false)));
     EXPECT_NE(ReadFile(InDir("p.ydf")).find("  PACKED"), std::string::npos);
     EXPECT_EQ(ReadFile(InDir("u.ydf")).find("  PACKED"), std::string::npos);
     for (const char* f : {"p.ydf", "u.ydf"}) {
         FreeObjList(S, E);
-        Osy mn, mx;
-        ASSERT_TRUE(LoadYdfFile(InDir(f), false, true, mx, mn, false, false, false, false));
+        TReadResult read;
+        ASSERT_TRUE(LoadYdfFile(InDir(f), false, true, read, false, false, false, false));
         EXPECT_EQ(Dump(), before) << f;
     }
 }
@@ -251,7 +263,7 @@ TEST_F(YdfTest, PackedAndUnpackedReadTheSame) {
 TEST_F(YdfTest, ManyObjectsKeepTheirOrder) {
     for (int i = 0; i < 5000; ++i) EnPoint.Add(Osy{Extended(i), Extended(-i)}, 1, S, E);
     const std::vector<std::string> before = Dump();
-    ASSERT_TRUE(SaveYdfFile(InDir("many.ydf"), true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("many.ydf"), true, true)));
     FreeObjList(S, E);
     Osy mn, mx;
     ASSERT_TRUE(Load(InDir("many.ydf"), mn, mx));
@@ -262,7 +274,7 @@ TEST_F(YdfTest, SelectedOnlyWritesSelectedTopLevelObjects) {
     MakeDrawing();
     for (TObjHeader* p = S; p; p = p->Next)
         if (p->Type == ObjPoint || p->Type == ObjGroup) p->Flags |= FlagSelected;
-    ASSERT_TRUE(SaveYdfFile(InDir("sel.ydf"), false, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("sel.ydf"), false, true)));
     FreeObjList(S, E);
     Osy mn, mx;
     ASSERT_TRUE(Load(InDir("sel.ydf"), mn, mx));
@@ -285,7 +297,7 @@ TEST_F(YdfTest, ManyObjectsComeBackInTheirOrder) {
             EnPoint.Add(Osy{Extended(i), 0.5L}, uint8_t(1 + i % 3), S, E);
             if (i % 3 == 0) E->Flags |= FlagSelected;
         }
-        ASSERT_TRUE(SaveYdfFile(InDir("many.ydf"), c.All, false)) << c.Count;
+        ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("many.ydf"), c.All, false))) << c.Count;
         FreeObjList(S, E);
         Osy mn, mx;
         ASSERT_TRUE(Load(InDir("many.ydf"), mn, mx)) << c.Count;
@@ -305,7 +317,7 @@ TEST_F(YdfTest, OperationLinksRoundTrip) {
     CamOpAddChild(S, 2);                  // the point
     OpList.Cam[1].Parents[0] = E;         // the group
     OpList.Cam[1].ParCnt = 1;
-    ASSERT_TRUE(SaveYdfFile(InDir("ops.ydf"), true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("ops.ydf"), true, true)));
     const std::string bytes = ReadFile(InDir("ops.ydf"));
     EXPECT_NE(bytes.find("  PLINE\r\n  OpParrent=0\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("  POINT\r\n  OpChild=2\r\n"), std::string::npos);
@@ -322,9 +334,9 @@ TEST_F(YdfTest, OperationLinksRoundTrip) {
 }
 
 TEST_F(YdfTest, MissingFileChangesNothing) {
-    Resp.ExpectMessage(mrOk);
     Osy mn{1, 2}, mx{3, 4};
     EXPECT_FALSE(Load(InDir("none.ydf"), mn, mx));
+    EXPECT_TRUE(Tells(Read, {""}));
     EXPECT_TRUE(Resp.Done());
     EXPECT_EQ(S, nullptr);
     EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Load YDF, file not exist"));
@@ -505,9 +517,9 @@ TEST_F(YdfTest, ReadingRules) {
         SCOPED_TRACE(c.Name);
         FreeObjList(S, E);
         ResetLog();
-        if (c.Refused) Resp.ExpectMessage(mrOk, c.Refused);
         Osy mn, mx;
         ASSERT_EQ(Load(WriteFile("case.ydf", c.Text), mn, mx), !c.Refused);
+        EXPECT_TRUE(Tells(Read, c.Refused ? std::vector<std::string>{c.Refused} : std::vector<std::string>{}));
         EXPECT_TRUE(Resp.Done());
         if (c.Refused) {
             EXPECT_TRUE(TCmdHarness::LogHas(std::string("Err:FAILED Load YDF, ") + c.Refused));
@@ -532,8 +544,8 @@ TEST_F(YdfTest, UnknownToolTypeNamesTheJobLineItStandsOn) {
                                        "POINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n");
     const int32_t was = Glob.Tool[1].ToolType;
     Resp.ExpectMessage(mrOk, "Neznámý typ nástroje -1, nenačten (soubor " + file + ", řádek 9)");
-    Osy mn, mx;
-    EXPECT_TRUE(LoadYdfFile(file, true, false, mx, mn, false, false, false, false));
+    TReadResult read;
+    EXPECT_TRUE(LoadYdfFile(file, true, false, read, false, false, false, false));
     EXPECT_TRUE(Resp.Done());
     EXPECT_EQ(Glob.Tool[1].ToolType, was);
     EXPECT_EQ(CountObjs(S), 1);
@@ -567,12 +579,12 @@ TEST_F(YdfTest, RecordWordsAndKeysAtEveryPlaceOfTheLine) {
 }
 
 TEST_F(YdfTest, MissingFontBecomesStrokeFontWithOneMessage) {
-    Resp.ExpectMessage(mrOk, "YF01.SHP");
     const std::string text =
         "OBJECTS\nTEXT\nText=A\nFont=NoSuchFont.shp\nJustify=242\nENDTEXT\n"
         "TEXT\nText=B\nFont=Other.SHP\nENDTEXT\nENDOBJECTS\n";
     Osy mn, mx;
     ASSERT_TRUE(Load(WriteFile("f.ydf", text), mn, mx));
+    EXPECT_TRUE(Tells(Read, {"YF01.SHP"}));
     EXPECT_TRUE(Resp.Done());
     ASSERT_EQ(CountObjs(S), 2);
     EXPECT_EQ(AsText(S)->JmFontu.Get(), "YF01.SHP");
@@ -588,9 +600,9 @@ TEST_F(YdfTest, DeepGroupsAndManyLinksAreSurvived) {
     for (int i = 0; i < 5000; ++i) text += "ENDGROUP\n";
     text += "ENDOBJECTS\n";
     // What was cut is said: the user sees the nesting is not the file's.
-    Resp.ExpectMessage(mrOk, "200 úrovní byly zrušeny (4799, první na řádku 203)");
     Osy mn, mx;
     ASSERT_TRUE(Load(WriteFile("deep.ydf", text), mn, mx));
+    EXPECT_TRUE(Tells(Read, {"200 úrovní byly zrušeny (4799, první na řádku 203)"}));
     EXPECT_TRUE(Resp.Done());
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Load YDF, 4799 groups nested deeper than 200 levels dissolved, the first at line 203"));
     EXPECT_EQ(CheckObjList(S, E), "");

@@ -4,9 +4,11 @@
 
 #include "cam/CamOpFile.h"
 #include "cam/CamOpList.h"
+#include "commands/TellWrite.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "support/Fixture.h"
 
@@ -43,14 +45,14 @@ TEST_F(CamOpFileTest, SectionRoundTripsThroughTheJobFile) {
         ClearOpList(OpList);
         SetCfgDecimalSeparator(sep);
         FillTwo();
-        ASSERT_TRUE(SaveYdfFile(InDir("ops.ydf"), true, true));
+        ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("ops.ydf"), true, true)));
         const std::string bytes = ReadFile(InDir("ops.ydf"));
         EXPECT_NE(bytes.find("CAMOPLIST\r\n  OpName= Contour a \r\n  OpStatus=3\r\n  OpMID=-1\r\n"),
                   std::string::npos);
         EXPECT_NE(bytes.find(sep == ',' ? ";0,5;" : ";0.5;"), std::string::npos);
         ClearOpList(OpList);
-        Osy mn, mx;
-        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, mx, mn, false, false, false, true));
+        TReadResult Read;
+        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, Read, false, false, false, true));
         ASSERT_EQ(OpList.CamCnt, 2);
         const TCamOp& a = OpList.Cam[0];
         EXPECT_EQ(a.Name, " Contour a ");
@@ -87,13 +89,13 @@ TEST_F(CamOpFileTest, NamesInTheCodePageAndExactValues) {
         op.ThinError = values[3];
         op.MFillPresah = values[4];
         op.RFillUhel = values[5];
-        ASSERT_TRUE(SaveYdfFile(InDir("ops.ydf"), true, true));
+        ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("ops.ydf"), true, true)));
         const std::string bytes = ReadFile(InDir("ops.ydf"));
         EXPECT_NE(bytes.find("OpName=" + Utf8ToCp1250(name) + "\r\n"), std::string::npos);
         EXPECT_EQ(bytes.find(name), std::string::npos);
         ClearOpList(OpList);
-        Osy mn, mx;
-        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, mx, mn, false, false, false, true));
+        TReadResult Read;
+        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, Read, false, false, false, true));
         ASSERT_EQ(OpList.CamCnt, 1);
         EXPECT_EQ(op.Name, name);
         const Extended back[] = {op.TgUhel, op.Pridavek, op.Depth, op.ThinError, op.MFillPresah, op.RFillUhel};

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "commands/TellWrite.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -22,7 +23,9 @@ const std::string Content = "line 1\r\nline 2\r\n";
 
 bool Write(const std::string& Target) {
     if (!BeginTempFile(Target) || !AppendTempLines({"line 1", "line 2"})) return false;
-    return CommitTempFile(Target, "Err:full", "Err:copy", "Sys:end");
+    TWriteResult R;
+    CommitTempFile(Target, "Err:full", "Err:copy", "Sys:end", R);
+    return TellWrite(R);
 }
 
 // Temporary files of safe writes in Folder.
@@ -83,7 +86,7 @@ TEST_F(SafeFileTest, JobFileNotWrittenWithoutTemporaryFile) {
     const std::string target = InDir("plain/job.ydf");
     TScriptResponder resp;
     resp.ExpectMessage(mrOk, Msg[25] + ":\r\n" + target);
-    EXPECT_FALSE(SaveYdfFile(target, true, true));
+    EXPECT_FALSE(TellWrite(SaveYdfFile(target, true, true)));
     EXPECT_TRUE(resp.Done());
     EXPECT_EQ(ReadFile(InDir("plain")), "a file, not a folder");
     EXPECT_TRUE(TCmdHarness::LogHas("ERR:FAILED Save YDF"));

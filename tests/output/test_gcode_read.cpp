@@ -12,7 +12,7 @@
 #include "core/DrawRange.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
-#include "cam/ErrorDg.h"
+#include "formats/ReadResult.h"
 #include "output/GcodeRead.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
@@ -178,20 +178,26 @@ TEST_F(GcodeReadTest, UnsupportedCodesAreListedAndCapped) {
     EXPECT_EQ(Errors.back(), "... a dalších 1500 řádků");
 }
 
+// The reader shows nothing (the responder takes no dialog): the error list and its
+// caption come back in the result, for IMPORT to show.
 TEST_F(GcodeReadTest, LoadNcAppendsToTheDrawingWithItsExtent) {
-    Osy mn{1, 1}, mx{2, 2};
-    EXPECT_FALSE(LoadNc(InDir("none.nc"), mn, mx));
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Load NC, file not found (" + InDir("none.nc") + ")"));
-    EXPECT_EQ(mn.x, 1);
     TScriptResponder Resp;
-    Resp.ExpectModal("ErrorDialog", mrOk);
-    EXPECT_TRUE(LoadNc(WriteFile("p.gnc", "G0 X-1 Y2\nG1 X4 Y7\nG73\n"), mn, mx));
-    EXPECT_TRUE(Resp.Done());
-    EXPECT_EQ(ErrorDialog->Caption, "Chyby v načtení gkódu");
+    TReadResult none;
+    EXPECT_FALSE(LoadNc(InDir("none.nc"), none));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Load NC, file not found (" + InDir("none.nc") + ")"));
+    EXPECT_EQ(none.First, nullptr);
+    EXPECT_EQ(none.Min.x, 1000000);
+    TReadResult r;
+    EXPECT_TRUE(LoadNc(WriteFile("p.gnc", "G0 X-1 Y2\nG1 X4 Y7\nG73\n"), r));
+    EXPECT_TRUE(Resp.Shown.empty());
+    EXPECT_EQ(r.ListCaption, "Chyby v načtení gkódu");
+    ASSERT_EQ(r.ErrorList.size(), 1u);
+    EXPECT_NE(r.ErrorList[0].find("Nepodporovaný Gkód: G73"), std::string::npos);
+    EXPECT_TRUE(r.Problems.empty());
     ASSERT_NE(MainVars.DataStart, nullptr);
-    EXPECT_EQ(mn.x, -1);
-    EXPECT_EQ(mx.y, 7);
-    EXPECT_TRUE(TCmdHarness::LogHas("Sys:ErrorDG:Nepodporovaný Gkód: G73"));
+    EXPECT_EQ(r.First, MainVars.DataStart);
+    EXPECT_EQ(r.Min.x, -1);
+    EXPECT_EQ(r.Max.y, 7);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
 

@@ -237,7 +237,7 @@ TEST_F(ProcessTest, DISABLED_JobObjectsFileSizeLimit) {
     TCmdHarness H(ChildFolder(), TCmdHarness::TStartUp::Program);
     DrawLine(H, "0 0", "5 5");
     const std::string small = ChildFolder() + "/small.ydf";
-    ASSERT_TRUE(SaveYdfFile(small, true, false));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(small, true, false)));
     // Room for the sections before the object block and a few batches, of the 40,000
     // objects' several megabytes of records.
     SetLimit(RLIMIT_FSIZE, rlim_t(std::filesystem::file_size(small)) + (256 << 10));
@@ -252,7 +252,7 @@ TEST_F(ProcessTest, DISABLED_JobObjectsFileSizeLimit) {
     const std::string job = ChildFolder() + "/job.ydf";
     TScriptResponder R;
     R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + job);
-    EXPECT_FALSE(SaveYdfFile(job, true, false));
+    EXPECT_FALSE(TellWrite(SaveYdfFile(job, true, false)));
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(std::filesystem::exists(job));
     EXPECT_EQ(TempFilesIn(ChildFolder()), 0);
@@ -285,7 +285,7 @@ TEST_F(ProcessTest, DISABLED_NcFileSizeLimit) {
 // it left is removed when the program next starts.
 TEST_F(ProcessTest, KilledSaveLeavesTheOldFileAndNoTemporaryFile) {
     const std::string job = InDir("job.ydf");
-    ASSERT_TRUE(SaveYdfFile(job, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(job, true, true)));
     const std::string old = ReadFile(job);
     const int status = RunChild("KilledSave", Dir(), [] { SetLimit(RLIMIT_FSIZE, 8 << 10); });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
@@ -303,7 +303,7 @@ TEST_F(ProcessTest, DISABLED_KilledSave) {
     TCmdHarness H(ChildFolder());
     for (int i = 0; i < 100; ++i) DrawLine(H, std::to_string(i) + " 0", std::to_string(i) + " 9");
     signal(SIGXFSZ, SIG_DFL);
-    SaveYdfFile(ChildFolder() + "/job.ydf", true, true);
+    TellWrite(SaveYdfFile(ChildFolder() + "/job.ydf", true, true));
     ADD_FAILURE() << "the save outlived the file-size limit";
 }
 

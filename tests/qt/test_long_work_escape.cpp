@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RealProgram.h"
+#include "commands/TellWrite.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/WorkProgress.h"
@@ -30,7 +31,7 @@ TEST_F(LongWorkEscapeTest, EscapeInTheBarStopsOpeningAJob) {
     for (int i = 0; i < 40000; ++i)
         EnPline.LineAdd({Extended(i), 0}, {i + 0.5L, 0}, 1, MainVars.DataStart, MainVars.DataEnd);
     const std::string Job = InDir("big.ydf");
-    ASSERT_TRUE(SaveYdfFile(Job, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(Job, true, true)));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     EnPline.LineAdd({0, 0}, {10, 10}, 1, MainVars.DataStart, MainVars.DataEnd);
     TObjHeader* const Kept = MainVars.DataStart;

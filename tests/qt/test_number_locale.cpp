@@ -9,6 +9,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "commands/TellWrite.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
@@ -57,7 +58,7 @@ TEST_F(CommaLocaleTest, DrillFilesAreWrittenAndReadWithAPoint) {
     TypeKeys(View, "circle\r12.5 100.25\r1.5\r");
     ASSERT_NE(MainVars.DataStart, nullptr);
     const std::string File = InDir("holes.drl");
-    ASSERT_TRUE(SaveDrl(File, true));
+    ASSERT_TRUE(TellWrite(SaveDrl(File, true)));
     const std::string Text = ReadFile(File);
     EXPECT_EQ(Text.find(','), std::string::npos) << Text;
     EXPECT_NE(Text.find("vrtak 3.0"), std::string::npos) << Text;

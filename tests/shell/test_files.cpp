@@ -16,6 +16,7 @@
 #include "core/UniPoint.h"
 #include "cam/CamOpList.h"
 #include "formats/SafeFile.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
@@ -296,8 +297,8 @@ TEST_F(FilesTest, LinksBeyondTheOperationsAreIgnored) {
     const std::string file = WriteFile("links.ydf", "CAMOPLIST\n  OpName=A\n  OpMID=-1\n  OpPar=" + par +
                                                         "\nENDCAMOPLIST\nOBJECTS\nPOINT\nOpParrent=1\nOpChild=-1\n"
                                                         "OpChild=0\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n");
-    Osy mn, mx;
-    ASSERT_TRUE(LoadYdfFile(file, false, false, mx, mn, false, false, false, true));
+    TReadResult Read;
+    ASSERT_TRUE(LoadYdfFile(file, false, false, Read, false, false, false, true));
     ASSERT_EQ(OpList.CamCnt, 1);
     EXPECT_TRUE(Parents(0).empty());
     EXPECT_EQ(Childs(0), std::vector<TObjHeader*>{MainVars.DataEnd});

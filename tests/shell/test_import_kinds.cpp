@@ -4,6 +4,7 @@
 // is told to the user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 #include "core/DrawRange.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniLang.h"
 #include "core/WorkProgress.h"
+#include "formats/ReadResult.h"
+#include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/CmdTest.h"
@@ -25,6 +29,11 @@ protected:
     void SetUp() override {
         CmdTest::SetUp();
         Start();
+    }
+    // The log has Line since the last Mark().
+    bool Logged(const std::string& Line) const {
+        const std::vector<std::string> log = NewLog();
+        return std::find(log.begin(), log.end(), Line) != log.end();
     }
     static int Count(uint8_t Type) {
         int n = 0;
@@ -161,6 +170,72 @@ TEST_F(ImportKindsTest, AReadersProblemIsToldOnce) {
         EXPECT_EQ(MainVars.DataStart, nullptr);
         EXPECT_TRUE(TCmdHarness::LogHas("Err:nothing imported"));
     }
+}
+
+// The job reader shows nothing: a missing file, a job cut short and one whose groups
+// nest too deep come back as problems of its result, with their lines (a box during the
+// reading fails: the responder expects none). OPEN tells each once, in the reader's
+// words, and so does IMPORT of a file there is (a missing one IMPORT refuses before
+// any reader, in its own words).
+TEST_F(ImportKindsTest, TheJobReadersProblemsAreToldByTheCommand) {
+    std::string deep = "OBJECTS\n";
+    for (int i = 0; i < 205; ++i) deep += "GROUP\n";
+    deep += "POINT\nStart x=1 y=1\nENDPOINT\n";
+    for (int i = 0; i < 205; ++i) deep += "ENDGROUP\n";
+    deep += "ENDOBJECTS\n";
+    const struct {
+        const char* Name;
+        std::string Bytes;  // empty: no such file
+        bool Read;          // the reader took the file (what it met was told besides)
+        std::string Said;
+        int Line;           // the line the problem names (0: the file as a whole)
+        const char* Log;
+    } cases[] = {
+        {"none.ydf", "", false, Msg[29], 0, "Err:FAILED Load YDF, file not exist"},
+        {"cut.ydf", "OBJECTS\nPOINT\nStart x=1 y=1\n", false,
+         "Soubor nelze přečíst, není to úplný soubor YDF (line 4: expected ENDPOINT)", 4,
+         "Err:FAILED Load YDF, line 4: expected ENDPOINT"},
+        {"deep.ydf", deep, true, "Skupiny vnořené hlouběji než 200 úrovní byly zrušeny (4, první na řádku 203)", 203,
+         "Err:Load YDF, 4 groups nested deeper than 200 levels dissolved, the first at line 203"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string file = c.Bytes.empty() ? InDir(c.Name) : WriteFile(c.Name, c.Bytes);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        {
+            Mark();
+            TScriptResponder NoBox;
+            TReadResult r;
+            EXPECT_EQ(LoadYdfFile(file, false, false, r, false, false, false, false), c.Read);
+            EXPECT_TRUE(NoBox.Shown.empty());
+            ASSERT_EQ(r.Problems.size(), 1u);
+            EXPECT_EQ(r.Problems[0].Text.substr(0, c.Said.size()), c.Said);
+            EXPECT_EQ(r.Problems[0].Line, c.Line);
+            EXPECT_TRUE(r.Summary.empty());
+            EXPECT_EQ(r.First != nullptr, c.Read);
+            EXPECT_TRUE(Logged(c.Log));
+        }
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        MainVars.FileSaved = true;
+        TScriptResponder R;
+        R.ExpectOpen(file);
+        R.ExpectMessage(mrOk, c.Said);
+        H->Enter("OPEN");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(MainVars.DataStart != nullptr, c.Read);
+        if (c.Bytes.empty()) continue;
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        R.ExpectOpen(file);
+        R.ExpectModal("DxfInputDialog", mrOk);
+        R.ExpectMessage(mrOk, c.Said);
+        Mark();
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(MainVars.DataStart != nullptr, c.Read);
+        EXPECT_TRUE(Logged(c.Log));
+        EXPECT_EQ(Logged("Err:nothing imported"), !c.Read);
+    }
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
 
 // A FIFO, a folder or a device (here through a link) chosen in IMPORT is refused at once with a message (a FIFO

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
@@ -63,7 +64,7 @@ protected:
     // the update check (as written and in other letter cases).
     void WriteHostileJob(const std::string& Path) {
         EnPline.LineAdd(Osy{2, 3}, Osy{12, 3}, 1, MainVars.DataStart, MainVars.DataEnd);
-        ASSERT_TRUE(SaveYdfFile(Path, true, true));
+        ASSERT_TRUE(TellWrite(SaveYdfFile(Path, true, true)));
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         std::string Job = ReadFile(Path);
         // Last in the block, so that they win over the writer's own lines.

@@ -9,6 +9,7 @@
 
 #include "cam/CamOpList.h"
 #include "cam/FillDg.h"
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -43,7 +44,7 @@ TEST_F(OpenStopTest, EscapeKeepsTheOpenJob) {
     Glob.ZoomInRatio = KeptZoom + 3;
     FillDialog->EditAllError->Text = "0,5";
     for (int i = 0; i < 3000; ++i) AddLine({Extended(i), 0}, {i + 0.5L, 0}, false);
-    ASSERT_TRUE(SaveYdfFile(InDir("big.ydf"), true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("big.ydf"), true, true)));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     Glob.ZoomInRatio = KeptZoom;
     FillDialog->EditAllError->Text = KeptAllowance;

@@ -4,10 +4,12 @@
 
 #include <functional>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
@@ -72,12 +74,12 @@ TEST_F(ToolDialogTest, BallToolOnT3SurvivesSaveAndOpen) {
     EXPECT_EQ(want.Pruchod[1].Zapich, -1);
     EXPECT_EQ(want.Pruchod[4].Hloubka, 2);
     const std::string job = InDir("job.ydf");
-    ASSERT_TRUE(SaveYdfFile(job, true, true));
+    ASSERT_TRUE(TellWrite(SaveYdfFile(job, true, true)));
     // Start afresh, then open the job.
     InitMaterial();
     InitTool();
-    Osy Min, Max;
-    ASSERT_TRUE(LoadYdfFile(job, true, false, Max, Min, true, true, true, true));
+    TReadResult Read;
+    ASSERT_TRUE(LoadYdfFile(job, true, false, Read, true, true, true, true));
     EXPECT_TRUE(Glob.Tool[3] == want);
 }
 

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <functional>
 
+#include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
+#include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "support/Fixture.h"
@@ -97,8 +99,8 @@ protected:
     }
 
     bool LoadJob(const std::string& File) {
-        Osy Min, Max;
-        return LoadYdfFile(File, true, false, Max, Min, true, true, true, true);
+        TReadResult Read;
+        return LoadYdfFile(File, true, false, Read, true, true, true, true);
     }
 };
 
@@ -119,7 +121,7 @@ TEST_F(ToolSectionsTest, JobFileKeepsEveryLayerToolInBothForms) {
         const TToolArr want = Glob.Tool;
         const TSpolParObr wantPar = Glob.SpolParObr;
         const std::string file = InDir("job.ydf");
-        ASSERT_TRUE(SaveYdfFile(file, true, pack));
+        ASSERT_TRUE(TellWrite(SaveYdfFile(file, true, pack)));
         InitTool();
         Glob.SpolParObr = TSpolParObr{};
         ASSERT_TRUE(LoadJob(file));
@@ -136,7 +138,7 @@ TEST_F(ToolSectionsTest, JobFileKeepsEveryLayerToolInBothForms) {
         EXPECT_EQ(S.Poznamka, wantPar.Poznamka);
         // Written again, the sections are the same bytes.
         const std::string again = InDir("again.ydf");
-        ASSERT_TRUE(SaveYdfFile(again, true, pack));
+        ASSERT_TRUE(TellWrite(SaveYdfFile(again, true, pack)));
         std::vector<std::string> a = SplitTextLines(ReadFile(file)), b = SplitTextLines(ReadFile(again));
         ASSERT_GT(a.size(), 3u);
         a.erase(a.begin() + 1, a.begin() + 3);
