@@ -10,7 +10,6 @@
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 
 std::function<int64_t(const std::string&)> SafeFileDiskFree;
@@ -61,14 +60,6 @@ bool SyncTempFile() { return SyncTemp(Temp); }
 bool AppendTempLines(const std::vector<std::string>& Lines) { return AppendTemp(Temp, JoinTextLines(Lines)); }
 
 void DeleteTempFile() { DiscardTemp(Temp); }
-
-bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, const std::string& CopyFailLog,
-                    const std::string& EndLog) {
-    TWriteResult r;
-    const bool ok = CommitTempFile(Target, DiskFullLog, CopyFailLog, EndLog, r);
-    for (const std::string& m : r.Problems) ShowMessage(m);
-    return ok;
-}
 
 bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, const std::string& CopyFailLog,
                     const std::string& EndLog, TWriteResult& R) {

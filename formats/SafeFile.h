@@ -37,9 +37,6 @@ void DeleteTempFile();
 // text logs nothing.
 bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, const std::string& CopyFailLog,
                     const std::string& EndLog, TWriteResult& R);
-// The same, telling the user at once (for writers that still show their messages).
-bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, const std::string& CopyFailLog,
-                    const std::string& EndLog);
 
 // Copies the file From to To through a temporary file of its own beside To: To is
 // replaced only by a whole copy, and stays as it was when the copy fails part-way (a

@@ -62,8 +62,6 @@ bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256
 
 // The run's error list (Errors, when any) for R, under the caption the writers' lists have.
 void NcErrorList(const std::vector<std::string>& Errors, TWriteResult& R);
-// Shows an error list under Caption: for the G-code reader, which still tells the user itself.
-void ShowNcErrors(const std::vector<std::string>& Lines, const std::string& Caption);
 // Utf8 in 7-bit bytes: letters with diacritics as their base letters, other characters
 // beyond ASCII as "?".
 std::string NcAsciiText(const std::string& Utf8);

@@ -39,14 +39,10 @@ fi
 # A reader or writer shows no message box and reads no dialog: it takes its options as
 # values and returns its problems, and the command tells the user. So in formats/ and
 # output/ only a dialog's own files (named *Dg.h, *Dg.cpp) include the message boxes,
-# forms, controls or another dialog. The files below still tell the user themselves; each
-# leaves the list when it returns its problems instead.
-still_telling="formats/SafeFile.cpp output/NcErrorList.cpp"
-still_telling=" $(echo $still_telling) "
+# forms, controls or another dialog.
 find formats output -type f \( -name '*.h' -o -name '*.cpp' \) ! -name '*Dg.h' ! -name '*Dg.cpp' -print0 |
-    sort -z | xargs -0 -r awk -v skip="$still_telling" '
-    FNR == 1 { pending = index(skip, " " FILENAME " ") > 0 }
-    !pending && match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {
+    sort -z | xargs -0 -r awk '
+    match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {
         h = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", h); sub(/"$/, "", h)
         if (h ~ /^platform\/(Dialogs|Forms|Controls)\.h$/ || h ~ /Dg\.h$/) {
             printf "%s:%d: includes \"%s\": a reader or writer shows no dialog\n", FILENAME, FNR, h > "/dev/stderr"
