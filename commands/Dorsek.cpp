@@ -13,7 +13,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniText.h"
-#include "formats/HPOutDg.h"
+#include "commands/HPOutDg.h"
 #include "formats/UniHPGL.h"
 #include "formats/UniYDF.h"
 #include "platform/Dialogs.h"

@@ -8,8 +8,8 @@
 
 #include "FuzzReaders.h"
 #include "core/MainVars.h"
-#include "formats/HPInDg.h"
-#include "formats/HPOutDg.h"
+#include "commands/HPInDg.h"
+#include "commands/HPOutDg.h"
 #include "formats/UniHPGL.h"
 #include "platform/Files.h"
 

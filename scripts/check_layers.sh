@@ -37,10 +37,10 @@ if [ "$fail" -ne 0 ]; then
 fi
 
 # A reader or writer shows no message box and reads no dialog: it takes its options as
-# values and returns its problems, and the command tells the user. So in formats/ and
-# output/ only a dialog's own files (named *Dg.h, *Dg.cpp) include the message boxes,
-# forms, controls or another dialog.
-find formats output -type f \( -name '*.h' -o -name '*.cpp' \) ! -name '*Dg.h' ! -name '*Dg.cpp' -print0 |
+# values and returns its problems, and the command tells the user. So no file in
+# formats/ or output/ includes the message boxes, forms, controls or a dialog; the
+# dialogs of the import and export commands live with the commands.
+find formats output -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
     sort -z | xargs -0 -r awk '
     match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {
         h = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", h); sub(/"$/, "", h)

@@ -28,7 +28,7 @@
 #include "core/UniGroup.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "formats/HPOutDg.h"
+#include "commands/HPOutDg.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "shell/FileHist.h"

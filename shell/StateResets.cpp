@@ -12,7 +12,7 @@
 #include "core/ResetState.h"
 #include "formats/DrillLayers.h"
 #include "formats/SafeFile.h"
-#include "output/SinumericDg.h"
+#include "commands/SinumericDg.h"
 #include "shell/MainView.h"
 #include "shell/ResetShellTexts.h"
 #include "shell/StartupHooks.h"

@@ -28,7 +28,7 @@
 #include "output/GcodeProfiles.h"
 #include "output/NcOut.h"
 #include "output/Sinumeric802.h"
-#include "output/SinumericDg.h"
+#include "commands/SinumericDg.h"
 #include "output/UniGravoGraph.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"

@@ -11,7 +11,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/UniLang.h"
-#include "formats/HPOutDg.h"
+#include "commands/HPOutDg.h"
 #include "shell/Main.h"
 #include "core/ObjRecords.h"
 #include "platform/ScriptResponder.h"

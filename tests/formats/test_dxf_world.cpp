@@ -16,7 +16,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniText.h"
 #include "core/ParText.h"
-#include "formats/DxfOutDg.h"
+#include "commands/DxfOutDg.h"
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
 #include "support/Fixture.h"

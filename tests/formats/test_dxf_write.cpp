@@ -21,7 +21,7 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniText.h"
-#include "formats/DxfOutDg.h"
+#include "commands/DxfOutDg.h"
 #include "formats/UniDXF.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"

@@ -11,7 +11,7 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
-#include "formats/EpsInDg.h"
+#include "commands/EpsInDg.h"
 #include "formats/UniEPS.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"

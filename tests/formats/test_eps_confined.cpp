@@ -17,7 +17,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
-#include "formats/EpsInDg.h"
+#include "commands/EpsInDg.h"
 #include "formats/UniEPS.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"

@@ -18,7 +18,7 @@
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
-#include "formats/EpsInDg.h"
+#include "commands/EpsInDg.h"
 #include "formats/UniEPS.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"

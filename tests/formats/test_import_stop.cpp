@@ -12,8 +12,8 @@
 
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
-#include "formats/EpsInDg.h"
-#include "formats/HPInDg.h"
+#include "commands/EpsInDg.h"
+#include "commands/HPInDg.h"
 #include "formats/UniEPS.h"
 #include "formats/UniHPGL.h"
 #include "platform/ScriptResponder.h"

@@ -35,17 +35,17 @@ run_case tools/ToolDg.h '#  include "cam/CamOpList.h"' 1 'tools/ToolDg.h:2:'
 run_case cam/CamOpList.h '#include "formats/UniDXF.h"' 1 'cam/CamOpList.h:2:'
 run_case formats/UniDXF.h '#include "output/NcRun.h"' 1 'formats/UniDXF.h:2:'
 run_case shell/Main.h '#include "app/program/QtProgram.h"' 1 'shell/Main.h:2:'
-# A reader may not show a message box or reach for a dialog; a dialog's own file may.
+# A reader may not show a message box or reach for a dialog; the command's dialog may.
 run_case formats/UniHPGLRead.cpp '#include "platform/Dialogs.h"' 1 'formats/UniHPGLRead.cpp:2: includes "platform/Dialogs.h"'
-run_case formats/UniEPS.h '#include "formats/EpsInDg.h"' 1 'formats/UniEPS.h:2: includes "formats/EpsInDg.h"'
+run_case formats/UniEPS.h '#include "commands/EpsInDg.h"' 1 'formats/UniEPS.h:2: includes "commands/EpsInDg.h"'
 run_case formats/FormicaIn.cpp '#include "cam/ContourDg.h"' 1 'formats/FormicaIn.cpp:2:'
 run_case formats/UniDXFRead.cpp '#include "platform/Controls.h"' 1 'formats/UniDXFRead.cpp:2:'
-run_case formats/HPInDg.cpp '#include "platform/Dialogs.h"' 0 ''
-# So may no NC writer; the Sinumerik dialog's own file may.
+run_case commands/HPInDg.cpp '#include "platform/Dialogs.h"' 0 ''
+# So may no NC writer.
 run_case output/NcExport.cpp '#include "platform/Dialogs.h"' 1 'output/NcExport.cpp:2: includes "platform/Dialogs.h"'
 run_case output/NcClamps.cpp '#include "tools/ToolDg.h"' 1 'output/NcClamps.cpp:2:'
 run_case output/NcErrors.cpp '#include "cam/ErrorDg.h"' 1 'output/NcErrors.cpp:2:'
-run_case output/SinumericDg.cpp '#include "platform/Forms.h"' 0 ''
+run_case commands/SinumericDg.cpp '#include "platform/Forms.h"' 0 ''
 run_case core/Glob.h '#include "platform/Files.h"' 0 ''
 run_case output/NcRun.h '#include "formats/UniDXF.h"' 0 ''
 run_case cam/CamOpList.h '#include "tools/ToolDg.h"' 0 ''

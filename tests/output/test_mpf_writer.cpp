@@ -19,7 +19,7 @@
 #include "core/UniPoint.h"
 #include "output/NcRun.h"
 #include "output/Sinumeric802.h"
-#include "output/SinumericDg.h"
+#include "commands/SinumericDg.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 

@@ -13,7 +13,7 @@
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
-#include "output/SinumericDg.h"
+#include "commands/SinumericDg.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdTest.h"
 #include "tools/ToolDg.h"

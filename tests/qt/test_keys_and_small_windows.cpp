@@ -21,7 +21,7 @@
 #include "core/Glob.h"
 #include "core/TextFile.h"
 #include "core/UniDraw.h"
-#include "formats/DxfOutDg.h"
+#include "commands/DxfOutDg.h"
 #include "shell/SetDg.h"
 #include "tools/ToolMatLibDg.h"
 #include "support/CmdHarness.h"

@@ -25,7 +25,7 @@
 #include "core/UniPline.h"
 #include "core/UniText.h"
 #include "core/UniDraw.h"
-#include "output/SinumericDg.h"
+#include "commands/SinumericDg.h"
 #include "platform/PrinterPort.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
-#include "formats/HPInDg.h"
+#include "commands/HPInDg.h"
 #include "formats/UniYDF.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"

@@ -1,4 +1,4 @@
-#include "formats/DxfInDg.h"
+#include "commands/DxfInDg.h"
 
 #include "core/Glob.h"
 #include "core/Global.h"

@@ -1,4 +1,4 @@
-#include "formats/DxfOutDg.h"
+#include "commands/DxfOutDg.h"
 
 #include "core/UniLang.h"
 #include "core/UniLog.h"

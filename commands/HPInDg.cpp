@@ -1,4 +1,4 @@
-#include "formats/HPInDg.h"
+#include "commands/HPInDg.h"
 
 #include "core/CfgControls.h"
 #include "core/UniLang.h"

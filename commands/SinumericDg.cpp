@@ -1,4 +1,4 @@
-#include "output/SinumericDg.h"
+#include "commands/SinumericDg.h"
 
 #include <charconv>
 

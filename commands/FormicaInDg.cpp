@@ -1,4 +1,4 @@
-#include "formats/FormicaInDg.h"
+#include "commands/FormicaInDg.h"
 
 #include <string>
 

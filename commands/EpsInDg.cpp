@@ -1,4 +1,4 @@
-#include "formats/EpsInDg.h"
+#include "commands/EpsInDg.h"
 
 #include <algorithm>
 

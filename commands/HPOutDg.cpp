@@ -1,4 +1,4 @@
-#include "formats/HPOutDg.h"
+#include "commands/HPOutDg.h"
 
 #include "core/CfgControls.h"
 #include "core/UniLang.h"

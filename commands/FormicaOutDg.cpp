@@ -1,4 +1,4 @@
-#include "formats/FormicaOutDg.h"
+#include "commands/FormicaOutDg.h"
 
 #include <cstdio>
 
