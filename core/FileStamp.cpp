@@ -143,7 +143,7 @@ bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt) {
         const std::time_t t = st.st_mtim.tv_sec;
         std::tm parts{};
         localtime_r(&t, &parts);
-        char text[32];
+        char text[64];
         std::snprintf(text, sizeof text, "%d.%d.%04d %d:%02d:%02d", parts.tm_mday, parts.tm_mon + 1,
                       parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
         *ChangedAt = text;

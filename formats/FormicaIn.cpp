@@ -143,7 +143,7 @@ std::vector<size_t> LayerList(TItem& It) {
 
 class TFormicaReader {
 public:
-    TFormicaReader(std::vector<std::string> L, const TFormicaInOptions& O) : Lines(std::move(L)), Opt(O) {}
+    TFormicaReader(std::vector<std::string> L, const TFormicaInOptions& O) : Opt(O), Lines(std::move(L)) {}
     ~TFormicaReader() {
         FreeObjList(Done.S, Done.E);
         FreeObjList(Tracks.S, Tracks.E);

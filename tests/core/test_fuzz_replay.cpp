@@ -2,7 +2,10 @@
 // fuzz target, without fault.
 #include <gtest/gtest.h>
 
-#define FUZZ_REQUIRE(cond) EXPECT_TRUE(cond) << #cond
+#define FUZZ_REQUIRE(cond) \
+    do {                   \
+        EXPECT_TRUE(cond) << #cond; \
+    } while (0)
 #include "fuzz/FuzzReaders.h"
 
 #include <chrono>
@@ -35,7 +38,9 @@ TEST_F(FuzzReplayTest, LongTermChainReadsInLinearTime) {
                           Case{"8/0", false, 0}}) {
         Extended x = 0;
         EXPECT_EQ(StrToExtCalc(c.text, x, false), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(x, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(x, c.value) << c.text;
+        }
     }
 }
 
