@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "cam/CamOpList.h"
+#include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/ObjRecords.h"
+#include "core/UniPline.h"
 #include "platform/Forms.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/Main.h"
@@ -61,6 +65,27 @@ protected:
             if (Ready()) return Step();
             PollUntil(Live, Ready, Step);
         });
+    }
+    // Count contours "Kontura1".., each of a rectangle on the drawing layer (returned, in
+    // order) with one path on layer 1, 30 mm apart, in the operations list.
+    static std::vector<TObjHeader*> ContoursInList(int Count) {
+        std::vector<TObjHeader*> Sources;
+        Glob.TabLayer[1].Show = Glob.TabLayer[LayerOrig].Show = true;
+        for (int n = 0; n < Count; ++n) {
+            const Extended x = 30.0L * n;
+            EnPline.RectangleAdd(Osy{x, 0}, Osy{x + 20, 10}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+            Sources.push_back(MainVars.DataEnd);
+            EnPline.RectangleAdd(Osy{x - 1, -1}, Osy{x + 21, 11}, 1, MainVars.DataStart, MainVars.DataEnd);
+            TCamOp& Op = OpList.Cam[n];
+            Op.Name = "Kontura" + std::to_string(n + 1);
+            Op.OpType = OpTypeContour;
+            Op.MasterOp = -1;
+            Op.La1 = 1;
+            CamOpAddParent(Sources.back(), n);
+            CamOpAddChild(MainVars.DataEnd, n);
+        }
+        OpList.CamCnt = Count;
+        return Sources;
     }
     TForm* FormNamed(const std::string& Name) const {
         for (TForm* Fm : LiveForms())

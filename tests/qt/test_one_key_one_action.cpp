@@ -25,21 +25,7 @@ protected:
     // Two contours in the operations list, and four POINTs typed to the window: four
     // undo steps.
     void Job() {
-        Glob.TabLayer[1].Show = Glob.TabLayer[LayerOrig].Show = true;
-        for (int n = 0; n < 2; ++n) {
-            const Extended x = 30.0L * n;
-            EnPline.RectangleAdd(Osy{x, 0}, Osy{x + 20, 10}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
-            TObjHeader* Source = MainVars.DataEnd;
-            EnPline.RectangleAdd(Osy{x - 1, -1}, Osy{x + 21, 11}, 1, MainVars.DataStart, MainVars.DataEnd);
-            TCamOp& Op = OpList.Cam[n];
-            Op.Name = "Kontura" + std::to_string(n + 1);
-            Op.OpType = OpTypeContour;
-            Op.MasterOp = -1;
-            Op.La1 = 1;
-            CamOpAddParent(Source, n);
-            CamOpAddChild(MainVars.DataEnd, n);
-        }
-        OpList.CamCnt = 2;
+        ContoursInList(2);
         F->PanelOpsOn();
         F->CamOpsToPanel();
         F->ComZoomObject();

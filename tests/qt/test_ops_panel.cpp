@@ -26,21 +26,7 @@ protected:
     // Three contours, "Kontura1".."Kontura3", each of a rectangle on the drawing layer
     // with one path on layer 1.
     void ThreeContours() {
-        Glob.TabLayer[1].Show = Glob.TabLayer[LayerOrig].Show = true;
-        for (int n = 0; n < 3; ++n) {
-            const Extended x = 30.0L * n;
-            EnPline.RectangleAdd(Osy{x, 0}, Osy{x + 20, 10}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
-            Sources.push_back(MainVars.DataEnd);
-            EnPline.RectangleAdd(Osy{x - 1, -1}, Osy{x + 21, 11}, 1, MainVars.DataStart, MainVars.DataEnd);
-            TCamOp& Op = OpList.Cam[n];
-            Op.Name = "Kontura" + std::to_string(n + 1);
-            Op.OpType = OpTypeContour;
-            Op.MasterOp = -1;
-            Op.La1 = 1;
-            CamOpAddParent(Sources.back(), n);
-            CamOpAddChild(MainVars.DataEnd, n);
-        }
-        OpList.CamCnt = 3;
+        Sources = ContoursInList(3);
         // A click shows the chosen operation's sources in the drawing.
         Glob.OpCamOp = true;
         F->PanelOpsOn();
