@@ -4,6 +4,7 @@
 
 #include "cam/CamOpList.h"
 #include "cam/CamOpUndo.h"
+#include "cam/ToolChangesApply.h"
 #include "tools/CamToolPick.h"
 #include "core/CfgControls.h"
 #include "core/CommandSteps.h"
@@ -351,7 +352,7 @@ void TContourDialog::BtnToolSelectClick() {
     Pick.Depth = Depth;
     Pick.Library = Glob.AutoLayNum;
     Pick.Prepare = [this](TTool& T) { ControlsToPlunge(T.Material.Zapich[poContour]); };
-    if (CamToolPickHook && CamToolPickHook(Pick)) {
+    if (PickCamTool(Pick)) {
         const int La = Pick.La, Lib = Pick.LibTool;
         if (Glob.AutoLayNum) {
             ContourLibTool = Lib;

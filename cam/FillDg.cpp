@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cam/CamOpList.h"
+#include "cam/ToolChangesApply.h"
 #include "tools/CamToolPick.h"
 #include "cam/CamDgShared.h"
 #include "core/CfgControls.h"
@@ -240,7 +241,7 @@ int PickOperationTool(int ShownLa, int ShowLa, int& TID, Extended& Depth) {
     Pick.Library = Glob.AutoLayNum;
     Pick.La = !Glob.AutoLayNum && !Glob.OpEdit ? Glob.LayerDraw : ShownLa;
     if (!ToolLayer(Pick.La)) Pick.La = 1;
-    if (!CamToolPickHook || !CamToolPickHook(Pick)) {
+    if (!PickCamTool(Pick)) {
         Glob.Tool = Saved;
         return 0;
     }
@@ -304,7 +305,7 @@ void TFillDialog::GrBoxSmallToolMouseDown() {
     Pick.La = ToolLayer(ShownLa2) ? ShownLa2 : 1;
     // The tool dialog's result does not matter: the tab left selected names the layer.
     if (!CamToolPickHook) return;
-    CamToolPickHook(Pick);
+    PickCamTool(Pick);
     if (!ToolLayer(Pick.La)) return;
     Glob.SmallTool = uint8_t(Pick.La);
     FillShowLaTool(ShownLa1, Pick.La);

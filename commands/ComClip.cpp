@@ -11,18 +11,9 @@
 #include "formats/UniClip.h"
 #include "platform/Desktop.h"
 #include "platform/Controls.h"
-#include "shell/Main.h"
+#include "core/MainWindow.h"
 
 namespace {
-
-// The hidden memo of the main window through which the text passes.
-std::vector<std::string>& MemoClip() {
-    static std::vector<std::string> Own;
-    if (!MainForm) return Own;
-    auto* M = MainForm->FindOrMake<TMemo>("MemoClip");
-    M->Visible = false;
-    return M->Lines;
-}
 
 std::string JoinLines(const std::vector<std::string>& Lines) {
     std::string S;
@@ -55,8 +46,7 @@ void ComClipCopy(bool ObjDel) {
         WriteLog("Sys:ComClipCopy End");
         return;
     }
-    std::vector<std::string>& Memo = MemoClip();
-    Memo.clear();
+    std::vector<std::string> Memo;
     Memo.push_back("BasePoint= x=" + ExtToStr(V.PickPoint.x) + " y=" + ExtToStr(V.PickPoint.y));
     ClipWriteObjects(Memo, false, true);
     Desktop().SetClipboardText(JoinLines(Memo));
@@ -83,8 +73,7 @@ void ComClipPaste() {
         WriteLog("Sys:ComClipPaste End");
         return;
     }
-    std::vector<std::string>& Memo = MemoClip();
-    Memo = SplitLines(Desktop().ClipboardText());
+    const std::vector<std::string> Memo = SplitLines(Desktop().ClipboardText());
     TObjHeader *First = nullptr, *Last = nullptr;
     ClipReadObjects(Memo, V.PickPoint, First, Last);
     ConcatObjLists(V.DataStart, V.DataEnd, First, Last);

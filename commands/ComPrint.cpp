@@ -11,7 +11,7 @@
 #include "core/UniGroup.h"
 #include "core/UniLog.h"
 #include "platform/Printer.h"
-#include "shell/Main.h"
+#include "core/MainWindow.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ struct TSavedView {
     std::array<uint32_t, LayerCount + 1> LayerColors{};
 };
 
-TMenuItem* GridItem() { return MainForm ? MainForm->Find<TMenuItem>("GridOnMnu") : nullptr; }
 
 TSavedView SaveView() {
     TSavedView S;
@@ -37,7 +36,7 @@ TSavedView SaveView() {
     S.ZoomMax = Glob.ZoomMax;
     S.BoduNaMm = Glob.BoduNaMm;
     S.TextEnv = Glob.TextEnv;
-    if (TMenuItem* G = GridItem()) S.Grid = G->Checked;
+    if (TMainWindow* W = MainWindow()) S.Grid = W->GridShown();
     S.BackColor = Glob.BackColor;
     S.OutLimColor = Glob.OutLimColor;
     S.CrossHairColor = Glob.CrossHairColor;
@@ -52,7 +51,7 @@ void RestoreView(const TSavedView& S) {
     Glob.ZoomMax = S.ZoomMax;
     Glob.BoduNaMm = S.BoduNaMm;
     Glob.TextEnv = S.TextEnv;
-    if (TMenuItem* G = GridItem()) G->Checked = S.Grid;
+    if (TMainWindow* W = MainWindow()) W->SetGridShown(S.Grid);
     Glob.BackColor = S.BackColor;
     Glob.OutLimColor = S.OutLimColor;
     Glob.CrossHairColor = S.CrossHairColor;
@@ -100,7 +99,7 @@ void ComPrint() {
     Glob.OutLimColor = White;
     Glob.CrossHairColor = White;
     Glob.TextEnv = false;
-    if (TMenuItem* G = GridItem()) G->Checked = false;
+    if (TMainWindow* W = MainWindow()) W->SetGridShown(false);
     for (int l = 1; l <= LayerCount; ++l)
         if (Glob.TabLayer[l].Color == White) Glob.TabLayer[l].Color = 0;
 

@@ -9,6 +9,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainWindow.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniArea.h"
@@ -18,7 +19,6 @@
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/Main.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void ComWeld() {
             MessageDlg(Msg[15], TMsgDlgType::mtInformation, mbOK);
         }
     }
-    if (MainForm) MainForm->CamOpsToPanel();
+    if (TMainWindow* W = MainWindow()) W->RefillOpsList();
     WorkStepStart();
     ComLayPanelUpdate();
     WriteLog("Sys:ComWeld End");

@@ -3,7 +3,7 @@
 #include "commands/ComCommon.h"
 #include "core/MainVars.h"
 #include "core/UniLog.h"
-#include "shell/Main.h"
+#include "core/MainWindow.h"
 
 TFormList::TFormList() : TForm("FormList") {
     Caption = "Historie";
@@ -13,10 +13,13 @@ TFormList::TFormList() : TForm("FormList") {
     Memo1->Align = TAlign::alClient;
     Memo1->ReadOnly = true;
     Memo1->WordWrap = false;
-    if (MainForm) {
-        Top = MainForm->Top + 42;
-        Left = MainForm->Left + MainForm->Width - Width - 5;
-        Height = MainForm->Height - 80;
+    if (TMainWindow* W = MainWindow()) {
+        int32_t L = 0, T = 0, MW = 0, MH = 0;
+        W->Corner(L, T);
+        W->Size(MW, MH);
+        Top = T + 42;
+        Left = L + MW - Width - 5;
+        Height = MH - 80;
     }
     // The ring, oldest first: slots IndexList..100, then 1..IndexList - 1.
     const TMainVars& V = MainVars;

@@ -1,6 +1,6 @@
 // What the kernel, the commands and the machining side ask of the main window: its
-// pointer, command line, undo ring, operations list, layer panel, view, debug panel,
-// drawing panel, place and focus, and the job file. The main window implements every
+// pointer, command line, undo ring, operations list, layer panel, view and its grid,
+// debug panel, drawing panel, place, size and focus, and the job file. The main window implements every
 // member (a window that leaves one out does not compile) and installs itself while it
 // lives; without a window (a tool, a test without one) nothing is shown, no row is
 // chosen, there is no snapshot and no debug mode.
@@ -51,8 +51,12 @@ public:
     virtual void RunKeyword(const std::string& Keyword) = 0;
     // The drawing panel shows the layer a machining dialog works in: its name and colour.
     virtual void ShowPanelLayer(const std::string& Name, uint32_t Color) = 0;
-    // The window's top left corner on the screen.
+    // The window's top left corner on the screen, and its size.
     virtual void Corner(int32_t& Left, int32_t& Top) = 0;
+    virtual void Size(int32_t& Width, int32_t& Height) = 0;
+    // The grid drawn over the drawing (the grid switch), and the switch set.
+    virtual bool GridShown() = 0;
+    virtual void SetGridShown(bool On) = 0;
     // The keyboard goes back to the window.
     virtual void TakeFocus() = 0;
     // The whole job written to File (all objects or the selection, packed or not); true

@@ -7,9 +7,10 @@
 #include <unordered_set>
 
 #include "core/ObjIndex.h"
+#include "core/UniGroup.h"
 #include "core/UniLog.h"
 
-TDrawObjFn MakeGroupDraw = nullptr;
+TDrawObjFn MakeGroupDraw = DrawGroupOnMain;
 
 static std::string AdrText(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
 

@@ -219,7 +219,8 @@ void ConcatObjLists(TObjHeader*& StartAdr1, TObjHeader*& EndAdr1, TObjHeader*& S
 // walked once more just to count it); -1 counts them.
 TObjHeader* MakeGroup(bool Draw, TObjHeader*& StartAdr, TObjHeader*& EndAdr, int32_t Count = -1);
 
-// How MakeGroup draws a new group on the main canvas; installed by the group entity.
+// How MakeGroup draws a new group on the main canvas: the group entity's drawing
+// (DrawGroupOnMain), which a test may replace.
 using TDrawObjFn = void (*)(TObjHeader*);
 extern TDrawObjFn MakeGroupDraw;
 

@@ -53,7 +53,7 @@ void ResetKernelState() {
     DimTextStyle = ParText{};
 
     // New groups are drawn by the group entity.
-    InstallGroupDraw();
+    MakeGroupDraw = DrawGroupOnMain;
 
     // No drawing canvas, the real clock.
     MainCanvas = nullptr;

@@ -25,14 +25,9 @@ void ClearSel(TObjHeader* p) { p->Flags &= uint8_t(~FlagSelected); }
 
 bool KnownKind(const TObjHeader* m) { return m->Type >= ObjPoint && m->Type <= ObjPline3D; }
 
-// MakeGroup draws a new group through this.
-void DrawOnMain(TObjHeader* g) { EnGroup.Draw(g, MainCanvas); }
-
-[[maybe_unused]] const bool Installed = (MakeGroupDraw = DrawOnMain, true);
-
 }  // namespace
 
-void InstallGroupDraw() { MakeGroupDraw = DrawOnMain; }
+void DrawGroupOnMain(TObjHeader* g) { EnGroup.Draw(g, MainCanvas); }
 
 namespace {
 

@@ -80,6 +80,6 @@ public:
 
 extern TEnGroup EnGroup;
 
-// Lets MakeGroup draw new groups with TEnGroup.Draw on the main canvas (done at
-// start-up; ResetAllState repeats it).
-void InstallGroupDraw();
+// Draws a new group with TEnGroup.Draw on the main canvas: what MakeGroup draws with
+// (MakeGroupDraw starts as this).
+void DrawGroupOnMain(TObjHeader* g);

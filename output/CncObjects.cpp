@@ -6,7 +6,6 @@
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "output/CncRun.h"
-#include "output/NcKinds.h"
 #include "output/NcOut.h"
 
 namespace {
@@ -47,13 +46,6 @@ void PointPass(TCncRun& R, const Osy& P, int p) {
     R.LastPos = P;
 }
 
-void PointOut(TCncRun& R, TObjHeader* A, int Pass) {
-    if (A->Layer != R.CurLayer) return;
-    const Osy P = FirstPt(A);
-    if (R.Tool().Obrob == CelyPruchod) return PointPass(R, P, Pass);
-    ObjectPasses(R, [&](int p) { PointPass(R, P, p); });
-}
-
 void CutSegments(TCncRun& R, TObjHeader* A) {
     const int32_t n = PlineSegCount(A);
     const TPlineSeg* seg = PlineSegs(A);
@@ -66,31 +58,6 @@ void CutSegments(TCncRun& R, TObjHeader* A) {
         prev = seg[i].E;
     }
     R.LastPos = prev;
-}
-
-void PlineOut(TCncRun& R, TObjHeader* A, int Pass) {
-    if (A->Layer != R.CurLayer) return;
-    const TTool& T = R.Tool();
-    const Osy S = AsPline(A)->S;
-    const bool open = EnPline.OpenPline(A);
-    const int kind = open ? poOpen : poContour;
-    if (T.Obrob == CelyPruchod) {
-        Approach(R, S);
-        Plunge(R, Pass, kind);
-        CutSegments(R, A);
-        Retract(R);
-        return;
-    }
-    const bool noRetract = T.BezVyjezdu && !open;
-    ObjectPasses(R, [&](int p) {
-        if (p == 1 || !noRetract) Approach(R, S);
-        Plunge(R, p, kind);
-        CutSegments(R, A);
-        // Without retract the closed path ends where the next pass plunges: the tool
-        // stays in the cut (a climb out at the cutting feed only to plunge again would
-        // waste the time the setting saves).
-        if (!noRetract || p == R.PassCount) Retract(R);
-    });
 }
 
 // The height of a 3D vertex in pass: vertices off Z 0 at the pass depth.
@@ -120,15 +87,20 @@ void Pline3DPass(TCncRun& R, TObjHeader* A, int p) {
     R.LastPos = prev;
 }
 
-void Pline3DOut(TCncRun& R, TObjHeader* A, int Pass) {
-    if (A->Layer != R.CurLayer) return;
-    if (R.Tool().Obrob == CelyPruchod) return Pline3DPass(R, A, Pass);
-    ObjectPasses(R, [&](int p) { Pline3DPass(R, A, p); });
-}
-
 }  // namespace
 
-void CncObjectOut(TCncRun& R, TObjHeader* A, int Pass) {
-    static const TKindRoutines<TCncRun> Routines{PointOut, PlineOut, Pline3DOut};
-    ObjectOutByKind(R, A, Pass, Routines);
+void CncPointPass(TCncRun& R, TObjHeader* A, const TNcPass& P) { PointPass(R, FirstPt(A), P.Row); }
+
+void CncPlinePass(TCncRun& R, TObjHeader* A, const TNcPass& P) {
+    const bool open = EnPline.OpenPline(A);
+    // Without retract the closed path ends where the next pass plunges: the tool stays
+    // in the cut (a climb out at the cutting feed only to plunge again would waste the
+    // time the setting saves).
+    const bool noRetract = R.Tool().BezVyjezdu && !open;
+    if (P.First || !noRetract) Approach(R, AsPline(A)->S);
+    Plunge(R, P.Row, open ? poOpen : poContour);
+    CutSegments(R, A);
+    if (!noRetract || P.Last) Retract(R);
 }
+
+void CncPline3DPass(TCncRun& R, TObjHeader* A, const TNcPass& P) { Pline3DPass(R, A, P.Row); }

@@ -1,5 +1,6 @@
-// The Comagrav export: one temporary file per used layer, put in place of the layer's
-// file once every layer is made; the lines and motion words of the dialect.
+// The Comagrav export: its control of the shared walk (one temporary file per used
+// layer, put in place of the layer's file once every layer is made) and the lines and
+// motion words of the dialect.
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
@@ -20,7 +21,7 @@
 #include "output/Comagrav.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
-#include "output/PassWalk.h"
+#include "output/NcWalk.h"
 #include "platform/Files.h"
 
 namespace {
@@ -33,50 +34,12 @@ constexpr long MaxChords = 1000000;
 
 std::string Coord(Extended V) { return FormatNcNumber(3, V); }
 
-void Dispatch(TCncRun& R, int Pass) {
-    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        if (R.Progress && !R.Progress->Object()) return;
-        if (!R.All && !(p->Flags & FlagSelected)) continue;
-        CncObjectOut(R, p, Pass);
-    }
-}
-
-// The moves of one layer into the temporary file; false when the layer's tool has no
-// pass in whole-pass order.
-bool ExportLayer(TCncRun& R) {
-    const TTool& T = R.Tool();
-    // The tool word appended piece by piece: gcc 12 misreads a literal put in front of a
-    // temporary string as an overlapping copy (-Wrestrict).
-    std::string toolLine = "T";
-    toolLine += std::to_string(R.CurLayer);
-    toolLine += "M6";
-    CncWriteLine(R, toolLine);
-    // The tool rises from wherever the change left it before its first move across.
-    R.PendingG = "G0";
-    CncMoveZ(R, Glob.SpolParObr.PrejezdNadMat);
-    if (T.Obrob == CelyPruchod) {
-        if (WalkPasses(R, [&](int p) { Dispatch(R, p); }) == 0) return false;
-    } else {
-        Dispatch(R, 0);
-    }
-    CncWriteLine(R, "M30");
-    return true;
-}
-
 }  // namespace
-
-const TTool& TCncRun::Tool() const { return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1]; }
 
 void TCncRun::Flush() {
     if (Out.empty()) return;
     if (!WriteFailed && (!File || !AppendTemp(*File, Out))) WriteFailed = true;
     Out.clear();
-}
-
-void TCncRun::Error(const std::string& Line) {
-    for (const std::string& e : Errors)
-        if (e == Line) return;
-    Errors.push_back(Line);
 }
 
 void CncWriteLine(TCncRun& R, const std::string& Text) {
@@ -213,24 +176,24 @@ bool CommitLayers(std::vector<TLayerFile>& Made, int64_t Free, TWriteResult& Tol
     return ok;
 }
 
-}  // namespace
+// The Comagrav control of the shared walk: every layer a program of its own in a
+// temporary file, opened by its tool word and ended by M30.
+class TCncControl final : public TNcControl {
+public:
+    TCncControl(TCncRun& R, const std::string& FileName, std::vector<TLayerFile>& Made)
+        : TNcControl(R), R(R), FileName(FileName), Made(Made) {}
 
-TWriteResult SaveCnc(const std::string& FileName, bool All) {
-    TCncRun R;
-    R.All = All;
-    TNcProgress progress;
-    R.Progress = &progress;
-    // Each layer's program waits in a temporary file of its own until all are made: a
-    // stopped export leaves every older layer file as it was. The space is asked before
-    // the temporary files take any of it.
-    const std::string folder = FolderOf(FileName);
-    const int64_t free = SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
-    std::vector<TLayerFile> made;
-    bool ok = true, any = false;
-    for (int La = 1; La <= ToolLayerCount && ok && !progress.Stopped(); ++La) {
-        if (!Glob.TabLayer[La].Show || LayerIsEmpty(MainVars.DataStart, uint8_t(La))) continue;
-        any = true;
-        R.CurLayer = uint8_t(La);
+    bool Any = false;        // a layer was begun
+    bool LayerOpen = false;  // the current layer's file is begun and not yet ended
+
+private:
+    TCncRun& R;
+    const std::string& FileName;
+    std::vector<TLayerFile>& Made;
+
+    TLayer ToolChange() override {
+        const int La = R.CurLayer;
+        Any = true;
         R.LastX.clear();
         R.LastY.clear();
         R.LastZ.clear();
@@ -242,39 +205,62 @@ TWriteResult SaveCnc(const std::string& FileName, bool All) {
         const size_t slash = target.find_last_of('/');
         if (slash != std::string::npos)
             RemoveStaleTempFiles(slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1));
-        made.push_back({target, TTempFile{}});
-        TTempFile& file = made.back().File;
+        Made.push_back({target, TTempFile{}});
+        TTempFile& file = Made.back().File;
         R.File = &file;
         if (!OpenTempFile(target, file)) {
-            made.pop_back();
+            Made.pop_back();
             R.Result.Problem(Msg[25]);
-            ok = false;
-            break;
+            return TLayer::Fail;
         }
-        if (!ExportLayer(R) && !progress.Stopped()) {
-            DiscardTemp(file);
-            made.pop_back();
-            R.Error(NcNoPassText(La) + ", soubor vrstvy ani dalších nebyl zapsán");
-            // The older programs of this layer and of the layers after it, which this
-            // export no longer writes, would pass for this job's at the machine.
-            NcDropStaleTarget(target, R.Result);
-            for (int Later = La + 1; Later <= ToolLayerCount; ++Later)
-                if (Glob.TabLayer[Later].Show && !LayerIsEmpty(MainVars.DataStart, uint8_t(Later)))
-                    NcDropStaleTarget(CncLayerFile(FileName, Later), R.Result);
-            ok = false;
-            break;
-        }
-        if (progress.Stopped()) break;
-        R.Flush();
-        if (R.WriteFailed) {
-            DiscardTemp(file);
-            made.pop_back();
-            R.Result.Problem(Msg[25]);
-            ok = false;
-        }
+        LayerOpen = true;
+        // The tool word appended piece by piece: gcc 12 misreads a literal put in front of a
+        // temporary string as an overlapping copy (-Wrestrict).
+        std::string toolLine = "T";
+        toolLine += std::to_string(La);
+        toolLine += "M6";
+        CncWriteLine(R, toolLine);
+        // The tool rises from wherever the change left it before its first move across.
+        R.PendingG = "G0";
+        CncMoveZ(R, Glob.SpolParObr.PrejezdNadMat);
+        return TLayer::Cut;
     }
+
+    bool LayerEnd() override {
+        CncWriteLine(R, "M30");
+        LayerOpen = false;
+        R.Flush();
+        if (!R.WriteFailed) return true;
+        DiscardTemp(Made.back().File);
+        Made.pop_back();
+        R.Result.Problem(Msg[25]);
+        return false;
+    }
+
+    // The layers before stay written; this one and those after it are not.
+    std::string NotWritten() const override { return "soubor vrstvy ani dalších nebyl zapsán"; }
+
+    void PointPass(TObjHeader* A, const TNcPass& P) override { CncPointPass(R, A, P); }
+    void PlinePass(TObjHeader* A, const TNcPass& P) override { CncPlinePass(R, A, P); }
+    void Pline3DPass(TObjHeader* A, const TNcPass& P) override { CncPline3DPass(R, A, P); }
+};
+
+}  // namespace
+
+TWriteResult SaveCnc(const std::string& FileName, bool All) {
+    TCncRun R;
+    R.All = All;
+    TNcProgress progress;
+    // Each layer's program waits in a temporary file of its own until all are made: a
+    // stopped export leaves every older layer file as it was. The space is asked before
+    // the temporary files take any of it.
+    const std::string folder = FolderOf(FileName);
+    const int64_t free = SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
+    std::vector<TLayerFile> made;
+    TCncControl control(R, FileName, made);
+    const TNcWalkEnd end = WalkNc(control, progress);
     R.File = nullptr;
-    if (progress.Stopped()) {
+    if (end == TNcWalkEnd::Stopped) {
         std::vector<std::string> targets;
         for (TLayerFile& m : made) {
             DiscardTemp(m.File);
@@ -283,10 +269,20 @@ TWriteResult SaveCnc(const std::string& FileName, bool All) {
         NcExportStopped(targets, R.Result);
         return std::move(R.Result);
     }
+    if (control.LayerOpen) {
+        // The walk ended in a layer without a pass (and said so). The older programs of
+        // this layer and of the layers after it, which this export no longer writes,
+        // would pass for this job's at the machine.
+        DiscardTemp(made.back().File);
+        made.pop_back();
+        for (int La : NcUsedLayers())
+            if (La >= R.CurLayer) NcDropStaleTarget(CncLayerFile(FileName, La), R.Result);
+    }
+    bool ok = end == TNcWalkEnd::Done;
     // The layers made before one that failed are written as they were before.
     if (!CommitLayers(made, free, R.Result)) ok = false;
-    if (!any) R.Error("Žádná viditelná vrstva s objekty: nebyl zapsán žádný soubor");
+    if (!control.Any) R.Error("Žádná viditelná vrstva s objekty: nebyl zapsán žádný soubor");
     NcErrorList(R.Errors, R.Result);
-    R.Result.Written = ok && any;
+    R.Result.Written = ok && control.Any;
     return std::move(R.Result);
 }

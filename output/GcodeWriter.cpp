@@ -796,12 +796,6 @@ void TNcText::Grow(size_t N) {
     Cap = cap;
 }
 
-TNcRun::~TNcRun() {
-    if (ClampStart) FreeObjList(ClampStart, ClampEnd);
-}
-
-const TTool& TNcRun::Tool() const { return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1]; }
-
 void TNcRun::Flush() {
     if (Out.Size() > 0) {
         if (!WriteFailed && !AppendTempBytes(Out.View())) WriteFailed = true;
@@ -814,12 +808,6 @@ void TNcRun::HandOn() {
     // The program is long: the next block gets its whole room at once rather than by
     // doubling from the first room.
     Out.Room(FlushSize + LineRoom);
-}
-
-void TNcRun::Error(const std::string& Line) {
-    for (const std::string& e : Errors)
-        if (e == Line) return;
-    Errors.push_back(Line);
 }
 
 void WriteNcLine(TNcRun& R, const std::string& Text) {

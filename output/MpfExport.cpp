@@ -1,6 +1,6 @@
-// The frame of the Sinumerik export: the program name lines, the header, the tool
-// layers in ascending order with tool changes through the fixed point, passes,
-// dispatch by object kind, and the end of the program.
+// The Sinumerik export: its control of the shared walk (the header, tool changes
+// through the fixed point, pass openings, the end of the program) and the frame that
+// writes the program, named by its file, through the temporary file.
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -12,7 +12,7 @@
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
-#include "output/PassWalk.h"
+#include "output/NcWalk.h"
 #include "output/Sinumeric802.h"
 
 namespace {
@@ -21,12 +21,10 @@ std::string LaText(int La) { return "(La:" + std::to_string(La) + ")"; }
 
 // Tapping and reversal retract only points: a layer cut that way may hold nothing else.
 int ThreadLayerCheck() {
-    for (int L = 1; L <= ToolLayerCount; ++L) {
+    for (const int L : NcUsedLayers()) {
         const TTool& T = Glob.Tool[L];
         std::string call, rest;
-        if ((T.VyjezdZapichem != Revers && T.VyjezdZapichem != CyklG63) || !Glob.TabLayer[L].Show ||
-            !MpfToolCall(T, call, rest))
-            continue;
+        if ((T.VyjezdZapichem != Revers && T.VyjezdZapichem != CyklG63) || !MpfToolCall(T, call, rest)) continue;
         for (uint8_t kind : {ObjPline, ObjText, ObjPline3D})
             if (HasObjOfType(kind, uint8_t(L), MainVars.DataStart)) return L;
     }
@@ -69,45 +67,64 @@ void ToolChange(TMpfRun& R, const std::string& Call, const std::string& Rest) {
     R.LastToolCall = Call;
 }
 
-void Dispatch(TMpfRun& R, int Pass) {
-    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        if (R.Progress && !R.Progress->Object()) return;
-        if (!R.All && !(p->Flags & FlagSelected)) continue;
-        MpfObjectOut(R, p, Pass);
-    }
-}
+// The Sinumerik control of the shared walk: tool changes through the fixed point,
+// the spindle request that opens every pass, coolant over the rapids.
+class TMpfControl final : public TNcControl {
+public:
+    TMpfControl(TMpfRun& R, const TMpfOptions& Options) : TNcControl(R), R(R), Options(Options) {}
 
-// Exports one used layer; false ends the run.
-bool ExportLayer(TMpfRun& R, const TMpfOptions& Options, const std::string& Call, const std::string& Rest) {
-    const TTool& T = R.Tool();
-    const int La = R.CurLayer;
-    if (!BuildClampOutlines(La, R.ClampStart, R.ClampEnd)) {
-        WriteLog("Err:Wrong def. of tool or clamp " + LaText(La));
-        R.Result.Problem(NcToolFault(La));
-        return false;
+private:
+    TMpfRun& R;
+    const TMpfOptions& Options;
+
+    void Header() override {
+        MpfWriteBlock(R, ";Kestrilon 2.5 beta 6");
+        MpfWriteBlock(R, ";Dne: " + ShortDateText());
+        MpfWriteBlock(R, "G90");
+        MpfWriteBlock(R, "G17");
+        MpfWriteBlock(R, Options.ZeroPoint);
     }
-    if (Call != R.LastToolCall) {
-        ToolChange(R, Call, Rest);
-    } else if (!Options.LayerStop.empty()) {
-        MpfWriteBlock(R, Options.LayerStop);
+    void Footer() override {
+        if (R.SpindleOn) MpfSpindle(R, 0, 0);
+        MpfWriteBlock(R, "G75 X0 Y0 Z0");
+        MpfWriteBlock(R, "M2");
     }
-    if (T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
-    if (T.Obrob == CelyPruchod) {
-        const int passes = WalkPasses(R, [&](int p) {
-            MpfSpindle(R, T.VretTime, T.Pruchod[p].Otacky);
-            Dispatch(R, p);
-        });
-        if (passes == 0) {
-            WriteLog("Err:No pass in layer " + LaText(La));
-            R.Error(NcNoPassText(La) + ", program nebyl zapsán");
-            return false;
+
+    TLayer ToolChange() override {
+        const TTool& T = R.Tool();
+        const int La = R.CurLayer;
+        std::string call, rest;
+        if (!MpfToolCall(T, call, rest)) {
+            // Left out as the user may intend (a layer of another machine), but never silently.
+            R.Error("Vrstva " + std::to_string(La) +
+                    ": nástroj nemá volání T..D.. (číslo nástroje a korekce ani jméno T1D1...), vrstva nebyla vyvezena");
+            return TLayer::Skip;
         }
-    } else {
-        Dispatch(R, 0);
+        if (!BuildClampOutlines(La, R.ClampStart, R.ClampEnd)) {
+            WriteLog("Err:Wrong def. of tool or clamp " + LaText(La));
+            R.Result.Problem(NcToolFault(La));
+            return TLayer::Fail;
+        }
+        if (call != R.LastToolCall) {
+            ::ToolChange(R, call, rest);
+        } else if (!Options.LayerStop.empty()) {
+            MpfWriteBlock(R, Options.LayerStop);
+        }
+        if (T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
+        return TLayer::Cut;
     }
-    if (T.ChlazPrejezd) MpfCoolant(R, Zadne, 0);
-    return true;
-}
+    bool LayerEnd() override {
+        if (R.Tool().ChlazPrejezd) MpfCoolant(R, Zadne, 0);
+        return true;
+    }
+
+    void PassOpening(int P) override { MpfSpindle(R, R.Tool().VretTime, R.Tool().Pruchod[P].Otacky); }
+
+    bool ObjectStart(TObjHeader* A) override { return MpfObjectStart(R, A); }
+    void PointPass(TObjHeader* A, const TNcPass& P) override { MpfPointPass(R, A, P); }
+    void PlinePass(TObjHeader* A, const TNcPass& P) override { MpfPlinePass(R, A, P); }
+    void Pline3DPass(TObjHeader* A, const TNcPass& P) override { MpfPline3DPass(R, A, P); }
+};
 
 }  // namespace
 
@@ -132,36 +149,15 @@ TWriteResult SaveMpf(const std::string& FileName, bool All, const TMpfOptions& O
         if (c == '.') c = '_';
     MpfWriteLine(R, "%_N_" + name);
     MpfWriteLine(R, ";$PATH=/_N_MPF_DIR");
-    MpfWriteBlock(R, ";Kestrilon 2.5 beta 6");
-    MpfWriteBlock(R, ";Dne: " + ShortDateText());
-    MpfWriteBlock(R, "G90");
-    MpfWriteBlock(R, "G17");
-    MpfWriteBlock(R, Options.ZeroPoint);
     TNcProgress progress;
-    R.Progress = &progress;
-    bool ok = true;
-    for (int La = 1; La <= ToolLayerCount && ok && !progress.Stopped(); ++La) {
-        R.CurLayer = uint8_t(La);
-        if (!Glob.TabLayer[La].Show || LayerIsEmpty(MainVars.DataStart, uint8_t(La))) continue;
-        std::string call, rest;
-        if (!MpfToolCall(Glob.Tool[La], call, rest)) {
-            // Left out as the user may intend (a layer of another machine), but never silently.
-            R.Error("Vrstva " + std::to_string(La) +
-                    ": nástroj nemá volání T..D.. (číslo nástroje a korekce ani jméno T1D1...), vrstva nebyla vyvezena");
-            continue;
-        }
-        ok = ExportLayer(R, Options, call, rest);
-    }
-    if (progress.Stopped()) {
+    TMpfControl control(R, Options);
+    const TNcWalkEnd end = WalkNc(control, progress);
+    if (end == TNcWalkEnd::Stopped) {
         NcExportStopped({FileName}, R.Result);
         WriteLog("Sys:Save MPF End");
         return std::move(R.Result);
     }
-    if (ok) {
-        if (R.SpindleOn) MpfSpindle(R, 0, 0);
-        MpfWriteBlock(R, "G75 X0 Y0 Z0");
-        MpfWriteBlock(R, "M2");
-    }
+    const bool ok = end == TNcWalkEnd::Done;
     R.Flush();
     if (ok && !R.LongBlock.empty()) {
         DeleteTempFile();

@@ -10,7 +10,6 @@
 #include "core/UniPline.h"
 #include "output/MpfRun.h"
 #include "output/NcClamps.h"
-#include "output/NcKinds.h"
 #include "output/NcOut.h"
 
 namespace {
@@ -21,16 +20,17 @@ constexpr Extended TwoPi = 6.283185307179586477L;
 const TSpolParObr& Par() { return Glob.SpolParObr; }
 
 
-// One pass at a point: P the pass row; Full in whole-object order (the routine makes
-// its own spindle request).
-void PointPass(TMpfRun& R, const Osy& P, int p, bool Full) {
+}  // namespace
+
+void MpfPointPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass) {
     const TTool& T = R.Tool();
+    const int p = Pass.Row;
     const TPruchod& row = T.Pruchod[p];
-    if (Full) MpfSpindle(R, T.VretTime, row.Otacky);
+    const Osy P = FirstPt(A);
     MpfClampRapid(R, R.LastPos, P);
     MpfMoveXY(R, true, P);
     if (T.VyjezdZapichem == Rychloposuv || p == 1) MpfMoveZ(R, "G0", R.PrevDepth + Par().DepthToPlunge);
-    if ((p == 1 || !Full) && !T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
+    if (Pass.First && !T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
     MpfFeed(R, NcPlungeFeed(T, p, poPoint));
     MpfMoveZ(R, T.VyjezdZapichem == CyklG63 ? "G63" : "G1", R.CurDepth);
     switch (T.VyjezdZapichem) {
@@ -49,21 +49,28 @@ void PointPass(TMpfRun& R, const Osy& P, int p, bool Full) {
             MpfWriteBlock(R, "M3");
             break;
     }
-    if ((p == R.PassCount || !Full) && !T.ChlazPrejezd) MpfCoolant(R, Zadne, 0);
+    if (Pass.Last && !T.ChlazPrejezd) MpfCoolant(R, Zadne, 0);
     R.LastPos = P;
 }
 
-void PointOut(TMpfRun& R, TObjHeader* A, int Pass) {
-    if (A->Layer != R.CurLayer) return;
-    const Osy P = FirstPt(A);
-    if (PointUnderClamp(R.ClampStart, P)) {
-        R.Result.Problem(Msg[37]);
-        return;
+bool MpfObjectStart(TMpfRun& R, TObjHeader* A) {
+    switch (A->Type) {
+        case ObjPoint:
+            if (!PointUnderClamp(R.ClampStart, FirstPt(A))) return true;
+            R.Result.Problem(Msg[37]);
+            return false;
+        case ObjPline:
+            if (!PlineUnderClamp(R.ClampStart, A)) return true;
+            break;
+        default:
+            if (!Pline3DUnderClamp(R.ClampStart, A)) return true;
+            break;
     }
-    const TTool& T = R.Tool();
-    if (T.Obrob == CelyPruchod) return PointPass(R, P, Pass, false);
-    ObjectPasses(R, [&](int p) { PointPass(R, P, p, true); });
+    R.Result.Problem(Msg[38]);
+    return false;
 }
+
+namespace {
 
 // The path-control words of the stop mode: the smooth word and the corner word.
 bool PathWords(const char*& Smooth, const char*& Corner) {
@@ -118,47 +125,36 @@ void CutSegments(TMpfRun& R, TObjHeader* A) {
     R.LastPos = prev;
 }
 
-// Passes along a path from S: approach, a straight plunge at the plunge feed of object
+// A pass along a path from S: approach, a straight plunge at the plunge feed of object
 // Kind, Cut at the row's feed, a retract at rapid (a climb out at cutting feed only
 // wastes time above the cut). Without retract a closed path's passes follow one another
 // in the cut; EveryPassCoolant switches the coolant on and off around every pass.
-void PathPasses(TMpfRun& R, TObjHeader* A, int Pass, const Osy& S, int Kind, bool EveryPassCoolant, bool NoRetract,
-                void (*Cut)(TMpfRun&, TObjHeader*)) {
+void PathPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass, const Osy& S, int Kind, bool EveryPassCoolant,
+              bool NoRetract, void (*Cut)(TMpfRun&, TObjHeader*)) {
     const TTool& T = R.Tool();
-    const bool full = T.Obrob == CelyObjekt;
-    auto onePass = [&](int p, int first, int last) {
-        const TPruchod& row = T.Pruchod[p];
-        if (full) MpfSpindle(R, T.VretTime, row.Otacky);
-        MpfClampRapid(R, R.LastPos, S);
-        if (p == first || !NoRetract) {
-            MpfMoveXY(R, true, S);
-            if (T.VyjezdZapichem == Rychloposuv) MpfMoveZ(R, "G0", R.PrevDepth + Par().DepthToPlunge);
-            if ((p == first || EveryPassCoolant) && !T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
-        }
-        MpfFeed(R, NcPlungeFeed(T, p, Kind));
-        MpfMoveZ(R, "G1", R.CurDepth);
-        MpfFeed(R, row.Posuv);
-        Cut(R, A);
-        if (!NoRetract || p == last) MpfMoveZ(R, "G0", Par().PrejezdNadMat);
-        if ((p == last || EveryPassCoolant) && !T.ChlazPrejezd) MpfCoolant(R, Zadne, 0);
-    };
-    if (full)
-        ObjectPasses(R, [&](int p) { onePass(p, 1, R.PassCount); });
-    else
-        onePass(Pass, Pass, Pass);
+    const int p = Pass.Row;
+    MpfClampRapid(R, R.LastPos, S);
+    if (Pass.First || !NoRetract) {
+        MpfMoveXY(R, true, S);
+        if (T.VyjezdZapichem == Rychloposuv) MpfMoveZ(R, "G0", R.PrevDepth + Par().DepthToPlunge);
+        if ((Pass.First || EveryPassCoolant) && !T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
+    }
+    MpfFeed(R, NcPlungeFeed(T, p, Kind));
+    MpfMoveZ(R, "G1", R.CurDepth);
+    MpfFeed(R, T.Pruchod[p].Posuv);
+    Cut(R, A);
+    if (!NoRetract || Pass.Last) MpfMoveZ(R, "G0", Par().PrejezdNadMat);
+    if ((Pass.Last || EveryPassCoolant) && !T.ChlazPrejezd) MpfCoolant(R, Zadne, 0);
 }
 
-void PlineOut(TMpfRun& R, TObjHeader* A, int Pass) {
-    if (A->Layer != R.CurLayer) return;
-    if (PlineUnderClamp(R.ClampStart, A)) {
-        R.Result.Problem(Msg[38]);
-        return;
-    }
-    const TTool& T = R.Tool();
+}  // namespace
+
+void MpfPlinePass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass) {
     const bool open = EnPline.OpenPline(A);
-    const bool noRetract = T.BezVyjezdu && !open && T.Obrob == CelyObjekt;
-    PathPasses(R, A, Pass, AsPline(A)->S, open ? poOpen : poContour, open, noRetract, CutSegments);
+    PathPass(R, A, Pass, AsPline(A)->S, open ? poOpen : poContour, open, R.Tool().BezVyjezdu && !open, CutSegments);
 }
+
+namespace {
 
 // The height of a 3D vertex in pass: vertices off Z 0 at the pass depth.
 Extended PassZ(const TMpfRun& R, Extended Z) { return std::fabs(Z) > CoordTol ? R.CurDepth : 0; }
@@ -194,18 +190,8 @@ void Cut3DSegments(TMpfRun& R, TObjHeader* A) {
     R.LastPos = prev;
 }
 
-void Pline3DOut(TMpfRun& R, TObjHeader* A, int Pass) {
-    if (A->Layer != R.CurLayer) return;
-    if (Pline3DUnderClamp(R.ClampStart, A)) {
-        R.Result.Problem(Msg[38]);
-        return;
-    }
-    PathPasses(R, A, Pass, Osy{AsPline3D(A)->S.x, AsPline3D(A)->S.y}, poOpen, true, false, Cut3DSegments);
-}
-
 }  // namespace
 
-void MpfObjectOut(TMpfRun& R, TObjHeader* A, int Pass) {
-    static const TKindRoutines<TMpfRun> Routines{PointOut, PlineOut, Pline3DOut};
-    ObjectOutByKind(R, A, Pass, Routines);
+void MpfPline3DPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass) {
+    PathPass(R, A, Pass, Osy{AsPline3D(A)->S.x, AsPline3D(A)->S.y}, poOpen, true, false, Cut3DSegments);
 }

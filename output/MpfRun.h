@@ -7,45 +7,25 @@
 
 #include "core/Types.h"
 #include "formats/WriteResult.h"
+#include "output/NcWalk.h"
 
 struct TObjHeader;
 struct TTool;
 
-class TNcProgress;
-
-struct TMpfRun {
-    bool All = true;
-    // The export's progress, counted per object handed out (null: not counted).
-    TNcProgress* Progress = nullptr;
-    uint8_t CurLayer = 1;
+struct TMpfRun : TNcRunBase {
     std::string LastToolCall;
     int64_t BlockCounter = 0;
     int64_t BlockIncrement = 0;
     bool ForceMove = false;
     std::string LastX, LastY, LastZ;  // texts of the last move as written
-    Osy LastPos;
-    Extended CurDepth = 0, PrevDepth = 0;
-    int PassCount = 0;
     bool SpindleOn = false;
     Extended LastSpeed = 0;
     bool CoolantOn = false;
     bool Smooth = false;  // the last joint of the path was smooth
-    TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
-    std::vector<std::string> Errors;
-    // What the run tells the user, in order; the command shows it when the run is over.
-    TWriteResult Result;
     std::string LongBlock;  // the first block that does not fit: the program is refused
     std::string Out;        // program text not yet appended to the temporary file
-    bool WriteFailed = false;
 
-    TMpfRun() = default;
-    TMpfRun(const TMpfRun&) = delete;
-    TMpfRun& operator=(const TMpfRun&) = delete;
-    ~TMpfRun();
-
-    const TTool& Tool() const;
     void Flush();
-    void Error(const std::string& Line);
 };
 
 // A numbered block (when numbering is on); an empty text writes nothing.
@@ -63,5 +43,9 @@ void MpfMoveXYZ(TMpfRun& R, bool Rapid, const Osy3D& P);
 void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle);
 void MpfClampRapid(TMpfRun& R, const Osy& From, const Osy& To);
 
-// Object routines; Pass is the pass row in whole-pass order.
-void MpfObjectOut(TMpfRun& R, TObjHeader* Adresa, int Pass);
+// The object members of the Sinumerik control: whether an object of the current layer
+// is cut (when not, the user is told why), and one pass of it.
+bool MpfObjectStart(TMpfRun& R, TObjHeader* A);
+void MpfPointPass(TMpfRun& R, TObjHeader* A, const TNcPass& P);
+void MpfPlinePass(TMpfRun& R, TObjHeader* A, const TNcPass& P);
+void MpfPline3DPass(TMpfRun& R, TObjHeader* A, const TNcPass& P);

@@ -75,22 +75,10 @@ bool MpfToolCall(const TTool& T, std::string& Call, std::string& Rest) {
 
 std::string MpfNumber(long double Value) { return TrimmedNcNumber(3, Value); }
 
-TMpfRun::~TMpfRun() { FreeObjList(ClampStart, ClampEnd); }
-
-const TTool& TMpfRun::Tool() const {
-    return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1];
-}
-
 void TMpfRun::Flush() {
     if (Out.empty()) return;
     if (!WriteFailed && !AppendFileBytes(TempFilePath(), Out)) WriteFailed = true;
     Out.clear();
-}
-
-void TMpfRun::Error(const std::string& Line) {
-    for (const std::string& e : Errors)
-        if (e == Line) return;
-    Errors.push_back(Line);
 }
 
 void MpfWriteLine(TMpfRun& R, const std::string& Text) {

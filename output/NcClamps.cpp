@@ -8,13 +8,13 @@
 #include "core/ToolRadii.h"
 #include "core/UniPline.h"
 #include "core/UniSpace.h"
+#include "output/NcWalk.h"
 
 bool BuildClampOutlines(int La, TObjHeader*& Start, TObjHeader*& End) {
     FreeObjList(Start, End);
     Extended dist;
     if (!ToolRadiusOfLayer(La, dist, -1, false)) return false;
-    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        if (p->Type != ObjPline || p->Layer != LayerUpin) continue;
+    for (TObjHeader* p : NcTopPlines(LayerUpin)) {
         TObjHeader *s = nullptr, *e = nullptr;
         EnPline.GenOffsetClose(p, dist, false, true, s, e, LayerUpin);
         ConcatObjLists(Start, End, s, e);

@@ -1,8 +1,6 @@
-// The frame of the writers for controls that have no post-processor file (Isel NCP,
-// Datron MCR, GravoGraph HPGL): the used tool layers in ascending order, each with a
-// block of its own, the passes in whole-pass or whole-object order, the clamp tests
-// of every object, texts opened into polylines and groups handed on. A dialect says
-// only what it writes.
+// What the controls without a post-processor file (Isel NCP, Datron MCR, GravoGraph
+// HPGL) share over the walk: one temporary file, plain lines, the clamp test of every
+// object and the walks along a path's segments. A dialect says only what it writes.
 #pragma once
 #include <cmath>
 #include <string>
@@ -11,8 +9,14 @@
 #include "core/Types.h"
 #include "formats/WriteResult.h"
 #include "output/NcRun.h"
+#include "output/NcWalk.h"
 
-class TNcDialect {
+// The run a dialect keeps, made before the control that walks with it.
+struct TNcDialectRun {
+    TNcRun R;
+};
+
+class TNcDialect : protected TNcDialectRun, public TNcControl {
 public:
     // Texts of the log lines: "NCP" gives "Sys:Save NCP End" and so on.
     struct TTexts {
@@ -22,19 +26,13 @@ public:
         std::string End;       // end log line
     };
 
-    explicit TNcDialect(bool All) { R.All = All; }
-    virtual ~TNcDialect() = default;
-    TNcDialect(const TNcDialect&) = delete;
-    TNcDialect& operator=(const TNcDialect&) = delete;
+    explicit TNcDialect(bool All) : TNcControl(R) { R.All = All; }
 
     // Writes the program to FileName through the temporary file; Written when written,
     // and what the user is to be told.
     TWriteResult Save(const std::string& FileName, const TTexts& Texts);
 
 protected:
-    // The run state shared with the object routines; its line numbering is not used.
-    TNcRun R;
-
     void Line(const std::string& Text) { WriteNcRawLine(R, Text); }
     // Rebuilds the clamp outlines for the current layer's tool; on failure logs it and
     // says so in the run's result (the run then ends).
@@ -76,31 +74,8 @@ protected:
         return prev;
     }
 
-    virtual void Header() = 0;
-    virtual void Footer() = 0;
-    // The block at the start of a used layer; false ends the run.
-    virtual bool LayerStart() = 0;
-    virtual void LayerEnd() = 0;
-    // Lines before pass P: once per pass in whole-pass order, before every object's
-    // pass in whole-object order.
-    virtual void PassOpening(int P) = 0;
-    // One pass of an object from PrevDepth to CurDepth (both set).
-    virtual void PointPass(const Osy& P, int Pass) = 0;
-    virtual void PlinePass(TObjHeader* Pline, int Pass) = 0;
-    virtual void Pline3DPass(TObjHeader* Pline3D, int Pass) = 0;
-
-private:
-    bool ExportLayer();
-    void Dispatch(int Pass);
-    void ObjectOut(TObjHeader* A, int Pass);
-    // Runs One for pass Pass (whole-pass order) or for every pass with its opening
-    // lines and depths (whole-object order).
-    template <class F>
-    void Passes(int Pass, F One);
-    void PointOut(TObjHeader* A, int Pass);
-    void PlineOut(TObjHeader* A, int Pass);
-    void Pline3DOut(TObjHeader* A, int Pass);
-    void TextOut(TObjHeader* A, int Pass);
+    // Objects under a clamp outline are left out, and the user is told.
+    bool ObjectStart(TObjHeader* A) override;
 };
 
 // Nearest integer, halves to the even neighbour.

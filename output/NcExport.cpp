@@ -1,5 +1,6 @@
-// The frame of the G-code export: header, tool layers in ascending order, tool
-// changes, clamp outlines, passes, dispatch by object kind, footer.
+// The G-code export: the post-processor record's control of the shared walk (header,
+// tool changes, pass openings, footer) and the frame that writes the program through
+// the temporary file.
 #include <algorithm>
 #include <bitset>
 #include <charconv>
@@ -17,7 +18,7 @@
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
-#include "output/PassWalk.h"
+#include "output/NcWalk.h"
 
 namespace {
 
@@ -179,45 +180,71 @@ bool ToolChange(TNcRun& R) {
     return true;
 }
 
-void Dispatch(TNcRun& R, int Pass) {
-    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
-        if (R.Progress && !R.Progress->Object()) return;
-        if (!R.All && !(p->Flags & FlagSelected)) continue;
-        NcObjectOut(R, p, Pass);
-    }
-}
+// The G-code control of the shared walk: the post-processor record's words.
+class TGcodeControl final : public TNcControl {
+public:
+    explicit TGcodeControl(TNcRun& R) : TNcControl(R), R(R) {}
 
-// Exports one used layer; false ends the run.
-bool ExportLayer(TNcRun& R) {
-    const TTool& T = R.Tool();
-    const uint8_t La = R.CurLayer;
-    R.SameTool = R.PrevLayer != NoPrevLayer && SameToolAs(T, Glob.Tool[R.PrevLayer]);
-    if (R.SpindleOn && !R.SameTool) SpindleAndCoolantOff(R);
-    if (R.Config.SouradniceA.empty() && std::fabs(T.AngleA) > CoordTol)
-        R.Error("Vrstva " + std::to_string(La) + ": nástroj natáčí osu A, Gcode.cfg ji nezapisuje (SouradniceA)");
-    if (!R.SameTool) {
-        if (!ToolChange(R)) return false;
-    } else {
+private:
+    TNcRun& R;
+
+    void Header() override { ::Header(R); }
+
+    void Footer() override {
+        if (R.SpindleOn) SpindleAndCoolantOff(R);
+        // Where the program changes no tool it ends as it stops for one: the tool up at
+        // the higher clearance height, out of the operator's way.
+        if (!(R.Config.StylVymeny >= 0 && R.Config.StylVymeny <= 3)) {
+            R.ForceMove = true;
+            NcMoveZ(R, true, std::max(Glob.SpolParObr.PrejezdNadMat, Glob.SpolParObr.PrejezdNadUpin));
+        }
+        CopyProgramFile(R, R.Config.Paticka);
+        WriteNcLine(R, "M30 " + NcComment(R, "Konec programu"));
+    }
+
+    TLayer ToolChange() override {
+        const TTool& T = R.Tool();
+        const uint8_t La = R.CurLayer;
+        R.APending = true;
+        R.SameTool = R.PrevLayer != NoPrevLayer && SameToolAs(T, Glob.Tool[R.PrevLayer]);
+        if (R.SpindleOn && !R.SameTool) SpindleAndCoolantOff(R);
+        if (R.Config.SouradniceA.empty() && std::fabs(T.AngleA) > CoordTol)
+            R.Error("Vrstva " + std::to_string(La) + ": nástroj natáčí osu A, Gcode.cfg ji nezapisuje (SouradniceA)");
+        if (!R.SameTool) return ::ToolChange(R) ? TLayer::Cut : TLayer::Fail;
         // The cutting distance may differ between layers of one tool (pass tables
         // differ): the clamp outlines follow the layer, not only the tool change.
         NcClampOutlines(R, La);
+        return TLayer::Cut;
     }
-    if (T.Obrob == CelyPruchod) {
-        const int passes = WalkPasses(R, [&](int p) {
-            NcSpindle(R, T.Pruchod[p].Otacky, T.VretTime);
-            NcCoolant(R, T.Chlaz, T.ChlazTime);
-            Dispatch(R, p);
-        });
-        if (passes == 0) {
-            WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
-            R.Result.Problem(NcNoPassText(La) + ", program nebyl zapsán");
-            return false;
+
+    bool LayerEnd() override {
+        R.PrevLayer = R.CurLayer;
+        R.SameTool = false;
+        return true;
+    }
+
+    void PassOpening(int P) override {
+        const TTool& T = R.Tool();
+        NcSpindle(R, T.Pruchod[P].Otacky, T.VretTime);
+        NcCoolant(R, T.Chlaz, T.ChlazTime);
+    }
+
+    bool ObjectStart(TObjHeader* A) override {
+        switch (A->Type) {
+            case ObjPoint: return NcPointStart(R, A);
+            case ObjPline: return NcPlineStart(R, A);
+            default: return NcPline3DStart(R, A);
         }
-    } else {
-        Dispatch(R, 0);
     }
-    return true;
-}
+    void ObjectEnd(TObjHeader* A) override {
+        if (A->Type == ObjPoint) WriteLog("Out:Point out End");
+        if (A->Type == ObjPline) WriteLog("Out:Pline End");
+    }
+
+    void PointPass(TObjHeader* A, const TNcPass& P) override { NcPointPass(R, A, P); }
+    void PlinePass(TObjHeader* A, const TNcPass& P) override { NcPlinePass(R, A, P); }
+    void Pline3DPass(TObjHeader* A, const TNcPass& P) override { NcPline3DPass(R, A, P); }
+};
 
 }  // namespace
 
@@ -249,12 +276,6 @@ int NcCorrectionNumber(const TTool& T, int La) {
     std::string w, rest;
     if (T.Tnum < 1 && ToolNumberFromName(T.JmNastroje, w, rest)) return std::stoi(w.substr(1));
     return La;
-}
-
-int NcPassCount(const TTool& T) {
-    int n = 0;
-    while (n < MaxPruchod && T.Pruchod[n + 1].Hloubka > -CoordTol) ++n;
-    return n;
 }
 
 Extended NcPlungeFeed(const TTool& T, int P, int K) {
@@ -291,32 +312,6 @@ void NcRapidToStart(TNcRun& R, const Osy& S, Extended Z) {
     }
 }
 
-void NcObjectOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
-    switch (Adresa->Type) {
-        case ObjPoint: PointOut(R, Adresa, Pass); break;
-        case ObjPline: PlineOut(R, Adresa, Pass); break;
-        case ObjGroup: GroupOut(R, Adresa, Pass); break;
-        case ObjText: TextObjOut(R, Adresa, Pass); break;
-        case ObjPline3D: Pline3DOut(R, Adresa, Pass); break;
-        default: break;
-    }
-}
-
-// One walk of the drawing that ends once each wanted layer has an object: its records
-// lie apart in memory, and a walk for each shown layer would read each of them again.
-bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256>& Used) {
-    for (TObjHeader* p = First; p; p = p->Next) {
-        if (p->Type == ObjGroup) {
-            if (FindUsedLayers(AsGroup(p)->First, Wanted, Used)) return true;
-        } else if (Wanted[p->Layer]) {
-            Used.set(p->Layer);
-            Wanted.reset(p->Layer);
-            if (Wanted.none()) return true;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 // The run's result is Told's, so that what it said before an exception is still told.
@@ -337,37 +332,15 @@ void WriteNc(const std::string& FileName, bool All, TWriteResult& Told) {
         TWriteResult& Told;
         ~THandOver() { Told = std::move(R.Result); }
     } handOver{R, Told};
-    Header(R);
     TNcProgress progress;
-    R.Progress = &progress;
-    bool ok = true;
-    std::bitset<256> shown, used;
-    for (int La = 1; La <= ToolLayerCount; ++La) shown[size_t(La)] = Glob.TabLayer[La].Show;
-    if (shown.any()) FindUsedLayers(MainVars.DataStart, shown, used);
-    for (int La = 1; La <= ToolLayerCount && ok && !progress.Stopped(); ++La) {
-        R.CurLayer = uint8_t(La);
-        R.APending = true;
-        if (!Glob.TabLayer[La].Show || !used[size_t(La)]) continue;
-        ok = ExportLayer(R);
-        R.PrevLayer = uint8_t(La);
-        R.SameTool = false;
-    }
-    if (progress.Stopped()) {
+    TGcodeControl control(R);
+    const TNcWalkEnd end = WalkNc(control, progress);
+    if (end == TNcWalkEnd::Stopped) {
         NcExportStopped({FileName}, R.Result);
         WriteLog("Sys:Save NC End");
         return;
     }
-    if (ok) {
-        if (R.SpindleOn) SpindleAndCoolantOff(R);
-        // Where the program changes no tool it ends as it stops for one: the tool up at
-        // the higher clearance height, out of the operator's way.
-        if (!(R.Config.StylVymeny >= 0 && R.Config.StylVymeny <= 3)) {
-            R.ForceMove = true;
-            NcMoveZ(R, true, std::max(Glob.SpolParObr.PrejezdNadMat, Glob.SpolParObr.PrejezdNadUpin));
-        }
-        CopyProgramFile(R, R.Config.Paticka);
-        WriteNcLine(R, "M30 " + NcComment(R, "Konec programu"));
-    }
+    const bool ok = end == TNcWalkEnd::Done;
     R.Flush();
     if (!ok) {
         DeleteTempFile();

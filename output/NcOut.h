@@ -1,13 +1,13 @@
-// The G-code export: the frame that walks the tool layers and their passes, and the
-// object routines it hands points, polylines, groups, texts and 3D polylines to.
+// The G-code export: its control for the shared walk of layers, passes and objects,
+// and the routines that write a point's and a path's pass.
 #pragma once
-#include <bitset>
 #include <string>
 #include <vector>
 
 #include "core/Types.h"
 #include "formats/WriteResult.h"
 #include "output/NcRun.h"
+#include "output/PassWalk.h"
 
 struct TObjHeader;
 struct TTool;
@@ -31,8 +31,6 @@ bool NcClampOutlines(TNcRun& R, int La);
 void NcClampRapid(TNcRun& R, const Osy& From, const Osy& To);
 bool UnderClamp(TNcRun& R, const Osy& P);
 
-// Passes of a tool: the leading rows deeper than minus the tolerance.
-int NcPassCount(const TTool& T);
 // Plunge feed of pass row P for plunge object K: the row's own, else the plunge
 // setting's (per cent of the row's feed or its own feed).
 Extended NcPlungeFeed(const TTool& T, int P, int K);
@@ -40,14 +38,15 @@ Extended NcPlungeFeed(const TTool& T, int P, int K);
 // Rapid to a point's or 3D polyline's start S at PrevDepth + DepthToPlunge.
 void NcRapidToStart(TNcRun& R, const Osy& S, Extended Z);
 
-// Object routines; Pass is the pass row in whole-pass order.
-void PointOut(TNcRun& R, TObjHeader* Adresa, int Pass);
-void Pline3DOut(TNcRun& R, TObjHeader* Adresa, int Pass);
-void PlineOut(TNcRun& R, TObjHeader* Adresa, int Pass);
-void GroupOut(TNcRun& R, TObjHeader* Adresa, int Pass);
-void TextObjOut(TNcRun& R, TObjHeader* Adresa, int Pass);
-// Dispatch by kind; other kinds are skipped.
-void NcObjectOut(TNcRun& R, TObjHeader* Adresa, int Pass);
+// The object members of the G-code control: whether an object of the current layer is
+// cut (when not, the user is told why), and one pass of it. The Start routines log
+// the object's start; the control logs its end.
+bool NcPointStart(TNcRun& R, TObjHeader* A);
+void NcPointPass(TNcRun& R, TObjHeader* A, const TNcPass& P);
+bool NcPlineStart(TNcRun& R, TObjHeader* A);
+void NcPlinePass(TNcRun& R, TObjHeader* A, const TNcPass& P);
+bool NcPline3DStart(TNcRun& R, TObjHeader* A);
+void NcPline3DPass(TNcRun& R, TObjHeader* A, const TNcPass& P);
 
 // Vertical plunge at the polyline's start to CurDepth and the cut of all segments.
 void NcPlineCut(TNcRun& R, TObjHeader* Pline, int K, int Pass);
@@ -55,10 +54,6 @@ void NcPlineCut(TNcRun& R, TObjHeader* Pline, int K, int Pass);
 Extended HelixRadius(const TTool& T);
 // A helix around P from height Z1 (upper) to Z2 (lower) with the point plunge settings.
 void NcSpiralPlunge(TNcRun& R, bool MoveOut, bool MoveBack, const Osy& P, Extended Z1, Extended Z2, Extended Pitch);
-
-// Which of the Wanted layers hold an object (groups opened): each found is moved from
-// Wanted to Used; true once Wanted is empty.
-bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256>& Used);
 
 // The run's error list (Errors, when any) for R, under the caption the writers' lists have.
 void NcErrorList(const std::vector<std::string>& Errors, TWriteResult& R);

@@ -19,7 +19,6 @@
 #include "core/UniText.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
-#include "output/PassWalk.h"
 
 namespace {
 
@@ -400,7 +399,7 @@ void StrategyLog(TNcRun& R, const TPl& P, const TPlan& S, int Pass) {
     t.Num(reinterpret_cast<uintptr_t>(P.A)) << ", La:";
     t.Num(int(R.CurLayer)) << ", Pass:";
     t.Num(Pass) << ", ObjType:";
-    t.Num(P.Role).Num(P.OpIndex) << (R.Tool().Obrob == CelyObjekt ? ", ObjFirst)" : ", DptFirst)");
+    t.Num(P.Role).Num(P.OpIndex) << (R.ObjectOrder ? ", ObjFirst)" : ", DptFirst)");
     WriteLog(t.T);
 }
 
@@ -524,49 +523,27 @@ const TNcRun::TOpRole* OpRoleOf(TNcRun& R, const TObjHeader* Pline) {
 
 }  // namespace
 
-void PlineOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
-    if (Adresa->Layer != R.CurLayer) return;
+bool NcPlineStart(TNcRun& R, TObjHeader* A) {
     {
         TLogText t(R);
         t << "Out:Pline Start (Adr:";
-        t.Num(reinterpret_cast<uintptr_t>(Adresa)) << ")";
+        t.Num(reinterpret_cast<uintptr_t>(A)) << ")";
         WriteLog(t.T);
     }
-    const TTool& T = R.Tool();
-    if (PlineUnderClamp(R.ClampStart, Adresa)) {
-        WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(R.CurLayer) + ")");
-        R.Result.Problem(Msg[38]);
-        WriteLog("Out:Pline End");
-        return;
-    }
-    TPl P{Adresa, !EnPline.OpenPline(Adresa), 0, -1, PlineSegCount(Adresa), PlineSegs(Adresa), AsPline(Adresa)->S};
-    if (const auto role = OpRoleOf(R, Adresa)) {
+    if (!PlineUnderClamp(R.ClampStart, A)) return true;
+    WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(R.CurLayer) + ")");
+    R.Result.Problem(Msg[38]);
+    return false;
+}
+
+void NcPlinePass(TNcRun& R, TObjHeader* A, const TNcPass& Pass) {
+    TPl P{A, !EnPline.OpenPline(A), 0, -1, PlineSegCount(A), PlineSegs(A), AsPline(A)->S};
+    if (const auto role = OpRoleOf(R, A)) {
         P.Role = role->Role;
         P.OpIndex = role->Op;
     }
-    if (T.Obrob == CelyPruchod) {
-        PlinePass(R, P, Pass, false, false);
-    } else {
-        const bool noRetract = T.BezVyjezdu && P.Closed;
-        const int passes = WalkPasses(R, [&](int i) {
-            NcSpindle(R, T.Pruchod[i].Otacky, T.VretTime);
-            NcCoolant(R, T.Chlaz, T.ChlazTime);
-            PlinePass(R, P, i, noRetract && i > 1, noRetract && i < R.PassCount);
-        });
-        if (passes == 0) WriteLog("Err:No pass in layer (La:" + std::to_string(R.CurLayer) + ")");
-    }
-    WriteLog("Out:Pline End");
-}
-
-void TextObjOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
-    if (Adresa->Layer != R.CurLayer) return;
-    TObjHeader *s = nullptr, *e = nullptr;
-    EnText.Explode(Adresa, false, s, e);
-    for (TObjHeader* p = s; p; p = p->Next)
-        if (p->Type == ObjPline) PlineOut(R, p, Pass);
-    FreeObjList(s, e);
-}
-
-void GroupOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
-    for (TObjHeader* p = AsGroup(Adresa)->First; p; p = p->Next) NcObjectOut(R, p, Pass);
+    // Without retract a closed path's passes follow one another in the cut: after the
+    // first the tool goes straight down at the start, before the last it stays down.
+    const bool noRetract = R.Tool().BezVyjezdu && P.Closed;
+    PlinePass(R, P, Pass.Row, noRetract && !Pass.First, noRetract && !Pass.Last);
 }

@@ -9,7 +9,6 @@
 #include "core/UniLog.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
-#include "output/PassWalk.h"
 
 namespace {
 
@@ -81,37 +80,29 @@ void NcSpiralPlunge(TNcRun& R, bool MoveOut, bool MoveBack, const Osy& P, Extend
     if (MoveBack) NcMoveXY(R, false, P);
 }
 
-void PointOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
-    if (Adresa->Layer != R.CurLayer) return;
+bool NcPointStart(TNcRun& R, TObjHeader* A) {
     WriteLog("Out:Point out Start");
-    const TTool& T = R.Tool();
-    const Osy P = FirstPt(Adresa);
-    const uint8_t method = T.Material.Zapich[poPoint].Method;
-    const Extended above = Glob.SpolParObr.DepthToPlunge;
-    if (UnderClamp(R, P)) {
+    const uint8_t method = R.Tool().Material.Zapich[poPoint].Method;
+    if (UnderClamp(R, FirstPt(A))) {
         WriteLog("Err:Wrong def. of tool or clamp " + LaText(R));
         R.Result.Problem(Msg[37]);
-    } else if (method != 0 && method != 3) {
-        // Checked before any move, so no approach is left standing in the material.
-        if (T.Obrob == CelyObjekt) WriteLog("Err:Internal Error, pline out plunge");
-        R.Result.ErrorProblem(Msg[105]);
-    } else if (T.Obrob == CelyPruchod) {
-        NcRapidToStart(R, P, R.PrevDepth + above);
-        NcFeed(R, true, NcPlungeFeed(T, Pass, poPoint));
-        PointPass(R, P, "Out:Vertical point ");
-        R.LastPos = P;
-    } else {
-        const int passes = WalkPasses(R, [&](int p) {
-            NcSpindle(R, T.Pruchod[p].Otacky, T.VretTime);
-            NcCoolant(R, T.Chlaz, T.ChlazTime);
-            NcRapidToStart(R, P, R.PrevDepth + above);
-            NcFeed(R, true, NcPlungeFeed(T, p, poPoint));
-            PointPass(R, P, "Out:Vertical Point ");
-            R.LastPos = P;
-        });
-        if (passes == 0) WriteLog("Err:No pass in layer " + LaText(R));
+        return false;
     }
-    WriteLog("Out:Point out End");
+    if (method != 0 && method != 3) {
+        // Checked before any move, so no approach is left standing in the material.
+        if (R.ObjectOrder) WriteLog("Err:Internal Error, pline out plunge");
+        R.Result.ErrorProblem(Msg[105]);
+        return false;
+    }
+    return true;
+}
+
+void NcPointPass(TNcRun& R, TObjHeader* A, const TNcPass& Pass) {
+    const Osy P = FirstPt(A);
+    NcRapidToStart(R, P, R.PrevDepth + Glob.SpolParObr.DepthToPlunge);
+    NcFeed(R, true, NcPlungeFeed(R.Tool(), Pass.Row, poPoint));
+    PointPass(R, P, R.ObjectOrder ? "Out:Vertical Point " : "Out:Vertical point ");
+    R.LastPos = P;
 }
 
 void NcPlineCut(TNcRun& R, TObjHeader* Pline, int K, int Pass) {
@@ -158,20 +149,10 @@ void Pline3DPass(TNcRun& R, TObjHeader* Adresa, int P) {
 
 }  // namespace
 
-void Pline3DOut(TNcRun& R, TObjHeader* Adresa, int Pass) {
-    if (Adresa->Layer != R.CurLayer) return;
-    const TTool& T = R.Tool();
-    if (Pline3DUnderClamp(R.ClampStart, Adresa)) {
-        R.Result.Problem(Msg[38]);
-        return;
-    }
-    if (T.Obrob == CelyPruchod) {
-        Pline3DPass(R, Adresa, Pass);
-        return;
-    }
-    WalkPasses(R, [&](int p) {
-        NcSpindle(R, T.Pruchod[p].Otacky, T.VretTime);
-        NcCoolant(R, T.Chlaz, T.ChlazTime);
-        Pline3DPass(R, Adresa, p);
-    });
+bool NcPline3DStart(TNcRun& R, TObjHeader* A) {
+    if (!Pline3DUnderClamp(R.ClampStart, A)) return true;
+    R.Result.Problem(Msg[38]);
+    return false;
 }
+
+void NcPline3DPass(TNcRun& R, TObjHeader* A, const TNcPass& P) { Pline3DPass(R, A, P.Row); }

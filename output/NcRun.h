@@ -18,6 +18,7 @@
 #include "core/Types.h"
 #include "formats/WriteResult.h"
 #include "output/GcodeCfg.h"
+#include "output/NcWalk.h"
 
 struct TObjHeader;
 struct TPlineSeg;
@@ -290,21 +291,12 @@ struct TDescentEnd {
 // No layer exported yet: the first used layer always gets its tool change.
 inline constexpr uint8_t NoPrevLayer = 0;
 
-class TNcProgress;
-
-struct TNcRun {
+struct TNcRun : TNcRunBase {
     TGcodeConfig Config;
-    bool All = true;
-    // The export's progress, counted per object handed out (null: not counted).
-    TNcProgress* Progress = nullptr;
-    uint8_t CurLayer = 1;
     uint8_t PrevLayer = NoPrevLayer;
     bool SameTool = false;
     bool ForceMove = false;
     bool APending = true;
-    Osy LastPos;
-    Extended CurDepth = 0, PrevDepth = 0;
-    int PassCount = 0;
     bool SpindleOn = false;
     Extended LastSpeed = 0;
     int CoolantState = 0;
@@ -344,12 +336,7 @@ struct TNcRun {
     alignas(8) char NumberText[64] = {};
     uint8_t DigitsAt = 0, NumberLen = 0, PrefixLen = 0;
     int64_t NumberOf = -1;
-    TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
     TDescentEnd DescentEnd;
-    // Problems for the error list, shown once at the end of the run.
-    std::vector<std::string> Errors;
-    // What the run tells the user, in order; the command shows it when the run is over.
-    TWriteResult Result;
     TNcText Out;
     TNcWords Words;
     // Each linked object's role in the machining operations (1 source, 2 generated
@@ -377,14 +364,7 @@ struct TNcRun {
         Osy From, To;
         TSteps Steps;
     } LastWritten;
-    bool WriteFailed = false;
 
-    TNcRun() = default;
-    TNcRun(const TNcRun&) = delete;
-    TNcRun& operator=(const TNcRun&) = delete;
-    ~TNcRun();
-
-    const TTool& Tool() const;
     // Forgets the last move: the next one is written whatever its coordinates.
     void ClearLast() {
         LastX.Clear();
@@ -396,8 +376,6 @@ struct TNcRun {
     void Flush();
     // The same for a full block, the buffer then kept at a block's size.
     void HandOn();
-    // Adds a line to the error list unless it is there already.
-    void Error(const std::string& Line);
 };
 
 // One composed line: numbered and ended by the configuration; an empty text

@@ -2,7 +2,14 @@
 // set before each pass, so a pass routine only reads them.
 #pragma once
 #include "core/ToolRecords.h"
-#include "output/NcOut.h"
+#include "core/Types.h"
+
+// Passes of a tool: the leading rows deeper than minus the tolerance.
+inline int NcPassCount(const TTool& T) {
+    int n = 0;
+    while (n < MaxPruchod && T.Pruchod[n + 1].Hloubka > -CoordTol) ++n;
+    return n;
+}
 
 // Runs Pass(p) for the tool's passes 1..PassCount. Before each, PrevDepth is the depth
 // the tool left (the rapid depth before the first pass) and CurDepth the row's depth.

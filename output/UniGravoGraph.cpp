@@ -54,11 +54,14 @@ private:
         Line("!JF;");
     }
     // A ";" in the tool name would end the label and start commands.
-    bool LayerStart() override {
+    TLayer ToolChange() override {
         Line("!LB T" + std::to_string(R.CurLayer) + "=" + ProgramText(R.Tool().JmNastroje, ";") + ";");
+        return TLayer::Cut;
+    }
+    bool LayerEnd() override {
+        Line("!MC 0;");
         return true;
     }
-    void LayerEnd() override { Line("!MC 0;"); }
 
     void PassOpening(int P) override {
         const TPruchod& row = R.Tool().Pruchod[P];
@@ -68,8 +71,8 @@ private:
              std::to_string(RoundHalfEven(Glob.SpolParObr.PrejezdNadMat * 100)) + ";");
     }
 
-    void PointPass(const Osy& P, int) override {
-        Line("PA" + Pt(P) + ";");
+    void PointPass(TObjHeader* A, const TNcPass&) override {
+        Line("PA" + Pt(FirstPt(A)) + ";");
         Line("PD;");
         Line("PU;");
     }
@@ -161,7 +164,7 @@ private:
         Pen = OnGrid(E);
     }
 
-    void PlinePass(TObjHeader* A, int) override {
+    void PlinePass(TObjHeader* A, const TNcPass&) override {
         Pen = OnGrid(AsPline(A)->S);
         Line("PA" + Pt(AsPline(A)->S) + ";");
         Line("PD;");
@@ -175,7 +178,7 @@ private:
     }
 
     // The flat image; a 3D polyline without a flat segment leaves nothing to engrave.
-    void Pline3DPass(TObjHeader* A, int Pass) override {
+    void Pline3DPass(TObjHeader* A, const TNcPass& Pass) override {
         TObjHeader* flat = EnSpace.Only2D(A);
         if (!flat) return;
         if (flat->Type == ObjPline) PlinePass(flat, Pass);

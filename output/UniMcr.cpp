@@ -90,10 +90,7 @@ private:
     // Numbers every used layer's tool; false (logged, and said in the result) when two
     // different tools were given one number.
     bool NumberTools() {
-        std::vector<int> Layers;
-        for (int La = 1; La <= ToolLayerCount; ++La)
-            if (Glob.TabLayer[La].Show && !LayerIsEmpty(MainVars.DataStart, uint8_t(La))) Layers.push_back(La);
-        Numbers = NumberMcrTools(Layers);
+        Numbers = NumberMcrTools(NcUsedLayers());
         Numbered = true;
         if (Numbers.ClashA == 0) return true;
         const int A = Numbers.ClashA, B = Numbers.ClashB, n = Numbers.Number[B];
@@ -118,23 +115,24 @@ private:
         return n;
     }
 
-    bool LayerStart() override {
-        if (!Numbered && !NumberTools()) return false;
+    TLayer ToolChange() override {
+        if (!Numbered && !NumberTools()) return TLayer::Fail;
         const TTool& T = R.Tool();
         Line("! " + std::string(40, '=') + " !");
         Line("! Vymena nastroje, Pozn: " + Trim(ProgramText(T.Poznamka, "!")) + " !");
         Line("Tool " + std::to_string(ToolNumber()) + ", 0, 0, 0; ! " + ProgramText(T.JmNastroje, "!") + " !");
-        if (!ClampOutlinesOrFail()) return false;
+        if (!ClampOutlinesOrFail()) return TLayer::Fail;
         // Every move carries all three axes: the tool rises above where it was left
         // (the origin it was touched off at, at the start) before it moves across.
         Move(true, R.LastPos.x, R.LastPos.y, Par().PrejezdNadMat);
-        return true;
+        return TLayer::Cut;
     }
-    void LayerEnd() override {
-        if (!R.SpindleOn) return;
+    bool LayerEnd() override {
+        if (!R.SpindleOn) return true;
         Line("Rpm 3, 0, 0, 0;");
         R.LastSpeed = 0;
         R.SpindleOn = false;
+        return true;
     }
 
     // The speed only when it changes.
@@ -161,8 +159,9 @@ private:
         Move(false, P.x, P.y, R.CurDepth);
     }
 
-    void PointPass(const Osy& P, int Pass) override {
-        Approach(P, PlungeFeed(Pass, poPoint));
+    void PointPass(TObjHeader* A, const TNcPass& Pass) override {
+        const Osy P = FirstPt(A);
+        Approach(P, PlungeFeed(Pass.Row, poPoint));
         Move(true, P.x, P.y, Par().PrejezdNadMat);
         R.LastPos = P;
     }
@@ -204,7 +203,7 @@ private:
 
     void Cut(const Osy& S, int Pass, int Kind) {
         Approach(S, PlungeFeed(Pass, Kind));
-        Feed(R.Tool().Pruchod[Pass].Posuv, R.Tool().Obrob == CelyObjekt ? "; ! posuv. !" : "; ! posuv !");
+        Feed(R.Tool().Pruchod[Pass].Posuv, R.ObjectOrder ? "; ! posuv. !" : "; ! posuv !");
     }
 
     void Retract(const Osy& E) {
@@ -212,8 +211,8 @@ private:
         R.LastPos = E;
     }
 
-    void PlinePass(TObjHeader* A, int Pass) override {
-        Cut(AsPline(A)->S, Pass, PlungeKind(A));
+    void PlinePass(TObjHeader* A, const TNcPass& Pass) override {
+        Cut(AsPline(A)->S, Pass.Row, PlungeKind(A));
         Retract(WalkPline(A, [&](const Osy& From, const Osy& E, Extended Alfa) {
             if (std::fabs(Alfa) <= CoordTol)
                 Move(false, E.x, E.y, R.CurDepth);
@@ -224,8 +223,8 @@ private:
 
     // A step in height is a straight move; a flat line is cut at the pass depth and
     // every flat arc is written.
-    void Pline3DPass(TObjHeader* A, int Pass) override {
-        Cut(Osy{AsPline3D(A)->S.x, AsPline3D(A)->S.y}, Pass, poOpen);
+    void Pline3DPass(TObjHeader* A, const TNcPass& Pass) override {
+        Cut(Osy{AsPline3D(A)->S.x, AsPline3D(A)->S.y}, Pass.Row, poOpen);
         Retract(Walk3D(A, [&](const Osy& From, const Osy& E, Extended Alfa, Extended Z, bool Step) {
             if (Step)
                 Move(false, E.x, E.y, Z);

@@ -56,19 +56,20 @@ private:
     void Footer() override { Line("PROGEND"); }
 
     // Every layer gets its own tool block, named by the layer number.
-    bool LayerStart() override {
+    TLayer ToolChange() override {
         Line("GETTOOL " + std::to_string(R.CurLayer) + " ;" + ProgramText(R.Tool().JmNastroje));
-        if (!ClampOutlinesOrFail()) return false;
+        if (!ClampOutlinesOrFail()) return TLayer::Fail;
         // Wherever the tool stands (touched off at Z0, or where the tool change left
         // it), it rises before its first move across the stock.
         Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat));
-        return true;
+        return TLayer::Cut;
     }
-    void LayerEnd() override {
-        if (!R.SpindleOn) return;
+    bool LayerEnd() override {
+        if (!R.SpindleOn) return true;
         Line("COOLANT OFF");
         Line("SPINDLE OFF");
         R.SpindleOn = false;
+        return true;
     }
 
     void PassOpening(int P) override {
@@ -100,8 +101,9 @@ private:
         Line("MOVEABS Z" + NcpNumber(R.CurDepth));
     }
 
-    void PointPass(const Osy& P, int Pass) override {
-        Approach(P, PlungeFeed(Pass, poPoint), "");
+    void PointPass(TObjHeader* A, const TNcPass& Pass) override {
+        const Osy P = FirstPt(A);
+        Approach(P, PlungeFeed(Pass.Row, poPoint), "");
         Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat));
         R.LastPos = P;
     }
@@ -145,14 +147,14 @@ private:
         R.LastPos = E;
     }
 
-    void PlinePass(TObjHeader* A, int Pass) override {
-        Cut(AsPline(A)->S, Pass, PlungeKind(A));
+    void PlinePass(TObjHeader* A, const TNcPass& Pass) override {
+        Cut(AsPline(A)->S, Pass.Row, PlungeKind(A));
         Retract(WalkPline(A, [&](const Osy& From, const Osy& E, Extended Alfa) { Segment(From, E, Alfa); }));
     }
 
     // A step in height is a straight move.
-    void Pline3DPass(TObjHeader* A, int Pass) override {
-        Cut(Osy{AsPline3D(A)->S.x, AsPline3D(A)->S.y}, Pass, poOpen);
+    void Pline3DPass(TObjHeader* A, const TNcPass& Pass) override {
+        Cut(Osy{AsPline3D(A)->S.x, AsPline3D(A)->S.y}, Pass.Row, poOpen);
         Retract(Walk3D(A, [&](const Osy& From, const Osy& E, Extended Alfa, Extended Z, bool Step) {
             if (Step)
                 Line("MOVEABS " + XY(E) + " Z" + NcpNumber(Z));

@@ -55,3 +55,6 @@ if [ "$fail" -ne 0 ]; then
     echo "check_layers: a reader or writer reaches for a dialog (README, \"Layout\")" >&2
     exit 1
 fi
+
+# Every NC control goes through the one walk of layers, passes and objects.
+bash scripts/check_nc_walk.sh .

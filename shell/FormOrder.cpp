@@ -1,6 +1,5 @@
 #include "shell/FormOrder.h"
 
-#include "cam/CamToolHooks.h"
 #include "cam/ContourDg.h"
 #include "cam/ErrorDg.h"
 #include "cam/FillDg.h"
@@ -101,8 +100,6 @@ const std::vector<TFormOrderEntry>& FormOrder() {
 }
 
 std::vector<std::string> CreateAllForms() {
-    // The operations follow the tool dialog's changes.
-    InstallCamToolHooks();
     std::vector<std::string> Made;
     for (const TFormOrderEntry& E : FormOrder())
         if (E.Create) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/ComLayer.h"
+#include "commands/ComTool.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"

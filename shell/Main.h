@@ -51,6 +51,9 @@ public:
     void RunKeyword(const std::string& Keyword) override;
     void ShowPanelLayer(const std::string& Name, uint32_t Color) override;
     void Corner(int32_t& Left, int32_t& Top) override;
+    void Size(int32_t& Width, int32_t& Height) override;
+    bool GridShown() override;
+    void SetGridShown(bool On) override;
     void TakeFocus() override;
     bool SaveJob(const std::string& File, bool AllObjects, bool Pack) override;
 

@@ -23,6 +23,7 @@
 #include "commands/ComFillet.h"
 #include "commands/ComLayer.h"
 #include "commands/ComOffset.h"
+#include "commands/ComTool.h"
 #include "commands/ComTrim.h"
 #include "commands/ComWeld.h"
 #include "commands/ComInfo.h"

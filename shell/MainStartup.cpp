@@ -152,8 +152,6 @@ void TMainForm::FormCreate() {
     FormStarted = false;
     NotCmd = false;
     Glob.PxPerInch = uint8_t(std::clamp(ScreenPxPerInch, 0, 255));
-    // The entity classes are stateless single instances; the group class draws members.
-    InstallGroupDraw();
     // The drawing asks the tool code for cutting radii.
     InstallToolServices();
     // The update check comes after the first showing.

@@ -68,6 +68,20 @@ void TMainForm::Corner(int32_t& L, int32_t& T) {
     T = Top;
 }
 
+void TMainForm::Size(int32_t& W, int32_t& H) {
+    W = Width;
+    H = Height;
+}
+
+bool TMainForm::GridShown() {
+    const TMenuItem* G = Find<TMenuItem>("GridOnMnu");
+    return G && G->Checked;
+}
+
+void TMainForm::SetGridShown(bool On) {
+    if (TMenuItem* G = Find<TMenuItem>("GridOnMnu")) G->Checked = On;
+}
+
 void TMainForm::TakeFocus() { SetFocus(); }
 
 // The autosave's copies: another program's autosave in the same folder is not replaced

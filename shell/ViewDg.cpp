@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cam/CamOpList.h"
+#include "commands/ComTool.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"

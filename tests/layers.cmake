@@ -20,3 +20,7 @@ add_test(NAME Layers.CheckScriptFailsOnPlanted
 # The main window leaves no member of the window interface out: taken out, the build fails.
 add_test(NAME Layers.WindowLeavesNoMemberOut
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/WindowMembersPlanted.sh ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER})
+# The NC writers' one walk (scripts/check_nc_walk.sh) on the tree, and on copies with a second walk planted.
+add_test(NAME Layers.NcWalkCheckPasses COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check_nc_walk.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME Layers.NcWalkCheckFailsOnPlanted
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/CheckNcWalkPlanted.sh ${CMAKE_SOURCE_DIR})

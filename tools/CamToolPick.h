@@ -7,6 +7,7 @@
 
 #include "core/Types.h"
 #include "platform/Controls.h"
+#include "tools/ToolChanges.h"
 
 struct TTool;
 
@@ -23,9 +24,13 @@ struct TCamToolPick {
     bool Library = false;
     // Writes the calling dialog's unsaved settings into the tool the tool dialog shows.
     std::function<void(TTool&)> Prepare;
+    // Out: what the tool dialog changed, for the caller to put in place (the library
+    // dialogs change nothing).
+    TToolChanges Changes;
 };
 
-// True when the user confirmed a tool.
+// True when the user confirmed a tool. The machining dialogs pick through PickCamTool
+// (cam/ToolChangesApply.h), which puts the tool dialog's changes in place.
 using TCamToolPickFn = bool (*)(TCamToolPick& Pick);
 extern TCamToolPickFn CamToolPickHook;
 

@@ -249,9 +249,6 @@ void TToolDialog::BuildFoot() {
     };
 }
 
-std::function<void(const std::function<void()>& Apply)> ToolsConfirmedHook;
-std::function<void(uint8_t La)> LayerToolAppliedHook;
-
 void CreateToolDialog() {
     ToolDialog = RemakeForm<TToolDialog>();
     InstallToolPickHooks();

@@ -1,7 +1,8 @@
 // The tool dialog "Parametry obrábění": one tab per tool layer, the pages "Info/Geo",
 // "RezPod", "Zápich" and "Výstupy" of the layer's tool on the left and the group
 // " Technologie " with the pass table and the layer settings on the right. It edits the
-// working copy ToolTmp of the 64 layer tools; only OK copies it over Glob.Tool.
+// working copy ToolTmp of the 64 layer tools and hands back what changed (Changes); its
+// caller puts the confirmed tools in place.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "platform/Forms.h"
 #include "core/ToolRecords.h"
+#include "tools/ToolChanges.h"
 #include "tools/ToolPageControls.h"
 
 class TToolDialog : public TForm, public TToolPageControls {
@@ -53,6 +55,8 @@ public:
     int CurLayer() const { return CurTab + 1; }
     int CurTab = 0;
     int CurPlunge = 0;
+    // What the dialog hands back: set anew each time it shows, complete when it closed.
+    TToolChanges Changes;
 
     void ToolToEdit(int Num, bool LayPar);
     void EditToTool(int Num, bool LayPar);
@@ -146,18 +150,7 @@ int32_t MaxToolTID();
 std::vector<std::string> ToolReportLines();
 // The name with its extension replaced by Ext (".set", ".geo"), or Ext appended.
 std::string WithExtension(const std::string& Path, const std::string& Ext);
-// The TOOL command.
-void ComTool();
 // The contour dialog's tool selection and the layer panel's tool action open the tool
 // dialogs through these hooks.
 void InstallToolPickHooks();
-// The tool dialog shown on layer tab Tab (0..63); nothing when it is not made yet.
-void ShowToolDialogAt(int Tab);
 
-// What the operations do when the tool dialog changes tools; the machining side installs
-// them at start-up, and while they are empty the tools change alone. ToolsConfirmedHook
-// runs Apply (the confirmed tools put in place) and around it regenerates the operations
-// of the layers whose tool changed, their depths following the tools; LayerToolAppliedHook
-// regenerates the operations of a layer a tool was applied to.
-extern std::function<void(const std::function<void()>& Apply)> ToolsConfirmedHook;
-extern std::function<void(uint8_t La)> LayerToolAppliedHook;

@@ -40,6 +40,7 @@ void TToolDialog::UnitCaptions() {
 
 void TToolDialog::FormShow() {
     WriteLog("Sys:ToolDg Open");
+    Changes = TToolChanges{};
     CboxToolTType->Items.clear();
     CBoxToolCoolantType->Items.clear();
     if (!Glob.OpNew && !Glob.OpEdit) ToolTmp = Glob.Tool;
@@ -82,12 +83,10 @@ bool TToolDialog::BitBtnOKClick() {
     EditToTool(La, true);
     // A layer the user left as it was shown keeps the live tool: an operation may have
     // written its passes meanwhile, and the copy shown then is older.
-    const auto Apply = [this] {
-        for (int L = 1; L <= ToolLayerCount; ++L)
-            if (!(ToolTmp[L] == Shown[L])) Glob.Tool[L] = ToolTmp[L];
-    };
-    if (ToolsConfirmedHook) ToolsConfirmedHook(Apply);
-    else Apply();
+    Changes.Confirmed = true;
+    Changes.Changed.clear();
+    for (int L = 1; L <= ToolLayerCount; ++L)
+        if (!(ToolTmp[L] == Shown[L])) Changes.Changed.push_back(uint8_t(L));
     return true;
 }
 
@@ -124,7 +123,7 @@ void TToolDialog::ApplyToolToLay(int La, int Par, int Plun) {
     ::MaxDepth(La, d, true);
     DepthToTool(d, La, true);
     PruchodToEdit(La);
-    if (!Glob.OpNew && !Glob.OpEdit && Glob.AutoRegen && LayerToolAppliedHook) LayerToolAppliedHook(uint8_t(La));
+    if (!Glob.OpNew && !Glob.OpEdit && Glob.AutoRegen) Changes.Applied.push_back(uint8_t(La));
 }
 
 void TToolDialog::BtnGeneralParamClick() {
@@ -283,10 +282,8 @@ void TToolDialog::BtnCopyToolClick() {
     if (n >= 1 && n <= ToolLayerCount) ToolToEdit(int(n), true);
 }
 
-void ComTool() {
-    WriteLog("Sys:ComTool Start");
-    MainVars.ComCnt = -1;
-    MainVars.FileSaved = false;
-    ToolDialog->ShowModal();
-    WriteLog("Sys:ComTool End");
+void PutChangedTools(const TToolChanges& C) {
+    if (!C.Confirmed) return;
+    for (const uint8_t L : C.Changed)
+        if (L >= 1 && L <= ToolLayerCount) Glob.Tool[L] = ToolTmp[L];
 }

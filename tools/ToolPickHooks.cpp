@@ -36,6 +36,7 @@ bool CamToolPick(TCamToolPick& Pick) {
     const bool ok = ToolDialog->ShowModal() == mrOk;
     if (!ok) Glob.Tool[shown].Pruchod = passes;
     Pick.La = ToolDialog->CurLayer();
+    Pick.Changes = ToolDialog->Changes;
     return ok;
 }
 
@@ -43,10 +44,4 @@ bool CamToolPick(TCamToolPick& Pick) {
 
 void InstallToolPickHooks() {
     CamToolPickHook = &CamToolPick;
-}
-
-void ShowToolDialogAt(int Tab) {
-    if (!ToolDialog || Tab < 0 || Tab >= ToolLayerCount) return;
-    ToolDialog->TabControl->ActivePageIndex = Tab;
-    ToolDialog->ShowModal();
 }

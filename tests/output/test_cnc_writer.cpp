@@ -13,6 +13,7 @@
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
+#include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "formats/SafeFile.h"
 #include "output/Comagrav.h"
@@ -121,20 +122,18 @@ TEST_F(CncTest, ALayerWithoutPassEndsTheExportAndSaysWhy) {
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 5, DS(), DE());
     WriteFile("znak_T3.cnc", "older\r\n");
     WriteFile("znak_T5.cnc", "older\r\n");
+    ResetLog();
     TScriptResponder R;
+    R.ExpectMessage(mrOk, "Vrstva 3: nástroj \"rytec 0.2\" nemá žádný průchod, soubor vrstvy ani dalších nebyl zapsán");
     R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), 3) + " byl odstraněn");
     R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), 5) + " byl odstraněn");
-    R.ExpectModal("ErrorDialog", mrOk);
     EXPECT_FALSE(TellWrite(SaveCnc(Target(), true)));
     EXPECT_TRUE(R.Done());
+    EXPECT_EQ(R.Shown.size(), 3u);
     EXPECT_NE(Layer(1), "");
     EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 3)));
     EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 5)));
-    bool said = false;
-    for (const std::string& l : TCmdHarness::LogTexts())
-        said |= l.rfind("Sys:ErrorDG:", 0) == 0 &&
-                l.find("Vrstva 3: nástroj \"rytec 0.2\" nemá žádný průchod") != std::string::npos;
-    EXPECT_TRUE(said);
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:3)"));
 }
 
 // The layer files go in place only when there is room for all of them: without it none

@@ -140,21 +140,26 @@ TEST_F(WriteResultCommandTest, ExportShowsTheWritersProblemsInOrder) {
         EXPECT_EQ(R.Shown.size(), 3u);
         EXPECT_NE(ReadFile(InDir("job.nc")).find("X20.000"), std::string::npos);
     }
-    // A tool without a usable pass: the run stops, an older program goes, and the error
-    // list names the layer after that box.
+    // A layer left out (its tool has no T..D.. call) goes to the error list; the next
+    // layer's tool has no usable pass: the run stops with that box, an older program
+    // goes, and the error list follows the boxes.
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     WriteFile("job.mpf", "older");
-    TTool& T = Glob.Tool[1];
+    Glob.Tool[1].Tnum = Glob.Tool[1].Dnum = 0;
+    Glob.Tool[1].JmNastroje = "fréza";
+    Glob.TabLayer[2].Show = true;
+    TTool& T = Glob.Tool[2];
     T.Tnum = T.Dnum = 1;
     T.Obrob = CelyPruchod;
     T.Pruchod.fill(TPruchod{-1, -1, 10, 12000});
     T.Pruchod[3].Hloubka = 1;
-    EnPline.LineAdd(Osy{0, 0}, Osy{10, 0}, 1, MainVars.DataStart, MainVars.DataEnd);
+    for (uint8_t La : {1, 2}) EnPline.LineAdd(Osy{0, 0}, Osy{10, 0}, La, MainVars.DataStart, MainVars.DataEnd);
     ResetLog();
     TScriptResponder R;
     R.ExpectSave(InDir("job.mpf"));
     R.ExpectMessage(mrYes, "Přepsat");
     R.ExpectModal("SinumericDialog", mrOk);
+    R.ExpectMessage(mrOk, "Vrstva 2: nástroj \"" + T.JmNastroje + "\" nemá žádný průchod, program nebyl zapsán");
     R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.mpf") + " byl odstraněn");
     std::string caption;
     std::vector<std::string> listed;
@@ -166,10 +171,10 @@ TEST_F(WriteResultCommandTest, ExportShowsTheWritersProblemsInOrder) {
     H->Enter("EXPORT");
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(caption, "Seznam chyb");
-    EXPECT_EQ(listed, (std::vector<std::string>{"Vrstva 1: nástroj \"" + T.JmNastroje +
-                                                "\" nemá žádný průchod, program nebyl zapsán"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Vrstva 1: nástroj nemá volání T..D.. (číslo nástroje a korekce ani "
+                                                "jméno T1D1...), vrstva nebyla vyvezena"}));
     EXPECT_FALSE(TextFileExists(InDir("job.mpf")));
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:1)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:2)"));
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Save MPF End"));
 }
 

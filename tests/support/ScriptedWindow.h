@@ -31,11 +31,13 @@ public:
     uint32_t PanelColor = 0;
     std::vector<std::string> SavedJobs;  // "File all|selection packed|plain"
     // The answers: the keywords whose snapshots the undo ring holds, newest last; the
-    // chosen row; debug mode; the corner; whether a job is written.
+    // chosen row; debug mode; the corner and size; the grid switch; whether a job is
+    // written.
     std::vector<std::string> Snapshots;
     int ChosenRow = -1;
     bool Debug = false;
-    int32_t Left = 0, Top = 0;
+    int32_t Left = 0, Top = 0, Width = 800, Height = 600;
+    bool Grid = false;
     bool SaveWorks = true;
 
     void ShowPointer(TCursor C) override { Pointer = C; }
@@ -70,6 +72,12 @@ public:
         L = Left;
         T = Top;
     }
+    void Size(int32_t& W, int32_t& H) override {
+        W = Width;
+        H = Height;
+    }
+    bool GridShown() override { return Grid; }
+    void SetGridShown(bool On) override { Grid = On; }
     void TakeFocus() override { ++Focused; }
     bool SaveJob(const std::string& File, bool AllObjects, bool Pack) override {
         SavedJobs.push_back(File + (AllObjects ? " all" : " selection") + (Pack ? " packed" : " plain"));

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "commands/ComTool.h"
 #include "commands/TellWrite.h"
 #include "core/Glob.h"
 #include "core/SetCfg.h"
@@ -96,6 +97,45 @@ TEST_F(ToolDialogTest, CancelKeepsTheTools) {
     ComTool();
     EXPECT_TRUE(R.Done());
     for (int n = 1; n <= ToolLayerCount; ++n) EXPECT_TRUE(Glob.Tool[n] == before[n]) << n;
+}
+
+// The dialog changes only its working copy: OK hands back the layers the user changed
+// (and those a tool was applied to with automatic regeneration), and its caller puts
+// the tools in place. Shown again and cancelled, it hands back nothing confirmed.
+TEST_F(ToolDialogTest, OkHandsBackTheChangedLayers) {
+    const TToolArr before = Glob.Tool;
+    Glob.AutoRegen = true;
+    R.ExpectModal("ToolDialog", [](TForm& F) {
+        auto& D = static_cast<TToolDialog&>(F);
+        D.TabControl->ChoosePage(1);
+        D.EditToolJmNastroje->TypeText("T2 edited");
+        D.TabControl->ChoosePage(4);
+        D.EditToolJmNastroje->TypeText("T5 applied");
+        D.BtnApply->Click();
+        D.BitBtnOK->Click();
+        return mrOk;
+    });
+    ToolDialog->ShowModal();
+    EXPECT_TRUE(R.Done());
+    const TToolChanges C = ToolDialog->Changes;
+    EXPECT_TRUE(C.Confirmed);
+    EXPECT_EQ(C.Changed, (std::vector<uint8_t>{2, 5}));
+    EXPECT_EQ(C.Applied, (std::vector<uint8_t>{5}));
+    for (int n = 1; n <= ToolLayerCount; ++n) EXPECT_TRUE(Glob.Tool[n] == before[n]) << n;
+    PutChangedTools(C);
+    EXPECT_EQ(Glob.Tool[2].JmNastroje, "T2 edited");
+    EXPECT_EQ(Glob.Tool[5].JmNastroje, "T5 applied");
+    EXPECT_TRUE(Glob.Tool[3] == before[3]);
+    R.ExpectModal("ToolDialog", [this](TForm& F) {
+        R.ExpectMessage(mrYes, Msg[95]);
+        static_cast<TToolDialog&>(F).BitBtnCancel->Click();
+        return mrNone;
+    });
+    ToolDialog->ShowModal();
+    EXPECT_TRUE(R.Done());
+    EXPECT_FALSE(ToolDialog->Changes.Confirmed);
+    EXPECT_TRUE(ToolDialog->Changes.Changed.empty());
+    EXPECT_TRUE(ToolDialog->Changes.Applied.empty());
 }
 
 // An operation that deepens a layer's live tool while the dialog is open keeps its

@@ -7,12 +7,14 @@
 #include <type_traits>
 
 #include "cam/CamOpList.h"
-#include "cam/CamToolHooks.h"
 #include "cam/ContourDg.h"
 #include "cam/FillDg.h"
 #include "core/Glob.h"
+#include "core/UniLang.h"
+#include "core/UniLog.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
+#include "support/CmdHarness.h"
 #include "support/CmdTest.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolLibFile.h"
@@ -38,7 +40,6 @@ protected:
         CreateToolLibOpenDialog();
         CreateToolLocDialog();
         CreateToolDialog();
-        InstallCamToolHooks();  // as the program does with its forms
         AddRect({0, 0}, {10, 10}, true);
         Script = std::make_unique<TScriptResponder>();  // over the harness's own answers
     }
@@ -193,6 +194,36 @@ TEST_F(ToolPickTest, ToolDialogOkMarksTheOperationsOfAChangedTool) {
         EXPECT_EQ(OpList.Cam[0].Status, c.Status);
         EXPECT_EQ(OpList.Cam[0].Depth, c.Depth);
     }
+}
+
+// A tool applied ("Použít") with automatic regeneration: the layer's operations are
+// regenerated from the live tools when the dialog hands back, also after Cancel.
+TEST_F(ToolPickTest, AppliedToolRegeneratesTheLayersOperations) {
+    MillOn(3, 2);
+    Glob.AutoRegen = false;
+    SelectTool<TContourDialog>("CONTOUR", "LabToolActive", [this] { ToolDialogPage(1, 2); },
+                               [](TContourDialog&) {}, true);
+    ASSERT_EQ(OpList.CamCnt, 1);
+    ASSERT_EQ(OpList.Cam[0].La1, 3);
+    Glob.AutoRegen = true;
+    ResetLog();
+    const auto regenerated = [] {
+        for (const std::string& L : TCmdHarness::LogTexts())
+            if (L.rfind("Ops:Regenerating Op by La (OpNum:0,", 0) == 0) return true;
+        return false;
+    };
+    Script->ExpectModal("ToolDialog", [&](TForm& F) {
+        auto& D = static_cast<TToolDialog&>(F);
+        D.TabControl->ChoosePage(2);
+        D.BtnApply->Click();
+        EXPECT_FALSE(regenerated());
+        Script->ExpectMessage(mrYes, Msg[95]);
+        D.BitBtnCancel->Click();
+        return mrNone;
+    });
+    Run({"TOOL"});
+    EXPECT_TRUE(Script->Done());
+    EXPECT_TRUE(regenerated());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cam/CamToolHooks.h"
+#include "cam/ToolChangesApply.h"
 
 #include "cam/CamOpList.h"
 #include "cam/CamOpRegen.h"
@@ -6,14 +6,14 @@
 #include "core/Glob.h"
 #include "core/OpsPanelHooks.h"
 #include "tools/ToolDg.h"
-#include "tools/ToolDialog.h"
 
-namespace {
-
-// The operations of every layer whose tool, plunges or depth the confirmed dialog
-// changed are regenerated once the tools are in place; every layer's operations take
-// its tool's depth.
-void ToolsConfirmed(const std::function<void()>& Apply) {
+void ApplyToolChanges(const TToolChanges& C) {
+    // Applied while the dialog showed: from the tools live then.
+    for (const uint8_t La : C.Applied) RegenOpsByLa(La);
+    if (!C.Confirmed) return;
+    // The operations of every layer whose tool, plunges or depth the confirmed dialog
+    // changed are regenerated once the tools are in place; every layer's operations
+    // take its tool's depth.
     TRegenQueue queue;
     if (!Glob.OpNew)
         for (int L = 1; L <= ToolLayerCount; ++L) {
@@ -32,13 +32,12 @@ void ToolsConfirmed(const std::function<void()>& Apply) {
         if (::MaxDepth(L, d, true)) SetLayerOpsDepth(uint8_t(L), d);
     }
     RefreshOpsPanel();
-    Apply();
+    PutChangedTools(C);
     SolveCamOpRegen(queue.Ops());
 }
 
-}  // namespace
-
-void InstallCamToolHooks() {
-    ToolsConfirmedHook = &ToolsConfirmed;
-    LayerToolAppliedHook = &RegenOpsByLa;
+bool PickCamTool(TCamToolPick& Pick) {
+    const bool ok = CamToolPickHook && CamToolPickHook(Pick);
+    ApplyToolChanges(Pick.Changes);
+    return ok;
 }

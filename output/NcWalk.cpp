@@ -1,0 +1,189 @@
+#include "output/NcWalk.h"
+
+#include <algorithm>
+#include <bitset>
+
+#include "core/Glob.h"
+#include "core/MainVars.h"
+#include "core/ObjRecords.h"
+#include "core/UniLog.h"
+#include "core/UniText.h"
+#include "output/NcOut.h"
+#include "output/NcProgress.h"
+#include "output/PassWalk.h"
+
+TNcRunBase::~TNcRunBase() {
+    if (ClampStart) FreeObjList(ClampStart, ClampEnd);
+}
+
+const TTool& TNcRunBase::Tool() const {
+    return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1];
+}
+
+void TNcRunBase::Error(const std::string& Line) {
+    for (const std::string& e : Errors)
+        if (e == Line) return;
+    Errors.push_back(Line);
+}
+
+namespace {
+
+// One walk of the drawing that ends once each wanted layer has an object: its records
+// lie apart in memory, and a walk for each shown layer would read each of them again.
+bool FindUsedLayers(TObjHeader* First, std::bitset<256>& Wanted, std::bitset<256>& Used) {
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (p->Type == ObjGroup) {
+            if (FindUsedLayers(AsGroup(p)->First, Wanted, Used)) return true;
+        } else if (Wanted[p->Layer]) {
+            Used.set(p->Layer);
+            Wanted.reset(p->Layer);
+            if (Wanted.none()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<int> NcUsedLayers() {
+    std::bitset<256> shown, used;
+    for (int La = 1; La <= ToolLayerCount; ++La) shown[size_t(La)] = Glob.TabLayer[La].Show;
+    if (shown.any()) FindUsedLayers(MainVars.DataStart, shown, used);
+    std::vector<int> Layers;
+    for (int La = 1; La <= ToolLayerCount; ++La)
+        if (used[size_t(La)]) Layers.push_back(La);
+    return Layers;
+}
+
+int64_t NcObjectsHandedOut() {
+    int64_t passes = 0;
+    for (const int La : NcUsedLayers()) {
+        const TTool& T = Glob.Tool[La];
+        passes += T.Obrob == CelyPruchod ? std::max(1, NcPassCount(T)) : 1;
+    }
+    return passes * CountObjs(MainVars.DataStart);
+}
+
+std::vector<TObjHeader*> NcTopPlines(uint8_t La) {
+    std::vector<TObjHeader*> Plines;
+    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next)
+        if (p->Type == ObjPline && p->Layer == La) Plines.push_back(p);
+    return Plines;
+}
+
+namespace {
+
+using TPassFn = void (TNcControl::*)(TObjHeader*, const TNcPass&);
+
+class TWalk {
+public:
+    TWalk(TNcControl& C, TNcProgress& Progress) : C(C), R(C.Run), Progress(Progress) {}
+
+    TNcWalkEnd Run() {
+        R.Progress = &Progress;
+        C.Header();
+        bool ok = true;
+        for (const int La : NcUsedLayers()) {
+            if (!ok || Progress.Stopped()) break;
+            R.CurLayer = uint8_t(La);
+            ok = Layer();
+        }
+        // The run's object walks are over; the counter ends with the caller's run.
+        R.Progress = nullptr;
+        if (Progress.Stopped()) return TNcWalkEnd::Stopped;
+        if (!ok) return TNcWalkEnd::Failed;
+        C.Footer();
+        return TNcWalkEnd::Done;
+    }
+
+private:
+    TNcControl& C;
+    TNcRunBase& R;
+    TNcProgress& Progress;
+
+    // One used layer; false ends the run.
+    bool Layer() {
+        const TTool& T = R.Tool();
+        const int La = R.CurLayer;
+        R.ObjectOrder = T.Obrob != CelyPruchod;
+        switch (C.ToolChange()) {
+            case TNcControl::TLayer::Skip: return true;
+            case TNcControl::TLayer::Fail: return false;
+            case TNcControl::TLayer::Cut: break;
+        }
+        if (!R.ObjectOrder) {
+            const int passes = WalkPasses(R, [&](int p) {
+                C.PassOpening(p);
+                Objects(p);
+            });
+            // A pass table without a first row would cut nothing of the layer, and a
+            // program without it is none the user asked for.
+            if (passes == 0) {
+                WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
+                R.Result.Problem(NcNoPassText(La) + ", " + C.NotWritten());
+                return false;
+            }
+        } else {
+            // Each object would run through no pass: the program goes without them.
+            if (NcPassCount(T) == 0) {
+                WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
+                R.Error(NcNoPassText(La) + ", objekty vrstvy nebyly vyvezeny");
+            }
+            Objects(0);
+        }
+        return Progress.Stopped() || C.LayerEnd();
+    }
+
+    // The drawing's objects (or its selected ones) for pass Row.
+    void Objects(int Row) {
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+            if (!Progress.Object()) return;
+            if (!R.All && !(p->Flags & FlagSelected)) continue;
+            Object(p, Row);
+        }
+    }
+
+    // Groups hand on their members without a layer or selection test of their own;
+    // texts of the current layer are cut polyline by polyline through their outlines.
+    void Object(TObjHeader* A, int Row) {
+        switch (A->Type) {
+            case ObjPoint: Cut(A, Row, &TNcControl::PointPass); break;
+            case ObjPline: Cut(A, Row, &TNcControl::PlinePass); break;
+            case ObjPline3D: Cut(A, Row, &TNcControl::Pline3DPass); break;
+            case ObjGroup:
+                for (TObjHeader* m = AsGroup(A)->First; m; m = m->Next) Object(m, Row);
+                break;
+            case ObjText: {
+                if (A->Layer != R.CurLayer) break;
+                TObjHeader *s = nullptr, *e = nullptr;
+                EnText.Explode(A, false, s, e);
+                for (TObjHeader* p = s; p; p = p->Next)
+                    if (p->Type == ObjPline) Cut(p, Row, &TNcControl::PlinePass);
+                FreeObjList(s, e);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    // An object of the current layer: pass Row in whole-pass order, else every pass of
+    // the tool, each after its opening lines.
+    void Cut(TObjHeader* A, int Row, TPassFn Pass) {
+        if (A->Layer != R.CurLayer) return;
+        if (C.ObjectStart(A)) {
+            if (!R.ObjectOrder) {
+                (C.*Pass)(A, TNcPass{Row, true, true});
+            } else {
+                WalkPasses(R, [&](int p) {
+                    C.PassOpening(p);
+                    (C.*Pass)(A, TNcPass{p, p == 1, p == R.PassCount});
+                });
+            }
+        }
+        C.ObjectEnd(A);
+    }
+};
+
+}  // namespace
+
+TNcWalkEnd WalkNc(TNcControl& C, TNcProgress& Progress) { return TWalk(C, Progress).Run(); }

@@ -1,0 +1,105 @@
+// The one walk of every NC export: the used tool layers in ascending order, each with
+// its tool and passes in whole-pass or whole-object order, the objects by kind (groups
+// opened, texts cut as their outlines), and a layer that cannot be cut told one way.
+// A control says only what it writes: it implements TNcControl.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+#include "formats/WriteResult.h"
+
+struct TObjHeader;
+struct TTool;
+class TNcProgress;
+
+// What every export run keeps while it walks; a control's own run adds its words.
+struct TNcRunBase {
+    bool All = true;  // the whole drawing, else its selected objects
+    // The export's progress, counted per object handed out (null: not counted).
+    TNcProgress* Progress = nullptr;
+    uint8_t CurLayer = 1;
+    // The current layer is cut object by object: every pass of an object before the next.
+    bool ObjectOrder = false;
+    Extended CurDepth = 0, PrevDepth = 0;
+    int PassCount = 0;
+    Osy LastPos;
+    // The current tool's clamp outlines (the controls that keep off the clamps).
+    TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
+    // Problems for the error list, shown once at the end of the run.
+    std::vector<std::string> Errors;
+    // What the run tells the user, in order; the command shows it when the run is over.
+    TWriteResult Result;
+    bool WriteFailed = false;
+
+    TNcRunBase() = default;
+    TNcRunBase(const TNcRunBase&) = delete;
+    TNcRunBase& operator=(const TNcRunBase&) = delete;
+    ~TNcRunBase();
+
+    // The current layer's tool.
+    const TTool& Tool() const;
+    // Adds a line to the error list unless it is there already.
+    void Error(const std::string& Line);
+};
+
+// One pass of an object: the pass row, and whether it is the object's first and last
+// (every pass is both in whole-pass order, where an object gets one pass at a time).
+struct TNcPass {
+    int Row = 0;
+    bool First = true, Last = true;
+};
+
+// What a control writes. The walk sets the run's layer, order and depths before it
+// asks; an object member is asked only for objects of the current layer.
+class TNcControl {
+public:
+    enum class TLayer { Cut, Skip, Fail };
+
+    explicit TNcControl(TNcRunBase& Run) : Run(Run) {}
+    virtual ~TNcControl() = default;
+    TNcControl(const TNcControl&) = delete;
+    TNcControl& operator=(const TNcControl&) = delete;
+
+    // Lines before the first layer and after the last (not written when the run failed).
+    virtual void Header() {}
+    virtual void Footer() {}
+    // The block that opens a used layer: its tool change. Skip leaves the layer out
+    // (the control has told why); Fail ends the run (the control has told why).
+    virtual TLayer ToolChange() = 0;
+    // The block that closes a layer; false ends the run (the control has told why).
+    virtual bool LayerEnd() { return true; }
+    // Lines before pass Row: once per pass in whole-pass order, before every object's
+    // pass in whole-object order.
+    virtual void PassOpening(int Row) { (void)Row; }
+    // Whether an object of the current layer (a point, polyline or 3D polyline) is cut;
+    // a control that leaves it out tells why. ObjectEnd follows whatever the answer.
+    virtual bool ObjectStart(TObjHeader* A) { (void)A; return true; }
+    virtual void ObjectEnd(TObjHeader* A) { (void)A; }
+    // One pass of an object from PrevDepth to CurDepth (both set): a point's drilling
+    // cycle, the moves and arcs of a path.
+    virtual void PointPass(TObjHeader* A, const TNcPass& P) = 0;
+    virtual void PlinePass(TObjHeader* A, const TNcPass& P) = 0;
+    virtual void Pline3DPass(TObjHeader* A, const TNcPass& P) = 0;
+    // What was not written when a layer's tool has no pass in whole-pass order.
+    virtual std::string NotWritten() const { return "program nebyl zapsán"; }
+
+    TNcRunBase& Run;
+};
+
+// The shown tool layers that hold objects (groups opened), ascending: the layers the
+// walk cuts.
+std::vector<int> NcUsedLayers();
+// How many objects the walk hands out over its layers: the drawing's for every pass
+// of a layer cut pass by pass, once for a layer cut object by object.
+int64_t NcObjectsHandedOut();
+// The polylines of layer La at the top of the drawing (the clamp layer's outlines).
+std::vector<TObjHeader*> NcTopPlines(uint8_t La);
+
+// How a walk ended.
+enum class TNcWalkEnd { Done, Failed, Stopped };
+
+// Header, every shown layer that holds objects, footer. Progress counts the objects
+// handed out; Escape there stops the walk.
+TNcWalkEnd WalkNc(TNcControl& C, TNcProgress& Progress);

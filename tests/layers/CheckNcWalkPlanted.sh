@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# scripts/check_nc_walk.sh on a copy of output/ with one line planted per case: a second
+# walk of layers, objects or passes fails with its file and line; the walk's own file and
+# a writer's loop over a path's segments pass.
+# Run as: CheckNcWalkPlanted.sh <source tree>
+set -uo pipefail
+SRC=$1
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+status=0
+
+# case: file, line to put after its first line, expected exit (0 or 1), text the report
+# must hold
+run_case() {
+    local file=$1 planted=$2 want=$3 text=$4
+    rm -rf "$TMP/tree" && mkdir "$TMP/tree"
+    (cd "$SRC" && cp -r output scripts "$TMP/tree/")
+    # A new file starts with its comment line.
+    [ -e "$TMP/tree/$file" ] || echo "// a new control" >"$TMP/tree/$file"
+    sed -i "1a $planted" "$TMP/tree/$file"
+    local out got
+    out=$(bash "$TMP/tree/scripts/check_nc_walk.sh" "$TMP/tree" 2>&1)
+    got=$?
+    if [ "$got" -ne "$want" ] || ! grep -qF -- "$text" <<<"$out"; then
+        echo "FAIL: $file + '$planted': exit $got (want $want), report:"
+        echo "$out"
+        status=1
+    fi
+}
+
+run_case output/UniNcp.cpp 'for (int La = 1; La <= ToolLayerCount; ++La) {}' 1 \
+    'output/UniNcp.cpp:2: a loop over the tool layers'
+run_case output/CncWriter.cpp '    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) Out(p);' 1 \
+    'output/CncWriter.cpp:2: a loop over the drawing'
+run_case output/MpfObjects.cpp 'for (TObjHeader* m = AsGroup(A)->First; m; m = m->Next) {}' 1 \
+    'output/MpfObjects.cpp:2: a loop over a group'
+run_case output/UniMcr.cpp 'EnText.Explode(A, false, s, e);' 1 'output/UniMcr.cpp:2: a text opened'
+run_case output/NcPoint.cpp 'WalkPasses(R, [&](int p) { Pass(p); });' 1 'output/NcPoint.cpp:2: a walk of the passes'
+run_case output/NcDialect.h 'bool Whole = T.Obrob == CelyPruchod;' 1 'output/NcDialect.h:2: a choice of the pass order'
+run_case output/NcNewControl.cpp 'while (La <= ToolLayerCount) ++La;' 1 'output/NcNewControl.cpp:2:'
+# The walk itself, a comment, a path's segments and the reader pass.
+run_case output/NcWalk.cpp 'for (int La = 1; La <= ToolLayerCount; ++La) {}' 0 ''
+run_case output/UniNcp.cpp '// for (int La = 1; La <= ToolLayerCount; ++La) in a comment' 0 ''
+run_case output/UniNcp.cpp 'for (int32_t i = 0; i < PlineSegCount(A); ++i) {}' 0 ''
+run_case output/GcodeRead.cpp 'for (int La = 1; La <= ToolLayerCount; ++La) {}' 0 ''
+exit $status
