@@ -178,10 +178,10 @@ bool CommitLayers(std::vector<TLayerFile>& Made, int64_t Free, TWriteResult& Tol
 
 // The Comagrav control of the shared walk: every layer a program of its own in a
 // temporary file, opened by its tool word and ended by M30.
-class TCncControl final : public TNcControl {
+class TCncControl final : public TNcWriter {
 public:
     TCncControl(TCncRun& R, const std::string& FileName, std::vector<TLayerFile>& Made)
-        : TNcControl(R), R(R), FileName(FileName), Made(Made) {}
+        : TNcWriter(R), R(R), FileName(FileName), Made(Made) {}
 
     bool Any = false;        // a layer was begun
     bool LayerOpen = false;  // the current layer's file is begun and not yet ended

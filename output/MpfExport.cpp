@@ -69,9 +69,9 @@ void ToolChange(TMpfRun& R, const std::string& Call, const std::string& Rest) {
 
 // The Sinumerik control of the shared walk: tool changes through the fixed point,
 // the spindle request that opens every pass, coolant over the rapids.
-class TMpfControl final : public TNcControl {
+class TMpfControl final : public TNcWriter {
 public:
-    TMpfControl(TMpfRun& R, const TMpfOptions& Options) : TNcControl(R), R(R), Options(Options) {}
+    TMpfControl(TMpfRun& R, const TMpfOptions& Options) : TNcWriter(R), R(R), Options(Options) {}
 
 private:
     TMpfRun& R;
@@ -120,7 +120,7 @@ private:
 
     void PassOpening(int P) override { MpfSpindle(R, R.Tool().VretTime, R.Tool().Pruchod[P].Otacky); }
 
-    bool ObjectStart(TObjHeader* A) override { return MpfObjectStart(R, A); }
+    bool ObjectStart(TObjHeader* A) override { return ClearOfClamps(R.ClampStart, A, R.Result); }
     void PointPass(TObjHeader* A, const TNcPass& P) override { MpfPointPass(R, A, P); }
     void PlinePass(TObjHeader* A, const TNcPass& P) override { MpfPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { MpfPline3DPass(R, A, P); }

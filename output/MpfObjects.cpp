@@ -53,23 +53,6 @@ void MpfPointPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass) {
     R.LastPos = P;
 }
 
-bool MpfObjectStart(TMpfRun& R, TObjHeader* A) {
-    switch (A->Type) {
-        case ObjPoint:
-            if (!PointUnderClamp(R.ClampStart, FirstPt(A))) return true;
-            R.Result.Problem(Msg[37]);
-            return false;
-        case ObjPline:
-            if (!PlineUnderClamp(R.ClampStart, A)) return true;
-            break;
-        default:
-            if (!Pline3DUnderClamp(R.ClampStart, A)) return true;
-            break;
-    }
-    R.Result.Problem(Msg[38]);
-    return false;
-}
-
 namespace {
 
 // The path-control words of the stop mode: the smooth word and the corner word.

@@ -43,9 +43,7 @@ void MpfMoveXYZ(TMpfRun& R, bool Rapid, const Osy3D& P);
 void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle);
 void MpfClampRapid(TMpfRun& R, const Osy& From, const Osy& To);
 
-// The object members of the Sinumerik control: whether an object of the current layer
-// is cut (when not, the user is told why), and one pass of it.
-bool MpfObjectStart(TMpfRun& R, TObjHeader* A);
+// One pass of an object of the current layer (objects under a clamp are left out).
 void MpfPointPass(TMpfRun& R, TObjHeader* A, const TNcPass& P);
 void MpfPlinePass(TMpfRun& R, TObjHeader* A, const TNcPass& P);
 void MpfPline3DPass(TMpfRun& R, TObjHeader* A, const TNcPass& P);

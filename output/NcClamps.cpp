@@ -7,7 +7,9 @@
 #include "core/ObjRecords.h"
 #include "core/ToolRadii.h"
 #include "core/UniPline.h"
+#include "core/UniLang.h"
 #include "core/UniSpace.h"
+#include "formats/WriteResult.h"
 #include "output/NcWalk.h"
 
 bool BuildClampOutlines(int La, TObjHeader*& Start, TObjHeader*& End) {
@@ -56,4 +58,21 @@ bool Pline3DUnderClamp(TObjHeader* Clamps, TObjHeader* Pline3D) {
     for (TObjHeader* c = Clamps; c && flat && !clamp; c = c->Next) clamp = EnPline.CrossTest(flat, c, x);
     if (flat) FreeObjBlock(flat);
     return clamp;
+}
+
+bool ClearOfClamps(TObjHeader* Clamps, TObjHeader* A, TWriteResult& Result) {
+    switch (A->Type) {
+        case ObjPoint:
+            if (!PointUnderClamp(Clamps, FirstPt(A))) return true;
+            Result.Problem(Msg[37]);
+            return false;
+        case ObjPline:
+            if (!PlineUnderClamp(Clamps, A)) return true;
+            break;
+        default:
+            if (!Pline3DUnderClamp(Clamps, A)) return true;
+            break;
+    }
+    Result.Problem(Msg[38]);
+    return false;
 }

@@ -5,6 +5,7 @@
 #include "core/Types.h"
 
 struct TObjHeader;
+struct TWriteResult;
 
 // Frees Start..End and builds the outlines for layer La's tool into it; false when the
 // tool has no cutting distance (no pass or an unknown tool type).
@@ -17,3 +18,6 @@ bool PointUnderClamp(TObjHeader* Clamps, const Osy& P);
 bool PlineUnderClamp(TObjHeader* Clamps, TObjHeader* Pline);
 // A 3D polyline whose start or whose XY projection does so.
 bool Pline3DUnderClamp(TObjHeader* Clamps, TObjHeader* Pline3D);
+// A point, polyline or 3D polyline clear of the outlines: true; else the user is told
+// in Result that it was left out (a point and a path each have their message).
+bool ClearOfClamps(TObjHeader* Clamps, TObjHeader* A, TWriteResult& Result);

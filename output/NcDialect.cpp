@@ -86,19 +86,4 @@ TWriteResult TNcDialect::Save(const std::string& FileName, const TTexts& Texts) 
     return std::move(R.Result);
 }
 
-bool TNcDialect::ObjectStart(TObjHeader* A) {
-    switch (A->Type) {
-        case ObjPoint:
-            if (!UnderClamp(R, FirstPt(A))) return true;
-            R.Result.Problem(Msg[37]);
-            return false;
-        case ObjPline:
-            if (!PlineUnderClamp(R.ClampStart, A)) return true;
-            break;
-        default:
-            if (!Pline3DUnderClamp(R.ClampStart, A)) return true;
-            break;
-    }
-    R.Result.Problem(Msg[38]);
-    return false;
-}
+bool TNcDialect::ObjectStart(TObjHeader* A) { return ClearOfClamps(R.ClampStart, A, R.Result); }

@@ -16,7 +16,7 @@ struct TNcDialectRun {
     TNcRun R;
 };
 
-class TNcDialect : protected TNcDialectRun, public TNcControl {
+class TNcDialect : protected TNcDialectRun, public TNcWriter {
 public:
     // Texts of the log lines: "NCP" gives "Sys:Save NCP End" and so on.
     struct TTexts {
@@ -26,7 +26,7 @@ public:
         std::string End;       // end log line
     };
 
-    explicit TNcDialect(bool All) : TNcControl(R) { R.All = All; }
+    explicit TNcDialect(bool All) : TNcWriter(R) { R.All = All; }
 
     // Writes the program to FileName through the temporary file; Written when written,
     // and what the user is to be told.

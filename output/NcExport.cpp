@@ -181,9 +181,9 @@ bool ToolChange(TNcRun& R) {
 }
 
 // The G-code control of the shared walk: the post-processor record's words.
-class TGcodeControl final : public TNcControl {
+class TGcodeControl final : public TNcWriter {
 public:
-    explicit TGcodeControl(TNcRun& R) : TNcControl(R), R(R) {}
+    explicit TGcodeControl(TNcRun& R) : TNcWriter(R), R(R) {}
 
 private:
     TNcRun& R;

@@ -73,11 +73,11 @@ std::vector<TObjHeader*> NcTopPlines(uint8_t La) {
 
 namespace {
 
-using TPassFn = void (TNcControl::*)(TObjHeader*, const TNcPass&);
+using TPassFn = void (TNcWriter::*)(TObjHeader*, const TNcPass&);
 
 class TWalk {
 public:
-    TWalk(TNcControl& C, TNcProgress& Progress) : C(C), R(C.Run), Progress(Progress) {}
+    TWalk(TNcWriter& C, TNcProgress& Progress) : C(C), R(C.Run), Progress(Progress) {}
 
     TNcWalkEnd Run() {
         R.Progress = &Progress;
@@ -97,7 +97,7 @@ public:
     }
 
 private:
-    TNcControl& C;
+    TNcWriter& C;
     TNcRunBase& R;
     TNcProgress& Progress;
 
@@ -107,9 +107,9 @@ private:
         const int La = R.CurLayer;
         R.ObjectOrder = T.Obrob != CelyPruchod;
         switch (C.ToolChange()) {
-            case TNcControl::TLayer::Skip: return true;
-            case TNcControl::TLayer::Fail: return false;
-            case TNcControl::TLayer::Cut: break;
+            case TNcWriter::TLayer::Skip: return true;
+            case TNcWriter::TLayer::Fail: return false;
+            case TNcWriter::TLayer::Cut: break;
         }
         if (!R.ObjectOrder) {
             const int passes = WalkPasses(R, [&](int p) {
@@ -147,9 +147,9 @@ private:
     // texts of the current layer are cut polyline by polyline through their outlines.
     void Object(TObjHeader* A, int Row) {
         switch (A->Type) {
-            case ObjPoint: Cut(A, Row, &TNcControl::PointPass); break;
-            case ObjPline: Cut(A, Row, &TNcControl::PlinePass); break;
-            case ObjPline3D: Cut(A, Row, &TNcControl::Pline3DPass); break;
+            case ObjPoint: Cut(A, Row, &TNcWriter::PointPass); break;
+            case ObjPline: Cut(A, Row, &TNcWriter::PlinePass); break;
+            case ObjPline3D: Cut(A, Row, &TNcWriter::Pline3DPass); break;
             case ObjGroup:
                 for (TObjHeader* m = AsGroup(A)->First; m; m = m->Next) Object(m, Row);
                 break;
@@ -158,7 +158,7 @@ private:
                 TObjHeader *s = nullptr, *e = nullptr;
                 EnText.Explode(A, false, s, e);
                 for (TObjHeader* p = s; p; p = p->Next)
-                    if (p->Type == ObjPline) Cut(p, Row, &TNcControl::PlinePass);
+                    if (p->Type == ObjPline) Cut(p, Row, &TNcWriter::PlinePass);
                 FreeObjList(s, e);
                 break;
             }
@@ -186,4 +186,4 @@ private:
 
 }  // namespace
 
-TNcWalkEnd WalkNc(TNcControl& C, TNcProgress& Progress) { return TWalk(C, Progress).Run(); }
+TNcWalkEnd WalkNc(TNcWriter& C, TNcProgress& Progress) { return TWalk(C, Progress).Run(); }

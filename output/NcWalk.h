@@ -1,7 +1,7 @@
 // The one walk of every NC export: the used tool layers in ascending order, each with
 // its tool and passes in whole-pass or whole-object order, the objects by kind (groups
 // opened, texts cut as their outlines), and a layer that cannot be cut told one way.
-// A control says only what it writes: it implements TNcControl.
+// A control says only what it writes: it implements TNcWriter.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -53,14 +53,14 @@ struct TNcPass {
 
 // What a control writes. The walk sets the run's layer, order and depths before it
 // asks; an object member is asked only for objects of the current layer.
-class TNcControl {
+class TNcWriter {
 public:
     enum class TLayer { Cut, Skip, Fail };
 
-    explicit TNcControl(TNcRunBase& Run) : Run(Run) {}
-    virtual ~TNcControl() = default;
-    TNcControl(const TNcControl&) = delete;
-    TNcControl& operator=(const TNcControl&) = delete;
+    explicit TNcWriter(TNcRunBase& Run) : Run(Run) {}
+    virtual ~TNcWriter() = default;
+    TNcWriter(const TNcWriter&) = delete;
+    TNcWriter& operator=(const TNcWriter&) = delete;
 
     // Lines before the first layer and after the last (not written when the run failed).
     virtual void Header() {}
@@ -102,4 +102,4 @@ enum class TNcWalkEnd { Done, Failed, Stopped };
 
 // Header, every shown layer that holds objects, footer. Progress counts the objects
 // handed out; Escape there stops the walk.
-TNcWalkEnd WalkNc(TNcControl& C, TNcProgress& Progress);
+TNcWalkEnd WalkNc(TNcWriter& C, TNcProgress& Progress);

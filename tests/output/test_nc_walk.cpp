@@ -30,9 +30,9 @@ using TCalls = std::vector<std::string>;
 // A control that writes its calls down: "L2" a tool change, "O1" a pass opening,
 // "P3@1" a point at x 3 in pass 1 ("F"/"L" when it is the object's first or last),
 // "C3" a polyline from x 3, "E" a layer end.
-class TRecorder final : public TNcControl {
+class TRecorder final : public TNcWriter {
 public:
-    TRecorder() : TNcControl(R) {}
+    TRecorder() : TNcWriter(R) {}
     TNcRunBase R;
     TCalls Calls;
     TLayer Answer = TLayer::Cut;
