@@ -105,9 +105,10 @@ TEST_F(ToolDialogTest, CancelKeepsTheTools) {
 TEST_F(ToolDialogTest, OkHandsBackTheChangedLayers) {
     const TToolArr before = Glob.Tool;
     Glob.AutoRegen = true;
+    ToolDialog->TabControl->ActivePageIndex = 1;
     R.ExpectModal("ToolDialog", [](TForm& F) {
         auto& D = static_cast<TToolDialog&>(F);
-        D.TabControl->ChoosePage(1);
+        EXPECT_EQ(D.CurLayer(), 2);
         D.EditToolJmNastroje->TypeText("T2 edited");
         D.TabControl->ChoosePage(4);
         D.EditToolJmNastroje->TypeText("T5 applied");
