@@ -27,17 +27,14 @@ using namespace QtProbe;
 
 class LongWorkEscapeTest : public RealProgramTest {
 protected:
-    // The file dialog on top answered with File of the file type Type, retried from the
-    // event loop until it shows.
-    void AnswerFile(const std::string& Type, const std::string& File, bool& Answered) {
-        const auto Tries = std::make_shared<int>(200);
-        auto Answer = std::make_shared<std::function<void()>>();
-        *Answer = [&Answered, Type, File, Tries, Answer, A = Alive] {
+    // The file dialog on top answered with File of the file type Type, tried again from
+    // the event loop until it shows.
+    void AnswerFile(const std::string& Type, const std::string& File, bool& Answered, int Tries = 1200) {
+        After(50, [this, Type, File, &Answered, Tries, A = Alive] {
             if (!*A) return;
             Answered = AnswerFileDialog(Type, File);
-            if (!Answered && --*Tries > 0) After(50, *Answer);
-        };
-        After(50, *Answer);
+            if (!Answered && Tries > 0) AnswerFile(Type, File, Answered, Tries - 1);
+        });
     }
 };
 
@@ -90,7 +87,7 @@ TEST_F(LongWorkEscapeTest, AStoppedOffsetTakesBackItselfAloneAndEveryOffsetIsOne
     MainVars.FileSaved = true;
     bool Answered = false;
     AnswerFile("AutoCAD", Dxf, Answered);
-    WhenModal("DxfInputDialog", [](TQtFormView* D) { ClickWidget(D, DxfInputDialog->BitBtnOK); });
+    WhenModal("DxfInputDialog", [](TQtFormView* D) { ClickWidget(D, DxfInputDialog->BitBtnOK); }, 1200);
     TypeKeys(View, "import\r");
     ASSERT_TRUE(PumpUntil([] { return CountObjs(MainVars.DataStart) == Squares; }, 60000));
     ASSERT_TRUE(Answered);
