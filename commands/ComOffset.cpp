@@ -137,6 +137,15 @@ void DeleteSelectedOriginals() {
     }
 }
 
+// Segments of the copies to offset; from ShowAtOnceSegments on, the work takes long
+// enough for its bar to show from the start.
+constexpr int64_t ShowAtOnceSegments = 20000;
+int64_t CopiedSegments() {
+    int64_t N = 0;
+    for (const TObjHeader* p = MainVars.SaveStart; p; p = p->Next) N += p->Type == ObjPline ? PlineSegCount(p) : 1;
+    return N;
+}
+
 // Either way the step ends alike: the edit records and the saved copies go, the view is
 // painted and the command asks for the next selection.
 void EndOffsetStep(TMainVars& V) {
@@ -151,18 +160,11 @@ void EndOffsetStep(TMainVars& V) {
 
 }  // namespace
 
-namespace {
-// The first offset of the command: the snapshot its keyword took holds the drawing as
-// it was before it (later offsets of the same command come after others).
-bool FirstOffset = false;
-}  // namespace
-
 void ComOffset() {
     TMainVars& V = MainVars;
     Extended D = 0;
     switch (V.ComCnt) {
         case 0:
-            FirstOffset = true;
             WriteLog("Sys:ComOffset Start");
             SetPrompt(Prompt[14]);
             ResetEditAdr();
@@ -206,12 +208,19 @@ void ComOffset() {
         WriteLog("Sys:ComOffset End");
         return;
     }
+    // Each offset of the command is a change of its own: one UNDO takes back one offset,
+    // and an offset stopped half way goes back to its own snapshot, not to one that
+    // holds the offsets before it.
+    NewCommandStep("OFFSET");
     TObjHeader* const LastBefore = V.DataEnd;
     // The curves take nine tenths of the work; putting them in place of the sources and
     // the repaint of the changed drawing (its index built again) the rest, which cannot
     // stop half-way.
     TWork Work("OFFSET");
     Work.Phase(0, 90);
+    // A large selection shows its bar from the start, with Escape offered, instead of
+    // appearing first in the part that cannot stop.
+    if (CopiedSegments() >= ShowAtOnceSegments) Work.ShowNow();
     const int Failed = OffsetCopies(D, Work);
     if (Work.Stopped()) {
         // Stopped by the user: the drawing as it was; "P" selects the same objects again.
@@ -228,10 +237,9 @@ void ComOffset() {
         MessageDlg(Msg[9] + std::to_string(Failed) + "\r\n" + Msg[10], TMsgDlgType::mtInformation, mbOK);
     }
     // Putting the curves in place cannot stop half-way; an Escape pressed in the bar
-    // meanwhile stops the offset all the same: the drawing goes back to the snapshot
-    // taken before it, when there is one that holds just this offset.
-    const bool TakeBack = FirstOffset && HasCommandSnapshot("OFFSET");
-    FirstOffset = false;
+    // meanwhile stops the offset all the same: the drawing goes back to this offset's
+    // own snapshot (there is none without the window).
+    const bool TakeBack = HasCommandSnapshot("OFFSET");
     Work.Phase(90, 100, false, TakeBack);
     TRegenQueue Q(false);
     RelinkOffsets(Q);

@@ -53,6 +53,7 @@ struct TCamOp {
     Extended RFillUhel = 0, RFillPresah = 0, RFillPridavek = 0;
     bool OnePassFin = false;
     Extended Depth = 0;       // mm, -1 in an empty record
+    bool operator==(const TCamOp&) const = default;
 };
 
 // Carried in the list; no routine uses it.

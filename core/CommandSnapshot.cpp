@@ -15,3 +15,7 @@ bool BackToCommandSnapshot(const std::string& Keyword, bool Drop) {
 void DropCommandSnapshot(const std::string& Keyword) {
     if (TMainWindow* W = MainWindow()) W->DropSnapshot(Keyword);
 }
+
+void NewCommandStep(const std::string& Keyword) {
+    if (TMainWindow* W = MainWindow()) W->NewStep(Keyword);
+}

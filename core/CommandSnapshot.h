@@ -12,3 +12,7 @@ bool HasCommandSnapshot(const std::string& Keyword);
 bool BackToCommandSnapshot(const std::string& Keyword, bool Drop = true);
 // The newest snapshot goes when it was taken for Keyword (the command changed nothing).
 void DropCommandSnapshot(const std::string& Keyword);
+// Before each change of a command that makes several (OFFSET asks for the next selection
+// after each offset): the change gets an undo step of its own, so that UNDO takes back
+// one change and a change stopped half way goes back to its own snapshot alone.
+void NewCommandStep(const std::string& Keyword);

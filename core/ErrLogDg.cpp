@@ -5,6 +5,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/MainWindow.h"
 #include "core/UniLog.h"
 
 TErrLogDialog* ErrLogDialog = nullptr;
@@ -101,11 +102,15 @@ TErrLogDialog::TErrLogDialog() : TForm("ErrLogDialog") {
     OnMouseDown = toMain;
 
     OnShow = [this] {
-        int32_t dbg = DebugPanelWidth ? DebugPanelWidth() : 0;
-        Top = int32_t(std::trunc(2 * Glob.OknoStart.y));
-        Left = int32_t(std::trunc(dbg + Glob.OknoStart.x));
+        // Over the drawing area, wherever the desktop put the main window: the panels
+        // beside the drawing (the layers, the debug panel) stay in sight.
+        int32_t L = int32_t(std::trunc(Glob.OknoStart.x)), T = int32_t(std::trunc(2 * Glob.OknoStart.y));
+        int32_t W = int32_t(std::trunc(Glob.Okno.x)), H = 0;
+        if (TMainWindow* M = MainWindow()) M->DrawingAreaOnScreen(L, T, W, H);
+        Top = T;
+        Left = L;
         // Never narrower than the row of buttons.
-        Width = std::max(int32_t(std::trunc(Glob.Okno.x - dbg)), BtnOK->Left + BtnOK->Width + 4);
+        Width = std::max(W, BtnOK->Left + BtnOK->Width + 4);
         Caption = "SysLog (Zobrazeno posledních " + std::to_string(Glob.MaxShowLogCount) + " záznamů)";
         for (int f = 0; f < 4; ++f) FilterButton(f)->Down = f == Filter;
         Rebuild(Filter);

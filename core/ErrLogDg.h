@@ -28,7 +28,6 @@ public:
 
     // What the viewer needs of the main window (set by the main form).
     std::function<bool()> FormStarted;        // the main window is open
-    std::function<int32_t()> DebugPanelWidth; // width of the debug panel while it shows, else 0
     std::function<void()> FocusMainForm;      // give the keyboard back to the main window
 
     // Clears the list and shows the newest lines (at most Glob.MaxShowLogCount) that

@@ -60,6 +60,8 @@ struct UndoRec {
     // What a step that replaces the whole job (OPEN) keeps besides: the job's name,
     // folder, tools, layers and saved state. Null for every other step.
     std::shared_ptr<TUndoJob> Job;
+    // Which snapshot this is: every snapshot taken gets the next number.
+    uint64_t Serial = 0;
 };
 
 inline constexpr int UndoSlots = 101;   // slots 0..100

@@ -27,6 +27,10 @@ public:
     virtual bool HasSnapshot(const std::string& Keyword) = 0;
     virtual bool BackToSnapshot(const std::string& Keyword, bool Drop) = 0;
     virtual void DropSnapshot(const std::string& Keyword) = 0;
+    // A command that makes one change after another, each its own undo step, asks for
+    // its step before each change: the newest snapshot stays when it is this command's
+    // and nothing changed since it was taken, else a new one is taken for Keyword.
+    virtual void NewStep(const std::string& Keyword) = 0;
     // A settings block read gave the undo ring another size: the ring empties, as a
     // change in the settings dialog empties it.
     virtual void UndoSizeChanged() = 0;
@@ -57,6 +61,9 @@ public:
     // The grid drawn over the drawing (the grid switch), and the switch set.
     virtual bool GridShown() = 0;
     virtual void SetGridShown(bool On) = 0;
+    // Where the drawing shows between the panels, on the screen (wherever the desktop put
+    // the window): a window that stands over the drawing takes its place from it.
+    virtual void DrawingAreaOnScreen(int32_t& Left, int32_t& Top, int32_t& Width, int32_t& Height) = 0;
     // The keyboard goes back to the window.
     virtual void TakeFocus() = 0;
     // The whole job written to File (all objects or the selection, packed or not); true

@@ -43,6 +43,10 @@ public:
     bool KeyPreview = false;  // the form's key events run before the focused control's
     TMainMenu* Menu = nullptr;
     bool Modal = false;       // set while ShowModal runs
+    // Where the client area's top left corner (below the menu bar) lies on the screen
+    // while the window shows, wherever the desktop placed or the user moved it; kept by
+    // the window's binding (the form's Left and Top are only where it asks to be).
+    int32_t ClientLeft = 0, ClientTop = 0;
 
     TNotifyEvent OnShow, OnHide, OnResize, OnActivate, OnPaint;
     std::function<void(TCloseAction& Action)> OnClose;

@@ -2,7 +2,8 @@
 # Builds the program and writes PNGs of the main window and of every dialog into DIR:
 # Form.png as it shows, Form.Page.png for each other page, and Form[.Page].later.png
 # with the controls a choice shows later made visible too. Prints the layout faults
-# found (a control outside its parent, overlapping siblings, a clipped caption) and the
+# found among the shown controls (a control outside its parent, overlapping siblings, a
+# clipped caption; the main window as it shows, without its hidden panels) and the
 # message boxes a page raised on the way.
 #   scripts/dialogs.sh DIR [BUILD_DIR]
 set -e

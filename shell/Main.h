@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CamOpRecords.h"
 #include "core/MainWindow.h"
 #include "core/Types.h"
 #include "platform/Forms.h"
@@ -35,6 +36,7 @@ public:
     bool HasSnapshot(const std::string& Keyword) override;
     bool BackToSnapshot(const std::string& Keyword, bool Drop) override;
     void DropSnapshot(const std::string& Keyword) override;
+    void NewStep(const std::string& Keyword) override;
     void UndoSizeChanged() override;
     // While a job is read aside, a new ring size in its settings waits until the job was
     // read whole (a stopped reading keeps the open job's undo steps).
@@ -54,6 +56,11 @@ public:
     void Size(int32_t& Width, int32_t& Height) override;
     bool GridShown() override;
     void SetGridShown(bool On) override;
+    void DrawingAreaOnScreen(int32_t& Left, int32_t& Top, int32_t& Width, int32_t& Height) override;
+    // The drawing area in the window's client pixels: what the shown panels around it
+    // leave (the operations panel, the toolbar, the layer and debug panels, the command
+    // panel).
+    TRect DrawingAreaPx() const;
     void TakeFocus() override;
     bool SaveJob(const std::string& File, bool AllObjects, bool Pack) override;
 
@@ -135,6 +142,26 @@ public:
     // drawing goes back to the snapshot and true; a drawing that held such a number before
     // the command stays as it is.
     bool PutBackBeyondRange(const std::string& Keyword);
+    // The running command's undo step: a command that changed nothing leaves none. The
+    // interpreter forgets the step before a command starts (ForgetCommandStep) and drops
+    // it when the command ends with the drawing and the operations as the snapshot found
+    // them (DropStepWithoutChange); each snapshot taken marks what they were then.
+    void ForgetCommandStep();
+    void DropStepWithoutChange();
+    // A new snapshot for Keyword unless the newest is the running command's and holds no
+    // change yet (TMainWindow::NewStep).
+    void NewUndoStep(const std::string& Keyword);
+    // The drawing (selection aside) and the operations as they were when the running
+    // command's newest snapshot was taken.
+    struct TStepMark {
+        uint64_t Serial = 0;  // the snapshot's; 0: none
+        uint64_t Drawing = 0;
+        std::vector<TCamOp> Ops;
+    };
+    TStepMark StepMark;
+    // Whether the newest snapshot is the running command's and the drawing and the
+    // operations are still as it found them.
+    bool StepHoldsNoChange() const;
 
     // ---- Distance and special commands (commands/ComDist.cpp) ----
 

@@ -268,6 +268,7 @@ void TMainForm::FormKeyPress(char32_t& Key) {
 
 void TMainForm::CancelCommand() {
     TMainVars& V = MainVars;
+    if (V.ComCnt >= 0) Guarded([&] { DropStepWithoutChange(); });
     SaveSelection();
     ClearSelection(V.DataStart);
     PanelSelect->Caption = "0";
@@ -346,6 +347,7 @@ void TMainForm::Enter() {
             return;
         }
         if (V.ComCnt == 0) {
+            ForgetCommandStep();
             PendingSnapshot.clear();
             bool Undo = false;
             for (int i = 1; i <= ComCount; ++i)
@@ -370,6 +372,9 @@ void TMainForm::Enter() {
         ComLine2->Caption += " = INVALID";
         V.ComCnt = -1;
     }
+    // A command that changed nothing leaves no undo step: the next UNDO takes back the
+    // last change the user made.
+    if (V.ComCnt == -1) Guarded([&] { DropStepWithoutChange(); });
     if (V.ComCnt == -1 && !Guarded([&] { EndCommand(); })) {
         ComLine2->Caption = "?>";
         V.Command[0].clear();

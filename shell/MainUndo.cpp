@@ -35,6 +35,9 @@ struct TUndoJob {
 
 namespace {
 
+// The number the next snapshot gets (UndoRec::Serial); 0 is no snapshot's.
+uint64_t LastSerial = 0;
+
 // The ring size in use: MaxUndo kept within the slots there are.
 int RingSize() { return std::clamp<int>(Glob.MaxUndo, 1, UndoSlots); }
 
@@ -98,6 +101,7 @@ void TMainForm::InitUndoSlots() {
         UndoRec& R = MainVars.UndoTab[s];
         FreeObjList(R.StartUndo, R.EndUndo);
         R.Jmeno.clear();
+        R.Serial = 0;
         InitUndoSlot(s);
         R.Ops.CamCnt = R.Ops.CadCnt = 0;
     }
@@ -111,6 +115,7 @@ void TMainForm::FreeUndoSlots() {
         FreeObjList(R.StartUndo, R.EndUndo);
         R.Jmeno.clear();
         R.Job.reset();
+        R.Serial = 0;
         R.Ops.CamCnt = 0;
         R.Ops.CadCnt = 0;
     }
@@ -134,6 +139,10 @@ void TMainForm::TakeUndoSnapshot(const std::string& Name) {
     CopyObjsRelinkOps(V.DataStart, R.StartUndo, R.EndUndo, R.Ops, S);
     R.Jmeno = Name;
     R.Job = Name == "OPEN" ? KeepJob(*this) : nullptr;
+    R.Serial = ++LastSerial;
+    StepMark.Serial = R.Serial;
+    StepMark.Drawing = DrawingPrint();
+    StepMark.Ops.assign(OpList.Cam.begin(), OpList.Cam.begin() + std::clamp<int32_t>(OpList.CamCnt, 0, MaxCamOps));
     V.UndoIndex = S + 1 >= N ? 0 : S + 1;
     V.UndoCount = std::min(std::max(V.UndoCount, 0) + 1, N);
     UndoMnu->Enabled = true;
@@ -199,11 +208,39 @@ void FreeUndoSlot(int S) {
     UndoRec& R = MainVars.UndoTab[S];
     FreeObjList(R.StartUndo, R.EndUndo);
     R.Jmeno.clear();
+    R.Serial = 0;
     InitUndoSlot(S);
     R.Ops.CamCnt = R.Ops.CadCnt = 0;
 }
 
 }  // namespace
+
+bool TMainForm::StepHoldsNoChange() const {
+    const TMainVars& V = MainVars;
+    if (StepMark.Serial == 0 || V.UndoCount <= 0) return false;
+    const UndoRec& R = V.UndoTab[NewestSlot()];
+    // OPEN's step holds the job around the drawing too: its routine drops it itself.
+    if (R.Serial != StepMark.Serial || R.Job) return false;
+    if (OpList.CamCnt != int32_t(StepMark.Ops.size())) return false;
+    for (size_t i = 0; i < StepMark.Ops.size(); ++i)
+        if (!(OpList.Cam[i] == StepMark.Ops[i])) return false;
+    return DrawingPrint() == StepMark.Drawing;
+}
+
+void TMainForm::ForgetCommandStep() { StepMark = TStepMark{}; }
+
+void TMainForm::DropStepWithoutChange() {
+    if (StepHoldsNoChange()) {
+        FreeUndoSlot(PopUndoSlot());
+        SetUndoMenuToTop();
+    }
+    ForgetCommandStep();
+}
+
+void TMainForm::NewUndoStep(const std::string& Keyword) {
+    if (StepHoldsNoChange() && NewestSnapshotOf(Keyword)) return;
+    TakeUndoSnapshot(Keyword);
+}
 
 bool TMainForm::HasUndoSnapshot(const std::string& Keyword) const { return NewestSnapshotOf(Keyword); }
 

@@ -167,14 +167,29 @@ void HighlightLayerObjs(TObjHeader* First, uint8_t Layer, TCanvas* C) {
 
 }  // namespace
 
+TRect TMainForm::DrawingAreaPx() const {
+    TRect A{0, 0, Width, Height};
+    // The debug panel stands at the right beside the layer panel: the drawing ends at both.
+    for (const char* Right : {"LayPanel", "PanelDebug"})
+        if (const TPanel* P = ShownPanel(*this, Right)) A.Right -= P->Width;
+    if (const TPanel* P = ShownPanel(*this, "ComPanel")) A.Bottom -= P->Height;
+    if (const TPanel* P = ShownPanel(*this, "IconsPanel")) A.Top = P->Height;
+    if (const TPanel* P = ShownPanel(*this, "OpsPanel")) A.Left = P->Width;
+    return A;
+}
+
+void TMainForm::DrawingAreaOnScreen(int32_t& L, int32_t& T, int32_t& W, int32_t& H) {
+    const TRect A = DrawingAreaPx();
+    L = ClientLeft + A.Left;
+    T = ClientTop + A.Top;
+    W = std::max(0, A.Right - A.Left);
+    H = std::max(0, A.Bottom - A.Top);
+}
+
 void TMainForm::RecalcOkno() {
-    Osy Okno{Extended(Width), Extended(Height)}, Start{0, 0};
-    if (const TPanel* P = ShownPanel(*this, "LayPanel")) Okno.x -= P->Width;
-    if (const TPanel* P = ShownPanel(*this, "ComPanel")) Okno.y -= P->Height;
-    if (const TPanel* P = ShownPanel(*this, "IconsPanel")) Start.y = P->Height;
-    if (const TPanel* P = ShownPanel(*this, "OpsPanel")) Start.x = P->Width;
-    Okno.x -= Start.x;
-    Okno.y -= Start.y;
+    const TRect A = DrawingAreaPx();
+    Osy Start{Extended(A.Left), Extended(A.Top)};
+    Osy Okno{Extended(A.Right - A.Left), Extended(A.Bottom - A.Top)};
     const Extended K = Glob.PxPerInch == 120 ? 0.8L : Glob.PxPerInch == 144 ? 0.7L : 1;
     if (K != 1) {
         Okno = {Okno.x * K, Okno.y * K};

@@ -25,6 +25,8 @@ bool TMainForm::BackToSnapshot(const std::string& Keyword, bool Drop) { return B
 
 void TMainForm::DropSnapshot(const std::string& Keyword) { DropUndoSnapshot(Keyword); }
 
+void TMainForm::NewStep(const std::string& Keyword) { NewUndoStep(Keyword); }
+
 void TMainForm::UndoSizeChanged() {
     if (!UndoSizeHeld) FreeUndoSlots();
 }

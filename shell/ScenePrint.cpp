@@ -135,6 +135,12 @@ uint64_t ScenePrint(std::vector<TSelMark>* Selected) {
     return h.H;
 }
 
+uint64_t DrawingPrint() {
+    THash h;
+    ListBytes(&h, MainVars.DataStart, nullptr, true);
+    return h.H;
+}
+
 void SelectionMarks(std::vector<TSelMark>& Selected) {
     Selected.clear();
     ListBytes(nullptr, MainVars.DataStart, &Selected, true);

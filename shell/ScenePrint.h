@@ -23,5 +23,8 @@ struct TSelMark {
 };
 
 uint64_t ScenePrint(std::vector<TSelMark>* Selected = nullptr);
+// A print of the drawing's records alone (members and outlines included), without the
+// selection: equal prints, a drawing an undo step would put back as it is.
+uint64_t DrawingPrint();
 // The records selected now, as ScenePrint gives them, without the print.
 void SelectionMarks(std::vector<TSelMark>& Selected);

@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "kestrilon_dialogs: cannot write %s\n", File.c_str());
                 Rc = 1;
             }
-            for (const std::string& Fault : QtLayoutFaults(V)) std::printf("%s\n", Fault.c_str());
+            // The main window's hidden panels (the layer hint, the download bar, the debug
+            // panel) show at places of their own when they show, over the drawing: the
+            // window is judged as it shows, a dialog with what its choices show later too.
+            for (const std::string& Fault : QtLayoutFaults(V, !IsMain)) std::printf("%s\n", Fault.c_str());
             if (!IsMain) QtCloseInspected(Program.Responder, *F);
             for (const std::string& File : Files) std::printf("%s\n", File.c_str());
         }

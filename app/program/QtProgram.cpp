@@ -56,7 +56,6 @@ TQtProgram::~TQtProgram() {
     if (ErrLogDialog) {
         ErrLogDialog->FormStarted = nullptr;
         ErrLogDialog->FocusMainForm = nullptr;
-        ErrLogDialog->DebugPanelWidth = nullptr;
     }
     Window.reset();
     Main.reset();
@@ -75,10 +74,6 @@ void TQtProgram::Start(const std::string& File, const std::vector<std::string>& 
     if (ErrLogDialog) {
         ErrLogDialog->FormStarted = [&F] { return F.FormStarted; };
         ErrLogDialog->FocusMainForm = [&F] { F.SetFocus(); };
-        // The log stands beside the debug panel while it shows, not over it.
-        ErrLogDialog->DebugPanelWidth = [&F] {
-            return F.PanelDebug && F.PanelDebug->Visible ? F.PanelDebug->Width : int32_t(0);
-        };
     }
     // The style named by the first line of "Style"; a style Qt does not have keeps its own.
     StyleFileToGlob();

@@ -1230,6 +1230,8 @@ void TQtFormView::SyncToWidgets() {
             relayout = true;
         }
     }
+    // The menu bar shown or hidden moves the client area.
+    if (isVisible()) NoteClientOrigin();
     if (SizedOnce && Form.Width > 0 && Form.Height > 0 && Client->size() != QSize(Form.Width, Form.Height) &&
         property("kestrilonSize").toSize() != QSize(Form.Width, Form.Height)) {
         setProperty("kestrilonSize", QSize(Form.Width, Form.Height));
@@ -1326,6 +1328,18 @@ void TQtFormView::showEvent(QShowEvent* E) {
     QWidget::showEvent(E);
     SizedOnce = true;
     LayoutContainer(Client, &Form);
+    NoteClientOrigin();
+}
+
+void TQtFormView::moveEvent(QMoveEvent* E) {
+    QWidget::moveEvent(E);
+    NoteClientOrigin();
+}
+
+void TQtFormView::NoteClientOrigin() {
+    const QPoint P = Client->mapToGlobal(QPoint(0, 0));
+    Form.ClientLeft = P.x();
+    Form.ClientTop = P.y();
 }
 
 void TQtFormView::closeEvent(QCloseEvent* E) {

@@ -41,8 +41,11 @@ protected:
     void closeEvent(QCloseEvent* E) override;
     void resizeEvent(QResizeEvent* E) override;
     void showEvent(QShowEvent* E) override;
+    void moveEvent(QMoveEvent* E) override;
 
 private:
+    // The form learns where its client area lies on the screen.
+    void NoteClientOrigin();
     struct TBinding {
         TControl* C = nullptr;
         QWidget* W = nullptr;

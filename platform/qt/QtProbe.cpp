@@ -617,6 +617,27 @@ TWidgetRect WidgetRectInWindow(TQtFormView* V, const TControl* C) {
     return {P.x(), P.y(), Q->width(), Q->height()};
 }
 
+TWidgetRect WidgetRectOnScreen(TQtFormView* V, const TControl* C) {
+    if (!C) {
+        if (!V) return {};
+        const QRect R = V->frameGeometry();
+        return {R.x(), R.y(), R.width(), R.height()};
+    }
+    QWidget* Q = W(V, C);
+    if (!Q) return {};
+    const QPoint P = Q->mapToGlobal(QPoint(0, 0));
+    return {P.x(), P.y(), Q->width(), Q->height()};
+}
+
+void PlaceWindow(TQtFormView* V, int X, int Y, int Width, int Height) {
+    if (!V) return;
+    if (V->isMaximized()) V->showNormal();
+    V->move(X, Y);
+    V->resize(Width, Height);
+    QApplication::processEvents();
+    QtAfterEvent();
+}
+
 TForm* ActiveModalForm() {
     auto* V = dynamic_cast<TQtFormView*>(QApplication::activeModalWidget());
     return V ? &V->Form : nullptr;

@@ -141,6 +141,12 @@ struct TWidgetRect {
     int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 TWidgetRect WidgetRectInWindow(TQtFormView* V, const TControl* C);
+// Where a control's widget lies on the screen; C null: the window's own frame.
+TWidgetRect WidgetRectOnScreen(TQtFormView* V, const TControl* C);
+// The window put at X, Y of the screen with a client area of Width x Height after it
+// showed, as a desktop's window manager places and sizes a new window (and the events of
+// the move and the resize delivered).
+void PlaceWindow(TQtFormView* V, int X, int Y, int Width, int Height);
 // The form whose window is the active modal one (nullptr when none is).
 TForm* ActiveModalForm();
 // Names of the main menu's actions that share a shortcut with another ("A, B: F2").

@@ -12,6 +12,7 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/WorkProgress.h"
+#include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
@@ -85,6 +86,48 @@ TEST_F(ComOffsetTest, EscapeStopsALongOffsetWithTheDrawingAsItWas) {
         const Adrs After = Drawing();
         ASSERT_EQ(After.size(), C.Objects);
         EXPECT_TRUE(std::equal(Before.begin(), Before.end(), After.begin()));
+    }
+}
+
+// An offset of a large selection shows its bar from its start, before the work's first
+// second, with Escape offered (a bar that first shows where the curves are put in place
+// would offer no stop at all); a small one, ending sooner, shows none. The clock is held:
+// only the showings that do not wait for it come.
+std::vector<std::string> OffsetShowings;
+bool RecordOffsetShowing(int Percent, const std::string& Text) {
+    if (Percent >= 0)
+        OffsetShowings.push_back(Text + " " + std::to_string(Percent) + (TWork::CanStopNow() ? " (Esc)" : ""));
+    return false;
+}
+
+TEST_F(ComOffsetTest, ALargeOffsetShowsItsBarFromItsStart) {
+    const struct {
+        int Squares;
+        bool Shown;
+    } Cases[] = {{6000, true}, {20, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Squares);
+        Begin(false);
+        for (int i = 0; i < C.Squares; ++i) {
+            const Extended x = (i % 100) * 20.0L, y = (i / 100) * 20.0L;
+            EnPline.RectangleAdd({x, y}, {x + 10, y + 10}, 1, MainVars.DataStart, MainVars.DataEnd);
+            MainVars.DataEnd->Flags |= FlagSelected;
+        }
+        OffsetShowings.clear();
+        const TWorkShow Kept = WorkShow;
+        FixClock(TDateTimeParts{});
+        WorkShow = &RecordOffsetShowing;
+        Run({"OFFSET", "1", "", "-5 -5"});
+        WorkShow = Kept;
+        ReleaseClock();
+        EXPECT_EQ(CountObjs(MainVars.DataStart), 2 * C.Squares);
+        if (C.Shown) {
+            ASSERT_FALSE(OffsetShowings.empty());
+            EXPECT_EQ(OffsetShowings.front(), "OFFSET 0 (Esc)");
+        } else {
+            EXPECT_TRUE(OffsetShowings.empty()) << OffsetShowings.front();
+        }
+        H.reset();
     }
 }
 

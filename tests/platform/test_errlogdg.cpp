@@ -6,6 +6,7 @@
 #include "core/UniLog.h"
 #include "platform/ScriptResponder.h"
 #include "support/Fixture.h"
+#include "support/ScriptedWindow.h"
 
 namespace {
 class ErrLogTest : public KestrilonTest {
@@ -39,10 +40,16 @@ TEST_F(ErrLogTest, ShowsTheLast800Lines) {
     EXPECT_EQ(Dlg.Width, 900);
 }
 
-TEST_F(ErrLogTest, DebugPanelNarrowsTheWindow) {
-    Dlg.DebugPanelWidth = [] { return 150; };
+// With the main window, the log stands over its drawing area on the screen.
+TEST_F(ErrLogTest, StandsOverTheDrawingAreaOfTheWindow) {
+    TScriptedWindow W;
+    W.AreaLeft = 190;
+    W.AreaTop = 120;
+    W.AreaWidth = 750;
+    W.AreaHeight = 400;
     Dlg.Show();
     EXPECT_EQ(Dlg.Left, 190);
+    EXPECT_EQ(Dlg.Top, 120);
     EXPECT_EQ(Dlg.Width, 750);
 }
 

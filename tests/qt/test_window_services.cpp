@@ -183,22 +183,43 @@ TEST_F(WindowServicesTest, TheOperationsPanelFollowsTheSettingsRead) {
     EXPECT_TRUE(F->ListBoxOps->Items.empty());
 }
 
-// Started with "debug", the window shows its debug panel at the side; the event log opened
-// from the about box stands beside that panel instead of over it.
+// Started with "debug", the window shows its debug panel at the side, beside the layer
+// panel. Wherever the desktop puts the window, the drawing ends where those panels
+// begin, and the event log opened from the about box stands over the drawing, leaving
+// both panels in sight.
 class DebugWindowTest : public WindowServicesTest {
 protected:
     std::vector<std::string> StartArgs() const override { return {"debug"}; }
+    static bool Meet(const TWidgetRect& A, const TWidgetRect& B) {
+        return A.Left < B.Left + B.Width && B.Left < A.Left + A.Width && A.Top < B.Top + B.Height &&
+               B.Top < A.Top + A.Height;
+    }
 };
 
-TEST_F(DebugWindowTest, TheEventLogStandsBesideTheDebugPanel) {
-    ASSERT_TRUE(F->PanelDebug && F->PanelDebug->Visible);
-    const int32_t Panel = F->PanelDebug->Width;
-    ASSERT_GT(Panel, 0);
+TEST_F(DebugWindowTest, TheEventLogAndTheDrawingLeaveThePanelsInSight) {
+    ASSERT_TRUE(F->PanelDebug && F->PanelDebug->Visible && F->LayPanel->Visible);
+    // A window manager puts a new window where it likes (below its title bar and the
+    // desktop's panel), not at the screen's corner.
+    PlaceWindow(View, 160, 90, 1100, 700);
+    Pump(100);
+    F->RecalcOkno();
+    const TWidgetRect Pb = WidgetRectOnScreen(View, F->PaintBoxDraw);
+    const TWidgetRect Area{Pb.Left + int(Glob.OknoStart.x), Pb.Top + int(Glob.OknoStart.y), int(Glob.Okno.x),
+                           int(Glob.Okno.y)};
+    ASSERT_GT(Area.Width, 0);
+    for (const TControl* P : {static_cast<TControl*>(F->LayPanel), static_cast<TControl*>(F->PanelDebug)})
+        EXPECT_FALSE(Meet(Area, WidgetRectOnScreen(View, P))) << "the drawing runs under " << P->Name;
     When([this] { return HelpDialog && Showing(*HelpDialog); },
          [this] { ClickWidget(FormViewOf(*Program, *HelpDialog), HelpDialog->Button1); });
     PressKey("F1");
     ASSERT_TRUE(PumpUntil([] { return ErrLogDialog && ErrLogDialog->Visible; }, 10000));
-    EXPECT_EQ(ErrLogDialog->Left, int32_t(std::trunc(Panel + Glob.OknoStart.x)));
+    Pump(100);
+    const TWidgetRect Log = WidgetRectOnScreen(FormViewOf(*Program, *ErrLogDialog), nullptr);
+    for (const TControl* P : {static_cast<TControl*>(F->LayPanel), static_cast<TControl*>(F->PanelDebug)})
+        EXPECT_FALSE(Meet(Log, WidgetRectOnScreen(View, P))) << "the log covers " << P->Name;
+    EXPECT_EQ(Log.Left, Area.Left);
+    EXPECT_EQ(Log.Top, Area.Top);
+    EXPECT_EQ(Log.Width, Area.Width);
     ErrLogDialog->Close();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RealProgram.h"
+#include "WindowWork.h"
 #include "cam/CamOpList.h"
 #include "cam/FillDg.h"
 #include "core/Glob.h"
@@ -21,24 +22,10 @@
 namespace {
 using namespace QtProbe;
 
-// Where the window's bar stood at each showing of the work named BarText, in order.
-std::vector<int> BarValues;
-std::string BarText;
-TWorkShow WindowShow = nullptr;
-
-bool RecordBar(int Percent, const std::string& Text) {
-    const bool Asked = WindowShow(Percent, Text);
-    // The command's own work (a repaint before it is work of its own).
-    if (Percent < 0 || !MainForm || Text != BarText) return Asked;
-    if (auto* B = dynamic_cast<TProgressBar*>(MainForm->FindComponent("RzProgressBar1"))) BarValues.push_back(B->Position);
-    return Asked;
-}
-
 class WorkProgressWindowTest : public RealProgramTest {
 protected:
     void SetUp() override {
         RealProgramTest::SetUp();
-        WorkShowAfterMs = 0;
         // A fine cutter on layer 1: many paths in every pocket.
         TTool& T = Glob.Tool[1];
         T.SpodniPrumer = T.HorniPrumer = 0.6L;
@@ -46,11 +33,6 @@ protected:
         T.Pruchod[1] = TPruchod{1, 2, 10, 18000};
         Glob.LayerDraw = 1;
         Glob.TabLayer[1].Show = true;
-    }
-    void TearDown() override {
-        if (WorkShow == &RecordBar) WorkShow = WindowShow;
-        WorkShowAfterMs = 1000;
-        RealProgramTest::TearDown();
     }
     // Squares in rows, each with a square island, all selected.
     void Squares(int Count) {
@@ -66,12 +48,6 @@ protected:
     void OkOnFillDialog() {
         WhenModal("FillDialog", [](TQtFormView* D) { ClickWidget(D, FillDialog->BitBtnOK); });
     }
-    void RecordTheBar(const std::string& Text) {
-        BarValues.clear();
-        BarText = Text;
-        WindowShow = WorkShow;
-        WorkShow = &RecordBar;
-    }
 };
 
 TEST_F(WorkProgressWindowTest, TheBarMovesThroughEveryPhase) {
@@ -80,24 +56,29 @@ TEST_F(WorkProgressWindowTest, TheBarMovesThroughEveryPhase) {
         int Squares;
         std::string Keys;
         bool Dialog;
-    } Cases[] = {{"OFFSET", 5000, "offset\r1\r\r-5 -5\r", false}, {"MEANDR", 400, "meandr\r\r", true}};
+    } Cases[] = {{"OFFSET", 200, "offset\r1\r\r-5 -5\r", false}, {"MEANDR", 100, "meandr\r\r", true}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         Squares(C.Squares);
         if (C.Dialog) OkOnFillDialog();
-        RecordTheBar(C.Name);
-        TypeKeys(View, C.Keys);
-        WorkShow = WindowShow;
+        std::vector<int> Bar;
+        {
+            TWindowWork Work(View);
+            Work.Follow(C.Name);
+            TypeKeys(View, C.Keys);
+            Bar = Work.Bar;
+        }
         std::string Seen;
-        for (int v : BarValues) Seen += std::to_string(v) + " ";
+        for (int v : Bar) Seen += std::to_string(v) + " ";
         SCOPED_TRACE(Seen);
         TypeKeys(View, "\x1b");
-        ASSERT_GE(BarValues.size(), 5u);
-        EXPECT_TRUE(std::is_sorted(BarValues.begin(), BarValues.end()));
-        const auto Stuck = std::count_if(BarValues.begin(), BarValues.end(), [](int v) { return v <= 0 || v >= 99; });
-        EXPECT_LT(Stuck * 3, int64_t(BarValues.size())) << "showings at 0 or 100 %: " << Stuck << " of "
-                                                         << BarValues.size();
+        ASSERT_GE(Bar.size(), 5u);
+        EXPECT_TRUE(std::is_sorted(Bar.begin(), Bar.end()));
+        // Each phase shows from its start: the first showing stands at the bar's start.
+        EXPECT_EQ(Bar.front(), 0);
+        const auto Stuck = std::count_if(Bar.begin(), Bar.end(), [](int v) { return v <= 0 || v >= 99; });
+        EXPECT_LT(Stuck * 3, int64_t(Bar.size())) << "showings at 0 or 100 %: " << Stuck << " of " << Bar.size();
         EXPECT_EQ(MainVars.ComCnt, -1);
     }
 }
@@ -105,34 +86,22 @@ TEST_F(WorkProgressWindowTest, TheBarMovesThroughEveryPhase) {
 // Escape pressed while OFFSET's bar stands in its last part, where the curves are put in
 // place and that part cannot stop half-way: the offset is stopped all the same, the
 // drawing as it was, and the key cancels nothing else.
-bool EscapeLate = false, PressedLate = false;
-TQtFormView* EscapeView = nullptr;
-bool PressEscapeLate(int Percent, const std::string& Text) {
-    if (EscapeLate && !PressedLate && Percent >= 90 && Text == "OFFSET" && EscapeView) {
-        PressedLate = true;
-        // Pressed while the window shows the bar: the key comes with its events.
-        After(0, [] { WindowKey(EscapeView, "Escape"); });
-    }
-    return WindowShow(Percent, Text);
-}
-
 TEST_F(WorkProgressWindowTest, EscapeWhileOffsetPutsItsCurvesInPlaceStopsItToo) {
-    Squares(5000);
+    Squares(200);
     const int Objects = CountObjs(MainVars.DataStart);
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags &= uint8_t(~FlagSelected);
-    WindowShow = WorkShow;
-    WorkShow = &PressEscapeLate;
-    EscapeView = View;
-    EscapeLate = true;
-    PressedLate = false;
     TMessageAnswers Messages;
     TypeKeys(View, "offset\r1\r");
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;
-    TypeKeys(View, "\r-5 -5\r");
-    Pump(200);
-    WorkShow = WindowShow;
-    EscapeLate = false;
-    ASSERT_TRUE(PressedLate);
+    {
+        TWindowWork Work(View);
+        Work.Follow("OFFSET");
+        Work.EscapeFrom(90);
+        TypeKeys(View, "\r-5 -5\r");
+        Pump(100);
+        ASSERT_TRUE(Work.Pressed);
+        EXPECT_NE(Work.Labels.back().find("(Esc)"), std::string::npos) << Work.Labels.back();
+    }
     ASSERT_EQ(Messages.Texts().size(), 1u);
     EXPECT_NE(Messages.Texts().front().find("Offset byl přerušen klávesou Esc"), std::string::npos)
         << Messages.Texts().front();
@@ -146,20 +115,19 @@ TEST_F(WorkProgressWindowTest, EscapeWhileOffsetPutsItsCurvesInPlaceStopsItToo) 
 // Escape in the window while MEANDR builds: the drawing and the operations as they were,
 // a message says so, and the key cancels nothing else.
 TEST_F(WorkProgressWindowTest, EscapeInTheWindowStopsMeandrWithTheDrawingAsItWas) {
-    Squares(400);
+    Squares(100);
     const int Objects = CountObjs(MainVars.DataStart);
     OkOnFillDialog();
-    bool Pressed = false;
-    When([] { return MainForm->FindComponent("PanelDownload")->Visible; },
-         [&] {
-             WindowKey(View, "Escape");
-             Pressed = true;
-         });
     TMessageAnswers Messages;
-    TypeKeys(View, "meandr\r\r");
-    ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts().empty(); }, 60000));
-    Pump(100);
-    EXPECT_TRUE(Pressed);
+    {
+        TWindowWork Work(View);
+        Work.Follow("MEANDR");
+        Work.EscapeFrom(1);
+        TypeKeys(View, "meandr\r\r");
+        ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts().empty(); }, 60000));
+        Pump(100);
+        EXPECT_TRUE(Work.Pressed);
+    }
     EXPECT_NE(Messages.Texts().front().find("Tvorba kapsy byla přerušena"), std::string::npos)
         << Messages.Texts().front();
     EXPECT_EQ(CountObjs(MainVars.DataStart), Objects);

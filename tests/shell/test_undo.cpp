@@ -14,6 +14,7 @@
 #include "shell/DefaultCfg.h"
 #include "shell/Main.h"
 #include "shell/ProgramFolder.h"
+#include "shell/SetDg.h"
 #include "support/CmdTest.h"
 
 namespace {
@@ -90,14 +91,51 @@ TEST_F(UndoTest, MenuItemNamesTheCommandByItsAlias) {
     EXPECT_FALSE(MainVars.FileSaved);
 }
 
-TEST_F(UndoTest, CancelledCommandKeepsItsSnapshot) {
+// A command that changed nothing leaves no undo step, wherever it was left: UNDO then
+// takes back the last change the user made, and the menu item names it.
+TEST_F(UndoTest, ACommandThatChangedNothingLeavesNoUndoStep) {
+    const struct {
+        Lines Typed;  // Escape follows
+    } Cases[] = {{{"LINE"}},           {{"RECTANGLE"}},      {{"RECTANGLE", "5 5"}}, {{"CIRCLE", "5 5"}},
+                 {{"OFFSET", "1"}},     {{"DELETE", ""}}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Typed.front() + " " + std::to_string(C.Typed.size()));
+        Start();
+        Points(1, 2);
+        Run(C.Typed);
+        H->Esc();
+        EXPECT_EQ(MainVars.ComCnt, -1);
+        EXPECT_EQ(MainVars.UndoCount, 2);
+        EXPECT_EQ(H->Form().UndoMnu->Caption, "Zpět B");
+        H->Enter("UNDO");
+        EXPECT_EQ(PointXs(MainVars.DataStart), (std::vector<int>{1}));
+        H.reset();
+    }
+}
+
+// A command that makes one change after another gives each its own step: two offsets of
+// one OFFSET are taken back one by one, and the drawing before them stays a step of its own.
+TEST_F(UndoTest, EveryOffsetOfOneCommandIsOneUndoStep) {
     Start();
-    Points(1, 1);
-    H->Enter("LINE");
+    // The originals stay beside their offsets.
+    SetDialog->RbtnOffDel->Checked = false;
+    SetDialog->RbtnOffLeave->Checked = true;
+    Run({"RECTANGLE", "0 0", "10 10"});
+    auto SelectAll = [] {
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;
+    };
+    Run({"OFFSET", "1"});
+    SelectAll();
+    Run({"", "20 20"});
+    SelectAll();
+    Run({"", "20 20"});
     H->Esc();
-    EXPECT_EQ(MainVars.UndoCount, 2);
-    H->Enter("UNDO");
-    EXPECT_EQ(PointXs(MainVars.DataStart), (std::vector<int>{1}));
+    ASSERT_EQ(CountObjs(MainVars.DataStart), 4);
+    EXPECT_EQ(MainVars.UndoCount, 3);
+    for (const int Left : {2, 1, 0}) {
+        H->Enter("UNDO");
+        EXPECT_EQ(CountObjs(MainVars.DataStart), Left);
+    }
 }
 
 // A command that starts with the selection takes its snapshot before its first step
@@ -234,7 +272,7 @@ TEST_F(UndoTest, OperationDumpsListOperationsAndUsedSlots) {
               "OpLa1=3\r\nOpLa2=0\r\nOpPars=1234,5678,\r\nOpChils=\r\n--\r\n");
 
     // A slot copy of that list: its links are not drawing objects and stay as they are.
-    H->Enter("SPEC");
+    H->Form().TakeUndoSnapshot("SPEC");
     ASSERT_TRUE(DumpUndoCamOps());
     const std::string Head = "OpUndoIndex=0\r\nUndoStart=0\r\nUndoEnd=0\r\n";
     EXPECT_EQ(ReadFile(InDir("Logs/UndoOpDump.txt")),

@@ -40,6 +40,15 @@ public:
     bool Grid = false;
     bool SaveWorks = true;
 
+    // The drawing area on the screen.
+    int32_t AreaLeft = 0, AreaTop = 0, AreaWidth = 0, AreaHeight = 0;
+    void DrawingAreaOnScreen(int32_t& L, int32_t& T, int32_t& W, int32_t& H) override {
+        L = AreaLeft;
+        T = AreaTop;
+        W = AreaWidth;
+        H = AreaHeight;
+    }
+
     void ShowPointer(TCursor C) override { Pointer = C; }
     void ShowPrompt(const std::string& Text) override { Prompt = Text; }
     std::string PromptShown() override { return Prompt; }
@@ -53,6 +62,9 @@ public:
     void DropSnapshot(const std::string& Keyword) override {
         if (HasSnapshot(Keyword)) Snapshots.pop_back();
     }
+    // A new step for each change: the stand-in keeps no drawing to compare, so every
+    // change gets one.
+    void NewStep(const std::string& Keyword) override { Snapshots.push_back(Keyword); }
     void UndoSizeChanged() override { ++UndoSizeChanges; }
     void RefillOpsList() override { ++OpsRefills; }
     int OpsRowChosen() override { return ChosenRow; }
