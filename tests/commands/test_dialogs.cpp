@@ -6,6 +6,7 @@
 #include "commands/UniList.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/MainWindow.h"
 #include "core/UniPline.h"
 #include "platform/Printer.h"
 #include "platform/RecordingCanvas.h"
@@ -161,8 +162,11 @@ TEST_F(DialogsTest, EndAndPrintDialogsLogTheirClicks) {
     }
 }
 
-// PRINT answered with the area and scale buttons; the page shows the drawing.
+// PRINT answered with the area and scale buttons; the page shows the drawing, and the
+// view (the window's grid switch among it) is put back.
 TEST_F(DialogsTest, PrintDrawsTheChosenAreaOnWhitePaper) {
+    ASSERT_NE(MainWindow(), nullptr);
+    MainWindow()->SetGridShown(true);
     Glob.TabLayer[1].Show = true;
     EnPline.LineAdd({0, 0}, {100, 50}, 1, MainVars.DataStart, MainVars.DataEnd);
     const Extended Scale = Glob.BoduNaMm;
@@ -196,6 +200,7 @@ TEST_F(DialogsTest, PrintDrawsTheChosenAreaOnWhitePaper) {
         EXPECT_EQ(Printer_.Page.Ops.size() > 1, C.Drawn) << C.Area << C.How;
         EXPECT_EQ(Glob.BoduNaMm, Scale);  // the view is put back
         EXPECT_EQ(Glob.BackColor, Back);
+        EXPECT_TRUE(MainWindow()->GridShown());
     }
     EXPECT_EQ(Printer_.Begun, 4);
     EXPECT_EQ(Printer_.Ended, 4);
