@@ -143,8 +143,13 @@ bool ComSave(TMainForm& F) {
     while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
     F.Timer1.SetEnabled(false);
     // Another program may have saved the job since this one opened or saved it: its work
-    // is not thrown away without the user's word.
-    const TReplaceChoice choice = AskBeforeReplacing(job);
+    // is not thrown away without the user's word. The look and the write are one step:
+    // another program saving the job at the same moment waits for this one's file and
+    // then finds it changed.
+    TFileLock lock(job);
+    if (lock.Waited()) WriteLog("Sys:Waited for another program's save (" + job + ")");
+    const TReplaceChoice choice = AskBeforeReplacing(job, &lock);
+    if (choice == TReplaceChoice::Overwrite && !lock.Held()) lock.Take(job);
     if (choice != TReplaceChoice::Overwrite) {
         const bool saved = choice == TReplaceChoice::OtherName && ComSaveAs(F);
         F.Timer1.SetEnabled(true);
@@ -165,7 +170,9 @@ bool ComSave(TMainForm& F) {
         }
     }
     // A failed write is shown; the job stays unsaved.
-    const bool saved = TellWrite(SaveYdfFile(job, true, true));
+    const TWriteResult written = SaveYdfFile(job, true, true);
+    lock.Release();
+    const bool saved = TellWrite(written);
     if (saved) MainVars.FileSaved = true;
     F.Timer1.SetEnabled(true);
     WriteLog("Sys:ComSave End");
