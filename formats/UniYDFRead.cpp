@@ -19,6 +19,7 @@
 #include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/InputFile.h"
 #include "core/IntFont.h"
 #include "core/MainVars.h"
 #include "core/MainWindowHooks.h"
@@ -903,14 +904,21 @@ struct TJobBytes {
 // The file's bytes into Bytes when it exists and is readable; else reported (log line,
 // and the message in R) and false.
 bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes, TReadResult& R) {
-    if (TextFileExists(FileName) && ReadFileBytes(FileName, Bytes.Buf)) {
+    if (ReadFileBytes(FileName, Bytes.Buf, MaxJobBytes)) {
         // A later SAVE asks before it replaces a file another program changed since.
         NoteFileBytes(FileName, std::string_view(Bytes.Buf.data(), Bytes.Buf.size()));
         Bytes.Buf.push_back('\0');
         return true;
     }
-    WriteLog("Err:FAILED Load YDF, file not exist");
-    R.Problem(Msg[29]);
+    // A missing file keeps its old words; a folder, a device, a FIFO or a file too large
+    // is named with the reason.
+    if (InspectInputFile(FileName, MaxJobBytes).State == TInputState::Missing) {
+        WriteLog("Err:FAILED Load YDF, file not exist");
+        R.Problem(Msg[29]);
+    } else {
+        WriteLog("Err:FAILED Load YDF, " + ReadRefusalLog().substr(4));
+        R.Problem(ReadRefusalText());
+    }
     return false;
 }
 
