@@ -195,6 +195,8 @@ std::string FolderOf(const std::string& Target) {
 // Puts the layers made in place of their files. Not room enough for all of them: none
 // goes, message 24 in Told. False when a file was not written.
 bool CommitLayers(std::vector<TLayerFile>& Made, int64_t Free, TWriteResult& Told) {
+    // Nothing made (the first file could not be made, and said why): no space to ask.
+    if (Made.empty()) return true;
     int64_t size = 0;
     for (const TLayerFile& m : Made) size += m.File.Written;
     if (Free < 0 || Free < size) {
@@ -247,7 +249,7 @@ TWriteResult SaveCnc(const std::string& FileName, bool All) {
         R.File = &file;
         if (!OpenTempFile(target, file)) {
             made.pop_back();
-            R.Result.Problem(Msg[25]);
+            R.Result.Problem(FileNotWrittenText(target));
             ok = false;
             break;
         }
@@ -269,7 +271,7 @@ TWriteResult SaveCnc(const std::string& FileName, bool All) {
         if (R.WriteFailed) {
             DiscardTemp(file);
             made.pop_back();
-            R.Result.Problem(Msg[25]);
+            R.Result.Problem(FileNotWrittenText(target));
             ok = false;
         }
     }
