@@ -561,15 +561,16 @@ private:
                 if (CfgIntReading(std::string(val), j) && j >= 0 && j <= 255) T.Justify = uint8_t(j);
             }
         }
-        // A spacing given to a text that is not spaced (Justify without 128) is its slant,
-        // which is written as an angle: taken within a turn, as an "Angle" line is, so that
-        // the text reads back as it was read.
-        if (spacing && !(T.Justify & 128)) T.Zkos = std::fmod(T.Zkos * 180 / Pi, Extended(360)) * Pi / 180;
         if (!FontKnown(T.JmFontu)) {
             T.JmFontu = IntFontName;
             T.Justify &= 15;
             MissingFont = true;
         }
+        // A spacing given to a text that is not spaced (Justify without 128, also a
+        // TrueType text whose font is missing and which became a stroke text) is its
+        // slant, which is written as an angle: taken within a turn, as an "Angle" line is,
+        // so that the text reads back as it was read.
+        if (spacing && !(T.Justify & 128)) T.Zkos = std::fmod(T.Zkos * 180 / Pi, Extended(360)) * Pi / 180;
         if (TObjHeader* obj = EnText.Add(layer, First, Last, false)) {
             Osy mn, mx;
             EnText.Envelope(obj, mn, mx);

@@ -601,7 +601,7 @@ TEST_F(YdfTest, RecordWordsAndKeysAtEveryPlaceOfTheLine) {
 
 TEST_F(YdfTest, MissingFontBecomesStrokeFontWithOneMessage) {
     const std::string text =
-        "OBJECTS\nTEXT\nText=A\nFont=NoSuchFont.shp\nJustify=242\nENDTEXT\n"
+        "OBJECTS\nTEXT\nText=A\nFont=NoSuchFont.shp\nJustify=242\nInterleave=1000\nENDTEXT\n"
         "TEXT\nText=B\nFont=Other.SHP\nENDTEXT\nENDOBJECTS\n";
     Osy mn, mx;
     ASSERT_TRUE(Load(WriteFile("f.ydf", text), mn, mx));
@@ -610,6 +610,9 @@ TEST_F(YdfTest, MissingFontBecomesStrokeFontWithOneMessage) {
     ASSERT_EQ(CountObjs(S), 2);
     EXPECT_EQ(AsText(S)->JmFontu.Get(), "YF01.SHP");
     EXPECT_EQ(AsText(S)->Justify, 2);
+    // Its spacing is a stroke text's slant now: within a turn, as the job writes and reads
+    // it again (1000 radians were kept, written as 57295.78 degrees and read back as 55.78).
+    EXPECT_NEAR(double(AsText(S)->Zkos), double(std::fmod(1000 * 180 / Pi, 360.0L) * Pi / 180), 1e-15);
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Missing font, using YF01.shp"));
 }
 
