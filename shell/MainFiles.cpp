@@ -156,22 +156,25 @@ bool ComSave(TMainForm& F) {
         WriteLog("Sys:ComSave End");
         return saved;
     }
+    std::string noBackup;
     if (Glob.SaveBakFiles && FileExists(job)) {
         const std::string bak = bakDir + "/" + Glob.JmSouboru + ".bak";
         // Copied, not moved: when the new write fails the job file keeps its old content.
         // The copy replaces the previous backup only when it is whole; the user hears of
-        // a backup that could not be made before the job file itself is replaced.
+        // a backup that could not be made, once the lock is given back (another program's
+        // SAVE of the job does not wait for the user to read it).
         if (!CopyFileSafe(job, bak)) {
             const int Errno = TakeWriteErrno();
             const std::string why = WriteFailureReason(Errno);
             WriteLog("Err:FAILED backup (" + bak + ")" + (Errno ? std::string(": ") + std::strerror(Errno) : ""));
-            ShowMessage("Záložní kopii " + bak + " se nepodařilo vytvořit" + (why.empty() ? "" : " (" + why + ")") +
-                        ", předchozí záloha zůstala beze změny.");
+            noBackup = "Záložní kopii " + bak + " se nepodařilo vytvořit" + (why.empty() ? "" : " (" + why + ")") +
+                       ", předchozí záloha zůstala beze změny.";
         }
     }
     // A failed write is shown; the job stays unsaved.
     const TWriteResult written = SaveYdfFile(job, true, true);
     lock.Release();
+    if (!noBackup.empty()) ShowMessage(noBackup);
     const bool saved = TellWrite(written);
     if (saved) MainVars.FileSaved = true;
     F.Timer1.SetEnabled(true);
