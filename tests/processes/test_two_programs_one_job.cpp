@@ -232,27 +232,30 @@ TEST_F(TwoProgramsOneJob, EachProgramKeepsItsOwnRecoveryCopy) {
     TLiveProgram a(Dir()), b(Dir());
     a.Run(Line(1) + std::vector<std::string>{"#timer"});
     b.Run(Line(2) + std::vector<std::string>{"#timer"});
-    EXPECT_TRUE(holds("AutoSave.ydf", 1));
-    EXPECT_TRUE(holds("AutoSave2.ydf", 2));
+    // The two started together: which took the first copy's name is theirs to settle.
+    const bool aFirst = holds("AutoSave.ydf", 1);
+    const std::string copyA = aFirst ? "AutoSave.ydf" : "AutoSave2.ydf", copyB = aFirst ? "AutoSave2.ydf" : "AutoSave.ydf";
+    EXPECT_TRUE(holds(copyA, 1));
+    EXPECT_TRUE(holds(copyB, 2));
     // Again, after the other one's: each its own, no question.
     EXPECT_EQ(a.Run(Line(3) + std::vector<std::string>{"#timer"}).find("#dialog"), std::string::npos);
     EXPECT_EQ(b.Run(Line(4) + std::vector<std::string>{"#timer"}).find("#dialog"), std::string::npos);
-    EXPECT_TRUE(holds("AutoSave.ydf", 3) && !holds("AutoSave.ydf", 4));
-    EXPECT_TRUE(holds("AutoSave2.ydf", 4) && !holds("AutoSave2.ydf", 3));
+    EXPECT_TRUE(holds(copyA, 3) && !holds(copyA, 4));
+    EXPECT_TRUE(holds(copyB, 4) && !holds(copyB, 3));
 
     a.Kill();
     EXPECT_EQ(b.Quit(), 0);
     // The next program is offered the killed one's copy (kept: the answer is no), not the
-    // copy of the one that ended, and writes its own copy elsewhere.
+    // copy of the one that ended, and writes its own copy in the ended one's place.
     TLiveProgram c(Dir());
     const std::string printed = c.Run(Line(5) + std::vector<std::string>{"#timer"});
     EXPECT_NE(printed.find("#dialog message:Program, který nebyl řádně ukončen, zanechal záložní kopii své práce:\r\n" +
-                           InDir("AutoSave.ydf")),
+                           InDir(copyA)),
               std::string::npos)
         << printed;
-    EXPECT_EQ(printed.find("AutoSave2.ydf"), std::string::npos) << printed;
-    EXPECT_TRUE(holds("AutoSave.ydf", 3));
-    EXPECT_TRUE(holds("AutoSave2.ydf", 5));
+    EXPECT_EQ(printed.find(copyB), std::string::npos) << printed;
+    EXPECT_TRUE(holds(copyA, 3));
+    EXPECT_TRUE(holds(copyB, 5));
     EXPECT_EQ(c.Quit(), 0);
 }
 
