@@ -8,6 +8,7 @@
 #include "cam/CamOpRegen.h"
 #include "cam/OpsListRows.h"
 #include "cam/SelOpsDg.h"
+#include "core/AutoSaveFile.h"
 #include "core/CommandLine.h"
 #include "core/CommandSteps.h"
 #include "core/Glob.h"
@@ -92,7 +93,7 @@ void AddOpNumToSet(int Value, std::array<int, 100>& Set) {
 
 void ComCamOpEdit() {
     TMainVars& V = MainVars;
-    if (TMainWindow* W = MainWindow()) W->SaveJob(Glob.ProgramDir + "/AutoSave.ydf", true, true);
+    if (TMainWindow* W = MainWindow()) W->SaveJob(AutoSavePath(), true, true);
     if (V.ComCnt == 0) IndexFromPanel();
     if (OpList.Index == -1) {
         if (V.ComCnt == 0) {

@@ -13,6 +13,7 @@
 #include "cam/SurfaceBuild.h"
 #include "cam/SurfaceDg.h"
 #include "core/AreaPicks.h"
+#include "core/AutoSaveFile.h"
 #include "core/CommandLine.h"
 #include "core/CommandSnapshot.h"
 #include "core/CommandSteps.h"
@@ -36,7 +37,7 @@ namespace {
 
 // The job as it stood before the build, in case the build goes wrong.
 void AutoSave() {
-    if (TMainWindow* W = MainWindow()) W->SaveJob(Glob.ProgramDir + "/AutoSave.ydf", true, true);
+    if (TMainWindow* W = MainWindow()) W->SaveJob(AutoSavePath(), true, true);
 }
 
 // Escape stopped the build: the drawing and the operations go back to the snapshot

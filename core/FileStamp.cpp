@@ -31,10 +31,19 @@ std::map<std::string, TFileStamp>& Stamps() {
     return s;
 }
 
+// The folder is resolved, the name itself is not: a link put in the file's place is
+// looked up under the name the program knows, not under the file it points to.
 std::string KeyOf(const std::string& Path) {
     std::error_code ec;
-    const std::filesystem::path p = std::filesystem::weakly_canonical(Path, ec);
-    return ec ? Path : p.string();
+    const std::filesystem::path abs = std::filesystem::absolute(Path, ec);
+    if (ec || !abs.has_filename()) return Path;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(abs.parent_path(), ec);
+    return ec ? abs.string() : (folder / abs.filename()).string();
+}
+
+bool IsLink(const std::string& Path) {
+    struct stat st;
+    return ::lstat(Path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool StatOf(const std::string& Path, struct stat& St) { return ::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode); }
@@ -111,7 +120,12 @@ void NoteFileWritten(const std::string& Path, int64_t Size, uint64_t Hash) {
     s.Size = Size;
     s.Hash = Hash;
     struct stat st;
-    if (StatOf(Path, st)) s.MTimeNs = MTimeNsOf(st);
+    if (StatOf(Path, st)) {
+        s.MTimeNs = MTimeNsOf(st);
+        s.Dev = uint64_t(st.st_dev);
+        s.Ino = uint64_t(st.st_ino);
+    }
+    s.Link = IsLink(Path);
     Stamps()[KeyOf(Path)] = s;
 }
 
@@ -122,6 +136,7 @@ void NoteFileBytes(const std::string& Path, std::string_view Bytes) {
 void NoteFileAbsent(const std::string& Path) {
     TFileStamp s;
     s.Size = -2;
+    s.Link = IsLink(Path);
     Stamps()[KeyOf(Path)] = s;
 }
 
@@ -130,15 +145,26 @@ TFileStamp NotedStamp(const std::string& Path) {
     return it == Stamps().end() ? TFileStamp{} : it->second;
 }
 
+bool LinkNotNoted(const std::string& Path) { return IsLink(Path) && !NotedStamp(Path).Link; }
+
 bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt) {
     const TFileStamp noted = NotedStamp(Path);
     struct stat st;
-    if (noted.Size == -1 || !StatOf(Path, st)) return false;
-    // The time alone tells nothing: a shared folder may keep it to the second or two,
-    // and a copy may carry the old one. The size and the bytes decide.
-    bool changed = int64_t(st.st_size) != noted.Size;
-    uint64_t hash = 0;
-    if (!changed) changed = HashOfFile(Path, hash) && hash != noted.Hash;
+    // A link where the program knew a file (or knew nothing) sends the write elsewhere,
+    // also when it names no file yet.
+    const bool link = IsLink(Path);
+    bool changed = link != noted.Link && (noted.Size != -1 || link);
+    if (changed) {
+        if (::lstat(Path.c_str(), &st) != 0) return true;
+    } else {
+        if (noted.Size == -1 || !StatOf(Path, st)) return false;
+        // The time alone tells nothing: a shared folder may keep it to the second or two,
+        // and a copy may carry the old one. The size, the file and the bytes decide.
+        changed = int64_t(st.st_size) != noted.Size ||
+                  (noted.Ino != 0 && (uint64_t(st.st_ino) != noted.Ino || uint64_t(st.st_dev) != noted.Dev));
+        uint64_t hash = 0;
+        if (!changed) changed = HashOfFile(Path, hash) && hash != noted.Hash;
+    }
     if (changed && ChangedAt) {
         const std::time_t t = st.st_mtim.tv_sec;
         std::tm parts{};

@@ -27,6 +27,10 @@ struct TFileStamp {
     int64_t Size = -1;    // -1: nothing noted; -2: the file was not there
     int64_t MTimeNs = 0;  // modification time, nanoseconds since the epoch
     uint64_t Hash = 0;
+    // The file the name reached (0: not known) and whether the name was a symbolic link:
+    // a name that now reaches another file, or became a link, is another file.
+    uint64_t Dev = 0, Ino = 0;
+    bool Link = false;
 };
 
 // Notes that Bytes are what the file at Path holds now (just read or just written).
@@ -38,9 +42,14 @@ void NoteFileWritten(const std::string& Path, int64_t Size, uint64_t Hash);
 // The stamp noted for Path (Size -1 when none is).
 TFileStamp NotedStamp(const std::string& Path);
 // True when a stamp is noted for Path and the file there now holds other bytes (another
-// size or checksum), or is there when it was noted as not there; ChangedAt then gets its
+// size or checksum), is another file (another inode, or the name became a symbolic link
+// or stopped being one), or is there when it was noted as not there; also when no stamp
+// is noted and the name is a symbolic link (LinkNotNoted). ChangedAt then gets its
 // modification time ("13.12.2026 14:05:31").
 // A file that is gone or cannot be read counts as unchanged: writing it loses nothing.
 bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt = nullptr);
+// True when Path is a symbolic link that no stamp notes as one: a write through it would
+// go to a file this program never read or wrote under that name.
+bool LinkNotNoted(const std::string& Path);
 // Forgets every stamp (a fresh start of the program's state).
 void ForgetFileStamps();

@@ -65,6 +65,8 @@ bool ReadUpTo(int Fd, uint64_t Limit, std::string& Bytes) {
 
 }  // namespace
 
+int OpenInputFile(const std::string& Path, uint64_t MaxBytes, TInputFile& F) { return OpenInput(Path, MaxBytes, F); }
+
 TInputFile InspectInputFile(const std::string& Path, uint64_t MaxBytes) {
     TInputFile f;
     const int fd = OpenInput(Path, MaxBytes, f);

@@ -13,6 +13,10 @@ struct TInputFile {
     uint64_t Size = 0;  // bytes, as the file system tells them (a file with holes counts whole)
 };
 
+// Opens Path for reading as the functions below do: the descriptor (blocking reads) of a
+// regular file of at most MaxBytes, else -1 with F telling why.
+int OpenInputFile(const std::string& Path, uint64_t MaxBytes, TInputFile& F);
+
 // What Path is, without reading it: Ok for a regular file (or a link to one) of at most
 // MaxBytes.
 TInputFile InspectInputFile(const std::string& Path, uint64_t MaxBytes);

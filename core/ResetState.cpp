@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/AutoSaveFile.h"
 #include "core/Builder.h"
 #include "core/FileStamp.h"
 #include "core/Glob.h"
@@ -39,6 +40,7 @@ void ResetKernelState() {
     DrawingIndex().Follow(&MainVars.DataStart, &MainVars.DataEnd);
     // What the program read and wrote belongs to the run before.
     ForgetFileStamps();
+    SetAutoSaveSlot(0);
 
     // The object builder: idle, nothing under construction.
     ResetBuilder();

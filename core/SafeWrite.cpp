@@ -144,7 +144,9 @@ bool CommitTemp(TTempFile& T, const std::string& Target) {
     if (!ok) ::unlink(T.Path.c_str());
     ok = ::close(T.Fd) == 0 && ok;
     if (ok) SyncFolder(FolderOf(target));
+    // Noted under the name written and, through a link, under the file it reached.
     if (ok && whole) NoteFileWritten(target, T.Written, T.Hash.Value());
+    if (ok && whole && target != Target) NoteFileWritten(Target, T.Written, T.Hash.Value());
     T.Fd = -1;
     T.Path.clear();
     return ok;

@@ -335,7 +335,7 @@ bool FileToGlobalCfg(const std::string& JmFile) {
     // Read as one text and split into views: the block is read without a string per line.
     std::string bytes;
     if (!ReadFileBytes(JmFile, bytes)) {
-        WriteLog("Err:FAILED Load CFG, file not read (" + JmFile + ")");
+        WriteLog("Err:FAILED Load CFG, " + ReadRefusalLog().substr(4));
         return false;
     }
     // A later save of the settings file asks before it replaces another program's.

@@ -1,7 +1,9 @@
 #include "core/TextFile.h"
 
+#include "core/InputFile.h"
 #include "core/SafeWrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,49 +13,63 @@
 
 namespace {
 
-// Into a string or a vector of bytes alike.
+// The last refused reading: the file, what it was and the limit it was read to.
+struct TRefusal {
+    std::string File;
+    TInputFile F;
+    uint64_t Limit = 0;
+} LastRefusal;
+
+// Into a string or a vector of bytes alike. Every program file the program reads comes
+// through here: what it is and its size are known before a byte is read.
 template <class TBuf>
-bool ReadInto(const std::string& path, TBuf& bytes) {
+bool ReadInto(const std::string& path, TBuf& bytes, uint64_t MaxBytes) {
     bytes.clear();
+    LastRefusal = TRefusal{};
+    TInputFile f;
     // Opened without waiting: a FIFO without a writer would hold the program for ever.
     // Only a regular file is read; a FIFO, a device or a folder never ends or is no text.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* f = ::fdopen(fd, "rb");
-    if (!f) {
-        ::close(fd);
+    const int fd = OpenInputFile(path, MaxBytes, f);
+    if (fd < 0) {
+        LastRefusal = TRefusal{path, f, MaxBytes};
         return false;
     }
     // Room for the whole file at once: a job of a hundred megabytes is not copied over
-    // and over as it grows. The size is only a hint; the reading goes on to the end.
-    if (st.st_size > 0 && st.st_size <= (int64_t(1) << 30)) {
-        bytes.reserve(size_t(st.st_size) + 1);  // and a NUL a caller may add after them
-        bytes.resize(size_t(st.st_size));
-        const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
-        bytes.resize(n);
-        if (n < size_t(st.st_size)) {
-            const bool ok = !std::ferror(f);
-            std::fclose(f);
-            return ok;
-        }
-    }
-    char buf[65536];
+    // and over as it grows. The size is only a hint; the reading goes on to the end, or
+    // to one byte past the limit for a file that grows while it is read.
+    const uint64_t most = MaxBytes + 1;
+    // The told size and one byte: the read that finds the end needs no more room.
+    bytes.resize(size_t(std::min<uint64_t>(f.Size + 1, most)));
     bool ok = true;
+    size_t have = 0;
     for (;;) {
-        size_t n = std::fread(buf, 1, sizeof buf, f);
-        bytes.insert(bytes.end(), buf, buf + n);
-        if (n < sizeof buf) {
-            ok = !std::ferror(f);
+        if (have == bytes.size()) {
+            const uint64_t grow = std::min<uint64_t>(std::max<uint64_t>(have, 65536), most - have);
+            if (grow == 0) break;
+            bytes.resize(have + size_t(grow));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
             break;
         }
+        have += size_t(n);
     }
-    std::fclose(f);
+    ::close(fd);
+    bytes.resize(have);
+    if (ok && have > MaxBytes) {
+        f.State = TInputState::TooLarge;
+        f.Size = have;
+        ok = false;
+    } else if (!ok) {
+        f.State = TInputState::Unreadable;
+    }
+    if (!ok) {
+        LastRefusal = TRefusal{path, f, MaxBytes};
+        bytes.clear();
+        bytes.shrink_to_fit();
+    }
     return ok;
 }
 
@@ -77,8 +93,23 @@ TViews SplitInto(std::string_view Bytes) {
 
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) { return ReadInto(path, bytes); }
-bool ReadFileBytes(const std::string& path, TBigBytes& bytes) { return ReadInto(path, bytes); }
+bool ReadFileBytes(const std::string& path, std::string& bytes, uint64_t MaxBytes) {
+    return ReadInto(path, bytes, MaxBytes);
+}
+bool ReadFileBytes(const std::string& path, TBigBytes& bytes, uint64_t MaxBytes) {
+    return ReadInto(path, bytes, MaxBytes);
+}
+
+std::string ReadRefusalText() {
+    return LastRefusal.File.empty() ? std::string() : InputRefusalText(LastRefusal.File, LastRefusal.F, LastRefusal.Limit);
+}
+std::string ReadRefusalTextOr(const std::string& Otherwise) {
+    const bool found = !LastRefusal.File.empty() && LastRefusal.F.State != TInputState::Missing;
+    return found ? ReadRefusalText() : Otherwise;
+}
+std::string ReadRefusalLog() {
+    return LastRefusal.File.empty() ? std::string() : InputRefusalLog(LastRefusal.File, LastRefusal.F, LastRefusal.Limit);
+}
 
 TLineViews SplitTextLineViews(std::string_view Bytes) { return SplitInto<TLineViews>(Bytes); }
 TBigLineViews SplitBigLineViews(std::string_view Bytes) { return SplitInto<TBigLineViews>(Bytes); }
@@ -95,9 +126,9 @@ TLineViews LineViews(const std::vector<std::string>& Lines) {
     return v;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, uint64_t MaxBytes) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    if (!ReadFileBytes(path, bytes, MaxBytes)) {
         lines.clear();
         return false;
     }

@@ -2,6 +2,7 @@
 // They hold 8-bit text (Windows-1250 bytes); lines end with CR LF when written
 // and with CR LF or a bare LF when read.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,10 +34,26 @@ using TBigLineViews = std::vector<std::string_view, TNoZeroAlloc<std::string_vie
 // Lines viewing text that outlives them.
 using TLineViews = std::vector<std::string_view>;
 
-// Reads the whole file as bytes. False when it cannot be opened or read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// The most a program text file (settings, tables, libraries, tool files) is read to;
+// a job file is read to MaxJobBytes.
+inline constexpr uint64_t TextFileMaxBytes = uint64_t(64) << 20;
+inline constexpr uint64_t MaxJobBytes = uint64_t(1) << 30;
+
+// Reads the whole file as bytes. False when it cannot be opened or read, is no regular
+// file (a FIFO, a device or a folder is refused before a byte is read) or is larger than
+// MaxBytes (told before it is read; a file growing while read stops one byte past it).
+bool ReadFileBytes(const std::string& path, std::string& bytes, uint64_t MaxBytes = TextFileMaxBytes);
 // The same into memory for a very large file (not zeroed before it is read over).
-bool ReadFileBytes(const std::string& path, TBigBytes& bytes);
+bool ReadFileBytes(const std::string& path, TBigBytes& bytes, uint64_t MaxBytes = MaxJobBytes);
+
+// Why the last reading of this file by the functions here failed, for the user (Czech,
+// naming the file, and for a file too large its size and the limit) and for the log
+// ("Err:..."); empty when the last reading succeeded.
+std::string ReadRefusalText();
+std::string ReadRefusalLog();
+// ReadRefusalText when the last reading found the file but refused it (no regular file,
+// too large, unreadable); Otherwise when it found none or did not fail.
+std::string ReadRefusalTextOr(const std::string& Otherwise);
 
 // Splits bytes into lines at LF; a CR right before the LF is dropped. A last
 // line without a line end counts; nothing after the final line end does.
@@ -49,8 +66,9 @@ TBigLineViews SplitBigLineViews(std::string_view Bytes);
 // Views of each of the lines.
 TLineViews LineViews(const std::vector<std::string>& Lines);
 
-// Reads a text file into lines (bytes as stored). False when it cannot be read.
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// Reads a text file into lines (bytes as stored). False when it cannot be read (as
+// ReadFileBytes refuses it).
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, uint64_t MaxBytes = TextFileMaxBytes);
 
 // Joins lines, each ended with CR LF.
 std::string JoinTextLines(const std::vector<std::string>& lines);

@@ -184,10 +184,12 @@ void ArcEnvelopeByAngles(const Osy& P1, const Osy& P2, Extended Alfa, Osy& Min, 
     Osy C;
     Extended R;
     ArcCenter(P1, P2, Alfa, C, R);
-    if (has0) Max.x = C.x + R;
-    if (has90) Max.y = C.y + R;
-    if (has180) Min.x = C.x - R;
-    if (has270) Min.y = C.y - R;
+    // The ends stay inside: an end at an axis direction may lie a rounding beyond the
+    // centre and radius.
+    if (has0) Max.x = std::fmax(Max.x, C.x + R);
+    if (has90) Max.y = std::fmax(Max.y, C.y + R);
+    if (has180) Min.x = std::fmin(Min.x, C.x - R);
+    if (has270) Min.y = std::fmin(Min.y, C.y - R);
 }
 
 }  // namespace
@@ -222,10 +224,10 @@ void ArcEnvelope(const Osy& P1, const Osy& P2, Extended Alfa, Osy& Min, Osy& Max
     if (!(px || py || nx || ny)) return;
     const double R = std::hypot(cx, cy);
     const Extended Cx = P1.x + Extended(cx), Cy = P1.y + Extended(cy);
-    if (px) Max.x = Cx + Extended(R);
-    if (py) Max.y = Cy + Extended(R);
-    if (nx) Min.x = Cx - Extended(R);
-    if (ny) Min.y = Cy - Extended(R);
+    if (px) Max.x = std::fmax(Max.x, Cx + Extended(R));
+    if (py) Max.y = std::fmax(Max.y, Cy + Extended(R));
+    if (nx) Min.x = std::fmin(Min.x, Cx - Extended(R));
+    if (ny) Min.y = std::fmin(Min.y, Cy - Extended(R));
 }
 
 void ClipSegToRect(const Osy& Min, const Osy& Max, const Osy& A, const Osy& B, Osy& PLeft,

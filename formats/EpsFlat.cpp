@@ -238,7 +238,7 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
     else if (r == TRunResult::NotFound) res = TFlatResult::Missing;
     else if (r == TRunResult::TimedOut) res = TFlatResult::TimedOut;
     else if (r == TRunResult::TooBig) res = TFlatResult::TooBig;
-    else if (r == TRunResult::Done && ReadFileBytes(dir + "/" + out, Out)) res = TFlatResult::Ok;
+    else if (r == TRunResult::Done && ReadFileBytes(dir + "/" + out, Out, uint64_t(FlattenMaxBytes) + inBytes)) res = TFlatResult::Ok;
     else if (ReadFileBytes(dir + "/" + messages, said) && RanOutOfMemory(said)) res = TFlatResult::OutOfMemory;
     // Whatever the end, nothing of the run stays: its own temporary files are in here too.
     RemoveTempFolder(dir);

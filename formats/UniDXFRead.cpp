@@ -681,11 +681,18 @@ void TDxfReader::Arc(TBlock& B) {
 // Starts the builder at Start and adds Segs through the vertex filter Tol, the last end
 // kept where it is: a short last line moves the kept end there, a short last arc is
 // kept. So the filter opens no gap at the end and leaves no point where there was a
-// line.
+// line. Only lines between lines are merged: an arc keeps its angle only over its own
+// chord, so neither an arc nor a line it starts from or that follows a kept arc is
+// dropped (a small S of two half circles would become one half circle of twice the
+// size). The same rule then keeps all of what it made when the polyline is read again.
 void FilterAlong(const Osy& Start, const std::vector<TPlineSeg>& Segs, Extended Tol) {
     StartObj(Start);
+    const auto arc = [&Segs](size_t K) { return K < Segs.size() && std::fabs(Segs[K].Alfa) > CoordTol; };
     for (size_t k = 0; k < Segs.size(); ++k) {
-        if (AddSeg(Segs[k].E, Segs[k].Alfa, Tol) || k + 1 < Segs.size()) continue;
+        const int32_t kept = BuildSegCount();
+        const bool afterArc = kept > 0 && std::fabs(BuildSegs()[kept - 1].Alfa) > CoordTol;
+        const Extended tol = arc(k) || arc(k + 1) || afterArc ? std::min(Tol, Extended(CoordTol)) : Tol;
+        if (AddSeg(Segs[k].E, Segs[k].Alfa, tol) || k + 1 < Segs.size()) continue;
         const int32_t n = BuildSegCount();
         if (n > 0 && std::fabs(BuildSegs()[n - 1].Alfa) <= CoordTol && std::fabs(Segs[k].Alfa) <= CoordTol)
             BuildSegs()[n - 1].E = Segs[k].E;

@@ -80,10 +80,14 @@ void THpWriter::StartAt(const Osy& P) {
 
 void THpWriter::Segment(const Osy& S, const TPlineSeg& G) {
     const Osy& E = G.E;
-    if (std::fabs(G.Alfa) > CoordTol) {
-        Osy c;
-        Extended r = 0;
-        ArcCenter(S, E, G.Alfa, c, r);
+    Osy c;
+    Extended r = 0;
+    if (std::fabs(G.Alfa) > CoordTol) ArcCenter(S, E, G.Alfa, c, r);
+    // An arc whose height over its chord stays below half a plotter step (a polyline's
+    // bulge rounded by a CAD program) is a line to the plotter: its centre would lie far
+    // beyond any plot.
+    const bool flat = !std::isfinite(r) || r * (1 - std::cos(G.Alfa / 2)) < Half;
+    if (std::fabs(G.Alfa) > CoordTol && !flat) {
         // A centre beyond the plotter's number range (an almost straight arc of
         // kilometres' radius) is no number a reader takes: such an arc goes as chords.
         const bool centreFits = std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps;

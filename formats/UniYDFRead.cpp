@@ -19,6 +19,7 @@
 #include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/InputFile.h"
 #include "core/IntFont.h"
 #include "core/MainVars.h"
 #include "core/MainWindowHooks.h"
@@ -560,15 +561,16 @@ private:
                 if (CfgIntReading(std::string(val), j) && j >= 0 && j <= 255) T.Justify = uint8_t(j);
             }
         }
-        // A spacing given to a text that is not spaced (Justify without 128) is its slant,
-        // which is written as an angle: taken within a turn, as an "Angle" line is, so that
-        // the text reads back as it was read.
-        if (spacing && !(T.Justify & 128)) T.Zkos = std::fmod(T.Zkos * 180 / Pi, Extended(360)) * Pi / 180;
         if (!FontKnown(T.JmFontu)) {
             T.JmFontu = IntFontName;
             T.Justify &= 15;
             MissingFont = true;
         }
+        // A spacing given to a text that is not spaced (Justify without 128, also a
+        // TrueType text whose font is missing and which became a stroke text) is its
+        // slant, which is written as an angle: taken within a turn, as an "Angle" line is,
+        // so that the text reads back as it was read.
+        if (spacing && !(T.Justify & 128)) T.Zkos = std::fmod(T.Zkos * 180 / Pi, Extended(360)) * Pi / 180;
         if (TObjHeader* obj = EnText.Add(layer, First, Last, false)) {
             Osy mn, mx;
             EnText.Envelope(obj, mn, mx);
@@ -903,14 +905,21 @@ struct TJobBytes {
 // The file's bytes into Bytes when it exists and is readable; else reported (log line,
 // and the message in R) and false.
 bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes, TReadResult& R) {
-    if (TextFileExists(FileName) && ReadFileBytes(FileName, Bytes.Buf)) {
+    if (ReadFileBytes(FileName, Bytes.Buf, MaxJobBytes)) {
         // A later SAVE asks before it replaces a file another program changed since.
         NoteFileBytes(FileName, std::string_view(Bytes.Buf.data(), Bytes.Buf.size()));
         Bytes.Buf.push_back('\0');
         return true;
     }
-    WriteLog("Err:FAILED Load YDF, file not exist");
-    R.Problem(Msg[29]);
+    // A missing file keeps its old words; a folder, a device, a FIFO or a file too large
+    // is named with the reason.
+    if (InspectInputFile(FileName, MaxJobBytes).State == TInputState::Missing) {
+        WriteLog("Err:FAILED Load YDF, file not exist");
+        R.Problem(Msg[29]);
+    } else {
+        WriteLog("Err:FAILED Load YDF, " + ReadRefusalLog().substr(4));
+        R.Problem(ReadRefusalText());
+    }
     return false;
 }
 

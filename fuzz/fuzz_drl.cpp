@@ -8,6 +8,7 @@
 
 #include "FuzzReaders.h"
 #include "core/MainVars.h"
+#include "formats/DrillLayers.h"
 #include "formats/UniDRL.h"
 
 // ProgramDir is set and exists.
@@ -54,9 +55,14 @@ inline uint64_t FuzzDrlRepeatedHoles(const uint8_t* Data, size_t Size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (FuzzDrlRepeatedHoles(Data, Size) > 5000) return -1;  // -1: not added to the corpus
-    FuzzBeginInput(FuzzResetGlob);
+    // The reader changes of the settings only what a drawing's reader does (the whole
+    // record with its 64 tools, put back at every input, took a tenth of the time), and
+    // writes no file (its input file is written anew every time).
+    FuzzBeginInput(FuzzResetDrawing | FuzzKeepFolder);
     FuzzDrlFile(std::string(reinterpret_cast<const char*>(Data), Size));
-    FuzzEndInput(FuzzResetGlob);
+    // The diameters of the holes read before: an input is read as the first one of a run.
+    ResetDrillMemory();
+    FuzzEndInput(FuzzResetDrawing | FuzzKeepFolder);
     return 0;
 }
 #endif

@@ -158,6 +158,8 @@ std::string FolderOf(const std::string& Target) {
 // Puts the layers made in place of their files. Not room enough for all of them: none
 // goes, message 24 in Told. False when a file was not written.
 bool CommitLayers(std::vector<TLayerFile>& Made, int64_t Free, TWriteResult& Told) {
+    // Nothing made (the first file could not be made, and said why): no space to ask.
+    if (Made.empty()) return true;
     int64_t size = 0;
     for (const TLayerFile& m : Made) size += m.File.Written;
     if (Free < 0 || Free < size) {
@@ -210,7 +212,7 @@ private:
         R.File = &file;
         if (!OpenTempFile(target, file)) {
             Made.pop_back();
-            R.Result.Problem(Msg[25]);
+            R.Result.Problem(FileNotWrittenText(target));
             return TLayer::Fail;
         }
         LayerOpen = true;
@@ -232,8 +234,8 @@ private:
         R.Flush();
         if (!R.WriteFailed) return true;
         DiscardTemp(Made.back().File);
+        R.Result.Problem(FileNotWrittenText(Made.back().Target));
         Made.pop_back();
-        R.Result.Problem(Msg[25]);
         return false;
     }
 

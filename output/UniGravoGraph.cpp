@@ -116,6 +116,9 @@ private:
         ArcCenter(From, E, Alfa, C, Rad);
         const Osy Eg = OnGrid(E);
         constexpr Extended Step = 1 / UnitsPerMm;
+        // Flatter than half a step: a line, as the other controls get it (its centre
+        // would lie beyond the engraver's numbers).
+        if (NcArcFlat(Rad, Alfa, Step)) return LineTo(E);
         if (!NcArcTiny(Rad, Step)) {
             // An arc of a larger radius that ends where the pen stands is too short to
             // bend away from it by a step: nothing to cut at the grid's step.

@@ -36,6 +36,9 @@ int64_t FolderBytes(const std::string& Folder) {
     return sum;
 }
 
+// The search path the started program gets, whatever the user's is.
+constexpr const char* ChildSearchPath = "/usr/local/bin:/usr/bin:/bin";
+
 // The absolute path of Program as the shell would find it on PATH; empty when none.
 std::string FindProgram(const std::string& Program) {
     auto runnable = [](const std::string& P) {
@@ -107,13 +110,12 @@ TRunResult RunInFolder(const std::string& Program, const std::vector<std::string
     std::vector<char*> argv{const_cast<char*>(Program.c_str())};
     for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    // An environment of its own: the program finds its helpers on PATH, its home and
-    // temporary folder are the private folder and numbers are written the C way. Nothing
-    // of the user's environment reaches it, so a file it runs cannot copy a variable
-    // into what it draws.
+    // An environment of its own: the program finds its helpers in the system's folders,
+    // its home and temporary folder are the private folder and numbers are written the C
+    // way. Nothing of the user's environment reaches it, not even the search path, so a
+    // file it runs cannot copy a variable into what it draws.
     std::vector<std::string> env;
-    const char* search = std::getenv("PATH");
-    env.push_back(std::string("PATH=") + (search && *search ? search : "/usr/local/bin:/usr/bin:/bin"));
+    env.emplace_back("PATH=" + std::string(ChildSearchPath));
     for (const char* k : {"HOME=", "TMPDIR=", "TMP=", "TEMP="}) env.push_back(k + folder);
     env.emplace_back("LC_ALL=C");
     env.emplace_back("LANG=C");

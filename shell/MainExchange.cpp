@@ -8,6 +8,7 @@
 #include "commands/ComCommon.h"
 #include "commands/TellWrite.h"
 #include "core/DrawRange.h"
+#include "core/FileStamp.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -47,6 +48,7 @@
 #include "platform/Desktop.h"
 #include "shell/FileNames.h"
 #include "shell/Main.h"
+#include "shell/SaveConflict.h"
 
 namespace {
 
@@ -416,14 +418,28 @@ void ExportFile(bool All) {
         ShowMessage(Msg[7]);
     } else if (!row->Write) {
         NotAvailable(ext);
-    } else if (!FileExists(file) || Confirm(5)) {
+    } else {
+        std::string target = file;
+        // A link another program put under the name would take the export to the file it
+        // names: asked as a file changed by another program, naming that file.
+        if (LinkNotNoted(file)) {
+            const TReplaceChoice choice = AskBeforeReplacing(file);
+            if (choice == TReplaceChoice::OtherName) {
+                const std::string filter = "(*" + ext + ")|*" + ext;
+                target = OtherFileName(filter, row->Ext);
+            } else if (choice == TReplaceChoice::Cancel) {
+                target.clear();
+            }
+        } else if (FileExists(file) && !Confirm(5)) {
+            target.clear();
+        }
         // The job and the drawing exchange file keep their own rules; every other kind
         // drives a machine, which is given no coordinate beyond the drawing's range.
         const std::string far =
             ext == ".ydf" || ext == ".dxf" ? std::string() : NcRangeProblem(MainVars.DataStart, All);
-        if (far.empty())
-            row->Write(file, All);
-        else
+        if (!target.empty() && far.empty())
+            row->Write(target, All);
+        else if (!target.empty())
             ShowMessage(far);
     }
 }

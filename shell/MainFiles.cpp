@@ -143,29 +143,39 @@ bool ComSave(TMainForm& F) {
     while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
     F.Timer1.SetEnabled(false);
     // Another program may have saved the job since this one opened or saved it: its work
-    // is not thrown away without the user's word.
-    const TReplaceChoice choice = AskBeforeReplacing(job);
+    // is not thrown away without the user's word. The look and the write are one step:
+    // another program saving the job at the same moment waits for this one's file and
+    // then finds it changed.
+    TFileLock lock(job);
+    if (lock.Waited()) WriteLog("Sys:Waited for another program's save (" + job + ")");
+    const TReplaceChoice choice = AskBeforeReplacing(job, &lock);
+    if (choice == TReplaceChoice::Overwrite && !lock.Held()) lock.Take(job);
     if (choice != TReplaceChoice::Overwrite) {
         const bool saved = choice == TReplaceChoice::OtherName && ComSaveAs(F);
         F.Timer1.SetEnabled(true);
         WriteLog("Sys:ComSave End");
         return saved;
     }
+    std::string noBackup;
     if (Glob.SaveBakFiles && FileExists(job)) {
         const std::string bak = bakDir + "/" + Glob.JmSouboru + ".bak";
         // Copied, not moved: when the new write fails the job file keeps its old content.
         // The copy replaces the previous backup only when it is whole; the user hears of
-        // a backup that could not be made before the job file itself is replaced.
+        // a backup that could not be made, once the lock is given back (another program's
+        // SAVE of the job does not wait for the user to read it).
         if (!CopyFileSafe(job, bak)) {
             const int Errno = TakeWriteErrno();
             const std::string why = WriteFailureReason(Errno);
             WriteLog("Err:FAILED backup (" + bak + ")" + (Errno ? std::string(": ") + std::strerror(Errno) : ""));
-            ShowMessage("Záložní kopii " + bak + " se nepodařilo vytvořit" + (why.empty() ? "" : " (" + why + ")") +
-                        ", předchozí záloha zůstala beze změny.");
+            noBackup = "Záložní kopii " + bak + " se nepodařilo vytvořit" + (why.empty() ? "" : " (" + why + ")") +
+                       ", předchozí záloha zůstala beze změny.";
         }
     }
     // A failed write is shown; the job stays unsaved.
-    const bool saved = TellWrite(SaveYdfFile(job, true, true));
+    const TWriteResult written = SaveYdfFile(job, true, true);
+    lock.Release();
+    if (!noBackup.empty()) ShowMessage(noBackup);
+    const bool saved = TellWrite(written);
     if (saved) MainVars.FileSaved = true;
     F.Timer1.SetEnabled(true);
     WriteLog("Sys:ComSave End");

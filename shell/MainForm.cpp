@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/WorkProgress.h"
+#include "shell/AutoSaveSlots.h"
 #include "shell/WorkShow.h"
 
 TMainForm* MainForm = nullptr;
@@ -21,6 +22,8 @@ TMainForm::TMainForm() : TForm("MainForm") {
 
 TMainForm::~TMainForm() {
     if (MainForm == this) {
+        // The window goes without its close (a test's harness): its program ends here.
+        EndAutoSaveSlot();
         MainForm = nullptr;
         WorkShow = nullptr;
     }

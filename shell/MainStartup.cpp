@@ -14,6 +14,7 @@
 #include "commands/ComLayer.h"
 #include "commands/EndDg.h"
 #include "commands/UniCom.h"
+#include "core/AutoSaveFile.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"
@@ -31,6 +32,7 @@
 #include "commands/HPOutDg.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "shell/AutoSaveSlots.h"
 #include "shell/FileHist.h"
 #include "shell/Main.h"
 #include "shell/MainView.h"
@@ -233,10 +235,15 @@ void TMainForm::FormShow() {
     // instead of replacing it.
     FileToFileHist(FileHistPath());
     RemoveInterruptedSaves();
+    // This program's own recovery copy; those of programs that did not end are offered.
+    const std::vector<std::string> leftCopies = ClaimAutoSaveSlot();
 
     // The job as it stands before the wizard: what the wizard draws is a change.
     MainVars.FileSaved = true;
-    if (!Args.empty() && LowerExtOf(First) == ".ydf") {
+    if (OfferLeftCopies(*this, leftCopies)) {
+        FindDirAll(MainVars.DataStart);
+        ComZoomObject();
+    } else if (!Args.empty() && LowerExtOf(First) == ".ydf") {
         Osy Min, Max;
         bool Loaded = false;
         Loaded = ReadJob(First, true, Glob.ReadYdfCfg, true, true, true, true, Min, Max);
@@ -278,7 +285,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::Timer1Timer() {
     WriteLog("Sys:Autosave");
-    const std::string File = Glob.ProgramDir + "/AutoSave.ydf";
+    const std::string File = AutoSavePath();
     // A question about the file (another program changed it) waits for the user:
     // the timer does not fire again meanwhile.
     Timer1.SetEnabled(false);
@@ -379,6 +386,8 @@ void TMainForm::FormClose(TCloseAction& Action) {
     FreeUserDll();
     Timer1.SetEnabled(false);
     FormStarted = false;
+    // Ended as it should: no copy of this program's is offered at the next start.
+    EndAutoSaveSlot();
     try {
         FreeBuilder();
         FontFreeMem();

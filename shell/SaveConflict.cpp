@@ -1,7 +1,11 @@
 #include "shell/SaveConflict.h"
 
+#include <sys/stat.h>
+
 #include "commands/TellWrite.h"
 #include "core/FileStamp.h"
+#include "core/MainVars.h"
+#include "core/SafeWrite.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "formats/UniYDF.h"
@@ -9,18 +13,27 @@
 #include "platform/Files.h"
 #include "shell/FileNames.h"
 
-TReplaceChoice AskBeforeReplacing(const std::string& File) {
+TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock) {
     static bool asking = false;
     std::string when;
     if (!ChangedSinceNoted(File, &when)) return TReplaceChoice::Overwrite;
-    WriteLog("Err:File changed by another program (" + File + ", " + when + ")");
+    // The other program is not kept waiting while the user reads the question.
+    if (Lock) Lock->Release();
+    // A link put in the file's place sends the write to the file it names.
+    const std::string target = WriteTargetOf(File);
+    const std::string where =
+        target == File ? std::string() : "\r\nUložení by zapsalo do souboru " + target + ", na který jméno nyní odkazuje.";
+    WriteLog("Err:File changed by another program (" + File + ", " + when +
+             (target == File ? "" : ", writes to " + target) + ")");
     if (asking) {
         WriteLog("Sys:Not saved, a question about a changed file is open");
         return TReplaceChoice::Cancel;
     }
     asking = true;
     const int answer = MessageDlg("Soubor " + File + " změnil jiný program (" + when +
-                                      ") od chvíle, kdy ho tento program otevřel nebo naposledy uložil.\r\n\r\n"
+                                      ") od chvíle, kdy ho tento program otevřel nebo naposledy uložil." +
+                                      where +
+                                      "\r\n\r\n"
                                       "Ano: uložit pod jiným jménem\r\n"
                                       "Ne: přepsat (změny druhého programu se ztratí)\r\n"
                                       "Zrušit: neukládat",
@@ -54,14 +67,61 @@ std::string OtherFileName(const std::string& Filter, const char* Ext) {
     return file;
 }
 
+namespace {
+
+// A file as the system tells it, without reading it.
+struct TSeen {
+    int64_t Size = -1, MTimeNs = 0;
+    uint64_t Ino = 0;
+    bool operator==(const TSeen&) const = default;
+};
+
+TSeen SeenNow(const std::string& File) {
+    struct stat st;
+    if (::lstat(File.c_str(), &st) != 0) return {};
+    return {int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, uint64_t(st.st_ino)};
+}
+
+// The last answer about a copy's file and the file as it was then: the steps of one
+// command each write the copy, and the same change is not asked about again at the
+// command's later steps.
+struct TAnswered {
+    std::string File;
+    TSeen Seen;
+    TReplaceChoice Choice = TReplaceChoice::Overwrite;
+    std::string Other;
+} Answered;
+
+}  // namespace
+
+void ForgetSaveAnswers() { Answered = TAnswered{}; }
+
 bool SaveJobCopyChecked(const std::string& File, bool AllObjects, bool Pack) {
-    switch (AskBeforeReplacing(File)) {
-        case TReplaceChoice::Overwrite:
-            return TellWrite(SaveYdfFile(File, AllObjects, Pack));
-        case TReplaceChoice::OtherName: {
-            const std::string other = OtherFileName("Yorvan Data Format (*.ydf)|*.ydf", ".ydf");
-            return !other.empty() && TellWrite(SaveYdfFile(other, AllObjects, Pack));
+    TFileLock lock(File);
+    TReplaceChoice choice;
+    std::string other;
+    const bool laterStep = MainVars.ComCnt > 0;
+    if (laterStep && Answered.File == File && Answered.Seen == SeenNow(File) && ChangedSinceNoted(File)) {
+        WriteLog("Sys:File changed by another program, answered before (" + File + ")");
+        choice = Answered.Choice;
+        other = Answered.Other;
+    } else {
+        const bool changed = ChangedSinceNoted(File);
+        const TSeen seen = SeenNow(File);
+        choice = AskBeforeReplacing(File, &lock);
+        if (choice == TReplaceChoice::OtherName) {
+            other = OtherFileName("Yorvan Data Format (*.ydf)|*.ydf", ".ydf");
+            if (other.empty()) choice = TReplaceChoice::Cancel;
         }
+        if (changed) Answered = TAnswered{File, seen, choice, other};
+    }
+    switch (choice) {
+        case TReplaceChoice::Overwrite:
+            if (!lock.Held()) lock.Take(File);
+            return TellWrite(SaveYdfFile(File, AllObjects, Pack));
+        case TReplaceChoice::OtherName:
+            lock.Release();
+            return TellWrite(SaveYdfFile(other, AllObjects, Pack));
         case TReplaceChoice::Cancel:
             break;
     }

@@ -4,12 +4,16 @@
 #pragma once
 #include <string>
 
+#include "core/FileLock.h"
+
 enum class TReplaceChoice { Overwrite, OtherName, Cancel };
 
 // Overwrite when the file is as this program knows it (or unknown to it, or gone); else
-// the user's answer, logged. While one such question is open, another (the autosave's
-// timer) gets Cancel without a question.
-TReplaceChoice AskBeforeReplacing(const std::string& File);
+// the user's answer, logged; a name that became a link is named with the file the write
+// would go to. While one such question is open, another (the autosave's timer) gets
+// Cancel without a question. Lock (the file's lock held while checking) is given back
+// before the question is shown: take it again before writing.
+TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock = nullptr);
 
 // The file name the user chooses for the other name (Filter as the save dialog takes it,
 // Ext appended to a name without one); empty when the dialog was cancelled, the
@@ -19,4 +23,7 @@ std::string OtherFileName(const std::string& Filter, const char* Ext);
 // Writes a copy of the job to File (the autosave's file, a copy before a build), asking
 // first when another program changed File: under another name the copy goes there; the
 // job's title and saved state never change. True when a copy was written.
+// An answer about a change of File holds for the copies the same command's later steps
+// write (each step of MEANDR writes one): the question comes once per change.
 bool SaveJobCopyChecked(const std::string& File, bool AllObjects, bool Pack);
+void ForgetSaveAnswers();

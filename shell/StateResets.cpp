@@ -13,7 +13,9 @@
 #include "formats/DrillLayers.h"
 #include "formats/SafeFile.h"
 #include "commands/SinumericDg.h"
+#include "shell/AutoSaveSlots.h"
 #include "shell/MainView.h"
+#include "shell/SaveConflict.h"
 #include "shell/ResetShellTexts.h"
 #include "shell/StartupHooks.h"
 #include "tools/ToolDg.h"
@@ -57,6 +59,9 @@ const TStateReset Resets[] = {
     ResetDrillMemory,
     // The tool code: working copies, type counts, the cutting-radius services.
     ResetToolState,
+    // The recovery copy's slot given back, no answer about a changed file remembered.
+    EndAutoSaveSlot,
+    ForgetSaveAnswers,
     // Further resets of the parts above the kernel are added here.
 };
 

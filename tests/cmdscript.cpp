@@ -3,7 +3,7 @@
 //   cmdscript PROGRAM_FOLDER < script > output 2> log
 //
 // Every script line is typed into the command line followed by Enter, except the
-// directives "#esc", "#pick X Y", "#answer OK|CANCEL|YES|NO", "#file PATH", "#dump" and "#jobstate"
+// directives "#esc", "#pick X Y", "#answer OK|CANCEL|YES|NO", "#file PATH", "#dump", "#jobstate" and "#timer"
 // (tests/README.md).
 // At the end the event log goes to standard error.
 #include <iostream>

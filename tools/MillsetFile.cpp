@@ -479,7 +479,7 @@ bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, bool Tm
     if (!Lines && !TextFileExists(JmFile)) {
         WriteLog("Err:FAILED Load Millset, file not found");
     } else if (!Lines && !ReadTextLines(JmFile, read)) {
-        WriteLog("Err:FAILED Load Millset, file not readable");
+        WriteLog("Err:FAILED Load Millset, " + ReadRefusalLog().substr(4));
     } else {
         const TLineViews readViews = Lines ? TLineViews() : LineViews(read);
         LinesToMillset(Lines ? *Lines : readViews, TmpCopy, ok, JmFile);

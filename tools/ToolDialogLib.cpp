@@ -141,9 +141,9 @@ void TToolDialog::OpenToolGeo(int La) {
     dlg.InitialDir = GeoFolder();
     std::vector<std::string> lines;
     if (La < 1 || La > ToolLayerCount || !dlg.Execute()) {
-    } else if (!TextFileExists(dlg.FileName) || !ReadTextLines(dlg.FileName, lines)) {
-        WriteLog("Err:FAILED Load tool geo, file not found (" + dlg.FileName + ")");
-        MessageDlg(Msg[29], TMsgDlgType::mtError, mbOK);
+    } else if (!ReadTextLines(dlg.FileName, lines)) {
+        WriteLog("Err:FAILED Load tool geo, " + ReadRefusalLog().substr(4));
+        MessageDlg(ReadRefusalTextOr(Msg[29]), TMsgDlgType::mtError, mbOK);
     } else {
         GeoFileToTool(lines, ToolTmp[La], dlg.FileName);
         ToolToEdit(La, false);

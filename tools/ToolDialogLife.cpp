@@ -229,7 +229,7 @@ void TToolDialog::BtnOpenSetClick() {
     dlg.InitialDir = ToolFolder();
     if (!dlg.Execute()) return;
     if (!LoadMillset(dlg.FileName, true)) {
-        MessageDlg(Msg[29], TMsgDlgType::mtError, mbOK);
+        MessageDlg(ReadRefusalTextOr(Msg[29]), TMsgDlgType::mtError, mbOK);
         return;
     }
     ToolToEdit(CurLayer(), true);

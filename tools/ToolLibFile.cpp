@@ -580,7 +580,13 @@ std::string KeepDamagedFile(const std::string& File) {
 bool FileToToolLib(const std::string& JmLib) {
     if (!TextFileExists(JmLib)) return true;
     TLibLines L;
-    if (!ReadFileBytes(JmLib, L.Bytes) || !ReadLib(L)) {
+    if (!ReadFileBytes(JmLib, L.Bytes)) {
+        // Not read (too large, no regular file): said why, and the file is left as it is.
+        WriteLog("Err:FAILED, load tool library, " + ReadRefusalLog().substr(4));
+        MessageDlg(ReadRefusalText(), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    if (!ReadLib(L)) {
         WriteLog("Err:FAILED, load tool library, damaged file (" + JmLib + ")");
         // The library is read at start-up before the texts are loaded.
         MessageDlg(MsgText(88) + ":\r\n" + JmLib + KeepDamagedFile(JmLib), TMsgDlgType::mtError, mbOK);

@@ -262,7 +262,7 @@ void TToolMatLibDialog::ExportImport(bool Export) {
             default: return;
         }
         if (!ok) {
-            Error(Msg[29]);
+            Error(ReadRefusalTextOr(Msg[29]));
             return;
         }
         // The page must show what was read: the next store writes the page back.

@@ -23,7 +23,9 @@ constexpr TSpan Depth{-CoordTol, Max, -1}, Plunge{0, Max, -1};
 constexpr TSpan Any{-Max, Max};
 constexpr TSpan None{1, 0};  // a field that is no number (a text)
 // A count (rounded when read), a flag (0 or 1), a choice of a few numbered ways.
-constexpr TSpan Count{-2147483648.0L, 2147483647}, Flag{0, 1, 0, true}, Choice3{0, 3, 0, true}, Choice1{0, 1, 0, true};
+// A count is whole too: the reader would cut 1.5 blow-offs to 1 without a word.
+constexpr TSpan Count{-2147483648.0L, 2147483647, -2147483648.0L, true}, Flag{0, 1, 0, true},
+                Choice3{0, 3, 0, true}, Choice1{0, 1, 0, true};
 
 // The keyed form's number keys after "T<n>".
 TSpan KeyedSpan(std::string_view K) {
@@ -67,13 +69,21 @@ bool NotFinite(std::string_view V) {
            V.find_first_not_of("0123456789.,eE+-") == std::string_view::npos;
 }
 
-// Whether the field V is within S (a field that is no number at all is left alone).
-bool Within(std::string_view V, TSpan S) {
-    if (S.Lo > S.Hi) return true;
+bool IsFlagWord(std::string_view V) {
+    while (!V.empty() && (V.back() == ' ' || V.back() == '\r')) V.remove_suffix(1);
+    return SameUpper(V, "TRUE") || SameUpper(V, "FALSE");
+}
+
+enum class TFit { In, Out, NoNumber };
+
+// Whether the field V is within S. A text or nothing where a number belongs is no
+// value: the readers would put the tool's old number in its place without a word.
+TFit Within(std::string_view V, TSpan S) {
+    if (S.Lo > S.Hi) return TFit::In;
     Extended x = 0;
-    if (!SecNum(V, x)) return !NotFinite(V);
-    if (S.Whole && x != std::trunc(x)) return false;
-    return (x >= S.Lo && x <= S.Hi) || x == S.Also;
+    if (!SecNum(V, x)) return NotFinite(V) ? TFit::Out : TFit::NoNumber;
+    if (S.Whole && x != std::trunc(x)) return TFit::Out;
+    return (x >= S.Lo && x <= S.Hi) || x == S.Also ? TFit::In : TFit::Out;
 }
 
 // The first field out of its span: its line and what is told of it.
@@ -82,21 +92,34 @@ struct TBad {
     std::string What;
     bool empty() const { return What.empty(); }
 };
-TBad Problem(const TSectionLine& L, std::string_view Shown) {
-    return {L.Line, "number out of range (" + std::string(L.Key) + "=" + std::string(Shown.substr(0, 40)) + ")"};
+// Field: the field's number from 1 in a line of comma fields, 0 for a line of one value.
+// The value itself is shown, not the line before it.
+TBad Problem(const TSectionLine& L, TFit Fit, size_t Field, std::string_view Value) {
+    const std::string what = Fit == TFit::NoNumber ? "not a number (" : "number out of range (";
+    const std::string field = Field ? ", field " + std::to_string(Field) + ": " : "=";
+    return {L.Line, what + std::string(L.Key) + field + std::string(Value.substr(0, 40)) + ")"};
 }
 
 // The comma fields of V against Spans (Count of them; the last takes the rest of the
-// line); every field past them against Any.
-TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count) {
+// line); every field past them against Any, where FlagWords lets the words of a flag
+// ("true", "false") stand too, as the plunge lines write them.
+TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, bool FlagWords = false) {
     TFieldReader r{L.Val};
     std::string_view f;
     for (size_t k = 0;; ++k) {
         const bool more = r.Next(f);
         if (!more) f = r.Rest();
-        if (!Within(f, k < Count ? Spans[k] : Any)) return Problem(L, L.Val);
+        const TFit fit = Within(f, k < Count ? Spans[k] : Any);
+        const bool word = fit == TFit::NoNumber && FlagWords && IsFlagWord(f);
+        if (fit != TFit::In && !word) return Problem(L, fit, k + 1, f);
         if (!more) return TBad{};
     }
+}
+
+// A line of one value against S.
+TBad One(const TSectionLine& L, TSpan S) {
+    const TFit fit = Within(L.Val, S);
+    return fit == TFit::In ? TBad{} : Problem(L, fit, 0, L.Val);
 }
 
 TBad ToolsProblem(const TLineViews& Lines) {
@@ -107,7 +130,7 @@ TBad ToolsProblem(const TLineViews& Lines) {
         std::string_view rest, tail;
         if (!bad.empty() || !L.HasVal) return;
         if (!LayerOfKey(L.Key, rest)) {
-            if (!Within(L.Val, CommonSpan(L.Key))) bad = Problem(L, L.Val);
+            bad = One(L, CommonSpan(L.Key));
             return;
         }
         if (rest.empty()) {
@@ -117,10 +140,10 @@ TBad ToolsProblem(const TLineViews& Lines) {
         if (PassOfKey(rest, tail)) {
             const int k = PassKeyOf(tail);
             if (tail.empty()) bad = Fields(L, PassSpans, 4);
-            else if (k >= 0 && !Within(L.Val, PassSpans[k])) bad = Problem(L, L.Val);
+            else if (k >= 0) bad = One(L, PassSpans[k]);
             return;
         }
-        if (!Within(L.Val, KeyedSpan(rest))) bad = Problem(L, L.Val);
+        bad = One(L, KeyedSpan(rest));
     });
     return bad;
 }
@@ -133,7 +156,8 @@ TBad LayerLinesProblem(const TLineViews& Lines, std::string_view Start, std::str
     TBad bad;
     ForEachSectionLine(Lines, first, End, [&](const TSectionLine& L) {
         std::string_view rest;
-        if (bad.empty() && L.HasVal && LayerOfKey(L.Key, rest) && rest.empty()) bad = Fields(L, nullptr, 0);
+        if (bad.empty() && L.HasVal && LayerOfKey(L.Key, rest) && rest.empty())
+            bad = Fields(L, nullptr, 0, true);
     });
     return bad;
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -443,6 +444,29 @@ TEST_F(GeomTest, ArcEnvelope) {
         EXPECT_TRUE(Near(mn, c.Min.x, c.Min.y));
         EXPECT_TRUE(Near(mx, c.Max.x, c.Max.y));
     }
+}
+
+// The box holds the arc's ends whatever the rounding of its centre and radius: an end at
+// an axis direction lay a hair outside (a drill route's vertex beyond the extents the
+// reader gave).
+TEST_F(GeomTest, ArcEnvelopeHoldsTheEnds) {
+    std::mt19937_64 gen(78);
+    std::uniform_real_distribution<double> u(0, 1);
+    int outside = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const Osy c{Extended(u(gen) * 200 - 100), Extended(u(gen) * 200 - 100)};
+        const Extended r = std::pow(10.0L, Extended(u(gen) * 6 - 3));
+        // The end at one of the axis directions, the start anywhere before it.
+        const Extended at = GeomPi2 * std::floor(Extended(u(gen)) * 4);
+        const Extended sweep = (u(gen) < 0.5 ? -1 : 1) * Extended(0.01 + u(gen) * 6);
+        const Osy e{c.x + r * std::cos(at), c.y + r * std::sin(at)};
+        const Osy s{c.x + r * std::cos(at - sweep), c.y + r * std::sin(at - sweep)};
+        Osy mn, mx;
+        ArcEnvelope(s, e, sweep, mn, mx);
+        for (const Osy& p : {s, e})
+            outside += p.x < mn.x || p.x > mx.x || p.y < mn.y || p.y > mx.y;
+    }
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(GeomTest, ClipSegToRect) {

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,44 @@ TEST_F(InputFileTest, NoFileIsOpenedForEverNorRead) {
     EXPECT_NE(said.find("256 MB"), std::string::npos) << said;
     EXPECT_NE(InputRefusalText(fifo, InspectInputFile(fifo, MaxEpsBytes), MaxEpsBytes).find("není soubor"),
               std::string::npos);
+}
+
+// Every file the program reads for itself (settings, tables, tool files, the job) comes
+// through one reading: its limit is checked before a byte is read and named with the
+// size, and a file that gives more bytes than it told (one growing while it is read, or
+// a file of the system's that tells no size) is read no further than one byte past it.
+TEST_F(InputFileTest, ProgramFilesAreReadWithinTheirLimit) {
+    const TDeadline deadline(20);
+    const std::string sparse = WriteFile("huge.geo", "[Geo]\n");
+    ASSERT_EQ(truncate(sparse.c_str(), int64_t(3) << 30), 0);
+    const std::string fifo = InDir("tool.set");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> lines{"old"};
+    EXPECT_FALSE(ReadTextLines(sparse, lines));
+    EXPECT_TRUE(lines.empty());
+    std::string said = ReadRefusalTextOr("none");
+    EXPECT_NE(said.find(sparse), std::string::npos) << said;
+    EXPECT_NE(said.find("3,0 GB"), std::string::npos) << said;
+    EXPECT_NE(said.find("64 MB"), std::string::npos) << said;
+    EXPECT_NE(ReadRefusalLog().find("limit " + std::to_string(TextFileMaxBytes)), std::string::npos);
+    TBigBytes job;
+    EXPECT_FALSE(ReadFileBytes(sparse, job));
+    EXPECT_NE(ReadRefusalText().find("1,0 GB"), std::string::npos) << ReadRefusalText();
+    // It tells a size of 0 and gives more.
+    std::string bytes;
+    EXPECT_FALSE(ReadFileBytes("/proc/self/status", bytes, 16));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(ReadRefusalLog().find("file too large, 17 bytes, limit 16"), std::string::npos) << ReadRefusalLog();
+    EXPECT_TRUE(ReadFileBytes("/proc/self/status", bytes));
+    EXPECT_NE(bytes.find("Pid:"), std::string::npos);
+    EXPECT_EQ(ReadRefusalTextOr("none"), "none");
+    // No file: named with its reason; a missing file leaves the caller's own words.
+    EXPECT_FALSE(ReadTextLines(fifo, lines));
+    said = ReadRefusalTextOr("none");
+    EXPECT_NE(said.find(fifo), std::string::npos) << said;
+    EXPECT_NE(said.find("není soubor"), std::string::npos) << said;
+    EXPECT_FALSE(ReadTextLines(InDir("none.set"), lines));
+    EXPECT_EQ(ReadRefusalTextOr("none"), "none");
 }
 
 }  // namespace

@@ -220,6 +220,17 @@ TEST_F(DxfReadTest, LinesCirclesAndArcsMeetTheVertexFilterAsPolylinesDo) {
         {{"0", "LWPOLYLINE", "90", "3", "70", "0", "10", "0", "20", "0", "10", "3", "20", "0", "42", "-1", "10",
           "3.0000001", "20", "0"},
          1},
+        // A 0.1 mm S of two half circles, each under the filter: both halves stay (the
+        // filter made one half circle of twice the size of them).
+        {{"0", "LWPOLYLINE", "90", "3", "70", "0", "10", "0", "20", "0", "42", "-1", "10", "0.05", "20", "0", "42", "1",
+          "10", "0.1", "20", "0"},
+         2},
+        {{"0", "POLYLINE", "66", "1", "70", "0", "0", "VERTEX", "10", "0", "20", "0", "42", "-1", "0", "VERTEX", "10",
+          "0.05", "20", "0", "42", "1", "0", "VERTEX", "10", "0.1", "20", "0", "0", "SEQEND"},
+         2},
+        // Lines between lines are still merged by the filter.
+        {{"0", "LWPOLYLINE", "90", "3", "70", "0", "10", "0", "20", "0", "10", "0.05", "20", "0", "10", "1", "20", "0"},
+         1},
     };
     Glob.InputFiltr = 0.1L;
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;

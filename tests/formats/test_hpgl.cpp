@@ -15,6 +15,7 @@
 #include "core/UniPoint.h"
 #include "commands/HPInDg.h"
 #include "commands/HPOutDg.h"
+#include "formats/UniDXF.h"
 #include "formats/UniHPGL.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
@@ -242,6 +243,31 @@ TEST_F(HpglTest, EmptyScalesTakeTheDefault) {
     HPOutputDialog->EditXscale->Text.clear();
     ASSERT_TRUE(TellWrite(SaveHPGL(InDir("empty.plt"), true, HPOutputDialog->Options())));
     EXPECT_NE(ReadFile(InDir("empty.plt")).find("PA800,400;"), std::string::npos) << ReadFile(InDir("empty.plt"));
+}
+
+// What the program writes, it reads back: a DXF polyline whose bulge a CAD program
+// rounded to 0.00001 over 50 mm goes to the plot as a line (an arc round a centre
+// kilometres away is beyond every plot's numbers), and IMPORT of that plot reads the
+// line whole, without a word of a bad file.
+TEST_F(HpglTest, AFlatArcFromADxfIsPlottedAsALineAndReadBack) {
+    const std::string dxf =
+        "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\nT1\n66\n1\n70\n0\n"
+        "0\nVERTEX\n8\nT1\n10\n0\n20\n0\n42\n0.00001\n0\nVERTEX\n8\nT1\n10\n50\n20\n0\n"
+        "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
+    LoadDxfBytes("flat.dxf", dxf);
+    ASSERT_NE(S, nullptr);
+    ASSERT_EQ(S->Type, ObjPline);
+    ASSERT_EQ(PlineSegCount(S), 1);
+    ASSERT_GT(std::fabs(PlineSegs(S)[0].Alfa), CoordTol);  // read as the arc it is
+    HPOutputDialog->BtnFillTab->Click();
+    ASSERT_TRUE(TellWrite(SaveHPGL(InDir("flat.plt"), true, HPOutputDialog->Options())));
+    const std::string text = ReadFile(InDir("flat.plt"));
+    EXPECT_EQ(text.find("AA"), std::string::npos) << text;
+    FreeObjList(S, E);
+    const auto v = Read(text);
+    EXPECT_TRUE(Last.Problems.empty());
+    ASSERT_EQ(v.size(), 1u);
+    ExpectPts(v[0], {{0, 0}, {50, 0}}, 1.0 / 160 + 1e-9);
 }
 
 }  // namespace

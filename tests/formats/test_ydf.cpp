@@ -463,7 +463,7 @@ TEST_F(YdfTest, ReadingRules) {
         {"a negative pass depth", "TOOLS\n  T1Pruchod1Hloubka=0.5\n  T1Pruchod2Hloubka=-5\nENDTOOLS\nOBJECTS\nENDOBJECTS\n",
          0, nullptr, "line 3: number out of range (T1Pruchod2Hloubka=-5)"},
         {"a packed pass depth that is none", "TOOLS\n  PACKED\n    T3Pruchod2=nan,1,2,3\nENDTOOLS\nOBJECTS\nENDOBJECTS\n",
-         0, nullptr, "line 3: number out of range (T3Pruchod2=nan,1,2,3)"},
+         0, nullptr, "line 3: number out of range (T3Pruchod2, field 1: nan)"},
         {"an infinite pass depth", "TOOLS\n  T64Pruchod255Hloubka=inf\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
          "line 2: number out of range (T64Pruchod255Hloubka=inf)"},
         {"a negative rapid speed", "TOOLS\n  Rychloposuv=-5\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
@@ -474,29 +474,50 @@ TEST_F(YdfTest, ReadingRules) {
          "line 2: number out of range (T1UhelSpicky=1e308)"},
         {"a packed tool angle beyond the range",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,1e308,0,0,,2,0,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
-         "line 3: number out of range (T1=V,HSS,3,0,1e308,0,0,,2,0,0)"},
+         "line 3: number out of range (T1, field 5: 1e308)"},
         // The flags, choices and counts of a packed tool line (13th to 19th field): none,
         // infinite, negative, beyond their choices or a fraction of a flag, they were
         // dropped without a word.
         {"a blow-off count that is none",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,nan,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
-         nullptr, "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,nan,0,0,0,0,0,)"},
+         nullptr, "line 3: number out of range (T1, field 13: nan)"},
         {"an infinite coolant choice",
          "\n\nTOOLS\n  PACKED\n  T2=V,HSS,3,0,90,0,0,,2,0,0,0,1,inf,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
-         nullptr, "line 5: number out of range (T2=V,HSS,3,0,90,0,0,,2,0,0,0,1,inf,0,0,0,0,)"},
+         nullptr, "line 5: number out of range (T2, field 14: inf)"},
         {"a laser flag of -1", "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,-1,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n",
-         0, nullptr, "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,-1,0,0,0,0)"},
+         0, nullptr, "line 3: number out of range (T1, field 15: -1)"},
         {"a blow-off flag of a half", "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0.5,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n",
-         0, nullptr, "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0.5,0,0,)"},
+         0, nullptr, "line 3: number out of range (T1, field 16: 0.5)"},
         {"a plunge exit beyond its choices",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,4,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
-         "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,4,0,0,)"},
+         "line 3: number out of range (T1, field 17: 4)"},
         {"a machining choice that is none",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,-nan,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
-         "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,-nan)"},
+         "line 3: number out of range (T1, field 18: -nan)"},
         {"a coolant-on-rapids flag of 2",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,0,2,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
-         "line 3: number out of range (T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,0,2,)"},
+         "line 3: number out of range (T1, field 19: 2)"},
+        // A count of blow-offs is whole: 0.5 and 1.5 were taken as 0 and 1.
+        {"a blow-off count of a half",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,0.5,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
+         nullptr, "line 3: number out of range (T1, field 13: 0.5)"},
+        {"a blow-off count of one and a half",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1.5,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
+         nullptr, "line 3: number out of range (T1, field 13: 1.5)"},
+        // A text or nothing where a number belongs was replaced by the tool's old number
+        // without a word.
+        {"a text for a tool's diameter",
+         "TOOLS\n  PACKED\n  T1=V,HSS,three,0,90,0,0,,2,0,0,0,1,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
+         nullptr, "line 3: not a number (T1, field 3: three)"},
+        {"an empty rapid speed", "TOOLS\n  Rychloposuv=\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 2: not a number (Rychloposuv=)"},
+        {"a text for a pass depth", "TOOLS\n  T1Pruchod1Hloubka=deep\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
+         "line 2: not a number (T1Pruchod1Hloubka=deep)"},
+        {"an empty field of a technology line", "TECH\n  T1=1000,,0,8000\nENDTECH\nOBJECTS\nENDOBJECTS\n", 0,
+         nullptr, "line 2: not a number (T1, field 2: )"},
+        // The plunge lines end in the words of a flag.
+        {"a plunge line with its flag word", "PLUNGES\n  T1=0,0,1.0,20.0,1,false\nENDPLUNGES\nOBJECTS\nPOINT\n"
+         "Start x=1 y=1\nENDPOINT\nENDOBJECTS\n", 1, nullptr},
         // Every flag and choice at its highest, a count of -1 (a count the tool dialog takes).
         {"flags, choices and counts within range",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,-1,3,1,1,3,1,1,1,0,1,1,1,0,2\nENDTOOLS\nOBJECTS\nPOINT\n"
@@ -505,7 +526,7 @@ TEST_F(YdfTest, ReadingRules) {
         // Counted in the file, the object block's lines among them.
         {"a plunge number after the drawing",
          "OBJECTS\nPOINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\nPLUNGES\n  T1=0,1,2,0,1e300\nENDPLUNGES\n", 0, nullptr,
-         "line 7: number out of range (T1=0,1,2,0,1e300)"},
+         "line 7: number out of range (T1, field 5: 1e300)"},
         // An empty row's depth and plunge feed, and the placeholders of no feed or speed.
         {"an empty pass row and a tool within range",
          "TOOLS\n  Rychloposuv=80\n  T1Pruchod1Hloubka=-1\n  T1Pruchod1Zapich=-1\n  T1Pruchod1Posuv=0.888\n"
@@ -580,7 +601,7 @@ TEST_F(YdfTest, RecordWordsAndKeysAtEveryPlaceOfTheLine) {
 
 TEST_F(YdfTest, MissingFontBecomesStrokeFontWithOneMessage) {
     const std::string text =
-        "OBJECTS\nTEXT\nText=A\nFont=NoSuchFont.shp\nJustify=242\nENDTEXT\n"
+        "OBJECTS\nTEXT\nText=A\nFont=NoSuchFont.shp\nJustify=242\nInterleave=1000\nENDTEXT\n"
         "TEXT\nText=B\nFont=Other.SHP\nENDTEXT\nENDOBJECTS\n";
     Osy mn, mx;
     ASSERT_TRUE(Load(WriteFile("f.ydf", text), mn, mx));
@@ -589,6 +610,9 @@ TEST_F(YdfTest, MissingFontBecomesStrokeFontWithOneMessage) {
     ASSERT_EQ(CountObjs(S), 2);
     EXPECT_EQ(AsText(S)->JmFontu.Get(), "YF01.SHP");
     EXPECT_EQ(AsText(S)->Justify, 2);
+    // Its spacing is a stroke text's slant now: within a turn, as the job writes and reads
+    // it again (1000 radians were kept, written as 57295.78 degrees and read back as 55.78).
+    EXPECT_NEAR(double(AsText(S)->Zkos), double(std::fmod(1000 * 180 / Pi, 360.0L) * Pi / 180), 1e-15);
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Missing font, using YF01.shp"));
 }
 

@@ -1,4 +1,4 @@
-// The HPGL, drill, PCB, Sinumerik, Isel, Datron and GravoGraph exports that cannot write
+// The HPGL, drill, PCB, Sinumerik, Isel, Datron, GravoGraph and Comagrav exports that cannot write
 // their file name it and say why, as the job, DXF and G-code writers do: a missing folder,
 // a full disk or a missing permission each need another remedy.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@ TEST_F(ExportFailureTest, AnExportIntoAMissingFolderNamesTheFileAndTheReason) {
         const char* File;
         const char* Dialog;  // the export's own dialog, answered OK; nullptr: none
         const char* Button;  // clicked in it first; nullptr: none
+        const char* Named = nullptr;  // the file the message names when not File (a layer's)
     } Cases[] = {
         {"job.plt", "HPOutputDialog", "BtnFillTab"},  // a pen for every layer
         {"job.drl", nullptr, nullptr},
@@ -30,6 +31,7 @@ TEST_F(ExportFailureTest, AnExportIntoAMissingFolderNamesTheFileAndTheReason) {
         {"job.ncp", nullptr, nullptr},
         {"job.mcr", nullptr, nullptr},
         {"job.hp", nullptr, nullptr},
+        {"job.cnc", nullptr, nullptr, "job_T1.cnc"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.File);
@@ -41,10 +43,12 @@ TEST_F(ExportFailureTest, AnExportIntoAMissingFolderNamesTheFileAndTheReason) {
                 if (C.Button) F.Find<TButton>(C.Button)->Click();
                 return mrOk;
             });
-        R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + file + "\r\n(složka neexistuje)");
+        const std::string named = C.Named ? InDir(std::string("missing/") + C.Named) : file;
+        R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + named + "\r\n(složka neexistuje)");
         H->Enter("EXPORT");
         EXPECT_TRUE(R.Done()) << R.Shown.back();
         EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(named));
     }
 }
 

@@ -125,4 +125,21 @@ TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
     }
 }
 
+// A nearly straight arc (a polyline's bulge rounded by a CAD program: 0.00001 over 50
+// mm) bends less than half the engraver's step: it is a line, not an arc round a centre
+// kilometres away beyond the engraver's numbers.
+TEST_F(ArcEdgesTest, AFlatArcGoesToTheEngraverAsALine) {
+    SetTool(1, {0.2L});
+    StartObj(Osy{0, 0});
+    AddSeg(Osy{50, 0}, 4 * std::atan(0.00001L), CoordTol);
+    MakeObj(1, MainVars.DataStart, MainVars.DataEnd);
+    const std::string file = InDir("flat.exp");
+    ASSERT_TRUE(TellWrite(SaveExp(file, true)));
+    const std::string text = ReadFile(file);
+    EXPECT_EQ(text.find("AA"), std::string::npos) << text;
+    EXPECT_NE(text.find("PA2000,0;"), std::string::npos) << text;
+    const TMachineRun run = ReadExpProgram(text);
+    ASSERT_TRUE(run.Ok) << run.Messages;
+}
+
 }  // namespace

@@ -39,8 +39,13 @@ TEST_F(RunInFolderTest, TheFolderIsWhereItWorksAndKeepsItsTemporaryFiles) {
 // variable into what it writes. Its home is the private folder, its locale the C one.
 TEST_F(RunInFolderTest, TheProgramHasAnEnvironmentOfItsOwn) {
     setenv("KESTRILON_SECRET", "swordfish", 1);
+    // Not even the user's search path: a folder name is text a file could draw.
+    const char* path = std::getenv("PATH");
+    const std::string keptPath = path ? path : "";
+    setenv("PATH", (keptPath + ":/home/swordfish/bin").c_str(), 1);
     const std::string s = Script("env\n");
     EXPECT_EQ(RunInFolder(s, {}, InDir("run"), "said.txt", TRunBounds{}), TRunResult::Done);
+    setenv("PATH", keptPath.c_str(), 1);
     unsetenv("KESTRILON_SECRET");
     std::string said = ReadFile(InDir("run/said.txt"));
     std::vector<std::string> names;
@@ -58,6 +63,7 @@ TEST_F(RunInFolderTest, TheProgramHasAnEnvironmentOfItsOwn) {
     EXPECT_EQ(said.find("swordfish"), std::string::npos);
     EXPECT_NE(said.find("HOME=" + InDir("run") + "\n"), std::string::npos) << said;
     EXPECT_NE(said.find("LC_ALL=C\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("PATH=/usr/local/bin:/usr/bin:/bin\n"), std::string::npos) << said;
 }
 
 // The program starts another that would run for half a minute and tells its number;

@@ -24,6 +24,7 @@
 #include "core/UniLang.h"
 #include "formats/UniDXF.h"
 #include "formats/UniYDF.h"
+#include "output/Comagrav.h"
 #include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "processes/FailingAlloc.h"
@@ -278,6 +279,26 @@ TEST_F(ProcessTest, DISABLED_NcFileSizeLimit) {
     EXPECT_FALSE(TellWrite(SaveNc(nc, true)));
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(std::filesystem::exists(nc));
+    EXPECT_EQ(TempFilesIn(ChildFolder()), 0);
+}
+
+// The Comagrav export's layer file past the limit: named with the reason, not only
+// "not written", and nothing is left.
+TEST_F(ProcessTest, ComagravProgramPastAFileSizeLimitNamesFileAndReason) {
+    const int status = RunChild("CncFileSizeLimit", Dir(), [] { SetLimit(RLIMIT_FSIZE, 1536 << 10); });
+    EXPECT_TRUE(ExitedOk(status)) << status;
+}
+
+TEST_F(ProcessTest, DISABLED_CncFileSizeLimit) {
+    TCmdHarness H(ChildFolder(), TCmdHarness::TStartUp::Program);
+    AddZigzagRows(150, MainVars.DataStart, MainVars.DataEnd);
+    Glob.TabLayer[1].Show = true;
+    const std::string cnc = ChildFolder() + "/job.cnc", layer = ChildFolder() + "/job_T1.cnc";
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + layer + "\r\n(");
+    EXPECT_FALSE(TellWrite(SaveCnc(cnc, true)));
+    EXPECT_TRUE(R.Done());
+    EXPECT_FALSE(std::filesystem::exists(layer));
     EXPECT_EQ(TempFilesIn(ChildFolder()), 0);
 }
 

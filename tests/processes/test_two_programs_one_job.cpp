@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/FileLock.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -43,9 +47,33 @@ public:
     // Types the lines, then waits until the program has run them; what they printed
     // (the dialogs shown among it).
     std::string Run(const std::vector<std::string>& Lines) {
+        Send(Lines);
+        return Finish();
+    }
+    // Types the lines without waiting for them.
+    void Send(const std::vector<std::string>& Lines) {
         for (const std::string& l : Lines) std::fprintf(To, "%s\n", l.c_str());
         std::fprintf(To, "#jobstate\n");
         std::fflush(To);
+    }
+    // True when the program has printed something since the lines were sent (nothing
+    // read from it since).
+    bool Printed() {
+        pollfd p{fileno(From), POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+    // The program ends at once, as when it is killed: nothing of its end runs.
+    void Kill() {
+        if (Pid <= 0) return;
+        ::kill(Pid, SIGKILL);
+        int status = 0;
+        waitpid(Pid, &status, 0);
+        Pid = -1;
+        std::fclose(To);
+        std::fclose(From);
+    }
+    // Waits until the lines sent have run; what they printed.
+    std::string Finish() {
         std::string printed;
         char buf[4096];
         while (std::fgets(buf, sizeof buf, From)) {
@@ -125,6 +153,110 @@ TEST_F(TwoProgramsOneJob, TheLaterSaveAsksAndNothingIsLost) {
 
     EXPECT_EQ(a.Quit(), 0);
     EXPECT_EQ(b.Quit(), 0);
+}
+
+// The programs waiting for the lock of File: the lock's own state as the system shows
+// it ("->" lines of /proc/locks name the waiters, each with the lock file's inode).
+int LockWaiters(const std::string& File) {
+    struct stat st;
+    if (::stat(LockFileOf(File).c_str(), &st) != 0) return 0;
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    std::ifstream locks("/proc/locks");
+    int waiting = 0;
+    for (std::string l; std::getline(locks, l);)
+        if (l.find("->") != std::string::npos && l.find(inode) != std::string::npos) ++waiting;
+    return waiting;
+}
+
+// Two programs on one job, each with a line of its own, SAVE at the same moment: they
+// are lined up at the job's lock (held here until both wait at it), then go together.
+// One saves, the other finds the file changed and is asked: under another name its
+// line is kept there. Round after round, neither line is lost and one program is asked.
+TEST_F(TwoProgramsOneJob, SavesAtTheSameMomentAskTheLaterOne) {
+    const std::string job = InDir("job.ydf");
+    auto holds = [this](const std::string& File, int X) {
+        return ReadFile(InDir(File)).find("Start x=" + std::to_string(X) + ".0 y=0.0") != std::string::npos;
+    };
+    {
+        TLiveProgram first(Dir());
+        first.Run(Line(1) + std::vector<std::string>{"#file " + job, "SAVEAS"});
+    }
+    ASSERT_TRUE(holds("job.ydf", 1));
+    const char* asked = "#dialog message:Soubor ";
+    constexpr int Rounds = 6;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE(round);
+        const int xa = 10 + 2 * round, xb = xa + 1;
+        const std::string otherA = "a" + std::to_string(round) + ".ydf", otherB = "b" + std::to_string(round) + ".ydf";
+        TLiveProgram a(Dir()), b(Dir());
+        a.Run(std::vector<std::string>{"#file " + job, "OPEN"} + Line(xa));
+        b.Run(std::vector<std::string>{"#file " + job, "OPEN"} + Line(xb));
+        std::string printedA, printedB;
+        {
+            TFileLock held(job);
+            ASSERT_TRUE(held.Held());
+            a.Send({"#answer YES", "#file " + InDir(otherA), "SAVE"});
+            b.Send({"#answer YES", "#file " + InDir(otherB), "SAVE"});
+            // Until both wait; a program that went on without waiting has printed its end.
+            bool early = false;
+            for (int looks = 0; LockWaiters(job) < 2 && looks < 600000 && !early; ++looks) {
+                early = a.Printed() || b.Printed();
+                ::usleep(100);
+            }
+            ASSERT_FALSE(early) << "a SAVE went on while another program held the job's lock";
+            ASSERT_EQ(LockWaiters(job), 2);
+        }
+        printedA = a.Finish();
+        printedB = b.Finish();
+        const bool askedA = printedA.find(asked) != std::string::npos;
+        const bool askedB = printedB.find(asked) != std::string::npos;
+        EXPECT_NE(askedA, askedB) << printedA << "\n----\n" << printedB;
+        // The one not asked saved the job; the one asked kept its line under its other name.
+        const int saved = askedA ? xb : xa, kept = askedA ? xa : xb;
+        EXPECT_TRUE(holds("job.ydf", saved));
+        EXPECT_FALSE(holds("job.ydf", kept));
+        EXPECT_TRUE(holds(askedA ? otherA : otherB, kept));
+        EXPECT_NE((askedA ? printedA : printedB).find("změnil jiný program"), std::string::npos);
+        EXPECT_EQ(a.Quit(), 0);
+        EXPECT_EQ(b.Quit(), 0);
+    }
+}
+
+// Two programs on one program folder each keep a recovery copy of their own: the second
+// one's autosave does not replace the first one's. A program killed leaves its copy, which
+// the next start offers; a program that ended leaves none to offer.
+TEST_F(TwoProgramsOneJob, EachProgramKeepsItsOwnRecoveryCopy) {
+    auto holds = [this](const std::string& File, int X) {
+        return ReadFile(InDir(File)).find("Start x=" + std::to_string(X) + ".0 y=0.0") != std::string::npos;
+    };
+    TLiveProgram a(Dir()), b(Dir());
+    a.Run(Line(1) + std::vector<std::string>{"#timer"});
+    b.Run(Line(2) + std::vector<std::string>{"#timer"});
+    // The two started together: which took the first copy's name is theirs to settle.
+    const bool aFirst = holds("AutoSave.ydf", 1);
+    const std::string copyA = aFirst ? "AutoSave.ydf" : "AutoSave2.ydf", copyB = aFirst ? "AutoSave2.ydf" : "AutoSave.ydf";
+    EXPECT_TRUE(holds(copyA, 1));
+    EXPECT_TRUE(holds(copyB, 2));
+    // Again, after the other one's: each its own, no question.
+    EXPECT_EQ(a.Run(Line(3) + std::vector<std::string>{"#timer"}).find("#dialog"), std::string::npos);
+    EXPECT_EQ(b.Run(Line(4) + std::vector<std::string>{"#timer"}).find("#dialog"), std::string::npos);
+    EXPECT_TRUE(holds(copyA, 3) && !holds(copyA, 4));
+    EXPECT_TRUE(holds(copyB, 4) && !holds(copyB, 3));
+
+    a.Kill();
+    EXPECT_EQ(b.Quit(), 0);
+    // The next program is offered the killed one's copy (kept: the answer is no), not the
+    // copy of the one that ended, and writes its own copy in the ended one's place.
+    TLiveProgram c(Dir());
+    const std::string printed = c.Run(Line(5) + std::vector<std::string>{"#timer"});
+    EXPECT_NE(printed.find("#dialog message:Program, který nebyl řádně ukončen, zanechal záložní kopii své práce:\r\n" +
+                           InDir(copyA)),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find(copyB), std::string::npos) << printed;
+    EXPECT_TRUE(holds(copyA, 3));
+    EXPECT_TRUE(holds(copyB, 5));
+    EXPECT_EQ(c.Quit(), 0);
 }
 
 }  // namespace

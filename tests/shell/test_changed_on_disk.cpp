@@ -66,6 +66,30 @@ TEST_F(ChangedOnDiskTest, AutosaveAsksBeforeReplacingAnotherProgramsFile) {
     EXPECT_NE(ReadFile(InDir("AutoSave.ydf")).find("ENDOBJECTS"), std::string::npos);
 }
 
+// MEANDR writes the autosave's copy at each of its steps: a copy another program changed
+// is asked about once, and the answer holds for the command's later steps.
+TEST_F(ChangedOnDiskTest, MeandrAsksOnceAboutOneChange) {
+    H->Enter("LINE");
+    H->Enter("0 0");
+    H->Enter("5 5");
+    H->Enter();
+    H->Form().Timer1Timer();
+    const std::string others = "written by another program\r\n";
+    WriteFile("AutoSave.ydf", others);
+    TScriptResponder R;
+    R.ExpectMessage(mrCancel, "změnil jiný program");
+    H->Enter("MEANDR");
+    // The second step writes the copy again, unasked, and finds nothing selected.
+    R.ExpectMessage(mrOk, "Nejsou vybrány");
+    H->Enter();
+    H->Esc();
+    EXPECT_TRUE(R.Done());
+    int asked = 0;
+    for (const std::string& s : R.Shown) asked += s.find("změnil jiný program") != std::string::npos;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReadFile(InDir("AutoSave.ydf")), others);
+}
+
 TEST_F(ChangedOnDiskTest, SettingsSaveAsksBeforeReplacingAnotherProgramsDefaultCfg) {
     // "Default.cfg" was read at the start.
     EachAnswer("Default.cfg", "other.cfg", [this](TScriptResponder& R, const TQuestion& Question) {

@@ -346,7 +346,8 @@ TEST_F(ImportKindsTest, OpenOfAFifoIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     TScriptResponder R;
     R.ExpectOpen(fifo);
-    R.ExpectMessage(mrOk, "není dostupný");
+    // Named, with the reason, as IMPORT names it.
+    R.ExpectMessage(mrOk, fifo + " není soubor");
     H->Enter("OPEN");
     EXPECT_TRUE(R.Done());
     alarm(0);

@@ -207,6 +207,40 @@ TEST_F(StartupTest, AutosaveWritesTheJobThroughTheJobFileWriter) {
     EXPECT_FALSE(MainVars.FileSaved);  // autosave does not count as saving
 }
 
+// A recovery copy whose program did not end (its mark left, held by nobody) is offered at
+// the start: "Ano" opens it as an untitled, unsaved job, "Ne" keeps it for the next start.
+// A copy of a program that ended (no mark) is not offered. The program writes its own
+// copy beside it, never over a copy still offered.
+TEST_F(StartupTest, RecoveryCopiesOfProgramsThatDidNotEndAreOffered) {
+    ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+    SwitchWizardOff();  // the test is not about the new-job wizard
+    const std::string copy = "OBJECTS\r\nPOINT\r\nStart x=3 y=4\r\nENDPOINT\r\nENDOBJECTS\r\n";
+    for (const int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer);
+        ResetAllState();
+        Glob.ProgramDir = Dir();
+        WriteFile("AutoSave.ydf", copy);
+        WriteFile(".AutoSave.ydf.running", "");
+        WriteFile("AutoSave3.ydf", "OBJECTS\r\nENDOBJECTS\r\n");  // its program ended
+        TScriptResponder R;
+        R.ExpectMessage(answer, "zanechal záložní kopii své práce:\r\n" + InDir("AutoSave.ydf") + " (");
+        TMainForm& F = Start();
+        EXPECT_TRUE(R.Done());
+        const bool opened = answer == mrYes;
+        ASSERT_EQ(MainVars.DataStart != nullptr, opened);
+        if (opened) EXPECT_EQ(AsPoint(MainVars.DataStart)->S.y, 4);
+        EXPECT_EQ(MainVars.FileSaved, !opened);
+        EXPECT_EQ(Glob.JmSouboru, "");
+        // Opened, the copy is no longer offered; kept, it is.
+        EXPECT_EQ(std::filesystem::exists(InDir(".AutoSave.ydf.running")), !opened);
+        F.Timer1.Fire();
+        EXPECT_EQ(ReadFile(InDir("AutoSave.ydf")), copy);
+        EXPECT_NE(ReadFile(InDir("AutoSave2.ydf")).find("ENDOBJECTS"), std::string::npos);
+        Form.reset();
+        FreeMainVarsLists();
+    }
+}
+
 TEST_F(StartupTest, CloseQuestionAndTheLogFile) {
     struct Case {
         const char* Name;

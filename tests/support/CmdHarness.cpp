@@ -330,6 +330,9 @@ bool TCmdHarness::RunScriptLine(const std::string& RawLine, std::ostream& Out) {
             for (const std::string& L : DumpLines()) Out << L << "\n";
         } else if (Word == "JOBSTATE") {
             for (const std::string& L : JobLines()) Out << L << "\n";
+        } else if (Word == "TIMER") {
+            // The autosave timer's time has come, as the event loop would fire it.
+            MainFormPtr->Timer1.Fire();
         }
         // Anything else after "#" is a comment.
     } else {

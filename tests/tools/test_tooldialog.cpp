@@ -2,6 +2,9 @@
 // Cancel, the machining-set and report buttons, and the small dialogs it opens.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "commands/ComTool.h"
@@ -455,6 +458,26 @@ TEST_F(ToolDialogTest, GeometryFileRoundTrip) {
     EXPECT_EQ(T.Tnum, 7);
     EXPECT_EQ(LastUsedPass(T), 2);
     EXPECT_EQ(D.EditToolDSpodni->Text, "0.2");
+}
+
+// A geometry or set file that is no file (a FIFO) or too large (3 GB of holes) is refused
+// before it is read, the message naming the file and why: it said "Vstupní soubor není
+// dostupný !" or took the memory of the whole file.
+TEST_F(ToolDialogTest, GeometryAndSetFilesAreReadWithinTheirLimit) {
+    alarm(60);  // a FIFO read would wait for ever: the test program ends instead
+    ASSERT_EQ(mkfifo(InDir("pipe.geo").c_str(), 0600), 0);
+    const std::string huge = WriteFile("huge.set", "TOOLS\r\n");
+    ASSERT_EQ(truncate(huge.c_str(), int64_t(3) << 30), 0);
+    ToolDialog->DoShow();
+    TToolDialog& D = *ToolDialog;
+    R.ExpectOpen(InDir("pipe.geo"));
+    R.ExpectMessage(mrOk, InDir("pipe.geo") + " není soubor");
+    D.BtnOpenTool->OnMouseDown(TMouseButton::mbLeft, 0, 0, 0);
+    R.ExpectOpen(huge);
+    R.ExpectMessage(mrOk, "Soubor " + huge + " je příliš velký (3,0 GB), soubory tohoto druhu program čte do 64 MB.");
+    D.BtnOpenSet->Click();
+    EXPECT_TRUE(R.Done());
+    alarm(0);
 }
 
 // The pick dialog's type filter grows with the type list: a tool of type 35 is listed

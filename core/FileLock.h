@@ -1,0 +1,43 @@
+// One program at a time checks and replaces a file: an advisory lock on a lock file beside
+// it (".NAME.lock"), held by a program from the moment it looks whether another program
+// changed the file until its new file is in place. A second program saving the same file
+// at the same moment waits for the first and then finds the file changed, instead of
+// both finding it unchanged and the later write throwing the earlier one away unasked.
+// The lock goes with the process that holds it (a program that dies frees it), and the
+// lock file is removed by its holder when the lock is given back.
+#pragma once
+#include <string>
+
+// The lock file of File.
+std::string LockFileOf(const std::string& File);
+
+class TFileLock {
+public:
+    TFileLock() = default;
+    // Takes the lock of File, waiting for another program that holds it.
+    explicit TFileLock(const std::string& File) { Take(File); }
+    ~TFileLock() { Release(); }
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+
+    // True when the lock is held; false when the lock file cannot be made (a folder the
+    // program may not write in: then the save itself fails and says why). Waited set when
+    // another program held it first.
+    bool Take(const std::string& File) { return TakeLockFile(LockFileOf(File), true); }
+    // The lock of the lock file LockPath itself; without Wait, false at once when another
+    // program holds it.
+    bool TakeLockFile(const std::string& LockPath, bool Wait);
+    // Gives the lock back and removes the lock file.
+    void Release();
+    // Gives the lock back and leaves the lock file: it tells the next program that the
+    // holder did not end as it should (a lock file that nobody holds).
+    void LeaveFile();
+    bool Held() const { return Fd >= 0; }
+    bool Waited() const { return WaitedFor; }
+    const std::string& Path() const { return LockPath; }
+
+private:
+    int Fd = -1;
+    bool WaitedFor = false;
+    std::string LockPath;
+};

@@ -1,0 +1,112 @@
+#include "shell/AutoSaveSlots.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <memory>
+
+#include "core/AutoSaveFile.h"
+#include "core/FileLock.h"
+#include "core/Glob.h"
+#include "core/MainVars.h"
+#include "core/UniLog.h"
+#include "platform/Dialogs.h"
+#include "shell/Main.h"
+
+namespace {
+
+std::unique_ptr<TFileLock> Mine;
+// The marks of left copies, held while they are offered.
+std::map<std::string, std::unique_ptr<TFileLock>> Left;
+
+std::string MarkOf(const std::string& Copy) {
+    const size_t slash = Copy.find_last_of('/');
+    return Copy.substr(0, slash + 1) + "." + Copy.substr(slash + 1) + ".running";
+}
+
+bool Exists(const std::string& Path, struct stat* St = nullptr) {
+    struct stat st;
+    if (::lstat(Path.c_str(), &st) != 0) return false;
+    if (St) *St = st;
+    return true;
+}
+
+std::string TimeText(time_t T) {
+    std::tm parts{};
+    localtime_r(&T, &parts);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d.%d.%04d %d:%02d:%02d", parts.tm_mday, parts.tm_mon + 1,
+                  parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> ClaimAutoSaveSlot() {
+    EndAutoSaveSlot();
+    int mine = -1;
+    std::vector<std::pair<time_t, std::string>> left;
+    for (int s = 0; s < AutoSaveSlots; ++s) {
+        const std::string copy = AutoSaveSlotPath(s), mark = MarkOf(copy);
+        const bool marked = Exists(mark);
+        auto lock = std::make_unique<TFileLock>();
+        // Held: a running program's slot.
+        if (!lock->TakeLockFile(mark, false)) continue;
+        struct stat st;
+        if (marked && Exists(copy, &st) && S_ISREG(st.st_mode)) {
+            left.emplace_back(st.st_mtime, copy);
+            Left[copy] = std::move(lock);
+        } else if (mine < 0) {
+            mine = s;
+            Mine = std::move(lock);
+        } else {
+            lock->Release();
+        }
+    }
+    SetAutoSaveSlot(std::max(mine, 0));
+    WriteLog("Sys:Autosave into " + AutoSavePath() + (mine < 0 ? ", no mark in the program folder" : ""));
+    std::sort(left.begin(), left.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
+    std::vector<std::string> copies;
+    for (const auto& l : left) copies.push_back(l.second);
+    return copies;
+}
+
+bool OfferLeftCopies(TMainForm& F, const std::vector<std::string>& Copies) {
+    bool opened = false;
+    for (const std::string& copy : Copies) {
+        auto it = Left.find(copy);
+        if (it == Left.end()) continue;
+        struct stat st;
+        if (opened || !Exists(copy, &st)) continue;
+        WriteLog("Sys:Recovery copy left by a program that did not end (" + copy + ")");
+        const int answer =
+            MessageDlg("Program, který nebyl řádně ukončen, zanechal záložní kopii své práce:\r\n" + copy + " (" +
+                           TimeText(st.st_mtime) + ")\r\n\r\nAno: otevřít ji\r\nNe: ponechat ji na příští spuštění",
+                       TMsgDlgType::mtConfirmation, mbYes | mbNo);
+        if (answer != mrYes) {
+            WriteLog("Usr:Recovery copy kept");
+            continue;
+        }
+        WriteLog("Usr:Recovery copy opened");
+        Osy Min, Max;
+        if (!F.ReadJob(copy, true, Glob.ReadYdfCfg, true, true, true, true, Min, Max)) continue;
+        // Its work is in this window now (and in this program's own copy from its next
+        // autosave on): the slot is free again.
+        it->second->Release();
+        Left.erase(it);
+        opened = true;
+        MainVars.FileSaved = false;
+    }
+    // The others keep their marks for the next start.
+    for (auto& l : Left) l.second->LeaveFile();
+    Left.clear();
+    return opened;
+}
+
+void EndAutoSaveSlot() {
+    for (auto& l : Left) l.second->LeaveFile();
+    Left.clear();
+    Mine.reset();
+}
