@@ -13,7 +13,6 @@
 #include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
@@ -99,7 +98,10 @@ private:
     void Ip();
     void Sc();
     void Arc(bool Abs);
-    void Bad();
+    // An instruction that cannot be read whole (a number it cannot take, a coordinate
+    // beyond the range, a coordinate without its pair) is named with its line and left
+    // out with the rest of its parameters; the reading goes on, partial.
+    void Bad(const char* Why = "chybné číslo");
     int LineNo() const;
     void EnsureStroke();
     bool EqualAxes();
@@ -117,6 +119,10 @@ private:
     char PendingLetter = 0;
     Osy Cur{0, 0};
     bool PenDown = false, Absolute = true, Stop = false;
+    // The instruction being read, and whether a left-out one left the pen at a place
+    // the reading does not know: the next stroke starts where the pen goes next.
+    std::string Cmd;
+    bool Lost = false;
     Extended ScaleX, ScaleY;
     Extended FactX = 1, FactY = 1, OffX = 0, OffY = 0;
     // Scaling points, in steps of the rotated system; the plot size (PS) they default to.
@@ -382,16 +388,20 @@ bool THpReader::Apply() {
     return true;
 }
 
-// IW xll,yll,xur,yur (steps): what is drawn outside is cut off; IW alone, no window.
+// IW xll,yll,xur,yur (steps): what is drawn outside is cut off; IW alone, the window
+// of the plot size's hard-clip limits, as plotters and hp2xx clip then.
 void THpReader::Iw() {
     Extended n[4];
     for (int i = 0; i < 4; ++i) {
         bool letter = false;
         const std::string t = ReadNumber(letter);
         if (!Convert(t, n[i])) {
-            if (i == 0 && t.empty()) Windowed = false;
-            else Bad();
-            return;
+            if (i != 0 || !t.empty()) return Bad();
+            const bool across = Rot == 90 || Rot == 270;
+            n[0] = n[1] = 0;
+            n[2] = across ? HardY : HardX;
+            n[3] = across ? HardX : HardY;
+            break;
         }
         if (letter && i < 3) return Bad();
     }
@@ -429,7 +439,7 @@ bool THpReader::ClipToWindow(Osy& A, Osy& B) const {
 // when the window hides its start).
 void THpReader::EndStroke() {
     if (BuildKind() != 2) return;
-    if (BuildSegCount() > 0 || InWindow(BuildStartPt())) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+    if (BuildSegCount() > 0 || InWindow(BuildStartPt())) MakeObj(Layer, Res.First, Res.Last);
     else ResetBuilder();
 }
 
@@ -441,7 +451,7 @@ void THpReader::Piece(Osy A, Osy B) {
     if (BuildKind() == 2) {
         const Osy l = BuildLastPt();
         if (std::fabs(l.x - A.x) > CoordTol || std::fabs(l.y - A.y) > CoordTol) {
-            if (BuildSegCount() > 0) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+            if (BuildSegCount() > 0) MakeObj(Layer, Res.First, Res.Last);
             else ResetBuilder();
         }
     }
@@ -505,7 +515,7 @@ bool THpReader::EqualAxes() {
 // ends at the current point first.
 void THpReader::Shape(const std::vector<Osy>& Pts, const std::vector<Extended>& Alfa) {
     if (PenDown && BuildKind() == 2) {
-        if (BuildSegCount() > 0) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+        if (BuildSegCount() > 0) MakeObj(Layer, Res.First, Res.Last);
         else ResetBuilder();  // a pen put down only to draw the shape
     }
     if (Windowed) {
@@ -525,7 +535,7 @@ void THpReader::Shape(const std::vector<Osy>& Pts, const std::vector<Extended>& 
     }
     StartObj(Pts[0]);
     for (size_t i = 1; i < Pts.size(); ++i) AddSeg(Pts[i], Alfa[i - 1], 0);
-    if (BuildSegCount() > 0) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+    if (BuildSegCount() > 0) MakeObj(Layer, Res.First, Res.Last);
     else ResetBuilder();
 }
 
@@ -569,14 +579,38 @@ Osy THpReader::Map(Extended X, Extended Y) const {
 }
 
 void THpReader::DrawTo(const Osy& P) {
+    if (Lost) {
+        Lost = false;
+        Cur = P;
+        if (PenDown) {
+            if (InWindow(P)) Widen(P);
+            StartObj(P);
+        }
+        return;
+    }
     if (PenDown && (P.x != Cur.x || P.y != Cur.y)) Piece(Cur, P);
     Cur = P;
 }
 
-void THpReader::Bad() {
-    Res.Problem(Msg[26], LineNo());
-    WriteLog("Err:Bad HPGL file");
-    Stop = true;
+void THpReader::Bad(const char* Why) {
+    constexpr int MaxNamed = 20;
+    if (++Rep.Broken <= MaxNamed) {
+        const int line = LineNo();
+        if (!Rep.FirstBrokenLine) Rep.FirstBrokenLine = line;
+        Rep.BrokenNames += (Rep.BrokenNames.empty() ? "" : "; ") + std::string("řádek ") + std::to_string(line) + ": " +
+                           Cmd + " (" + Why + ")";
+        WriteLog("Err:HPGL " + Cmd + " on line " + std::to_string(line) + " left out");
+    } else if (Rep.Broken == MaxNamed + 1) {
+        Rep.BrokenNames += "; …";
+    }
+    // The rest of its parameters goes with it.
+    if (!Pending)
+        while (!End() && !IsCmdLetter(B[Pos]) && B[Pos] != 27) ++Pos;
+    if (BuildKind() == 2) {
+        if (BuildSegCount() > 0) MakeObj(Layer, Res.First, Res.Last);
+        else ResetBuilder();
+    }
+    Lost = true;
 }
 
 void THpReader::PairLoop(bool Draw) {
@@ -585,13 +619,19 @@ void THpReader::PairLoop(bool Draw) {
         const std::string xt = ReadNumber(letter);
         if (xt.empty() && (letter || End())) return;
         Extended x = 0, y = 0;
-        if (!Convert(xt, x) || letter) return Bad();
+        if (!Convert(xt, x)) return Bad();
+        if (letter) return Bad("souřadnice bez páru");
         const std::string yt = ReadNumber(letter);
+        if (yt.empty()) return Bad("souřadnice bez páru");
         if (!Convert(yt, y)) return Bad();
         const Osy p = Map(x, y);
-        if (!InRange(p)) return Bad();
-        if (Draw) DrawTo(p);
-        else Cur = p;
+        if (!InRange(p)) return Bad("souřadnice mimo rozsah");
+        if (Draw) {
+            DrawTo(p);
+        } else {
+            Cur = p;
+            Lost = false;
+        }
     }
 }
 
@@ -720,6 +760,7 @@ bool THpReader::Read() {
     while (!End() && !Stop) {
         if ((++commands & 1023) == 0 && !work.Step(int64_t(Pos), int64_t(B.size()))) break;
         if (!ReadCommand(cmd)) break;
+        Cmd = cmd;
         if (cmd == "PA" || cmd == "PR") {
             Absolute = cmd == "PA";
             PairLoop(PenDown);
@@ -797,11 +838,16 @@ THpglRead LoadHPGL(const std::string& FileName, const THpglInOptions& Options) {
         ok = false;
     if (ok) {
         Glob.Dest = Osy{dx, dy};
-        TObjHeader* const before = MainVars.DataEnd;
         if (THpReader(bytes, sx, sy, R, R.Report).Read()) {
-            if (MainVars.DataEnd != before) R.Added(before);
+            const THpglReport& rep = R.Report;
+            if (rep.Broken) {
+                WriteLog("Err:Bad HPGL file, " + std::to_string(rep.Broken) + " instructions left out, reading partial");
+                R.Problem(Msg[26] + ": čtení je jen částečné, vynechané příkazy (" + std::to_string(rep.Broken) +
+                              "): " + rep.BrokenNames,
+                          rep.FirstBrokenLine);
+            }
         } else {
-            ImportStopped("HPGL", before, R);
+            ImportStopped("HPGL", R);
             R.Report = THpglReport{};
             ok = false;
         }

@@ -206,7 +206,8 @@ TEST_F(ImportKindsTest, TheJobReadersProblemsAreToldByTheCommand) {
             Mark();
             TScriptResponder NoBox;
             TReadResult r;
-            EXPECT_EQ(LoadYdfFile(file, false, false, r, false, false, false, false), c.Read);
+            EXPECT_EQ(LoadYdfFile(file, TYdfLoadOptions{}, r), c.Read);
+            r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
             EXPECT_TRUE(NoBox.Shown.empty());
             ASSERT_EQ(r.Problems.size(), 1u);
             EXPECT_EQ(r.Problems[0].Text.substr(0, c.Said.size()), c.Said);

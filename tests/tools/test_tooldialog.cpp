@@ -2,6 +2,8 @@
 // Cancel, the machining-set and report buttons, and the small dialogs it opens.
 #include <gtest/gtest.h>
 
+#include "core/MainVars.h"
+
 #include <functional>
 
 #include "commands/TellWrite.h"
@@ -79,7 +81,8 @@ TEST_F(ToolDialogTest, BallToolOnT3SurvivesSaveAndOpen) {
     InitMaterial();
     InitTool();
     TReadResult Read;
-    ASSERT_TRUE(LoadYdfFile(job, true, false, Read, true, true, true, true));
+    ASSERT_TRUE(LoadYdfFile(job, TYdfLoadOptions::Whole(false), Read));
+    Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     EXPECT_TRUE(Glob.Tool[3] == want);
 }
 
