@@ -194,7 +194,8 @@ public:
     }
 
     void Read();
-    // Moves the drawing's objects and resolved references to Out.
+    // Moves the drawing's objects and resolved references to Out; Escape there sets
+    // Stopped with Out holding a part.
     void Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast);
 
     bool SawEof = false;
@@ -386,7 +387,8 @@ void TDxfReader::Read() {
             Error(p.Line, "group code is not an integer");
             continue;
         }
-        if (p.Code == 0 && (++marks & 1023) == 0 && !work.Step(int64_t(Cur.Offset()), int64_t(Cur.Size()))) {
+        // The pass over the file fills the first half of the bar, the objects made the rest.
+        if (p.Code == 0 && (++marks & 1023) == 0 && !work.Step(int64_t(Cur.Offset()), 2 * int64_t(Cur.Size()))) {
             Stopped = true;
             return;
         }
@@ -1146,7 +1148,15 @@ void TDxfReader::Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast) {
     for (TBlock& b : Blocks) JoinChains(b);
     JoinChains(Model);
     for (const auto& [Kind, N] : Model.Skipped) Skipped[Kind] += N;
-    for (const TItem& it : Model.Items) {
+    // The second half of the bar; Escape still stops here, nothing is in the drawing yet.
+    TWork work("IMPORT");
+    const int64_t size = std::max<int64_t>(int64_t(Cur.Size()), 1), items = int64_t(Model.Items.size());
+    for (int64_t i = 0; i < items; ++i) {
+        if ((i & 1023) == 0 && !work.Step(size + i * size / std::max<int64_t>(items, 1), 2 * size)) {
+            Stopped = true;
+            return;
+        }
+        const TItem& it = Model.Items[size_t(i)];
         if (it.Obj) {
             UnlinkObj(it.Obj, Model.First, Model.Last);
             AppendObj(it.Obj, OutFirst, OutLast);
@@ -1250,6 +1260,11 @@ TReadResult ReadDxf(std::string bytes) {
             ok = false;
         } else if (!r.TooMany) {
             r.Resolve(first, last);
+            if (r.Stopped) {
+                FreeObjList(first, last);
+                ImportStopped("DXF", R);
+                ok = false;
+            }
         }
         if (r.TooMany) {
             // A file over the limits is refused whole: a part of a drawing is no drawing.

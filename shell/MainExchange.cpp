@@ -207,7 +207,7 @@ bool ImportNc(const std::string& File, TImportRead& R) {
     const size_t notRead = nc.NotRead;
     R.Read = std::move(nc);
     R.Keep = true;
-    if (!read) return true;
+    if (!read || R.Read.Stopped) return true;
     // A partial reading never looks whole: the lines left out are counted.
     const std::string partial =
         notRead ? "; čtení je jen částečné, " + std::to_string(notRead) + " řádků nenačteno (viz seznam chyb)" : "";
