@@ -645,8 +645,9 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
     // (they are dropped wherever they stand).
     std::string line;
     size_t lineNo = 0, endLine = 0, after = 0;
-    // A "%" after the program's first line closes it, as M2 and M30 end it.
-    bool content = false, closed = false;
+    // A "%" after the program's first line closes it, as M2 and M30 end it; a subroutine's
+    // file ends with its ENDSUB.
+    bool content = false, closed = false, subEnd = false;
     // Shown from the first line on; Escape there ends the reading where it stands.
     TWork work("IMPORT");
     size_t steps = 0;
@@ -668,8 +669,13 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
         } else if (!last || !raw.empty()) {
             rd.At = lineNo + 1;
             rd.Line(raw);
-            if (rd.Prepared == "%") closed = closed || content;
-            else if (!rd.Prepared.empty()) content = true;
+            if (rd.Prepared == "%") {
+                closed = closed || content;
+            } else if (!rd.Prepared.empty()) {
+                content = true;
+                // A file of a subroutine ends with its ENDSUB; the program that calls it ends.
+                subEnd = rd.Prepared[0] == 'O' && rd.Prepared.find("ENDSUB") != std::string::npos;
+            }
             ++lineNo;
             if (rd.EndCode >= 0) endLine = lineNo;
         }
@@ -687,7 +693,7 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
         Errors.push_back("... a dalších " + std::to_string(rd.Refused - MaxNcErrorLines) + " řádků");
     if (NotRead) *NotRead = rd.NotRead + after;
     // A program of no words has nothing to end.
-    if (Ended) *Ended = rd.EndCode >= 0 || closed || !content;
+    if (Ended) *Ended = rd.EndCode >= 0 || closed || subEnd || !content;
     return rd.Made;
 }
 

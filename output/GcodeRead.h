@@ -30,7 +30,8 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value);
 // J, R of an arc), an arc without centre or radius, a coordinate beyond the drawing's
 // range, and a move from a point a line left out made unknown. NotRead receives the
 // number of lines left out whole, those after the program end included; Ended whether
-// the program ends (M2, M30 or a closing "%"). Returns the number of objects made.
+// the program ends (M2, M30 or a closing "%"; a subroutine's file with its ENDSUB).
+// Returns the number of objects made.
 int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
                size_t* NotRead = nullptr, bool* Ended = nullptr);
 

@@ -153,6 +153,9 @@ TEST_F(ReadStopsTest, AFileWithoutItsEndMarkIsToldAsPossiblyCutShort) {
         {"G-code cut after a line", "cut2.nc", Nc, true, {{{0, 0}, {10, 0}}}, {"může být useknutý"}, ""},
         {"G-code with M30", "whole.nc", Nc + "M30\n", false, {{{0, 0}, {10, 0}}}, {}, ""},
         {"G-code closed by %", "whole.ngc", "%\n" + Nc + "%\n", false, {{{0, 0}, {10, 0}}}, {}, ""},
+        // The control's own subroutine files end with their ENDSUB.
+        {"G-code subroutine", "sub.ngc", "o<sub> sub\n" + Nc + "o<sub> endsub\n", false, {{{0, 0}, {10, 0}}}, {},
+         "Řízení programu (o-slovo) neprovedeno: O<SUB> ENDSUB"},
         // HPGL has no end mark: only the coordinate without its pair is told, and the
         // last vertex is no spike.
         {"HPGL cut inside a pair", "cut.plt", "IN;SP1;PU0,0;PD800,0,800,800,7172", false,
