@@ -101,7 +101,9 @@ private:
     // An instruction that cannot be read whole (a number it cannot take, a coordinate
     // beyond the range, a coordinate without its pair) is named with its line and left
     // out with the rest of its parameters; the reading goes on, partial.
-    void Bad(const char* Why = "chybné číslo");
+    // Unpaired: a last coordinate without its pair, which the plotter passes over where
+    // it stands; any other leaves the pen at a place the reading does not know.
+    void Bad(const char* Why = "chybné číslo", bool Unpaired = false);
     int LineNo() const;
     void EnsureStroke();
     bool EqualAxes();
@@ -547,7 +549,7 @@ void THpReader::Circle() {
     if (!EqualAxes()) return;
     r = std::fabs(r * FactX);
     const Osy c = Cur;
-    if (!InRange(Osy{c.x + r, c.y + r}) || !InRange(Osy{c.x - r, c.y - r})) return Bad();
+    if (!InRange(Osy{c.x + r, c.y + r}) || !InRange(Osy{c.x - r, c.y - r})) return Bad("souřadnice mimo rozsah");
     if (r <= CoordTol) return;
     const Osy a{c.x + r, c.y}, b{c.x - r, c.y};
     Shape({a, b, a}, {GeomPi, GeomPi});
@@ -564,7 +566,7 @@ void THpReader::Rect(bool Rel) {
     if (!Convert(ReadNumber(letter), y)) return Bad();
     const Osy t = Turn(Rel ? Osy{x * FactX, y * FactY} : Osy{(x + OffX) * FactX, (y + OffY) * FactY});
     const Osy c = Rel ? Osy{t.x + Cur.x, t.y + Cur.y} : t;
-    if (!InRange(c)) return Bad();
+    if (!InRange(c)) return Bad("souřadnice mimo rozsah");
     const Osy a = Cur;
     Shape({a, Osy{c.x, a.y}, c, Osy{a.x, c.y}, a}, {0, 0, 0, 0});
     if (Windowed) return;
@@ -592,7 +594,7 @@ void THpReader::DrawTo(const Osy& P) {
     Cur = P;
 }
 
-void THpReader::Bad(const char* Why) {
+void THpReader::Bad(const char* Why, bool Unpaired) {
     constexpr int MaxNamed = 20;
     if (++Rep.Broken <= MaxNamed) {
         const int line = LineNo();
@@ -606,6 +608,7 @@ void THpReader::Bad(const char* Why) {
     // The rest of its parameters goes with it.
     if (!Pending)
         while (!End() && !IsCmdLetter(B[Pos]) && B[Pos] != 27) ++Pos;
+    if (Unpaired) return;
     if (BuildKind() == 2) {
         if (BuildSegCount() > 0) MakeObj(Layer, Res.First, Res.Last);
         else ResetBuilder();
@@ -620,9 +623,15 @@ void THpReader::PairLoop(bool Draw) {
         if (xt.empty() && (letter || End())) return;
         Extended x = 0, y = 0;
         if (!Convert(xt, x)) return Bad();
-        if (letter) return Bad("souřadnice bez páru");
+        if (letter) return Bad("souřadnice bez páru", true);
         const std::string yt = ReadNumber(letter);
-        if (yt.empty()) return Bad("souřadnice bez páru");
+        if (yt.empty() && End()) {
+            // The plot has no end mark: a pair broken off by the file's end is what a copy
+            // cut short leaves.
+            Res.CutShort = true;
+            return Bad("souřadnice bez páru na konci souboru, soubor může být useknutý", true);
+        }
+        if (yt.empty()) return Bad("souřadnice bez páru", true);
         if (!Convert(yt, y)) return Bad();
         const Osy p = Map(x, y);
         if (!InRange(p)) return Bad("souřadnice mimo rozsah");
@@ -715,7 +724,7 @@ void THpReader::Arc(bool Abs) {
     if (!Convert(ReadNumber(letter), deg)) return Bad();
     const Osy t = Turn(Abs ? Osy{(cx + OffX) * FactX, (cy + OffY) * FactY} : Osy{cx * FactX, cy * FactY});
     const Osy c = Abs ? t : Osy{t.x + Cur.x, t.y + Cur.y};
-    if (!InRange(c)) return Bad();
+    if (!InRange(c)) return Bad("souřadnice mimo rozsah");
     // A sweep beyond the full circle draws the same circle again; one axis mirrored by
     // the scaling turns the arc the other way.
     Extended a = std::clamp<Extended>(deg, -360, 360) * GeomPi / 180;
@@ -725,7 +734,7 @@ void THpReader::Arc(bool Abs) {
     const Extended a0 = Angle(c, s);
     const Osy m{c.x + r * std::cos(a0 + a / 2), c.y + r * std::sin(a0 + a / 2)};
     const Osy e{c.x + r * std::cos(a0 + a), c.y + r * std::sin(a0 + a)};
-    if (!InRange(m) || !InRange(e)) return Bad();
+    if (!InRange(m) || !InRange(e)) return Bad("souřadnice mimo rozsah");
     if (PenDown && Windowed) {
         Chords(c, s, a);
     } else if (PenDown) {
@@ -739,7 +748,7 @@ void THpReader::Arc(bool Abs) {
         // The whole arc, not only its middle and end, within the numbers read: written
         // again, it is cut at other points, which are checked when it is read back.
         for (int i = halves ? 0 : 1; i < 2; ++i)
-            if (!InRange(lo[i]) || !InRange(hi[i])) return Bad();
+            if (!InRange(lo[i]) || !InRange(hi[i])) return Bad("souřadnice mimo rozsah");
         if (halves) AddSeg(m, a, CoordTol);
         AddSeg(e, a, CoordTol);
         for (int i = halves ? 0 : 1; i < 2; ++i) {

@@ -158,7 +158,12 @@ TEST_F(ReadStopsTest, AFileWithoutItsEndMarkIsToldAsPossiblyCutShort) {
          "Řízení programu (o-slovo) neprovedeno: O<SUB> ENDSUB"},
         // HPGL has no end mark: only the coordinate without its pair is told, and the
         // last vertex is no spike.
-        {"HPGL cut inside a pair", "cut.plt", "IN;SP1;PU0,0;PD800,0,800,800,7172", false,
+        {"HPGL cut inside a pair", "cut.plt", "IN;SP1;PU0,0;PD800,0,800,800,7172", true,
+         {{{0, 0}, {10, 0}, {10, 10}}},
+         {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (1): řádek 1: PD (souřadnice bez páru na "
+          "konci souboru, soubor může být useknutý)"},
+         ""},
+        {"HPGL with an odd coordinate inside", "odd.plt", "IN;SP1;PU0,0;PD800,0,800;PD800,800;", false,
          {{{0, 0}, {10, 0}, {10, 10}}},
          {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (1): řádek 1: PD (souřadnice bez páru)"}, ""},
     };

@@ -304,7 +304,7 @@ TEST_F(ImportKindsTest, AFileCutShortComesInAndSaysSo) {
          {"soubor může být useknutý", "čtení je jen částečné, 1 řádků nenačteno"}, 1},
         {"half.plt", "IN;SP1;PU0,0;PD400,0,400,400;\nPD800000000,0;PU0,800;PD800,800,7172", "HPInputDialog", false,
          {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (2): řádek 2: PD (souřadnice mimo rozsah); "
-          "řádek 2: PD (souřadnice bez páru)",
+          "řádek 2: PD (souřadnice bez páru na konci souboru, soubor může být useknutý)",
           "Načteno jen částečně ze souboru"},
          2},
     };
