@@ -170,7 +170,10 @@ void BM_OpenTypedVsReading(benchmark::State& State) {
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         TReadResult Result;
         const auto t2 = std::chrono::steady_clock::now();
-        LoadYdfFile(Job, true, Glob.ReadYdfCfg, Result, true, true, true, true, true);
+        TYdfLoadOptions Options = TYdfLoadOptions::Whole(Glob.ReadYdfCfg);
+        Options.EscapeStops = true;
+        LoadYdfFile(Job, Options, Result);
+        Result.GiveTo(MainVars.DataStart, MainVars.DataEnd);
         const auto t3 = std::chrono::steady_clock::now();
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         if (!Opened) {

@@ -29,7 +29,7 @@ namespace {
 
 // Our reader building the whole drawing; returns the objects made.
 int64_t ReadOurs(const std::string& File) {
-    LoadDxf(File);
+    LoadDxf(File).GiveTo(MainVars.DataStart, MainVars.DataEnd);
     const int64_t n = CountObjs(MainVars.DataStart);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     return n;

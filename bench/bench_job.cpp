@@ -89,11 +89,12 @@ void BM_JobOpenVsDxf(benchmark::State& St) {
     for (auto _ : St) {
         TReadResult read;
         const auto t0 = Clock::now();
-        LoadYdfFile(job, true, true, read, true, true, true, true);
+        LoadYdfFile(job, TYdfLoadOptions::Whole(true), read);
+        read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
         const auto t1 = Clock::now();
         opened = Drop();
         const auto t2 = Clock::now();
-        LoadDxf(dxf);
+        LoadDxf(dxf).GiveTo(MainVars.DataStart, MainVars.DataEnd);
         const auto t3 = Clock::now();
         imported = Drop();
         ours += Secs(t1 - t0);
@@ -114,7 +115,8 @@ void BM_JobSaveVsWrite(benchmark::State& St) {
     const std::string& job = JobFile(St.range(0));
     FreshState();
     TReadResult read;
-    LoadYdfFile(job, true, true, read, true, true, true, true);
+    LoadYdfFile(job, TYdfLoadOptions::Whole(true), read);
+    read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     const std::string out = TempPath("save.ydf"), plain = TempPath("plain.ydf");
     double ours = 0, floor = 0, cpu = 0, floorCpu = 0;
     std::string bytes, written;

@@ -8,7 +8,6 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ToolRecords.h"
 
@@ -52,7 +51,7 @@ std::string Join(const std::set<TMicro>& Dias, bool Comma) {
 
 }  // namespace
 
-TDrillReport DrillLayerReport(const std::vector<TDrillPiece>& Pieces) {
+TDrillReport DrillLayerReport(const std::vector<TDrillPiece>& Pieces, const TObjHeader* Drawing) {
     TDrillReport R;
     // What the file puts on each layer: its diameters, and how many holes of each.
     struct TLayerIn {
@@ -75,7 +74,7 @@ TDrillReport DrillLayerReport(const std::vector<TDrillPiece>& Pieces) {
     };
     std::map<uint8_t, TLayerHas> Has;
     std::map<uint8_t, std::map<TPlace, TMicro>> Kept;
-    for (const TObjHeader* p = MainVars.DataStart; p; p = p->Next) {
+    for (const TObjHeader* p = Drawing; p; p = p->Next) {
         if (p->Type != ObjPoint) continue;
         const auto L = In.find(p->Layer);
         if (L == In.end()) continue;

@@ -10,6 +10,8 @@
 
 #include "core/Types.h"
 
+struct TObjHeader;
+
 // One hole (or one piece of a slot or route: no place) of the file, on its layer, with
 // the diameter of its tool (0 or less: the file gives none).
 struct TDrillPiece {
@@ -25,9 +27,9 @@ struct TDrillReport {
     bool Warned = false;            // some layer mixes diameters or its tool differs
 };
 
-// Looks at the drawing as it is before the pieces join it and remembers the diameters of
-// the new holes.
-TDrillReport DrillLayerReport(const std::vector<TDrillPiece>& Pieces);
+// Looks at the drawing (the list from Drawing) as it is before the pieces join it and
+// remembers the diameters of the new holes.
+TDrillReport DrillLayerReport(const std::vector<TDrillPiece>& Pieces, const TObjHeader* Drawing);
 
 // Forgets every remembered hole (start-up state).
 void ResetDrillMemory();

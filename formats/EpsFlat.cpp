@@ -1,5 +1,7 @@
 #include "formats/EpsFlat.h"
 
+#include "formats/ReadResult.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +11,6 @@
 
 #include "core/Builder.h"
 #include "core/Glob.h"
-#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
 #include "core/UniPoint.h"
@@ -52,7 +53,7 @@ struct TSubpath {
 
 class TFlatReader {
 public:
-    TFlatReader(std::string_view B, bool Arcs, Osy& Min, Osy& Max) : B(B), Arcs(Arcs), Min(Min), Max(Max) {}
+    TFlatReader(std::string_view B, bool Arcs, TReadResult& R) : B(B), Arcs(Arcs), Min(R.Min), Max(R.Max), Res(R) {}
     int Read();
     // The pages of the file (its "showpage"s); only the first is drawn.
     int Pages() const { return std::max(Shown, 1); }
@@ -62,6 +63,7 @@ private:
     bool Arcs;
     Osy& Min;
     Osy& Max;
+    TReadResult& Res;
     std::vector<Extended> Nums;
     std::vector<TSubpath> Path;
     // The path painted last: painting it again (a fill, then its outline) draws nothing new.
@@ -138,12 +140,12 @@ void TFlatReader::Draw(bool Stroke) {
             if (!AddSeg(s.Start, 0, Glob.InputFiltr)) BuildSegs()[BuildSegCount() - 1].E = s.Start;
         }
         if (BuildKind() == 2 && BuildSegCount() > 0) {
-            MakeObj(LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+            MakeObj(LayerOrig, Res.First, Res.Last);
             ++Made;
         } else if (Stroke) {
             // A stroke that goes nowhere paints a dot with the pen: a point.
             ResetBuilder();
-            EnPoint.Add(s.Start, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+            EnPoint.Add(s.Start, LayerOrig, Res.First, Res.Last);
             ++Made;
         }
     }
@@ -247,8 +249,8 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
 
 TFlatResult (*EpsFlattener)(const std::string&, bool, std::string&) = FlattenPostScript;
 
-int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max, int& Pages) {
-    TFlatReader r(Bytes, Arcs, Min, Max);
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, TReadResult& R, int& Pages) {
+    TFlatReader r(Bytes, Arcs, R);
     const int n = r.Read();
     Pages = r.Pages();
     return n;

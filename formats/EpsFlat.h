@@ -6,6 +6,8 @@
 
 #include "core/Types.h"
 
+struct TReadResult;
+
 // True when Bytes are in the reader's own line dialect: a "%%EndSetup" line and
 // none of PostScript's own path operator names, no PDF.
 bool IsEpsLineDialect(const std::string& Bytes);
@@ -28,4 +30,4 @@ extern TFlatResult (*EpsFlattener)(const std::string& FileName, bool Pdf, std::s
 // stroke of no length is a point). Returns the number of objects made, -1 when the user
 // stopped the reading (what it made stays for the caller to take out); Min/Max are
 // widened by what was read, Pages receives the file's number of pages.
-int ReadFlatPostScript(const std::string& Bytes, bool Arcs, Osy& Min, Osy& Max, int& Pages);
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, TReadResult& R, int& Pages);

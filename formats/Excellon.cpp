@@ -5,6 +5,7 @@
 
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
+#include "core/WorkProgress.h"
 
 namespace {
 
@@ -296,8 +297,19 @@ private:
             if (path.Segs.empty()) add(path.Start);
             else R.Paths.push_back(path);
         };
-        for (const std::string& l : Lines) {
+        // The file's last line that says anything: in a file without its end (M30), a
+        // coordinate there without its pair is what a copy cut short left of a hole.
+        size_t lastLine = Lines.size();
+        for (size_t k = Lines.size(); k-- > 0;)
+            if (!Lines[k].empty() && !IsComment(Lines[k])) {
+                lastLine = k;
+                break;
+            }
+        TWork work("IMPORT");
+        for (size_t idx = 0; idx < Lines.size(); ++idx) {
+            const std::string& l = Lines[idx];
             if (ended) break;
+            if ((idx & 1023) == 0 && !work.Step(int64_t(idx), int64_t(Lines.size()))) return;
             if (l.empty() || IsComment(l)) continue;
             if (l == "%" || l == "M95") {
                 header = false;
@@ -318,6 +330,7 @@ private:
                 if (header) continue;
             }
             bool hasXY = false, slot = false, zeroSet = false, raise = false, hasIJ = false, hasA = false;
+            int axes = 0;  // X and Y words of the line
             long repeat = -1;  // R: the last hole again this many times, stepped by X / Y
             Osy next = at, slotStart = at, step{0, 0}, ij{0, 0};
             Extended radius = 0;
@@ -386,12 +399,18 @@ private:
                         (w.Letter == 'X' ? step.x : step.y) = v;
                         continue;
                     }
+                    ++axes;
                     Extended& c = w.Letter == 'X' ? next.x : next.y;
                     const Extended z = w.Letter == 'X' ? zero.x : zero.y;
                     const Extended base = w.Letter == 'X' ? at.x : at.y;
                     c = zeroSet ? v : absolute ? v + z : base + v;
                     hasXY = true;
                 }
+            }
+            if (idx == lastLine && !ended && axes == 1 && repeat < 0) {
+                R.CutLine = int(idx + 1);
+                R.CutText = l;
+                break;
             }
             if (repeat >= 0) {
                 // Repeats belong to drilling: in a route they are no hole.
@@ -430,6 +449,7 @@ private:
             if (raise) lift();
         }
         lift();
+        R.Ended = ended;
     }
 
     void Define(const std::string& L) {

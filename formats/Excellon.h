@@ -45,8 +45,14 @@ struct TExcResult {
     bool Metric = true;
     std::string Format;       // how the numbers were read, e.g. "3.3 TZ" or "decimal"
     int Skipped = 0;          // commands that place nothing and were left out
+    bool Ended = false;       // the program's end (M30 or M00) was read
+    // A last line cut off inside its coordinates (a file without its end whose last line
+    // gives one coordinate alone): its line number (0: none) and text, left out.
+    int CutLine = 0;
+    std::string CutText;
 };
 
 // Reads the holes of Bytes, repeated holes (R) included; slots and routed paths come
-// as the lines and arcs they cut.
+// as the lines and arcs they cut. The reading steps its work (TWork "IMPORT"): stopped
+// there, it ends where it stands.
 TExcResult ReadExcellon(const std::string& Bytes);

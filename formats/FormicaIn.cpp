@@ -10,7 +10,6 @@
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"
-#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/TextFile.h"
@@ -504,8 +503,7 @@ TReadResult LoadFormica(const std::string& FileName, const TFormicaInOptions& Op
         WriteLog("Err:Formica file, nothing read");
         R.Problem("Ze souboru " + FileName + " nebylo nic načteno (žádné vybrané hladiny s plošky, spoji ani texty)");
     }
-    R.First = r.Done.S;
-    ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, r.Done.S, r.Done.E);
+    R.Take(r.Done.S, r.Done.E);
     R.Min = r.Min;
     R.Max = r.Max;
     return R;

@@ -3,10 +3,8 @@
 #pragma once
 #include <string>
 
-struct TObjHeader;
 struct TReadResult;
 
-// Deletes the drawing's records after Before (the last record before the import;
-// nullptr: all of them), logs "Usr:Load <Format> stopped, nothing imported", marks R
+// Frees the objects R read, logs "Usr:Load <Format> stopped, nothing imported", marks R
 // stopped with nothing read and gives it the text that tells the user.
-void ImportStopped(const std::string& Format, TObjHeader* Before, TReadResult& R);
+void ImportStopped(const std::string& Format, TReadResult& R);

@@ -16,8 +16,11 @@ struct TReadProblem {
 };
 
 struct TReadResult {
-    // The first object the reader added at the drawing list's end; nullptr: nothing read.
+    // The objects read, a list of the reader's own (First..Last; nullptr: nothing read),
+    // not in the drawing: the command puts them in as one change (GiveTo) or drops them.
+    // The result frees them unless they were given away.
     TObjHeader* First = nullptr;
+    TObjHeader* Last = nullptr;
     // The extents of what was read (as they start when nothing was).
     Osy Min{1000000, 1000000}, Max{-1000000, -1000000};
     std::vector<TReadProblem> Problems;
@@ -30,17 +33,37 @@ struct TReadResult {
     // The user stopped the reading with Escape; what it had read is gone again (the job
     // reader leaves it to its caller, which put the job aside, to take out).
     bool Stopped = false;
+    // The file ends without its end mark (or inside an instruction): what was read is
+    // kept, and the user is told the file may be cut short.
+    bool CutShort = false;
+
+    TReadResult() = default;
+    TReadResult(TReadResult&& O) noexcept { *this = std::move(O); }
+    TReadResult& operator=(TReadResult&& O) noexcept;
+    TReadResult(const TReadResult&) = delete;
+    TReadResult& operator=(const TReadResult&) = delete;
+    ~TReadResult() { Drop(); }
 
     void Problem(std::string Text, int Line = 0) { Problems.push_back({std::move(Text), Line}); }
     void List(std::vector<std::string> Lines, std::string Caption) {
         ErrorList = std::move(Lines);
         ListCaption = std::move(Caption);
     }
-    // Notes the objects after Before (nullptr: the whole list) as the ones read.
-    void Added(TObjHeader* Before);
+    // Appends the list S..E (emptied) to the objects read.
+    void Take(TObjHeader*& S, TObjHeader*& E);
+    // Appends the objects read to the list Start..End (the drawing), which owns them from
+    // then on; First and Last still name them.
+    void GiveTo(TObjHeader*& Start, TObjHeader*& End);
+    // Frees the objects read (unless given away): nothing was read.
+    void Drop();
+    // Whether the objects are still the result's own.
+    bool Owns() const { return !Given; }
     // Whether the user is told anything: the error list, a problem or a summary.
     bool Tells() const { return !ErrorList.empty() || !Problems.empty() || !Summary.empty(); }
     // The texts of the message boxes the user is told, in order (after the error list):
     // each problem, then the summary.
     std::vector<std::string> Messages() const;
+
+private:
+    bool Given = false;
 };

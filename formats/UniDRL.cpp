@@ -10,86 +10,21 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "core/WorkProgress.h"
 #include "formats/DrillLayers.h"
 #include "formats/Excellon.h"
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
+#include "formats/ImportStop.h"
 #include "formats/ReadResult.h"
-#include "formats/SafeFile.h"
 
 namespace {
-
-struct THole {
-    uint16_t D, X, Y;  // hundredths of a millimetre
-};
-
-// Hundredths of V mm; false outside the 16 bits the format has.
-bool ToHundredths(Extended V, uint16_t& Out) {
-    const Extended h = std::round(V * 100);
-    if (!(h >= 0 && h <= 65535)) return false;
-    Out = uint16_t(h);
-    return true;
-}
-
-// Collects the holes; Bad receives the first circle that does not fit the format.
-void CollectHoles(TObjHeader* First, bool All, std::vector<THole>& Holes, bool& Fits, Osy& Bad) {
-    for (TObjHeader* p = First; p; p = p->Next) {
-        if (!All && !(p->Flags & FlagSelected)) continue;
-        if (p->Type == ObjGroup) {
-            CollectHoles(AsGroup(p)->First, All, Holes, Fits, Bad);
-            continue;
-        }
-        Osy c;
-        Extended r = 0;
-        if (p->Type != ObjPline || !EnPline.IsCircle(p, c, r)) continue;
-        THole h{};
-        if (!ToHundredths(2 * r, h.D) || !ToHundredths(c.x, h.X) || !ToHundredths(c.y, h.Y)) {
-            if (Fits) Bad = c;
-            Fits = false;
-            continue;
-        }
-        Holes.push_back(h);
-    }
-}
-
-// Quicksort by diameter with the Hoare partition around the middle element: holes of
-// equal diameter come out in the order files written before have them. The smaller
-// part is sorted by recursion, the larger in the loop, so the depth stays logarithmic.
-void SortHoles(std::vector<THole>& H, int Lo, int Hi) {
-    while (Lo < Hi) {
-        int i = Lo, j = Hi;
-        const uint16_t pivot = H[size_t(Lo + (Hi - Lo) / 2)].D;
-        do {
-            while (H[size_t(i)].D < pivot) ++i;
-            while (pivot < H[size_t(j)].D) --j;
-            if (i <= j) {
-                std::swap(H[size_t(i)], H[size_t(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - Lo < Hi - i) {
-            if (Lo < j) SortHoles(H, Lo, j);
-            Lo = i;
-        } else {
-            if (i < Hi) SortHoles(H, i, Hi);
-            Hi = j;
-        }
-    }
-}
-
-std::string Padded(uint16_t V) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%06u", unsigned(V));
-    return b;
-}
 
 std::string Trimmed(const std::string& S) {
     size_t a = 0, b = S.size();
@@ -173,9 +108,12 @@ void AddPaths(const std::vector<TExcPath>& Paths, TObjHeader*& First, TObjHeader
 
 // Drill files of PCB programs: the holes as points on their tool's layers, the
 // diameters in the log and the message, or the reason the file was refused.
-void LoadExcellon(const std::string& FileName, const std::string& Bytes, TReadResult& R) {
+void LoadExcellon(const std::string& FileName, const std::string& Bytes, const TObjHeader* Drawing, TReadResult& R) {
     Osy &Min = R.Min, &Max = R.Max;
+    // Shown from the parsing on; Escape there imports nothing.
+    TWork work("IMPORT");
     const TExcResult r = ReadExcellon(Bytes);
+    if (work.Stopped()) return ImportStopped("DRL", R);
     if (!r.Ok) {
         WriteLog("Err:FAILED Load DRL, " + r.Why);
         R.Problem("Vrtací soubor " + FileName + " " + r.WhyUser + ", nenačten");
@@ -193,15 +131,20 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, TReadRe
         for (const TExcHole& h : r.Holes) pieces.push_back({LayerOfTool(h.Tool), diameter(h.Tool), h.At, true});
         for (const TExcPath& p : r.Paths) pieces.push_back({LayerOfTool(p.Tool), diameter(p.Tool), p.Start, false});
     }
-    const TDrillReport layers = DrillLayerReport(pieces);
+    const TDrillReport layers = DrillLayerReport(pieces, Drawing);
     TObjHeader *first = nullptr, *last = nullptr;
-    for (const TExcHole& h : r.Holes) {
+    for (size_t i = 0; i < r.Holes.size(); ++i) {
+        const TExcHole& h = r.Holes[i];
+        if ((i & 1023) == 0 && !work.Step(int64_t(i), int64_t(r.Holes.size()))) {
+            FreeObjList(first, last);
+            return ImportStopped("DRL", R);
+        }
         EnPoint.Add(h.At, LayerOfTool(h.Tool), first, last);
         Min = Osy{std::min(Min.x, h.At.x), std::min(Min.y, h.At.y)};
         Max = Osy{std::max(Max.x, h.At.x), std::max(Max.y, h.At.y)};
     }
     AddPaths(r.Paths, first, last, Min, Max);
-    ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, first, last);
+    R.Take(first, last);
     std::string log, user;
     for (const TExcTool& t : r.Tools) {
         log += " T" + std::to_string(t.Number) + " " + Mm(t.DiameterMm, 3, false) + " mm";
@@ -223,74 +166,33 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, TReadRe
     if (!user.empty()) msg += "; nástroje: " + user;
     if (r.Skipped) msg += "; vynecháno příkazů: " + std::to_string(r.Skipped);
     if (!layers.User.empty()) msg += "\r\n" + layers.User;
+    if (!r.Ended) {
+        // A copy cut short reads as a whole file otherwise: what was read is kept and
+        // shown, and the user is told it may not be all.
+        R.CutShort = true;
+        std::string cut = "Vrtací soubor " + FileName + " končí bez konce programu (M30), může být useknutý";
+        if (r.CutLine) cut += "; neúplný poslední řádek " + std::to_string(r.CutLine) + " (" + r.CutText + ") vynechán";
+        WriteLog("Err:DRL file ends without M30, may be cut short" +
+                 (r.CutLine ? ", last line " + std::to_string(r.CutLine) + " left out" : std::string()));
+        R.Problem(cut + ".\r\n" + msg, r.CutLine);
+        return;
+    }
     R.Summary = msg;
 }
 
 }  // namespace
 
-TWriteResult SaveDrl(const std::string& FileName, bool All) {
-    WriteLog("Sys:Save DRL (" + FileName + ")");
-    TWriteResult R;
-    std::vector<THole> holes;
-    bool fits = true;
-    Osy bad;
-    CollectHoles(MainVars.DataStart, All, holes, fits, bad);
-    if (!fits) {
-        char at[96];
-        std::snprintf(at, sizeof at, "(%.3Lf, %.3Lf)", bad.x, bad.y);
-        WriteLog(std::string("Err:FAILED Save DRL, hole outside 0 to 655.35 mm at ") + at);
-        R.Problem(std::string("Díra ") + at + " leží mimo rozsah 0 až 655,35 mm, neuloženo");
-        return R;
-    }
-    if (!holes.empty()) SortHoles(holes, 0, int(holes.size()) - 1);
-    std::vector<uint16_t> tools;
-    for (const THole& h : holes)
-        if (tools.empty() || tools.back() != h.D) tools.push_back(h.D);
-    if (tools.size() > size_t(DrlMaxTools)) {
-        WriteLog("Err:FAILED Save DRL, " + std::to_string(tools.size()) + " drill diameters, at most 99");
-        R.Problem("Více než 99 různých průměrů děr, neuloženo");
-        return R;
-    }
-    std::vector<std::string> out;
-    for (size_t t = 0; t < tools.size(); ++t) {
-        char b[48];
-        std::snprintf(b, sizeof b, "T%zu vrtak %3.1f", t + 1, double(tools[t]) / 100);
-        out.push_back(b);
-    }
-    out.push_back("%");
-    size_t tool = 0;
-    uint16_t last = 0;
-    for (const THole& h : holes) {
-        if (h.D != last) {
-            out.push_back("T" + std::to_string(++tool));
-            last = h.D;
-        }
-        out.push_back("X" + Padded(h.X) + "Y" + Padded(h.Y));
-    }
-    out.push_back("M30");
-    if (!BeginTempFile(FileName) || !AppendTempLines(out)) {
-        DeleteTempFile();
-        WriteLog("Err:FAILED Save DRL, temporary file not written");
-        R.Problem(FileNotWrittenText(FileName));
-        return R;
-    }
-    CommitTempFile(FileName, "Err:FAILED Save DRL, not enough free disk space", "", "Sys:Save DRL End", R);
-    return R;
-}
-
-TReadResult LoadDrl(const std::string& FileName, bool OwnLayout) {
+TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeader* Drawing) {
     WriteLog("Sys:Load DRL Start (" + FileName + ")");
     TReadResult R;
     Osy &Min = R.Min, &Max = R.Max;
-    TObjHeader* const before = MainVars.DataEnd;
     std::string bytes;
     if (!ReadImportFile(FileName, MaxDrillBytes, "DRL", "Err:FAILED Load DRL, file not exist", bytes, R)) {
         WriteLog("Sys:Load DRL End");
         return R;
     }
     if (IsExcellon(bytes)) {
-        LoadExcellon(FileName, bytes, R);
-        if (MainVars.DataEnd != before) R.Added(before);
+        LoadExcellon(FileName, bytes, Drawing, R);
         WriteLog("Sys:Load DRL End");
         return R;
     }
@@ -322,10 +224,8 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout) {
         Min = Osy{std::min(Min.x, at.x), std::min(Min.y, at.y)};
         Max = Osy{std::max(Max.x, at.x), std::max(Max.y, at.y)};
     }
-    TObjHeader* const read = first;
-    ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, first, last);
-    R.First = read;
-    if (!read) NothingRead(FileName, R);
+    R.Take(first, last);
+    if (!R.First) NothingRead(FileName, R);
     WriteLog("Sys:Load DRL End");
     return R;
 }

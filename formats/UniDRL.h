@@ -17,9 +17,10 @@ inline constexpr int DrlMaxTools = 99;
 // distinct diameters write nothing and say so among the problems.
 TWriteResult SaveDrl(const std::string& FileName, bool All);
 
-// Appends one point per hole of FileName to the drawing, on the layer of its tool, and
-// returns them with their extents. Reads the program's own layout and drill files as
+// Reads one point per hole of FileName, on the layer of its tool, and returns them
+// with their extents. Reads the program's own layout and drill files as
 // PCB programs write them (M48 header, inches or millimetres); OwnLayout false takes
 // only the latter (extensions other programs share). Why a file was refused or gave no
-// hole is among the problems; what a drill file gave is the summary.
-TReadResult LoadDrl(const std::string& FileName, bool OwnLayout = true);
+// hole is among the problems; what a drill file gave is the summary, which tells the
+// layers against the holes Drawing (the list the points are to join) holds already.
+TReadResult LoadDrl(const std::string& FileName, bool OwnLayout = true, const TObjHeader* Drawing = nullptr);

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "core/Builder.h"
+#include "core/DrawRange.h"
 #include "core/Entity.h"
 #include "core/FontChoice.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
-#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/UniLang.h"
@@ -194,7 +194,8 @@ public:
     }
 
     void Read();
-    // Moves the drawing's objects and resolved references to Out.
+    // Moves the drawing's objects and resolved references to Out; Escape there sets
+    // Stopped with Out holding a part.
     void Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast);
 
     bool SawEof = false;
@@ -210,6 +211,10 @@ public:
     bool UnitFixed = false;
     // Texts whose style names no font, given the default font.
     int NoFontTexts = 0;
+    // Entities of the drawing beyond the drawing's range, left out: how many, and the
+    // lines of the first ones.
+    int FarCount = 0;
+    std::vector<int32_t> FarLines;
     int32_t LastLine() const { return Cur.LineNo(); }
     int ErrorCount = 0;
     // Entities not imported, counted as the user loses them: once per reference of the
@@ -292,6 +297,7 @@ private:
     // Joins the pieces of B that follow one another end to start into chains.
     void JoinChains(TBlock& B);
     int32_t EntitySerial = 0;
+    int32_t EntityLine = 0;  // the line of the entity being read
     // The vertex filter: a length in millimetres, the file counts in its own unit.
     Extended VertexTol() const {
         return std::max<Extended>(Glob.InputFiltr / (UnitScale > 0 ? UnitScale : 1), CoordTol);
@@ -381,7 +387,8 @@ void TDxfReader::Read() {
             Error(p.Line, "group code is not an integer");
             continue;
         }
-        if (p.Code == 0 && (++marks & 1023) == 0 && !work.Step(int64_t(Cur.Offset()), int64_t(Cur.Size()))) {
+        // The pass over the file fills the first half of the bar, the objects made the rest.
+        if (p.Code == 0 && (++marks & 1023) == 0 && !work.Step(int64_t(Cur.Offset()), 2 * int64_t(Cur.Size()))) {
             Stopped = true;
             return;
         }
@@ -494,6 +501,7 @@ void TDxfReader::BeginBlock() {
 
 void TDxfReader::Entity(const std::string& Kind, TBlock& B) {
     Paper = false;
+    EntityLine = Cur.LineNo();
     // Told by the length first: a name is compared with one or two kinds, not all.
     switch (Kind.size()) {
         case 0: return;
@@ -536,6 +544,27 @@ void TDxfReader::Made(TBlock& B, TObjHeader* Before, bool Mirror, bool Piece) {
             p = next;
         }
         return;
+    }
+    // An entity of the drawing itself beyond the drawing's range is left out alone,
+    // before it can join a chain with entities that lie within it.
+    if (&B == &Model) {
+        const Extended unit = UnitScale > 0 ? UnitScale : 1;
+        bool far = false;
+        for (TObjHeader* p = Before ? Before->Next : B.First; p && !far; p = p->Next) {
+            Osy a, b;
+            EnvelopeObj(p, a, b);
+            far = !InDrawRange(Osy{a.x * unit, a.y * unit}) || !InDrawRange(Osy{b.x * unit, b.y * unit});
+        }
+        if (far) {
+            for (TObjHeader* p = Before ? Before->Next : B.First; p;) {
+                TObjHeader* next = p->Next;
+                DeleteObj(p, B.First, B.Last);
+                p = next;
+            }
+            if (FarLines.size() < MaxErrorLines) FarLines.push_back(EntityLine);
+            ++FarCount;
+            return;
+        }
     }
     for (TObjHeader* p = Before ? Before->Next : B.First; p; p = p->Next) {
         if (Mirror) MirrorObj(p, Osy{0, 0}, Osy{0, 1});
@@ -1126,7 +1155,15 @@ void TDxfReader::Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast) {
     for (TBlock& b : Blocks) JoinChains(b);
     JoinChains(Model);
     for (const auto& [Kind, N] : Model.Skipped) Skipped[Kind] += N;
-    for (const TItem& it : Model.Items) {
+    // The second half of the bar; Escape still stops here, nothing is in the drawing yet.
+    TWork work("IMPORT");
+    const int64_t size = std::max<int64_t>(int64_t(Cur.Size()), 1), items = int64_t(Model.Items.size());
+    for (int64_t i = 0; i < items; ++i) {
+        if ((i & 1023) == 0 && !work.Step(size + i * size / std::max<int64_t>(items, 1), 2 * size)) {
+            Stopped = true;
+            return;
+        }
+        const TItem& it = Model.Items[size_t(i)];
         if (it.Obj) {
             UnlinkObj(it.Obj, Model.First, Model.Last);
             AppendObj(it.Obj, OutFirst, OutLast);
@@ -1220,7 +1257,7 @@ TReadResult ReadDxf(std::string bytes) {
         TDxfReader r(bytes);
         r.Read();
         if (r.Stopped) {
-            ImportStopped("DXF", MainVars.DataEnd, R);
+            ImportStopped("DXF", R);
             ok = false;
         } else if (!r.SawEof && !r.TooMany) {
             WriteLog("Err:FAILED Load DXF, file ends at line " + std::to_string(r.LastLine()) +
@@ -1230,6 +1267,11 @@ TReadResult ReadDxf(std::string bytes) {
             ok = false;
         } else if (!r.TooMany) {
             r.Resolve(first, last);
+            if (r.Stopped) {
+                FreeObjList(first, last);
+                ImportStopped("DXF", R);
+                ok = false;
+            }
         }
         if (r.TooMany) {
             // A file over the limits is refused whole: a part of a drawing is no drawing.
@@ -1278,6 +1320,15 @@ TReadResult ReadDxf(std::string bytes) {
                 notes.push_back("Objekty DXF mimo rozsah souřadnic nebyly načteny: " + std::to_string(far));
             }
         }
+        if (ok && r.FarCount > 0) {
+            std::string lines;
+            for (int32_t l : r.FarLines) lines += (lines.empty() ? "" : ", ") + std::to_string(l);
+            if (size_t(r.FarCount) > r.FarLines.size()) lines += ", …";
+            WriteLog("Err:DXF entities beyond the drawing's range not imported: " + std::to_string(r.FarCount) +
+                     ", lines " + lines);
+            notes.push_back("Prvky DXF mimo rozsah výkresu (1000000 mm) nebyly načteny: " +
+                            std::to_string(r.FarCount) + " (řádky " + lines + ")");
+        }
         if (ok && r.NoFontTexts > 0) {
             WriteLog("Err:DXF texts without a font: " + std::to_string(r.NoFontTexts) + ", using YF01.shp");
             notes.push_back("Texty DXF bez písma (" + std::to_string(r.NoFontTexts) + ") mají výchozí písmo.");
@@ -1300,8 +1351,7 @@ TReadResult ReadDxf(std::string bytes) {
         Min = Osy{std::min(Min.x, a.x), std::min(Min.y, a.y)};
         Max = Osy{std::max(Max.x, b.x), std::max(Max.y, b.y)};
     }
-    R.First = first;
-    ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, first, last);
+    R.Take(first, last);
     // The notes of one read are told together, one under the other.
     if (!notes.empty()) {
         std::string text;

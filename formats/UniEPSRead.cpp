@@ -8,7 +8,6 @@
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
 #include "core/UniLang.h"
@@ -95,7 +94,7 @@ bool EpsNumber(std::string_view& Line, Extended& V) {
 
 class TEpsReader {
 public:
-    TEpsReader(std::string_view Bytes, bool Arcs, Osy& Min, Osy& Max) : B(Bytes), Arcs(Arcs), Min(Min), Max(Max) {}
+    TEpsReader(std::string_view Bytes, bool Arcs, TReadResult& R) : B(Bytes), Arcs(Arcs), Min(R.Min), Max(R.Max), Res(R) {}
     // False when the user stopped the reading.
     bool Read();
 
@@ -114,6 +113,7 @@ private:
     bool Arcs;
     Osy& Min;
     Osy& Max;
+    TReadResult& Res;
     Osy Cur{0, 0}, T{0, 0}, S{1, 1};
     bool NonFinite = false;
 };
@@ -149,7 +149,7 @@ void TEpsReader::Widen(const Osy& P) {
 }
 
 void TEpsReader::Flush() {
-    if (BuildKind() == 2 && BuildSegCount() > 0) MakeObj(LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+    if (BuildKind() == 2 && BuildSegCount() > 0) MakeObj(LayerOrig, Res.First, Res.Last);
 }
 
 void TEpsReader::Curve(const Osy& P1, const Osy& P2, const Osy& P3) {
@@ -232,16 +232,15 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
         return R;
     }
     const bool arcs = Arcs;
-    TObjHeader* const before = MainVars.DataEnd;
     bool told = false, stopped = false;
     if (IsEpsLineDialect(bytes)) {
-        stopped = !TEpsReader(bytes, arcs, Min, Max).Read();
+        stopped = !TEpsReader(bytes, arcs, R).Read();
     } else {
         std::string flat;
         const TFlatResult r = EpsFlattener(FileName, bytes.rfind("%PDF", 0) == 0, flat);
         if (r == TFlatResult::Ok) {
             int pages = 1;
-            const int n = ReadFlatPostScript(flat, arcs, Min, Max, pages);
+            const int n = ReadFlatPostScript(flat, arcs, R, pages);
             stopped = n < 0;
             if (!stopped) WriteLog("Sys:Load EPS through pstoedit, " + std::to_string(n) + " paths");
             if (!stopped && pages > 1) {
@@ -276,11 +275,10 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
         }
     }
     if (stopped) {
-        ImportStopped("EPS", before, R);
+        ImportStopped("EPS", R);
         WriteLog("Sys:Load EPS End");
         return R;
     }
-    if (MainVars.DataEnd != before) R.Added(before);
     if (!R.First && !told) {
         WriteLog("Err:FAILED Load EPS, no path read");
         R.Problem("Ze souboru " + FileName + " nebyla načtena žádná křivka");

@@ -15,6 +15,11 @@ struct THpglReport {
     int Skipped = 0;
     std::string SkippedNames;  // the left-out instructions, each named once
     int Encoded = 0;           // of them, encoded polylines (PE): lines the reader cannot draw
+    // Instructions that could not be read whole and were left out (the reading is then
+    // partial): how many, the first ones named with their lines, the first's line.
+    int Broken = 0;
+    std::string BrokenNames;
+    int FirstBrokenLine = 0;
 };
 
 // The import dialog's values as typed: steps per millimetre of the file and where its
@@ -29,11 +34,12 @@ struct THpglRead : TReadResult {
     bool Read = false;
 };
 // Reads FileName with the given scales and position (the position becomes Glob.Dest):
-// pen-down strokes become polylines at the end of the drawing list, pens 1..8 on layers
+// pen-down strokes become polylines of the result's own list, pens 1..8 on layers
 // 1..8, any other pen on layer 68; circles (CI) and edged rectangles (EA, ER) become
 // closed polylines of their own. Label text runs to its terminator and is no command.
-// A broken file keeps what was drawn before the break and tells its line; a reading
-// the user stopped with Escape takes out what it had drawn.
+// An instruction that cannot be read whole (a number it cannot take, a coordinate beyond
+// the range or without its pair) is named with its line and left out, and the reading
+// goes on, told as partial; a reading the user stopped with Escape keeps nothing.
 THpglRead LoadHPGL(const std::string& FileName, const THpglInOptions& Options);
 
 // The export dialog's values as typed.

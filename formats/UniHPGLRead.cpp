@@ -13,7 +13,6 @@
 #include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
@@ -99,7 +98,12 @@ private:
     void Ip();
     void Sc();
     void Arc(bool Abs);
-    void Bad();
+    // An instruction that cannot be read whole (a number it cannot take, a coordinate
+    // beyond the range, a coordinate without its pair) is named with its line and left
+    // out with the rest of its parameters; the reading goes on, partial.
+    // Unpaired: a last coordinate without its pair, which the plotter passes over where
+    // it stands; any other leaves the pen at a place the reading does not know.
+    void Bad(const char* Why = "chybné číslo", bool Unpaired = false);
     int LineNo() const;
     void EnsureStroke();
     bool EqualAxes();
@@ -117,6 +121,10 @@ private:
     char PendingLetter = 0;
     Osy Cur{0, 0};
     bool PenDown = false, Absolute = true, Stop = false;
+    // The instruction being read, and whether a left-out one left the pen at a place
+    // the reading does not know: the next stroke starts where the pen goes next.
+    std::string Cmd;
+    bool Lost = false;
     Extended ScaleX, ScaleY;
     Extended FactX = 1, FactY = 1, OffX = 0, OffY = 0;
     // Scaling points, in steps of the rotated system; the plot size (PS) they default to.
@@ -382,16 +390,20 @@ bool THpReader::Apply() {
     return true;
 }
 
-// IW xll,yll,xur,yur (steps): what is drawn outside is cut off; IW alone, no window.
+// IW xll,yll,xur,yur (steps): what is drawn outside is cut off; IW alone, the window
+// of the plot size's hard-clip limits, as plotters and hp2xx clip then.
 void THpReader::Iw() {
     Extended n[4];
     for (int i = 0; i < 4; ++i) {
         bool letter = false;
         const std::string t = ReadNumber(letter);
         if (!Convert(t, n[i])) {
-            if (i == 0 && t.empty()) Windowed = false;
-            else Bad();
-            return;
+            if (i != 0 || !t.empty()) return Bad();
+            const bool across = Rot == 90 || Rot == 270;
+            n[0] = n[1] = 0;
+            n[2] = across ? HardY : HardX;
+            n[3] = across ? HardX : HardY;
+            break;
         }
         if (letter && i < 3) return Bad();
     }
@@ -429,7 +441,7 @@ bool THpReader::ClipToWindow(Osy& A, Osy& B) const {
 // when the window hides its start).
 void THpReader::EndStroke() {
     if (BuildKind() != 2) return;
-    if (BuildSegCount() > 0 || InWindow(BuildStartPt())) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+    if (BuildSegCount() > 0 || InWindow(BuildStartPt())) MakeObj(Layer, Res.First, Res.Last);
     else ResetBuilder();
 }
 
@@ -441,7 +453,7 @@ void THpReader::Piece(Osy A, Osy B) {
     if (BuildKind() == 2) {
         const Osy l = BuildLastPt();
         if (std::fabs(l.x - A.x) > CoordTol || std::fabs(l.y - A.y) > CoordTol) {
-            if (BuildSegCount() > 0) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+            if (BuildSegCount() > 0) MakeObj(Layer, Res.First, Res.Last);
             else ResetBuilder();
         }
     }
@@ -505,7 +517,7 @@ bool THpReader::EqualAxes() {
 // ends at the current point first.
 void THpReader::Shape(const std::vector<Osy>& Pts, const std::vector<Extended>& Alfa) {
     if (PenDown && BuildKind() == 2) {
-        if (BuildSegCount() > 0) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+        if (BuildSegCount() > 0) MakeObj(Layer, Res.First, Res.Last);
         else ResetBuilder();  // a pen put down only to draw the shape
     }
     if (Windowed) {
@@ -525,7 +537,7 @@ void THpReader::Shape(const std::vector<Osy>& Pts, const std::vector<Extended>& 
     }
     StartObj(Pts[0]);
     for (size_t i = 1; i < Pts.size(); ++i) AddSeg(Pts[i], Alfa[i - 1], 0);
-    if (BuildSegCount() > 0) MakeObj(Layer, MainVars.DataStart, MainVars.DataEnd);
+    if (BuildSegCount() > 0) MakeObj(Layer, Res.First, Res.Last);
     else ResetBuilder();
 }
 
@@ -537,7 +549,7 @@ void THpReader::Circle() {
     if (!EqualAxes()) return;
     r = std::fabs(r * FactX);
     const Osy c = Cur;
-    if (!InRange(Osy{c.x + r, c.y + r}) || !InRange(Osy{c.x - r, c.y - r})) return Bad();
+    if (!InRange(Osy{c.x + r, c.y + r}) || !InRange(Osy{c.x - r, c.y - r})) return Bad("souřadnice mimo rozsah");
     if (r <= CoordTol) return;
     const Osy a{c.x + r, c.y}, b{c.x - r, c.y};
     Shape({a, b, a}, {GeomPi, GeomPi});
@@ -554,7 +566,7 @@ void THpReader::Rect(bool Rel) {
     if (!Convert(ReadNumber(letter), y)) return Bad();
     const Osy t = Turn(Rel ? Osy{x * FactX, y * FactY} : Osy{(x + OffX) * FactX, (y + OffY) * FactY});
     const Osy c = Rel ? Osy{t.x + Cur.x, t.y + Cur.y} : t;
-    if (!InRange(c)) return Bad();
+    if (!InRange(c)) return Bad("souřadnice mimo rozsah");
     const Osy a = Cur;
     Shape({a, Osy{c.x, a.y}, c, Osy{a.x, c.y}, a}, {0, 0, 0, 0});
     if (Windowed) return;
@@ -569,14 +581,39 @@ Osy THpReader::Map(Extended X, Extended Y) const {
 }
 
 void THpReader::DrawTo(const Osy& P) {
+    if (Lost) {
+        Lost = false;
+        Cur = P;
+        if (PenDown) {
+            if (InWindow(P)) Widen(P);
+            StartObj(P);
+        }
+        return;
+    }
     if (PenDown && (P.x != Cur.x || P.y != Cur.y)) Piece(Cur, P);
     Cur = P;
 }
 
-void THpReader::Bad() {
-    Res.Problem(Msg[26], LineNo());
-    WriteLog("Err:Bad HPGL file");
-    Stop = true;
+void THpReader::Bad(const char* Why, bool Unpaired) {
+    constexpr int MaxNamed = 20;
+    if (++Rep.Broken <= MaxNamed) {
+        const int line = LineNo();
+        if (!Rep.FirstBrokenLine) Rep.FirstBrokenLine = line;
+        Rep.BrokenNames += (Rep.BrokenNames.empty() ? "" : "; ") + std::string("řádek ") + std::to_string(line) + ": " +
+                           Cmd + " (" + Why + ")";
+        WriteLog("Err:HPGL " + Cmd + " on line " + std::to_string(line) + " left out");
+    } else if (Rep.Broken == MaxNamed + 1) {
+        Rep.BrokenNames += "; …";
+    }
+    // The rest of its parameters goes with it.
+    if (!Pending)
+        while (!End() && !IsCmdLetter(B[Pos]) && B[Pos] != 27) ++Pos;
+    if (Unpaired) return;
+    if (BuildKind() == 2) {
+        if (BuildSegCount() > 0) MakeObj(Layer, Res.First, Res.Last);
+        else ResetBuilder();
+    }
+    Lost = true;
 }
 
 void THpReader::PairLoop(bool Draw) {
@@ -585,13 +622,25 @@ void THpReader::PairLoop(bool Draw) {
         const std::string xt = ReadNumber(letter);
         if (xt.empty() && (letter || End())) return;
         Extended x = 0, y = 0;
-        if (!Convert(xt, x) || letter) return Bad();
+        if (!Convert(xt, x)) return Bad();
+        if (letter) return Bad("souřadnice bez páru", true);
         const std::string yt = ReadNumber(letter);
+        if (yt.empty() && End()) {
+            // The plot has no end mark: a pair broken off by the file's end is what a copy
+            // cut short leaves.
+            Res.CutShort = true;
+            return Bad("souřadnice bez páru na konci souboru, soubor může být useknutý", true);
+        }
+        if (yt.empty()) return Bad("souřadnice bez páru", true);
         if (!Convert(yt, y)) return Bad();
         const Osy p = Map(x, y);
-        if (!InRange(p)) return Bad();
-        if (Draw) DrawTo(p);
-        else Cur = p;
+        if (!InRange(p)) return Bad("souřadnice mimo rozsah");
+        if (Draw) {
+            DrawTo(p);
+        } else {
+            Cur = p;
+            Lost = false;
+        }
     }
 }
 
@@ -675,7 +724,7 @@ void THpReader::Arc(bool Abs) {
     if (!Convert(ReadNumber(letter), deg)) return Bad();
     const Osy t = Turn(Abs ? Osy{(cx + OffX) * FactX, (cy + OffY) * FactY} : Osy{cx * FactX, cy * FactY});
     const Osy c = Abs ? t : Osy{t.x + Cur.x, t.y + Cur.y};
-    if (!InRange(c)) return Bad();
+    if (!InRange(c)) return Bad("souřadnice mimo rozsah");
     // A sweep beyond the full circle draws the same circle again; one axis mirrored by
     // the scaling turns the arc the other way.
     Extended a = std::clamp<Extended>(deg, -360, 360) * GeomPi / 180;
@@ -685,7 +734,7 @@ void THpReader::Arc(bool Abs) {
     const Extended a0 = Angle(c, s);
     const Osy m{c.x + r * std::cos(a0 + a / 2), c.y + r * std::sin(a0 + a / 2)};
     const Osy e{c.x + r * std::cos(a0 + a), c.y + r * std::sin(a0 + a)};
-    if (!InRange(m) || !InRange(e)) return Bad();
+    if (!InRange(m) || !InRange(e)) return Bad("souřadnice mimo rozsah");
     if (PenDown && Windowed) {
         Chords(c, s, a);
     } else if (PenDown) {
@@ -699,7 +748,7 @@ void THpReader::Arc(bool Abs) {
         // The whole arc, not only its middle and end, within the numbers read: written
         // again, it is cut at other points, which are checked when it is read back.
         for (int i = halves ? 0 : 1; i < 2; ++i)
-            if (!InRange(lo[i]) || !InRange(hi[i])) return Bad();
+            if (!InRange(lo[i]) || !InRange(hi[i])) return Bad("souřadnice mimo rozsah");
         if (halves) AddSeg(m, a, CoordTol);
         AddSeg(e, a, CoordTol);
         for (int i = halves ? 0 : 1; i < 2; ++i) {
@@ -720,6 +769,7 @@ bool THpReader::Read() {
     while (!End() && !Stop) {
         if ((++commands & 1023) == 0 && !work.Step(int64_t(Pos), int64_t(B.size()))) break;
         if (!ReadCommand(cmd)) break;
+        Cmd = cmd;
         if (cmd == "PA" || cmd == "PR") {
             Absolute = cmd == "PA";
             PairLoop(PenDown);
@@ -797,11 +847,16 @@ THpglRead LoadHPGL(const std::string& FileName, const THpglInOptions& Options) {
         ok = false;
     if (ok) {
         Glob.Dest = Osy{dx, dy};
-        TObjHeader* const before = MainVars.DataEnd;
         if (THpReader(bytes, sx, sy, R, R.Report).Read()) {
-            if (MainVars.DataEnd != before) R.Added(before);
+            const THpglReport& rep = R.Report;
+            if (rep.Broken) {
+                WriteLog("Err:Bad HPGL file, " + std::to_string(rep.Broken) + " instructions left out, reading partial");
+                R.Problem(Msg[26] + ": čtení je jen částečné, vynechané příkazy (" + std::to_string(rep.Broken) +
+                              "): " + rep.BrokenNames,
+                          rep.FirstBrokenLine);
+            }
         } else {
-            ImportStopped("HPGL", before, R);
+            ImportStopped("HPGL", R);
             R.Report = THpglReport{};
             ok = false;
         }

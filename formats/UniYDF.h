@@ -27,28 +27,44 @@ TWriteResult SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack
 bool YdfJobText(const std::string& FileName, bool AllObjects, bool Pack, std::string& Text,
                 const TJobSections& Sections = JobSections());
 
-// Reads the sections the flags ask for and appends every object of the object block
-// to the end of the drawing, showing nothing: the command tells the user R's problems.
-// R.First: the first object read (nullptr: none); R.Min, R.Max: extents of the objects
-// read (they start at (1000000, 1000000) and (-1000000, -1000000)); R.Problems, in
-// order: why the file was refused, or what the reading changed (groups nested too deep,
-// a missing font). False, with nothing changed, the reason logged and in R, when the
-// file is missing, unreadable or not whole (no object block, a record or the block
-// without its end line).
-// EscapeStops: Escape may stop the reading of the records; it then returns false with
-// R.Stopped set and the sections read and the records read so far left in place, for
-// the caller (which put the job aside) to take out again.
-// BeforeChange runs once the file is known whole, before the first thing is read into
-// the job: a caller puts the open job aside there, so that a refused file leaves it
-// untouched without a reading of its own beforehand.
-bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, TReadResult& R, bool Outs, bool Plunges,
-                 bool Tech, bool Ops, bool EscapeStops = false, const std::function<void()>& BeforeChange = nullptr);
-
+// What a job file's reading takes from the file besides its records, and how.
+struct TYdfLoadOptions {
+    bool Tools = false;     // the tool library section
+    bool Cfg = false;       // the settings block
+    bool Outs = false;      // the tools' lead-outs
+    bool Plunges = false;   // the tools' plunges
+    bool Tech = false;      // the tools' cutting data
+    bool Ops = false;       // the operation list (the records' links to it with it)
+    // Escape may stop the reading of the records; it then returns false with R.Stopped
+    // set, nothing read into R and the sections read left in place, for the caller
+    // (which put the job aside) to put back.
+    bool EscapeStops = false;
+    // Runs once the file is known whole, before the first thing is read into the job: a
+    // caller puts the open job aside there, so that a refused file leaves it untouched
+    // without a reading of its own beforehand.
+    std::function<void()> BeforeChange;
+    // Every section and every tool table: what opening a job reads.
+    static TYdfLoadOptions Whole(bool Cfg) {
+        TYdfLoadOptions o;
+        o.Tools = o.Outs = o.Plunges = o.Tech = o.Ops = true;
+        o.Cfg = Cfg;
+        return o;
+    }
+};
+// Reads the sections the options ask for into the job and every record of the object
+// block into R's own list (the caller puts them into the drawing), showing nothing: the
+// command tells the user R's problems. R.Min, R.Max: extents of the records read (they
+// start at (1000000, 1000000) and (-1000000, -1000000)); R.Problems, in order: why the
+// file was refused, or what the reading changed (groups nested too deep, a missing
+// font). False, with nothing changed, the reason logged and in R, when the file is
+// missing, unreadable or not whole (no object block, a record or the block without its
+// end line).
+bool LoadYdfFile(const std::string& FileName, const TYdfLoadOptions& Options, TReadResult& R);
 // LoadYdfFile with the file's text given (FileName names it in the log and problems),
-// its sections read by the readers of Sections.
-bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, TReadResult& R,
-                 bool Outs, bool Plunges, bool Tech, bool Ops, const TJobSections& Sections = JobSections());
-
+// its sections read by the readers of Sections (Options.EscapeStops and BeforeChange
+// are not taken).
+bool LoadYdfText(const std::string& FileName, std::string_view Bytes, const TYdfLoadOptions& Options,
+                 TReadResult& R, const TJobSections& Sections = JobSections());
 // Empty when the reading takes the lines as a job: an object block whose records all
 // end, and numbers in the records and the tool sections that the reading takes; else
 // where and what ("line 7: expected ENDPLINE"). The reading refuses exactly these.

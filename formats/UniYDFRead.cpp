@@ -21,7 +21,6 @@
 #include "core/Global.h"
 #include "core/InputFile.h"
 #include "core/IntFont.h"
-#include "core/MainVars.h"
 #include "core/MainWindowHooks.h"
 #include "core/ObjRecords.h"
 #include "core/OpsPanelHooks.h"
@@ -279,8 +278,8 @@ public:
     std::string_view Line(size_t Pos) { return ReadingForm(Lines[Pos], Opt.TrimBoth, Scratch); }
 
     // Records from Pos on until EndLine (or the end of the lines).
-    // The records go into the drawing as they are read (the tools and operations before
-    // them too): the reading shows how far it is; it stops on Escape only for a caller
+    // The records go into the list First..Last as they are read (the tools and operations
+    // into the job before them): the reading shows how far it is; it stops on Escape only for a caller
     // that put the job aside before (Opt.EscapeStops).
     void Records(size_t& Pos, std::string_view EndLine, TObjHeader*& First, TObjHeader*& Last) {
         TWork work("OPEN");
@@ -960,9 +959,9 @@ TJobLines SectionLines(const TJobText& Job) {
 }
 
 // The reading of LoadYdfFile from the job's bytes on (the start line logged).
-bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, TReadResult& R,
-                bool Outs, bool Plunges, bool Tech, bool Ops, bool EscapeStops,
-                const std::function<void()>& BeforeChange, const TJobSections& S) {
+bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfLoadOptions& O, TReadResult& R,
+                const TJobSections& S) {
+    const bool Tools = O.Tools, Cfg = O.Cfg, Outs = O.Outs, Plunges = O.Plunges, Tech = O.Tech, Ops = O.Ops;
     // Shown from the split into lines on; the records' reading tells how far it is.
     TWork work("OPEN");
     TJobText job;
@@ -970,11 +969,9 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
         WriteLog("Sys:Load YDF End");
         return false;
     }
-    if (BeforeChange) BeforeChange();
+    if (O.BeforeChange) O.BeforeChange();
     R.Min = Osy{1000000, 1000000};
     R.Max = Osy{-1000000, -1000000};
-    // The records follow what the drawing holds once the job was put aside.
-    TObjHeader* const before = MainVars.DataEnd;
     // Every section reader gets the lines read here once.
     const TJobLines lines = SectionLines(job);
     // The tool sections' readers get the lines from their section's start on, found in
@@ -1003,18 +1000,19 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
     opt.OpLinks = Ops;
     opt.LinkBase = opBase;
     opt.LinkCount = opsRead;
-    opt.EscapeStops = EscapeStops;
+    opt.EscapeStops = O.EscapeStops;
     TReader reader(job.Lines, opt, R.Min, R.Max);
     // The structure check found the block.
     size_t pos = job.Objects + 1;
-    reader.Records(pos, "ENDOBJECTS", MainVars.DataStart, MainVars.DataEnd);
+    reader.Records(pos, "ENDOBJECTS", R.First, R.Last);
     pos = FindLine(job.Lines, pos, "TECH");
     if (pos < job.Lines.size() && !reader.Stopped) {
         ++pos;
-        reader.Records(pos, "ENDTECH", MainVars.DataStart, MainVars.DataEnd);
+        reader.Records(pos, "ENDTECH", R.First, R.Last);
     }
     if (reader.Stopped) {
         Glob.InputFiltr = keptFiltr;
+        R.Drop();
         R.Stopped = true;
         WriteLog("Usr:Load YDF stopped");
         WriteLog("Sys:Load YDF End");
@@ -1033,7 +1031,6 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
         WriteLog("Err:Missing font, using YF01.shp");
         R.Problem(Msg[35] + "\r\n" + Msg[36]);
     }
-    if (MainVars.DataEnd != before) R.Added(before);
     Glob.InputFiltr = keptFiltr;
     RefreshOpsPanel();
     WriteLog("Sys:Load YDF End");
@@ -1042,20 +1039,21 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, bool Tools,
 
 }  // namespace
 
-bool LoadYdfFile(const std::string& FileName, bool Tools, bool Cfg, TReadResult& R, bool Outs, bool Plunges,
-                 bool Tech, bool Ops, bool EscapeStops, const std::function<void()>& BeforeChange) {
+bool LoadYdfFile(const std::string& FileName, const TYdfLoadOptions& Options, TReadResult& R) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
     TJobBytes bytes;
     if (!ReadYdfBytes(FileName, bytes, R)) {
         WriteLog("Sys:Load YDF End");
         return false;
     }
-    return LoadYdfJob(FileName, bytes.View(), Tools, Cfg, R, Outs, Plunges, Tech, Ops, EscapeStops, BeforeChange,
-                      JobSections());
+    return LoadYdfJob(FileName, bytes.View(), Options, R, JobSections());
 }
 
-bool LoadYdfText(const std::string& FileName, std::string_view Bytes, bool Tools, bool Cfg, TReadResult& R,
-                 bool Outs, bool Plunges, bool Tech, bool Ops, const TJobSections& Sections) {
+bool LoadYdfText(const std::string& FileName, std::string_view Bytes, const TYdfLoadOptions& Options,
+                 TReadResult& R, const TJobSections& Sections) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
-    return LoadYdfJob(FileName, Bytes, Tools, Cfg, R, Outs, Plunges, Tech, Ops, false, nullptr, Sections);
+    TYdfLoadOptions o = Options;
+    o.EscapeStops = false;
+    o.BeforeChange = nullptr;
+    return LoadYdfJob(FileName, Bytes, o, R, Sections);
 }

@@ -14,7 +14,10 @@
 // ProgramDir is set and exists.
 inline void FuzzDrlFile(const std::string& Bytes) {
     FuzzWriteProgramFile("Fuzz.drl", Bytes);
-    const TReadResult r = LoadDrl(ProgramDir + "/Fuzz.drl");
+    TReadResult r = LoadDrl(ProgramDir + "/Fuzz.drl");
+    // The reader hands its objects back: the drawing is not touched until they are put in.
+    FUZZ_REQUIRE(!MainVars.DataStart);
+    r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     // Whatever the bytes, something is read or the user is told why not.
     FUZZ_REQUIRE(r.First || r.Tells());
     const Osy &mn = r.Min, &mx = r.Max;

@@ -40,7 +40,10 @@ inline std::vector<int32_t> FuzzDxfShapes(const TObjHeader* First, bool& Finite)
 inline void FuzzDxfFile(const std::string& Bytes) {
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
     // Read from memory: the file read before the reader is the one every import shares.
-    LoadDxfBytes("Fuzz.dxf", Bytes);
+    TReadResult read = LoadDxfBytes("Fuzz.dxf", Bytes);
+    // The reader hands its objects back: the drawing is not touched until they are put in.
+    FUZZ_REQUIRE(!MainVars.DataStart);
+    read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     bool finite = true;
     const std::vector<int32_t> first = FuzzDxfShapes(MainVars.DataStart, finite);
@@ -57,7 +60,8 @@ inline void FuzzDxfFile(const std::string& Bytes) {
     const bool before = checked.Before(again);
     again.resize(textSize);
     if (before) return;
-    const TReadResult r = LoadDxfBytes("Again.dxf", std::move(again));
+    TReadResult r = LoadDxfBytes("Again.dxf", std::move(again));
+    r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     FUZZ_REQUIRE(r.First || r.Problems.empty());
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzDxfShapes(MainVars.DataStart, finite) == first);

@@ -23,7 +23,10 @@ inline TFlatResult FuzzFlattener(const std::string& FileName, bool, std::string&
 inline void FuzzEpsFile(const std::string& Bytes) {
     FuzzWriteProgramFile("Fuzz.eps", Bytes);
     EpsFlattener = FuzzFlattener;
-    const TReadResult r = LoadEps(ProgramDir + "/Fuzz.eps", Bytes.size() % 2 == 0);
+    TReadResult r = LoadEps(ProgramDir + "/Fuzz.eps", Bytes.size() % 2 == 0);
+    // The reader hands its objects back: the drawing is not touched until they are put in.
+    FUZZ_REQUIRE(!MainVars.DataStart);
+    r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     // Whatever the bytes, something is read or the user is told why not.
     FUZZ_REQUIRE(!r.Stopped && (r.First || r.Tells()));
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());

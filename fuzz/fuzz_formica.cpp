@@ -17,7 +17,10 @@ inline void FuzzFormicaFile(const std::string& Bytes) {
     TFormicaInOptions o;
     o.Layers.fill(true);
     o.SingleLines = Bytes.size() % 2 == 1;
-    const TReadResult r = LoadFormica(ProgramDir + "/Fuzz.pcb", o);
+    TReadResult r = LoadFormica(ProgramDir + "/Fuzz.pcb", o);
+    // The reader hands its objects back: the drawing is not touched until they are put in.
+    FUZZ_REQUIRE(!MainVars.DataStart);
+    r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     const Osy &mn = r.Min, &mx = r.Max;
     // Whatever the bytes, something is read or the user is told why not.
     FUZZ_REQUIRE(r.First || r.Tells());

@@ -32,7 +32,11 @@ inline bool FuzzHpFinite() {
 inline void FuzzHpglFile(const std::string& Bytes, int& Messages) {
     FuzzWriteProgramFile("Fuzz.plt", Bytes);
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
-    FUZZ_REQUIRE(LoadHPGL(ProgramDir + "/Fuzz.plt", HPInputDialog->Options()).Read);
+    THpglRead read = LoadHPGL(ProgramDir + "/Fuzz.plt", HPInputDialog->Options());
+    FUZZ_REQUIRE(read.Read);
+    // The reader hands its objects back: the drawing is not touched until they are put in.
+    FUZZ_REQUIRE(!MainVars.DataStart);
+    read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzHpFinite());
     HPOutputDialog->BtnFillTab->Click();
@@ -40,7 +44,8 @@ inline void FuzzHpglFile(const std::string& Bytes, int& Messages) {
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     if (!FileExists(ProgramDir + "/Again.plt")) return;
     const int before = Messages;
-    const THpglRead again = LoadHPGL(ProgramDir + "/Again.plt", HPInputDialog->Options());
+    THpglRead again = LoadHPGL(ProgramDir + "/Again.plt", HPInputDialog->Options());
+    again.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     FUZZ_REQUIRE(again.Read && again.Problems.empty());
     FUZZ_REQUIRE(Messages == before);
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());

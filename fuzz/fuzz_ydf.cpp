@@ -145,7 +145,9 @@ inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     TReadResult r;
     // A file is refused exactly when it is not whole (the reading checks that first, so
     // a file it read was whole), and the refusal is the reading's one problem.
-    if (!LoadYdfText(ProgramDir + "/Fuzz.ydf", Bytes, true, true, r, true, true, true, true, FuzzYdfSections())) {
+    const bool read = LoadYdfText(ProgramDir + "/Fuzz.ydf", Bytes, TYdfLoadOptions::Whole(true), r, FuzzYdfSections());
+    r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
+    if (!read) {
         FUZZ_REQUIRE(!YdfStructureProblem(SplitTextLineViews(Bytes)).empty());
         FUZZ_REQUIRE(r.Problems.size() == 1 && !r.First);
         FUZZ_REQUIRE(MainVars.DataStart == nullptr && OpList.CamCnt == 0);
@@ -167,7 +169,8 @@ inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     InitCamOps();
     TReadResult againRead;
-    FUZZ_REQUIRE(LoadYdfText(againFile, again, false, cfg, againRead, false, false, false, true));
+    FUZZ_REQUIRE(LoadYdfText(againFile, again, TYdfLoadOptions{.Cfg = cfg, .Ops = true}, againRead));
+    againRead.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     FUZZ_REQUIRE(CheckObjList(MainVars.DataStart, MainVars.DataEnd).empty());
     FUZZ_REQUIRE(FuzzSameRecords(FuzzYdfRecords(), records));
     FUZZ_REQUIRE(!cfg || GlobalCfgText(true) == settings);

@@ -11,14 +11,15 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "core/WorkProgress.h"
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
+#include "formats/ImportStop.h"
 #include "formats/ReadResult.h"
 
 namespace {
@@ -106,14 +107,13 @@ char WordOf(const std::string& L, size_t I) {
 }
 
 // An o-word line: subroutines, loops and conditions ("O100 REPEAT [800]", "O<NAME> CALL").
-// A program number alone ("O1000") is none.
+// A named o-word is one whatever follows its name: the name's letters and digits are
+// no words ("O<G20SUB>" holds no G20). A program number alone ("O1000") is none.
 bool IsOWord(const std::string& L) {
     if (L.size() < 2 || L[0] != 'O') return false;
     size_t i = 1;
     if (L[1] == '<') {
-        i = L.find('>');
-        if (i == std::string::npos) return false;
-        ++i;
+        return true;
     } else {
         while (i < L.size() && L[i] >= '0' && L[i] <= '9') ++i;
         if (i == 1) return false;
@@ -197,6 +197,11 @@ struct TReader {
     int Made = 0;
     // The program end (M2 or M30) read: the standard interpreter runs nothing after it.
     long EndCode = -1;
+    // An axis whose position a line left out made unknown: a move from there is not
+    // drawn until a position on it is known again.
+    bool LostX = false, LostY = false;
+    // The file's line being read, for the texts that name it.
+    size_t At = 0;
     // Kept from line to line, so that their room is reused.
     std::vector<long> Codes{};
     std::string Prepared{}, Word{}, Copy{};
@@ -263,10 +268,14 @@ struct TReader {
             StartObj(At);
         }
     }
+    // What a line left out for its parameters does to the position: its plain numbers
+    // still place the axes they name (the control went there); an axis given by a
+    // parameter is no longer known.
+    void LeftOutMove(const std::string& L);
     bool PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extended V, const std::string& Line);
     Osy Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I, Extended J, const std::string& Line);
-    Osy ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extended U, Extended V, std::string& Words,
-                  const std::string& Line);
+    bool ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extended U, Extended V, std::string& Words,
+                   const std::string& Line, Osy& C);
     void Line(std::string_view Raw);
     void Drill(const Osy3D& P, const std::string& Line, const Osy& Step, bool HasPolar, const Osy& PolarStep);
     Osy Polar(const Osy& From, bool HasR, Extended R, bool HasA, Extended A) const;
@@ -329,14 +338,24 @@ Osy TReader::Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I
     return C;
 }
 
-// The centre of an arc from S to E: from its centre words U and V when it has any, else
-// from the radius word R of Words; S when it has neither (the move is drawn straight).
-Osy TReader::ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extended U, Extended V, std::string& Words,
-                       const std::string& Line) {
-    if (HasU || HasV) return Centre(S, E, HasU, HasV, U, V, Line);
-    Osy C = S;
+// The centre C of an arc from S to E: from its centre words U and V when it has any, else
+// from the radius word R of Words (S when the arc ends where it starts). False when it
+// has neither: the control refuses such an arc, and so is it left out.
+bool TReader::ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extended U, Extended V, std::string& Words,
+                        const std::string& Line, Osy& C) {
+    if (HasU || HasV) {
+        C = Centre(S, E, HasU, HasV, U, V, Line);
+        return true;
+    }
+    C = S;
     Extended r = 0;
-    if (NcWordValue('R', Words, r) && std::fabs(r *= Scale) > CoordTol) {
+    if (!NcWordValue('R', Words, r) || !(std::fabs(r *= Scale) > CoordTol)) {
+        Make();
+        Skip("Err:arc without centre or radius not read (" + Line + ")",
+             "Oblouk bez středu i poloměru vynechán (řádek " + std::to_string(At) + "): " + Line);
+        return false;
+    }
+    {
         // Radius form: the centre on the side the direction and the sign of R give.
         const Extended d = Dist(S, E);
         if (d > CoordTol) {
@@ -345,7 +364,37 @@ Osy TReader::ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extende
             C = Osy{(S.x + E.x) / 2 - sgn * h * (E.y - S.y) / d, (S.y + E.y) / 2 + sgn * h * (E.x - S.x) / d};
         }
     }
-    return C;
+    return true;
+}
+
+void TReader::LeftOutMove(const std::string& L) {
+    // The path under way ends here: the move of the line is not drawn.
+    Make();
+    std::string copy = L;
+    Extended v = 0;
+    const auto axis = [&](char Letter, Extended& At, bool& Lost) {
+        const size_t at = copy.find(Letter);
+        if (at == std::string::npos) return;
+        size_t k = at + 1;
+        while (k < copy.size() && (copy[k] == ' ' || copy[k] == '-' || copy[k] == '+')) ++k;
+        if (k < copy.size() && copy[k] == '#') {
+            Lost = true;
+            copy.erase(at, 1);
+        } else if (NcWordValue(Letter, copy, v)) {
+            if (Relative) {
+                At += v * Scale;
+            } else {
+                At = v * Scale;
+                Lost = false;
+            }
+        }
+    };
+    if (copy.find_first_of("@^") != std::string::npos) {
+        LostX = LostY = true;
+        return;
+    }
+    axis('X', Cur.x, LostX);
+    axis('Y', Cur.y, LostY);
 }
 
 // An arc in the ZX (G18) or YZ (G19) plane, the third axis moving evenly along it (a
@@ -360,7 +409,8 @@ bool TReader::PlaneArc(const Osy3D& P, bool HasU, bool HasV, Extended U, Extende
     const Osy3D s = split(Cur), e = split(P);
     const Osy S{s.x, s.y}, E{e.x, e.y};
     std::string copy = Line;
-    const Osy C = ArcCentre(S, E, HasU, HasV, U, V, copy, Line);
+    Osy C;
+    if (!ArcCentre(S, E, HasU, HasV, U, V, copy, Line, C)) return false;
     EnsureStarted();
     const Extended rad = Dist(S, C);
     if (rad <= CoordTol) {
@@ -464,8 +514,10 @@ void TReader::Line(std::string_view Raw) {
         if (arcMode) placing += Plane == 17 ? "IJR" : "IJKRZ";
         for (size_t k = line.find('#'); k != std::string::npos; k = line.find('#', k + 1)) {
             const char w = WordOf(line, k);
-            if (w && placing.find(w) != std::string::npos)
-                return Skip("Err:expression not read (" + Shown + ")", "Výraz ani parametr nelze načíst: " + Shown);
+            if (w && placing.find(w) != std::string::npos) {
+                Skip("Err:expression not read (" + Shown + ")", "Výraz ani parametr nelze načíst: " + Shown);
+                return LeftOutMove(line);
+            }
         }
     }
     Osy3D P = Cur;
@@ -493,6 +545,29 @@ void TReader::Line(std::string_view Raw) {
         ++Refused;
         return;
     }
+    // After a line left out, an axis it placed by a parameter is not known: a move from
+    // there is not drawn (the control went elsewhere); a point given whole on the axes
+    // makes the position known again.
+    if (LostX || LostY) {
+        const bool hasX = line.find('X') != std::string::npos, hasY = line.find('Y') != std::string::npos;
+        const bool polar = hasR || hasA;
+        if (!Relative && !polar) {
+            LostX = LostX && !hasX;
+            LostY = LostY && !hasY;
+        } else if (!Relative && hasR && hasA) {
+            LostX = LostY = false;
+        }
+        const bool moves = hasX || hasY || polar;
+        if (!(Mode == ModeCycle && !LostX && !LostY)) {
+            if (moves && Mode != 0 && Mode != ModeOther)
+                Skip("Err:move from an unknown point not drawn (" + line + ")",
+                     "Pohyb z neznámého bodu (po vynechaném řádku) nenakreslen (řádek " + std::to_string(At) +
+                         "): " + line);
+            Make();
+            Cur = P;
+            return;
+        }
+    }
     if (!InDrawRange(Osy{P.x, P.y}))
         return Skip("Err:coordinate beyond the drawing's range (" + line + ")", OutOfRangeText + line);
     if (Mode == ModeCycle)
@@ -505,7 +580,11 @@ void TReader::Line(std::string_view Raw) {
         Split(Osy{Cur.x, Cur.y});
         return;
     }
-    const Osy C = arc ? ArcCentre(S, E, hasI, hasJ, I, J, copy, line) : S;
+    Osy C = S;
+    if (arc && !ArcCentre(S, E, hasI, hasJ, I, J, copy, line, C)) {
+        Cur = P;
+        return;
+    }
     if (arc && Dist(S, C) > CoordTol && (!InDrawRange(C) || !ArcInRange(S, E, C, Mode == 2)))
         return Skip("Err:coordinate beyond the drawing's range (" + line + ")", OutOfRangeText + line);
     switch (Mode) {
@@ -559,14 +638,21 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value) {
 }
 
 int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
-               size_t* NotRead) {
+               size_t* NotRead, bool* Ended) {
     ResetBuilder();
     TReader rd{Osy3D{}, 0, 17, false, 1, LayerOrig, StartAdr, EndAdr, Errors};
     // Each line read where it stands; one with carriage returns is copied without them
     // (they are dropped wherever they stand).
     std::string line;
     size_t lineNo = 0, endLine = 0, after = 0;
+    // A "%" after the program's first line closes it, as M2 and M30 end it; a subroutine's
+    // file ends with its ENDSUB.
+    bool content = false, closed = false, subEnd = false;
+    // Shown from the first line on; Escape there ends the reading where it stands.
+    TWork work("IMPORT");
+    size_t steps = 0;
     for (size_t b = 0; b < Bytes.size();) {
+        if ((steps++ & 1023) == 0 && !work.Step(int64_t(b), int64_t(Bytes.size()))) break;
         size_t e = Bytes.find('\n', b);
         const bool last = e == std::string::npos;
         if (last) e = Bytes.size();
@@ -581,7 +667,15 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
             PrepareLine(raw, rd.Prepared);
             if (!rd.Prepared.empty() && rd.Prepared != "%") ++after;
         } else if (!last || !raw.empty()) {
+            rd.At = lineNo + 1;
             rd.Line(raw);
+            if (rd.Prepared == "%") {
+                closed = closed || content;
+            } else if (!rd.Prepared.empty()) {
+                content = true;
+                // A file of a subroutine ends with its ENDSUB; the program that calls it ends.
+                subEnd = rd.Prepared[0] == 'O' && rd.Prepared.find("ENDSUB") != std::string::npos;
+            }
             ++lineNo;
             if (rd.EndCode >= 0) endLine = lineNo;
         }
@@ -598,38 +692,56 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
     if (rd.Refused > MaxNcErrorLines)
         Errors.push_back("... a dalších " + std::to_string(rd.Refused - MaxNcErrorLines) + " řádků");
     if (NotRead) *NotRead = rd.NotRead + after;
+    // A program of no words has nothing to end.
+    if (Ended) *Ended = rd.EndCode >= 0 || closed || subEnd || !content;
     return rd.Made;
 }
 
-bool LoadNc(const std::string& FileName, TReadResult& R, size_t* NotRead) {
-    if (NotRead) *NotRead = 0;
+TNcRead LoadNc(const std::string& FileName) {
+    TNcRead R;
     WriteLog("Sys:Load NC Start (" + FileName + ")");
     std::string bytes;
     if (!TextFileExists(FileName)) {
         WriteLog("Err:FAILED Load NC, file not found (" + FileName + ")");
+        R.Problem(Msg[29]);
         WriteLog("Sys:Load NC End");
-        return false;
+        return R;
     }
     if (!ReadImportFile(FileName, MaxNcBytes, "NC", "Err:FAILED Load NC (" + FileName + ")", bytes, R)) {
         WriteLog("Sys:Load NC End");
-        return false;
+        return R;
     }
+    R.Read = true;
     TObjHeader *s = nullptr, *e = nullptr;
     std::vector<std::string> errors;
-    ReadNcText(bytes, s, e, errors, NotRead);
+    bool ended = false;
+    TWork work("IMPORT");
+    ReadNcText(bytes, s, e, errors, &R.NotRead, &ended);
+    if (work.Stopped()) {
+        FreeObjList(s, e);
+        R.NotRead = 0;
+        ImportStopped("G-code", R);
+        WriteLog("Sys:Load NC End");
+        return R;
+    }
     if (!errors.empty()) R.List(std::move(errors), Msg[83]);
-    if (s) {
-        R.Min = Osy{1000000, 1000000};
-        R.Max = Osy{-1000000, -1000000};
-        for (TObjHeader* p = s; p; p = p->Next) {
-            Osy a, b;
-            EnvelopeObj(p, a, b);
-            R.Min = Osy{std::min(R.Min.x, a.x), std::min(R.Min.y, a.y)};
-            R.Max = Osy{std::max(R.Max.x, b.x), std::max(R.Max.y, b.y)};
-        }
-        R.First = s;
-        ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, s, e);
+    R.Min = Osy{1000000, 1000000};
+    R.Max = Osy{-1000000, -1000000};
+    for (TObjHeader* p = s; p; p = p->Next) {
+        Osy a, b;
+        EnvelopeObj(p, a, b);
+        R.Min = Osy{std::min(R.Min.x, a.x), std::min(R.Min.y, a.y)};
+        R.Max = Osy{std::max(R.Max.x, b.x), std::max(R.Max.y, b.y)};
+    }
+    R.Take(s, e);
+    if (!ended) {
+        // The control's own interpreter says so of a program without its end: a copy cut
+        // short reads as a whole program otherwise.
+        R.CutShort = true;
+        WriteLog("Err:NC program ends without M2, M30 or closing %, may be cut short (" + FileName + ")");
+        R.Problem("Program " + FileName +
+                  " končí bez konce programu (M2, M30 ani uzavírací %), soubor může být useknutý; načteno je, co v něm je.");
     }
     WriteLog("Sys:Load NC End");
-    return true;
+    return R;
 }

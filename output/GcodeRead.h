@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "formats/ReadResult.h"
 
 struct TObjHeader;
-struct TReadResult;
 
 // At most this many lines go to the error list (and the log); a last line counts the rest.
 inline constexpr size_t MaxNcErrorLines = 500;
@@ -27,15 +27,23 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value);
 // whose centre fits no reading are added to Errors (capped), and so is every line left
 // out whole: flow control (o-words: subroutines, loops, conditions, which are not run),
 // a parameter or expression in a word that places the move in XY (X, Y, polar words; I,
-// J, R of an arc), and a coordinate beyond the drawing's range. NotRead receives the
-// number of lines left out whole, those after the program end included. Returns the
-// number of objects made.
+// J, R of an arc), an arc without centre or radius, a coordinate beyond the drawing's
+// range, and a move from a point a line left out made unknown. NotRead receives the
+// number of lines left out whole, those after the program end included; Ended whether
+// the program ends (M2, M30 or a closing "%"; a subroutine's file with its ENDSUB).
+// Returns the number of objects made.
 int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
-               size_t* NotRead = nullptr);
+               size_t* NotRead = nullptr, bool* Ended = nullptr);
 
-// Reads the file and appends its paths to the drawing, showing nothing: R.First is the
-// first path added (nullptr: none was made) and R.Min..R.Max their extent; the lines
-// refused (the list ReadNcText makes) go to R's error list, and why a file was not
-// read to R's problems, for the command to tell. False when the file does not exist
-// or cannot be read (or is refused before it is read).
-bool LoadNc(const std::string& FileName, TReadResult& R, size_t* NotRead = nullptr);
+// What a read of a program gave: Read is false when the file was not read (why is among
+// the problems); NotRead counts the lines left out whole (the reading is partial).
+struct TNcRead : TReadResult {
+    bool Read = false;
+    size_t NotRead = 0;
+};
+
+// Reads the file into paths of the result's own, showing nothing: R.Min..R.Max their
+// extent; the lines refused (the list ReadNcText makes) go to the error list, and why a
+// file was not read, or that it ends without its program end (it may be cut short), to
+// the problems, for the command to tell.
+TNcRead LoadNc(const std::string& FileName);

@@ -56,5 +56,31 @@ if [ "$fail" -ne 0 ]; then
     exit 1
 fi
 
+# A reader hands back the objects it read as a list of its own; the command puts them into
+# the drawing as one change or drops them. So no reader (a file of formats/ or output/
+# that reads a file into a read result) includes the drawing list's globals, and none
+# can half-change the drawing.
+find formats output -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+    sort -z | xargs -0 -r awk '
+    # Judged at the next file and at the end (plain awk has no end-of-file rule).
+    function judge() {
+        if (reader && globals) {
+            printf "%s:%d: includes \"core/MainVars.h\": a reader returns its objects, it does not put them into the drawing\n", file, globals > "/dev/stderr"
+            bad = 1
+        }
+    }
+    FNR == 1 { judge(); reader = 0; globals = 0; file = FILENAME }
+    match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {
+        h = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", h); sub(/"$/, "", h)
+        if (h ~ /^formats\/(ReadResult|ImportRead|ImportStop)\.h$/) reader = 1
+        if (h == "core/MainVars.h") globals = FNR
+    }
+    END { judge(); exit bad }' || fail=1
+
+if [ "$fail" -ne 0 ]; then
+    echo "check_layers: a reader reaches for the drawing list (README, \"Layout\")" >&2
+    exit 1
+fi
+
 # Every NC control goes through the one walk of layers, passes and objects.
 bash scripts/check_nc_walk.sh .

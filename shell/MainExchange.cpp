@@ -127,8 +127,14 @@ bool DxfInputOk(bool JobFile) {
 bool ImportYdf(const std::string& File, TImportRead& R) {
     if (!DxfInputOk(true)) return false;
     const TDxfInputDialog& D = *DxfInputDialog;
-    LoadYdfFile(File, D.ChBoxTools->Checked, D.ChBoxCfg->Checked, R.Read, D.ChBoxOuts->Checked, D.ChBoxPluns->Checked,
-                D.ChBoxTech->Checked, D.ChBoxOps->Checked);
+    TYdfLoadOptions o;
+    o.Tools = D.ChBoxTools->Checked;
+    o.Cfg = D.ChBoxCfg->Checked;
+    o.Outs = D.ChBoxOuts->Checked;
+    o.Plunges = D.ChBoxPluns->Checked;
+    o.Tech = D.ChBoxTech->Checked;
+    o.Ops = D.ChBoxOps->Checked;
+    LoadYdfFile(File, o, R.Read);
     R.Keep = D.RBtnZeroDxfCoord->Checked;
     return true;
 }
@@ -150,10 +156,11 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
     if (!HPInputDialog) CreateHPInputDialog();
     if (HPInputDialog->ShowModal() != mrOk) return false;
     R.Keep = HPInputDialog->RBtnZeroHpCoord->Checked;
-    const THpglRead h = LoadHPGL(File, HPInputDialog->Options());
-    R.Read = h;
-    if (!h.Read) return true;
-    const THpglReport& rep = h.Report;
+    THpglRead h = LoadHPGL(File, HPInputDialog->Options());
+    const bool read = h.Read;
+    const THpglReport rep = h.Report;
+    R.Read = std::move(h);
+    if (!read) return true;
     const Osy &Min = R.Read.Min, &Max = R.Read.Max;
     std::string left;
     // Lines in encoded polylines are said as such: counting them among skipped
@@ -179,7 +186,8 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
     const std::string at = DecimalComma(size);
     WriteLog(std::string("Sys:HPGL read ") + size + ", " + std::to_string(rep.Labels) + " labels, " +
              std::to_string(rep.Skipped) + " instructions skipped");
-    R.Read.Summary = "Načteno ze souboru " + File + ": rozměr " + at + " při " + HPInputDialog->EditXscale->Text +
+    // After an instruction left out the reading is partial: no success follows it.
+    R.Read.Summary = (rep.Broken ? "Načteno jen částečně ze souboru " : "Načteno ze souboru ") + File + ": rozměr " + at + " při " + HPInputDialog->EditXscale->Text +
                      " x " + HPInputDialog->EditYscale->Text + " krocích na mm" + left;
     return true;
 }
@@ -196,9 +204,12 @@ bool ImportEps(const std::string& File, TImportRead& R) {
 // G-code comes back where it was programmed.
 bool ImportNc(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
-    size_t notRead = 0;
-    if (!LoadNc(File, R.Read, &notRead)) return true;
+    TNcRead nc = LoadNc(File);
+    const bool read = nc.Read;
+    const size_t notRead = nc.NotRead;
+    R.Read = std::move(nc);
     R.Keep = true;
+    if (!read || R.Read.Stopped) return true;
     // A partial reading never looks whole: the lines left out are counted.
     const std::string partial =
         notRead ? "; čtení je jen částečné, " + std::to_string(notRead) + " řádků nenačteno (viz seznam chyb)" : "";
@@ -215,7 +226,7 @@ bool ImportNc(const std::string& File, TImportRead& R) {
 // Drill data comes back where it was drilled.
 bool ImportDrl(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
-    R.Read = LoadDrl(File);
+    R.Read = LoadDrl(File, true, MainVars.DataStart);
     R.Keep = true;
     return true;
 }
@@ -279,10 +290,10 @@ const TImportRow ImportRows[] = {
     {".pcb", K::Formica, ImportPcb},
 };
 
-// Drops the new objects from First on that leave the drawing's range, once placed: a
-// number a reader let through, or a file placed far from its origin. SAVE and EXPORT
-// would refuse the whole drawing for them. Returns how many went.
-int DropBeyondDrawRange(TObjHeader* First) {
+// Drops the objects read (the list First..Last) that leave the drawing's range, once
+// placed: a number a reader let through, or a file placed far from its origin. SAVE and
+// EXPORT would refuse the whole drawing for them. Returns how many went.
+int DropBeyondDrawRange(TObjHeader*& First, TObjHeader*& Last) {
     int n = 0;
     for (TObjHeader* p = First; p;) {
         TObjHeader* const next = p->Next;
@@ -290,7 +301,7 @@ int DropBeyondDrawRange(TObjHeader* First) {
         const bool far = FirstBeyondDrawRange(p) != nullptr;
         p->Next = next;
         if (far) {
-            DeleteObj(p, MainVars.DataStart, MainVars.DataEnd);
+            DeleteObj(p, First, Last);
             ++n;
         }
         p = next;
@@ -486,30 +497,32 @@ bool ComImport(TMainForm& F) {
         } else {
             goOn = row->Read(file, read);
         }
-        const TReadResult& r = read.Read;
+        TReadResult& r = read.Read;
         TellRead(r);
         if (r.Stopped) {
-            // The reader took back what it had read; the user was told.
+            // The reader dropped what it had read; the user was told.
             F.DropUndoSnapshot("IMPORT");
         } else if (goOn && !r.First) {
             WriteLog("Err:nothing imported");
             if (!r.Tells()) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
         } else if (goOn) {
-            TObjHeader* const first = r.First;
+            // The objects read are placed while they are still the reader's own list, then
+            // go into the drawing as one change.
             int count = 0;
-            for (TObjHeader* p = first; p; p = p->Next) ++count;
+            for (TObjHeader* p = r.First; p; p = p->Next) ++count;
             if (d.FilterIndex == FlipFilterEntry) {
                 const Extended midY = (r.Min.y + r.Max.y) / 2;
-                for (TObjHeader* p = first; p; p = p->Next) MirrorObj(p, Osy{r.Min.x, midY}, Osy{r.Max.x, midY});
+                for (TObjHeader* p = r.First; p; p = p->Next) MirrorObj(p, Osy{r.Min.x, midY}, Osy{r.Max.x, midY});
             }
             const Osy rel = read.Keep ? Glob.Dest : Osy{Glob.Dest.x - r.Min.x, Glob.Dest.y - r.Min.y};
-            for (TObjHeader* p = first; p; p = p->Next) MoveObj(p, rel);
-            const int far = DropBeyondDrawRange(first);
+            for (TObjHeader* p = r.First; p; p = p->Next) MoveObj(p, rel);
+            const int far = DropBeyondDrawRange(r.First, r.Last);
             if (far) {
                 WriteLog("Err:import, " + std::to_string(far) + " objects beyond the drawing's range left out");
                 ShowMessage("Ze souboru " + file + " nenačteno " + std::to_string(far) +
                             " objektů, které leží mimo rozsah výkresu (1000000 mm)");
             }
+            r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
             FindDirAll(MainVars.DataStart);
             F.ComZoomObject();
             MainVars.FileSaved = false;

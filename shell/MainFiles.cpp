@@ -103,10 +103,15 @@ void ComOpen(TMainForm& F) {
             // job put aside, whole, until the new one is read: Escape puts it back.
             std::optional<TJobAside> kept;
             TReadResult r;
-            const bool read = LoadYdfFile(file, true, Glob.ReadYdfCfg, r, true, true, true, true, true, [&] {
+            TYdfLoadOptions o = TYdfLoadOptions::Whole(Glob.ReadYdfCfg);
+            o.EscapeStops = true;
+            o.BeforeChange = [&] {
                 kept.emplace(F);
                 Glob.IniDirOpenSave = Folder(file);
-            });
+            };
+            const bool read = LoadYdfFile(file, o, r);
+            // The job read replaces the one put aside: its records are the drawing now.
+            if (read) r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
             TellRead(r);
             if (!read) {
                 if (kept) kept->PutBack();
@@ -218,7 +223,15 @@ bool ComSaveAs(TMainForm& F) {
 bool TMainForm::ReadJob(const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges,
                         bool Outs, Osy& Min, Osy& Max) {
     TReadResult r;
-    const bool read = LoadYdfFile(File, Tools, Settings, r, Outs, Plunges, Tech, CamOps);
+    TYdfLoadOptions o;
+    o.Tools = Tools;
+    o.Cfg = Settings;
+    o.Outs = Outs;
+    o.Plunges = Plunges;
+    o.Tech = Tech;
+    o.Ops = CamOps;
+    const bool read = LoadYdfFile(File, o, r);
+    r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     TellRead(r);
     if (read) {
         Min = r.Min;

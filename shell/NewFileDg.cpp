@@ -409,7 +409,8 @@ bool LoadExisting(TMainForm& F, std::string Path) {
     F.CamOpsToPanel();
     Glob.IniDirOpenSave = Slash == std::string::npos ? std::string() : Path.substr(0, Slash);
     TReadResult Read;
-    LoadYdfFile(Path, true, Glob.ReadYdfCfg, Read, true, true, true, true);
+    LoadYdfFile(Path, TYdfLoadOptions::Whole(Glob.ReadYdfCfg), Read);
+    Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     FileCmd::TellRead(Read);
     FindDirAll(MainVars.DataStart);
     F.ComZoomObject();

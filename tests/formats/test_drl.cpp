@@ -67,7 +67,7 @@ TEST_F(DrlTest, RoundTripKeepsEveryHoleWithinAHundredth) {
         EnPline.CircleAdd(Osy{(i % 250) * 2.6173L, (i / 250) * 3.1409L}, 0.3L + (i % 3) * 0.25L, 5, S, E);
     ASSERT_TRUE(TellWrite(SaveDrl(InDir("many.drl"), true)));
     FreeObjList(S, E);
-    const TReadResult r = LoadDrl(InDir("many.drl"));
+    const TReadResult r = Drawn(LoadDrl(InDir("many.drl")));
     ASSERT_NE(r.First, nullptr);
     const Osy &mn = r.Min, &mx = r.Max;
     const std::vector<TPt> pts = Points();
@@ -131,7 +131,7 @@ TEST_F(DrlTest, ReaderLayersModalCoordinatesAndExtents) {
                                     "T1 vrtak 0.8\r\nX099999Y099999\r\n%\r\nX000100Y000200\r\nt5\n"
                                     "x001000\r\n  Y 002000  \nT13\nX000300\nT0\nY000400\nT257\nX-000500\n"
                                     "TX\nX1.2.3Y000600\nM30\n");
-    const TReadResult r = LoadDrl(f);
+    const TReadResult r = Drawn(LoadDrl(f));
     ASSERT_EQ(r.First, S);
     const Osy &mn = r.Min, &mx = r.Max;
     const std::vector<TPt> pts = Points();
@@ -149,12 +149,12 @@ TEST_F(DrlTest, ReaderLayersModalCoordinatesAndExtents) {
     EXPECT_NEAR(double(mx.y), 20, 1e-9);
     // Without a "%" line nothing is read; a missing file says so.
     FreeObjList(S, E);
-    const TReadResult none = LoadDrl(WriteFile("n.drl", "X000100Y000200\n"));
+    const TReadResult none = Drawn(LoadDrl(WriteFile("n.drl", "X000100Y000200\n")));
     EXPECT_TRUE(Tells(none, {"žádná díra"}));
     EXPECT_EQ(none.First, nullptr);
     EXPECT_EQ(S, nullptr);
     EXPECT_GT(none.Min.x, none.Max.x);
-    const TReadResult missing = LoadDrl(InDir("none.drl"));
+    const TReadResult missing = Drawn(LoadDrl(InDir("none.drl")));
     EXPECT_TRUE(Tells(missing, {"není dostupný"}));
     EXPECT_EQ(missing.First, nullptr);
     EXPECT_TRUE(Logged("Err:FAILED Load DRL, file not exist"));

@@ -81,7 +81,7 @@ TEST_F(DrlPcbTest, DialectsOfPcbProgramsPlaceHolesInMillimetres) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         FreeObjList(S, E);
-        const TReadResult r = LoadDrl(WriteFile("p.drl", c.Text));
+        const TReadResult r = Drawn(LoadDrl(WriteFile("p.drl", c.Text)));
         EXPECT_TRUE(Tells(r, {"načteno děr"}));
         const std::vector<TPt> got = Points();
         ASSERT_EQ(got.size(), c.Want.size());
@@ -94,7 +94,7 @@ TEST_F(DrlPcbTest, DialectsOfPcbProgramsPlaceHolesInMillimetres) {
 }
 
 TEST_F(DrlPcbTest, DiametersAreListedAndSkippedCommandsCounted) {
-    const TReadResult r = LoadDrl(WriteFile("d.drl", "M48\nMETRIC\nT1C0.8\nT2C25.4\n%\nT1\nX1.0Y1.0\nM50\nX2.0\nM30\n"));
+    const TReadResult r = Drawn(LoadDrl(WriteFile("d.drl", "M48\nMETRIC\nT1C0.8\nT2C25.4\n%\nT1\nX1.0Y1.0\nM50\nX2.0\nM30\n")));
     EXPECT_TRUE(Tells(r, {"T1 0,800 mm, T2 25,400 mm; vynecháno příkazů: 1"}));
     EXPECT_TRUE(Logged("Sys:Load DRL METRIC decimal, 2 holes, tools T1 0.800 mm T2 25.400 mm, 1 commands skipped"));
 }
@@ -113,7 +113,8 @@ TEST_F(DrlPcbTest, ASecondFileMixingDiametersOnALayerSaysSoByName) {
     Glob.Tool[2].JmNastroje = "Vrták 0,8";
     Glob.Tool[2].SpodniPrumer = 0.8L;
     const auto Import = [this](const std::string& Name, const std::string& Text) {
-        const TReadResult r = LoadDrl(WriteFile(Name, Text));
+        // Told against the holes the drawing holds, as IMPORT reads it.
+        const TReadResult r = Drawn(LoadDrl(WriteFile(Name, Text), true, MainVars.DataStart));
         EXPECT_NE(r.First, nullptr);
         const std::string Said = r.Messages().empty() ? std::string() : r.Messages().back();
         EXPECT_NE(Said.find("načteno děr"), std::string::npos) << Said;
@@ -197,7 +198,7 @@ TEST_F(DrlPcbTest, SlotsAndRoutesComeAsTheLinesAndArcsTheyCut) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         FreeObjList(S, E);
-        const TReadResult r = LoadDrl(WriteFile("s.drl", c.Text));
+        const TReadResult r = Drawn(LoadDrl(WriteFile("s.drl", c.Text)));
         EXPECT_TRUE(Tells(r, {c.Message}));
         const std::vector<TPt> got = Points();
         ASSERT_EQ(got.size(), c.Holes.size());
@@ -247,7 +248,7 @@ TEST_F(DrlPcbTest, WhatCannotBeToldIsRefusedAndNothingReadSaysSo) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         FreeObjList(S, E);
-        const TReadResult r = LoadDrl(WriteFile("bad.tap", c.Text), c.OwnLayout);
+        const TReadResult r = Drawn(LoadDrl(WriteFile("bad.tap", c.Text), c.OwnLayout));
         EXPECT_TRUE(Tells(r, {c.Message}));
         EXPECT_EQ(S, nullptr);
         EXPECT_TRUE(Logged(c.Log));
@@ -279,7 +280,7 @@ TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
         const TExcResult want = ReadExcellon(refBytes);
         ASSERT_TRUE(want.Ok);
         FreeObjList(S, E);
-        const TReadResult r = LoadDrl(in, false);
+        const TReadResult r = Drawn(LoadDrl(in, false));
         EXPECT_TRUE(Tells(r, {"načteno děr"}));
         // Every hole a lone point.
         std::vector<TPoly> a, b;
@@ -301,7 +302,7 @@ TEST_F(DrlPcbTest, GerbvExamplesPlaceEveryHoleWhereGerbvDoes) {
 TEST_F(DrlPcbTest, GerbvRoutedSlotExampleComesAsSlots) {
     const std::string in = std::string(GerbvExamples) + "amacro-ref/jj1.drl";
     if (!TextFileExists(in)) GTEST_SKIP() << "gerbv's example files are not installed";
-    const TReadResult r = LoadDrl(in, false);
+    const TReadResult r = Drawn(LoadDrl(in, false));
     EXPECT_TRUE(Tells(r, {"načteno děr: 0 (mm); drážek a frézovaných obrysů: 3; nástroje: T3 0,800 mm, T2 1,000 mm"}));
     EXPECT_TRUE(Points().empty());
     const struct {

@@ -34,7 +34,7 @@ protected:
     std::vector<std::string> Said;
     void Load(const std::string& File) {
         FreeObjList(S, E);
-        EXPECT_TRUE(Tells(LoadDxf(File), Said));
+        EXPECT_TRUE(Tells(Drawn(LoadDxf(File)), Said));
         Said.clear();
     }
     static std::string Entities(const std::string& Body) {

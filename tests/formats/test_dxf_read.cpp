@@ -90,7 +90,7 @@ protected:
     std::vector<std::string> Said;
     void Load(const std::string& File, Osy& Min, Osy& Max) {
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        const TReadResult r = LoadDxf(File);
+        const TReadResult r = Drawn(LoadDxf(File));
         EXPECT_TRUE(Tells(r, Said));
         Said.clear();
         Min = r.Min;
@@ -392,7 +392,7 @@ TEST_F(DxfReadTest, DamagedFilesSayWhatWasWrong) {
         {"metres", Concat({"0", "SECTION", "2", "HEADER", "9", "$INSUNITS", "70", "6", "0", "ENDSEC"},
                           Entities({"0", "LINE", "10", "0", "20", "0", "11", "0", "21", "-1056964608", "0", "POINT",
                                     "10", "1", "20", "1"})),
-         1, "Err:DXF objects beyond the number limit not imported: 1"},
+         1, "Err:DXF entities beyond the drawing's range not imported: 1, lines 16"},
         {"scaled", Concat({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "10", "0", "20", "0", "0", "LINE",
                            "10", "0", "20", "0", "11", "1e9", "21", "0", "0", "ENDBLK", "0", "ENDSEC"},
                           Entities({"0", "INSERT", "2", "B", "10", "0", "20", "0", "41", "1e4", "42", "1e4", "0",

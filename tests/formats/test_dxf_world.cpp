@@ -78,7 +78,7 @@ TEST_F(DxfWorldTest, DrawingsOfOtherProgramsArriveAsTheirUsersSawThem) {
         std::vector<std::string> said;
         for (const std::string& n : notes) said.push_back(Cp1250ToUtf8(n));
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        EXPECT_TRUE(Tells(LoadDxf(base + ".dxf"), said));
+        EXPECT_TRUE(Tells(Drawn(LoadDxf(base + ".dxf")), said));
         for (const std::string& l : expect) {
             std::istringstream in(l);
             std::string what;
@@ -137,7 +137,7 @@ TEST_F(DxfWorldTest, OurTrueTypeTextsStandWhereOtherReadersLookForThem) {
     EXPECT_NEAR(y, 40, 1e-9);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     // No text dialog here to know the system's TrueType faces.
-    EXPECT_TRUE(Tells(LoadDxf(InDir("tt.dxf")), {"YF01"}));
+    EXPECT_TRUE(Tells(Drawn(LoadDxf(InDir("tt.dxf"))), {"YF01"}));
     ASSERT_NE(TextAt(3, 30, 40), nullptr);
 }
 

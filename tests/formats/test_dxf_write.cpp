@@ -215,7 +215,7 @@ TEST_F(DxfWriteTest, RoundTripThroughOurReader) {
     ASSERT_TRUE(TellWrite(SaveDxf(InDir("r.dxf"), true, DxfOutDialog->Options())));
     std::vector<TObjHeader*> before;
     for (TObjHeader* p = S; p; p = p->Next) before.push_back(p);
-    const TReadResult r = LoadDxf(InDir("r.dxf"));
+    const TReadResult r = Drawn(LoadDxf(InDir("r.dxf")));
     ASSERT_NE(r.First, nullptr);
     ASSERT_TRUE(Tells(r, {}));
     std::vector<TObjHeader*> after;

@@ -56,7 +56,7 @@ TEST_F(DxfWritersTest, DrawingsOfOtherWritersLieWhereEzdxfReadsThem) {
     for (const TFile& f : files) {
         SCOPED_TRACE(f.Name);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        const TReadResult r = LoadDxf(out + "/" + f.Name + ".dxf");
+        const TReadResult r = Drawn(LoadDxf(out + "/" + f.Name + ".dxf"));
         const std::vector<std::string> said = f.Name == "ezdxf_cm" ? std::vector<std::string>{"centimetry"}
                                               : std::vector<std::string>{};
         EXPECT_TRUE(Tells(r, said));

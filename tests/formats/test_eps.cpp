@@ -35,7 +35,7 @@ protected:
         return InDir(Out);
     }
     std::vector<TObjHeader*> Load(const std::string& File, bool Arcs, Osy* Min = nullptr, Osy* Max = nullptr) {
-        const TReadResult r = LoadEps(File, Arcs);
+        const TReadResult r = Drawn(LoadEps(File, Arcs));
         EXPECT_TRUE(Tells(r, {}));
         if (Min) *Min = r.Min;
         if (Max) *Max = r.Max;

@@ -127,7 +127,7 @@ TEST_F(EpsConfinedTest, HostileFilesChangeAndReadNothingOutside) {
         SCOPED_TRACE(C.What);
         FreeObjList(S, E);
         const std::string f = WriteFile("hostile.eps", "%!PS-Adobe-3.0 EPSF-3.0\n{ " + C.Ps + " } stopped pop\n" + Line);
-        EXPECT_TRUE(Tells(LoadEps(f, false), {}));
+        EXPECT_TRUE(Tells(Drawn(LoadEps(f, false)), {}));
         ExpectOnlyTheLine();
         ExpectUntouched();
     }
@@ -141,7 +141,7 @@ TEST_F(EpsConfinedTest, NamesAreNeverRun) {
         SCOPED_TRACE(name);
         FreeObjList(S, E);
         const std::string f = WriteFile(name, std::string("%!PS-Adobe-3.0 EPSF-3.0\n") + Line);
-        EXPECT_TRUE(Tells(LoadEps(f, false), {}));
+        EXPECT_TRUE(Tells(Drawn(LoadEps(f, false)), {}));
         ExpectOnlyTheLine();
         ExpectUntouched();
         EXPECT_FALSE(fs::exists(Dir() + "/pwned"));
@@ -176,7 +176,7 @@ TEST_F(EpsConfinedTest, DiskFillersAndMemoryEatersAreEnded) {
         SCOPED_TRACE(C.What);
         FreeObjList(S, E);
         const std::string f = WriteFile("greedy.eps", "%!PS-Adobe-3.0 EPSF-3.0\n" + C.Ps + "\n" + Line);
-        EXPECT_TRUE(Tells(LoadEps(f, false), {C.Said}));
+        EXPECT_TRUE(Tells(Drawn(LoadEps(f, false)), {C.Said}));
         EXPECT_EQ(S, nullptr);
         EXPECT_TRUE(TCmdHarness::LogHas(C.Log));
         ExpectUntouched();
@@ -189,7 +189,7 @@ TEST_F(EpsConfinedTest, AStoppedConversionLeavesNothing) {
     const std::string f = WriteFile("endless.eps", std::string("%!PS-Adobe-3.0 EPSF-3.0\n{ } loop\n") + Line);
     TWorkStop Stop(25);
     const auto t0 = std::chrono::steady_clock::now();
-    const TReadResult r = LoadEps(f, false);
+    const TReadResult r = Drawn(LoadEps(f, false));
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
     EXPECT_TRUE(r.Stopped);
     EXPECT_TRUE(Tells(r, {"přerušen"}));

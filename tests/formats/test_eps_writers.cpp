@@ -47,7 +47,7 @@ protected:
     // The polylines read, in millimetres (lines only).
     std::vector<TPoly> Read(const std::string& File) {
         FreeObjList(S, E);
-        EXPECT_TRUE(Tells(LoadEps(File, false), Said));
+        EXPECT_TRUE(Tells(Drawn(LoadEps(File, false)), Said));
         Said.clear();
         std::vector<TPoly> r;
         for (TObjHeader* p = S; p; p = p->Next) {
@@ -113,7 +113,7 @@ TEST_F(EpsWritersTest, NothingReadIsToldByName) {
     for (const char* text : {"%!PS-Adobe-3.0\nnewpath 10 10 moveto stroke showpage\n",
                              "no PostScript at all\n"}) {
         FreeObjList(S, E);
-        EXPECT_TRUE(Tells(LoadEps(WriteFile("empty.eps", text), false), {"empty.eps"}));
+        EXPECT_TRUE(Tells(Drawn(LoadEps(WriteFile("empty.eps", text), false)), {"empty.eps"}));
         EXPECT_EQ(S, nullptr);
     }
 }
@@ -128,7 +128,7 @@ TEST_F(EpsWritersTest, AMissingPstoeditIsNamed) {
                              "%!PS-Adobe-3.0\n/m {moveto} def /l {lineto} def\n%%EndSetup\n0 0 m\n283.46 0 l\n"
                              "283.46 283.46 l\n0 283.46 l\n0 0 l\nstroke\n"}) {
         FreeObjList(S, E);
-        EXPECT_TRUE(Tells(LoadEps(WriteFile("std.eps", text), false), {"nainstalujte balík pstoedit"}));
+        EXPECT_TRUE(Tells(Drawn(LoadEps(WriteFile("std.eps", text), false)), {"nainstalujte balík pstoedit"}));
         EXPECT_EQ(S, nullptr);
     }
     setenv("PATH", path.c_str(), 1);
@@ -205,7 +205,7 @@ TEST_F(EpsWritersTest, DotsArePointsAndPathsComeInOnce) {
                                     "newpath 200 200 moveto 0 0 rlineto stroke\n"
                                     "newpath 10 10 moveto 50 10 lineto 50 50 lineto closepath gsave fill grestore stroke showpage\n");
     FreeObjList(S, E);
-    EXPECT_TRUE(Tells(LoadEps(f, false), {}));
+    EXPECT_TRUE(Tells(Drawn(LoadEps(f, false)), {}));
     std::vector<Osy> points;
     int lines = 0;
     for (TObjHeader* p = S; p; p = p->Next)

@@ -105,7 +105,7 @@ TEST_F(FormicaTest, PadsTracksAndTextsLandOnTheirLayers) {
                                                  ")\n");
     FormicaInDg->ChBoxSingle->Checked = true;
     FormicaInDg->LayerItems[2]->Checked = false;
-    const TReadResult read = LoadFormica(f, FormicaInDg->Options());
+    const TReadResult read = Drawn(LoadFormica(f, FormicaInDg->Options()));
     ASSERT_TRUE(Tells(read, {}));
     const Osy &mn = read.Min, &mx = read.Max;
     // Round pads of 1.524 mm on layer 1 (layer 2 is not ticked), also the pin's.
@@ -170,7 +170,7 @@ TEST_F(FormicaTest, TracksOfAWidthBecomeClosedOutlines) {
                                                  "    (2000 0 3000 0 2 1)\n    (3000 0 3000 1000)\n"
                                                  "    (5000 0 6000 0 3 1)\n"
                                                  "  )\n)\n");
-    const TReadResult read = LoadFormica(f, FormicaInDg->Options());
+    const TReadResult read = Drawn(LoadFormica(f, FormicaInDg->Options()));
     ASSERT_TRUE(Tells(read, {}));
     const Extended half = 8 * K / 2 - 0.005L;
     int outlines = 0, narrow = 0, centre = 0;
@@ -206,7 +206,7 @@ TEST_F(FormicaTest, BrokenFilesAddNothingAndNameTheLine) {
     EnPline.LineAdd(Osy{0, 0}, Osy{1, 1}, 5, S, E);
     for (const char* text : bad) {
         const std::string f = WriteFile("bad.pcb", std::string("Layout (\n  Lines (\n    (0 0 100 0 0 1)\n  )\n)\n") + text);
-        const TReadResult r = LoadFormica(f, FormicaInDg->Options());
+        const TReadResult r = Drawn(LoadFormica(f, FormicaInDg->Options()));
         EXPECT_TRUE(Tells(r, {"Formica"})) << text;
         // The problem names the line the file broke on, in the bad part after the good one.
         EXPECT_GE(r.Problems.empty() ? 0 : r.Problems[0].Line, 6) << text;
@@ -214,7 +214,7 @@ TEST_F(FormicaTest, BrokenFilesAddNothingAndNameTheLine) {
         EXPECT_EQ(S, E) << text;  // the drawing as it was
         EXPECT_TRUE(Logged("Err:FAILED Load formica file, line ")) << text;
     }
-    const TReadResult none = LoadFormica(InDir("none.pcb"), FormicaInDg->Options());
+    const TReadResult none = Drawn(LoadFormica(InDir("none.pcb"), FormicaInDg->Options()));
     EXPECT_TRUE(Tells(none, {""}));
     EXPECT_EQ(none.First, nullptr);
     EXPECT_TRUE(Logged("Err:FAILEd Load formica file, file not found:"));
@@ -293,7 +293,7 @@ TEST_F(FormicaTest, RoundTripKeepsTheTracksWithinTheFilesStep) {
     ASSERT_TRUE(TellWrite(SaveFormica(InDir("rt.pcb"), FormicaOutDg->Options())));
     FreeObjList(S, E);
     FormicaInDg->ChBoxSingle->Checked = true;
-    const TReadResult read = LoadFormica(InDir("rt.pcb"), FormicaInDg->Options());
+    const TReadResult read = Drawn(LoadFormica(InDir("rt.pcb"), FormicaInDg->Options()));
     ASSERT_TRUE(Tells(read, {}));
     // PCB layer 3 comes back on T3; each piece joined into one polyline per piece.
     std::vector<TObjHeader*> back = Objs(ObjPline, 3);

@@ -46,7 +46,7 @@ TEST_F(FormicaSignsTest, ADrawingBelowZeroIsShiftedByWholeStepsAndReadsBackItsSh
     EXPECT_EQ(text.find('-'), std::string::npos) << text;
     FreeObjList(S, E);
     FormicaInDg->ChBoxSingle->Checked = true;
-    const TReadResult r = LoadFormica(InDir("neg.pcb"), FormicaInDg->Options());
+    const TReadResult r = Drawn(LoadFormica(InDir("neg.pcb"), FormicaInDg->Options()));
     ASSERT_TRUE(Tells(r, {}));
     const Osy &mn = r.Min, &mx = r.Max;
     ASSERT_NE(S, nullptr);
@@ -82,7 +82,7 @@ TEST_F(FormicaSignsTest, SignedNumbersAreRefusedByLineAndEmptyReadsAreTold) {
     EnPline.LineAdd(Osy{0, 0}, Osy{1, 1}, 5, S, E);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
-        const TReadResult r = LoadFormica(WriteFile("s.pcb", c.Text), FormicaInDg->Options());
+        const TReadResult r = Drawn(LoadFormica(WriteFile("s.pcb", c.Text), FormicaInDg->Options()));
         EXPECT_TRUE(Tells(r, {c.Message}));
         EXPECT_EQ(r.First, nullptr);
         EXPECT_EQ(S, E);  // the drawing as it was

@@ -18,6 +18,7 @@
 #include "support/Fixture.h"
 #include "support/NcMachine.h"
 #include "support/NearPieces.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ TEST_F(TGcodeSamplesTest, SampleProgramsLieOnTheInterpretersPath) {
         ASSERT_FALSE(feed.empty());
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         TScriptResponder R;
-        TReadResult read;  // its error list may name what the projection leaves out (plasma on/off)
-        ASSERT_TRUE(LoadNc(f, read));
+        // Its error list may name what the projection leaves out (plasma on/off).
+        const TNcRead read = Drawn(LoadNc(f));
+        ASSERT_TRUE(read.Read);
         TPieces ours;
         for (TObjHeader* p = MainVars.DataStart; p; p = p->Next)
             if (p->Type == ObjPline) AddChords(p, 32, ours);
@@ -101,8 +103,8 @@ TEST_F(TGcodeSamplesTest, CannedCycleSamplesDrillWhereTheInterpreterDoes) {
         ASSERT_EQ(holes.size(), c.Holes);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         TScriptResponder R;
-        TReadResult read;
-        ASSERT_TRUE(LoadNc(f, read));
+        const TNcRead read = Drawn(LoadNc(f));
+        ASSERT_TRUE(read.Read);
         EXPECT_EQ(read.ErrorList.empty(), !c.Missing);
         EXPECT_TRUE(R.Shown.empty());
         std::vector<Osy> ours;

@@ -45,7 +45,7 @@ protected:
     // The reader takes the import dialog's values; Last keeps what it returned.
     std::vector<TObjHeader*> Read(const std::string& Text, Osy* Min = nullptr, Osy* Max = nullptr) {
         TObjHeader* before = E;
-        Last = LoadHPGL(WriteFile("in.plt", Text), HPInputDialog->Options());
+        Last = Drawn(LoadHPGL(WriteFile("in.plt", Text), HPInputDialog->Options()));
         EXPECT_TRUE(Last.Read);
         if (Min) *Min = Last.Min;
         if (Max) *Max = Last.Max;
@@ -110,7 +110,7 @@ TEST_F(HpglTest, ScalingPointsAndUserUnits) {
 
     for (const char* scale : {"0", "-80", "abc"}) {
         HPInputDialog->EditYscale->Text = scale;
-        const THpglRead r = LoadHPGL(WriteFile("s.plt", "SP1;PD80,80;"), HPInputDialog->Options());
+        const THpglRead r = Drawn(LoadHPGL(WriteFile("s.plt", "SP1;PD80,80;"), HPInputDialog->Options()));
         EXPECT_FALSE(r.Read);
         EXPECT_TRUE(Tells(r, {"Špatné číslo"}));
         EXPECT_EQ(r.First, nullptr);
@@ -136,12 +136,15 @@ TEST_F(HpglTest, ArcsAndBrokenFiles) {
     EXPECT_NEAR(double(AsPline(v[1])->S.y), 0, 1e-9);
     FreeObjList(S, E);
 
-    // The problem names the line the file broke on.
+    // The problem names the line the file broke on; the coordinate without its pair is
+    // left out and the reading goes on.
     v = Read("IN;SP1;PD80,0,\n160;PU0,0;PD80,80;");
-    EXPECT_TRUE(Tells(Last, {"Špatný HPGL soubor"}));
+    EXPECT_TRUE(Tells(Last, {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (1): řádek 2: PD "
+                             "(souřadnice bez páru)"}));
     EXPECT_EQ(Last.Problems[0].Line, 2);
-    ASSERT_EQ(v.size(), 1u);
+    ASSERT_EQ(v.size(), 2u);
     ExpectPts(v[0], {{0, 0}, {1, 0}});
+    ExpectPts(v[1], {{0, 0}, {1, 1}});
     FreeObjList(S, E);
 
     // A circle whose start and opposite point are within the plotter's numbers but whose

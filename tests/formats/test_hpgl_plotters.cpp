@@ -26,6 +26,7 @@
 #include "support/DrawingTest.h"
 #include "support/Fixture.h"
 #include "support/PolyDistance.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
     // The polylines read from File, arcs as points 0.01 rad apart, in millimetres.
     std::vector<TPoly> Read(const std::string& File, THpglReport* Rep = nullptr) {
         FreeObjList(S, E);
-        const THpglRead h = LoadHPGL(File, HPInputDialog->Options());
+        const THpglRead h = Drawn(LoadHPGL(File, HPInputDialog->Options()));
         EXPECT_TRUE(h.Read);
         EXPECT_TRUE(h.Problems.empty()) << h.Problems.front().Text;
         if (Rep) *Rep = h.Report;
@@ -241,7 +242,7 @@ TEST_F(HpglPlottersTest, WhatTheWriterWritesTheReaderReads) {
     HPInputDialog->EditXscale->Text = "80";
     HPInputDialog->EditYscale->Text = "80";
     FreeObjList(S, E);
-    const THpglRead h = LoadHPGL(InDir("big.plt"), HPInputDialog->Options());
+    const THpglRead h = Drawn(LoadHPGL(InDir("big.plt"), HPInputDialog->Options()));
     ASSERT_TRUE(h.Read);
     EXPECT_TRUE(h.Problems.empty());  // no "Špatný HPGL soubor"
     ASSERT_NE(S, nullptr);

@@ -60,7 +60,7 @@ TEST_F(ImportProgressTest, EscapeStopsTheImportWithTheDrawingAsItWas) {
         SCOPED_TRACE(C.Escape);
         Escape = C.Escape;
         Shown = 0;
-        const TReadResult r = LoadDxfBytes("many.dxf", Dxf);
+        const TReadResult r = Drawn(LoadDxfBytes("many.dxf", Dxf));
         EXPECT_EQ(r.First != nullptr, C.Read);
         EXPECT_EQ(r.Stopped, C.Escape);
         const std::vector<std::string> said = C.Escape ? std::vector<std::string>{"přerušen klávesou Esc, nic nebylo načteno"}
@@ -86,7 +86,8 @@ TEST_F(ImportProgressTest, OpeningALargeJobShowsItsProgressAndReadsOn) {
     Escape = true;  // asked to stop, the opening reads on: half a job is no job
     Shown = 0;
     TReadResult Read;
-    EXPECT_TRUE(LoadYdfFile(File, false, false, Read, false, false, false, false));
+    EXPECT_TRUE(LoadYdfFile(File, TYdfLoadOptions{}, Read));
+    Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     EXPECT_GT(Shown, 0);
     EXPECT_EQ(CountObjs(MainVars.DataStart), 3000);
 }

@@ -70,8 +70,8 @@ TEST_F(ImportStopTest, EscapeLeavesTheDrawingAsItWas) {
         while (E != S) DeleteObj(E, S, E);
         const std::string Before = Drawing();
         TWorkStop Stop(C.StopAt);
-        const TReadResult r = C.Format == std::string("HPGL") ? TReadResult(LoadHPGL(C.File, HPInputDialog->Options()))
-                                                              : LoadEps(C.File, false);
+        const TReadResult r = C.Format == std::string("HPGL") ? TReadResult(Drawn(LoadHPGL(C.File, HPInputDialog->Options())))
+                                                              : Drawn(LoadEps(C.File, false));
         EXPECT_EQ(r.Stopped, C.StopAt != 0);
         EXPECT_EQ(r.First == nullptr, C.StopAt != 0);
         std::vector<std::string> said;
@@ -121,7 +121,7 @@ TEST_F(FakePstoeditTest, EscapeEndsPstoeditAndImportsNothing) {
     const std::string Before = Drawing();
     TWorkStop Stop(1);
     const auto T0 = std::chrono::steady_clock::now();
-    const TReadResult r = LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), false);
+    const TReadResult r = Drawn(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), false));
     // Ended, not waited for to its end or the time limit.
     EXPECT_LT(std::chrono::steady_clock::now() - T0, std::chrono::seconds(10));
     EXPECT_TRUE(r.Stopped);
@@ -134,7 +134,7 @@ TEST_F(FakePstoeditTest, EscapeEndsPstoeditAndImportsNothing) {
 TEST_F(FakePstoeditTest, TheWaitForPstoeditIsShown) {
     Fake("0.3");
     TWorkStop Stop(0);
-    EXPECT_TRUE(Tells(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), false), {}));
+    EXPECT_TRUE(Tells(Drawn(LoadEps(WriteFile("std.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 72 0 lineto stroke\n"), false)), {}));
     EXPECT_GE(TWorkStop::Shown(), 3);
     EXPECT_EQ(TWorkStop::Text(), "IMPORT pstoedit");
     EXPECT_EQ(CountObjs(S), 2);

@@ -90,7 +90,9 @@ protected:
     // reading shows nothing: what it met is in Read, for the command to tell.
     bool Load(const std::string& File, Osy& Min, Osy& Max) {
         Read = TReadResult();
-        if (!LoadYdfFile(File, true, false, Read, true, true, true, true)) return false;
+        const bool read = LoadYdfFile(File, TYdfLoadOptions::Whole(false), Read);
+        Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
+        if (!read) return false;
         Min = Read.Min;
         Max = Read.Max;
         return true;
@@ -167,7 +169,8 @@ TEST_F(YdfTest, JobTextInMemoryIsTheFileTheSaveWrites) {
             Osy mn, mx;
             const std::string name = WriteFile("read.ydf", job);
             TReadResult text;
-            EXPECT_EQ(fromText ? LoadYdfText(name, job, true, false, text, true, true, true, true) : Load(name, mn, mx), whole);
+            EXPECT_EQ(fromText ? LoadYdfText(name, job, TYdfLoadOptions::Whole(false), text) : Load(name, mn, mx), whole);
+            text.GiveTo(MainVars.DataStart, MainVars.DataEnd);
             if (!whole) EXPECT_TRUE(Tells(fromText ? text : Read, {"není to úplný soubor YDF"}));
             drawings[fromText] = Dump();
             logs[fromText] = LoggedTexts;
@@ -254,7 +257,8 @@ TEST_F(YdfTest, PackedAndUnpackedReadTheSame) {
     for (const char* f : {"p.ydf", "u.ydf"}) {
         FreeObjList(S, E);
         TReadResult read;
-        ASSERT_TRUE(LoadYdfFile(InDir(f), false, true, read, false, false, false, false));
+        ASSERT_TRUE(LoadYdfFile(InDir(f), TYdfLoadOptions{.Cfg = true}, read));
+        read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
         EXPECT_EQ(Dump(), before) << f;
     }
 }
@@ -566,7 +570,8 @@ TEST_F(YdfTest, UnknownToolTypeNamesTheJobLineItStandsOn) {
     const int32_t was = Glob.Tool[1].ToolType;
     Resp.ExpectMessage(mrOk, "Neznámý typ nástroje -1, nenačten (soubor " + file + ", řádek 9)");
     TReadResult read;
-    EXPECT_TRUE(LoadYdfFile(file, true, false, read, false, false, false, false));
+    EXPECT_TRUE(LoadYdfFile(file, TYdfLoadOptions{.Tools = true}, read));
+    read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     EXPECT_TRUE(Resp.Done());
     EXPECT_EQ(Glob.Tool[1].ToolType, was);
     EXPECT_EQ(CountObjs(S), 1);

@@ -2,6 +2,8 @@
 // with a regional decimal comma, bare line feeds and a damaged parameter line.
 #include <gtest/gtest.h>
 
+#include "core/MainVars.h"
+
 #include "cam/CamOpFile.h"
 #include "cam/CamOpList.h"
 #include "commands/TellWrite.h"
@@ -52,7 +54,8 @@ TEST_F(CamOpFileTest, SectionRoundTripsThroughTheJobFile) {
         EXPECT_NE(bytes.find(sep == ',' ? ";0,5;" : ";0.5;"), std::string::npos);
         ClearOpList(OpList);
         TReadResult Read;
-        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, Read, false, false, false, true));
+        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), TYdfLoadOptions{.Ops = true}, Read));
+        Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
         ASSERT_EQ(OpList.CamCnt, 2);
         const TCamOp& a = OpList.Cam[0];
         EXPECT_EQ(a.Name, " Contour a ");
@@ -95,7 +98,8 @@ TEST_F(CamOpFileTest, NamesInTheCodePageAndExactValues) {
         EXPECT_EQ(bytes.find(name), std::string::npos);
         ClearOpList(OpList);
         TReadResult Read;
-        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), false, false, Read, false, false, false, true));
+        ASSERT_TRUE(LoadYdfFile(InDir("ops.ydf"), TYdfLoadOptions{.Ops = true}, Read));
+        Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
         ASSERT_EQ(OpList.CamCnt, 1);
         EXPECT_EQ(op.Name, name);
         const Extended back[] = {op.TgUhel, op.Pridavek, op.Depth, op.ThinError, op.MFillPresah, op.RFillUhel};

@@ -46,6 +46,11 @@ run_case output/NcExport.cpp '#include "platform/Dialogs.h"' 1 'output/NcExport.
 run_case output/NcClamps.cpp '#include "tools/ToolDg.h"' 1 'output/NcClamps.cpp:2:'
 run_case output/NcErrors.cpp '#include "cam/ErrorDg.h"' 1 'output/NcErrors.cpp:2:'
 run_case commands/SinumericDg.cpp '#include "platform/Forms.h"' 0 ''
+# A reader may not reach for the drawing list: it returns what it read; a writer may.
+run_case formats/UniHPGLRead.cpp '#include "core/MainVars.h"' 1 'formats/UniHPGLRead.cpp:2: includes "core/MainVars.h"'
+run_case output/GcodeRead.cpp '#include "core/MainVars.h"' 1 'output/GcodeRead.cpp:2: includes "core/MainVars.h"'
+run_case formats/UniYDFRead.cpp '#include "core/MainVars.h"' 1 'formats/UniYDFRead.cpp:2:'
+run_case formats/UniDXFWrite.cpp '#include "core/MainVars.h"' 0 ''
 run_case core/Glob.h '#include "platform/Files.h"' 0 ''
 run_case output/NcRun.h '#include "formats/UniDXF.h"' 0 ''
 run_case cam/CamOpList.h '#include "tools/ToolDg.h"' 0 ''

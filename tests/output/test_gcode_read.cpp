@@ -17,6 +17,7 @@
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/ReadTold.h"
 
 namespace {
 
@@ -182,13 +183,13 @@ TEST_F(GcodeReadTest, UnsupportedCodesAreListedAndCapped) {
 // caption come back in the result, for IMPORT to show.
 TEST_F(GcodeReadTest, LoadNcAppendsToTheDrawingWithItsExtent) {
     TScriptResponder Resp;
-    TReadResult none;
-    EXPECT_FALSE(LoadNc(InDir("none.nc"), none));
+    const TNcRead none = LoadNc(InDir("none.nc"));
+    EXPECT_FALSE(none.Read);
     EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Load NC, file not found (" + InDir("none.nc") + ")"));
     EXPECT_EQ(none.First, nullptr);
     EXPECT_EQ(none.Min.x, 1000000);
-    TReadResult r;
-    EXPECT_TRUE(LoadNc(WriteFile("p.gnc", "G0 X-1 Y2\nG1 X4 Y7\nG73\n"), r));
+    const TNcRead r = Drawn(LoadNc(WriteFile("p.gnc", "G0 X-1 Y2\nG1 X4 Y7\nG73\nM2\n")));
+    EXPECT_TRUE(r.Read);
     EXPECT_TRUE(Resp.Shown.empty());
     EXPECT_EQ(r.ListCaption, "Chyby v načtení gkódu");
     ASSERT_EQ(r.ErrorList.size(), 1u);
@@ -339,8 +340,9 @@ namespace {
 
 // Parameters and expressions in words that do not place the move (Z, F, a cycle's R)
 // change nothing of the projection: the line's XY is read. Where they place it, the
-// line is left out and named; so is every line of flow control (o-words), which is not
-// run; and the count of lines left out tells a partial reading from a whole one.
+// line is left out and named, and a move from the point it left unknown is not drawn;
+// so is every line of flow control (o-words), which is not run; and the count of lines
+// left out tells a partial reading from a whole one.
 TEST_F(GcodeReadTest, ParametersOnlyWhereTheyPlaceTheMoveLeaveItsLineOut) {
     size_t notRead = 0;
     Errors.clear();
@@ -354,22 +356,24 @@ TEST_F(GcodeReadTest, ParametersOnlyWhereTheyPlaceTheMoveLeaveItsLineOut) {
     ASSERT_EQ(v.size(), 2u);
     ASSERT_EQ(v[0]->Type, ObjPline);
     EXPECT_EQ(AsPline(v[0])->S.x, 0);
-    ASSERT_EQ(PlineSegCount(v[0]), 2);  // to (10, 5), then Y7 at X10: the X of the expression is not guessed
+    // To (10, 5); Y7 goes from an X the expression gave, which is not guessed: not drawn.
+    ASSERT_EQ(PlineSegCount(v[0]), 1);
     EXPECT_EQ(PlineSegs(v[0])[0].E.x, 10);
     EXPECT_EQ(PlineSegs(v[0])[0].E.y, 5);
-    EXPECT_EQ(PlineSegs(v[0])[1].E.x, 10);
-    EXPECT_EQ(PlineSegs(v[0])[1].E.y, 7);
     ASSERT_EQ(v[1]->Type, ObjPoint);  // the drilling cycle's hole
     EXPECT_EQ(AsPoint(v[1])->S.x, 1.1L);
     EXPECT_EQ(Errors, (std::vector<std::string>{"Výraz ani parametr nelze načíst: G1 X[#1*2] Y0",
+                                                "Pohyb z neznámého bodu (po vynechaném řádku) nenakreslen "
+                                                "(řádek 7): G1 Y7",
                                                 "Řízení programu (o-slovo) neprovedeno: O100 REPEAT [800]",
                                                 "Řízení programu (o-slovo) neprovedeno: O100 ENDREPEAT",
                                                 "Řízení programu (o-slovo) neprovedeno: O<SUB> CALL [1]",
                                                 "Výraz ani parametr nelze načíst: G2 X30 Y20 R#1"}));
-    EXPECT_EQ(notRead, 5u);
+    EXPECT_EQ(notRead, 6u);
     // Parameters nested past any stack, brackets never closed: data, read in one pass.
+    // The X the first line left unknown makes the last line a move from an unknown point.
     Read("G1 X" + std::string(200000, '#') + "1 Y2\nG1 Z" + std::string(200000, '[') + "\nG1 X1 Y1\n");
-    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors.size(), 2u);
 }
 
 // A coordinate beyond the drawing's range is refused at its line, also an arc's centre

@@ -157,7 +157,7 @@ TEST_F(ProcessTest, DISABLED_DxfBomb) {
     const std::vector<std::string> before = H.DumpLines();
     const std::string file = ChildFolder() + "/bomb.dxf";
     std::ofstream(file, std::ios::binary) << DxfBomb(50000, 20000);
-    const TReadResult r = LoadDxf(file);
+    const TReadResult r = Drawn(LoadDxf(file));
     EXPECT_EQ(r.First, nullptr);
     EXPECT_TRUE(Tells(r, {"Výkres DXF je příliš velký"}));
     EXPECT_EQ(H.DumpLines(), before);
@@ -174,7 +174,7 @@ TEST_F(ProcessTest, RefusedMemoryIsReportedAndTheJobKept) {
     std::ofstream(dxf, std::ios::binary) << DxfBomb(100000, 1);
     {
         TFailLarge fail(1 << 20);
-        const TReadResult r = LoadDxf(dxf);
+        const TReadResult r = Drawn(LoadDxf(dxf));
         EXPECT_EQ(r.First, nullptr);
         EXPECT_TRUE(Tells(r, {"není dost paměti"}));
     }

@@ -15,6 +15,7 @@
 #include "core/UniPline.h"
 #include "formats/UniDRL.h"
 #include "RealProgram.h"
+#include "support/ReadTold.h"
 
 namespace {
 using namespace QtProbe;
@@ -67,7 +68,7 @@ TEST_F(CommaLocaleTest, DrillFilesAreWrittenAndReadWithAPoint) {
     for (const std::string& In : {File, Other}) {
         SCOPED_TRACE(In);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-        ASSERT_NE(LoadDrl(In, In == File).First, nullptr);
+        ASSERT_NE(Drawn(LoadDrl(In, In == File)).First, nullptr);
         ASSERT_NE(MainVars.DataStart, nullptr);
         EXPECT_EQ(MainVars.DataStart->Type, ObjPoint);
         const Osy At = AsPoint(MainVars.DataStart)->S;

@@ -298,7 +298,8 @@ TEST_F(FilesTest, LinksBeyondTheOperationsAreIgnored) {
                                                         "\nENDCAMOPLIST\nOBJECTS\nPOINT\nOpParrent=1\nOpChild=-1\n"
                                                         "OpChild=0\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n");
     TReadResult Read;
-    ASSERT_TRUE(LoadYdfFile(file, false, false, Read, false, false, false, true));
+    ASSERT_TRUE(LoadYdfFile(file, TYdfLoadOptions{.Ops = true}, Read));
+    Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     ASSERT_EQ(OpList.CamCnt, 1);
     EXPECT_TRUE(Parents(0).empty());
     EXPECT_EQ(Childs(0), std::vector<TObjHeader*>{MainVars.DataEnd});

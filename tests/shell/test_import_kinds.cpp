@@ -206,7 +206,8 @@ TEST_F(ImportKindsTest, TheJobReadersProblemsAreToldByTheCommand) {
             Mark();
             TScriptResponder NoBox;
             TReadResult r;
-            EXPECT_EQ(LoadYdfFile(file, false, false, r, false, false, false, false), c.Read);
+            EXPECT_EQ(LoadYdfFile(file, TYdfLoadOptions{}, r), c.Read);
+            r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
             EXPECT_TRUE(NoBox.Shown.empty());
             ASSERT_EQ(r.Problems.size(), 1u);
             EXPECT_EQ(r.Problems[0].Text.substr(0, c.Said.size()), c.Said);
@@ -283,6 +284,42 @@ TEST_F(ImportKindsTest, APartialReadingIsToldAsPartial) {
     R.ExpectMessage(mrOk, "čtení je jen částečné, 2 řádků nenačteno");
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+}
+
+// A half-copied file of each kind comes in with what it holds and says it may be cut
+// short; a plot whose instruction could not be read says so, and no success follows.
+TEST_F(ImportKindsTest, AFileCutShortComesInAndSaysSo) {
+    const struct {
+        const char* Name;
+        const char* Bytes;
+        const char* Dialog;                // shown first, answered OK; nullptr: none
+        bool List;                         // the error list shows
+        std::vector<const char*> Said;     // the messages, in order
+        int Objects;
+    } cases[] = {
+        {"half.drl", "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nX2.0Y1.0\nX05", nullptr, false,
+         {"může být useknutý; neúplný poslední řádek 8 (X05) vynechán.\r\nZe souboru"}, 2},
+        {"half.nc", "G21\nG0 X0 Y0\nG1 X10 Y0\ng3 x2 ", nullptr, true,
+         {"soubor může být useknutý", "čtení je jen částečné, 1 řádků nenačteno"}, 1},
+        {"half.plt", "IN;SP1;PU0,0;PD400,0,400,400;\nPD800000000,0;PU0,800;PD800,800,7172", "HPInputDialog", false,
+         {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (2): řádek 2: PD (souřadnice mimo rozsah); "
+          "řádek 2: PD (souřadnice bez páru na konci souboru, soubor může být useknutý)",
+          "Načteno jen částečně ze souboru"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        TScriptResponder R;
+        R.ExpectOpen(WriteFile(c.Name, c.Bytes));
+        if (c.Dialog) R.ExpectModal(c.Dialog, mrOk);
+        if (c.List) R.ExpectModal("ErrorDialog", mrOk);
+        for (const char* m : c.Said) R.ExpectMessage(mrOk, m);
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(CountObjs(MainVars.DataStart), c.Objects);
+    }
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MainVars.h"
 #include "formats/ReadResult.h"
 
 inline ::testing::AssertionResult Tells(const TReadResult& R, const std::vector<std::string>& Parts) {
@@ -16,4 +17,12 @@ inline ::testing::AssertionResult Tells(const TReadResult& R, const std::vector<
     for (size_t i = 0; ok && i < m.size(); ++i) ok = m[i].find(Parts[i]) != std::string::npos;
     if (ok) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the reader tells:" << (all.empty() ? " nothing" : all);
+}
+
+// The result of a read with its objects put into the drawing, as IMPORT puts them in: the
+// test then looks at the drawing (First and Last still name what was read).
+template <class TResult>
+TResult Drawn(TResult&& R) {
+    R.GiveTo(MainVars.DataStart, MainVars.DataEnd);
+    return std::move(R);
 }

@@ -10,6 +10,7 @@
 #include "commands/ComTool.h"
 #include "commands/TellWrite.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -83,7 +84,8 @@ TEST_F(ToolDialogTest, BallToolOnT3SurvivesSaveAndOpen) {
     InitMaterial();
     InitTool();
     TReadResult Read;
-    ASSERT_TRUE(LoadYdfFile(job, true, false, Read, true, true, true, true));
+    ASSERT_TRUE(LoadYdfFile(job, TYdfLoadOptions::Whole(false), Read));
+    Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     EXPECT_TRUE(Glob.Tool[3] == want);
 }
 

@@ -2,6 +2,8 @@
 // every layer tool field survives saving and opening, and the readers' rules on odd lines.
 #include <gtest/gtest.h>
 
+#include "core/MainVars.h"
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -100,7 +102,9 @@ protected:
 
     bool LoadJob(const std::string& File) {
         TReadResult Read;
-        return LoadYdfFile(File, true, false, Read, true, true, true, true);
+        const bool read = LoadYdfFile(File, TYdfLoadOptions::Whole(false), Read);
+        Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
+        return read;
     }
 };
 

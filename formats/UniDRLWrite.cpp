@@ -1,0 +1,134 @@
+#include "formats/UniDRL.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "core/Entity.h"
+#include "core/Global.h"
+#include "core/MainVars.h"
+#include "core/ObjRecords.h"
+#include "core/UniLang.h"
+#include "core/UniLog.h"
+#include "core/UniPline.h"
+#include "formats/SafeFile.h"
+
+namespace {
+
+struct THole {
+    uint16_t D, X, Y;  // hundredths of a millimetre
+};
+
+// Hundredths of V mm; false outside the 16 bits the format has.
+bool ToHundredths(Extended V, uint16_t& Out) {
+    const Extended h = std::round(V * 100);
+    if (!(h >= 0 && h <= 65535)) return false;
+    Out = uint16_t(h);
+    return true;
+}
+
+// Collects the holes; Bad receives the first circle that does not fit the format.
+void CollectHoles(TObjHeader* First, bool All, std::vector<THole>& Holes, bool& Fits, Osy& Bad) {
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (!All && !(p->Flags & FlagSelected)) continue;
+        if (p->Type == ObjGroup) {
+            CollectHoles(AsGroup(p)->First, All, Holes, Fits, Bad);
+            continue;
+        }
+        Osy c;
+        Extended r = 0;
+        if (p->Type != ObjPline || !EnPline.IsCircle(p, c, r)) continue;
+        THole h{};
+        if (!ToHundredths(2 * r, h.D) || !ToHundredths(c.x, h.X) || !ToHundredths(c.y, h.Y)) {
+            if (Fits) Bad = c;
+            Fits = false;
+            continue;
+        }
+        Holes.push_back(h);
+    }
+}
+
+// Quicksort by diameter with the Hoare partition around the middle element: holes of
+// equal diameter come out in the order files written before have them. The smaller
+// part is sorted by recursion, the larger in the loop, so the depth stays logarithmic.
+void SortHoles(std::vector<THole>& H, int Lo, int Hi) {
+    while (Lo < Hi) {
+        int i = Lo, j = Hi;
+        const uint16_t pivot = H[size_t(Lo + (Hi - Lo) / 2)].D;
+        do {
+            while (H[size_t(i)].D < pivot) ++i;
+            while (pivot < H[size_t(j)].D) --j;
+            if (i <= j) {
+                std::swap(H[size_t(i)], H[size_t(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - Lo < Hi - i) {
+            if (Lo < j) SortHoles(H, Lo, j);
+            Lo = i;
+        } else {
+            if (i < Hi) SortHoles(H, i, Hi);
+            Hi = j;
+        }
+    }
+}
+
+std::string Padded(uint16_t V) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%06u", unsigned(V));
+    return b;
+}
+
+}  // namespace
+
+TWriteResult SaveDrl(const std::string& FileName, bool All) {
+    WriteLog("Sys:Save DRL (" + FileName + ")");
+    TWriteResult R;
+    std::vector<THole> holes;
+    bool fits = true;
+    Osy bad;
+    CollectHoles(MainVars.DataStart, All, holes, fits, bad);
+    if (!fits) {
+        char at[96];
+        std::snprintf(at, sizeof at, "(%.3Lf, %.3Lf)", bad.x, bad.y);
+        WriteLog(std::string("Err:FAILED Save DRL, hole outside 0 to 655.35 mm at ") + at);
+        R.Problem(std::string("Díra ") + at + " leží mimo rozsah 0 až 655,35 mm, neuloženo");
+        return R;
+    }
+    if (!holes.empty()) SortHoles(holes, 0, int(holes.size()) - 1);
+    std::vector<uint16_t> tools;
+    for (const THole& h : holes)
+        if (tools.empty() || tools.back() != h.D) tools.push_back(h.D);
+    if (tools.size() > size_t(DrlMaxTools)) {
+        WriteLog("Err:FAILED Save DRL, " + std::to_string(tools.size()) + " drill diameters, at most 99");
+        R.Problem("Více než 99 různých průměrů děr, neuloženo");
+        return R;
+    }
+    std::vector<std::string> out;
+    for (size_t t = 0; t < tools.size(); ++t) {
+        char b[48];
+        std::snprintf(b, sizeof b, "T%zu vrtak %3.1f", t + 1, double(tools[t]) / 100);
+        out.push_back(b);
+    }
+    out.push_back("%");
+    size_t tool = 0;
+    uint16_t last = 0;
+    for (const THole& h : holes) {
+        if (h.D != last) {
+            out.push_back("T" + std::to_string(++tool));
+            last = h.D;
+        }
+        out.push_back("X" + Padded(h.X) + "Y" + Padded(h.Y));
+    }
+    out.push_back("M30");
+    if (!BeginTempFile(FileName) || !AppendTempLines(out)) {
+        DeleteTempFile();
+        WriteLog("Err:FAILED Save DRL, temporary file not written");
+        R.Problem(FileNotWrittenText(FileName));
+        return R;
+    }
+    CommitTempFile(FileName, "Err:FAILED Save DRL, not enough free disk space", "", "Sys:Save DRL End", R);
+    return R;
+}
