@@ -470,7 +470,9 @@ TEST_F(ToolDialogTest, GeometryAndSetFilesAreReadWithinTheirLimit) {
     ASSERT_EQ(mkfifo(InDir("pipe.geo").c_str(), 0600), 0);
     const std::string huge = WriteFile("huge.set", "TOOLS\r\n");
     ASSERT_EQ(truncate(huge.c_str(), int64_t(3) << 30), 0);
+    Glob.ToolLoc = 2;  // the geometry from a file, as GeometryFileRoundTrip opens it
     ToolDialog->DoShow();
+    ToolDialog->TabControl->ChoosePage(3);
     TToolDialog& D = *ToolDialog;
     R.ExpectOpen(InDir("pipe.geo"));
     R.ExpectMessage(mrOk, InDir("pipe.geo") + " není soubor");
