@@ -131,10 +131,13 @@ TEST_F(PocketLinksTest, LinksStayLiveThroughEditingUndoSaveAndOpen) {
             SCOPED_TRACE(S[0] + (Group ? " of the group" : " of the rectangle"));
             ClearSelection(MainVars.DataStart);
             (Group ? Childs(0).at(0) : Parents(0).at(0))->Flags |= FlagSelected;
+            const int Steps = MainVars.UndoCount;
+            ASSERT_LT(Steps, Glob.MaxUndo);
             Run(S);
             ASSERT_GE(OpList.CamCnt, 3);
             ExpectSound(S[0]);
-            Run({"UNDO"});
+            // A command that changed nothing (TOEND of what is last already) left no step.
+            if (MainVars.UndoCount > Steps) Run({"UNDO"});
             ASSERT_EQ(OpList.CamCnt, 3);
             GroupOf(0);
             ExpectSound("UNDO of " + S[0]);

@@ -225,7 +225,8 @@ TEST_F(ComDrawTest, SpecEndsAtOnceAndChangesNothing) {
     Run({"POINT", "1 1", "SPEC"});
     EXPECT_EQ(MainVars.ComCnt, -1);
     EXPECT_EQ(H->DumpLines().size(), 1u);
-    EXPECT_EQ(MainVars.UndoCount, 2);
+    // POINT's step alone: SPEC, which changed nothing, leaves none.
+    EXPECT_EQ(MainVars.UndoCount, 1);
 }
 
 }  // namespace

@@ -243,8 +243,9 @@ TEST_F(InterpreterTest, KeywordsWithoutRoutineEndAtOnce) {
         EXPECT_EQ(NewLog().back(), std::string("Err:Command ") + Word +
                                        (Word[0] == 'U' ? ": no plug-in library loaded" : " not available"));
     }
-    // USER5 takes a snapshot before it starts; EXIT and RELOADFONTS do not.
-    EXPECT_EQ(MainVars.UndoCount, 1);
+    // USER5 takes a snapshot before it starts, EXIT and RELOADFONTS do not; as USER5
+    // changed nothing, its step goes again when it ends.
+    EXPECT_EQ(MainVars.UndoCount, 0);
 }
 
 TEST_F(InterpreterTest, DimensionKeywordsSetTheLinearMode) {
