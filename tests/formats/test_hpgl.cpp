@@ -257,7 +257,7 @@ TEST_F(HpglTest, AFlatArcFromADxfIsPlottedAsALineAndReadBack) {
         "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\nT1\n66\n1\n70\n0\n"
         "0\nVERTEX\n8\nT1\n10\n0\n20\n0\n42\n0.00001\n0\nVERTEX\n8\nT1\n10\n50\n20\n0\n"
         "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
-    LoadDxfBytes("flat.dxf", dxf);
+    Drawn(LoadDxfBytes("flat.dxf", dxf));
     ASSERT_NE(S, nullptr);
     ASSERT_EQ(S->Type, ObjPline);
     ASSERT_EQ(PlineSegCount(S), 1);
