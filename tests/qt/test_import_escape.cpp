@@ -66,11 +66,15 @@ protected:
     // closed with OK.
     void Import(const std::string& Type, const std::string& File) {
         const auto Tries = std::make_shared<int>(200);
-        std::function<void()> Answer = [=, this, A = Alive] {
+        // The answer tries again through a weak handle of its own: a lambda that copied
+        // the function it is being assigned to would copy it before it exists.
+        const auto Answer = std::make_shared<std::function<void()>>();
+        *Answer = [=, this, A = Alive, Again = std::weak_ptr<std::function<void()>>(Answer)] {
             if (!*A) return;
-            if (!AnswerFileDialog(Type, File) && --*Tries > 0) After(50, Answer);
+            if (AnswerFileDialog(Type, File) || --*Tries <= 0) return;
+            if (const auto F = Again.lock()) After(50, *F);
         };
-        After(50, Answer);
+        After(50, *Answer);
         WhenModal("DxfInputDialog", [](TQtFormView* D) { ClickWidget(D, DxfInputDialog->BitBtnOK); });
         TypeKeys(View, "import\r");
         Pump(100);
