@@ -1302,22 +1302,23 @@ TReadResult ReadDxf(std::string bytes) {
         }
         if (ok) {
             // A block reference's scale or the drawing unit can carry an object past the
-            // numbers the reader takes: the drawing saved as DXF would then lose it when
-            // read again. What reaches beyond them is not imported.
+            // drawing's range: the drawing saved as DXF would then lose it when read
+            // again (its entities lie beyond the range). What reaches beyond it is not
+            // imported.
             int far = 0;
             for (TObjHeader* p = first; p;) {
                 TObjHeader* next = p->Next;
                 Osy a, b;
                 EnvelopeObj(p, a, b);
-                if (!(std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) <= DxfMaxNumber)) {
+                if (!InDrawRange(a) || !InDrawRange(b)) {
                     DeleteObj(p, first, last);
                     ++far;
                 }
                 p = next;
             }
             if (far > 0) {
-                WriteLog("Err:DXF objects beyond the number limit not imported: " + std::to_string(far));
-                notes.push_back("Objekty DXF mimo rozsah souřadnic nebyly načteny: " + std::to_string(far));
+                WriteLog("Err:DXF objects beyond the drawing's range not imported: " + std::to_string(far));
+                notes.push_back("Objekty DXF mimo rozsah výkresu (1000000 mm) nebyly načteny: " + std::to_string(far));
             }
         }
         if (ok && r.FarCount > 0) {

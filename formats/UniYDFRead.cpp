@@ -131,6 +131,18 @@ bool FiniteCalc(std::string_view S, Extended& V) {
     return true;
 }
 
+// An angle the file gives in degrees, taken within a turn, in radians. One so near a
+// full turn that the job writes it as 360 is no turn: read again, it would be 0, so a
+// saved job would not read back as it was read.
+Extended TurnRadians(Extended Deg) {
+    Extended d = std::fmod(Deg, Extended(360));
+    if (std::fabs(d) > Extended(359.999)) {
+        const std::string written = ExtToStr(d * Pi / 180 * 180 / Pi);
+        if (written == "360.0" || written == "-360.0") d = 0;
+    }
+    return d * Pi / 180;
+}
+
 // The number of blanks S starts with.
 size_t Blanks(std::string_view S) {
     const char* const p = S.data();
@@ -443,7 +455,7 @@ private:
                     AddSeg(Osy{x, y}, 0, CoordTol);
             } else if (R.ArcTo) {
                 // An arc turns by less than a full circle.
-                Extended a = std::fmod(NumAt(L, R.A), Extended(360)) * Pi / 180;
+                Extended a = TurnRadians(NumAt(L, R.A));
                 if (Is3D)
                     AddSeg3D(Osy3D{x, y, z}, a, CoordTol);
                 else
@@ -538,10 +550,10 @@ private:
             } else if (Is(key, "WIDTHFACTOR")) {
                 if (FiniteCalc(val, x) && x > 0 && !WritesAsZero(x)) T.WidthFactor = x;
             } else if (Is(key, "ROTATE")) {
-                if (FiniteCalc(val, x)) T.Rotate = std::fmod(x, Extended(360)) * Pi / 180;
+                if (FiniteCalc(val, x)) T.Rotate = TurnRadians(x);
             } else if (Is(key, "ANGLE")) {
                 if (FiniteCalc(val, x)) {
-                    T.Zkos = std::fmod(x, Extended(360)) * Pi / 180;
+                    T.Zkos = TurnRadians(x);
                     spacing = false;
                 }
             } else if (Is(key, "INTERLEAVE")) {
@@ -569,7 +581,7 @@ private:
         // TrueType text whose font is missing and which became a stroke text) is its
         // slant, which is written as an angle: taken within a turn, as an "Angle" line is,
         // so that the text reads back as it was read.
-        if (spacing && !(T.Justify & 128)) T.Zkos = std::fmod(T.Zkos * 180 / Pi, Extended(360)) * Pi / 180;
+        if (spacing && !(T.Justify & 128)) T.Zkos = TurnRadians(T.Zkos * 180 / Pi);
         if (TObjHeader* obj = EnText.Add(layer, First, Last, false)) {
             Osy mn, mx;
             EnText.Envelope(obj, mn, mx);

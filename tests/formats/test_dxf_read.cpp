@@ -364,7 +364,7 @@ TEST_F(DxfReadTest, WithoutEntitiesNothingAndInitialExtents) {
 
 // Damaged and hostile files: a bad number drops its entity with the line in the log;
 // a truncated file imports nothing; kinds without a reader are listed once; an object a
-// unit or a reference carries past the numbers the reader takes is not imported.
+// unit or a reference carries past the drawing's range is not imported.
 TEST_F(DxfReadTest, DamagedFilesSayWhatWasWrong) {
     auto Concat = [](std::vector<std::string> A, const std::vector<std::string>& B) {
         A.insert(A.end(), B.begin(), B.end());
@@ -393,11 +393,14 @@ TEST_F(DxfReadTest, DamagedFilesSayWhatWasWrong) {
                           Entities({"0", "LINE", "10", "0", "20", "0", "11", "0", "21", "-1056964608", "0", "POINT",
                                     "10", "1", "20", "1"})),
          1, "Err:DXF entities beyond the drawing's range not imported: 1, lines 16"},
+        // A reference that leaves its block's objects beyond the drawing's range (scaled up,
+        // or as the block is) is not imported; one that scales them into it is.
         {"scaled", Concat({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "10", "0", "20", "0", "0", "LINE",
                            "10", "0", "20", "0", "11", "1e9", "21", "0", "0", "ENDBLK", "0", "ENDSEC"},
                           Entities({"0", "INSERT", "2", "B", "10", "0", "20", "0", "41", "1e4", "42", "1e4", "0",
-                                    "INSERT", "2", "B", "10", "0", "20", "0", "0", "POINT", "10", "1", "20", "1"})),
-         2, "Err:DXF objects beyond the number limit not imported: 1"},
+                                    "INSERT", "2", "B", "10", "0", "20", "0", "0", "INSERT", "2", "B", "10", "0",
+                                    "20", "0", "41", "1e-4", "42", "1e-4", "0", "POINT", "10", "1", "20", "1"})),
+         2, "Err:DXF objects beyond the drawing's range not imported: 2"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -446,6 +446,17 @@ TEST_F(YdfTest, ReadingRules) {
              EXPECT_NEAR(double(AsText(p)->Zkos), double(8 - 2 * Pi), 1e-15);
              EXPECT_EQ(AsText(p->Next)->Zkos, 8);
          }},
+        // An angle so near a full turn that the job writes it as 360 is none: read
+        // again it would be 0. One a little further from the turn is kept.
+        {"angles written as a full turn are none",
+         "OBJECTS\nTEXT\nText=A\nAngle=719.9999999999999999\nRotate=-359.9999999999999999\nENDTEXT\n"
+         "TEXT\nText=B\nAngle=359.9999999999\nENDTEXT\nENDOBJECTS\n",
+         2,
+         [](TObjHeader* p) {
+             EXPECT_EQ(AsText(p)->Zkos, 0);
+             EXPECT_EQ(AsText(p)->Rotate, 0);
+             EXPECT_NEAR(double(AsText(p->Next)->Zkos * 180 / Pi), 359.9999999999, 1e-9);
+         }},
         // A size the file writes as 0.0 would be refused when the job is read again.
         {"sizes written as zero are no sizes",
          "OBJECTS\nTEXT\nText=A\nHeigth=1/100000000000000000000\nWidthFactor=4/44444444444444444444\nENDTEXT\n"
