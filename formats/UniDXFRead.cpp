@@ -576,24 +576,31 @@ void TDxfReader::Made(TBlock& B, TObjHeader* Before, bool Mirror, bool Piece) {
 
 // ---- entities ----
 
+// P replaced by the polyline in the builder unless Same (the builder is then emptied):
+// the object that stands in P's place.
+TObjHeader* ReplaceBuilt(TObjHeader* P, TObjHeader*& F, TObjHeader*& L, bool Same) {
+    if (Same) {
+        ResetBuilder();
+        return P;
+    }
+    TObjHeader *nf = nullptr, *nl = nullptr;
+    TObjHeader* q = MakeObj(P->Layer, nf, nl);
+    if (!q) return P;
+    q->Flags = P->Flags;
+    ReplaceObj(P, q, F, L);
+    return q;
+}
+
 // A polyline P of the list F..L through the vertex filter Tol, replaced when the filter
-// drops a vertex (by a point when none is left).
-void RefilterPline(TObjHeader* P, TObjHeader*& F, TObjHeader*& L, Extended Tol) {
-    if (P->Type != ObjPline) return;
+// drops a vertex (by a point when none is left): the object that stands in its place.
+TObjHeader* RefilterPline(TObjHeader* P, TObjHeader*& F, TObjHeader*& L, Extended Tol) {
+    if (P->Type != ObjPline) return P;
     const int32_t n = PlineSegCount(P);
     const TPlineSeg* g = PlineSegs(P);
     StartObj(AsPline(P)->S);
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) kept += AddSeg(g[i].E, g[i].Alfa, Tol);
-    if (kept == n) {
-        ResetBuilder();
-        return;
-    }
-    TObjHeader *nf = nullptr, *nl = nullptr;
-    if (TObjHeader* q = MakeObj(P->Layer, nf, nl)) {
-        q->Flags = P->Flags;
-        ReplaceObj(P, q, F, L);
-    }
+    return ReplaceBuilt(P, F, L, kept == n);
 }
 
 // Lines, circles and arcs meet the vertex filter as the polylines of the file do: they
@@ -1108,6 +1115,31 @@ void RefilterPlines(TObjHeader*& F, TObjHeader*& L, Extended Tol) {
     }
 }
 
+// Every polyline of F..L (in groups too) as a polyline of the file is read: through the
+// vertex filter along it (FilterAlong, Tol), then without its segments no longer than the
+// coordinate tolerance, again until neither drops a vertex. Taking out a short piece can
+// leave a line the filter would merge; the drawing written as DXF and read again meets
+// these same filters, and must find nothing left to drop.
+void SettlePlines(TObjHeader*& F, TObjHeader*& L, Extended Tol) {
+    for (TObjHeader* p = F; p;) {
+        TObjHeader* next = p->Next;
+        if (p->Type == ObjGroup) {
+            SettlePlines(AsGroup(p)->First, AsGroup(p)->Last, Tol);
+        } else {
+            for (bool changed = true; changed && p->Type == ObjPline;) {
+                const int32_t n = PlineSegCount(p);
+                std::vector<TPlineSeg> segs(PlineSegs(p), PlineSegs(p) + n);
+                FilterAlong(AsPline(p)->S, segs, Tol);
+                p = ReplaceBuilt(p, F, L, BuildSegCount() == n);
+                const int32_t m = p->Type == ObjPline ? PlineSegCount(p) : -1;
+                p = RefilterPline(p, F, L, CoordTol);
+                changed = m != n || (p->Type == ObjPline ? PlineSegCount(p) : -1) != m;
+            }
+        }
+        p = next;
+    }
+}
+
 void TDxfReader::InsertInto(const TInsert& Ins, uint8_t Override, TObjHeader*& F, TObjHeader*& L, int32_t Depth) {
     auto k = BlockIdx.find(Ins.Name);
     if (k == BlockIdx.end() || TooMany) return;  // an unknown block inserts nothing
@@ -1182,7 +1214,7 @@ void TDxfReader::Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast) {
     // the filter kept, a single line or an arc of a tiny angle. Written, it would read back
     // as another shape (a closed polyline of one such half circle as a point), so it goes
     // now, and a polyline left without a segment is the point it is.
-    RefilterPlines(OutFirst, OutLast, CoordTol);
+    SettlePlines(OutFirst, OutLast, VertexTol());
 }
 
 }  // namespace
