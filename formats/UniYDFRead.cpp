@@ -805,8 +805,10 @@ bool ScanRecords(TViews Lines, size_t& Pos, std::string_view EndWord, std::vecto
             }
             continue;
         }
-        // The lines of a point or polyline record but its end line: their numbers.
-        if (first != 'E' && !Open.empty() && Open.back() < RecText) {
+        // The lines of a point or polyline record but its end line: their numbers. A line
+        // that starts with another word ("END..." too) is still read for its keys.
+        if (!Open.empty() && Open.back() < RecText &&
+            (first != 'E' || !Is(ReadingForm(Lines[Pos], false, scratch), RecEnds[Open.back()]))) {
             if (Numbers.empty()) {
                 const std::string bad = BadRecordNumber(ReadingForm(Lines[Pos], false, scratch));
                 if (!bad.empty()) Numbers = "line " + std::to_string(Pos + 1) + ": " + bad;

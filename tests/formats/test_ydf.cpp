@@ -389,6 +389,9 @@ TEST_F(YdfTest, ReadingRules) {
          0, nullptr, "line 7: number out of range (x=1e308)"},
         {"beyond the drawing's range", "OBJECTS\nGROUP\nPOINT\nStart x=1 y=-1000000.5\nENDPOINT\nENDGROUP\nENDOBJECTS\n", 0,
          nullptr, "line 4: number out of range (y=-1000000.5)"},
+        // A record's line is read for its keys whatever word it starts with.
+        {"a start line behind an end word", "OBJECTS\nPOINT\nENDX Start x=0 y=20000000\nENDPOINT\nENDOBJECTS\n", 0,
+         nullptr, "line 3: number out of range (y=20000000)"},
         {"an infinite arc", "OBJECTS\nPLINE\nStart x=0 y=0\nArcTo x=1 y=0 a=inf\nENDPLINE\nENDOBJECTS\n", 0, nullptr,
          "line 4: number out of range (a=inf)"},
         {"a 3D point", "OBJECTS\nPLINE3D\nStart x=0 y=0 z=-nan\nENDPLINE3D\nENDOBJECTS\n", 0, nullptr,
