@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "commands/ComCommon.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"

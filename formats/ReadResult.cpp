@@ -45,7 +45,7 @@ void TReadResult::Drop() {
 
 std::vector<std::string> TReadResult::Messages() const {
     std::vector<std::string> r;
-    for (const TReadProblem& p : Problems) r.push_back(p.Text);
+    for (const TFileProblem& p : Problems) r.push_back(p.Text);
     if (!Summary.empty()) r.push_back(Summary);
     return r;
 }

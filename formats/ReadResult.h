@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "formats/FileProblem.h"
 
 struct TObjHeader;
-
-struct TReadProblem {
-    std::string Text;  // in the user's language, as it is shown
-    int Line = 0;      // the file's line it concerns; 0: the file as a whole
-};
 
 struct TReadResult {
     // The objects read, a list of the reader's own (First..Last; nullptr: nothing read),
@@ -23,7 +19,7 @@ struct TReadResult {
     TObjHeader* Last = nullptr;
     // The extents of what was read (as they start when nothing was).
     Osy Min{1000000, 1000000}, Max{-1000000, -1000000};
-    std::vector<TReadProblem> Problems;
+    std::vector<TFileProblem> Problems;
     // The lines a reader left out, each in the user's language, shown in the error list
     // window under ListCaption before the problems; empty: no list.
     std::vector<std::string> ErrorList;
@@ -44,7 +40,7 @@ struct TReadResult {
     TReadResult& operator=(const TReadResult&) = delete;
     ~TReadResult() { Drop(); }
 
-    void Problem(std::string Text, int Line = 0) { Problems.push_back({std::move(Text), Line}); }
+    void Problem(std::string Text, int Line = 0) { Problems.push_back({std::move(Text), Line, false}); }
     void List(std::vector<std::string> Lines, std::string Caption) {
         ErrorList = std::move(Lines);
         ListCaption = std::move(Caption);

@@ -2,10 +2,8 @@
 
 #include <filesystem>
 
-#include "cam/ErrorDg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "formats/ReadResult.h"
 #include "platform/Dialogs.h"
 
 namespace fs = std::filesystem;
@@ -36,15 +34,6 @@ void WrongExtension(const std::string& Ext) { WriteLog("Err:Wrong extension (" +
 void NotAvailable(const std::string& Ext) {
     WriteLog("Err:Format not available (" + Ext + ")");
     ShowMessage("Formát " + Ext + " není k dispozici");
-}
-
-void TellRead(const TReadResult& R) {
-    if (!R.ErrorList.empty()) {
-        if (!ErrorDialog) CreateErrorDialog();
-        ErrorDialog->Caption = R.ListCaption;
-        ShowErrorList(R.ErrorList);
-    }
-    for (const std::string& m : R.Messages()) ShowMessage(m);
 }
 
 }  // namespace FileCmd

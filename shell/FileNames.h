@@ -2,8 +2,6 @@
 #pragma once
 #include <string>
 
-struct TReadResult;
-
 namespace FileCmd {
 
 std::string Folder(const std::string& File);
@@ -20,8 +18,5 @@ bool Confirm(int MsgNo);
 void WrongExtension(const std::string& Ext);
 // A format the commands name but this build cannot read or write: log line and message.
 void NotAvailable(const std::string& Ext);
-// What a reader met, told the user once, in order: its error list (when it has one),
-// then a message box for each problem and the summary.
-void TellRead(const TReadResult& R);
 
 }  // namespace FileCmd

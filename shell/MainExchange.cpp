@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "commands/ComCommon.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/DrawRange.h"
 #include "core/FileStamp.h"
 #include "core/Entity.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "cam/CamOpList.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cam/CamOpList.h"
+#include "commands/TellFile.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -17,7 +18,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "shell/FileHist.h"
-#include "shell/FileNames.h"
 #include "shell/Main.h"
 #include "shell/StartupHooks.h"
 
@@ -411,7 +411,7 @@ bool LoadExisting(TMainForm& F, std::string Path) {
     TReadResult Read;
     LoadYdfFile(Path, TYdfLoadOptions::Whole(Glob.ReadYdfCfg), Read);
     Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
-    FileCmd::TellRead(Read);
+    TellRead(Read);
     FindDirAll(MainVars.DataStart);
     F.ComZoomObject();
     const std::string File = Path.substr(Slash == std::string::npos ? 0 : Slash + 1);

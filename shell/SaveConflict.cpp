@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/FileStamp.h"
 #include "core/MainVars.h"
 #include "core/SafeWrite.h"

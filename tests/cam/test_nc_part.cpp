@@ -15,7 +15,7 @@
 #include "ContourFixture.h"
 #include "cam/CamOpList.h"
 #include "cam/ErrorDg.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"

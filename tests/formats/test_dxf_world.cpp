@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"

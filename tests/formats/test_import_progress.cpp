@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"

@@ -72,7 +72,7 @@ TEST_F(WriterResultTest, ProblemsComeBackInOrderAndNothingIsShown) {
         ResetSafeFile();
         EXPECT_EQ(r.Written, c.Written);
         ASSERT_EQ(r.Problems.size(), c.Problems.size());
-        for (size_t i = 0; i < r.Problems.size(); ++i) EXPECT_EQ(r.Problems[i].rfind(c.Problems[i], 0), 0u) << r.Problems[i];
+        for (size_t i = 0; i < r.Problems.size(); ++i) EXPECT_EQ(r.Problems[i].Text.rfind(c.Problems[i], 0), 0u) << r.Problems[i].Text;
         EXPECT_TRUE(nothingShown.Shown.empty());
         if (!c.Written) EXPECT_EQ(ReadFile(file), "before");
     }
@@ -89,8 +89,9 @@ TEST_F(WriterResultTest, AJobBeyondTheRangeIsNotWritten) {
     const TWriteResult r = SaveYdfFile(file, true, true);
     EXPECT_FALSE(r.Written);
     ASSERT_EQ(r.Problems.size(), 1u);
-    EXPECT_EQ(r.Problems[0].rfind("Výkres nelze uložit: objekt v hladině Kontura leží dál než 1000000 mm", 0), 0u);
-    EXPECT_EQ(r.Problems[0].substr(r.Problems[0].size() - file.size()), file);
+    const std::string& said = r.Problems[0].Text;
+    EXPECT_EQ(said.rfind("Výkres nelze uložit: objekt v hladině Kontura leží dál než 1000000 mm", 0), 0u);
+    EXPECT_EQ(said.substr(said.size() - file.size()), file);
     EXPECT_EQ(ReadFile(file), "saved before");
     EXPECT_TRUE(Logged("Err:Save YDF refused, object beyond the drawing range (layer 2)"));
 }

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "cam/CamOpList.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Builder.h"
 #include "core/Glob.h"
 #include "core/Global.h"

@@ -6,7 +6,7 @@
 
 #include "cam/CamOpFile.h"
 #include "cam/CamOpList.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"

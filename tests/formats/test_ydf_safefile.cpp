@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/IntFont.h"
 #include "core/MainVars.h"
 #include "core/ParText.h"

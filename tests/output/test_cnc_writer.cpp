@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "NcJob.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/MainVars.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"

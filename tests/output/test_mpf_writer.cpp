@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "NcJob.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Builder.h"
 #include "core/Global.h"
 #include "core/MainVars.h"

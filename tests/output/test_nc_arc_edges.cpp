@@ -11,7 +11,7 @@
 #include <random>
 
 #include "NcJob.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Builder.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"

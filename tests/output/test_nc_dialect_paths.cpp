@@ -13,7 +13,7 @@
 
 #include "NcJob.h"
 #include "cam/CamOpList.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"

@@ -8,7 +8,7 @@
 
 #include "NcJob.h"
 #include "cam/ErrorDg.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Builder.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"

@@ -139,7 +139,7 @@ TEST_F(NcWalkTest, LayersLeftOutAndRunsThatEnd) {
     EXPECT_EQ(Walk(C, TNcWalkEnd::Failed), (TCalls{"H", "L1", "O1", "P1@1FL", "E", "L2"}));
     EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:2)"));
     ASSERT_EQ(C.R.Result.Problems.size(), 1u);
-    EXPECT_EQ(C.R.Result.Problems[0], NcNoPassText(2) + ", program nebyl zapsán");
+    EXPECT_EQ(C.R.Result.Problems[0].Text, NcNoPassText(2) + ", program nebyl zapsán");
 }
 
 // Object by object, a tool without a pass cuts none of the layer's objects: the program
@@ -181,7 +181,7 @@ TEST_F(NcWalkTest, EveryControlTellsALayerWithoutAPassOneWay) {
         const TWriteResult R = C.Save(InDir("job.out"));
         EXPECT_FALSE(R.Written);
         ASSERT_FALSE(R.Problems.empty());
-        EXPECT_EQ(R.Problems[0], NcNoPassText(1) + ", " + C.NotWritten);
+        EXPECT_EQ(R.Problems[0].Text, NcNoPassText(1) + ", " + C.NotWritten);
         EXPECT_TRUE(R.ErrorList.empty());
         EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:1)"));
         EXPECT_FALSE(TextFileExists(InDir("job.out")));

@@ -107,9 +107,12 @@ TEST_F(WriteResultTest, WritersReturnWhatTheyHaveToTellAndShowNothing) {
         EXPECT_TRUE(R.Shown.empty()) << R.Shown.front();
         EXPECT_EQ(r.Written, c.Written);
         ASSERT_EQ(r.Problems.size(), c.Problems.size());
-        for (size_t i = 0; i < r.Problems.size(); ++i)
-            EXPECT_NE(r.Problems[i].find(c.Problems[i]), std::string::npos) << r.Problems[i];
-        EXPECT_EQ(r.ErrorBoxes, c.ErrorBoxes);
+        std::vector<size_t> boxes;
+        for (size_t i = 0; i < r.Problems.size(); ++i) {
+            EXPECT_NE(r.Problems[i].Text.find(c.Problems[i]), std::string::npos) << r.Problems[i].Text;
+            if (r.Problems[i].ErrorBox) boxes.push_back(i);
+        }
+        EXPECT_EQ(boxes, c.ErrorBoxes);
         if (c.Listed) {
             EXPECT_EQ(r.ListCaption, "Seznam chyb");
             bool listed = false;

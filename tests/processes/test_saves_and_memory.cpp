@@ -15,7 +15,7 @@
 #include <fstream>
 #include <functional>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"

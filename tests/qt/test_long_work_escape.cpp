@@ -13,7 +13,7 @@
 #include "RealProgram.h"
 #include "WindowWork.h"
 #include "commands/DxfInDg.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Entity.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"

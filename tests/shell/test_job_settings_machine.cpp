@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"

@@ -9,7 +9,7 @@
 
 #include "cam/CamOpList.h"
 #include "cam/FillDg.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "commands/ComTool.h"
-#include "commands/TellWrite.h"
+#include "commands/TellFile.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/SetCfg.h"
