@@ -7,7 +7,7 @@
 #include "cam/OpLinks.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "core/UniLog.h"
 
 TRegenQueue CopyRegenQueue;

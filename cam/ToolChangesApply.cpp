@@ -4,7 +4,7 @@
 #include "cam/CamOpRegen.h"
 #include "cam/RegenQueue.h"
 #include "core/Glob.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "tools/ToolDg.h"
 
 void ApplyToolChanges(const TToolChanges& C) {

@@ -19,7 +19,7 @@
 #include "shell/FileHist.h"
 #include "shell/FileNames.h"
 #include "shell/Main.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 
 TNewFileDialog* NewFileDialog = nullptr;
 
