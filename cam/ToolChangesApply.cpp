@@ -37,7 +37,7 @@ void ApplyToolChanges(const TToolChanges& C) {
 }
 
 bool PickCamTool(TCamToolPick& Pick) {
-    const bool ok = CamToolPickHook && CamToolPickHook(Pick);
+    const bool ok = ShowToolChoice(Pick);
     ApplyToolChanges(Pick.Changes);
     return ok;
 }
