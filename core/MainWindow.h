@@ -1,10 +1,10 @@
 // What the kernel, the commands and the machining side ask of the main window: its
 // pointer, command line, undo ring, operations list, layer panel, view and its grid,
 // debug panel, drawing panel, place, size and focus, the job file, and the progress of
-// long work. The main window implements every
-// member (a window that leaves one out does not compile) and installs itself while it
-// lives; without a window (a tool, a test without one) nothing is shown, no row is
-// chosen, there is no snapshot and no debug mode.
+// long work. The main window implements every member (a window that leaves one out does
+// not compile) and installs itself while it lives; without a window (a tool, a test
+// without one) nothing is shown, no row is chosen, there is no snapshot and no debug
+// mode.
 #pragma once
 #include <cstdint>
 #include <string>
