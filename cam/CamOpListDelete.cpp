@@ -13,7 +13,7 @@
 #include "core/MainVars.h"
 #include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 

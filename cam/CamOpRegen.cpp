@@ -170,5 +170,4 @@ void HandOffChangedDepths(const TLayerDepths& Before, int Built) {
 void InstallCamRegen() {
     RegisterCamOpKind(OpTypeContour, {&RegenContourOp, &ContourOpToDg, "CONTOUR", "Sys:Edit ContourOp"});
     InstallPocketRegen();
-    RegenCamOpHook = &RegenOpByNum;
 }

@@ -44,6 +44,6 @@ TLayerDepths LayerDepths();
 // goes to the regeneration hand-off.
 void HandOffChangedDepths(const TLayerDepths& Before, int Built);
 
-// Registers the contour kind and installs RegenOpByNum as the editing commands'
-// regeneration (RegenCamOpHook).
+// Registers the contour kind (and the pocket and surfacing kinds): the editing
+// commands' regeneration runs through the registered kinds.
 void InstallCamRegen();

@@ -13,7 +13,7 @@
 #include "core/MainVars.h"
 #include "core/NumText.h"
 #include "core/ObjRecords.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"

@@ -15,7 +15,7 @@
 #include "core/MainVars.h"
 #include "core/MainWindow.h"
 #include "core/ObjRecords.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"

@@ -10,7 +10,7 @@
 #include "core/MainCursor.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"

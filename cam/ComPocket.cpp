@@ -23,7 +23,7 @@
 #include "core/NumText.h"
 #include "core/ObjRecords.h"
 #include "core/Global.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "core/MainWindow.h"
 #include "core/UniArea.h"
 #include "core/UniGeom.h"

@@ -11,7 +11,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainWindow.h"
-#include "core/MainWindowHooks.h"
+#include "core/DebugMode.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"

@@ -304,7 +304,7 @@ void TFillDialog::GrBoxSmallToolMouseDown() {
     TCamToolPick Pick;
     Pick.La = ToolLayer(ShownLa2) ? ShownLa2 : 1;
     // The tool dialog's result does not matter: the tab left selected names the layer.
-    if (!CamToolPickHook) return;
+    if (!ToolDialog) return;
     PickCamTool(Pick);
     if (!ToolLayer(Pick.La)) return;
     Glob.SmallTool = uint8_t(Pick.La);

@@ -4,14 +4,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "cam/CamOpRegen.h"
 #include "cam/OpLinks.h"
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "core/UniLog.h"
 
 TRegenQueue CopyRegenQueue;
-TRegenCamOpFn RegenCamOpHook = nullptr;
 
 namespace {
 
@@ -190,10 +190,11 @@ void SolveCamOpRegen(const std::vector<int>& OpsToReg) {
     for (size_t i = 0; i < Ops.size(); ++i) {
         const int op = Ops[i];
         if (!ValidOp(op)) continue;
-        // Without a regenerator the operation cannot follow its sources: it is out of date.
-        if (Glob.AutoRegen && RegenCamOpHook) {
+        // An operation whose kind has no regenerator cannot follow its sources: it is out
+        // of date.
+        if (Glob.AutoRegen && CamOpKind(OpList.Cam[op].OpType).Regen) {
             const int Before = OpList.CamCnt;
-            RegenCamOpHook(op);
+            RegenOpByNum(op);
             // An operation without sources went with its sub-operations (which follow it):
             // the later numbers move down with the records.
             const int Gone = Before - OpList.CamCnt;

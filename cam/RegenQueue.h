@@ -81,18 +81,13 @@ void EditAdrChanged();
 
 // ---- hand-off ----
 
-// The machining code's regeneration of one operation (delete its paths and generate
-// them again, or remove it when no source is left). Installed by the machining code;
-// nullptr until then, when queued operations are marked out of date as without AutoRegen.
-using TRegenCamOpFn = void (*)(int OpNum);
-extern TRegenCamOpFn RegenCamOpHook;
-
 // SolveCamOpRegen: nothing while Glob.OpNew is set or the queue is empty; with
-// Glob.AutoRegen on and RegenCamOpHook installed regenerates each queued operation in
-// queue order through it; otherwise sets each queued operation's Status to 1.
+// Glob.AutoRegen on regenerates each queued operation whose kind has a regenerator in
+// queue order (RegenOpByNum: its paths made again, or the operation removed when no
+// source is left); otherwise sets the queued operation's Status to 1.
 void SolveCamOpRegen(const std::vector<int>& OpsToReg);
 // The end of a changing step: SolveCamOpRegen, then the operations panel is refreshed.
 void HandOffRegen(const TRegenQueue& Q);
 
-// Start-up state: COPY's queue empty (the hook stays as installed).
+// Start-up state: COPY's queue empty.
 void ResetComRegen();

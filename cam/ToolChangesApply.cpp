@@ -4,7 +4,7 @@
 #include "cam/CamOpRegen.h"
 #include "cam/RegenQueue.h"
 #include "core/Glob.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "tools/ToolDg.h"
 
 void ApplyToolChanges(const TToolChanges& C) {
@@ -37,7 +37,7 @@ void ApplyToolChanges(const TToolChanges& C) {
 }
 
 bool PickCamTool(TCamToolPick& Pick) {
-    const bool ok = CamToolPickHook && CamToolPickHook(Pick);
+    const bool ok = ShowToolChoice(Pick);
     ApplyToolChanges(Pick.Changes);
     return ok;
 }

@@ -9,6 +9,6 @@
 // regenerates (or marks out of date) the operations of each layer whose tool, plunges
 // or depth changed.
 void ApplyToolChanges(const TToolChanges& C);
-// The tool choice of a machining dialog's tool box (CamToolPickHook), the tool dialog's
+// The tool choice of a machining dialog's tool box (ShowToolChoice), the tool dialog's
 // changes put in place whatever the answer; true when the user confirmed a tool.
 bool PickCamTool(TCamToolPick& Pick);

@@ -1,9 +1,10 @@
 // What the kernel, the commands and the machining side ask of the main window: its
 // pointer, command line, undo ring, operations list, layer panel, view and its grid,
-// debug panel, drawing panel, place, size and focus, and the job file. The main window implements every
-// member (a window that leaves one out does not compile) and installs itself while it
-// lives; without a window (a tool, a test without one) nothing is shown, no row is
-// chosen, there is no snapshot and no debug mode.
+// debug panel, drawing panel, place, size and focus, the job file, and the progress of
+// long work. The main window implements every member (a window that leaves one out does
+// not compile) and installs itself while it lives; without a window (a tool, a test
+// without one) nothing is shown, no row is chosen, there is no snapshot and no debug
+// mode.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -69,6 +70,9 @@ public:
     // The whole job written to File (all objects or the selection, packed or not); true
     // when written.
     virtual bool SaveJob(const std::string& File, bool AllObjects, bool Pack) = 0;
+    // Long work shown (core/WorkProgress.h): the bar at Percent with Text, the window kept
+    // painted; true when the user asked to stop. Percent -1: the shown work ended.
+    virtual bool ShowWork(int Percent, const std::string& Text) = 0;
 };
 
 // The window installed now; nullptr when there is none.

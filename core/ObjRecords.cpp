@@ -10,8 +10,6 @@
 #include "core/UniGroup.h"
 #include "core/UniLog.h"
 
-TDrawObjFn MakeGroupDraw = DrawGroupOnMain;
-
 static std::string AdrText(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
 
 // The drawing's index when StartAdr is the list it follows, else nullptr.
@@ -234,7 +232,7 @@ TObjHeader* MakeGroup(bool Draw, TObjHeader*& StartAdr, TObjHeader*& EndAdr, int
     AsGroup(g)->Count = Count >= 0 ? Count : CountObjs(StartAdr);
     StartAdr = nullptr;
     EndAdr = nullptr;
-    if (Draw && MakeGroupDraw) MakeGroupDraw(g);
+    if (Draw) DrawGroupOnMain(g);
     return g;
 }
 

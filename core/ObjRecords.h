@@ -214,15 +214,10 @@ void ReverseObjList(TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 void ConcatObjLists(TObjHeader*& StartAdr1, TObjHeader*& EndAdr1, TObjHeader*& StartAdr2,
                     TObjHeader*& EndAdr2);
 // Wraps the whole list into a new unlinked group (nullptr for an empty list); the list
-// variables become empty. Draw: draw the group at once through MakeGroupDraw.
+// variables become empty. Draw: draw the group at once on the main canvas.
 // Count: the number of records when the caller knows it (a long list is then not
 // walked once more just to count it); -1 counts them.
 TObjHeader* MakeGroup(bool Draw, TObjHeader*& StartAdr, TObjHeader*& EndAdr, int32_t Count = -1);
-
-// How MakeGroup draws a new group on the main canvas: the group entity's drawing
-// (DrawGroupOnMain), which a test may replace.
-using TDrawObjFn = void (*)(TObjHeader*);
-extern TDrawObjFn MakeGroupDraw;
 
 // Number of top-level records of a list.
 int32_t CountObjs(const TObjHeader* StartAdr);

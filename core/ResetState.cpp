@@ -10,7 +10,6 @@
 #include "core/MainVars.h"
 #include "core/ObjIndex.h"
 #include "core/ParText.h"
-#include "core/UniGroup.h"
 #include "core/UniPlineDirMemo.h"
 #include "core/UniDraw.h"
 #include "core/UniLog.h"
@@ -53,9 +52,6 @@ void ResetKernelState() {
     WorkText = ParText{};
     TextStyle = ParText{};
     DimTextStyle = ParText{};
-
-    // New groups are drawn by the group entity.
-    MakeGroupDraw = DrawGroupOnMain;
 
     // No drawing canvas, the real clock.
     MainCanvas = nullptr;

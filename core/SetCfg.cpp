@@ -15,7 +15,7 @@
 #include "core/Global.h"
 #include "core/IntFont.h"
 #include "core/MainWindow.h"
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 #include "core/ParText.h"
 #include "core/SetCfgKeys.h"
 #include "core/TextFile.h"

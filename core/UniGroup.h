@@ -80,6 +80,5 @@ public:
 
 extern TEnGroup EnGroup;
 
-// Draws a new group with TEnGroup.Draw on the main canvas: what MakeGroup draws with
-// (MakeGroupDraw starts as this).
+// Draws a new group with TEnGroup.Draw on the main canvas: what MakeGroup draws with.
 void DrawGroupOnMain(TObjHeader* g);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/VectorState.h"
 
-TWorkShow WorkShow = nullptr;
 uint64_t WorkShowAfterMs = 1000;
 
 namespace {
@@ -45,17 +45,17 @@ TWork::~TWork() {
     TWorkState& S = State();
     --S.Depth;
     if (!Outer) return;
-    if (S.Shown && WorkShow) WorkShow(-1, "");
+    if (TMainWindow* W = MainWindow(); S.Shown && W) W->ShowWork(-1, "");
     S = TWorkState{};
 }
 
 namespace {
 
-// Shows the bar at the state's percent; true when the user asked to stop.
-bool ShowState(TWorkState& S, uint64_t Now) {
+// Shows the bar at the state's percent in window W; true when the user asked to stop.
+bool ShowState(TWorkState& S, uint64_t Now, TMainWindow& W) {
     S.LastShown = Now;
     S.Shown = true;
-    const bool Asked = WorkShow(S.Percent, S.Text);
+    const bool Asked = W.ShowWork(S.Percent, S.Text);
     // The display painted: the work goes on in scalar arithmetic.
     LeaveWideVectorState();
     if (Asked && S.CanStop) {
@@ -73,7 +73,8 @@ bool ShowState(TWorkState& S, uint64_t Now) {
 
 bool TWork::Step(int64_t Done, int64_t Total) {
     TWorkState& S = State();
-    if (S.Stop || !WorkShow) return !S.Stop;
+    TMainWindow* W = MainWindow();
+    if (S.Stop || !W) return !S.Stop;
     const double Own = Total > 0 ? double(std::clamp<int64_t>(Done, 0, Total)) / double(Total) : 0;
     if (Outer) {
         S.Done = std::clamp<int64_t>(Done, 0, std::max<int64_t>(Total, 0));
@@ -84,7 +85,7 @@ bool TWork::Step(int64_t Done, int64_t Total) {
     // Inner work: its share of the outer work's current step.
     const double Part = Outer || S.Total <= 0 ? Own : std::min(1.0, (double(S.Done) + Own) / double(S.Total));
     S.Percent = std::max(S.Percent, S.From + int(Part * (S.To - S.From)));
-    return ShowState(S, now);
+    return ShowState(S, now, *W);
 }
 
 void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
@@ -97,9 +98,9 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
     S.Done = S.Total = 0;
     // The bar shows where the phase begins, when it is due; a bar on the screen shows it
     // at once, with what Escape does now.
-    if (S.Shown && WorkShow && !S.Stop) {
+    if (TMainWindow* W = MainWindow(); S.Shown && W && !S.Stop) {
         S.Percent = std::max(S.Percent, S.From);
-        ShowState(S, TickCount());
+        ShowState(S, TickCount(), *W);
         return;
     }
     Step(0, 1);
@@ -107,8 +108,9 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
 
 void TWork::ShowNow() {
     TWorkState& S = State();
-    if (!Outer || S.Stop || !WorkShow) return;
-    ShowState(S, TickCount());
+    TMainWindow* W = MainWindow();
+    if (!Outer || S.Stop || !W) return;
+    ShowState(S, TickCount(), *W);
 }
 
 bool TWork::Stopped() const { return State().Stop; }

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-// The shell's display: Show(Percent, Text) while work runs, at most every tenth of a
-// second from its first second on; true when the user asked to stop. Show(-1, "") once
-// the work that was shown ended. Null: nothing is shown and nothing stops.
-using TWorkShow = bool (*)(int Percent, const std::string& Text);
-extern TWorkShow WorkShow;
+// The work is shown through the main window (TMainWindow::ShowWork): ShowWork(Percent,
+// Text) while it runs, at most every tenth of a second from its first second on, and
+// ShowWork(-1, "") once the work that was shown ended. Without a window nothing is shown
+// and nothing stops.
+
 // How long work runs before it is shown (tests make it 0).
 extern uint64_t WorkShowAfterMs;
 

@@ -20,8 +20,9 @@ enum class TFlatResult { Ok, Missing, Failed, TimedOut, TooBig, OutOfMemory, Sto
 // Pdf: the file is PDF (Illustrator 9 and later write ".ai" so). The wait shows its
 // progress (the share of the time limit); Escape there ends pstoedit (Stopped).
 TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string& Out);
-// What LoadEps flattens with: FlattenPostScript, replaceable where no program may run
-// (the fuzz target hands the file's own bytes on to the reader of flattened files).
+// What LoadEps flattens with: FlattenPostScript. The fuzz target's seam, where no
+// program may run (it hands the file's own bytes on to the reader of flattened files);
+// the program keeps the default.
 extern TFlatResult (*EpsFlattener)(const std::string& FileName, bool Pdf, std::string& Out);
 
 // Appends one polyline on layer 68 per painted subpath of the first page of pstoedit's

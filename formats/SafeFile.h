@@ -44,7 +44,8 @@ bool CommitTempFile(const std::string& Target, const std::string& DiskFullLog, c
 // TakeWriteErrno.
 bool CopyFileSafe(const std::string& From, const std::string& To);
 
-// Free bytes at the target's folder; -1 when unknown (counts as no room). Replaceable
-// by tests; ResetSafeFile restores the file system's answer.
+// Free bytes at the target's folder; -1 when unknown (counts as no room). The tests'
+// seam (a full disk, a roomy one): the program installs nothing, and nullptr asks the
+// file system; ResetSafeFile restores that.
 extern std::function<int64_t(const std::string& Folder)> SafeFileDiskFree;
 void ResetSafeFile();

@@ -16,7 +16,7 @@
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
 #include "shell/MainView.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "tools/ToolDialog.h"
 #include "shell/ViewDg.h"
 

@@ -63,6 +63,8 @@ public:
     TRect DrawingAreaPx() const;
     void TakeFocus() override;
     bool SaveJob(const std::string& File, bool AllObjects, bool Pack) override;
+    // Long work in the download panel's bar and label over the drawing (WorkShow.cpp).
+    bool ShowWork(int Percent, const std::string& Text) override;
 
     // The job file's steps of start-up and close (MainFiles.cpp): the job named on the
     // command line read with the given sections (Min, Max: envelope of what was read),

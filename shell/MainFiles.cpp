@@ -27,7 +27,7 @@
 #include "shell/JobAside.h"
 #include "shell/Main.h"
 #include "shell/SaveConflict.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "shell/NewFileDg.h"
 
 namespace {

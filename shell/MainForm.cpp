@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "core/WorkProgress.h"
 #include "shell/AutoSaveSlots.h"
-#include "shell/WorkShow.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -14,7 +12,6 @@ TMainForm::TMainForm() : TForm("MainForm") {
     CreateUndoControls();
     CreateMainWindowControls();
     OnKeyPress = [this](char32_t& Key) { FormKeyPress(Key); };
-    WorkShow = &ShowWorkOnMainForm;
     // The one place the window is installed: the kernel, the commands and the
     // machining side reach it from here on (core/MainWindow.h).
     SetMainWindow(this);
@@ -25,7 +22,6 @@ TMainForm::~TMainForm() {
         // The window goes without its close (a test's harness): its program ends here.
         EndAutoSaveSlot();
         MainForm = nullptr;
-        WorkShow = nullptr;
     }
     if (MainWindow() == this) SetMainWindow(nullptr);
 }

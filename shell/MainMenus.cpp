@@ -17,7 +17,7 @@
 #include "platform/Files.h"
 #include "shell/Main.h"
 #include "shell/MainView.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "tools/ToolMatLibDg.h"
 
 namespace {

@@ -37,7 +37,7 @@
 #include "shell/Main.h"
 #include "shell/MainView.h"
 #include "shell/DefaultCfg.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "shell/UpdateCheck.h"
 #include "shell/UserDll.h"
 #include "shell/LayPanel.h"
@@ -48,7 +48,7 @@
 #include "commands/Help.h"
 #include "shell/NewFileDg.h"
 
-void ResetStartupHooks() {
+void ResetStartupState() {
     FreeUserDll();
     ProgramFile.clear();
     ScreenPxPerInch = 96;
@@ -441,7 +441,7 @@ void TMainForm::SpeedButton4Click() {
 }
 
 void ResetMainWindowState() {
-    ResetStartupHooks();
+    ResetStartupState();
     CreateViewDialog();
     CreateEndDialog();
 }

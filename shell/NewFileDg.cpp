@@ -19,7 +19,7 @@
 #include "platform/Files.h"
 #include "shell/FileHist.h"
 #include "shell/Main.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 
 TNewFileDialog* NewFileDialog = nullptr;
 

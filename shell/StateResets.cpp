@@ -17,7 +17,7 @@
 #include "shell/MainView.h"
 #include "shell/SaveConflict.h"
 #include "shell/ResetShellTexts.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "tools/ToolDg.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/Desktop.h"
 #include "shell/DefaultCfg.h"
 #include "shell/Main.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 
 int UpdateVersionLimitMs = 60 * 1000;
 int UpdateInstallerLimitMs = 30 * 60 * 1000;

@@ -9,7 +9,7 @@
 #include "core/UniLog.h"
 #include "platform/Files.h"
 #include "shell/Main.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 
 TLibHandle UserDllHandle = nullptr;
 

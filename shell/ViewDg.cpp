@@ -18,7 +18,7 @@
 #include "platform/FormRemake.h"
 #include "shell/InputBox.h"
 #include "shell/Main.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "tools/ToolDialog.h"
 
 TViewDialog* ViewDialog = nullptr;

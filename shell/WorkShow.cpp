@@ -1,17 +1,16 @@
-#include "shell/WorkShow.h"
-
+// Long work shown in the main window (core/WorkProgress.h): the progress bar and label of
+// the download panel, over the drawing while the work runs.
 #include "core/WorkProgress.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
 #include "shell/UpdateCheck.h"
 
-bool ShowWorkOnMainForm(int Percent, const std::string& Text) {
-    if (!MainForm) return false;
+bool TMainForm::ShowWork(int Percent, const std::string& Text) {
     CreateDownloadPanel();
-    TControl* Panel = MainForm->FindComponent("PanelDownload");
+    TControl* Panel = FindComponent("PanelDownload");
     // The panel's button cancels a download; the work stops on Escape.
-    TControl* Cancel = MainForm->FindComponent("BtnDownCancel");
+    TControl* Cancel = FindComponent("BtnDownCancel");
     if (Percent < 0) {
         if (Panel) Panel->Visible = false;
         if (Cancel) Cancel->Visible = true;
@@ -19,8 +18,8 @@ bool ShowWorkOnMainForm(int Percent, const std::string& Text) {
     }
     if (Panel) Panel->Visible = true;
     if (Cancel) Cancel->Visible = false;
-    if (auto* B = dynamic_cast<TProgressBar*>(MainForm->FindComponent("RzProgressBar1"))) B->Position = Percent;
-    if (auto* L = dynamic_cast<TLabel*>(MainForm->FindComponent("LabProgress")))
+    if (auto* B = dynamic_cast<TProgressBar*>(FindComponent("RzProgressBar1"))) B->Position = Percent;
+    if (auto* L = dynamic_cast<TLabel*>(FindComponent("LabProgress")))
         L->Caption = Text + " " + std::to_string(Percent) + (TWork::CanStopNow() ? " % (Esc)" : " %");
     return ProcessWorkEvents();
 }

@@ -1,6 +1,5 @@
 // The tool choice behind the tool boxes of the machining dialogs: the tool dialog on a
-// layer's tab, or, with one layer per operation, the library dialogs. The tool code
-// installs it; until then (nullptr) a click only refreshes the shown tool.
+// layer's tab, or, with one layer per operation, the library dialogs.
 #pragma once
 #include <functional>
 #include <initializer_list>
@@ -29,10 +28,10 @@ struct TCamToolPick {
     TToolChanges Changes;
 };
 
-// True when the user confirmed a tool. The machining dialogs pick through PickCamTool
+// Shows the dialog Pick asks for; true when the user confirmed a tool, false also when
+// the dialog is not made yet. The machining dialogs pick through PickCamTool
 // (cam/ToolChangesApply.h), which puts the tool dialog's changes in place.
-using TCamToolPickFn = bool (*)(TCamToolPick& Pick);
-extern TCamToolPickFn CamToolPickHook;
+bool ShowToolChoice(TCamToolPick& Pick);
 
 // A left-button press on any of the controls of a tool box runs Pick.
 void PressPicksTool(std::initializer_list<TControl*> Box, const std::function<void()>& Pick);

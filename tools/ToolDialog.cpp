@@ -251,5 +251,4 @@ void TToolDialog::BuildFoot() {
 
 void CreateToolDialog() {
     ToolDialog = RemakeForm<TToolDialog>();
-    InstallToolPickHooks();
 }

@@ -150,7 +150,4 @@ int32_t MaxToolTID();
 std::vector<std::string> ToolReportLines();
 // The name with its extension replaced by Ext (".set", ".geo"), or Ext appended.
 std::string WithExtension(const std::string& Path, const std::string& Ext);
-// The contour dialog's tool selection and the layer panel's tool action open the tool
-// dialogs through these hooks.
-void InstallToolPickHooks();
 

@@ -18,7 +18,7 @@
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
 #include "shell/SetDg.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 
 namespace {
 

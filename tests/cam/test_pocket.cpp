@@ -11,7 +11,7 @@
 #include "cam/ErrorDg.h"
 #include "cam/FillDg.h"
 #include "cam/CamOpRegen.h"
-#include "tools/CamToolPick.h"
+#include "tools/ToolDialog.h"
 #include "cam/MeaRepDg.h"
 #include "cam/PocketBuild.h"
 #include "cam/SurfaceDg.h"
@@ -751,14 +751,19 @@ TEST_F(SurfaceTest, DialogsShowTheLayersDepthAndKeepIt) {
 TEST_F(SurfaceTest, SurfacingPlungePageAndToolChoice) {
     Glob.Tool[1].Material.Zapich[poSurface].Method = 2;
     SetTool(4, 3);
-    const TCamToolPickFn Installed = CamToolPickHook;
-    CamToolPickHook = [](TCamToolPick& P) {
-        P.La = 4;
-        return true;
-    };
+    // The tool dialog's OK takes tools whose edges reach the passes' depth.
+    CreateToolDialog();
+    Glob.Tool[1].DelkaBritu = Glob.Tool[4].DelkaBritu = 10;
     AddRect({0, 0}, {20, 20}, true);
-    R->ExpectModal("SurfaceDialog", [](TForm& F) {
+    R->ExpectModal("SurfaceDialog", [this](TForm& F) {
         EXPECT_TRUE(F.Find<TControl>("RBtnToolRamp")->Checked);
+        // The tool dialog left on layer 4's tab.
+        R->ExpectModal("ToolDialog", [](TForm& T) {
+            auto& D = static_cast<TToolDialog&>(T);
+            D.TabControl->ChoosePage(3);
+            D.BitBtnOK->Click();
+            return mrOk;
+        });
         F.Find<TControl>("GrBoxTool")->OnMouseDown(TMouseButton::mbLeft, 0, 0, 0);
         EXPECT_EQ(SurfaceLa, 4);
         EXPECT_EQ(SurfaceDialog->LabToolName->Caption, Glob.Tool[4].JmNastroje);
@@ -768,7 +773,7 @@ TEST_F(SurfaceTest, SurfacingPlungePageAndToolChoice) {
     });
     H->Enter("SURFACE");
     H->Enter("");
-    CamToolPickHook = Installed;
+    EXPECT_TRUE(R->Done());
     ASSERT_EQ(OpList.CamCnt, 1);
     EXPECT_EQ(OpList.Cam[0].La1, 4);
     EXPECT_EQ(Glob.Tool[4].Material.Zapich[poSurface].Method, 3);

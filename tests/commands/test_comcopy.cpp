@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cam/CamOpList.h"
+#include "cam/CamOpRegen.h"
 #include "commands/ArPolDg.h"
 #include "commands/ArRectDg.h"
 #include "commands/ComRegen.h"
@@ -19,23 +20,23 @@ using Lines = std::vector<std::string>;
 
 std::vector<int> Regenerated;
 void RecordRegen(int OpNum) { Regenerated.push_back(OpNum); }
+// Every kind of main operation regenerates through the recorder.
+void RecordRegens() {
+    for (const int Type : {OpTypeContour, OpTypePocket, OpTypeSurface}) RegisterCamOpKind(Type, {&RecordRegen});
+}
 
 class ComCopyTest : public CmdTest {
 protected:
     void SetUp() override {
         CmdTest::SetUp();
         Regenerated.clear();
-        RegenCamOpHook = &RecordRegen;
+        RecordRegens();
     }
-    void TearDown() override {
-        RegenCamOpHook = nullptr;
-        CmdTest::TearDown();
-    }
-    // A start resets the program, which installs the machining code's regeneration: the
+    // A start resets the program, which registers the machining kinds' regeneration: the
     // recorder takes its place again.
     void Start() {
         CmdTest::Start();
-        RegenCamOpHook = &RecordRegen;
+        RecordRegens();
     }
     static TObjHeader* Line(Osy S, Osy E, bool Selected = false) {
         EnPline.LineAdd(S, E, 1, MainVars.DataStart, MainVars.DataEnd);

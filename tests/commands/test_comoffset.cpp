@@ -18,6 +18,7 @@
 #include "shell/Main.h"
 #include "shell/SetDg.h"
 #include "support/CmdTest.h"
+#include "support/WindowOver.h"
 
 namespace {
 
@@ -114,11 +115,11 @@ TEST_F(ComOffsetTest, ALargeOffsetShowsItsBarFromItsStart) {
             MainVars.DataEnd->Flags |= FlagSelected;
         }
         OffsetShowings.clear();
-        const TWorkShow Kept = WorkShow;
         FixClock(TDateTimeParts{});
-        WorkShow = &RecordOffsetShowing;
-        Run({"OFFSET", "1", "", "-5 -5"});
-        WorkShow = Kept;
+        {
+            TWorkShownBy Watch(&RecordOffsetShowing);
+            Run({"OFFSET", "1", "", "-5 -5"});
+        }
         ReleaseClock();
         EXPECT_EQ(CountObjs(MainVars.DataStart), 2 * C.Squares);
         if (C.Shown) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "cam/CamOpList.h"
+#include "cam/CamOpRegen.h"
 #include "commands/ComRegen.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
@@ -19,6 +20,10 @@ void RecordRegen(int OpNum) {
     Regenerated.push_back(OpNum);
     OpList.Cam[OpNum].Status = 0;
 }
+// Every kind of main operation regenerates through the recorder.
+void RecordRegens() {
+    for (const int Type : {OpTypeContour, OpTypePocket, OpTypeSurface}) RegisterCamOpKind(Type, {&RecordRegen});
+}
 
 class ComRegenTest : public CmdTest {
 protected:
@@ -26,17 +31,13 @@ protected:
         CmdTest::SetUp();
         Start();
         Regenerated.clear();
-        RegenCamOpHook = &RecordRegen;
+        RecordRegens();
     }
-    void TearDown() override {
-        RegenCamOpHook = nullptr;
-        CmdTest::TearDown();
-    }
-    // A start resets the program, which installs the machining code's regeneration: the
+    // A start resets the program, which registers the machining kinds' regeneration: the
     // recorder takes its place again.
     void Start() {
         CmdTest::Start();
-        RegenCamOpHook = &RecordRegen;
+        RecordRegens();
     }
     // Operations of the given types, numbered from 0.
     static void MakeOps(const std::vector<int>& Types) {
@@ -140,7 +141,7 @@ TEST_F(ComRegenTest, PathActionSparesQueuedOperationsOnlyUnderAutoRegen) {
 }
 
 TEST_F(ComRegenTest, AutoRegenWithoutRegeneratorMarksOperationsOutOfDate) {
-    RegenCamOpHook = nullptr;
+    RegisterCamOpKind(OpTypeContour, {});  // a kind without a regenerator
     MakeOps({1, 1});
     TObjHeader* S = Line(0);
     CamOpAddParent(S, 1);

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "cam/CamOpList.h"
+#include "core/Glob.h"
 #include "core/ObjRecords.h"
+#include "core/UniDraw.h"
 #include "core/UniLog.h"
+#include "platform/RecordingCanvas.h"
+#include "support/DrawArea.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -182,29 +186,37 @@ TEST_F(ObjRecordsTest, ReplaceTakesPlaceAndDeletesOldWithMembers) {
     }
 }
 
+// A group made with Draw is drawn at once on the main canvas; one made without it
+// paints nothing.
 TEST_F(ObjRecordsTest, MakeGroupCountsAndEmptiesList) {
     TObjHeader *s = nullptr, *e = nullptr;
     EXPECT_EQ(MakeGroup(true, s, e), nullptr);
 
-    static int drawn = 0;
-    const TDrawObjFn installed = MakeGroupDraw;
-    MakeGroupDraw = [](TObjHeader*) { ++drawn; };
-    AppendObj(Pt(0, 7), s, e);
-    AppendObj(Pt(1, 3), s, e);
-    AppendObj(Pt(2, 3), s, e);
-    TObjHeader* g = MakeGroup(true, s, e);
-    MakeGroupDraw = installed;
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(drawn, 1);
-    EXPECT_TRUE(s == nullptr && e == nullptr);
-    EXPECT_EQ(AsGroup(g)->Count, 3);
-    EXPECT_EQ(g->Layer, 7);
-    EXPECT_EQ(g->Type, ObjGroup);
-    EXPECT_EQ(g->Flags, FlagNew);
-    EXPECT_TRUE(g->Next == nullptr && g->Prev == nullptr);
-    AppendObj(g, s, e);
-    EXPECT_EQ(CheckObjList(s, e), "");
-    FreeObjList(s, e);
+    SetTestDrawArea();
+    Glob.View = vLayer;
+    Glob.TabLayer[3].Show = Glob.TabLayer[7].Show = true;
+    TRecordingCanvas C;
+    MainCanvas = &C;
+    for (const bool Draw : {false, true}) {
+        SCOPED_TRACE(Draw);
+        C.Ops.clear();
+        AppendObj(Pt(0, 7), s, e);
+        AppendObj(Pt(1, 3), s, e);
+        AppendObj(Pt(2, 3), s, e);
+        TObjHeader* g = MakeGroup(Draw, s, e);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(C.Ops.empty(), !Draw);
+        EXPECT_TRUE(s == nullptr && e == nullptr);
+        EXPECT_EQ(AsGroup(g)->Count, 3);
+        EXPECT_EQ(g->Layer, 7);
+        EXPECT_EQ(g->Type, ObjGroup);
+        EXPECT_EQ(g->Flags, FlagNew);
+        EXPECT_TRUE(g->Next == nullptr && g->Prev == nullptr);
+        AppendObj(g, s, e);
+        EXPECT_EQ(CheckObjList(s, e), "");
+        FreeObjList(s, e);
+    }
+    MainCanvas = nullptr;
 }
 
 TEST_F(ObjRecordsTest, AddObjsToSubOpLinksTheChain) {

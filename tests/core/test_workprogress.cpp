@@ -9,31 +9,24 @@
 #include "core/WorkProgress.h"
 #include "platform/Clock.h"
 #include "support/Fixture.h"
+#include "support/ScriptedWindow.h"
 
 namespace {
 
-std::vector<std::string> Shown;
-int StopAt = -1;  // the call that answers "stop"
-
-bool Record(int Percent, const std::string& Text) {
-    Shown.push_back(Text + " " + std::to_string(Percent));
-    return int(Shown.size()) == StopAt;
-}
-
+// The display is the window's: the scripted window keeps each showing as "Text Percent"
+// and presses Escape at the showing it is told.
 class WorkProgressTest : public KestrilonTest {
 protected:
     void SetUp() override {
         KestrilonTest::SetUp();
         FixClock(TDateTimeParts{});
-        WorkShow = &Record;
-        Shown.clear();
-        StopAt = -1;
     }
     void TearDown() override {
-        WorkShow = nullptr;
         ReleaseClock();
         KestrilonTest::TearDown();
     }
+    TScriptedWindow Window;
+    std::vector<std::string>& Shown = Window.WorkShown;
 };
 
 TEST_F(WorkProgressTest, ShownAfterASecondEveryTenthOnlyTheOutermost) {
@@ -66,7 +59,7 @@ TEST_F(WorkProgressTest, ShownAfterASecondEveryTenthOnlyTheOutermost) {
 }
 
 TEST_F(WorkProgressTest, AStopAskedForHoldsUntilTheWorkEnds) {
-    StopAt = 2;
+    Window.EscapeAt = 2;
     const uint64_t Stops = TWork::StopCount();
     {
         TWork W("MEANDR");
@@ -91,7 +84,7 @@ TEST_F(WorkProgressTest, AStopAskedForHoldsUntilTheWorkEnds) {
 // Work that cannot end half-way (a repaint) goes on through a stop request, counts no
 // stop, and tells the display not to offer one; an outer stoppable work still does.
 TEST_F(WorkProgressTest, WorkThatCannotStopIgnoresTheRequest) {
-    StopAt = 1;
+    Window.EscapeAt = 1;
     const uint64_t Stops = TWork::StopCount();
     EXPECT_TRUE(TWork::CanStopNow());
     {
@@ -120,7 +113,7 @@ TEST_F(WorkProgressTest, WorkThatCannotStopIgnoresTheRequest) {
         W.Phase(90, 100, false);
         EXPECT_FALSE(TWork::CanStopNow());
         Shown.clear();
-        StopAt = 1;
+        Window.EscapeAt = 1;
         AdvanceClock(1000);
         EXPECT_TRUE(W.Step(1, 2));
         EXPECT_FALSE(W.Stopped());
@@ -194,6 +187,23 @@ TEST_F(WorkProgressTest, ShowNowShowsTheBarAtOnce) {
         EXPECT_EQ(Shown[0], "OPEN 0");
     }
     EXPECT_EQ(Shown.back(), " -1");
+}
+
+// The bar is the window's: without a window (a tool, a test without one) long work runs
+// unseen and nothing asks it to stop.
+TEST_F(WorkProgressTest, WithoutAWindowNothingIsShownAndNothingStops) {
+    Window.EscapeAt = 1;
+    SetMainWindow(nullptr);
+    {
+        TWork W("OFFSET");
+        W.ShowNow();
+        AdvanceClock(1000);
+        EXPECT_TRUE(W.Step(1, 2));
+        W.Phase(50, 100);
+        EXPECT_FALSE(W.Stopped());
+    }
+    SetMainWindow(&Window);
+    EXPECT_TRUE(Shown.empty());
 }
 
 }  // namespace

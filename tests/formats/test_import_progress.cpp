@@ -18,6 +18,7 @@
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "support/ReadTold.h"
+#include "support/WindowOver.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ bool Record(int Percent, const std::string&) {
 class ImportProgressTest : public KestrilonTest {
 protected:
     void TearDown() override {
-        WorkShow = nullptr;
         WorkShowAfterMs = 1000;
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         KestrilonTest::TearDown();
@@ -50,7 +50,7 @@ TEST_F(ImportProgressTest, EscapeStopsTheImportWithTheDrawingAsItWas) {
     TObjHeader* const KeptS = MainVars.DataStart;
     TObjHeader* const KeptE = MainVars.DataEnd;
     WorkShowAfterMs = 0;
-    WorkShow = &Record;
+    TWorkShownBy Watch(&Record);
     const struct {
         bool Escape;
         bool Read;
@@ -82,7 +82,7 @@ TEST_F(ImportProgressTest, OpeningALargeJobShowsItsProgressAndReadsOn) {
     ASSERT_TRUE(TellWrite(SaveYdfFile(File, true, true)));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     WorkShowAfterMs = 0;
-    WorkShow = &Record;
+    TWorkShownBy Watch(&Record);
     Escape = true;  // asked to stop, the opening reads on: half a job is no job
     Shown = 0;
     TReadResult Read;

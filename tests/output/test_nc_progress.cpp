@@ -9,6 +9,7 @@
 #include "core/MainVars.h"
 #include "core/UniPline.h"
 #include "core/WorkProgress.h"
+#include "support/WindowOver.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ bool Record(int Percent, const std::string& Text) {
 class NcProgressTest : public NcJobTest {
 protected:
     void TearDown() override {
-        WorkShow = nullptr;
         WorkShowAfterMs = 1000;
         NcJobTest::TearDown();
     }
@@ -43,7 +43,7 @@ TEST_F(NcProgressTest, ALongExportShowsItsProgressAndWritesTheSameProgram) {
     const std::string Quiet = Export();
     ASSERT_NE(Quiet, "");
     WorkShowAfterMs = 0;
-    WorkShow = &Record;
+    TWorkShownBy Watch(&Record);
     Shown.clear();
     // Compared as a whole: a failure names no diff of two long programs.
     EXPECT_TRUE(WithoutTime(Export()) == WithoutTime(Quiet));

@@ -5,7 +5,6 @@
 // and Escape is pressed in the window at the showing the test chose: the key comes as
 // an event that the window's own display takes while it shows the bar.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,20 +13,17 @@
 #include "platform/Controls.h"
 #include "platform/qt/QtProbe.h"
 #include "shell/Main.h"
+#include "support/WindowOver.h"
 
-class TWindowWork {
+class TWindowWork : public TWindowOver {
 public:
-    explicit TWindowWork(TQtFormView* View) : Window(WorkShow), View(View) {
-        Me() = this;
+    explicit TWindowWork(TQtFormView* View) : View(View) {
         FixClock(TDateTimeParts{});
         WorkShowAfterMs = 0;
-        WorkShow = &Show;
     }
-    ~TWindowWork() {
-        WorkShow = Window;
+    ~TWindowWork() override {
         WorkShowAfterMs = 1000;
         ReleaseClock();
-        Me() = nullptr;
     }
     TWindowWork(const TWindowWork&) = delete;
     TWindowWork& operator=(const TWindowWork&) = delete;
@@ -50,31 +46,26 @@ public:
     std::vector<std::string> Labels;
     bool Pressed = false;
 
-private:
-    static TWindowWork*& Me() {
-        static TWindowWork* M = nullptr;
-        return M;
-    }
-    static bool Show(int Percent, const std::string& Text) {
-        TWindowWork& W = *Me();
+    // The window's own display, watched.
+    bool ShowWork(int Percent, const std::string& Text) override {
         if (Percent >= 0) AdvanceClock(100);  // the next step is shown too
-        const bool Ours = Percent >= 0 && Text == W.Followed;
-        if (Ours && W.EscapeAt >= 0 && Percent >= W.EscapeAt) {
-            W.EscapeAt = -1;
-            W.Pressed = true;
+        const bool Ours = Percent >= 0 && Text == Followed;
+        if (Ours && EscapeAt >= 0 && Percent >= EscapeAt) {
+            EscapeAt = -1;
+            Pressed = true;
             // Delivered while the window's display takes the events of its showing.
-            TQtFormView* V = W.View;
+            TQtFormView* V = View;
             QtProbe::After(0, [V] { QtProbe::WindowKey(V, "Escape"); });
         }
-        const bool Asked = W.Window(Percent, Text);
+        const bool Asked = TWindowOver::ShowWork(Percent, Text);
         if (Ours && MainForm) {
-            if (auto* B = dynamic_cast<TProgressBar*>(MainForm->FindComponent("RzProgressBar1")))
-                W.Bar.push_back(B->Position);
-            if (auto* L = dynamic_cast<TLabel*>(MainForm->FindComponent("LabProgress"))) W.Labels.push_back(L->Caption);
+            if (auto* B = dynamic_cast<TProgressBar*>(MainForm->FindComponent("RzProgressBar1"))) Bar.push_back(B->Position);
+            if (auto* L = dynamic_cast<TLabel*>(MainForm->FindComponent("LabProgress"))) Labels.push_back(L->Caption);
         }
         return Asked;
     }
-    TWorkShow Window;
+
+private:
     TQtFormView* View;
     std::string Followed;
     int EscapeAt = -1;

@@ -17,11 +17,11 @@
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "support/CmdHarness.h"
+#include "support/WindowOver.h"
 
 namespace {
 using namespace QtProbe;
 
-TWorkShow WindowShow = nullptr;
 TQtFormView* EscapeView = nullptr;
 // Escape at the EscapeAt-th showing, or (EscapeAt -1) at the first at or above EscapeFrom %.
 int EscapeAt = 0, EscapeFrom = 0, Showings = 0;
@@ -30,33 +30,34 @@ std::vector<int> Bars;
 
 // The window's own display, every step shown (the held clock moves on by the display's
 // interval at each showing), with Escape pressed in the window at the one chosen.
-bool PressEscapeAtShowing(int Percent, const std::string& Text) {
-    if (Percent >= 0 && Text == "IMPORT") {
-        ++Showings;
-        Bars.push_back(Percent);
-        const bool Now = EscapeAt > 0 ? Showings == EscapeAt : EscapeAt < 0 && !Pressed && Percent >= EscapeFrom;
-        if (Now && EscapeView) {
-            Pressed = true;
-            After(0, [] { WindowKey(EscapeView, "Escape"); });
+struct TPressEscapeAtShowing : TWindowOver {
+    bool ShowWork(int Percent, const std::string& Text) override {
+        if (Percent >= 0 && Text == "IMPORT") {
+            ++Showings;
+            Bars.push_back(Percent);
+            const bool Now = EscapeAt > 0 ? Showings == EscapeAt : EscapeAt < 0 && !Pressed && Percent >= EscapeFrom;
+            if (Now && EscapeView) {
+                Pressed = true;
+                After(0, [] { WindowKey(EscapeView, "Escape"); });
+            }
         }
+        const bool Asked = TWindowOver::ShowWork(Percent, Text);
+        AdvanceClock(100);
+        return Asked;
     }
-    const bool Asked = WindowShow(Percent, Text);
-    AdvanceClock(100);
-    return Asked;
-}
+};
 
 class ImportEscapeTest : public RealProgramTest {
 protected:
     void SetUp() override {
         RealProgramTest::SetUp();
-        WindowShow = WorkShow;
-        WorkShow = &PressEscapeAtShowing;
+        Watch = std::make_unique<TPressEscapeAtShowing>();
         WorkShowAfterMs = 0;
         FixClock(TDateTimeParts{});
         EscapeView = View;
     }
     void TearDown() override {
-        WorkShow = WindowShow;
+        Watch.reset();
         WorkShowAfterMs = 1000;
         ReleaseClock();
         EscapeView = nullptr;
@@ -79,6 +80,8 @@ protected:
         TypeKeys(View, "import\r");
         Pump(100);
     }
+    // Over the real window while the test runs.
+    std::unique_ptr<TPressEscapeAtShowing> Watch;
 };
 
 std::string ManyLines() {

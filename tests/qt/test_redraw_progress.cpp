@@ -24,9 +24,9 @@
 #include "shell/Main.h"
 #include "shell/MainView.h"
 #include "shell/ProgramFolder.h"
-#include "shell/WorkShow.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/WindowOver.h"
 #include "QtDrawingArea.h"
 
 namespace {
@@ -195,17 +195,19 @@ TEST_F(DrawingAreaTest, ShowsThePictureFromBeforeARunningRepaint) {
 // a repaint too) is done once the repaint ends.
 std::function<void()> OnFirstShow;
 
-bool ShowAndAct(int Percent, const std::string& Text) {
-    const bool Stop = ShowWorkOnMainForm(Percent, Text);
-    if (Percent >= 0 && OnFirstShow) std::exchange(OnFirstShow, nullptr)();
-    return Stop;
-}
+// The window's own display, then OnFirstShow at the first showing.
+struct TShowAndAct : TWindowOver {
+    bool ShowWork(int Percent, const std::string& Text) override {
+        const bool Stop = TWindowOver::ShowWork(Percent, Text);
+        if (Percent >= 0 && OnFirstShow) std::exchange(OnFirstShow, nullptr)();
+        return Stop;
+    }
+};
 
 class RedrawProgressWindowTest : public RealProgramTest {
 protected:
     void TearDown() override {
         WorkShowAfterMs = 1000;
-        WorkShow = &ShowWorkOnMainForm;
         OnFirstShow = nullptr;
         MouseInPanel = false;
         RealProgramTest::TearDown();
@@ -234,7 +236,7 @@ TEST_F(RedrawProgressWindowTest, AreaShowsTheOldPictureAndAResizeFollows) {
         View->resize(View->width() + 40, View->height() + 30);
         QtProbe::ProcessEvents();
     };
-    WorkShow = &ShowAndAct;
+    TShowAndAct Act;
     WorkShowAfterMs = 0;
     for (TObjHeader* P = MainVars.DataStart; P; P = P->Next) P->Flags |= FlagSelected;
     F->RedrawIfChanged();

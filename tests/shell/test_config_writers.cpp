@@ -12,7 +12,7 @@
 #include "shell/DefaultCfg.h"
 #include "shell/FileHist.h"
 #include "shell/ProgramFolder.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "tools/ToolLibFile.h"

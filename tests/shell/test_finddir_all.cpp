@@ -9,7 +9,7 @@
 #include "shell/FormOrder.h"
 #include "shell/Main.h"
 #include "shell/ProgramFolder.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "support/CmdTest.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/CmdTest.h"
+#include "support/WindowOver.h"
 
 namespace {
 
@@ -106,13 +107,13 @@ TEST_F(ImportKindsTest, ADxfImportShowsItsBarBeforeItReads) {
                                                     "0\nENDSEC\n0\nEOF\n");
     DxfUnderTest = File;
     ShowingsBeforeReading = Showings = 0;
-    const TWorkShow Kept = WorkShow;
-    WorkShow = &RecordShowing;
     TScriptResponder R;
     R.ExpectOpen(File);
     R.ExpectModal("DxfInputDialog", mrOk);
-    H->Enter("IMPORT");
-    WorkShow = Kept;
+    {
+        TWorkShownBy Watch(&RecordShowing);
+        H->Enter("IMPORT");
+    }
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(Count(ObjPline), 1);
     EXPECT_GE(ShowingsBeforeReading, 1);

@@ -20,7 +20,7 @@
 #include "shell/Main.h"
 #include "shell/NewFileDg.h"
 #include "shell/ProgramFolder.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 

@@ -96,6 +96,15 @@ public:
         return SaveWorks;
     }
 
+    // Long work: each showing as "Text Percent" (the end as " -1"), and Escape pressed at
+    // the showing numbered EscapeAt (counted from 1 in WorkShown; 0: never).
+    std::vector<std::string> WorkShown;
+    int EscapeAt = 0;
+    bool ShowWork(int Percent, const std::string& Text) override {
+        WorkShown.push_back(Text + " " + std::to_string(Percent));
+        return EscapeAt > 0 && int(WorkShown.size()) == EscapeAt;
+    }
+
 private:
     TMainWindow* Previous;
 };

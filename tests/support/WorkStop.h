@@ -1,23 +1,24 @@
 // Long work as a test drives it: shown from its first step on and at every step (the
 // clock is held and each showing moves it on by the display's interval), with Escape
-// answered from the StopAt-th showing on (0: never). The display before is put back.
+// answered from the StopAt-th showing on (0: never). It stands over the window (the
+// harness's, or none) in place of the window's own display while it lives.
 #pragma once
 #include <string>
 
 #include "core/WorkProgress.h"
+#include "support/WindowOver.h"
 
-class TWorkStop {
+class TWorkStop : public TWindowOver {
 public:
     explicit TWorkStop(int StopAt);
-    ~TWorkStop();
+    ~TWorkStop() override;
     TWorkStop(const TWorkStop&) = delete;
     TWorkStop& operator=(const TWorkStop&) = delete;
     // Showings so far, and the text of the last.
     static int Shown();
     static const std::string& Text();
 
-private:
-    TWorkShow Kept;
+    bool ShowWork(int Percent, const std::string& Text) override;
 };
 
 // The open job as a job file holds it (settings, tools, operations, every record),

@@ -7,7 +7,7 @@
 #include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "platform/Dialogs.h"
-#include "shell/StartupHooks.h"
+#include "shell/StartupState.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "tools/ToolDg.h"

@@ -1,4 +1,4 @@
-#include "core/StartupHooks.h"
+#include "core/Surroundings.h"
 
 std::string ProgramFile;
 int ScreenPxPerInch = 96;

@@ -1,4 +1,4 @@
-#include "core/MainWindowHooks.h"
+#include "core/DebugMode.h"
 
 #include "core/MainWindow.h"
 

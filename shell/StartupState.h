@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-#include "core/StartupHooks.h"
+#include "core/Surroundings.h"
 
 // The plug-in freed, ProgramFile empty, 96 pixels per inch (state between tests).
-void ResetStartupHooks();
+void ResetStartupState();
 
 // Loads every ".shp" font of Folder and its subfolders (depth first, names beginning
 // with "." skipped), logging "Sys:Load SHP font (" + name + ")" for each.

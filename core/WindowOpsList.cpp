@@ -1,4 +1,4 @@
-#include "core/OpsPanelHooks.h"
+#include "core/WindowOpsList.h"
 
 #include "core/MainWindow.h"
 
