@@ -1,6 +1,7 @@
 // libFuzzer target: the G-code reader. Any bytes are read without fault into a sound
 // object list of finite coordinates on tool layers or the origin layer, with the error
-// list capped.
+// list capped: its lines, one line for the ones left out of it and one for the lines
+// after the program's end.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     std::vector<std::string> errors;
     ReadNcText(std::string(reinterpret_cast<const char*>(Data), Size), s, e, errors);
     FUZZ_REQUIRE(CheckObjList(s, e).empty());
-    FUZZ_REQUIRE(errors.size() <= MaxNcErrorLines + 1);
+    FUZZ_REQUIRE(errors.size() <= MaxNcErrorLines + 2);
     for (const TObjHeader* p = s; p; p = p->Next) {
         FUZZ_REQUIRE(p->Layer == 68 || (p->Layer >= 1 && p->Layer <= 64));
         FUZZ_REQUIRE(std::isfinite(AsPline(p)->S.x) && std::isfinite(AsPline(p)->S.y));
