@@ -29,6 +29,7 @@ protected:
         F->PanelOpsOn();
         F->CamOpsToPanel();
         F->ComZoomObject();
+        AfterEvent();
         for (int i = 1; i <= 4; ++i) TypeKeys(View, "point\r" + std::to_string(i) + " 0\r");
         Pump(100);
         ASSERT_EQ(Points(), 4);

@@ -32,6 +32,8 @@ protected:
         F->PanelOpsOn();
         F->CamOpsToPanel();
         F->ComZoomObject();
+        // The widgets follow the model after an event; nothing here was one.
+        AfterEvent();
         Pump(100);
     }
     std::vector<std::string> Names() const {
