@@ -1,7 +1,9 @@
 #include "formats/Excellon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
@@ -129,12 +131,20 @@ const char* ZerosName(char Z) { return Z == 'L' ? " LZ" : Z == 'T' ? " TZ" : "";
 
 class TReader {
 public:
-    explicit TReader(const std::string& Bytes) : Lines(SplitTextLines(Bytes)) {
+    TReader(const std::string& Bytes, bool AssumeUnits)
+        : Lines(SplitTextLines(Bytes)),
+          LastOpen(!Bytes.empty() && Bytes.back() != '\n' && Bytes.back() != '\r'),
+          AssumeUnits(AssumeUnits) {
         for (std::string& l : Lines) l = Cleaned(l);
+        R.Headerless = std::find(Lines.begin(), Lines.end(), "M48") == Lines.end();
     }
 
     TExcResult Run() {
         Scan();
+        if (!Units && AssumeUnits) {
+            Units = 2;
+            R.UnitsAssumed = true;
+        }
         if (!Units) return Refuse("units not given (no METRIC, INCH, M71 or M72)", "neuvádí jednotky (METRIC nebo INCH)");
         R.Metric = Units == 1;
         if (!NeedsFormat || Hint.Decimal) {
@@ -150,6 +160,9 @@ public:
 
 private:
     std::vector<std::string> Lines;
+    // The file's last line has no line end: the file may end inside it.
+    bool LastOpen;
+    bool AssumeUnits;
     TExcResult R;
     int Units = 0;  // 1 metric, 2 inch: the first the file names
     TNumFormat Fmt, Hint;
@@ -165,7 +178,10 @@ private:
     }
 
     void Scan() {
-        for (const std::string& l : Lines) {
+        // A last line the file's end may have cut tells nothing of the numbers' format.
+        const size_t n = Lines.size() - (LastOpen && !Lines.empty() ? 1 : 0);
+        for (size_t k = 0; k < n; ++k) {
+            const std::string& l = Lines[k];
             if (IsComment(l)) {
                 ReadComment(l, Hint);
                 continue;
@@ -205,6 +221,7 @@ private:
                 Fmt.Int = Units == 1 ? 3 : 2;
                 Fmt.Dec = Units == 1 ? 3 : 4;
                 how = ", digits by default";
+                R.DigitsAssumed = true;
             }
         }
         if (!Fmt.Zeros) Fmt.Zeros = Hint.Zeros;
@@ -226,6 +243,8 @@ private:
             for (const std::string& d : Plain)
                 if (d.size() > total) return false;
         R.Format = std::to_string(Fmt.Int) + "." + std::to_string(Fmt.Dec) + ZerosName(Fmt.Zeros) + how;
+        R.FormatUser = std::to_string(Fmt.Int) + "." + std::to_string(Fmt.Dec) +
+                       (Fmt.Zeros == 'L' ? ", koncové nuly vynechány" : ", úvodní nuly vynechány");
         return true;
     }
 
@@ -305,8 +324,11 @@ private:
                 lastLine = k;
                 break;
             }
+        // A last line without its line end may have lost its last characters.
+        const bool lastOpen = LastOpen && lastLine + 1 == Lines.size();
         TWork work("IMPORT");
-        for (size_t idx = 0; idx < Lines.size(); ++idx) {
+        size_t idx = 0;
+        for (; idx < Lines.size(); ++idx) {
             const std::string& l = Lines[idx];
             if (ended) break;
             if ((idx & 1023) == 0 && !work.Step(int64_t(idx), int64_t(Lines.size()))) return;
@@ -407,7 +429,7 @@ private:
                     hasXY = true;
                 }
             }
-            if (idx == lastLine && !ended && axes == 1 && repeat < 0) {
+            if (idx == lastLine && !ended && ((axes == 1 && repeat < 0) || lastOpen)) {
                 R.CutLine = int(idx + 1);
                 R.CutText = l;
                 break;
@@ -450,6 +472,15 @@ private:
         }
         lift();
         R.Ended = ended;
+        // Nothing after the end is drilled: lines that would place something are counted.
+        if (ended)
+            for (; idx < Lines.size(); ++idx)
+                if (!IsComment(Lines[idx]))
+                    for (const TWord& w : Words(Lines[idx]))
+                        if (w.Letter == 'X' || w.Letter == 'Y') {
+                            ++R.AfterEnd;
+                            break;
+                        }
     }
 
     void Define(const std::string& L) {
@@ -479,4 +510,36 @@ bool IsExcellon(const std::string& Bytes) {
     return false;
 }
 
-TExcResult ReadExcellon(const std::string& Bytes) { return TReader(Bytes).Run(); }
+bool IsHeaderlessExcellon(const std::string& Bytes) {
+    bool signs = false, hole = false, tool = false;
+    for (const std::string& raw : SplitTextLines(Bytes)) {
+        const std::string l = Cleaned(raw);
+        if (l.empty() || l == "%") continue;
+        if (IsComment(l)) {
+            signs = true;
+            continue;
+        }
+        for (char c : l)
+            if (!IsNumChar(c) && std::string_view("GMTXYR").find(c) == std::string_view::npos) return false;
+        for (const TWord& w : Words(l)) {
+            if (w.Num.empty() || w.Num.size() > 12) return false;
+            const int code = std::atoi(w.Num.c_str());
+            if (w.Letter == 'G') {
+                // Drill mode, absolute and incremental: no G-code move.
+                if (code != 5 && code != 81 && code != 90 && code != 91) return false;
+                signs = true;
+            } else if (w.Letter == 'M') {
+                if (code != 0 && code != 30 && code != 71 && code != 72 && code != 95) return false;
+                signs = signs || code != 30;
+            } else if (w.Letter == 'T') {
+                tool = true;
+                signs = signs || (w.Num.size() > 1 && w.Num[0] == '0');
+            } else if (w.Letter == 'X' || w.Letter == 'Y') {
+                hole = true;
+            }
+        }
+    }
+    return hole && tool && signs;
+}
+
+TExcResult ReadExcellon(const std::string& Bytes, bool AssumeUnits) { return TReader(Bytes, AssumeUnits).Run(); }

@@ -9,6 +9,11 @@
 // True when Bytes hold drill data of this kind rather than the program's own layout
 // (an M48 header, a units keyword, or a tool given with its diameter).
 bool IsExcellon(const std::string& Bytes);
+// True when Bytes hold drill data without any header, as some PCB programs write it
+// (units and number format in a parameter file beside it): tool selects and holes with
+// signs of another writer than this program (comments, G and M codes, tool numbers with
+// leading zeros), and nothing else.
+bool IsHeaderlessExcellon(const std::string& Bytes);
 
 struct TExcHole {
     Osy At;    // mm
@@ -44,9 +49,14 @@ struct TExcResult {
     std::vector<TExcTool> Tools;  // in the order the file defines them
     bool Metric = true;
     std::string Format;       // how the numbers were read, e.g. "3.3 TZ" or "decimal"
+    // The file has no M48 header; the units, or the digits of its numbers, were not given
+    // and are those drill files take by default (inches; 2.4 digits, 3.3 in millimetres).
+    bool Headerless = false, UnitsAssumed = false, DigitsAssumed = false;
+    std::string FormatUser;   // the number format for the user, e.g. "2.4, úvodní nuly vynechány"
     int Skipped = 0;          // commands that place nothing and were left out
     bool Ended = false;       // the program's end (M30 or M00) was read
-    // A last line cut off inside its coordinates (a file without its end whose last line
+    int AfterEnd = 0;         // lines with coordinates after the end, not read
+    // A last line cut off (a file without its end whose last line has no line end, or
     // gives one coordinate alone): its line number (0: none) and text, left out.
     int CutLine = 0;
     std::string CutText;
@@ -54,5 +64,6 @@ struct TExcResult {
 
 // Reads the holes of Bytes, repeated holes (R) included; slots and routed paths come
 // as the lines and arcs they cut. The reading steps its work (TWork "IMPORT"): stopped
-// there, it ends where it stands.
-TExcResult ReadExcellon(const std::string& Bytes);
+// there, it ends where it stands. AssumeUnits: a file that names no units is read in
+// inches (refused otherwise).
+TExcResult ReadExcellon(const std::string& Bytes, bool AssumeUnits = false);

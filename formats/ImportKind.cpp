@@ -5,6 +5,7 @@
 
 #include "core/TextFile.h"
 #include "formats/Excellon.h"
+#include "formats/TextBytes.h"
 
 namespace {
 
@@ -219,7 +220,9 @@ bool IsGcode(const std::vector<std::string>& L) {
 }  // namespace
 
 TImportKind ImportKindOf(const std::string& Bytes) {
-    const std::string head = Bytes.substr(0, HeadBytes);
+    std::string head = Bytes.substr(0, HeadBytes);
+    // Lines of old Macintosh programs end with CR alone.
+    MacLineEnds(head);
     if (head.compare(0, 2, "%!") == 0 || head.compare(0, 4, "\xC5\xD0\xD3\xC6") == 0) return TImportKind::PostScript;
     std::vector<std::string> lines = SplitTextLines(head);
     if (lines.size() > HeadLines) lines.resize(HeadLines);
@@ -233,7 +236,7 @@ TImportKind ImportKindOf(const std::string& Bytes) {
     if (IsDxf(filled)) return TImportKind::Dxf;
     if (IsYdf(filled)) return TImportKind::Ydf;
     if (IsFormica(filled)) return TImportKind::Formica;
-    if (IsExcellon(head) || IsOwnDrill(filled)) return TImportKind::Drill;
+    if (IsExcellon(head) || IsOwnDrill(filled) || IsHeaderlessExcellon(head)) return TImportKind::Drill;
     if (IsGcode(filled)) return TImportKind::Gcode;
     if (IsHpgl(head)) return TImportKind::Hpgl;
     return TImportKind::Unknown;

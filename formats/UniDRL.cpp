@@ -23,6 +23,7 @@
 #include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/ReadResult.h"
+#include "formats/TextBytes.h"
 
 namespace {
 
@@ -108,11 +109,12 @@ void AddPaths(const std::vector<TExcPath>& Paths, TObjHeader*& First, TObjHeader
 
 // Drill files of PCB programs: the holes as points on their tool's layers, the
 // diameters in the log and the message, or the reason the file was refused.
-void LoadExcellon(const std::string& FileName, const std::string& Bytes, const TObjHeader* Drawing, TReadResult& R) {
+void LoadExcellon(const std::string& FileName, const std::string& Bytes, const TObjHeader* Drawing, TReadResult& R,
+                  bool AssumeUnits = false) {
     Osy &Min = R.Min, &Max = R.Max;
     // Shown from the parsing on; Escape there imports nothing.
     TWork work("IMPORT");
-    const TExcResult r = ReadExcellon(Bytes);
+    const TExcResult r = ReadExcellon(Bytes, AssumeUnits);
     if (work.Stopped()) return ImportStopped("DRL", R);
     if (!r.Ok) {
         WriteLog("Err:FAILED Load DRL, " + r.Why);
@@ -165,7 +167,23 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, const T
     if (!r.Paths.empty()) msg += "; drážek a frézovaných obrysů: " + std::to_string(r.Paths.size());
     if (!user.empty()) msg += "; nástroje: " + user;
     if (r.Skipped) msg += "; vynecháno příkazů: " + std::to_string(r.Skipped);
+    if (r.AfterEnd) {
+        WriteLog("Err:DRL " + std::to_string(r.AfterEnd) + " lines with holes after the program end not read");
+        msg += "; za koncem programu (M30) nenačteno řádků s dírami: " + std::to_string(r.AfterEnd);
+    }
     if (!layers.User.empty()) msg += "\r\n" + layers.User;
+    if (r.Headerless && (r.UnitsAssumed || r.DigitsAssumed)) {
+        // Another program keeps these in a file beside the drill file: what the reading
+        // took is said, so that a board of a wrong size is not taken for the right one.
+        const std::string units = r.Metric ? "milimetrech" : "palcích";
+        WriteLog("Err:DRL file without a header, read " + std::string(r.UnitsAssumed ? "in inches by default" : "") +
+                 (r.UnitsAssumed && r.DigitsAssumed ? ", " : "") + (r.DigitsAssumed ? "digits " + r.Format : ""));
+        R.Problem("Vrtací soubor " + FileName + " nemá hlavičku s " +
+                  (r.UnitsAssumed ? std::string("jednotkami a formátem čísel") : std::string("formátem čísel")) +
+                  " (jiné programy je ukládají do souboru parametrů vedle něj); čten v " + units +
+                  (r.DigitsAssumed ? ", formát " + r.FormatUser : std::string()) +
+                  ". Nesedí-li rozměry, uložte vrtací data s hlavičkou (M48).");
+    }
     if (!r.Ended) {
         // A copy cut short reads as a whole file otherwise: what was read is kept and
         // shown, and the user is told it may not be all.
@@ -191,8 +209,15 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
         WriteLog("Sys:Load DRL End");
         return R;
     }
-    if (IsExcellon(bytes)) {
-        LoadExcellon(FileName, bytes, Drawing, R);
+    if (!TextToRead(FileName, bytes, "DRL", R)) {
+        WriteLog("Sys:Load DRL End");
+        return R;
+    }
+    if (MacLineEnds(bytes)) WriteLog("Sys:DRL lines end with CR alone, read as lines");
+    const bool excellon = IsExcellon(bytes);
+    if (excellon || IsHeaderlessExcellon(bytes)) {
+        // Without any header the units are those drill files take by default, and said.
+        LoadExcellon(FileName, bytes, Drawing, R, !excellon);
         WriteLog("Sys:Load DRL End");
         return R;
     }
@@ -205,14 +230,26 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
     TObjHeader *first = nullptr, *last = nullptr;
     Osy at{0, 0};
     uint8_t layer = 68;
-    bool body = false;
-    for (const std::string& raw : SplitTextLines(bytes)) {
-        std::string line = Trimmed(raw);
+    bool body = false, ended = false;
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    // The program's own files end with M30 and a line end; a last line without its line
+    // end may have lost its last digits.
+    const bool lastOpen = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    size_t cutLine = 0;
+    std::string cutText;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        std::string line = Trimmed(lines[k]);
         for (char& c : line)
             if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
         if (!body) {
             body = line == "%";
             continue;
+        }
+        if (line == "M30") ended = true;
+        if (lastOpen && k + 1 == lines.size() && !ended) {
+            cutLine = k + 1;
+            cutText = line;
+            break;
         }
         if (!line.empty() && line[0] == 'T') layer = ToolLayer(line.substr(1));
         const bool hasX = AxisValue(line, 'X', at.x);
@@ -225,7 +262,16 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
         Max = Osy{std::max(Max.x, at.x), std::max(Max.y, at.y)};
     }
     R.Take(first, last);
-    if (!R.First) NothingRead(FileName, R);
+    if (!R.First) {
+        NothingRead(FileName, R);
+    } else if (!ended) {
+        R.CutShort = true;
+        std::string cut = "Vrtací soubor " + FileName + " končí bez konce programu (M30), může být useknutý";
+        if (cutLine) cut += "; neúplný poslední řádek " + std::to_string(cutLine) + " (" + cutText + ") vynechán";
+        WriteLog("Err:DRL file ends without M30, may be cut short" +
+                 (cutLine ? ", last line " + std::to_string(cutLine) + " left out" : std::string()));
+        R.Problem(cut + ".", int(cutLine));
+    }
     WriteLog("Sys:Load DRL End");
     return R;
 }

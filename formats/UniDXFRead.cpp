@@ -37,6 +37,7 @@
 #include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/ReadResult.h"
+#include "formats/TextBytes.h"
 #include "formats/UniDXF.h"
 
 namespace {
@@ -150,8 +151,9 @@ struct TInsert {
     Osy P;
     Extended Sx = 1, Sy = 1, Rot = 0;  // rotation in degrees
     // The x and y axes of the reference's own plane (its extrusion direction by the
-    // arbitrary-axis rule) as seen from above: (1,0), (0,1) for +z; (-1,0), (0,1) for -z.
-    Osy Ax{1, 0}, Ay{0, 1};
+    // arbitrary-axis rule) as seen from above: (1,0), (0,1) for +z; (-1,0), (0,1) for -z;
+    // and where its elevation (the insertion point's z) lifts that plane, seen from above.
+    Osy Ax{1, 0}, Ay{0, 1}, Up{0, 0};
     int32_t Line = 0;
 };
 
@@ -179,6 +181,17 @@ struct TVertex {
     Extended Bulge = 0;
 };
 
+// The plane an entity is drawn in, its object coordinate system: the extrusion direction
+// (codes 210, 220, 230) and the elevation, the height of the plane above the origin
+// along that direction. Its points go into the drawing by the arbitrary-axis rule, seen
+// from above; the drawing's own plane (+z) leaves them where they are.
+struct TOcs {
+    Extended Nx = 0, Ny = 0, Nz = 1, Z = 0;
+};
+
+bool OcsAxes(Extended Nx, Extended Ny, Extended Nz, Osy& Ax, Osy& Ay);
+bool ToWorld(TObjHeader*& P, const Osy& Ax, const Osy& Ay, TObjHeader*& F, TObjHeader*& L);
+
 class TDxfReader {
 public:
     explicit TDxfReader(std::string_view Bytes) : Cur(Bytes) {
@@ -199,6 +212,8 @@ public:
     void Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast);
 
     bool SawEof = false;
+    // A section began: the file is a DXF (cut short when it has no EOF).
+    bool SawSection = false;
     // The user stopped the reading (Escape while its progress was shown).
     bool Stopped = false;
     bool MissingFont = false;
@@ -290,14 +305,17 @@ private:
     void LwPolyline(TBlock& B);
     void Text(TBlock& B, bool Multi);
     void Insert(TBlock& B);
-    void MakePline(TBlock& B, uint8_t Layer, const std::vector<TVertex>& V, bool Closed, bool Mirror);
-    // Records the objects appended to B since Before as items, mirrored when the entity
-    // looks from below (extrusion towards -z); Piece: they are pieces of a chain.
-    void Made(TBlock& B, TObjHeader* Before, bool Mirror, bool Piece = false);
+    void MakePline(TBlock& B, uint8_t Layer, const std::vector<TVertex>& V, bool Closed, const TOcs& Ocs);
+    // Records the objects appended to B since Before as items, placed from the entity's
+    // plane Ocs into the drawing; Piece: they are pieces of a chain. An entity whose plane
+    // stands upright on the drawing's is seen edge-on: it is left out and counted.
+    void Made(TBlock& B, TObjHeader* Before, const TOcs& Ocs = {}, bool Piece = false);
+    bool Place(TBlock& B, TObjHeader* Before, const TOcs& Ocs);
     // Joins the pieces of B that follow one another end to start into chains.
     void JoinChains(TBlock& B);
     int32_t EntitySerial = 0;
     int32_t EntityLine = 0;  // the line of the entity being read
+    std::string EntityKind;  // its name
     // The vertex filter: a length in millimetres, the file counts in its own unit.
     Extended VertexTol() const {
         return std::max<Extended>(Glob.InputFiltr / (UnitScale > 0 ? UnitScale : 1), CoordTol);
@@ -418,6 +436,7 @@ void TDxfReader::Read() {
             break;
         }
         if (kw == "SECTION") {
+            SawSection = true;
             TDxfPair n;
             if (!Cur.Next(n)) break;
             if (n.Code != 2) {
@@ -502,6 +521,7 @@ void TDxfReader::BeginBlock() {
 void TDxfReader::Entity(const std::string& Kind, TBlock& B) {
     Paper = false;
     EntityLine = Cur.LineNo();
+    EntityKind = Kind.substr(0, 40);
     // Told by the length first: a name is compared with one or two kinds, not all.
     switch (Kind.size()) {
         case 0: return;
@@ -535,14 +555,30 @@ void TDxfReader::Entity(const std::string& Kind, TBlock& B) {
     if (!Paper) ++B.Skipped[Kind.substr(0, 40)];
 }
 
-void TDxfReader::Made(TBlock& B, TObjHeader* Before, bool Mirror, bool Piece) {
-    if (Paper) {
+bool TDxfReader::Place(TBlock& B, TObjHeader* Before, const TOcs& Ocs) {
+    if (Ocs.Nx == 0 && Ocs.Ny == 0 && Ocs.Nz > 0) return true;
+    Osy ax, ay;
+    // A direction of no length names no plane: the drawing's own is taken.
+    if (!OcsAxes(Ocs.Nx, Ocs.Ny, Ocs.Nz, ax, ay)) return true;
+    const Extended n = std::sqrt(Ocs.Nx * Ocs.Nx + Ocs.Ny * Ocs.Ny + Ocs.Nz * Ocs.Nz);
+    const Osy up{Ocs.Z * Ocs.Nx / n, Ocs.Z * Ocs.Ny / n};
+    for (TObjHeader* p = Before ? Before->Next : B.First; p; p = p->Next) {
+        if (!ToWorld(p, ax, ay, B.First, B.Last)) return false;
+        if (up.x != 0 || up.y != 0) MoveObj(p, up);
+    }
+    return true;
+}
+
+void TDxfReader::Made(TBlock& B, TObjHeader* Before, const TOcs& Ocs, bool Piece) {
+    const bool edgeOn = !Paper && !Place(B, Before, Ocs);
+    if (Paper || edgeOn) {
         // Paper space: made and dropped, the drawing is model space only.
         for (TObjHeader* p = Before ? Before->Next : B.First; p;) {
             TObjHeader* next = p->Next;
             DeleteObj(p, B.First, B.Last);
             p = next;
         }
+        if (edgeOn) ++B.Skipped[EntityKind + " (v rovině kolmé k výkresu)"];
         return;
     }
     // An entity of the drawing itself beyond the drawing's range is left out alone,
@@ -567,7 +603,6 @@ void TDxfReader::Made(TBlock& B, TObjHeader* Before, bool Mirror, bool Piece) {
         }
     }
     for (TObjHeader* p = Before ? Before->Next : B.First; p; p = p->Next) {
-        if (Mirror) MirrorObj(p, Osy{0, 0}, Osy{0, 1});
         B.Items.push_back(TItem{p, -1, Piece, EntitySerial});
         if (++Records > DxfMaxObjects) TooMany = true;
         Count(p);
@@ -627,7 +662,7 @@ void TDxfReader::Point(TBlock& B) {
         return;
     TObjHeader* before = B.Last;
     EnPoint.Add(p, layer, B.First, B.Last);
-    Made(B, before, false);
+    Made(B, before);
 }
 
 void TDxfReader::Line(TBlock& B) {
@@ -648,20 +683,24 @@ void TDxfReader::Line(TBlock& B) {
     EnPline.LineAdd(s, e, layer, B.First, B.Last);
     // The vertex filter runs along the chain the line belongs to (JoinChains).
     ++EntitySerial;
-    Made(B, before, false, true);
+    Made(B, before, {}, true);
 }
 
 void TDxfReader::Circle(TBlock& B) {
     uint8_t layer = LayerOrig;
     Osy c;
-    Extended r = 0, ez = 1;
+    Extended r = 0;
+    TOcs o;
     if (!Fields([&](const TDxfPair& f) {
             switch (f.Code) {
                 case 8: layer = Layer(f.Raw); return true;
                 case 10: return Num(f, c.x);
                 case 20: return Num(f, c.y);
+                case 30: return Num(f, o.Z);
                 case 40: return Num(f, r);
-                case 230: return Num(f, ez);
+                case 210: return Num(f, o.Nx);
+                case 220: return Num(f, o.Ny);
+                case 230: return Num(f, o.Nz);
                 default: return true;
             }
         }))
@@ -670,22 +709,26 @@ void TDxfReader::Circle(TBlock& B) {
     TObjHeader* before = B.Last;
     EnPline.CircleAdd(c, r, layer, B.First, B.Last);
     RefilterMade(B, before, VertexTol());
-    Made(B, before, ez < 0);
+    Made(B, before, o);
 }
 
 void TDxfReader::Arc(TBlock& B) {
     uint8_t layer = LayerOrig;
     Osy c;
-    Extended r = 0, a1 = 370, a2 = 370, ez = 1;
+    Extended r = 0, a1 = 370, a2 = 370;
+    TOcs o;
     if (!Fields([&](const TDxfPair& f) {
             switch (f.Code) {
                 case 8: layer = Layer(f.Raw); return true;
                 case 10: return Num(f, c.x);
                 case 20: return Num(f, c.y);
+                case 30: return Num(f, o.Z);
                 case 40: return Num(f, r);
                 case 50: return Num(f, a1);
                 case 51: return Num(f, a2);
-                case 230: return Num(f, ez);
+                case 210: return Num(f, o.Nx);
+                case 220: return Num(f, o.Ny);
+                case 230: return Num(f, o.Nz);
                 default: return true;
             }
         }))
@@ -711,7 +754,7 @@ void TDxfReader::Arc(TBlock& B) {
         EnPline.ArcAdd(At(a1), At(a2), incl * DegToRad, layer, B.First, B.Last);
     }
     ++EntitySerial;
-    Made(B, before, ez < 0, true);
+    Made(B, before, o, true);
 }
 
 // Starts the builder at Start and adds Segs through the vertex filter Tol, the last end
@@ -807,7 +850,7 @@ void TDxfReader::JoinChains(TBlock& B) {
     B.Items.swap(out);
 }
 
-void TDxfReader::MakePline(TBlock& B, uint8_t Layer, const std::vector<TVertex>& V, bool Closed, bool Mirror) {
+void TDxfReader::MakePline(TBlock& B, uint8_t Layer, const std::vector<TVertex>& V, bool Closed, const TOcs& Ocs) {
     if (V.empty()) return;
     // The vertex filter is a length in millimetres; the file counts in its own unit.
     const Extended tol = VertexTol();
@@ -817,18 +860,21 @@ void TDxfReader::MakePline(TBlock& B, uint8_t Layer, const std::vector<TVertex>&
     FilterAlong(V[0].P, segs, tol);
     TObjHeader* before = B.Last;
     MakeObj(Layer, B.First, B.Last);
-    Made(B, before, Mirror);
+    Made(B, before, Ocs);
 }
 
 void TDxfReader::Polyline(TBlock& B) {
     uint8_t layer = LayerOrig;
     int32_t flags = 0;
-    Extended ez = 1;
+    TOcs o;
     bool ok = Fields([&](const TDxfPair& f) {
         switch (f.Code) {
             case 8: layer = Layer(f.Raw); return true;
+            case 30: return Num(f, o.Z);  // the elevation: 10 and 20 are always 0
             case 70: return Int(f, flags);
-            case 230: return Num(f, ez);
+            case 210: return Num(f, o.Nx);
+            case 220: return Num(f, o.Ny);
+            case 230: return Num(f, o.Nz);
             default: return true;
         }
     });
@@ -859,20 +905,25 @@ void TDxfReader::Polyline(TBlock& B) {
         if (!Paper) ++B.Skipped["POLYLINE (mesh)"];
         return;
     }
-    if (ok) MakePline(B, layer, v, flags & 1, ez < 0);
+    // A 3D polyline gives its vertices in the drawing's own coordinates.
+    if (flags & 8) o = TOcs{};
+    if (ok) MakePline(B, layer, v, flags & 1, o);
 }
 
 void TDxfReader::LwPolyline(TBlock& B) {
     uint8_t layer = LayerOrig;
     int32_t flags = 0;
-    Extended ez = 1;
+    TOcs o;
     std::vector<TVertex> v;
     if (!Fields([&](const TDxfPair& f) {
             if (f.Code == 10) v.emplace_back();
             switch (f.Code) {
                 case 8: layer = Layer(f.Raw); return true;
                 case 70: return v.empty() ? Int(f, flags) : true;
-                case 230: return Num(f, ez);
+                case 38: return Num(f, o.Z);
+                case 210: return Num(f, o.Nx);
+                case 220: return Num(f, o.Ny);
+                case 230: return Num(f, o.Nz);
                 case 10: return Num(f, v.back().P.x);
                 case 20: return v.empty() || Num(f, v.back().P.y);
                 case 42: return v.empty() || Num(f, v.back().Bulge);
@@ -880,7 +931,7 @@ void TDxfReader::LwPolyline(TBlock& B) {
             }
         }))
         return;
-    MakePline(B, layer, v, flags & 1, ez < 0);
+    MakePline(B, layer, v, flags & 1, o);
 }
 
 void TDxfReader::Text(TBlock& B, bool Multi) {
@@ -888,7 +939,8 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
     uint8_t layer = LayerOrig;
     Osy p1, p2, dir;
     bool has11 = false, has21 = false;
-    Extended h = 0, w = 0, rot = 0, slant = 0, ez = 1;
+    Extended h = 0, w = 0, rot = 0, slant = 0;
+    TOcs o;
     bool hasH = false, hasW = false, hasSlant = false, hasRot = false;
     int32_t f71 = Multi ? 7 : 0, f72 = 0, f73 = 0;
     if (!Fields([&](const TDxfPair& f) {
@@ -907,7 +959,10 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
                 case 71: return Int(f, f71);
                 case 72: return Multi || Int(f, f72);
                 case 73: return Multi || Int(f, f73);
-                case 230: return Num(f, ez);
+                case 30: return Num(f, o.Z);
+                case 210: return Num(f, o.Nx);
+                case 220: return Num(f, o.Ny);
+                case 230: return Num(f, o.Nz);
                 default: return true;
             }
         }))
@@ -991,7 +1046,9 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
     T.AdrGroup = nullptr;
     TObjHeader* before = B.Last;
     EnText.Add(layer, B.First, B.Last, false);
-    Made(B, before, ez < 0);
+    // A multi-line text gives its point in the drawing's own coordinates; seen from below
+    // it is mirrored, as it always was.
+    Made(B, before, Multi ? TOcs{0, 0, o.Nz < 0 ? Extended(-1) : Extended(1), 0} : o);
 }
 
 // The plane's x and y axes, seen from above, of the extrusion direction (Nx, Ny, Nz)
@@ -1015,13 +1072,14 @@ bool OcsAxes(Extended Nx, Extended Ny, Extended Nz, Osy& Ax, Osy& Ay) {
 void TDxfReader::Insert(TBlock& B) {
     TInsert ins;
     ins.Line = Cur.LineNo();
-    Extended ex = 0, ey = 0, ez = 1;
+    Extended ex = 0, ey = 0, ez = 1, z = 0;
     if (!Fields([&](const TDxfPair& f) {
             switch (f.Code) {
                 case 2: ins.Name = ReadDxfLine(f.Raw); return true;
                 case 8: ins.Layer = Layer(f.Raw); return true;
                 case 10: return Num(f, ins.P.x);
                 case 20: return Num(f, ins.P.y);
+                case 30: return Num(f, z);
                 case 41: return Num(f, ins.Sx);
                 case 42: return Num(f, ins.Sy);
                 case 50: return Num(f, ins.Rot);
@@ -1041,6 +1099,8 @@ void TDxfReader::Insert(TBlock& B) {
         Error(ins.Line, "block reference without an extrusion direction (" + ins.Name + ")");
         return;
     }
+    const Extended n = std::sqrt(ex * ex + ey * ey + ez * ez);
+    ins.Up = Osy{z * ex / n, z * ey / n};
     B.Items.push_back(TItem{nullptr, int32_t(B.Inserts.size())});
     B.Inserts.push_back(std::move(ins));
 }
@@ -1076,28 +1136,30 @@ void TDxfReader::Expand(int32_t K, uint8_t Override, TObjHeader*& F, TObjHeader*
     Blocks[K].Active = false;
 }
 
-// From the reference's plane to the drawing, seen from above: the 2 x 2 map whose
+// From a plane (its axes Ax, Ay seen from above) to the drawing: the 2 x 2 map whose
 // columns are the plane's axes, taken apart into a mirror (a plane seen from below), a
 // turn, a scale along two axes and a second turn. Exact for lines and points of any
-// extrusion; the identity for +z.
-void ToWorld(TObjHeader*& P, const TInsert& Ins, TObjHeader*& F, TObjHeader*& L) {
-    Extended a = Ins.Ax.x, b = Ins.Ay.x, c = Ins.Ax.y, d = Ins.Ay.y;
+// extrusion (arcs of a tilted plane come as arcs along their ellipse); the identity for
+// +z. False, P untouched, for a plane that stands upright: seen edge-on, it has no area.
+bool ToWorld(TObjHeader*& P, const Osy& Ax, const Osy& Ay, TObjHeader*& F, TObjHeader*& L) {
+    Extended a = Ax.x, b = Ay.x, c = Ax.y, d = Ay.y;
     if (b == 0 && c == 0 && d == 1 && (a == 1 || a == -1)) {
         if (a < 0) MirrorObj(P, Osy{0, 0}, Osy{0, 1});  // seen from below
-        return;
+        return true;
     }
-    if (a * d - b * c < 0) {
-        MirrorObj(P, Osy{0, 0}, Osy{1, 0});
-        b = -b, d = -d;
-    }
+    const bool mirror = a * d - b * c < 0;
+    if (mirror) b = -b, d = -d;
     const Extended E = (a + d) / 2, Fm = (a - d) / 2, G = (c + b) / 2, H = (c - b) / 2;
     const Extended Q = std::hypot(E, H), R = std::hypot(Fm, G);
     const Extended s1 = Q + R, s2 = Q - R;
+    if (!(s2 > 1e-9L)) return false;
+    if (mirror) MirrorObj(P, Osy{0, 0}, Osy{1, 0});
     const Extended a1 = std::atan2(G, Fm), a2 = std::atan2(H, E);
     const Extended first = (a2 - a1) / 2, second = (a2 + a1) / 2;
     if (first != 0) RotateObj(P, Osy{0, 0}, first);
     if (std::fabs(s1 - 1) > 1e-15L || std::fabs(s2 - 1) > 1e-15L) NpropScaleObj(P, Osy{0, 0}, Osy{s1, s2}, F, L, false, P);
     if (second != 0) RotateObj(P, Osy{0, 0}, second);
+    return true;
 }
 
 // The vertex filter once more after a reference's scale and turn: its polylines met
@@ -1176,7 +1238,13 @@ void TDxfReader::InsertInto(const TInsert& Ins, uint8_t Override, TObjHeader*& F
         if (Ins.Sy < 0) MirrorObj(p, Osy{0, 0}, Osy{1, 0});
         if (Ins.Rot != 0) RotateObj(p, Osy{0, 0}, Ins.Rot * DegToRad);
         MoveObj(p, Ins.P);
-        ToWorld(p, Ins, tf, tl);
+        if (!ToWorld(p, Ins.Ax, Ins.Ay, tf, tl)) {
+            // A plane that stands upright on the drawing's shows nothing of the block.
+            FreeObjList(tf, tl);
+            ++Skipped["INSERT (v rovině kolmé k výkresu)"];
+            return;
+        }
+        if (Ins.Up.x != 0 || Ins.Up.y != 0) MoveObj(p, Ins.Up);
         p = next;
     }
     RefilterPlines(tf, tl, VertexTol());
@@ -1237,7 +1305,7 @@ uint8_t DxfLayerToLayer(const std::string& Name) {
 namespace {
 
 // LoadDxf and LoadDxfBytes past their first log line.
-TReadResult ReadDxf(std::string bytes);
+TReadResult ReadDxf(const std::string& Name, std::string bytes);
 
 }  // namespace
 
@@ -1258,20 +1326,28 @@ TReadResult LoadDxf(const std::string& FileName) {
         WriteLog("Sys:Load DXF End");
         return R;
     }
-    return ReadDxf(std::move(bytes));
+    return ReadDxf(FileName, std::move(bytes));
 }
 
 TReadResult LoadDxfBytes(const std::string& Name, std::string Bytes) {
     WriteLog("Sys:Load DXF Start (" + Name + ")");
-    return ReadDxf(std::move(Bytes));
+    return ReadDxf(Name, std::move(Bytes));
 }
 
 namespace {
 
-TReadResult ReadDxf(std::string bytes) {
+TReadResult ReadDxf(const std::string& Name, std::string bytes) {
     TReadResult R;
     Osy &Min = R.Min, &Max = R.Max;
-    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
+    // A file with nothing in it, UTF-16 or binary bytes is said to be so, not a DXF cut
+    // short; lines of old Macintosh programs are lines.
+    const bool binaryDxf = bytes.compare(0, 18, "AutoCAD Binary DXF") == 0;
+    if (!binaryDxf && !TextToRead(Name, bytes, "DXF", R)) {
+        WriteLog("Sys:Load DXF End");
+        return R;
+    }
+    if (MacLineEnds(bytes)) WriteLog("Sys:DXF lines end with CR alone, read as lines");
+    if (binaryDxf) {
         WriteLog("Err:FAILED Load DXF, binary DXF is not read");
         R.Problem("Binární DXF nelze načíst, uložte výkres jako textové DXF.");
         WriteLog("Sys:Load DXF End");
@@ -1290,6 +1366,11 @@ TReadResult ReadDxf(std::string bytes) {
         r.Read();
         if (r.Stopped) {
             ImportStopped("DXF", R);
+            ok = false;
+        } else if (!r.SawEof && !r.SawSection && !r.TooMany) {
+            // No section at all: some other text under a DXF name.
+            WriteLog("Err:FAILED Load DXF, no DXF (no SECTION), nothing imported");
+            notes.push_back("Soubor " + Name + " není výkres DXF (nemá žádný oddíl SECTION), nic nebylo načteno.");
             ok = false;
         } else if (!r.SawEof && !r.TooMany) {
             WriteLog("Err:FAILED Load DXF, file ends at line " + std::to_string(r.LastLine()) +

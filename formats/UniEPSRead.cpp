@@ -13,11 +13,13 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
+#include "formats/EpsEnd.h"
 #include "formats/EpsFlat.h"
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/ReadResult.h"
+#include "formats/TextBytes.h"
 #include "formats/UniEPS.h"
 
 namespace {
@@ -94,9 +96,14 @@ bool EpsNumber(std::string_view& Line, Extended& V) {
 
 class TEpsReader {
 public:
-    TEpsReader(std::string_view Bytes, bool Arcs, TReadResult& R) : B(Bytes), Arcs(Arcs), Min(R.Min), Max(R.Max), Res(R) {}
+    // Cut: the file ends before its end, so a last line without its line end may have
+    // lost its last characters and is not read.
+    TEpsReader(std::string_view Bytes, bool Arcs, TReadResult& R, bool Cut)
+        : B(Bytes), Arcs(Arcs), Cut(Cut), Min(R.Min), Max(R.Max), Res(R) {}
     // False when the user stopped the reading.
     bool Read();
+    // The line left out for that (0: none).
+    int CutLine = 0;
 
 private:
     bool NextLine(std::string& L);
@@ -111,6 +118,7 @@ private:
     size_t Pos = 0;
     int LineNo = 0;
     bool Arcs;
+    bool Cut;
     Osy& Min;
     Osy& Max;
     TReadResult& Res;
@@ -121,7 +129,15 @@ private:
 bool TEpsReader::NextLine(std::string& L) {
     if (Pos >= B.size()) return false;
     size_t e = B.find('\n', Pos);
-    if (e == std::string_view::npos) e = B.size();
+    if (e == std::string_view::npos) {
+        e = B.size();
+        EpsLine(B.substr(Pos), L);
+        if (Cut && !L.empty()) {
+            CutLine = LineNo + 1;
+            Pos = B.size();
+            return false;
+        }
+    }
     EpsLine(B.substr(Pos, e - Pos), L);
     Pos = e + 1;
     ++LineNo;
@@ -169,6 +185,8 @@ bool TEpsReader::Read() {
         LineNo = 0;
         while (!setup && NextLine(l)) setup = l.find("%%ENDPAGESETUP") != std::string::npos;
     }
+    // Only a line of the page description is named as left out.
+    CutLine = 0;
     if (!setup) return true;
     ResetBuilder();
     // The paths go into the drawing as they are read; a stop leaves the caller to take
@@ -227,14 +245,23 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
     TReadResult R;
     Osy &Min = R.Min, &Max = R.Max;
     std::string bytes;
-    if (!ReadImportFile(FileName, MaxEpsBytes, "EPS", "Err:FAILED Load EPS, file not read", bytes, R)) {
+    if (!ReadImportFile(FileName, MaxEpsBytes, "EPS", "Err:FAILED Load EPS, file not read", bytes, R) ||
+        !TextToRead(FileName, bytes, "EPS", R, true)) {
         WriteLog("Sys:Load EPS End");
         return R;
     }
+    // A copy cut short converts as far as it goes: its structure comments tell it.
+    const std::string missing = PostScriptMissingEnd(bytes);
     const bool arcs = Arcs;
-    bool told = false, stopped = false;
+    bool stopped = false;
+    int cutLine = 0;
+    std::string failure;  // why the conversion failed, for the user; empty: it did not
     if (IsEpsLineDialect(bytes)) {
-        stopped = !TEpsReader(bytes, arcs, R).Read();
+        // Files of old Macintosh programs end their lines with CR alone.
+        if (MacLineEnds(bytes)) WriteLog("Sys:EPS lines end with CR alone, read as lines");
+        TEpsReader rd(bytes, arcs, R, !missing.empty());
+        stopped = !rd.Read();
+        cutLine = rd.CutLine;
     } else {
         std::string flat;
         const TFlatResult r = EpsFlattener(FileName, bytes.rfind("%PDF", 0) == 0, flat);
@@ -251,27 +278,24 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
             }
         } else if (r == TFlatResult::Stopped) {
             stopped = true;
-        } else {
+        } else if (r == TFlatResult::Missing) {
             // Without the flattening the file cannot be read right: a guess at its lines
             // would put a wrong drawing in, so nothing comes in.
-            told = true;
-            if (r == TFlatResult::Missing) {
-                WriteLog("Err:Load EPS, pstoedit not found");
-                R.Problem("Soubor " + FileName +
-                            " je PostScript, který bez programu pstoedit nelze přečíst správně; nainstalujte balík pstoedit");
-            } else {
-                const char* why = r == TFlatResult::TimedOut      ? "timed out"
-                                  : r == TFlatResult::TooBig      ? "output too large"
-                                  : r == TFlatResult::OutOfMemory ? "memory limit reached"
-                                                                  : "failed";
-                WriteLog(std::string("Err:FAILED Load EPS, pstoedit ") + why);
-                R.Problem("Soubor " + FileName + " se nepodařilo převést programem pstoedit (" +
-                            (r == TFlatResult::TimedOut      ? "trvalo to příliš dlouho"
-                             : r == TFlatResult::TooBig      ? "výsledek je příliš velký"
-                             : r == TFlatResult::OutOfMemory ? "převod narazil na limit paměti 1 GB"
-                                                             : "soubor není čitelný PostScript") +
-                            ")");
-            }
+            WriteLog("Err:Load EPS, pstoedit not found");
+            failure = "Soubor " + FileName +
+                      " je PostScript, který bez programu pstoedit nelze přečíst správně; nainstalujte balík pstoedit";
+        } else {
+            const char* why = r == TFlatResult::TimedOut      ? "timed out"
+                              : r == TFlatResult::TooBig      ? "output too large"
+                              : r == TFlatResult::OutOfMemory ? "memory limit reached"
+                                                              : "failed";
+            WriteLog(std::string("Err:FAILED Load EPS, pstoedit ") + why);
+            failure = "Soubor " + FileName + " se nepodařilo převést programem pstoedit (" +
+                      (r == TFlatResult::TimedOut      ? "trvalo to příliš dlouho"
+                       : r == TFlatResult::TooBig      ? "výsledek je příliš velký"
+                       : r == TFlatResult::OutOfMemory ? "převod narazil na limit paměti 1 GB"
+                                                       : "soubor není čitelný PostScript") +
+                      ")";
         }
     }
     if (stopped) {
@@ -279,7 +303,22 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
         WriteLog("Sys:Load EPS End");
         return R;
     }
-    if (!R.First && !told) {
+    if (!missing.empty() && (failure.empty() || !R.First)) {
+        // What was read is kept and shown; the user is told it may not be all. A
+        // conversion that failed on such a file failed for the missing end.
+        R.CutShort = true;
+        WriteLog("Err:EPS file ends before its " + missing + ", may be cut short" +
+                 (cutLine ? ", last line " + std::to_string(cutLine) + " left out" : std::string()));
+        std::string t = "Soubor " + FileName + " končí dřív, než ohlašuje jeho hlavička (chybí " + missing +
+                        "), může být useknutý; ";
+        if (cutLine) t += "neúplný poslední řádek " + std::to_string(cutLine) + " vynechán; ";
+        t += !failure.empty() ? "program pstoedit jej nepřevedl, nic nebylo načteno."
+             : R.First        ? "načteno je, co v něm je."
+                              : "nebyla z něj načtena žádná křivka.";
+        R.Problem(t, cutLine);
+    } else if (!failure.empty()) {
+        R.Problem(failure);
+    } else if (!R.First) {
         WriteLog("Err:FAILED Load EPS, no path read");
         R.Problem("Ze souboru " + FileName + " nebyla načtena žádná křivka");
     }

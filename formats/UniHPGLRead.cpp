@@ -21,6 +21,7 @@
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
+#include "formats/TextBytes.h"
 #include "formats/UniHPGL.h"
 
 namespace {
@@ -32,6 +33,9 @@ constexpr Extended HpMaxNumber = 1073741824.0L;
 constexpr Extended DefaultP2x = 47520, DefaultP2y = 33600;
 // Arcs clipped to an input window are drawn as chords this close to the arc (mm).
 constexpr Extended WindowSag = 0.005L;
+// Why an instruction the file's end cut into is left out.
+const char* const CutWhy = "nedokončený příkaz na konci souboru, soubor může být useknutý";
+const char* const UnpairedAtEndWhy = "souřadnice bez páru na konci souboru, soubor může být useknutý";
 
 bool IsCmdLetter(char C) { return C >= 'A' && C <= 'Z'; }
 bool IsNumChar(char C) { return C == '-' || C == '.' || (C >= '0' && C <= '9'); }
@@ -104,6 +108,12 @@ private:
     // Unpaired: a last coordinate without its pair, which the plotter passes over where
     // it stands; any other leaves the pen at a place the reading does not know.
     void Bad(const char* Why = "chybné číslo", bool Unpaired = false);
+    // The file ends inside the instruction being read: it is told as possibly cut short
+    // and the instruction named, what of it cannot be whole left out.
+    void CutAtEnd(const char* Why);
+    // Whether the file ends inside an instruction: a number, a separator or letters of an
+    // instruction for its last byte, or a text or encoded parameters without their end.
+    bool EndsInside() const;
     int LineNo() const;
     void EnsureStroke();
     bool EqualAxes();
@@ -125,6 +135,14 @@ private:
     // the reading does not know: the next stroke starts where the pen goes next.
     std::string Cmd;
     bool Lost = false;
+    // A number ran to the file's last byte: its digits may be cut, it was not taken.
+    bool CutNumber = false;
+    // A label, a quoted string or encoded parameters ran to the file's end.
+    bool OpenAtEnd = false;
+    // The file's end was told as cutting an instruction.
+    bool CutTold = false;
+    // Where the last escape sequence or job language line ended: the file may end there.
+    size_t QuietEnd = 0;
     Extended ScaleX, ScaleY;
     Extended FactX = 1, FactY = 1, OffX = 0, OffY = 0;
     // Scaling points, in steps of the rotated system; the plot size (PS) they default to.
@@ -157,8 +175,10 @@ bool THpReader::ReadCommand(std::string& Cmd) {
         if (c == 27) {
             Cmd.clear();
             SkipEscape();
+            QuietEnd = Pos;
         } else if (c == '@' && Cmd.empty() && B.compare(Pos, 3, "PJL") == 0) {
             while (!End() && B[Pos] != '\n') ++Pos;  // a job language line around the plot
+            QuietEnd = Pos;
         } else if (IsCmdLetter(c)) {
             Cmd += c;
         }
@@ -206,7 +226,8 @@ void THpReader::Polygon() {
 // Label text up to and with its terminator.
 void THpReader::SkipText() {
     while (!End() && B[Pos] != Terminator) ++Pos;
-    if (!End()) ++Pos;
+    if (End()) OpenAtEnd = true;
+    else ++Pos;
 }
 
 // Instructions that set up the plotter or the text and draw nothing themselves.
@@ -231,6 +252,7 @@ void THpReader::SkipInstruction(const std::string& Cmd) {
         if (!End() && B[Pos] != ';') ++Pos;  // the symbol character, any letter too
     } else if (Cmd == "PE") {
         while (!End() && B[Pos] != ';') ++Pos;  // encoded coordinates use letters
+        OpenAtEnd = End();
         ++Rep.Encoded;
     } else if (Cmd == "CO") {
         // A comment: its quoted string, or (as some writers leave it) its text to ";".
@@ -245,9 +267,11 @@ void THpReader::SkipInstruction(const std::string& Cmd) {
     }
     // Parameters up to the next instruction; quoted strings (CO, BP) whole.
     while (!End() && !IsCmdLetter(B[Pos]) && B[Pos] != 27) {
-        if (B[Pos++] == '"')
-            while (!End() && B[Pos++] != '"') {
-            }
+        if (B[Pos++] == '"') {
+            bool closed = false;
+            while (!End() && !closed) closed = B[Pos++] == '"';
+            OpenAtEnd = OpenAtEnd || !closed;
+        }
     }
 }
 
@@ -260,9 +284,14 @@ std::string THpReader::ReadNumber(bool& Letter) {
         Letter = true;
         return t;
     }
-    // The number runs to the last character of the file: the file's last digit is part
-    // of it.
     while (!End() && IsNumChar(B[Pos])) t += B[Pos++];
+    // A number that runs to the file's last byte may have lost digits there: it is not
+    // taken (the caller finds no number).
+    if (End() && !t.empty()) {
+        CutNumber = true;
+        t.clear();
+        return t;
+    }
     if (!End() && IsCmdLetter(B[Pos])) {
         Letter = true;
         Pending = true;
@@ -595,6 +624,11 @@ void THpReader::DrawTo(const Osy& P) {
 }
 
 void THpReader::Bad(const char* Why, bool Unpaired) {
+    if (!CutTold && CutNumber && End()) {
+        // The number it lacks is one the file's end cut.
+        Why = CutWhy;
+        CutTold = Res.CutShort = true;
+    }
     constexpr int MaxNamed = 20;
     if (++Rep.Broken <= MaxNamed) {
         const int line = LineNo();
@@ -616,21 +650,33 @@ void THpReader::Bad(const char* Why, bool Unpaired) {
     Lost = true;
 }
 
+void THpReader::CutAtEnd(const char* Why) {
+    CutTold = Res.CutShort = true;
+    Bad(Why, true);
+}
+
+bool THpReader::EndsInside() const {
+    if (OpenAtEnd || CutNumber) return true;
+    size_t e = B.size();
+    while (e > QuietEnd && (B[e - 1] == ' ' || B[e - 1] == '\t')) --e;
+    if (e <= QuietEnd) return false;
+    const char c = B[e - 1];
+    return IsNumChar(c) || c == ',' || c == '+' || IsCmdLetter(c);
+}
+
 void THpReader::PairLoop(bool Draw) {
     while (!Pending && !End()) {
         bool letter = false;
         const std::string xt = ReadNumber(letter);
+        // The plot has no end mark: a pair broken off by the file's end, or whose last
+        // digits it may have cut, is what a copy cut short leaves.
+        if (xt.empty() && CutNumber) return CutAtEnd(UnpairedAtEndWhy);
         if (xt.empty() && (letter || End())) return;
         Extended x = 0, y = 0;
         if (!Convert(xt, x)) return Bad();
         if (letter) return Bad("souřadnice bez páru", true);
         const std::string yt = ReadNumber(letter);
-        if (yt.empty() && End()) {
-            // The plot has no end mark: a pair broken off by the file's end is what a copy
-            // cut short leaves.
-            Res.CutShort = true;
-            return Bad("souřadnice bez páru na konci souboru, soubor může být useknutý", true);
-        }
+        if (yt.empty() && End()) return CutAtEnd(CutNumber ? CutWhy : UnpairedAtEndWhy);
         if (yt.empty()) return Bad("souřadnice bez páru", true);
         if (!Convert(yt, y)) return Bad();
         const Osy p = Map(x, y);
@@ -768,7 +814,11 @@ bool THpReader::Read() {
     uint32_t commands = 0;
     while (!End() && !Stop) {
         if ((++commands & 1023) == 0 && !work.Step(int64_t(Pos), int64_t(B.size()))) break;
-        if (!ReadCommand(cmd)) break;
+        if (!ReadCommand(cmd)) {
+            // The letters of an instruction the file's end cut: named as they stand.
+            if (!cmd.empty()) Cmd = cmd;
+            break;
+        }
         Cmd = cmd;
         if (cmd == "PA" || cmd == "PR") {
             Absolute = cmd == "PA";
@@ -821,6 +871,8 @@ bool THpReader::Read() {
             SkipInstruction(cmd);
         }
     }
+    // A copy cut short ends inside an instruction; a whole plot ends after one.
+    if (!Stop && !work.Stopped() && End() && !CutTold && EndsInside()) CutAtEnd(CutWhy);
     Finish();
     return !work.Stopped();
 }
@@ -845,6 +897,10 @@ THpglRead LoadHPGL(const std::string& FileName, const THpglInOptions& Options) {
     std::string bytes;
     if (ok && !ReadImportFile(FileName, MaxHpglBytes, "HPGL", "Err:FAILED Load HPGL, file not read", bytes, R))
         ok = false;
+    // Plots hold printer commands and encoded data too: only a file of nothing is refused.
+    if (ok && !TextToRead(FileName, bytes, "HPGL", R, true)) ok = false;
+    // Lines matter only where a problem names one.
+    if (ok) MacLineEnds(bytes);
     if (ok) {
         Glob.Dest = Osy{dx, dy};
         if (THpReader(bytes, sx, sy, R, R.Report).Read()) {

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzBeginInput(FuzzKeepFolder);
     TObjHeader *s = nullptr, *e = nullptr;
     std::vector<std::string> errors;
-    ReadNcText(std::string(reinterpret_cast<const char*>(Data), Size), s, e, errors);
+    size_t cutLine = 0;
+    ReadNcText(std::string(reinterpret_cast<const char*>(Data), Size), s, e, errors, nullptr, nullptr, &cutLine);
     FUZZ_REQUIRE(CheckObjList(s, e).empty());
     FUZZ_REQUIRE(errors.size() <= MaxNcErrorLines + 2);
     for (const TObjHeader* p = s; p; p = p->Next) {

@@ -21,6 +21,7 @@
 #include "formats/ImportRead.h"
 #include "formats/ImportStop.h"
 #include "formats/ReadResult.h"
+#include "formats/TextBytes.h"
 
 namespace {
 
@@ -166,6 +167,20 @@ bool OtherMotion(long C) {
            C == 740 || C == 760;
 }
 
+// A word of the letters that place a move without its number ("G1 X20 Y"): the control
+// refuses the line. Its letter, 0 when every such word has a number or a parameter.
+char WordWithoutNumber(const std::string& L) {
+    for (size_t i = L.find_first_of("XYZIJKR@^"); i != std::string::npos; i = L.find_first_of("XYZIJKR@^", i + 1)) {
+        size_t j = i + 1;
+        while (j < L.size() && L[j] == ' ') ++j;
+        if (j < L.size() && (L[j] == '+' || L[j] == '-')) ++j;
+        const bool digit = j < L.size() && L[j] >= '0' && L[j] <= '9';
+        const bool point = j + 1 < L.size() && L[j] == '.' && L[j + 1] >= '0' && L[j + 1] <= '9';
+        if (!digit && !point && !(j < L.size() && L[j] == '#')) return L[i];
+    }
+    return 0;
+}
+
 constexpr int ModeOther = -1;
 const std::string OutOfRangeText = "Souřadnice mimo rozsah výkresu (1000000 mm): ";
 // A drilling cycle: every block with an axis word drills at its XY.
@@ -202,6 +217,10 @@ struct TReader {
     bool LostX = false, LostY = false;
     // The file's line being read, for the texts that name it.
     size_t At = 0;
+    // The line being read is the file's last, without a line end, in a program that has
+    // not ended: the file may end inside it, so what it would draw is left out.
+    bool CutLast = false;
+    size_t CutLine = 0;
     // Kept from line to line, so that their room is reused.
     std::vector<long> Codes{};
     std::string Prepared{}, Word{}, Copy{};
@@ -520,6 +539,9 @@ void TReader::Line(std::string_view Raw) {
             }
         }
     }
+    if (const char w = WordWithoutNumber(line))
+        return Skip("Err:word without a number, line not read (" + line + ")",
+                    std::string("Slovo ") + w + " bez čísla, řádek nenačten (řádek " + std::to_string(At) + "): " + line);
     Osy3D P = Cur;
     copy = line;
     if (NcWordValue('X', copy, v)) P.x = Relative ? P.x + v * Scale : v * Scale;
@@ -570,6 +592,15 @@ void TReader::Line(std::string_view Raw) {
     }
     if (!InDrawRange(Osy{P.x, P.y}))
         return Skip("Err:coordinate beyond the drawing's range (" + line + ")", OutOfRangeText + line);
+    // The last number of a line the file's end cut may have lost digits: nothing of the
+    // line is drawn. An arc without centre or radius is named for that below.
+    const bool noCentre = (Mode == 2 || Mode == 3) && !hasI && !hasJ && !hasK && copy.find('R') == std::string::npos;
+    if (CutLast && !noCentre) {
+        Make();
+        CutLine = At;
+        return Skip("Err:last line may be cut, not read (" + line + ")",
+                    "Neúplný poslední řádek vynechán (řádek " + std::to_string(At) + "): " + line);
+    }
     if (Mode == ModeCycle)
         return Drill(P, line, Osy{P.x - Cur.x, P.y - Cur.y}, hasR || hasA, Osy{hasR ? pr : 0, hasA ? pa : 0});
     const Osy S{Cur.x, Cur.y}, E{P.x, P.y};
@@ -637,8 +668,23 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value) {
     return true;
 }
 
+namespace {
+
+// Whether the line Prepared (as PrepareLine makes it) ends the program: M2, M30, a
+// closing "%", a subroutine's ENDSUB.
+bool EndsProgram(std::string Prepared) {
+    if (Prepared == "%") return true;
+    if (IsOWord(Prepared)) return Prepared.find("ENDSUB") != std::string::npos;
+    Extended v = 0;
+    while (NcWordValue('M', Prepared, v))
+        if (std::fabs(v - 2) < 1e-9L || std::fabs(v - 30) < 1e-9L) return true;
+    return false;
+}
+
+}  // namespace
+
 int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
-               size_t* NotRead, bool* Ended) {
+               size_t* NotRead, bool* Ended, size_t* CutLine) {
     ResetBuilder();
     TReader rd{Osy3D{}, 0, 17, false, 1, LayerOrig, StartAdr, EndAdr, Errors};
     // Each line read where it stands; one with carriage returns is copied without them
@@ -668,6 +714,10 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
             if (!rd.Prepared.empty() && rd.Prepared != "%") ++after;
         } else if (!last || !raw.empty()) {
             rd.At = lineNo + 1;
+            if (last && !closed && CutLine) {
+                PrepareLine(raw, rd.Prepared);
+                rd.CutLast = !EndsProgram(rd.Prepared);
+            }
             rd.Line(raw);
             if (rd.Prepared == "%") {
                 closed = closed || content;
@@ -692,6 +742,7 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
     if (rd.Refused > MaxNcErrorLines)
         Errors.push_back("... a dalších " + std::to_string(rd.Refused - MaxNcErrorLines) + " řádků");
     if (NotRead) *NotRead = rd.NotRead + after;
+    if (CutLine) *CutLine = rd.CutLine;
     // A program of no words has nothing to end.
     if (Ended) *Ended = rd.EndCode >= 0 || closed || subEnd || !content;
     return rd.Made;
@@ -707,16 +758,20 @@ TNcRead LoadNc(const std::string& FileName) {
         WriteLog("Sys:Load NC End");
         return R;
     }
-    if (!ReadImportFile(FileName, MaxNcBytes, "NC", "Err:FAILED Load NC (" + FileName + ")", bytes, R)) {
+    if (!ReadImportFile(FileName, MaxNcBytes, "NC", "Err:FAILED Load NC (" + FileName + ")", bytes, R) ||
+        !TextToRead(FileName, bytes, "NC", R)) {
         WriteLog("Sys:Load NC End");
         return R;
     }
+    // Programs of old Macintosh programs end their lines with CR alone.
+    if (MacLineEnds(bytes)) WriteLog("Sys:NC lines end with CR alone, read as lines");
     R.Read = true;
     TObjHeader *s = nullptr, *e = nullptr;
     std::vector<std::string> errors;
     bool ended = false;
+    size_t cutLine = 0;
     TWork work("IMPORT");
-    ReadNcText(bytes, s, e, errors, &R.NotRead, &ended);
+    ReadNcText(bytes, s, e, errors, &R.NotRead, &ended, &cutLine);
     if (work.Stopped()) {
         FreeObjList(s, e);
         R.NotRead = 0;
@@ -739,8 +794,9 @@ TNcRead LoadNc(const std::string& FileName) {
         // short reads as a whole program otherwise.
         R.CutShort = true;
         WriteLog("Err:NC program ends without M2, M30 or closing %, may be cut short (" + FileName + ")");
-        R.Problem("Program " + FileName +
-                  " končí bez konce programu (M2, M30 ani uzavírací %), soubor může být useknutý; načteno je, co v něm je.");
+        R.Problem("Program " + FileName + " končí bez konce programu (M2, M30 ani uzavírací %), soubor může být useknutý; " +
+                  (cutLine ? "neúplný poslední řádek " + std::to_string(cutLine) + " vynechán; " : std::string()) +
+                  "načteno je, co v něm je.");
     }
     WriteLog("Sys:Load NC End");
     return R;

@@ -31,9 +31,13 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value);
 // range, and a move from a point a line left out made unknown. NotRead receives the
 // number of lines left out whole, those after the program end included; Ended whether
 // the program ends (M2, M30 or a closing "%"; a subroutine's file with its ENDSUB).
+// A word of X, Y, Z, I, J, K, R or the polar words without its number leaves its line
+// out, named. With CutLine (the text is a file's, which a copy may have cut), the last
+// line of a program that has not ended, without a line end, may be cut: what it would
+// draw is left out, named, and CutLine receives its number (0: none).
 // Returns the number of objects made.
 int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
-               size_t* NotRead = nullptr, bool* Ended = nullptr);
+               size_t* NotRead = nullptr, bool* Ended = nullptr, size_t* CutLine = nullptr);
 
 // What a read of a program gave: Read is false when the file was not read (why is among
 // the problems); NotRead counts the lines left out whole (the reading is partial).

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes with ezdxf the DXF drawings that other CAD programs make and users meet:
 text control codes, a declared drawing unit, paper space, a style without a font,
-entities that are not imported inside a block inserted several times, and a block
-reference on a tilted plane. Beside each NAME.dxf a NAME.expect as dxf_fixtures.py
+entities that are not imported inside a block inserted several times, a block
+reference on a tilted plane, and polylines, circles and a reference in tilted planes. Beside each NAME.dxf a NAME.expect as dxf_fixtures.py
 writes them (COUNT, VTX, TEXT), plus
   NOTE text            a part of the import message
 Usage: dxf_world.py OUTDIR
@@ -78,6 +78,34 @@ def main(out):
         for p in (v.dxf.start, v.dxf.end):
             lines.append("VTX 6 %.12f %.12f" % (p.x, p.y))
     save(doc, out, "tilted", lines)
+
+    # Entities drawn in tilted planes land where their object coordinate system puts
+    # them, elevation included; one in a plane standing upright is seen edge-on.
+    doc = ezdxf.new("R2000", units=4)
+    blk = doc.blocks.new("BAR")
+    blk.add_line((0, 0), (4, 0), dxfattribs={"layer": "T7"})
+    msp = doc.modelspace()
+    ext = Vec3(0.5, 0.3, 0.8).normalize()
+    lines = ["COUNT 4", "NOTE CIRCLE (v rovině kolmé k výkresu) (1)"]
+    pl = msp.add_polyline2d([(10, 0), (30, 0), (30, 15)], dxfattribs={"layer": "T7", "extrusion": ext})
+    pl.dxf.elevation = (0, 0, 25)
+    for v in pl.vertices:
+        p = pl.ocs().to_wcs((v.dxf.location.x, v.dxf.location.y, 25))
+        lines.append("VTX 7 %.9f %.9f" % (p.x, p.y))
+    lw = msp.add_lwpolyline([(0, 0), (8, 0), (8, 6)], dxfattribs={"layer": "T7", "extrusion": -ext, "elevation": 12})
+    for x, y in lw.vertices():
+        p = lw.ocs().to_wcs((x, y, 12))
+        lines.append("VTX 7 %.9f %.9f" % (p.x, p.y))
+    c = msp.add_circle((5, 5, 4), 3, dxfattribs={"layer": "T7", "extrusion": ext})
+    for x in (8, 2):
+        p = c.ocs().to_wcs((x, 5, 4))
+        lines.append("VTX 7 %.9f %.9f" % (p.x, p.y))
+    msp.add_circle((0, 0), 2, dxfattribs={"layer": "T7", "extrusion": (1, 0, 0)})
+    ref = msp.add_blockref("BAR", (5, 5, 9), dxfattribs={"extrusion": ext})
+    for v in ref.virtual_entities():
+        for p in (v.dxf.start, v.dxf.end):
+            lines.append("VTX 7 %.9f %.9f" % (p.x, p.y))
+    save(doc, out, "planes", lines)
 
 
 if __name__ == "__main__":

@@ -62,7 +62,7 @@ TEST_F(DxfWorldTest, DrawingsOfOtherProgramsArriveAsTheirUsersSawThem) {
     const std::string out = InDir("w");
     const std::string cmd = "/usr/bin/python3 " KESTRILON_SOURCE_DIR "/tests/formats/dxf_world.py " + out;
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available";
-    for (const char* name : {"codes", "inches", "paper", "nofont", "blocks", "tilted"}) {
+    for (const char* name : {"codes", "inches", "paper", "nofont", "blocks", "tilted", "planes"}) {
         SCOPED_TRACE(name);
         const std::string base = out + "/" + name;
         std::ifstream ex(base + ".expect");

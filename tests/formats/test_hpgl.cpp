@@ -69,9 +69,17 @@ protected:
     }
 };
 
-// Pens, layers and the last number of a file that ends without a separator.
+// Pens, layers and the last number of a file: read to its last digit when an end
+// follows it; a file that ends in it may have cut its digits, so it is not taken.
 TEST_F(HpglTest, StrokesOnThePensLayersToTheFilesLastDigit) {
-    const auto v = Read("IN;SP3;PU0,0;PD800,0;PU;SP9;PD;PU;SP;PR80,0;PD0,80;SP1;PA0,0;PD800,0,800,1600");
+    const std::string Plot = "IN;SP3;PU0,0;PD800,0;PU;SP9;PD;PU;SP;PR80,0;PD0,80;SP1;PA0,0;PD800,0,800,1600";
+    const auto cut = Read(Plot);
+    ASSERT_EQ(cut.size(), 4u);
+    ExpectPts(cut[3], {{0, 0}, {10, 0}});
+    EXPECT_TRUE(Last.CutShort);
+    FreeObjList(S, E);
+    const auto v = Read(Plot + ";");
+    EXPECT_FALSE(Last.CutShort);
     ASSERT_EQ(v.size(), 4u);
     EXPECT_EQ(v[0]->Layer, 3);
     ExpectPts(v[0], {{0, 0}, {10, 0}});

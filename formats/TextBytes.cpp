@@ -1,0 +1,64 @@
+#include "formats/TextBytes.h"
+
+#include <algorithm>
+
+#include "core/UniLog.h"
+#include "formats/ReadResult.h"
+
+namespace {
+
+// What a file shows of its kind lies in its first part.
+constexpr size_t HeadBytes = 64 * 1024;
+
+bool IsBlank(unsigned char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\f' || C == '\v'; }
+
+// Control bytes no text file holds: NUL, and the others below the blank but the blanks,
+// ESC (printer commands) and SUB (the end of file of old DOS editors).
+bool IsStray(unsigned char C) { return C < ' ' && !IsBlank(C) && C != 27 && C != 26; }
+
+}  // namespace
+
+TTextKind TextKindOf(std::string_view Bytes) {
+    const std::string_view h = Bytes.substr(0, HeadBytes);
+    if (std::all_of(Bytes.begin(), Bytes.end(), [](char C) { return IsBlank(static_cast<unsigned char>(C)); }))
+        return TTextKind::Empty;
+    if (h.starts_with("\xFF\xFE") || h.starts_with("\xFE\xFF")) return TTextKind::Utf16;
+    // UTF-16 of Latin letters without a byte order mark: NUL in every other byte.
+    size_t nul[2] = {0, 0}, stray = 0;
+    for (size_t i = 0; i < h.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(h[i]);
+        if (c == 0) ++nul[i & 1];
+        if (IsStray(c)) ++stray;
+    }
+    const size_t half = h.size() / 2;
+    if (half >= 2 && ((nul[0] * 3 >= half && nul[1] * 50 <= half) || (nul[1] * 3 >= half && nul[0] * 50 <= half)))
+        return TTextKind::Utf16;
+    // A stray NUL or two (a damaged byte) leave a text a text; a tenth no longer.
+    return stray * 10 > h.size() ? TTextKind::Binary : TTextKind::Text;
+}
+
+bool TextToRead(const std::string& FileName, std::string_view Bytes, const char* Format, TReadResult& R,
+                bool BinaryToo) {
+    const TTextKind k = TextKindOf(Bytes);
+    if (k == TTextKind::Text || (BinaryToo && k != TTextKind::Empty)) return true;
+    const std::string log = std::string("Err:FAILED Load ") + Format + ", ";
+    if (k == TTextKind::Empty) {
+        WriteLog(log + "file is empty (" + FileName + ")");
+        R.Problem("Soubor " + FileName + " je prázdný, nic nebylo načteno.");
+    } else if (k == TTextKind::Utf16) {
+        WriteLog(log + "UTF-16 text is not read (" + FileName + ")");
+        R.Problem("Soubor " + FileName +
+                  " je text v kódování UTF-16, které program nečte; uložte jej v kódování ANSI nebo UTF-8. Nic "
+                  "nebylo načteno.");
+    } else {
+        WriteLog(log + "no text file, binary data (" + FileName + ")");
+        R.Problem("Soubor " + FileName + " není textový soubor (obsahuje binární data), nic nebylo načteno.");
+    }
+    return false;
+}
+
+bool MacLineEnds(std::string& Bytes) {
+    if (Bytes.find('\n') != std::string::npos || Bytes.find('\r') == std::string::npos) return false;
+    std::replace(Bytes.begin(), Bytes.end(), '\r', '\n');
+    return true;
+}

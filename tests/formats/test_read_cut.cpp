@@ -1,0 +1,308 @@
+// Readers never take part of a file for the whole: a file of every kind cut short, at
+// any place, is told as possibly cut short with its unfinished part left out (no point
+// of it lies off the whole file's), or refused; the whole file reads as whole. A word
+// without its number is named; lines ended by CR alone are lines; a file that holds no
+// text is told as what it is; drill data without a header is read as other programs
+// read it and says what it assumed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Glob.h"
+#include "core/MainVars.h"
+#include "core/ObjRecords.h"
+#include "core/UniPline.h"
+#include "core/UniPoint.h"
+#include "formats/Excellon.h"
+#include "formats/UniDRL.h"
+#include "formats/UniDXF.h"
+#include "formats/UniEPS.h"
+#include "formats/UniHPGL.h"
+#include "output/GcodeRead.h"
+#include "support/DrawingTest.h"
+#include "support/ReadTold.h"
+
+namespace {
+
+const THpglInOptions Steps40{"40", "40", "0", "0"};
+const std::string Data = KESTRILON_SOURCE_DIR "/tests/data/cut/";
+
+bool Have(const char* Program) {
+    return std::system((std::string("command -v ") + Program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Every vertex a list holds: points, polyline starts and segment ends, group members'.
+void Vertices(const TObjHeader* P, std::vector<Osy>& V) {
+    for (; P; P = P->Next) {
+        if (P->Type == ObjPoint) V.push_back(static_cast<const TPointRec*>(P)->S);
+        if (P->Type == ObjGroup) Vertices(static_cast<const TGroupRec*>(P)->First, V);
+        if (P->Type != ObjPline) continue;
+        V.push_back(AsPline(P)->S);
+        for (int32_t i = 0; i < PlineSegCount(P); ++i) V.push_back(PlineSegs(P)[i].E);
+    }
+}
+
+std::string All(const TReadResult& R) {
+    std::string a;
+    for (const std::string& m : R.Messages()) a += m + "\n";
+    for (const std::string& m : R.ErrorList) a += m + "\n";
+    return a;
+}
+
+class ReadCutTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
+        Glob.ErrorConv = 0.01L;
+    }
+    // The file Name with Bytes read by the reader of its extension.
+    TReadResult Read(const std::string& Name, const std::string& Bytes) {
+        const std::string f = WriteFile(Name, Bytes);
+        if (Name.ends_with(".dxf")) return LoadDxf(f);
+        if (Name.ends_with(".plt")) return TReadResult(LoadHPGL(f, Steps40));
+        if (Name.ends_with(".eps")) return LoadEps(f, false);
+        if (Name.ends_with(".drl")) return LoadDrl(f);
+        return TReadResult(LoadNc(f));
+    }
+};
+
+// Where the last number of three characters or more begins, two characters into it: a
+// copy cut there keeps two digits of it.
+size_t InsideLastNumber(const std::string& B) {
+    size_t end = B.size();
+    while (end > 0) {
+        size_t e = end;
+        while (e > 0 && !std::isdigit(static_cast<unsigned char>(B[e - 1]))) --e;
+        size_t b = e;
+        while (b > 0 && (std::isdigit(static_cast<unsigned char>(B[b - 1])) || B[b - 1] == '.')) --b;
+        if (e - b >= 3) return b + 2;
+        end = b;
+    }
+    return B.size() / 2;
+}
+
+TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
+    const std::string Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n25.46\n21\n12.5\n"
+                            "0\nLWPOLYLINE\n8\n1\n90\n3\n70\n0\n10\n1.0\n20\n2.0\n10\n30.125\n20\n2.0\n10\n30.125\n20\n"
+                            "40.75\n0\nENDSEC\n0\nEOF\n";
+    // A page description in the reader's own line dialect, with its structure comments.
+    const std::string Lines = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 200\n%%EndComments\n%%BeginProlog\n"
+                              "%%EndProlog\n%%BeginSetup\n%%EndSetup\n0 0 m\n72 0 L\n72 72 L\n"
+                              "10 20 m\n30 40 50 60 70 80 C\n144 20 m\n150.5 180.25 L\n%%PageTrailer\n%%Trailer\n%%EOF\n";
+    const std::string Drill = "M48\nINCH,TZ\nT1C0.032\nT2C0.040\n%\nT1\nX010000Y010000\nX020000Y-12500\nT2\n"
+                              "X063250Y-37500\nM30\n";
+    const std::string Nc = "G21\nG90\nG0 X0 Y0\nG1 X10.5 Y0 F300\nG1 X20 Y0\nG3 X30 Y10 I0 J10\n"
+                           "G1 X26.551063 Y15.5\nG0 Z5\nM30\n";
+    struct TFile {
+        std::string Name, Bytes;
+    };
+    std::vector<TFile> Files{{"part.dxf", Dxf},
+                             {"gnuplot.plt", ReadFile(Data + "gnuplot.plt")},
+                             {"lines.eps", Lines},
+                             {"board.drl", Drill},
+                             {"part.nc", Nc}};
+    // PostScript as today's programs write it goes through pstoedit.
+    if (Have("pstoedit")) Files.push_back({"fig2dev.eps", ReadFile(Data + "fig2dev.eps")});
+    for (const TFile& F : Files) {
+        SCOPED_TRACE(F.Name);
+        ASSERT_GT(F.Bytes.size(), 50u);
+        TReadResult whole = Read(F.Name, F.Bytes);
+        std::vector<Osy> all;
+        Vertices(whole.First, all);
+        ASSERT_FALSE(all.empty());
+        EXPECT_FALSE(whole.CutShort);
+        EXPECT_EQ(All(whole).find("useknut"), std::string::npos) << All(whole);
+        for (size_t at : {F.Bytes.size() * 3 / 10, F.Bytes.size() * 7 / 10, InsideLastNumber(F.Bytes)}) {
+            // A copy cut right after an instruction of a plot holds whole instructions:
+            // nothing can tell it from a whole plot, so the cut moves into the next one.
+            while (F.Name.ends_with(".plt") && (F.Bytes[at - 1] == '\n' || F.Bytes[at - 1] == ';')) ++at;
+            SCOPED_TRACE("cut after " + F.Bytes.substr(at > 20 ? at - 20 : 0, std::min<size_t>(at, 20)));
+            TReadResult cut = Read("cut_" + F.Name, F.Bytes.substr(0, at));
+            // Told as possibly cut short, or refused with nothing read.
+            EXPECT_TRUE(cut.CutShort || (!cut.First && !cut.Problems.empty())) << All(cut);
+            if (cut.CutShort) EXPECT_NE(All(cut).find("useknut"), std::string::npos) << All(cut);
+            // Nothing of the unfinished part: every point read is one of the whole file.
+            std::vector<Osy> got;
+            Vertices(cut.First, got);
+            for (const Osy& p : got)
+                EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Osy& q) {
+                    return std::fabs(double(p.x - q.x)) < 1e-6 && std::fabs(double(p.y - q.y)) < 1e-6;
+                })) << double(p.x) << " " << double(p.y) << "\n" << All(cut);
+        }
+    }
+}
+
+// The file's end cut a number or a line: the plot's last segment does not run to a cut
+// coordinate, the hole and the move of a last line without its line end are named and
+// left out.
+TEST_F(ReadCutTest, TheLastLineOrNumberOfACutFileIsNamedAndLeftOut) {
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<Osy> Read;
+        const char* Said;
+    } Cases[] = {
+        {"spike.plt", "IN;SP1;PU763,0;PD763,2037;PD0,2037;PD763 20", {{19.075, 0}, {19.075, 50.925}, {0, 50.925}},
+         "řádek 1: PD (nedokončený příkaz na konci souboru, soubor může být useknutý)"},
+        {"arc.plt", "IN;SP1;PU0,0;PD400,0;AA400,400,4", {{0, 0}, {10, 0}},
+         "řádek 1: AA (nedokončený příkaz na konci souboru, soubor může být useknutý)"},
+        {"hole.drl", "M48\nINCH,TZ\nT1C0.032\n%\nT1\nX010000Y010000\nX063250Y-37", {{25.4, 25.4}},
+         "neúplný poslední řádek 7 (X063250Y-37) vynechán"},
+        {"own.drl", "T1 vrtak 0.8\n%\nT1\nX001250Y010000\nX002500Y0100", {{12.5, 100}},
+         "neúplný poslední řádek 5 (X002500Y0100) vynechán"},
+        {"move.nc", "G21\nG0 X0 Y0\nG1 X10 Y0\nG1 X26", {{0, 0}, {10, 0}}, "neúplný poslední řádek 4 vynechán"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TReadResult r = Read(C.Name, C.Bytes);
+        EXPECT_TRUE(r.CutShort);
+        EXPECT_NE(All(r).find(C.Said), std::string::npos) << All(r);
+        std::vector<Osy> got;
+        Vertices(r.First, got);
+        ASSERT_EQ(got.size(), C.Read.size()) << All(r);
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(double(got[i].x), double(C.Read[i].x), 1e-6);
+            EXPECT_NEAR(double(got[i].y), double(C.Read[i].y), 1e-6);
+        }
+    }
+}
+
+// The control refuses a line with a word that lacks its number: it is named with its line
+// and moves nothing, wherever it stands.
+TEST_F(ReadCutTest, AGcodeWordWithoutItsNumberLeavesItsLineOut) {
+    TObjHeader *s = nullptr, *e = nullptr;
+    std::vector<std::string> errors;
+    size_t notRead = 0;
+    ReadNcText("G0 X0 Y0\nG1 X20 Y\nG1 X20 Y10\nG2 X30 Y10 R\nG1 X30 Y20 Z#1\nM30\n", s, e, errors, &notRead);
+    std::vector<Osy> got;
+    Vertices(s, got);
+    const std::vector<Osy> want{{0, 0}, {20, 10}, {30, 20}};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(double(got[i].x), double(want[i].x), 1e-9);
+        EXPECT_NEAR(double(got[i].y), double(want[i].y), 1e-9);
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{"Slovo Y bez čísla, řádek nenačten (řádek 2): G1 X20 Y",
+                                                "Slovo R bez čísla, řádek nenačten (řádek 4): G2 X30 Y10 R"}));
+    EXPECT_EQ(notRead, 2u);
+    FreeObjList(s, e);
+}
+
+// Files of old Macintosh programs end their lines with CR alone: read line by line, as
+// the same file with LF, and told nothing more.
+TEST_F(ReadCutTest, LinesEndedByCrAloneAreLines) {
+    std::string nc = "G21\nG0 X0 Y0\n";
+    for (int i = 1; i <= 250; ++i) nc += "G1 X" + std::to_string(i) + " Y" + std::to_string(i % 7) + "\n";
+    nc += "M30\n";
+    const std::string Cases[] = {
+        nc,
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n",
+        "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nX2.0Y1.5\nM30\n",
+        "T1 vrtak 0.8\n%\nT1\nX001250Y010000\nM30\n",
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%%EndSetup\n0 0 m\n72 0 L\n72 72 L\n%%Trailer\n%%EOF\n",
+        "IN;SP1;PU0,0;\nPD400,0,400,400;\nPU;\n",
+    };
+    const char* Ext[] = {".nc", ".dxf", ".drl", ".drl", ".eps", ".plt"};
+    for (size_t i = 0; i < std::size(Cases); ++i) {
+        SCOPED_TRACE(Ext[i]);
+        TReadResult lf = Read(std::string("in") + Ext[i], Cases[i]);
+        std::string cr = Cases[i];
+        std::replace(cr.begin(), cr.end(), '\n', '\r');
+        TReadResult r = Read(std::string("in") + Ext[i], cr);
+        std::vector<Osy> a, b;
+        Vertices(lf.First, a);
+        Vertices(r.First, b);
+        ASSERT_FALSE(a.empty());
+        ASSERT_EQ(a.size(), b.size()) << All(r);
+        for (size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(a[k].x == b[k].x && a[k].y == b[k].y);
+        EXPECT_EQ(r.Messages(), lf.Messages());
+        EXPECT_FALSE(r.CutShort);
+    }
+    EXPECT_EQ(Read("cr.nc", nc).ErrorList.size(), 0u);
+}
+
+// A file that holds no text is refused as what it is: nothing, binary data, UTF-16; a
+// text that is no DXF as such, not as a drawing cut short.
+TEST_F(ReadCutTest, AFileOfNoTextIsRefusedAsWhatItIs) {
+    const std::string Utf16 = "\xFF\xFE" + [] {
+        std::string s;
+        for (char c : std::string("G0 X0 Y0\r\nG1 X10 Y0\r\nM30\r\n")) s += std::string(1, c) + '\0';
+        return s;
+    }();
+    const struct {
+        const char* What;
+        std::string Bytes;
+        const char* Said;
+    } Cases[] = {
+        {"empty", "", "je prázdný"},
+        {"blank", "\r\n\r\n  \n", "je prázdný"},
+        {"NUL", std::string(4096, '\0'), "není textový soubor"},
+        {"UTF-16", Utf16, "UTF-16"},
+        {"UTF-16 without its mark", Utf16.substr(2), "UTF-16"},
+    };
+    for (const auto& C : Cases)
+        for (const char* ext : {".dxf", ".nc", ".drl"}) {
+            SCOPED_TRACE(std::string(C.What) + ext);
+            TReadResult r = Read(std::string("x") + ext, C.Bytes);
+            EXPECT_EQ(r.First, nullptr);
+            EXPECT_TRUE(Tells(r, {C.Said}));
+            EXPECT_FALSE(r.CutShort);
+        }
+    for (const char* ext : {".plt", ".eps"}) {
+        SCOPED_TRACE(ext);
+        EXPECT_TRUE(Tells(Read(std::string("x") + ext, ""), {"je prázdný"}));
+    }
+    EXPECT_TRUE(Tells(Read("notes.dxf", "Shopping list\nmilk\n"), {"není výkres DXF"}));
+}
+
+// Drill data without a header, as a large PCB program writes it (its format in a
+// parameter file beside it), is read as other programs read it: inches, 2.4 digits; the
+// assumption is said, and every hole comes in, repeats included. M71 is metric.
+TEST_F(ReadCutTest, DrillDataWithoutAHeaderSaysWhatItAssumed) {
+    const std::string Headerless = ";LEADER: 12\n%\nG90\nT01\nX004450Y000200\nX012000Y005000\nR03X001000\nT02\n"
+                                   "X020000Y-10000\nM30\n";
+    TReadResult r = Read("board.txt.drl", Headerless);
+    std::vector<Osy> got;
+    Vertices(r.First, got);
+    const std::vector<Osy> want{{11.303, 0.508}, {30.48, 12.7},     {33.02, 12.7},
+                                {35.56, 12.7},   {38.1, 12.7},      {50.8, -25.4}};
+    ASSERT_EQ(got.size(), want.size()) << All(r);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(double(got[i].x), double(want[i].x), 1e-9);
+        EXPECT_NEAR(double(got[i].y), double(want[i].y), 1e-9);
+    }
+    EXPECT_TRUE(Tells(r, {"nemá hlavičku s jednotkami a formátem čísel", "načteno děr: 6 (palce)"})) << All(r);
+    EXPECT_NE(All(r).find("čten v palcích, formát 2.4"), std::string::npos);
+    EXPECT_FALSE(r.CutShort);
+    // gerbv reads it alike: its own export of the file names the same holes.
+    if (Have("gerbv") && Have("xvfb-run")) {
+        const std::string in = WriteFile("headerless.drl", Headerless), out = InDir("gerbv.drl");
+        const std::string cmd = "xvfb-run -a gerbv -x drill -o '" + out + "' '" + in + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) == 0) {
+            const TExcResult g = ReadExcellon(ReadFile(out));
+            ASSERT_TRUE(g.Ok);
+            ASSERT_EQ(g.Holes.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_NEAR(double(g.Holes[i].At.x), double(want[i].x), 1e-6);
+                EXPECT_NEAR(double(g.Holes[i].At.y), double(want[i].y), 1e-6);
+            }
+        }
+    }
+    // The metric switch with its format, as M48 / FMAT,2 headers give it.
+    TReadResult m = Read("m71.drl", "M48\nFMAT,2\nM71\nT1C0.8\n%\nT1\nX1.0Y2.0\nX12.5Y-3.25\nM30\n");
+    got.clear();
+    Vertices(m.First, got);
+    ASSERT_EQ(got.size(), 2u) << All(m);
+    EXPECT_NEAR(double(got[1].x), 12.5, 1e-9);
+    EXPECT_NEAR(double(got[1].y), -3.25, 1e-9);
+    EXPECT_TRUE(Tells(m, {"načteno děr: 2 (mm)"})) << All(m);
+}
+
+}  // namespace
