@@ -36,8 +36,10 @@ bool IsToolDefinition(const std::string& L) {
     return false;
 }
 
+// The units keywords of the header, and the metric and inch switches (some writers give
+// these the header's zero suppression too: "M71,TZ").
 bool IsUnitsLine(const std::string& L) {
-    for (const char* k : {"METRIC", "INCH"})
+    for (const char* k : {"METRIC", "INCH", "M71", "M72"})
         if (Starts(L, k) && (L.size() == std::string(k).size() || L[std::string(k).size()] == ',')) return true;
     return false;
 }
@@ -95,7 +97,7 @@ bool DigitsFromPattern(const std::string& S, TNumFormat& F) {
 }
 
 void ReadUnitsLine(const std::string& L, int& Units, TNumFormat& F) {
-    if (!Units) Units = Starts(L, "METRIC") ? 1 : 2;
+    if (!Units) Units = Starts(L, "METRIC") || Starts(L, "M71") ? 1 : 2;
     size_t i = L.find(',');
     while (i != std::string::npos) {
         const size_t j = L.find(',', i + 1);
@@ -341,7 +343,11 @@ private:
                 header = true;
                 continue;
             }
-            if (IsUnitsLine(l)) continue;
+            if (IsUnitsLine(l)) {
+                // The switches hold from where they stand.
+                if (Starts(l, "M71") || Starts(l, "M72")) metric = Starts(l, "M71");
+                continue;
+            }
             if (Starts(l, "ICI")) {
                 absolute = l.find("ON") == std::string::npos;
                 continue;

@@ -295,8 +295,8 @@ TEST_F(ReadCutTest, DrillDataWithoutAHeaderSaysWhatItAssumed) {
             }
         }
     }
-    // The metric switch with its format, as M48 / FMAT,2 headers give it.
-    TReadResult m = Read("m71.drl", "M48\nFMAT,2\nM71\nT1C0.8\n%\nT1\nX1.0Y2.0\nX12.5Y-3.25\nM30\n");
+    // The metric switch with its zero suppression, as M48 / FMAT,2 headers give it.
+    TReadResult m = Read("m71.drl", "M48\nFMAT,2\nM71,TZ\nT1C0.8\n%\nT1\nX001000Y002000\nX012500Y-03250\nM30\n");
     got.clear();
     Vertices(m.First, got);
     ASSERT_EQ(got.size(), 2u) << All(m);
