@@ -308,6 +308,8 @@ TEST_F(ImportKindsTest, AFileCutShortComesInAndSaysSo) {
           "řádek 2: PD (souřadnice bez páru na konci souboru, soubor může být useknutý)",
           "Načteno jen částečně ze souboru"},
          2},
+        {"half.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%%EndSetup\n0 0 m\n72 0 L\n72 72 L\n10 10 m\n20 3",
+         "EpsInputDialog", false, {"končí dřív, než ohlašuje jeho hlavička (chybí %%Trailer), může být useknutý"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
