@@ -10,6 +10,7 @@
 #include "core/MainVars.h"
 #include "commands/HPInDg.h"
 #include "commands/HPOutDg.h"
+#include "formats/TextBytes.h"
 #include "formats/UniHPGL.h"
 #include "platform/Files.h"
 
@@ -33,7 +34,9 @@ inline void FuzzHpglFile(const std::string& Bytes, int& Messages) {
     FuzzWriteProgramFile("Fuzz.plt", Bytes);
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
     THpglRead read = LoadHPGL(ProgramDir + "/Fuzz.plt", HPInputDialog->Options());
-    FUZZ_REQUIRE(read.Read);
+    // Only a file of nothing is refused, and the user is told so.
+    FUZZ_REQUIRE(read.Read || (TextKindOf(Bytes) == TTextKind::Empty && read.Tells()));
+    if (!read.Read) return;
     // The reader hands its objects back: the drawing is not touched until they are put in.
     FUZZ_REQUIRE(!MainVars.DataStart);
     read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
