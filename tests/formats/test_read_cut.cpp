@@ -19,6 +19,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "formats/EpsEnd.h"
 #include "formats/Excellon.h"
 #include "formats/UniDRL.h"
 #include "formats/UniDXF.h"
@@ -136,6 +137,58 @@ TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
                     return std::fabs(double(p.x - q.x)) < 1e-6 && std::fabs(double(p.y - q.y)) < 1e-6;
                 })) << double(p.x) << " " << double(p.y) << "\n" << All(cut);
         }
+    }
+}
+
+// A PostScript file ends where its structure comments promise: whole files of the
+// writers at hand promise nothing they lack; each promise, broken, names what is missing.
+TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
+    const std::string Dsc = "%!PS-Adobe-3.0 EPSF-3.0\n%%Pages: 2\n%%EndComments\n%%BeginProlog\n/a 1 def\n"
+                            "%%EndProlog\n%%Page: 1 1\n0 0 moveto\nshowpage\n%%Page: 2 2\nshowpage\n%%Trailer\n%%EOF\n";
+    std::string dos = std::string("\xC5\xD0\xD3\xC6") + std::string(26, '\0') + Dsc;
+    dos[4] = 30;
+    dos[8] = char(Dsc.size());
+    const struct {
+        const char* Name;
+        std::string Bytes, Missing;
+    } Cases[] = {
+        {"whole", Dsc, ""},
+        {"no promise", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n", ""},
+        {"fig2dev's own end", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\nshowpage\n%%Trailer\n%EOF\n", ""},
+        {"CR line ends", "%!PS-Adobe-2.0\r%%DocumentFonts: (atend)\r%%EndComments\r%%Trailer\r", ""},
+        {"cut in a page", Dsc.substr(0, Dsc.find("%%Page: 2")), "%%Page: 2"},
+        {"cut in the prolog", Dsc.substr(0, Dsc.find("/a")), "%%EndProlog"},
+        {"cut before the trailer", Dsc.substr(0, Dsc.find("%%Trailer")), "%%Trailer"},
+        {"atend", "%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: (atend)\n0 0 moveto\n", "%%Trailer"},
+        {"embedded document", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginDocument: a.eps\n%!PS\n%%Trailer\n%%EOF\n",
+         "%%EndDocument"},
+        {"binary data skipped", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginData: 12 Binary Bytes\n%%Trailer\n\n\n%%EndData\n", "%%Trailer"},
+        {"binary header whole", dos, ""},
+        {"binary header cut", dos.substr(0, dos.size() - 10), "část PostScriptu, kterou ohlašuje binární hlavička"},
+        {"PDF whole", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n", ""},
+        {"PDF cut", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n", "%%EOF"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(PostScriptMissingEnd(C.Bytes), C.Missing);
+    }
+    // The writers at hand: whole, nothing is missing; cut at 70 %, their end is.
+    const std::string dir = InDir("");
+    const std::vector<std::pair<std::string, std::string>> Writers{
+        {"gnuplot", "gnuplot -e \"set terminal postscript eps; set output '" + dir + "w.eps'; plot sin(x)\""},
+        {"gnuplot", "gnuplot -e \"set terminal epscairo; set output '" + dir + "w.eps'; plot sin(x)\""},
+        {"fig2dev", "printf '#FIG 3.2\\nLandscape\\nCenter\\nMetric\\nA4\\n100.00\\nSingle\\n-2\\n1200 2\\n"
+                    "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\\n 0 0 3000 1000\\n' > '" + dir + "f.fig' && fig2dev -L eps '" +
+                        dir + "f.fig' '" + dir + "w.eps'"},
+        {"gs", "gs -q -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile='" + dir + "w.eps' '" + Data + "fig2dev.eps'"},
+    };
+    for (const auto& [Program, Cmd] : Writers) {
+        SCOPED_TRACE(Cmd);
+        if (!Have(Program.c_str()) || std::system((Cmd + " >/dev/null 2>&1").c_str()) != 0) continue;
+        const std::string w = ReadFile(dir + "w.eps");
+        ASSERT_GT(w.size(), 100u);
+        EXPECT_EQ(PostScriptMissingEnd(w), "");
+        EXPECT_NE(PostScriptMissingEnd(w.substr(0, w.size() * 7 / 10)), "");
     }
 }
 
