@@ -35,14 +35,14 @@ bool TakeWithin(TFileLock& Lock, const std::string& File, int Looks) {
 // Waits for the other program with the bar shown; false when the user pressed Escape.
 bool WaitShown(TFileLock& Lock, const std::string& File) {
     TWork work("Čekání, až jiný program dokončí uložení");
+    work.ShowNow();
     for (int64_t look = 0;; ++look) {
         if (Lock.TryTake(File) || Lock.Fault() != TLockFault::Busy) return true;
-        // The bar creeps on as the wait goes, and stops short of its end; the window is
-        // painted at every look.
-        work.Step(std::min<int64_t>(look, 990), 1000);
-        work.ShowNow();
-        if (work.Stopped()) return false;
+        // The bar creeps on as the wait goes (a percent in some five seconds) and stops
+        // short of its end; between its showings the window is painted at every look.
+        if (!work.Step(std::min<int64_t>(look, 9900), 10000)) return false;
         Pause();
+        if (ProcessWorkEvents()) return false;
     }
 }
 
