@@ -99,7 +99,8 @@ TEST_F(StartFilesTest, TheStartRemovesOnlyItsOwnLeftTemporaryFiles) {
     for (const std::string& l : left) EXPECT_FALSE(fs::exists(l)) << l;
     for (const std::string& f : folders) {
         int busy = 0;
-        for (const auto& e : fs::directory_iterator(f)) busy += IsTempFileName(e.path().filename().string(), "busy.ydf");
+        for (const auto& e : fs::directory_iterator(f))
+            busy += IsTempFileName(e.path().filename().string(), "busy.ydf");
         EXPECT_EQ(busy, 1) << f;
     }
     // Said, each file named.
