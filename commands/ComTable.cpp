@@ -246,9 +246,15 @@ bool LoadComSet(TForm* MenuForm) {
     InitComTable();
     const std::string path = ProgramDir + "/ComSet.cfg";
     std::vector<std::string> lines;
-    if (!TextFileExists(path) || !ReadTextLines(path, lines)) {
-        WriteLog("Err:FAILED Load ComSet.cfg, file not found");
-        ShowMessage("Error:Comset.cfg not found");
+    if (!ReadTextLines(path, lines)) {
+        // A file that is there but refused (too large, a folder) is told as such.
+        if (ReadFoundNothing()) {
+            WriteLog("Err:FAILED Load ComSet.cfg, file not found");
+            ShowMessage("Error:Comset.cfg not found");
+        } else {
+            WriteLog("Err:FAILED Load ComSet.cfg, " + ReadRefusalLog().substr(4));
+            ShowMessage(ReadRefusalText() + "\r\nPříkazy mají vestavěné názvy a zkratky.");
+        }
         return false;
     }
     size_t i = 0;

@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
 #include "shell/FileNames.h"
+#include "shell/SaveConflict.h"
 
 TDorsekDialog* DorsekDialog = nullptr;
 
@@ -256,26 +257,42 @@ int64_t TDorsekDialog::Output() {
                    "Záměnou vznikne prázdný text (" + std::to_string(i + 1) + ". hodnota)");
             return 0;
         }
-    // Beside the job; a job never saved asks where.
+    // Beside the job; a job never saved asks where, and so does a file name among them
+    // that is a link to a file elsewhere, when the user saves under another name.
     const char* Ext = Hpgl ? ".PLT" : ".YDF";
     std::string Dir = Glob.JmSouboru.empty() ? std::string() : Glob.IniDirOpenSave;
-    if (Dir.empty()) {
-        TSaveDialog S;
-        S.InitialDir = Glob.IniDirOpenSave.empty() ? ProgramDir : Glob.IniDirOpenSave;
-        S.FileName = EditName->Text + "_" + std::to_string(F) + Ext;
-        S.Filter = Hpgl ? "HPGL (*.plt)|*.plt" : "Yorvan Data Format (*.ydf)|*.ydf";
-        if (!S.Execute()) return 0;
-        Dir = FileCmd::Folder(S.FileName);
+    const THpglWriteOptions HpOptions = Hpgl ? HPOutputDialog->Options() : THpglWriteOptions();
+    const auto NameOf = [&](int64_t N) { return Dir + "/" + EditName->Text + "_" + std::to_string(N) + Ext; };
+    for (TReplaceChoice Links = TReplaceChoice::OtherName; Links != TReplaceChoice::Overwrite;) {
+        if (Dir.empty()) {
+            TSaveDialog S;
+            S.InitialDir = Glob.IniDirOpenSave.empty() ? ProgramDir : Glob.IniDirOpenSave;
+            S.FileName = EditName->Text + "_" + std::to_string(F) + Ext;
+            S.Filter = Hpgl ? "HPGL (*.plt)|*.plt" : "Yorvan Data Format (*.ydf)|*.ydf";
+            if (!S.Execute()) return 0;
+            Dir = FileCmd::Folder(S.FileName);
+        }
+        // Every file the run writes, a plot's column files included.
+        std::vector<std::string> Names;
+        for (size_t i = 0; i < Values.size(); ++i) {
+            const std::string Name = NameOf(F + int64_t(i));
+            if (!Hpgl) Names.push_back(Name);
+            for (const std::string& N : Hpgl ? HpglFileNames(Name, HpOptions) : std::vector<std::string>{})
+                Names.push_back(N);
+        }
+        Links = AskBeforeWritingThroughLinks(Names);
+        if (Links == TReplaceChoice::Cancel) return 0;
+        if (Links == TReplaceChoice::OtherName) Dir.clear();
     }
     int64_t Written = 0;
     for (const std::string& X : Values) {
-        const std::string Name = Dir + "/" + EditName->Text + "_" + std::to_string(F) + Ext;
+        const std::string Name = NameOf(F);
         EnText.ReadParamText(Target, WorkText);
         const ParText Kept = WorkText;
         WorkText.Text = Replaced(X);
         bool Ok = EnText.EditTextParam(Target);
         if (!Ok) Refuse("text not built (" + Cp1250ToUtf8(WorkText.Text) + ")", MsgText(57));
-        else Ok = TellWrite(Hpgl ? SaveHPGL(Name, true, HPOutputDialog->Options()) : SaveYdfFile(Name, true, false));
+        else Ok = TellWrite(Hpgl ? SaveHPGL(Name, true, HpOptions) : SaveYdfFile(Name, true, false));
         WorkText = Kept;
         EnText.EditTextParam(Target);
         if (!Ok) break;  // the user was told why

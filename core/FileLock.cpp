@@ -12,17 +12,41 @@ std::string LockFileOf(const std::string& File) {
     return folder + "." + File.substr(slash == std::string::npos ? 0 : slash + 1) + ".lock";
 }
 
+namespace {
+
+// Why the lock file at Path could not be opened.
+TLockFault OpenFault(const std::string& Path) {
+    struct stat st;
+    if (::lstat(Path.c_str(), &st) != 0) return TLockFault::Other;
+    if (S_ISLNK(st.st_mode)) return TLockFault::Link;
+    return S_ISREG(st.st_mode) ? TLockFault::Other : TLockFault::NotAFile;
+}
+
+}  // namespace
+
 bool TFileLock::TakeLockFile(const std::string& path, bool Wait) {
     Release();
     WaitedFor = false;
+    Why = TLockFault::None;
     // The holder removes the lock file when it gives the lock back: a lock taken on a
     // file that is no longer under its name is no lock, and is taken again.
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
+        // Without waiting: a FIFO put in the lock file's place would hold the opening.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd < 0) {
+            Why = OpenFault(path);
+            return false;
+        }
+        struct stat what;
+        if (::fstat(fd, &what) != 0 || !S_ISREG(what.st_mode)) {
+            ::close(fd);
+            Why = TLockFault::NotAFile;
+            return false;
+        }
         int r = ::flock(fd, LOCK_EX | LOCK_NB);
         if (r != 0 && errno == EWOULDBLOCK && !Wait) {
             ::close(fd);
+            Why = TLockFault::Busy;
             return false;
         }
         if (r != 0 && errno == EWOULDBLOCK) {
@@ -38,8 +62,12 @@ bool TFileLock::TakeLockFile(const std::string& path, bool Wait) {
             return true;
         }
         ::close(fd);
-        if (r != 0) return false;
+        if (r != 0) {
+            Why = TLockFault::Other;
+            return false;
+        }
     }
+    Why = TLockFault::Other;
     return false;
 }
 

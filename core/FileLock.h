@@ -11,6 +11,11 @@
 // The lock file of File.
 std::string LockFileOf(const std::string& File);
 
+// Why a lock was not taken: another program holds it, or the lock file's name holds a
+// symbolic link or something that is no file (a folder, a FIFO), which is never followed
+// or used; Other: it cannot be made (a folder the program may not write in).
+enum class TLockFault { None, Busy, Link, NotAFile, Other };
+
 class TFileLock {
 public:
     TFileLock() = default;
@@ -24,9 +29,14 @@ public:
     // program may not write in: then the save itself fails and says why). Waited set when
     // another program held it first.
     bool Take(const std::string& File) { return TakeLockFile(LockFileOf(File), true); }
+    // The lock of File without waiting: false at once when another program holds it
+    // (Fault Busy) or the lock file cannot be used (Fault says why).
+    bool TryTake(const std::string& File) { return TakeLockFile(LockFileOf(File), false); }
     // The lock of the lock file LockPath itself; without Wait, false at once when another
     // program holds it.
     bool TakeLockFile(const std::string& LockPath, bool Wait);
+    // Why the last take did not take the lock (None when it did).
+    TLockFault Fault() const { return Why; }
     // Gives the lock back and removes the lock file.
     void Release();
     // Gives the lock back and leaves the lock file: it tells the next program that the
@@ -39,5 +49,6 @@ public:
 private:
     int Fd = -1;
     bool WaitedFor = false;
+    TLockFault Why = TLockFault::None;
     std::string LockPath;
 };

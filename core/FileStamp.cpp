@@ -1,5 +1,7 @@
 #include "core/FileStamp.h"
 
+#include "core/SafeWrite.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -45,6 +47,9 @@ bool IsLink(const std::string& Path) {
     struct stat st;
     return ::lstat(Path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
+
+// The file a write through the link at Path reaches; empty when Path is no link.
+std::string LinkTargetOf(const std::string& Path) { return IsLink(Path) ? WriteTargetOf(KeyOf(Path)) : std::string(); }
 
 bool StatOf(const std::string& Path, struct stat& St) { return ::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode); }
 
@@ -126,6 +131,7 @@ void NoteFileWritten(const std::string& Path, int64_t Size, uint64_t Hash) {
         s.Ino = uint64_t(st.st_ino);
     }
     s.Link = IsLink(Path);
+    s.LinkTarget = LinkTargetOf(Path);
     Stamps()[KeyOf(Path)] = s;
 }
 
@@ -137,6 +143,7 @@ void NoteFileAbsent(const std::string& Path) {
     TFileStamp s;
     s.Size = -2;
     s.Link = IsLink(Path);
+    s.LinkTarget = LinkTargetOf(Path);
     Stamps()[KeyOf(Path)] = s;
 }
 
@@ -145,7 +152,11 @@ TFileStamp NotedStamp(const std::string& Path) {
     return it == Stamps().end() ? TFileStamp{} : it->second;
 }
 
-bool LinkNotNoted(const std::string& Path) { return IsLink(Path) && !NotedStamp(Path).Link; }
+bool LinkNotNoted(const std::string& Path) {
+    if (!IsLink(Path)) return false;
+    const TFileStamp noted = NotedStamp(Path);
+    return !noted.Link || noted.LinkTarget != LinkTargetOf(Path);
+}
 
 bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt) {
     const TFileStamp noted = NotedStamp(Path);
@@ -153,7 +164,8 @@ bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt) {
     // A link where the program knew a file (or knew nothing) sends the write elsewhere,
     // also when it names no file yet.
     const bool link = IsLink(Path);
-    bool changed = link != noted.Link && (noted.Size != -1 || link);
+    bool changed = (link != noted.Link && (noted.Size != -1 || link)) ||
+                   (link && noted.Link && noted.LinkTarget != LinkTargetOf(Path));
     if (changed) {
         if (::lstat(Path.c_str(), &st) != 0) return true;
     } else {

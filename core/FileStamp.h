@@ -31,6 +31,9 @@ struct TFileStamp {
     // a name that now reaches another file, or became a link, is another file.
     uint64_t Dev = 0, Ino = 0;
     bool Link = false;
+    // Where the link led (the file a write through it reaches): a link pointed elsewhere
+    // since is another file, whether that file exists or not.
+    std::string LinkTarget;
 };
 
 // Notes that Bytes are what the file at Path holds now (just read or just written).
@@ -43,13 +46,14 @@ void NoteFileWritten(const std::string& Path, int64_t Size, uint64_t Hash);
 TFileStamp NotedStamp(const std::string& Path);
 // True when a stamp is noted for Path and the file there now holds other bytes (another
 // size or checksum), is another file (another inode, or the name became a symbolic link
-// or stopped being one), or is there when it was noted as not there; also when no stamp
-// is noted and the name is a symbolic link (LinkNotNoted). ChangedAt then gets its
+// or stopped being one, or a link now leads elsewhere), or is there when it was noted as
+// not there; also when no stamp is noted and the name is a symbolic link (LinkNotNoted). ChangedAt then gets its
 // modification time ("13.12.2026 14:05:31").
 // A file that is gone or cannot be read counts as unchanged: writing it loses nothing.
 bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt = nullptr);
-// True when Path is a symbolic link that no stamp notes as one: a write through it would
-// go to a file this program never read or wrote under that name.
+// True when Path is a symbolic link that no stamp notes as one leading where it leads now:
+// a write through it would go to a file this program never read or wrote under that name
+// (a link put in a file's place, or a link pointed elsewhere since).
 bool LinkNotNoted(const std::string& Path);
 // Forgets every stamp (a fresh start of the program's state).
 void ForgetFileStamps();

@@ -120,15 +120,30 @@ std::string InputSizeText(uint64_t Bytes) {
     return t;
 }
 
+namespace {
+
+// Bytes counted in groups of three digits: "1 073 741 825 B".
+std::string ByteCountText(uint64_t Bytes) {
+    std::string d = std::to_string(Bytes);
+    for (size_t at = d.size(); at > 3; at -= 3) d.insert(at - 3, " ");
+    return d + " B";
+}
+
+}  // namespace
+
 std::string InputRefusalText(const std::string& File, const TInputFile& F, uint64_t MaxBytes) {
     switch (F.State) {
         case TInputState::Ok: return {};
         case TInputState::Missing: return "Soubor " + File + " neexistuje.";
         case TInputState::NotAFile:
             return File + " není soubor (je to složka, zařízení, roura nebo soket), nelze jej načíst.";
-        case TInputState::TooLarge:
-            return "Soubor " + File + " je příliš velký (" + InputSizeText(F.Size) +
-                   "), soubory tohoto druhu program čte do " + InputSizeText(MaxBytes) + ".";
+        case TInputState::TooLarge: {
+            // Sizes that round alike are told to the byte: "1,0 GB ... do 1,0 GB" says nothing.
+            const bool alike = InputSizeText(F.Size) == InputSizeText(MaxBytes);
+            return "Soubor " + File + " je příliš velký (" + (alike ? ByteCountText(F.Size) : InputSizeText(F.Size)) +
+                   "), soubory tohoto druhu program čte do " +
+                   (alike ? ByteCountText(MaxBytes) : InputSizeText(MaxBytes)) + ".";
+        }
         case TInputState::Unreadable: break;
     }
     return "Soubor " + File + " nelze přečíst.";

@@ -8,6 +8,7 @@
 #include <utility>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,59 @@
 namespace {
 
 constexpr const char* TempMark = ".tmp";
+constexpr const char* OwnerMark = ".kestrilon-";
 constexpr size_t TempSuffix = 6;  // the characters mkstemp puts in
+constexpr size_t HostLetters = 32;
+
+bool Alnum(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
+
+// This computer's name as temporary files carry it: letters, digits and "-" ("_" for
+// anything else, a point included, so that the name parses back), at most HostLetters.
+const std::string& HostTag() {
+    static const std::string tag = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0 || !name[0]) return std::string("host");
+        std::string t;
+        for (const char* p = name; *p && t.size() < HostLetters; ++p) t += Alnum(*p) || *p == '-' ? *p : '_';
+        return t;
+    }();
+    return tag;
+}
+
+// A temporary file's name taken apart: the target's name, the computer and the process.
+struct TTempName {
+    std::string Target, Host;
+    long Pid = 0;
+};
+
+bool ParseTempName(const std::string& Name, TTempName& T) {
+    const size_t mark = std::string(TempMark).size();
+    if (Name.size() < 1 + mark + TempSuffix || Name[0] != '.') return false;
+    const size_t at = Name.size() - TempSuffix - mark;
+    if (Name.compare(at, mark, TempMark) != 0) return false;
+    for (size_t i = at + mark; i < Name.size(); ++i)
+        if (!Alnum(Name[i])) return false;
+    const std::string body = Name.substr(1, at - 1);
+    const size_t owner = body.rfind(OwnerMark);
+    if (owner == std::string::npos || owner == 0) return false;
+    const std::string who = body.substr(owner + std::string(OwnerMark).size());
+    const size_t dash = who.rfind('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == who.size() || who.size() - dash > 10) return false;
+    long pid = 0;
+    for (size_t i = dash + 1; i < who.size(); ++i) {
+        if (who[i] < '0' || who[i] > '9') return false;
+        pid = pid * 10 + (who[i] - '0');
+    }
+    T = TTempName{body.substr(0, owner), who.substr(0, dash), pid};
+    return true;
+}
+
+// The process Pid of this computer still runs (a process of another user counts too).
+bool ProcessRuns(long Pid) {
+    if (Pid <= 0) return true;  // no process of ours: left as someone else's
+    if (Pid == long(::getpid())) return false;
+    return ::kill(pid_t(Pid), 0) == 0 || errno != ESRCH;
+}
 constexpr int64_t WritebackStep = 1 << 19;
 
 std::string FolderOf(const std::string& Path) {
@@ -75,8 +128,11 @@ bool OpenTempFile(const std::string& Target, TTempFile& T) {
     const std::string target = WriteTargetOf(Target);
     // A clean-up running at the same moment may remove the new file before it is locked:
     // then it is made again.
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        std::string tmp = target + TempMark + std::string(TempSuffix, 'X');
+        std::string tmp = folder + TempFileNameOf(name, long(::getpid()), std::string(TempSuffix, 'X'));
         const int fd = ::mkostemp(tmp.data(), O_APPEND | O_CLOEXEC);
         if (fd < 0) {
             NoteWriteErrno(errno);
@@ -161,27 +217,25 @@ void DiscardTemp(TTempFile& T) {
 }
 
 bool IsTempFileName(const std::string& Name, const std::string& TargetName) {
-    const size_t mark = std::string(TempMark).size();
-    if (Name.size() < mark + TempSuffix + 1) return false;
-    const size_t at = Name.size() - TempSuffix - mark;
-    if (Name.compare(at, mark, TempMark) != 0) return false;
-    if (!TargetName.empty() && Name.compare(0, at, TargetName) != 0) return false;
-    if (!TargetName.empty() && at != TargetName.size()) return false;
-    for (size_t i = at + mark; i < Name.size(); ++i) {
-        const char c = Name[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
-    }
-    return true;
+    TTempName t;
+    return ParseTempName(Name, t) && (TargetName.empty() || t.Target == TargetName);
 }
 
-int RemoveStaleTempFiles(const std::string& Folder, const std::string& TargetName) {
+std::string TempFileNameOf(const std::string& TargetName, long Pid, const std::string& Unique) {
+    return "." + TargetName + OwnerMark + HostTag() + "-" + std::to_string(Pid) + TempMark + Unique;
+}
+
+int RemoveStaleTempFiles(const std::string& Folder, const std::string& TargetName, std::vector<std::string>* Removed) {
     DIR* dir = ::opendir(Folder.c_str());
     if (!dir) return 0;
     int removed = 0;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (!IsTempFileName(name, TargetName)) continue;
-        const std::string path = Folder + "/" + name;
+        TTempName t;
+        if (!ParseTempName(name, t) || (!TargetName.empty() && t.Target != TargetName)) continue;
+        // Only this computer's processes can be asked whether they still run.
+        if (t.Host != HostTag() || ProcessRuns(t.Pid)) continue;
+        const std::string path = (Folder == "/" ? "" : Folder) + "/" + name;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat st, now;
@@ -189,8 +243,10 @@ int RemoveStaleTempFiles(const std::string& Folder, const std::string& TargetNam
         // as long as the name still names the file that was locked.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev &&
-            ::unlink(path.c_str()) == 0)
+            ::unlink(path.c_str()) == 0) {
             ++removed;
+            if (Removed) Removed->push_back(path);
+        }
         ::close(fd);
     }
     ::closedir(dir);

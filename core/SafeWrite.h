@@ -1,13 +1,17 @@
 // Temporary files of the safe writes. Each write gets its own: a unique name beside its
-// target (the target's name + ".tmp" + six characters), created exclusively and locked
-// while its writer runs, so two programs writing into one folder never share one and a
-// clean-up never removes the file of a write still running. The content is synced before
-// the file is renamed over the target, so the target is either the old file or the new
-// one, never a part of it.
+// target, created exclusively and locked while its writer runs, so two programs writing
+// into one folder never share one and a clean-up never removes the file of a write still
+// running. The name tells it as this program's own and whose: "." + the target's name +
+// ".kestrilon-" + the computer's name + "-" + the process number + ".tmp" + six
+// characters, so that a clean-up leaves the user's own files ("zaloha.tmp202612") and the
+// files of programs on other computers of a shared folder alone. The content is synced
+// before the file is renamed over the target, so the target is either the old file or the
+// new one, never a part of it.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/FileStamp.h"
 
@@ -42,8 +46,15 @@ void DiscardTemp(TTempFile& T);
 int TakeWriteErrno();
 void NoteWriteErrno(int Errno);
 
-// True for a name that a temporary file of a safe write has.
+// True for a name that a temporary file of a safe write has (of a write of TargetName
+// when it is given), made on any computer by any process.
 bool IsTempFileName(const std::string& Name, const std::string& TargetName = "");
-// Removes temporary files of interrupted writes from Folder (only those of TargetName
-// when it is given), leaving alone those whose writer is still running. The number removed.
-int RemoveStaleTempFiles(const std::string& Folder, const std::string& TargetName = "");
+// The name of a temporary file of a write of TargetName made by process Pid on the
+// computer this program runs on, with the six characters Unique.
+std::string TempFileNameOf(const std::string& TargetName, long Pid, const std::string& Unique);
+// Removes from Folder the temporary files of interrupted writes (only those of TargetName
+// when it is given) that this computer's processes left and nobody uses: their process has
+// ended (or is this one) and no writer holds them. Files of other computers and names that
+// are not of this program stay. The number removed; their paths are added to Removed.
+int RemoveStaleTempFiles(const std::string& Folder, const std::string& TargetName = "",
+                         std::vector<std::string>* Removed = nullptr);

@@ -325,19 +325,20 @@ void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false) {
 
 bool FileToGlobalCfg(const std::string& JmFile) {
     SetRadio(ContourDgCfg.RBtnNesousledne, true);
-    if (!TextFileExists(JmFile)) {
-        // Another program's settings written there later are not replaced without a word.
-        NoteFileAbsent(JmFile);
-        WriteLog("Err:FAILED Load CFG, file not found (" + JmFile + ")");
-        return false;
-    }
-    WriteLog("Sys:Load CFG (" + JmFile + ")");
     // Read as one text and split into views: the block is read without a string per line.
     std::string bytes;
     if (!ReadFileBytes(JmFile, bytes)) {
-        WriteLog("Err:FAILED Load CFG, " + ReadRefusalLog().substr(4));
+        if (ReadFoundNothing()) {
+            // Another program's settings written there later are not replaced without a word.
+            NoteFileAbsent(JmFile);
+            WriteLog("Err:FAILED Load CFG, file not found (" + JmFile + ")");
+        } else {
+            // There, but refused (too large, a folder or a FIFO in its place): said so.
+            WriteLog("Err:FAILED Load CFG, " + ReadRefusalLog().substr(4));
+        }
         return false;
     }
+    WriteLog("Sys:Load CFG (" + JmFile + ")");
     // A later save of the settings file asks before it replaces another program's.
     NoteFileBytes(JmFile, bytes);
     ApplyFileBlock(bytes, false);

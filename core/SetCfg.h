@@ -31,7 +31,8 @@ bool GlobalCfgToFile(const std::string& JmFile, bool Pack);
 
 // Applies the first settings block of JmFile, then CheckGlobalCfg. A missing file
 // changes nothing but the contour dialog's conventional-milling button (logged).
-// False when the file is missing or cannot be read.
+// False when the file is missing or cannot be read (then ReadFoundNothing tells a
+// missing file from one refused, and ReadRefusalText why).
 bool FileToGlobalCfg(const std::string& JmFile);
 // The block of a job file, over its lines read already (the same log line): the
 // machine's settings (program, folders, update server and check, backup, autosave, undo

@@ -107,6 +107,7 @@ std::string ReadRefusalTextOr(const std::string& Otherwise) {
     const bool found = !LastRefusal.File.empty() && LastRefusal.F.State != TInputState::Missing;
     return found ? ReadRefusalText() : Otherwise;
 }
+bool ReadFoundNothing() { return !LastRefusal.File.empty() && LastRefusal.F.State == TInputState::Missing; }
 std::string ReadRefusalLog() {
     return LastRefusal.File.empty() ? std::string() : InputRefusalLog(LastRefusal.File, LastRefusal.F, LastRefusal.Limit);
 }

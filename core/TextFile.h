@@ -54,6 +54,9 @@ std::string ReadRefusalLog();
 // ReadRefusalText when the last reading found the file but refused it (no regular file,
 // too large, unreadable); Otherwise when it found none or did not fail.
 std::string ReadRefusalTextOr(const std::string& Otherwise);
+// True when the last reading failed because nothing is under the file's name (a link
+// leading nowhere included): the file is missing, not refused.
+bool ReadFoundNothing();
 
 // Splits bytes into lines at LF; a CR right before the LF is dropped. A last
 // line without a line end counts; nothing after the final line end does.

@@ -119,5 +119,6 @@ bool CopyFileSafe(const std::string& From, const std::string& To) {
         DiscardTemp(copy);
         return false;
     }
-    return CommitTemp(copy, target);
+    // Under the name asked for: a link written through is noted as the link it is.
+    return CommitTemp(copy, To);
 }

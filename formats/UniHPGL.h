@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 #include "formats/ReadResult.h"
@@ -58,3 +59,8 @@ struct THpglWriteOptions {
 // is wrong or a file was not written; layers no pen draws are a problem of a write
 // that went well.
 TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOptions& Options);
+// The files SaveHPGL writes for FileName (nothing for an empty drawing): FileName itself
+// with OnlyOne, else the file of each column with something to draw, the column's letter
+// before the extension ("outA.plt").
+std::vector<std::string> HpglFileNames(const std::string& FileName, const THpglWriteOptions& Options);
+std::string HpglColumnFile(const std::string& FileName, int Col);

@@ -235,6 +235,24 @@ bool Scale(const std::string& Text, const char* Axis, Extended& V, TWriteResult&
 
 }  // namespace
 
+std::string HpglColumnFile(const std::string& FileName, int Col) {
+    const size_t slash = FileName.find_last_of('/');
+    const size_t dot = FileName.find_last_of('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string letter(1, char('A' + Col - 1));
+    return hasExt ? FileName.substr(0, dot) + letter + FileName.substr(dot) : FileName + letter;
+}
+
+std::vector<std::string> HpglFileNames(const std::string& FileName, const THpglWriteOptions& O) {
+    std::vector<std::string> names;
+    for (int col = 1; col <= 8; ++col) {
+        if (!ColumnLive(O, col)) continue;
+        names.push_back(O.OnlyOne ? FileName : HpglColumnFile(FileName, col));
+        if (O.OnlyOne) break;
+    }
+    return names;
+}
+
 TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOptions& O) {
     WriteLog("sys:Save HPGL Start (" + FileName + ")");
     TWriteResult R;
@@ -253,14 +271,7 @@ TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOpt
         if (!ColumnLive(O, col)) continue;
         written.push_back(col);
         w.Column(O, col);
-        std::string target = FileName;
-        if (!O.OnlyOne) {
-            const size_t slash = FileName.find_last_of('/');
-            const size_t dot = FileName.find_last_of('.');
-            const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-            const std::string letter(1, char('A' + col - 1));
-            target = hasExt ? FileName.substr(0, dot) + letter + FileName.substr(dot) : FileName + letter;
-        }
+        const std::string target = O.OnlyOne ? FileName : HpglColumnFile(FileName, col);
         if (!BeginTempFile(target) || !AppendTempLines(w.Out)) {
             DeleteTempFile();
             WriteLog("Err:FAILED Save HPGL, temporary file not written");

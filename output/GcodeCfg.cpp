@@ -9,6 +9,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/InputFile.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 
@@ -202,19 +203,34 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config) {
     return out;
 }
 
-void LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused) {
+std::string GcodeCfgRefusal() {
+    const std::string path = ProgramDir + "/Gcode.cfg";
+    const TInputFile f = InspectInputFile(path, TextFileMaxBytes);
+    return f.State == TInputState::Ok || f.State == TInputState::Missing ? std::string()
+                                                                         : InputRefusalText(path, f, TextFileMaxBytes);
+}
+
+bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused) {
     const std::string path = ProgramDir + "/Gcode.cfg";
     WriteLog("Sys:Load Gcode CFG Start (" + path + ")");
     Config = TGcodeConfig();
     std::string bytes;
-    if (TextFileExists(path) && ReadFileBytes(path, bytes))
+    bool read = true;
+    if (ReadFileBytes(path, bytes)) {
         ApplyGcodeCfgText(bytes, Config, Refused);
-    else {
+    } else if (ReadFoundNothing()) {
         WriteLog("Err:FAILED Load Gcode CFG, file not exist (" + path + ")");
         // Without the file feeds are written in mm/s and no units word: the user
         // must know before the program reaches a machine.
         Refused.push_back("Gcode.cfg v adresáři programu chybí: zapsáno s vestavěným nastavením "
                           "(posuvy v mm/s, bez G21)");
+    } else {
+        // The user's profile is there but refused (too large, a folder or a FIFO in its
+        // place): not missing, and no reason for the built-in settings.
+        WriteLog("Err:FAILED Load Gcode CFG, " + ReadRefusalLog().substr(4));
+        Refused.push_back(ReadRefusalText() + " Nastavení Gcode.cfg nebylo načteno.");
+        read = false;
     }
     WriteLog("Sys:Load Gcode CFG End");
+    return read;
 }

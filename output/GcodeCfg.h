@@ -85,5 +85,10 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config);
 
 // Defaults, then "Gcode.cfg" of the program folder when it exists (logged as the
 // run's configuration step). Refused values are added to Refused, and so is a line
-// saying that the built-in defaults are in force when the file is missing.
-void LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused);
+// saying that the built-in defaults are in force when the file is missing. False when
+// the file is there but cannot be read (too large, a folder or a FIFO in its place): a
+// line says why, and a program written with the defaults would not be the user's.
+bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused);
+// Why the user's "Gcode.cfg" is there but cannot be read, for the user; empty when it
+// can be read or is missing. Looked at without reading it.
+std::string GcodeCfgRefusal();

@@ -1,8 +1,11 @@
 #include "shell/AutoSaveSlots.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -33,6 +36,36 @@ bool Exists(const std::string& Path, struct stat* St = nullptr) {
     return true;
 }
 
+// The copy as the system tells it (file, size, time of its writing); "" when none is there.
+std::string CopyIdentity(const std::string& Copy) {
+    struct stat st;
+    if (!Exists(Copy, &st) || !S_ISREG(st.st_mode)) return {};
+    return "copy " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) +
+           " " + std::to_string(int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+}
+
+// The program that takes a slot notes in its mark which copy was there before it: a
+// program killed before its first autosave leaves that older copy, which is not its work.
+void NoteCopyBefore(const std::string& Mark, const std::string& Copy) {
+    const int fd = ::open(Mark.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    const std::string text = CopyIdentity(Copy) + "\n";
+    if (::write(fd, text.data(), text.size()) != ssize_t(text.size()))
+        WriteLog("Err:Autosave mark not written (" + Mark + ")");
+    ::close(fd);
+}
+
+// The copy is the one that was there when the mark's program took the slot.
+bool CopyFromBefore(const std::string& Mark, const std::string& Copy) {
+    const int fd = ::open(Mark.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    char buf[256];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    const std::string before = CopyIdentity(Copy);
+    return n > 0 && !before.empty() && std::string(buf, size_t(n)) == before + "\n";
+}
+
 std::string TimeText(time_t T) {
     std::tm parts{};
     localtime_r(&T, &parts);
@@ -55,12 +88,13 @@ std::vector<std::string> ClaimAutoSaveSlot() {
         // Held: a running program's slot.
         if (!lock->TakeLockFile(mark, false)) continue;
         struct stat st;
-        if (marked && Exists(copy, &st) && S_ISREG(st.st_mode)) {
+        if (marked && Exists(copy, &st) && S_ISREG(st.st_mode) && !CopyFromBefore(mark, copy)) {
             left.emplace_back(st.st_mtime, copy);
             Left[copy] = std::move(lock);
         } else if (mine < 0) {
             mine = s;
             Mine = std::move(lock);
+            NoteCopyBefore(mark, copy);
         } else {
             lock->Release();
         }

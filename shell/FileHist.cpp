@@ -20,8 +20,14 @@ void AddToFileHist(const std::string& JmFile) {
 bool FileToFileHist(const std::string& JmFile) {
     WriteLog("Sys:Load file history Start");
     std::vector<std::string> lines;
-    if (!TextFileExists(JmFile) || !ReadTextLines(JmFile, lines)) {
-        WriteLog("Err:Load file history FAILED, file not found");
+    if (!ReadTextLines(JmFile, lines)) {
+        if (ReadFoundNothing()) {
+            WriteLog("Err:Load file history FAILED, file not found");
+        } else {
+            // There, but refused (too large, a folder or a FIFO in its place): said why.
+            WriteLog("Err:Load file history FAILED, " + ReadRefusalLog().substr(4));
+            ShowMessage(ReadRefusalText() + "\r\nSeznam naposledy otevřených souborů nebyl načten.");
+        }
         return false;
     }
     // Written as UTF-8, so that a path of any characters is kept; a list of older

@@ -33,6 +33,7 @@
 #include "formats/UniFormica.h"
 #include "formats/UniHPGL.h"
 #include "formats/UniYDF.h"
+#include "output/GcodeCfg.h"
 #include "output/GcodeRead.h"
 #include "output/Comagrav.h"
 #include "output/NcOut.h"
@@ -321,6 +322,14 @@ bool ExportYdf(const std::string& File, bool All) { return TellWrite(SaveYdfFile
 // editor gets the whole path: it starts in a folder of its own, where the bare name
 // would name no file.
 bool ExportNc(const std::string& File, bool All) {
+    // The user's profile that cannot be read is no reason to write with the built-in
+    // settings: other units and feeds than the machine expects.
+    if (const std::string refused = GcodeCfgRefusal(); !refused.empty()) {
+        WriteLog("Err:FAILED Save NC, Gcode.cfg refused (" + File + ")");
+        ShowMessage(refused + "\r\nProgram " + File +
+                    " nebyl zapsán: bez nastavení Gcode.cfg by byl zapsán pro jiné jednotky a posuvy.");
+        return false;
+    }
     if (!TellWrite(SaveNc(File, All))) return false;
     if (All && !Glob.GCodeEd.empty() && !Desktop().StartProgram(Glob.GCodeEd, File))
         WriteLog("Err:FAILED start G-code editor (" + Glob.GCodeEd + ")");
@@ -363,9 +372,22 @@ bool ExportExp(const std::string& File, bool All) {
     return false;
 }
 
+// A file per pen table column ("one file only" off) is written beside the typed name:
+// each such name is checked as the typed one was.
 bool ExportHpgl(const std::string& File, bool All) {
     if (!HPOutputDialog) CreateHPOutputDialog();
-    return HPOutputDialog->ShowModal() == mrOk && TellWrite(SaveHPGL(File, All, HPOutputDialog->Options()));
+    if (HPOutputDialog->ShowModal() != mrOk) return false;
+    const THpglWriteOptions o = HPOutputDialog->Options();
+    std::string file = File;
+    for (;;) {
+        const TReplaceChoice c =
+            AskBeforeWritingThroughLinks(o.OnlyOne ? std::vector<std::string>{} : HpglFileNames(file, o));
+        if (c == TReplaceChoice::Cancel) return false;
+        if (c == TReplaceChoice::Overwrite) break;
+        file = OtherFileName("HPGL   (*.plt)|*.plt", ".plt");
+        if (file.empty()) return false;
+    }
+    return TellWrite(SaveHPGL(file, All, o));
 }
 
 // The PCB writer takes the whole drawing, from EXPORTSEL too.

@@ -6,6 +6,7 @@
 #include "cam/CamOpList.h"
 #include "commands/TellFile.h"
 #include "core/Entity.h"
+#include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -25,6 +26,7 @@
 #include "shell/FileHist.h"
 #include "shell/FileNames.h"
 #include "shell/JobAside.h"
+#include "shell/JobLock.h"
 #include "shell/Main.h"
 #include "shell/SaveConflict.h"
 #include "shell/StartupState.h"
@@ -53,6 +55,36 @@ bool SavedOrDeclined(TMainForm& F, bool ByName) {
     if (Answer != mrYes && Answer != mrOk) return false;
     if (ByName && !Glob.JmSouboru.empty()) return ComSave(F);
     return ComSaveAs(F);
+}
+
+// The backup's name holds a link to a file elsewhere that this program did not write
+// through before (another user of the folder put it there): the backup is not written
+// there unasked. True when the backup goes on, Skip set when the job is saved without
+// it; false: nothing is saved.
+bool BackupThroughLinkAnswered(const std::string& Bak, bool& Skip) {
+    Skip = false;
+    if (!LinkNotNoted(Bak)) return true;
+    const std::string target = WriteTargetOf(Bak);
+    const bool exists = FileExists(target);
+    WriteLog("Err:Backup name is a link (" + Bak + ", writes to " + target + ")");
+    const int answer = MessageDlg("Záložní kopie " + Bak + " je odkaz na soubor " + target +
+                                      (exists ? "" : " (zatím neexistuje)") +
+                                      ": záloha by se zapsala tam.\r\n\r\n"
+                                      "Ano: zapsat zálohu do souboru " + target + "\r\n"
+                                      "Ne: uložit bez zálohy (odkaz i soubor, na který vede, zůstanou beze změny)\r\n"
+                                      "Zrušit: neukládat",
+                                  TMsgDlgType::mtWarning, mbYesNoCancel);
+    if (answer == mrYes) {
+        WriteLog("Usr:Backup written through the link");
+        return true;
+    }
+    if (answer == mrNo) {
+        WriteLog("Usr:Saved without backup");
+        Skip = true;
+        return true;
+    }
+    WriteLog("Usr:Cancel");
+    return false;
 }
 
 }  // namespace
@@ -146,24 +178,39 @@ bool ComSave(TMainForm& F) {
     const std::string job = Glob.IniDirOpenSave + "/" + Glob.JmSouboru + ".ydf";
     std::string bakDir = Glob.BakFilesDir.empty() ? Glob.IniDirOpenSave : Glob.BakFilesDir;
     while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
+    const std::string bak = bakDir + "/" + Glob.JmSouboru + ".bak";
     F.Timer1.SetEnabled(false);
+    bool noBak = !Glob.SaveBakFiles || !FileExists(job);
+    if (!noBak && !BackupThroughLinkAnswered(bak, noBak)) {
+        F.Timer1.SetEnabled(true);
+        WriteLog("Sys:ComSave End");
+        return false;
+    }
     // Another program may have saved the job since this one opened or saved it: its work
     // is not thrown away without the user's word. The look and the write are one step:
     // another program saving the job at the same moment waits for this one's file and
-    // then finds it changed.
-    TFileLock lock(job);
-    if (lock.Waited()) WriteLog("Sys:Waited for another program's save (" + job + ")");
-    const TReplaceChoice choice = AskBeforeReplacing(job, &lock);
-    if (choice == TReplaceChoice::Overwrite && !lock.Held()) lock.Take(job);
+    // then finds it changed. A lock held longer than a moment is told, never waited for
+    // with the window frozen.
+    TFileLock lock;
+    TJobLock taken = TakeJobLock(lock, job);
+    TReplaceChoice choice = taken == TJobLock::OtherName ? TReplaceChoice::OtherName
+                            : taken == TJobLock::Cancel  ? TReplaceChoice::Cancel
+                                                         : AskBeforeReplacing(job, &lock);
+    // The lock was given back while the user read the question: taken again.
+    if (choice == TReplaceChoice::Overwrite && taken == TJobLock::Held && !lock.Held()) {
+        taken = TakeJobLock(lock, job);
+        if (taken == TJobLock::OtherName) choice = TReplaceChoice::OtherName;
+        if (taken == TJobLock::Cancel) choice = TReplaceChoice::Cancel;
+    }
     if (choice != TReplaceChoice::Overwrite) {
+        if (choice == TReplaceChoice::Cancel) WriteLog("Sys:Job not saved, kept in the program");
         const bool saved = choice == TReplaceChoice::OtherName && ComSaveAs(F);
         F.Timer1.SetEnabled(true);
         WriteLog("Sys:ComSave End");
         return saved;
     }
     std::string noBackup;
-    if (Glob.SaveBakFiles && FileExists(job)) {
-        const std::string bak = bakDir + "/" + Glob.JmSouboru + ".bak";
+    if (!noBak && FileExists(job)) {
         // Copied, not moved: when the new write fails the job file keeps its old content.
         // The copy replaces the previous backup only when it is whole; the user hears of
         // a backup that could not be made, once the lock is given back (another program's
@@ -195,13 +242,23 @@ bool ComSaveAs(TMainForm& F) {
     d.FileName = Glob.JmSouboru;
     d.InitialDir = Glob.IniDirOpenSave;
     bool saved = false;
-    if (d.Execute()) {
-        const std::string file = WithExt(d.FileName, ".ydf");
+    // A name that is a link to a file elsewhere is asked about, naming that file; under
+    // another name the dialog comes again.
+    TReplaceChoice throughLink = TReplaceChoice::OtherName;
+    std::string file;
+    while (throughLink == TReplaceChoice::OtherName && d.Execute()) {
+        file = WithExt(d.FileName, ".ydf");
+        throughLink = LowerExt(file) == ".ydf" ? AskBeforeWritingThroughLinks({file}) : TReplaceChoice::Overwrite;
+    }
+    if (throughLink != TReplaceChoice::OtherName) {
         const std::string ext = LowerExt(file);
-        if (ext != ".ydf") {
+        const bool linkAnswered = LinkNotNoted(file) && throughLink == TReplaceChoice::Overwrite;
+        if (throughLink == TReplaceChoice::Cancel) {
+            WriteLog("Sys:Not saved");
+        } else if (ext != ".ydf") {
             WrongExtension(ext);
             ShowMessage(Msg[4]);
-        } else if (!FileExists(file) || Confirm(5)) {
+        } else if (linkAnswered || !FileExists(file) || Confirm(5)) {
             F.Timer1.SetEnabled(false);
             // The job keeps its title, folder and unsaved state when the file was not
             // written (and the user is told why).

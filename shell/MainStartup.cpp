@@ -129,8 +129,9 @@ void LoadShpFonts(const std::string& Folder) {
 namespace {
 
 // Temporary files that saves killed half-way left in the folders this program writes
-// to: the program folder, the job folder and the folders of the recent files. Files
-// another running program is still writing are left alone.
+// to: the program folder, the job folder and the folders of the recent files. Only the
+// program's own are removed (by their names), of processes of this computer that ended;
+// the user hears which.
 void RemoveInterruptedSaves() {
     std::vector<std::string> folders{Glob.ProgramDir, Glob.IniDirOpenSave};
     for (const std::string& f : FileHist) {
@@ -139,11 +140,21 @@ void RemoveInterruptedSaves() {
     }
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    std::vector<std::string> removed;
     for (const std::string& f : folders) {
         if (f.empty()) continue;
-        if (const int n = RemoveStaleTempFiles(f))
+        const size_t before = removed.size();
+        if (const int n = RemoveStaleTempFiles(f, "", &removed))
             WriteLog("Sys:Removed " + std::to_string(n) + " temporary files of interrupted saves (" + f + ")");
+        for (size_t i = before; i < removed.size(); ++i) WriteLog("Sys:Removed temporary file (" + removed[i] + ")");
     }
+    if (removed.empty()) return;
+    std::string text = "Smazány dočasné soubory, které zanechalo přerušené ukládání tohoto programu:";
+    constexpr size_t Listed = 20;
+    for (size_t i = 0; i < removed.size() && i < Listed; ++i) text += "\r\n" + removed[i];
+    if (removed.size() > Listed)
+        text += "\r\n... a další (" + std::to_string(removed.size() - Listed) + ", viz záznam událostí)";
+    ShowMessage(text);
 }
 
 }  // namespace
@@ -223,7 +234,9 @@ void TMainForm::FormShow() {
     ComZoomLimits();
     LoadToolTypes();
     if (ViewDialog) ViewDialog->InitView();
-    FileToGlobalCfg(DefaultCfgPath());
+    // A settings file that is there but refused (too large, a folder) is told: the
+    // program then runs on its defaults.
+    if (!FileToGlobalCfg(DefaultCfgPath()) && !ReadFoundNothing()) ShowMessage(ReadRefusalText());
     Caption = ProductTitle;
 
     const std::string First = Args.empty() ? std::string() : Args[0];

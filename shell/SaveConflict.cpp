@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "shell/FileNames.h"
+#include "shell/JobLock.h"
 
 TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock) {
     static bool asking = false;
@@ -51,20 +52,62 @@ TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock) {
     return TReplaceChoice::Cancel;
 }
 
+TReplaceChoice AskBeforeWritingThroughLinks(const std::vector<std::string>& Files) {
+    std::string list;
+    int links = 0;
+    for (const std::string& f : Files) {
+        if (!LinkNotNoted(f)) continue;
+        const std::string target = WriteTargetOf(f);
+        const bool exists = FileExists(target);
+        WriteLog("Err:Link in the file's place (" + f + ", writes to " + target + (exists ? "" : ", not there yet") +
+                 ")");
+        list += "\r\n" + f + "  ->  " + target + (exists ? "" : " (zatím neexistuje)");
+        ++links;
+    }
+    if (links == 0) return TReplaceChoice::Overwrite;
+    const std::string head = links == 1 ? "Jméno souboru je odkazem na jiný soubor, uložení by zapsalo do souboru, "
+                                          "na který jméno nyní odkazuje:"
+                                        : "Jména souborů jsou odkazy na jiné soubory, uložení by zapsalo do souborů, "
+                                          "na které jména nyní odkazují:";
+    const int answer = MessageDlg(head + list +
+                                      "\r\n\r\n"
+                                      "Ano: uložit pod jiným jménem\r\n"
+                                      "Ne: zapsat tam, kam odkaz vede\r\n"
+                                      "Zrušit: neukládat",
+                                  TMsgDlgType::mtWarning, mbYesNoCancel);
+    if (answer == mrYes) {
+        WriteLog("Usr:Save under another name");
+        return TReplaceChoice::OtherName;
+    }
+    if (answer == mrNo) {
+        WriteLog("Usr:Write through the link");
+        return TReplaceChoice::Overwrite;
+    }
+    WriteLog("Usr:Cancel");
+    return TReplaceChoice::Cancel;
+}
+
 std::string OtherFileName(const std::string& Filter, const char* Ext) {
     using namespace FileCmd;
-    TSaveDialog d;
-    d.Title = Msg[3];
-    d.Filter = Filter;
-    if (!d.Execute()) return std::string();
-    const std::string file = WithExt(d.FileName, Ext);
-    if (LowerExt(file) != Ext) {
-        WrongExtension(LowerExt(file));
-        ShowMessage(Msg[4]);
-        return std::string();
+    // The name chosen is checked as the first one was: a link there is named.
+    for (;;) {
+        TSaveDialog d;
+        d.Title = Msg[3];
+        d.Filter = Filter;
+        if (!d.Execute()) return std::string();
+        const std::string file = WithExt(d.FileName, Ext);
+        if (LowerExt(file) != Ext) {
+            WrongExtension(LowerExt(file));
+            ShowMessage(Msg[4]);
+            return std::string();
+        }
+        const bool link = LinkNotNoted(file);
+        const TReplaceChoice c = AskBeforeWritingThroughLinks({file});
+        if (c == TReplaceChoice::Cancel) return std::string();
+        if (c == TReplaceChoice::OtherName) continue;
+        if (!link && FileExists(file) && !Confirm(5)) return std::string();
+        return file;
     }
-    if (FileExists(file) && !Confirm(5)) return std::string();
-    return file;
 }
 
 namespace {
@@ -97,7 +140,8 @@ struct TAnswered {
 void ForgetSaveAnswers() { Answered = TAnswered{}; }
 
 bool SaveJobCopyChecked(const std::string& File, bool AllObjects, bool Pack) {
-    TFileLock lock(File);
+    TFileLock lock;
+    if (TakeCopyLock(lock, File) == TJobLock::Cancel) return false;
     TReplaceChoice choice;
     std::string other;
     const bool laterStep = MainVars.ComCnt > 0;
@@ -117,7 +161,7 @@ bool SaveJobCopyChecked(const std::string& File, bool AllObjects, bool Pack) {
     }
     switch (choice) {
         case TReplaceChoice::Overwrite:
-            if (!lock.Held()) lock.Take(File);
+            if (!lock.Held() && TakeCopyLock(lock, File) == TJobLock::Cancel) return false;
             return TellWrite(SaveYdfFile(File, AllObjects, Pack));
         case TReplaceChoice::OtherName:
             lock.Release();

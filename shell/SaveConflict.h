@@ -3,6 +3,7 @@
 // user is told and chooses between saving under another name, overwriting and cancelling.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/FileLock.h"
 
@@ -15,9 +16,16 @@ enum class TReplaceChoice { Overwrite, OtherName, Cancel };
 // before the question is shown: take it again before writing.
 TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock = nullptr);
 
+// Before a write to files through names that are symbolic links this program did not
+// note as leading where they lead now (LinkNotNoted): one question names each with the
+// file the write would reach (existing or not), logged. Overwrite (write through them)
+// when there is none, else the user's answer: OtherName, Overwrite or Cancel.
+TReplaceChoice AskBeforeWritingThroughLinks(const std::vector<std::string>& Files);
+
 // The file name the user chooses for the other name (Filter as the save dialog takes it,
 // Ext appended to a name without one); empty when the dialog was cancelled, the
-// extension is not Ext, or the user would not overwrite an existing file.
+// extension is not Ext, or the user would not overwrite an existing file or write
+// through a link there (asked as AskBeforeWritingThroughLinks asks).
 std::string OtherFileName(const std::string& Filter, const char* Ext);
 
 // Writes a copy of the job to File (the autosave's file, a copy before a build), asking

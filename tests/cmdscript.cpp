@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     int Rc = 0;
     {
         TCmdHarness H(argv[1], TCmdHarness::TStartUp::Program);
+        H.Responder().Live = &std::cout;
         std::string Line;
         // What each line printed goes out at once: a test may type the next line only
         // after it has seen the answer to the one before (two programs on one job).

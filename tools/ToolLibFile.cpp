@@ -578,10 +578,11 @@ std::string KeepDamagedFile(const std::string& File) {
 }
 
 bool FileToToolLib(const std::string& JmLib) {
-    if (!TextFileExists(JmLib)) return true;
     TLibLines L;
     if (!ReadFileBytes(JmLib, L.Bytes)) {
-        // Not read (too large, no regular file): said why, and the file is left as it is.
+        if (ReadFoundNothing()) return true;
+        // Not read (too large, no regular file, a folder or a FIFO in its place): said
+        // why, and the file is left as it is.
         WriteLog("Err:FAILED, load tool library, " + ReadRefusalLog().substr(4));
         MessageDlg(ReadRefusalText(), TMsgDlgType::mtError, mbOK);
         return false;

@@ -179,48 +179,54 @@ void AllowBuiltInPlunges() {
 }
 
 bool FileToToolType(const std::string& JmFile) {
-    if (!TextFileExists(JmFile)) {
-        WriteLog("Err:FAILED, load tool types, file not found (" + JmFile + ")");
-        return true;
+    TLibLines L;
+    if (!ReadFileBytes(JmFile, L.Bytes)) {
+        if (ReadFoundNothing()) {
+            WriteLog("Err:FAILED, load tool types, file not found (" + JmFile + ")");
+            return true;
+        }
+        // Refused by what it is (too large, no regular file): said why, never copied, and
+        // left as it is at the close unless the user changed the types.
+        WriteLog("Err:FAILED, load tool types, " + ReadRefusalLog().substr(4));
+        MessageDlg(ReadRefusalText() + "\r\nTypy nástrojů z něj nebyly načteny, platí vestavěné.", TMsgDlgType::mtError,
+                   mbOK);
+        return false;
     }
     WriteLog("Sys:Load tool types (" + JmFile + ")");
-    TLibLines L;
     // A negative or absurd count is not taken. Like it, a value that does not read, a
     // type block or the file without its end line, or fewer type blocks than the file
     // counts make the file damaged: the user is told once.
-    bool damaged = !ReadFileBytes(JmFile, L.Bytes);
+    bool damaged = false;
     int32_t millCount = -1, millBlocks = 0;
-    if (!damaged) {
-        auto count = [&](int32_t& Max) {
-            int32_t n = 0;
-            if (!L.Int(n)) return;
-            if (n >= 0 && n <= MaxToolTypes) {
-                Max = n;
-                return;
-            }
-            WriteLog("Err:Tool types, count refused (" + std::string(L.Val) + ", " + JmFile + ")");
-            damaged = true;
-        };
-        L.Skip();  // the header line, not checked
-        while (!L.Eof() && L.Key != "[ENDTOOLTYPEDEF]") {
-            L.Next();
-            const std::string_view K = L.Key;
-            if (K == "MILLTYPESCOUNT") {
-                count(MillTypeMax);
-                millCount = MillTypeMax + 1;
-            } else if (K == "LATHETYPESCOUNT") count(LatheTypeMax);
-            else if (K == "[MILLTYPESDEF]") Glob.MillToolType.resize(size_t(MillTypeMax) + 1);
-            else if (K == "[LATHETYPESDEF]") Glob.LatheToolType.resize(size_t(LatheTypeMax) + 1);
-            else if (K == "[MTTYPE]") {
-                ++millBlocks;
-                int32_t i = 0;
-                if (!L.Int(i)) continue;
-                const bool ok = i >= 0 && size_t(i) < Glob.MillToolType.size();
-                if (!ReadType(L, ok ? &Glob.MillToolType[size_t(i)] : nullptr)) damaged = true;
-            }
+    auto count = [&](int32_t& Max) {
+        int32_t n = 0;
+        if (!L.Int(n)) return;
+        if (n >= 0 && n <= MaxToolTypes) {
+            Max = n;
+            return;
         }
-        damaged = damaged || L.BadValue || L.Key != "[ENDTOOLTYPEDEF]" || millBlocks != millCount;
+        WriteLog("Err:Tool types, count refused (" + std::string(L.Val) + ", " + JmFile + ")");
+        damaged = true;
+    };
+    L.Skip();  // the header line, not checked
+    while (!L.Eof() && L.Key != "[ENDTOOLTYPEDEF]") {
+        L.Next();
+        const std::string_view K = L.Key;
+        if (K == "MILLTYPESCOUNT") {
+            count(MillTypeMax);
+            millCount = MillTypeMax + 1;
+        } else if (K == "LATHETYPESCOUNT") count(LatheTypeMax);
+        else if (K == "[MILLTYPESDEF]") Glob.MillToolType.resize(size_t(MillTypeMax) + 1);
+        else if (K == "[LATHETYPESDEF]") Glob.LatheToolType.resize(size_t(LatheTypeMax) + 1);
+        else if (K == "[MTTYPE]") {
+            ++millBlocks;
+            int32_t i = 0;
+            if (!L.Int(i)) continue;
+            const bool ok = i >= 0 && size_t(i) < Glob.MillToolType.size();
+            if (!ReadType(L, ok ? &Glob.MillToolType[size_t(i)] : nullptr)) damaged = true;
+        }
     }
+    damaged = damaged || L.BadValue || L.Key != "[ENDTOOLTYPEDEF]" || millBlocks != millCount;
     if (damaged) {
         WriteLog("Err:FAILED, load tool types, damaged file (" + JmFile + ")");
         MessageDlg(MsgText(54) + " (" + JmFile + ")" + KeepDamagedFile(JmFile), TMsgDlgType::mtError, mbOK);

@@ -190,4 +190,49 @@ TEST_F(SpecDorsekTest, EmptyResultRefusedAndANeverSavedJobAsksWhereHpglGoes) {
     }
 }
 
+// A file the run would write that another user replaced by a link to a file elsewhere
+// (a job's and a plot's column file alike) is asked about, naming where it leads, before
+// the first file is written: cancelled, nothing is written; another folder, they go there.
+TEST_F(SpecDorsekTest, FilesOfTheRunThroughLinksAreAskedFirst) {
+    Plate();
+    SaveJob();
+    const std::string victim = "secret of another user\r\n";
+    WriteFile("elsewhere/victim.txt", victim);
+    for (const bool plt : {false, true}) {
+        SCOPED_TRACE(plt);
+        const std::string name = plt ? "jobs/AA_2A.PLT" : "jobs/AA_2.YDF";
+        fs::remove(InDir(name));
+        ASSERT_EQ(::symlink(InDir("elsewhere/victim.txt").c_str(), InDir(name).c_str()), 0);
+        const auto start = [&](TScriptResponder& R) {
+            TDorsekInput In;
+            In.Plt = plt;
+            ExpectDorsek(R, In);
+            if (plt)
+                R.ExpectModal("HPOutputDialog", [](TForm& F) {
+                    F.Find<TCheckBox>("ChBoxOnlyOne")->Checked = false;
+                    F.Find<TButton>("BtnFillTab")->Click();
+                    return mrOk;
+                });
+        };
+        TScriptResponder R;
+        start(R);
+        R.ExpectMessage(mrCancel, InDir(name) + "  ->  " + InDir("elsewhere/victim.txt"));
+        Open();
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(ReadFile(InDir("elsewhere/victim.txt")), victim);
+        EXPECT_EQ(Files("jobs"), (std::vector<std::string>{fs::path(name).filename().string(), "plate.ydf"}));
+        // Another folder: all the files go there.
+        fs::create_directories(InDir("other"));
+        start(R);
+        R.ExpectMessage(mrYes, InDir(name));
+        R.ExpectSave(InDir("other/AA_1") + (plt ? ".PLT" : ".YDF"));
+        Open();
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(Files("other").size(), 3u);
+        EXPECT_EQ(ReadFile(InDir("elsewhere/victim.txt")), victim);
+        fs::remove_all(InDir("other"));
+        fs::remove(InDir(name));
+    }
+}
+
 }  // namespace

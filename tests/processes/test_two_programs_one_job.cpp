@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,12 +53,6 @@ public:
         std::fprintf(To, "#jobstate\n");
         std::fflush(To);
     }
-    // True when the program has printed something since the lines were sent (nothing
-    // read from it since).
-    bool Printed() {
-        pollfd p{fileno(From), POLLIN, 0};
-        return ::poll(&p, 1, 0) > 0;
-    }
     // The program ends at once, as when it is killed: nothing of its end runs.
     void Kill() {
         if (Pid <= 0) return;
@@ -71,6 +62,17 @@ public:
         Pid = -1;
         std::fclose(To);
         std::fclose(From);
+    }
+    // Reads what the program prints until a line holding Text (a question it asks while
+    // its command still runs); what it printed, that line included.
+    std::string ReadUntil(const std::string& Text) {
+        std::string printed;
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, From)) {
+            printed += buf;
+            if (std::string(buf).find(Text) != std::string::npos) break;
+        }
+        return printed;
     }
     // Waits until the lines sent have run; what they printed.
     std::string Finish() {
@@ -155,23 +157,11 @@ TEST_F(TwoProgramsOneJob, TheLaterSaveAsksAndNothingIsLost) {
     EXPECT_EQ(b.Quit(), 0);
 }
 
-// The programs waiting for the lock of File: the lock's own state as the system shows
-// it ("->" lines of /proc/locks name the waiters, each with the lock file's inode).
-int LockWaiters(const std::string& File) {
-    struct stat st;
-    if (::stat(LockFileOf(File).c_str(), &st) != 0) return 0;
-    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
-    std::ifstream locks("/proc/locks");
-    int waiting = 0;
-    for (std::string l; std::getline(locks, l);)
-        if (l.find("->") != std::string::npos && l.find(inode) != std::string::npos) ++waiting;
-    return waiting;
-}
-
 // Two programs on one job, each with a line of its own, SAVE at the same moment: they
-// are lined up at the job's lock (held here until both wait at it), then go together.
-// One saves, the other finds the file changed and is asked: under another name its
-// line is kept there. Round after round, neither line is lost and one program is asked.
+// find the job's lock held here, are told that another program is saving and wait for it
+// (each has asked before the lock is given back), then go together. One saves, the other
+// finds the file changed and is asked: under another name its line is kept there. Round
+// after round, neither line is lost and one program is asked.
 TEST_F(TwoProgramsOneJob, SavesAtTheSameMomentAskTheLaterOne) {
     const std::string job = InDir("job.ydf");
     auto holds = [this](const std::string& File, int X) {
@@ -182,7 +172,8 @@ TEST_F(TwoProgramsOneJob, SavesAtTheSameMomentAskTheLaterOne) {
         first.Run(Line(1) + std::vector<std::string>{"#file " + job, "SAVEAS"});
     }
     ASSERT_TRUE(holds("job.ydf", 1));
-    const char* asked = "#dialog message:Soubor ";
+    const char* asked = "změnil jiný program";
+    const char* locked = "právě ukládá jiný program";
     constexpr int Rounds = 6;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(round);
@@ -191,23 +182,23 @@ TEST_F(TwoProgramsOneJob, SavesAtTheSameMomentAskTheLaterOne) {
         TLiveProgram a(Dir()), b(Dir());
         a.Run(std::vector<std::string>{"#file " + job, "OPEN"} + Line(xa));
         b.Run(std::vector<std::string>{"#file " + job, "OPEN"} + Line(xb));
+        const std::string before = ReadFile(job);
         std::string printedA, printedB;
         {
             TFileLock held(job);
             ASSERT_TRUE(held.Held());
-            a.Send({"#answer YES", "#file " + InDir(otherA), "SAVE"});
-            b.Send({"#answer YES", "#file " + InDir(otherB), "SAVE"});
-            // Until both wait; a program that went on without waiting has printed its end.
-            bool early = false;
-            for (int looks = 0; LockWaiters(job) < 2 && looks < 600000 && !early; ++looks) {
-                early = a.Printed() || b.Printed();
-                ::usleep(100);
-            }
-            ASSERT_FALSE(early) << "a SAVE went on while another program held the job's lock";
-            ASSERT_EQ(LockWaiters(job), 2);
+            // Wait for the lock, then another name when the job was changed meanwhile.
+            a.Send({"#answer YES", "#answer YES", "#file " + InDir(otherA), "SAVE"});
+            b.Send({"#answer YES", "#answer YES", "#file " + InDir(otherB), "SAVE"});
+            // Both are told and wait; nothing is written while the lock is held here.
+            printedA = a.ReadUntil(locked);
+            printedB = b.ReadUntil(locked);
+            ASSERT_NE(printedA.find(locked), std::string::npos) << printedA;
+            ASSERT_NE(printedB.find(locked), std::string::npos) << printedB;
+            ASSERT_EQ(ReadFile(job), before) << "a SAVE went on while another program held the job's lock";
         }
-        printedA = a.Finish();
-        printedB = b.Finish();
+        printedA += a.Finish();
+        printedB += b.Finish();
         const bool askedA = printedA.find(asked) != std::string::npos;
         const bool askedB = printedB.find(asked) != std::string::npos;
         EXPECT_NE(askedA, askedB) << printedA << "\n----\n" << printedB;
@@ -216,7 +207,7 @@ TEST_F(TwoProgramsOneJob, SavesAtTheSameMomentAskTheLaterOne) {
         EXPECT_TRUE(holds("job.ydf", saved));
         EXPECT_FALSE(holds("job.ydf", kept));
         EXPECT_TRUE(holds(askedA ? otherA : otherB, kept));
-        EXPECT_NE((askedA ? printedA : printedB).find("změnil jiný program"), std::string::npos);
+
         EXPECT_EQ(a.Quit(), 0);
         EXPECT_EQ(b.Quit(), 0);
     }
@@ -256,6 +247,28 @@ TEST_F(TwoProgramsOneJob, EachProgramKeepsItsOwnRecoveryCopy) {
     EXPECT_EQ(printed.find(copyB), std::string::npos) << printed;
     EXPECT_TRUE(holds(copyA, 3));
     EXPECT_TRUE(holds(copyB, 5));
+    EXPECT_EQ(c.Quit(), 0);
+}
+
+// A program that ended leaves its recovery copy behind; the next program takes that slot
+// and is killed before its first autosave: the copy is the ended program's, not the
+// killed one's work, and the start after offers nothing.
+TEST_F(TwoProgramsOneJob, AnEndedProgramsCopyIsNotOfferedAsAKilledOnes) {
+    {
+        TLiveProgram a(Dir());
+        a.Run(Line(1) + std::vector<std::string>{"#timer"});
+        EXPECT_EQ(a.Quit(), 0);
+    }
+    ASSERT_NE(ReadFile(InDir("AutoSave.ydf")).find("Start x=1.0 y=0.0"), std::string::npos);
+    {
+        TLiveProgram b(Dir());
+        b.Run(Line(2));
+        b.Kill();
+    }
+    TLiveProgram c(Dir());
+    const std::string printed = c.Run(Line(3) + std::vector<std::string>{"#timer"});
+    EXPECT_EQ(printed.find("nebyl řádně ukončen"), std::string::npos) << printed;
+    EXPECT_NE(ReadFile(InDir("AutoSave.ydf")).find("Start x=3.0 y=0.0"), std::string::npos);
     EXPECT_EQ(c.Quit(), 0);
 }
 

@@ -7,10 +7,12 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniPoint.h"
@@ -245,10 +247,12 @@ TEST_F(FilesTest, AFailedWriteSaysWhy) {
 }
 
 // The temporary file of a save that was interrupted is removed by the next save of
-// that file; other files are left.
+// that file; other files are left, a user's file named as temporary files once were too.
 TEST_F(FilesTest, SaveRemovesTheTemporaryFileOfAnInterruptedSave) {
-    const std::string stale = WriteFile("job.ydf.tmpAb12Cd", "partial");
-    const std::string others[] = {WriteFile("job.ydf.tmpAb12Cd.keep", "x"), WriteFile("jobs.ydf.tmpAb12Cd", "x")};
+    const std::string stale = WriteFile(TempFileNameOf("job.ydf", long(::getpid()), "Ab12Cd"), "partial");
+    const std::string others[] = {WriteFile(TempFileNameOf("job.ydf", long(::getpid()), "Ab12Cd") + ".keep", "x"),
+                                  WriteFile(TempFileNameOf("jobs.ydf", long(::getpid()), "Ab12Cd"), "x"),
+                                  WriteFile("job.ydf.tmpAb12Cd", "x")};
     Glob.JmSouboru = "job";
     Glob.IniDirOpenSave = Dir();
     H->Enter("SAVE");
@@ -533,7 +537,8 @@ TEST_F(FilesTest, ExportSelWritesTheSelection) {
 
 namespace {
 
-// SAVE AS onto a symbolic link writes the job the link names; the link stays a link.
+// SAVE AS onto a symbolic link writes the job the link names, once the user heard where
+// it leads; the link stays a link.
 TEST_F(FilesTest, SaveAsOntoALinkWritesTheJobItNames) {
     AddLine(Osy{0, 0}, Osy{10, 0}, false);
     TScriptResponder R;
@@ -543,7 +548,7 @@ TEST_F(FilesTest, SaveAsOntoALinkWritesTheJobItNames) {
     AddLine(Osy{3, 3}, Osy{4, 4}, false);
     MainVars.FileSaved = false;
     R.ExpectSave(InDir("link.ydf"));
-    R.ExpectMessage(mrYes);  // the file exists: replace it
+    R.ExpectMessage(mrNo, InDir("real.ydf"));  // written where the link leads
     H->Enter("SAVEAS");
     EXPECT_TRUE(R.Done());
     EXPECT_TRUE(MainVars.FileSaved);

@@ -29,6 +29,9 @@ TEST_F(OpenLimitsTest, NoFileAndAJobTooLargeAreRefusedAtOnceAndNamed) {
     MainVars.FileSaved = true;
     const std::string huge = WriteFile("huge.ydf", "Ver=1\r\n");
     ASSERT_EQ(truncate(huge.c_str(), int64_t(3) << 30), 0);  // 3 GB of holes
+    // A byte over the limit: sizes that round alike are told to the byte.
+    const std::string over = WriteFile("over.ydf", "Ver=1\r\n");
+    ASSERT_EQ(truncate(over.c_str(), (int64_t(1) << 30) + 1), 0);
     ASSERT_EQ(mkfifo(InDir("pipe.ydf").c_str(), 0600), 0);
     std::filesystem::create_directories(InDir("folder.ydf"));
     std::filesystem::create_symlink("/dev/null", InDir("device.ydf"));
@@ -38,6 +41,8 @@ TEST_F(OpenLimitsTest, NoFileAndAJobTooLargeAreRefusedAtOnceAndNamed) {
         std::string Log;
     } cases[] = {
         {huge, {"je příliš velký (3,0 GB)", "do 1,0 GB"}, "Err:FAILED Load YDF, file too large, 3221225472 bytes, limit 1073741824"},
+        {over, {"je příliš velký (1 073 741 825 B)", "do 1 073 741 824 B."},
+         "Err:FAILED Load YDF, file too large, 1073741825 bytes, limit 1073741824"},
         {InDir("pipe.ydf"), {"není soubor", "roura"}, "Err:FAILED Load YDF, not a file, refused"},
         {InDir("folder.ydf"), {"není soubor", "složka"}, "Err:FAILED Load YDF, not a file, refused"},
         {InDir("device.ydf"), {"není soubor", "zařízení"}, "Err:FAILED Load YDF, not a file, refused"},

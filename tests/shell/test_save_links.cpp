@@ -16,6 +16,7 @@
 #include "core/TextFile.h"
 #include "core/UniPoint.h"
 #include "platform/Controls.h"
+#include "platform/Forms.h"
 #include "platform/Dialogs.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
@@ -97,9 +98,10 @@ TEST_F(SaveLinksTest, AJobOpenedThroughALinkIsSavedThroughIt) {
     WriteFile("elsewhere/real.ydf", "");
     Plant("job.ydf", "elsewhere/real.ydf", "");
     {
+        // SAVE AS onto the link says where it writes; written there on the user's word.
         TScriptResponder R;
         R.ExpectSave(InDir("job.ydf"));
-        R.ExpectMessage(mrYes, "Přepsat");
+        R.ExpectMessage(mrNo, InDir("job.ydf") + "  ->  " + InDir("elsewhere/real.ydf"));
         H->Enter("SAVEAS");
         ASSERT_TRUE(R.Done());
     }
@@ -143,6 +145,159 @@ TEST_F(SaveLinksTest, ExportOverAPlantedLinkIsAsked) {
     for (const auto& e : fs::directory_iterator(Dir()))
         plotted = plotted || (e.path().filename().string().rfind("mine", 0) == 0 && fs::file_size(e.path()) > 0);
     EXPECT_TRUE(plotted);
+}
+
+// SAVE AS onto a link, dangling or live, says where the write would go: cancelled, nothing
+// is written there; another name brings the dialog again; written through on the word.
+TEST_F(SaveLinksTest, SaveAsOntoALinkNamesWhereItWrites) {
+    const std::string victim = "secret of another user\r\n";
+    for (const char* target : {"elsewhere/new.ydf", "elsewhere/victim.ydf"}) {
+        SCOPED_TRACE(target);
+        const bool live = std::string(target).find("victim") != std::string::npos;
+        Plant("other.ydf", target, live ? victim : "");
+        MainVars.FileSaved = false;
+        const std::string asked = InDir("other.ydf") + "  ->  " + InDir(target) + (live ? "" : " (zatím neexistuje)");
+        TScriptResponder R;
+        R.ExpectSave(InDir("other.ydf"));
+        R.ExpectMessage(mrCancel, asked);
+        H->Enter("SAVEAS");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(fs::exists(InDir(target)), live);
+        if (live) EXPECT_EQ(ReadFile(InDir(target)), victim);
+        EXPECT_FALSE(MainVars.FileSaved);
+        // Another name: the dialog again, the job goes there.
+        R.ExpectSave(InDir("other.ydf"));
+        R.ExpectMessage(mrYes, asked);
+        R.ExpectSave(InDir("mine.ydf"));
+        H->Enter("SAVEAS");
+        EXPECT_TRUE(R.Done());
+        EXPECT_NE(ReadFile(InDir("mine.ydf")).find("ENDOBJECTS"), std::string::npos);
+        EXPECT_EQ(fs::exists(InDir(target)), live);
+        // Through the link on the user's word, without a second question.
+        R.ExpectSave(InDir("other.ydf"));
+        R.ExpectMessage(mrNo, asked);
+        H->Enter("SAVEAS");
+        EXPECT_TRUE(R.Done());
+        EXPECT_NE(ReadFile(InDir(target)).find("ENDOBJECTS"), std::string::npos);
+        EXPECT_TRUE(fs::is_symlink(InDir("other.ydf")));
+        fs::remove(InDir("mine.ydf"));
+    }
+}
+
+// An export allowed once through a link, then the link pointed elsewhere by another
+// user: the next export names the new file, it is not only "Přepsat soubor ?".
+TEST_F(SaveLinksTest, ExportThroughALinkPointedElsewhereSinceIsAskedWithThePlace) {
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    EnPoint.Add(Osy{3, 4}, 1, MainVars.DataStart, MainVars.DataEnd);
+    Glob.TabLayer[1].Show = true;
+    Plant("out.dxf", "elsewhere/mine.dxf", "old\r\n");
+    TScriptResponder R;
+    R.ExpectSave(InDir("out.dxf"));
+    R.ExpectMessage(mrNo, InDir("elsewhere/mine.dxf"));
+    R.ExpectModal("DxfOutDialog", mrOk);
+    H->Enter("EXPORT");
+    EXPECT_TRUE(R.Done());
+    ASSERT_NE(ReadFile(InDir("elsewhere/mine.dxf")), "old\r\n");
+    // The same link again: the user's own now, only the usual question.
+    R.ExpectSave(InDir("out.dxf"));
+    R.ExpectMessage(mrOk, "Přepsat");
+    R.ExpectModal("DxfOutDialog", mrOk);
+    H->Enter("EXPORT");
+    EXPECT_TRUE(R.Done());
+    const std::string victim = "secret of another user\r\n";
+    for (const char* target : {"elsewhere/victim.dxf", "elsewhere/none.dxf"}) {
+        SCOPED_TRACE(target);
+        const bool exists = std::string(target).find("victim") != std::string::npos;
+        Plant("out.dxf", target, exists ? victim : "");
+        R.ExpectSave(InDir("out.dxf"));
+        R.ExpectMessage(mrCancel, InDir(target));
+        H->Enter("EXPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(fs::exists(InDir(target)), exists);
+        if (exists) EXPECT_EQ(ReadFile(InDir(target)), victim);
+    }
+}
+
+// The backup is a file of the job's folder: a link another user put in its place is asked
+// about, naming the file it leads to, at every SAVE until the user lets it be written.
+TEST_F(SaveLinksTest, BackupThroughAPlantedLinkIsAsked) {
+    Glob.SaveBakFiles = true;
+    Glob.BakFilesDir.clear();
+    {
+        TScriptResponder R;
+        R.ExpectSave(InDir("job.ydf"));
+        H->Enter("SAVEAS");
+        ASSERT_TRUE(R.Done());
+    }
+    const std::string victim = "secret of another user\r\n";
+    for (const char* target : {"elsewhere/none.txt", "elsewhere/victim.txt"}) {
+        SCOPED_TRACE(target);
+        const bool exists = std::string(target).find("victim") != std::string::npos;
+        Plant("job.bak", target, exists ? victim : "");
+        const std::string asked = "Záložní kopie " + InDir("job.bak") + " je odkaz na soubor " + InDir(target);
+        // Cancel: nothing saved. No: the job saved, no backup. Asked again each time.
+        for (const int answer : {mrCancel, mrNo}) {
+            EnPoint.Add(Osy{Extended(answer), 5}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+            MainVars.FileSaved = false;
+            TScriptResponder R;
+            R.ExpectMessage(answer, asked);
+            H->Enter("SAVE");
+            EXPECT_TRUE(R.Done());
+            EXPECT_EQ(MainVars.FileSaved, answer == mrNo);
+            EXPECT_EQ(fs::exists(InDir(target)), exists);
+            if (exists) EXPECT_EQ(ReadFile(InDir(target)), victim);
+            EXPECT_TRUE(fs::is_symlink(InDir("job.bak")));
+        }
+    }
+    // Yes: the backup goes where the link leads, and the next SAVE writes it there unasked.
+    const std::string before = ReadFile(InDir("job.ydf"));
+    TScriptResponder R;
+    R.ExpectMessage(mrYes, "Záložní kopie " + InDir("job.bak"));
+    H->Enter("SAVE");
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(ReadFile(InDir("elsewhere/victim.txt")), before);
+    H->Enter("SAVE");
+    EXPECT_TRUE(R.Done());
+}
+
+// An HPGL export of a file per pen table column writes names beside the typed one: links
+// put there are asked about in one question naming each; nothing is written through them.
+TEST_F(SaveLinksTest, HpglColumnFilesThroughLinksAreAsked) {
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    EnPoint.Add(Osy{3, 4}, 1, MainVars.DataStart, MainVars.DataEnd);
+    EnPoint.Add(Osy{5, 6}, 9, MainVars.DataStart, MainVars.DataEnd);  // column B's first pen
+    Glob.TabLayer[1].Show = Glob.TabLayer[9].Show = true;
+    const std::string victim = "secret of another user\r\n";
+    Plant("outA.plt", "elsewhere/victim.plt", victim);
+    Plant("outB.plt", "elsewhere/none.plt", "");
+    const auto columns = [](TScriptResponder& R) {
+        R.ExpectModal("HPOutputDialog", [](TForm& F) {
+            F.Find<TButton>("BtnFillTab")->Click();
+            F.Find<TCheckBox>("ChBoxOnlyOne")->Checked = false;
+            return mrOk;
+        });
+    };
+    const std::string asked = InDir("outA.plt") + "  ->  " + InDir("elsewhere/victim.plt") + "\r\n" +
+                              InDir("outB.plt") + "  ->  " + InDir("elsewhere/none.plt") + " (zatím neexistuje)";
+    TScriptResponder R;
+    R.ExpectSave(InDir("out.plt"));
+    columns(R);
+    R.ExpectMessage(mrCancel, asked);
+    H->Enter("EXPORT");
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(ReadFile(InDir("elsewhere/victim.plt")), victim);
+    EXPECT_FALSE(fs::exists(InDir("elsewhere/none.plt")));
+    // Another name: the columns' files are written beside it.
+    R.ExpectSave(InDir("out.plt"));
+    columns(R);
+    R.ExpectMessage(mrYes, asked);
+    R.ExpectSave(InDir("mine.plt"));
+    H->Enter("EXPORT");
+    EXPECT_TRUE(R.Done());
+    EXPECT_NE(ReadFile(InDir("mineA.plt")).find("PU"), std::string::npos);
+    EXPECT_NE(ReadFile(InDir("mineB.plt")).find("PU"), std::string::npos);
+    EXPECT_EQ(ReadFile(InDir("elsewhere/victim.plt")), victim);
+    EXPECT_FALSE(fs::exists(InDir("elsewhere/none.plt")));
 }
 
 }  // namespace

@@ -91,6 +91,16 @@ void DumpList(const TObjHeader* First, const std::string& Indent, std::vector<st
 
 // ---- responder ----
 
+void TCmdResponder::Report(std::ostream& Out) {
+    for (; Reported < Shown.size(); ++Reported) Out << "#dialog " << Shown[Reported] << "\n";
+}
+
+void TCmdResponder::Noted() {
+    if (!Live) return;
+    Report(*Live);
+    Live->flush();
+}
+
 int TCmdResponder::ShowModal(TForm& Form) {
     int R = mrCancel;
     if (!Answers.empty()) {
@@ -102,6 +112,7 @@ int TCmdResponder::ShowModal(TForm& Form) {
     Form.DoCloseQuery();
     Form.DoClose();
     Shown.push_back("modal:" + Form.Name + " -> " + AnswerName(Form.ModalResult));
+    Noted();
     return Form.ModalResult;
 }
 
@@ -113,6 +124,7 @@ int TCmdResponder::MessageDlg(const std::string& Caption, const std::string& Msg
         Answers.pop_front();
     }
     Shown.push_back("message:" + (Caption.empty() ? Msg : Caption + "|" + Msg) + " -> " + AnswerName(R));
+    Noted();
     return R;
 }
 
@@ -132,12 +144,21 @@ static bool FileAnswer(std::deque<std::string>& Files, const char* Kind, TFileDi
     return true;
 }
 
-bool TCmdResponder::OpenDialog(TOpenDialog& D) { return FileAnswer(Files, "open:", D, Shown); }
+bool TCmdResponder::OpenDialog(TOpenDialog& D) {
+    const bool chosen = FileAnswer(Files, "open:", D, Shown);
+    Noted();
+    return chosen;
+}
 
-bool TCmdResponder::SaveDialog(TSaveDialog& D) { return FileAnswer(Files, "save:", D, Shown); }
+bool TCmdResponder::SaveDialog(TSaveDialog& D) {
+    const bool chosen = FileAnswer(Files, "save:", D, Shown);
+    Noted();
+    return chosen;
+}
 
 bool TCmdResponder::ColorDialog(TColorDialog&) {
     Shown.push_back("color: -> CANCEL");
+    Noted();
     return false;
 }
 
@@ -338,8 +359,7 @@ bool TCmdHarness::RunScriptLine(const std::string& RawLine, std::ostream& Out) {
     } else {
         Enter(Line);
     }
-    for (; DialogsReported < Resp.Shown.size(); ++DialogsReported)
-        Out << "#dialog " << Resp.Shown[DialogsReported] << "\n";
+    Resp.Report(Out);
     return Ok;
 }
 

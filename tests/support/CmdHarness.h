@@ -28,6 +28,12 @@ public:
     // is cancelled).
     std::deque<std::string> Files;
     std::vector<std::string> Shown;
+    // When set, each dialog is written there ("#dialog ...") the moment it shows, not
+    // after the script line: another program's test sees a question a waiting command
+    // asks before the command ends.
+    std::ostream* Live = nullptr;
+    // Writes the dialogs not yet written to Out.
+    void Report(std::ostream& Out);
 
     int ShowModal(TForm& Form) override;
     int MessageDlg(const std::string& Caption, const std::string& Msg, TMsgDlgType Type,
@@ -41,6 +47,10 @@ public:
         CursorX = X;
         CursorY = Y;
     }
+
+private:
+    size_t Reported = 0;
+    void Noted();
 };
 
 class TCmdHarness {
@@ -117,5 +127,4 @@ private:
     TCmdResponder Resp;
     TResponder* Previous = nullptr;
     std::unique_ptr<TMainForm> MainFormPtr;
-    size_t DialogsReported = 0;
 };

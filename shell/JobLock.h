@@ -1,0 +1,30 @@
+// Taking the lock of the job before SAVE looks at it and writes it (core/FileLock.h)
+// without freezing the window: another program holding it (stopped in its save, on a
+// share that stopped answering) is waited for a short moment only, then the user is told
+// and chooses to wait (the window kept painted, Escape stops the waiting), to save under
+// another name or to cancel, which keeps the work in the program.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/FileLock.h"
+
+enum class TJobLock {
+    Held,      // the lock is held: look and write
+    Unlocked,  // no lock can be made (the user was told when its name holds something else): write all the same
+    OtherName, // the user saves under another name
+    Cancel     // nothing is written
+};
+
+// Takes Lock for Job (the file the lock belongs to).
+TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job);
+// The same for a copy the program writes on its own (the autosave): no question; a lock
+// held longer than the short moment is Cancel, logged.
+TJobLock TakeCopyLock(TFileLock& Lock, const std::string& File);
+
+// How many looks at a held lock make the short moment, and the pause between two looks:
+// a sleep of a few hundredths of a second with the window kept painted. Tests put their
+// own steps in the pause's place (nullptr: the sleep); ResetJobLock restores it.
+inline constexpr int JobLockLooks = 10;
+extern std::function<void()> JobLockPause;
+void ResetJobLock();

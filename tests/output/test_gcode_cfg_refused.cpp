@@ -1,0 +1,73 @@
+// The user's "Gcode.cfg" there but not readable (too large, a folder or a FIFO in its
+// place): said so with the reason, not called missing, and EXPORT writes no program with
+// the built-in settings, whose units and feeds are not the user's.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Glob.h"
+#include "core/TextFile.h"
+#include "output/GcodeCfg.h"
+#include "platform/ScriptResponder.h"
+#include "shell/ProgramFolder.h"
+#include "support/CmdTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GcodeCfgRefusedTest : public CmdTest {
+protected:
+    void SetUp() override {
+        CmdTest::SetUp();
+        WriteProgramFolderFiles(Dir());
+        SwitchWizardOff();
+        Start();
+        Glob.TabLayer[1].Show = true;
+        AddLine(Osy{2, 3}, Osy{12, 3}, false);
+    }
+    // Gcode.cfg replaced by Kind; the reason the user is to read.
+    std::string Plant(const std::string& Kind) {
+        const std::string cfg = InDir("Gcode.cfg");
+        fs::remove_all(cfg);
+        if (Kind == "folder") fs::create_directories(cfg);
+        if (Kind == "fifo") {
+            EXPECT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
+        }
+        if (Kind == "large") {
+            WriteFile("Gcode.cfg", "Posuv='G1'\r\n");
+            EXPECT_EQ(::truncate(cfg.c_str(), off_t(TextFileMaxBytes) + 1), 0);
+            return "Soubor " + cfg + " je příliš velký";
+        }
+        return cfg + " není soubor";
+    }
+};
+
+TEST_F(GcodeCfgRefusedTest, ARefusedProfileIsToldAndNoProgramIsWrittenWithoutIt) {
+    for (const char* kind : {"folder", "fifo", "large"}) {
+        SCOPED_TRACE(kind);
+        const std::string why = Plant(kind);
+        TGcodeConfig c;
+        std::vector<std::string> refused;
+        EXPECT_FALSE(LoadGcodeCfg(c, refused));
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find(why), std::string::npos) << refused[0];
+        EXPECT_EQ(refused[0].find("chybí"), std::string::npos) << refused[0];
+        EXPECT_FALSE(TCmdHarness::LogHas("Err:FAILED Load Gcode CFG, file not exist (" + InDir("Gcode.cfg") + ")"));
+        // EXPORT says why and writes nothing.
+        TScriptResponder R;
+        R.ExpectSave(InDir("part.nc"));
+        R.ExpectMessage(mrOk, why);
+        H->Enter("EXPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_FALSE(fs::exists(InDir("part.nc")));
+        for (const std::string& s : R.Shown) EXPECT_EQ(s.find("vestavěným nastavením"), std::string::npos) << s;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// What the start does with files it finds: it removes only the temporary files its own
+// saves left (of processes that ended), in every folder it cleans, and says which; and a
+// program file that is there but cannot be read (too large, a folder, a FIFO) is told
+// with its reason, never as "not found", never copied.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/SafeWrite.h"
+#include "core/TextFile.h"
+#include "shell/ProgramFolder.h"
+#include "support/ChildHolds.h"
+#include "support/CmdHarness.h"
+#include "support/Fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartFilesTest : public KestrilonTest {
+protected:
+    void SetUp() override {
+        KestrilonTest::SetUp();
+        ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+        ASSERT_TRUE(SwitchWizardOff());
+        Cwd = fs::current_path();
+    }
+    void TearDown() override {
+        fs::current_path(Cwd);
+        KestrilonTest::TearDown();
+    }
+    // The messages the start showed.
+    static std::vector<std::string> Messages(TCmdHarness& H) {
+        std::vector<std::string> m;
+        for (const std::string& s : H.Responder().Shown)
+            if (s.rfind("message:", 0) == 0) m.push_back(s);
+        return m;
+    }
+    fs::path Cwd;
+};
+
+// A temporary file of a save of Target that a process of this program left when it was
+// killed: made by a child that ends without finishing its write.
+std::string LeftByAKilledSave(const std::string& Target) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        TTempFile t;
+        _exit(OpenTempFile(Target, t) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::string folder = fs::path(Target).parent_path().string();
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (IsTempFileName(name, fs::path(Target).filename().string()) &&
+            name.find("-" + std::to_string(pid) + ".tmp") != std::string::npos)
+            return e.path().string();
+    }
+    return {};
+}
+
+// In the program folder, the job folder (the current one at the start) and the folder of
+// a recent file: a user's own "zaloha.tmp202612", a file named as the program's temporary
+// files were named before, held open by another process, and a temporary file another
+// running program is writing all stay; the files of killed saves go, named to the user.
+TEST_F(StartFilesTest, TheStartRemovesOnlyItsOwnLeftTemporaryFiles) {
+    const std::string folders[] = {Dir(), InDir("jobs"), InDir("recent")};
+    for (const std::string& f : folders) fs::create_directories(f);
+    WriteFile("FileHist", InDir("recent/r.ydf") + "\r\n");
+    fs::current_path(InDir("jobs"));
+    std::vector<std::string> kept, left;
+    std::vector<std::unique_ptr<TChildHolds>> holders;
+    for (const std::string& f : folders) {
+        kept.push_back(WriteFile(fs::relative(f, Dir()).string() + "/zaloha.tmp202612", "user's own"));
+        const std::string open = f + "/data.ydf.tmpAb12Cd";
+        kept.push_back(open);
+        holders.push_back(std::make_unique<TChildHolds>([open] {
+            return ::open(open.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644) >= 0;
+        }));
+        ASSERT_TRUE(holders.back()->Held());
+        // Another program's save running now.
+        holders.push_back(std::make_unique<TChildHolds>([f] {
+            static TTempFile t;
+            return OpenTempFile(f + "/busy.ydf", t);
+        }));
+        ASSERT_TRUE(holders.back()->Held());
+        left.push_back(LeftByAKilledSave(f + "/job.ydf"));
+        ASSERT_FALSE(left.back().empty());
+    }
+    TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program);
+    for (const std::string& k : kept) EXPECT_TRUE(fs::exists(k)) << k;
+    for (const std::string& l : left) EXPECT_FALSE(fs::exists(l)) << l;
+    for (const std::string& f : folders) {
+        int busy = 0;
+        for (const auto& e : fs::directory_iterator(f))
+            busy += IsTempFileName(e.path().filename().string(), "busy.ydf");
+        EXPECT_EQ(busy, 1) << f;
+    }
+    // Said, each file named.
+    bool told = false;
+    for (const std::string& m : Messages(H)) {
+        if (m.find("Smazány dočasné soubory") == std::string::npos) continue;
+        told = true;
+        for (const std::string& l : left) EXPECT_NE(m.find(fs::path(l).filename().string()), std::string::npos) << m;
+        for (const std::string& k : kept) EXPECT_EQ(m.find(fs::path(k).filename().string()), std::string::npos) << m;
+    }
+    EXPECT_TRUE(told);
+    for (const std::string& l : left) {
+        bool logged = false;
+        for (const std::string& t : TCmdHarness::LogTexts())
+            logged = logged || (t.rfind("Sys:Removed temporary file (", 0) == 0 &&
+                                t.find(fs::path(l).filename().string()) != std::string::npos);
+        EXPECT_TRUE(logged) << l;
+    }
+}
+
+// The names the program's temporary files have, and names it leaves to others.
+TEST_F(StartFilesTest, OwnTemporaryFilesAreToldByTheirNames) {
+    const std::string own = TempFileNameOf("job.ydf", 4321, "Ab12Cd");
+    EXPECT_TRUE(IsTempFileName(own));
+    EXPECT_TRUE(IsTempFileName(own, "job.ydf"));
+    EXPECT_FALSE(IsTempFileName(own, "job.yd"));
+    EXPECT_TRUE(IsTempFileName(TempFileNameOf("a.kestrilon-b.ydf", 7, "xxxxxx"), "a.kestrilon-b.ydf"));
+    for (const char* other : {"zaloha.tmp202612", "job.ydf.tmpAb12Cd", ".job.ydf.tmpAb12Cd",
+                              ".job.ydf.kestrilon-host.tmpAb12Cd", ".job.ydf.kestrilon-host-12.tmpAb1",
+                              ".job.ydf.kestrilon-host-1x.tmpAb12Cd", ".job.ydf.kestrilon-host-12.tmpAb12Cd.keep"})
+        EXPECT_FALSE(IsTempFileName(other)) << other;
+}
+
+// Program files that are there but cannot be read are told with their reason, the start
+// goes on with the built-in values, and nothing is copied.
+TEST_F(StartFilesTest, RefusedProgramFilesAreToldWithTheirReason) {
+    const struct {
+        const char* Name;
+        const char* Kind;
+    } Cases[] = {
+        {"Default.cfg", "large"}, {"Default.cfg", "folder"},  {"ComSet.cfg", "fifo"},    {"ComSet.cfg", "large"},
+        {"FileHist", "folder"},   {"FileHist", "large"},      {"TTypeDef.ytf", "large"}, {"TTypeDef.ytf", "fifo"},
+        {"ToolLib.ylf", "fifo"},  {"ToolLib.ylf", "folder"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Name) + " " + C.Kind);
+        const std::string file = InDir(C.Name);
+        const std::string kind = C.Kind;
+        fs::remove_all(file);
+        if (kind == "folder") fs::create_directories(file);
+        if (kind == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
+        if (kind == "large") {
+            WriteFile(C.Name, "x");
+            ASSERT_EQ(::truncate(file.c_str(), off_t(TextFileMaxBytes) + 1), 0);  // a hole
+        }
+        std::vector<std::string> messages;
+        {
+            TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program);
+            messages = Messages(H);
+        }
+        const std::string said = kind == "large" ? "Soubor " + file + " je příliš velký" : file + " není soubor";
+        int told = 0;
+        for (const std::string& m : messages) told += m.find(said) != std::string::npos;
+        EXPECT_EQ(told, 1);
+        for (const std::string& l : TCmdHarness::LogTexts())
+            if (l.find(file) != std::string::npos || l.find(C.Name) != std::string::npos) {
+                EXPECT_EQ(l.find("not found"), std::string::npos) << l;
+            }
+        EXPECT_FALSE(fs::exists(file + ".bak"));
+        fs::remove_all(file);
+        ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
+        if (std::string(C.Name) == "Default.cfg") {
+            ASSERT_TRUE(SwitchWizardOff());
+        }
+    }
+}
+
+}  // namespace
