@@ -68,7 +68,8 @@ const std::string& JobFile(int64_t N) {
     auto it = files.find(N);
     if (it != files.end()) return it->second;
     ResetAllState();
-    LoadDxf(DxfFile(N));
+    // A reader's objects are its result's own: they go into the drawing to be saved.
+    LoadDxf(DxfFile(N)).GiveTo(MainVars.DataStart, MainVars.DataEnd);
     const std::string path = TempPath(std::to_string(N) + ".ydf");
     SaveYdfFile(path, true, false);
     Drop();
