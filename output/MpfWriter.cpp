@@ -192,6 +192,14 @@ void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
     SinCos(std::fabs(Angle) / 2, sh, ch);
     Rad = Dist(S, E) / (2 * sh);
     if (NcArcFlat(Rad, Angle, 0.001L)) return MpfMoveXY(R, false, E);
+    {
+        Osy Cd;
+        Extended Rd;
+        ArcCenter(S, E, Angle, Cd, Rd);
+        if (NcArcBeyondRange(Cd, Rd))
+            return NcArcPieces(S, E, Angle, NcChordCount(Rd, Angle, NcFarArcSag),
+                               [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
+    }
     if (NcArcTiny(Rad, 0.001L))
         return NcArcPieces(S, E, Angle, NcTinyArcPieces(Angle),
                            [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });

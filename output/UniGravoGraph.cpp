@@ -119,6 +119,10 @@ private:
         // Flatter than half a step: a line, as the other controls get it (its centre
         // would lie beyond the engraver's numbers).
         if (NcArcFlat(Rad, Alfa, Step)) return LineTo(E);
+        // A centre beyond the drawing's range: chords within 0.005 mm, as many as that takes.
+        if (NcArcBeyondRange(C, Rad))
+            return NcArcPieces(From, E, Alfa, NcChordCount(Rad, Alfa, 0.005L),
+                               [&](const Osy&, const Osy& B, Extended) { LineTo(B); });
         if (!NcArcTiny(Rad, Step)) {
             // An arc of a larger radius that ends where the pen stands is too short to
             // bend away from it by a step: nothing to cut at the grid's step.

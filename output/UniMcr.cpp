@@ -179,6 +179,9 @@ private:
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
+        if (NcArcBeyondRange(C, Rad))
+            return NcArcPieces(From, E, Alfa, NcChordCount(Rad, Alfa, NcFarArcSag),
+                               [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
         if (NcArcTiny(Rad, 0.001L))
             return NcArcPieces(From, E, Alfa, NcTinyArcPieces(Alfa),
                                [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
