@@ -111,24 +111,19 @@ private:
             case TNcWriter::TLayer::Fail: return false;
             case TNcWriter::TLayer::Cut: break;
         }
+        // A pass table without a first row would cut nothing of the layer, in either
+        // order, and a program without it is none the user asked for.
+        if (NcPassCount(T) == 0) {
+            WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
+            R.Result.Problem(NcNoPassText(La) + ", " + C.NotWritten());
+            return false;
+        }
         if (!R.ObjectOrder) {
-            const int passes = WalkPasses(R, [&](int p) {
+            WalkPasses(R, [&](int p) {
                 C.PassOpening(p);
                 Objects(p);
             });
-            // A pass table without a first row would cut nothing of the layer, and a
-            // program without it is none the user asked for.
-            if (passes == 0) {
-                WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
-                R.Result.Problem(NcNoPassText(La) + ", " + C.NotWritten());
-                return false;
-            }
         } else {
-            // Each object would run through no pass: the program goes without them.
-            if (NcPassCount(T) == 0) {
-                WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
-                R.Error(NcNoPassText(La) + ", objekty vrstvy nebyly vyvezeny");
-            }
             Objects(0);
         }
         return Progress.Stopped() || C.LayerEnd();

@@ -216,19 +216,16 @@ TEST_F(NcDialectTest, GravoGraphPassWords) {
                                   "PA40,0;", "PU;", "!MC 1;", "VS 1; !VZ 2; !PZ 40,500;", "PA0,0;", "PD;", "PA40,0;",
                                   "PU;", "!MC 0;", "VS 10; !VZ 2; !PZ 60,500;", "PA0,0;", "PD;", "PA40,0;", "PU;",
                                   "!MC 0;", "!OP;", "!JF;"}));
-    // A layer without passes writes its label and motor word only; the error list says
-    // its objects were left out.
+    // A layer without passes writes no program, as pass by pass: the older one goes,
+    // and the user learns which layer.
     SetTool(1, {}, CelyObjekt);
     ResetLog();
     TScriptResponder R;
-    std::vector<std::string> listed;
-    R.ExpectModal("ErrorDialog", [&](TForm&) {
-        listed = ErrorDialog->ErrorList->Lines;
-        return mrOk;
-    });
-    EXPECT_EQ(From(Write(SaveExp), 3), (TLines{"!LB T1=N3 fr\xe9za;", "!MC 0;", "!OP;", "!JF;"}));
+    R.ExpectMessage(mrOk, "Vrstva 1: nástroj \"N3 fréza\" nemá žádný průchod, program nebyl zapsán");
+    R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.out") + " byl odstraněn");
+    EXPECT_TRUE(Write(SaveExp).empty());
     EXPECT_TRUE(R.Done());
-    EXPECT_EQ(listed, (TLines{"Vrstva 1: nástroj \"N3 fréza\" nemá žádný průchod, objekty vrstvy nebyly vyvezeny"}));
+    EXPECT_FALSE(TextFileExists(InDir("job.out")));
     EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:1)"));
 }
 
