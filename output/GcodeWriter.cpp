@@ -13,7 +13,7 @@
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
-#include "formats/SafeFile.h"
+#include "output/NcSave.h"
 #include "output/NcArc.h"
 #include "output/NcFloatArc.h"
 #include "output/NcRun.h"
@@ -872,7 +872,7 @@ void TNcText::Grow(size_t N) {
 
 void TNcRun::Flush() {
     if (Out.Size() > 0) {
-        if (!WriteFailed && !AppendTempBytes(Out.View())) WriteFailed = true;
+        if (!WriteFailed && (!Files || !Files->Append(Out.View()))) WriteFailed = true;
         Out.Clear();
     }
 }

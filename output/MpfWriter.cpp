@@ -8,7 +8,7 @@
 #include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
-#include "formats/SafeFile.h"
+#include "output/NcSave.h"
 #include "core/TextFile.h"
 #include "output/MpfRun.h"
 #include "output/NcArc.h"
@@ -77,7 +77,7 @@ std::string MpfNumber(long double Value) { return TrimmedNcNumber(3, Value); }
 
 void TMpfRun::Flush() {
     if (Out.empty()) return;
-    if (!WriteFailed && !AppendFileBytes(TempFilePath(), Out)) WriteFailed = true;
+    if (!WriteFailed && (!Files || !Files->Append(Out))) WriteFailed = true;
     Out.clear();
 }
 

@@ -83,10 +83,13 @@ public:
         R.Progress = &Progress;
         C.Header();
         bool ok = true;
-        for (const int La : NcUsedLayers()) {
-            if (!ok || Progress.Stopped()) break;
-            R.CurLayer = uint8_t(La);
-            ok = Layer();
+        const std::vector<int> layers = NcUsedLayers();
+        for (size_t i = 0; i < layers.size() && !Progress.Stopped(); ++i) {
+            R.CurLayer = uint8_t(layers[i]);
+            if (Layer()) continue;
+            ok = false;
+            for (size_t k = i; k < layers.size(); ++k) C.LayerNotWritten(layers[k]);
+            break;
         }
         // The run's object walks are over; the counter ends with the caller's run.
         R.Progress = nullptr;

@@ -197,7 +197,11 @@ private:
 
 TWriteResult SaveExp(const std::string& FileName, bool All) {
     TExpWriter W(All);
-    return W.Save(FileName, {"Sys:Save EXP Start (" + FileName + ")",
-                             "Err:FAILED save EXP, not enough free disk space (" + FileName + ")",
-                             "Err:FAILED Save EXP", "Sys:Save Exp End"});
+    TNcSaving S;
+    S.Name = "EXP";
+    S.Start = "Sys:Save EXP Start (" + FileName + ")";
+    S.DiskFull = "Err:FAILED save EXP, not enough free disk space";
+    S.CopyFail = "Err:FAILED Save EXP";
+    S.End = "Sys:Save Exp End";
+    return W.Save(FileName, S);
 }

@@ -173,6 +173,10 @@ std::string NcpNumber(Extended V) { return std::to_string(RoundHalfEven(V * 1000
 
 TWriteResult SaveNcp(const std::string& FileName, bool All) {
     TNcpWriter W(All);
-    return W.Save(FileName, {"", "Err:FAILED save NCP, not enough free disk space (" + FileName + ")",
-                             "Err:FAILED Save NCP", "Sys:Save NCP End"});
+    TNcSaving S;
+    S.Name = "NCP";
+    S.DiskFull = "Err:FAILED save NCP, not enough free disk space";
+    S.CopyFail = "Err:FAILED Save NCP";
+    S.End = "Sys:Save NCP End";
+    return W.Save(FileName, S);
 }
