@@ -11,6 +11,7 @@
 #include "commands/TellFile.h"
 #include "core/Builder.h"
 #include "core/MainVars.h"
+#include "core/NumText.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -227,6 +228,40 @@ TEST_F(NcDialectTest, GravoGraphPassWords) {
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(TextFileExists(InDir("job.out")));
     EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:1)"));
+}
+
+// GravoGraph engraves a 3D polyline's segments at one height only: the sloped ones
+// are left out, and the error list names each path that lost some (or all) of them
+// and why; a flat 3D path is engraved without a word.
+TEST_F(NcDialectTest, GravoGraphNamesTheSlopedSegmentsItLeavesOut) {
+    const auto Add3D = [](Osy3D S, std::initializer_list<Osy3D> Ends) {
+        TObjHeader* r = AllocObj(Pline3DSizeFor(int32_t(Ends.size())), ObjPline3D);
+        r->Layer = 1;
+        AsPline3D(r)->S = S;
+        int32_t i = 0;
+        for (const Osy3D& E : Ends) Pline3DSegs(r)[i++] = {0, E};
+        AppendObj(r, DS(), DE());
+    };
+    Add3D({0, 0, -1}, {{10, 0, -1}, {20, 0, -3}, {30, 0, -3}});  // one sloped segment of three
+    Add3D({0, 5, 0}, {{10, 5, -2}});                              // all sloped
+    Add3D({0, 9, -1}, {{10, 9, -1}});                             // flat
+    TScriptResponder R;
+    TLines listed;
+    R.ExpectModal("ErrorDialog", [&](TForm&) {
+        listed = ErrorDialog->ErrorList->Lines;
+        return mrOk;
+    });
+    const TLines l = Write(SaveExp);
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(Count(l, "PA400,0;"), 1u);  // the flat segments are engraved
+    EXPECT_EQ(Count(l, "PA400,360;"), 1u);
+    const auto At = [](Extended X, Extended Y) { return PatternNumText(X, "0.000") + "; " + PatternNumText(Y, "0.000"); };
+    EXPECT_EQ(listed, (TLines{"Vrstva 1: 3D polyline z bodu " + At(0, 0) +
+                                  ": vynechány šikmé úseky (1 z 3), GravoGraph ryje jen úseky ve stálé výšce",
+                              "Vrstva 1: 3D polyline z bodu " + At(0, 5) +
+                                  " vynechána celá, GravoGraph ryje jen úseky ve stálé výšce"}));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Sloped 3D segments not engraved (La:1, 1 of 3)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Sloped 3D segments not engraved (La:1, 1 of 1)"));
 }
 
 // A rapid across a clamp outline rises first; objects under a clamp are left out.
