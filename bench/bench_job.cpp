@@ -68,7 +68,8 @@ const std::string& JobFile(int64_t N) {
     auto it = files.find(N);
     if (it != files.end()) return it->second;
     ResetAllState();
-    LoadDxf(DxfFile(N));
+    // A reader's objects are its result's own: they go into the drawing to be saved.
+    LoadDxf(DxfFile(N)).GiveTo(MainVars.DataStart, MainVars.DataEnd);
     const std::string path = TempPath(std::to_string(N) + ".ydf");
     SaveYdfFile(path, true, false);
     Drop();
@@ -126,7 +127,8 @@ void BM_JobSaveVsWrite(benchmark::State& St) {
         const bool ok = SaveYdfFile(out, true, false).Written;
         const auto t1 = Clock::now();
         const double c1 = CpuSecs();
-        if (!ok || !ReadFileBytes(out, bytes)) {
+        // A job file of a million objects is larger than the program's own small files.
+        if (!ok || !ReadFileBytes(out, bytes, MaxJobBytes)) {
             St.SkipWithError("the job was not saved");
             break;
         }
@@ -141,7 +143,7 @@ void BM_JobSaveVsWrite(benchmark::State& St) {
         St.SetIterationTime(Secs(t1 - t0));
     }
     Drop();
-    if (!ReadFileBytes(plain, written) || written != bytes) St.SkipWithError("the floor wrote other bytes");
+    if (!ReadFileBytes(plain, written, MaxJobBytes) || written != bytes) St.SkipWithError("the floor wrote other bytes");
     St.counters["ours_ms"] = ours * 1000 / double(St.iterations());
     St.counters["write_ms"] = floor * 1000 / double(St.iterations());
     // The processor time of the save and of the floor, all threads together.

@@ -93,7 +93,7 @@ void AddOpNumToSet(int Value, std::array<int, 100>& Set) {
 
 void ComCamOpEdit() {
     TMainVars& V = MainVars;
-    if (TMainWindow* W = MainWindow()) W->SaveJob(AutoSavePath(), true, true);
+    MainWindow().SaveJob(AutoSavePath(), true, true);
     if (V.ComCnt == 0) IndexFromPanel();
     if (OpList.Index == -1) {
         if (V.ComCnt == 0) {
@@ -127,10 +127,10 @@ void ComCamOpEdit() {
         Glob.OpEdit = true;
         CamOpToDg(n);
         const TCamOpKind& K = CamOpKind(OpList.Cam[n].OpType);
-        if (TMainWindow* W = MainWindow(); K.Keyword && W) {
+        if (K.Keyword) {
             WriteLog(K.EditLog);
             SelectParents(n);
-            W->RunKeyword(K.Keyword);
+            MainWindow().RunKeyword(K.Keyword);
         }
         V.LastCom = "OPEDIT";
         OpList.Index = -1;

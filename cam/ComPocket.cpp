@@ -37,7 +37,7 @@ namespace {
 
 // The job as it stood before the build, in case the build goes wrong.
 void AutoSave() {
-    if (TMainWindow* W = MainWindow()) W->SaveJob(AutoSavePath(), true, true);
+    MainWindow().SaveJob(AutoSavePath(), true, true);
 }
 
 // Escape stopped the build: the drawing and the operations go back to the snapshot

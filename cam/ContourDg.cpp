@@ -189,7 +189,7 @@ void TContourDialog::ContourShowLaTool(int La) {
     LabToolActive->Caption = T.JmNastroje;
     ShapeColor->Color = L.Color;
     LabToolName->Caption = L.Name;
-    if (TMainWindow* W = MainWindow()) W->ShowPanelLayer(L.Name, L.Color);
+    MainWindow().ShowPanelLayer(L.Name, L.Color);
     if (!(Glob.AutoApplyToolOpen && !Glob.OpEdit)) {
         ShowDistance(La, ShowDepth);
         return;

@@ -69,8 +69,8 @@ void CreateErrorDialog() {
 void ShowErrorList(const std::vector<std::string>& Lines) {
     if (!ErrorDialog) CreateErrorDialog();
     ErrorDialog->ErrorList->Lines = Lines;
-    if (TMainWindow* W = MainWindow()) W->Corner(ErrorDialog->Left, ErrorDialog->Top);
+    MainWindow().Corner(ErrorDialog->Left, ErrorDialog->Top);
     ErrorDialog->ShowModal();
     // The next command is typed at once (Ctrl+E, a file name): the keys go to the drawing again.
-    if (TMainWindow* W = MainWindow()) W->TakeFocus();
+    MainWindow().TakeFocus();
 }

@@ -402,8 +402,7 @@ Extended LayerDepth(int La) {
 }
 
 void ShowDrawLayer(int La) {
-    TMainWindow* W = MainWindow();
-    if (W && ToolLayer(La)) W->ShowPanelLayer(Glob.TabLayer[La].Name, Glob.TabLayer[La].Color);
+    if (ToolLayer(La)) MainWindow().ShowPanelLayer(Glob.TabLayer[La].Name, Glob.TabLayer[La].Color);
 }
 
 void ApplyToolTech(const TTool& T, TRadioButton* Climb, TRadioButton* Conv, TEdit* Overlap) {

@@ -16,23 +16,24 @@ void ApplyToolChanges(const TToolChanges& C) {
     // take its tool's depth.
     TRegenQueue queue;
     if (!Glob.OpNew)
-        for (int L = 1; L <= ToolLayerCount; ++L) {
-            if (!LayerHasCamOp(uint8_t(L))) continue;
-            const TTool &live = Glob.Tool[L], &work = ToolTmp[L];
+        for (const TToolChanges::TChanged& c : C.Changed) {
+            const uint8_t L = c.Layer;
+            if (L < 1 || L > ToolLayerCount || !LayerHasCamOp(L)) continue;
+            const TTool &live = Glob.Tool[L], &work = c.Tool;
             if (CompareTool(live, work) && ComparePlunge(live.Material.Zapich, work.Material.Zapich) &&
                 CompareDepth(live, work))
                 continue;
             TOpMap map;
-            CamOpsOfLayer(uint8_t(L), map);
+            CamOpsOfLayer(L, map);
             for (int i = 0; i < OpList.CamCnt; ++i)
                 if (map[size_t(i)] != 255) queue.Add(i);
         }
+    PutChangedTools(C);
     for (int L = 1; L <= ToolLayerCount; ++L) {
         Extended d = 0;
-        if (::MaxDepth(L, d, true)) SetLayerOpsDepth(uint8_t(L), d);
+        if (::MaxDepth(L, d, false)) SetLayerOpsDepth(uint8_t(L), d);
     }
     RefreshOpsPanel();
-    PutChangedTools(C);
     SolveCamOpRegen(queue.Ops());
 }
 

@@ -19,7 +19,6 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
-#include "shell/Main.h"
 
 namespace {
 

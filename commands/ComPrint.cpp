@@ -36,7 +36,7 @@ TSavedView SaveView() {
     S.ZoomMax = Glob.ZoomMax;
     S.BoduNaMm = Glob.BoduNaMm;
     S.TextEnv = Glob.TextEnv;
-    if (TMainWindow* W = MainWindow()) S.Grid = W->GridShown();
+    S.Grid = MainWindow().GridShown();
     S.BackColor = Glob.BackColor;
     S.OutLimColor = Glob.OutLimColor;
     S.CrossHairColor = Glob.CrossHairColor;
@@ -51,7 +51,7 @@ void RestoreView(const TSavedView& S) {
     Glob.ZoomMax = S.ZoomMax;
     Glob.BoduNaMm = S.BoduNaMm;
     Glob.TextEnv = S.TextEnv;
-    if (TMainWindow* W = MainWindow()) W->SetGridShown(S.Grid);
+    MainWindow().SetGridShown(S.Grid);
     Glob.BackColor = S.BackColor;
     Glob.OutLimColor = S.OutLimColor;
     Glob.CrossHairColor = S.CrossHairColor;
@@ -99,7 +99,7 @@ void ComPrint() {
     Glob.OutLimColor = White;
     Glob.CrossHairColor = White;
     Glob.TextEnv = false;
-    if (TMainWindow* W = MainWindow()) W->SetGridShown(false);
+    MainWindow().SetGridShown(false);
     for (int l = 1; l <= LayerCount; ++l)
         if (Glob.TabLayer[l].Color == White) Glob.TabLayer[l].Color = 0;
 

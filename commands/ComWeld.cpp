@@ -80,7 +80,7 @@ void ComWeld() {
             MessageDlg(Msg[15], TMsgDlgType::mtInformation, mbOK);
         }
     }
-    if (TMainWindow* W = MainWindow()) W->RefillOpsList();
+    MainWindow().RefillOpsList();
     WorkStepStart();
     ComLayPanelUpdate();
     WriteLog("Sys:ComWeld End");

@@ -8,7 +8,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Desktop.h"
-#include "shell/StartupState.h"
 
 THelpDialog* HelpDialog = nullptr;
 

@@ -13,10 +13,11 @@ TFormList::TFormList() : TForm("FormList") {
     Memo1->Align = TAlign::alClient;
     Memo1->ReadOnly = true;
     Memo1->WordWrap = false;
-    if (TMainWindow* W = MainWindow()) {
-        int32_t L = 0, T = 0, MW = 0, MH = 0;
-        W->Corner(L, T);
-        W->Size(MW, MH);
+    // Beside the main window's right edge; a window of no size leaves the list where it is.
+    int32_t L = 0, T = 0, MW = 0, MH = 0;
+    MainWindow().Corner(L, T);
+    MainWindow().Size(MW, MH);
+    if (MW > 0 && MH > 0) {
         Top = T + 42;
         Left = L + MW - Width - 5;
         Height = MH - 80;

@@ -5,12 +5,11 @@
 
 
 void SetPrompt(const std::string& Text) {
-    if (TMainWindow* W = MainWindow()) W->ShowPrompt(Text);
+    MainWindow().ShowPrompt(Text);
 }
 
 std::string GetPrompt() {
-    TMainWindow* W = MainWindow();
-    return W ? W->PromptShown() : std::string();
+    return MainWindow().PromptShown();
 }
 
 const std::string& ComInput(int K) {

@@ -3,19 +3,17 @@
 #include "core/MainWindow.h"
 
 bool HasCommandSnapshot(const std::string& Keyword) {
-    TMainWindow* W = MainWindow();
-    return W && W->HasSnapshot(Keyword);
+    return MainWindow().HasSnapshot(Keyword);
 }
 
 bool BackToCommandSnapshot(const std::string& Keyword, bool Drop) {
-    TMainWindow* W = MainWindow();
-    return W && W->BackToSnapshot(Keyword, Drop);
+    return MainWindow().BackToSnapshot(Keyword, Drop);
 }
 
 void DropCommandSnapshot(const std::string& Keyword) {
-    if (TMainWindow* W = MainWindow()) W->DropSnapshot(Keyword);
+    MainWindow().DropSnapshot(Keyword);
 }
 
 void NewCommandStep(const std::string& Keyword) {
-    if (TMainWindow* W = MainWindow()) W->NewStep(Keyword);
+    MainWindow().NewStep(Keyword);
 }

@@ -11,11 +11,11 @@
 #include "core/UniWalk.h"
 
 void ComRedrawView() {
-    if (TMainWindow* W = MainWindow()) W->RedrawView();
+    MainWindow().RedrawView();
 }
 
 void ComLayPanelUpdate() {
-    if (TMainWindow* W = MainWindow()) W->RefreshLayerPanel();
+    MainWindow().RefreshLayerPanel();
 }
 
 void PointModes() {
@@ -78,7 +78,7 @@ int CountDrawingSelection() {
 }
 
 void ShowSelectionCount(int Count) {
-    if (TMainWindow* W = MainWindow()) W->ShowSelectedCount(Count);
+    MainWindow().ShowSelectedCount(Count);
 }
 
 void SelectStepStart() {

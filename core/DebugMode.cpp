@@ -3,6 +3,5 @@
 #include "core/MainWindow.h"
 
 bool DebugModeOn() {
-    TMainWindow* W = MainWindow();
-    return W && W->InDebugMode();
+    return MainWindow().InDebugMode();
 }

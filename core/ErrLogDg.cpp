@@ -106,7 +106,7 @@ TErrLogDialog::TErrLogDialog() : TForm("ErrLogDialog") {
         // beside the drawing (the layers, the debug panel) stay in sight.
         int32_t L = int32_t(std::trunc(Glob.OknoStart.x)), T = int32_t(std::trunc(2 * Glob.OknoStart.y));
         int32_t W = int32_t(std::trunc(Glob.Okno.x)), H = 0;
-        if (TMainWindow* M = MainWindow()) M->DrawingAreaOnScreen(L, T, W, H);
+        MainWindow().DrawingAreaOnScreen(L, T, W, H);
         Top = T;
         Left = L;
         // Never narrower than the row of buttons.

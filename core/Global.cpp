@@ -12,7 +12,7 @@
 #include "core/MainWindow.h"
 
 void MarkInvalidInput() {
-    if (TMainWindow* W = MainWindow()) W->MarkInputInvalid();
+    MainWindow().MarkInputInvalid();
 }
 
 std::string BoolToText(bool B) { return B ? "true" : "false"; }

@@ -7,9 +7,9 @@ TCursor IdleCursor(uint8_t CursorType) { return CursorType == 1 ? TCursor::crNon
 TCursor BusyCursor(uint8_t CursorType) { return CursorType == 1 ? TCursor::crAppStart : TCursor::crDefault; }
 
 void ResetMainCursor() {
-    if (TMainWindow* W = MainWindow()) W->ShowPointer(IdleCursor(Glob.CursorType));
+    MainWindow().ShowPointer(IdleCursor(Glob.CursorType));
 }
 
 void BusyMainCursor() {
-    if (TMainWindow* W = MainWindow()) W->ShowPointer(BusyCursor(Glob.CursorType));
+    MainWindow().ShowPointer(BusyCursor(Glob.CursorType));
 }

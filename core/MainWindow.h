@@ -2,9 +2,9 @@
 // pointer, command line, undo ring, operations list, layer panel, view and its grid,
 // debug panel, drawing panel, place, size and focus, the job file, and the progress of
 // long work. The main window implements every member (a window that leaves one out does
-// not compile) and installs itself while it lives; without a window (a tool, a test
-// without one) nothing is shown, no row is chosen, there is no snapshot and no debug
-// mode.
+// not compile) and installs itself while it lives; until it does (a tool, a test without
+// one) a window that does nothing stands in: nothing is shown, no row is chosen, there
+// is no snapshot and no debug mode, and a place or size asked for is left as it was.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -75,7 +75,9 @@ public:
     virtual bool ShowWork(int Percent, const std::string& Text) = 0;
 };
 
-// The window installed now; nullptr when there is none.
-TMainWindow* MainWindow();
-// Installs W (nullptr: no window).
+// The window installed now: the window that does nothing when there is none.
+TMainWindow& MainWindow();
+// Installs W (nullptr: the window that does nothing).
 void SetMainWindow(TMainWindow* W);
+// The window that does nothing.
+TMainWindow& NoMainWindow();

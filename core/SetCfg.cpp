@@ -275,7 +275,7 @@ void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
     SetRadio(ContourDgCfg.RBtnOutside, st.Outside);
     SetRadio(ContourDgCfg.RBtnBoth, st.Inside && st.Outside);
     CheckGlobalCfg();
-    if (TMainWindow* W = MainWindow(); W && Glob.MaxUndo != oldMaxUndo) W->UndoSizeChanged();
+    if (Glob.MaxUndo != oldMaxUndo) MainWindow().UndoSizeChanged();
     // The operations panel lists by the kinds the settings show.
     RefreshOpsPanel();
 }

@@ -268,7 +268,7 @@ bool HitTest(const TObjHeader* Adresa, const Osy& Min, const Osy& Max, bool Wind
 
 // In debug mode every picked object's address is listed on the debug panel.
 void DebugPickLine(const TObjHeader* p) {
-    if (TMainWindow* W = MainWindow()) W->ListPickedAdr(p);
+    MainWindow().ListPickedAdr(p);
 }
 
 }  // namespace

@@ -327,6 +327,24 @@ bool FiniteRecord(const TObjHeader* p) {
         if (!std::isfinite(seg[i].Alfa) || !std::isfinite(seg[i].E.x) || !std::isfinite(seg[i].E.y)) return false;
     return true;
 }
+
+// A closed polyline's start is no end of its path: the figure is divided as the same
+// figure drawn from its first crossing, so that every loop of it comes out closed
+// (broken at a corner, the loop through the start would come out as two open pieces).
+void StartAtCrossing(TObjHeader* Rec, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
+    if (Rec->Type != ObjPline || PlineSegCount(Rec) < 2 || !FiniteRecord(Rec) ||
+        !SamePt(AsPline(Rec)->S, PlineEndPt(Rec)))
+        return;
+    Osy P1, P2;
+    int32_t seg = 0;
+    bool onFirst = false;
+    if (FirstLoop(Rec, P1, P2, seg, onFirst) == 0 || SamePt(P1, AsPline(Rec)->S)) return;
+    std::vector<TObjHeader*> pieces = EnPline.BreakPlineOnPoint(P1, Rec, seg, StartAdr, EndAdr);
+    if (pieces.size() != 2) return;
+    // The part after the crossing, then the part before it: one closed path from the
+    // crossing round to it.
+    ConcatPlines(pieces[1], pieces[0], StartAdr, EndAdr);
+}
 }  // namespace
 
 std::vector<TObjHeader*> TEnPline::Divide(TObjHeader* Adresa, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
@@ -334,6 +352,7 @@ std::vector<TObjHeader*> TEnPline::Divide(TObjHeader* Adresa, TObjHeader*& Start
     if (!Adresa) return out;
     TObjHeader *ws = nullptr, *we = nullptr;
     CopyIdent(Adresa, ws, we);
+    StartAtCrossing(ws, ws, we);
     // Records found free of crossings are not tested again when the walk restarts
     // (they do not change), which keeps the cost near-linear in the crossings found.
     std::unordered_set<const TObjHeader*> clean;

@@ -28,13 +28,13 @@ TObjHeader* OutlineOf(TObjHeader* p) {
 bool LayerCountsShown(uint8_t Layer) { return Layer > 67 || Glob.TabLayer[Layer].Show; }
 
 void ShowObjAdr(const TObjHeader* p) {
-    if (TMainWindow* W = MainWindow()) W->ShowObjAdr(p);
+    MainWindow().ShowObjAdr(p);
 }
 void DebugListAdr(const TObjHeader* p) {
-    if (TMainWindow* W = MainWindow()) W->ListSelectedAdr(p);
+    MainWindow().ListSelectedAdr(p);
 }
 void ShowCount(int32_t Count) {
-    if (TMainWindow* W = MainWindow()) W->ShowSelectedCount(Count);
+    MainWindow().ShowSelectedCount(Count);
 }
 
 // The working copy of one record that is not a group: points only with Points,
@@ -218,7 +218,7 @@ void RestoreSelection() {
         if (p->Flags & FlagSelected) ++cnt;
     }
     ShowCount(cnt);
-    if (TMainWindow* W = MainWindow()) W->RedrawView();
+    MainWindow().RedrawView();
 }
 
 int32_t CountSelection() {

@@ -3,10 +3,9 @@
 #include "core/MainWindow.h"
 
 void RefreshOpsPanel() {
-    if (TMainWindow* W = MainWindow()) W->RefillOpsList();
+    MainWindow().RefillOpsList();
 }
 
 int ChosenOpsRow() {
-    TMainWindow* W = MainWindow();
-    return W ? W->OpsRowChosen() : -1;
+    return MainWindow().OpsRowChosen();
 }

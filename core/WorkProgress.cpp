@@ -45,7 +45,7 @@ TWork::~TWork() {
     TWorkState& S = State();
     --S.Depth;
     if (!Outer) return;
-    if (TMainWindow* W = MainWindow(); S.Shown && W) W->ShowWork(-1, "");
+    if (S.Shown) MainWindow().ShowWork(-1, "");
     S = TWorkState{};
 }
 
@@ -73,8 +73,7 @@ bool ShowState(TWorkState& S, uint64_t Now, TMainWindow& W) {
 
 bool TWork::Step(int64_t Done, int64_t Total) {
     TWorkState& S = State();
-    TMainWindow* W = MainWindow();
-    if (S.Stop || !W) return !S.Stop;
+    if (S.Stop) return false;
     const double Own = Total > 0 ? double(std::clamp<int64_t>(Done, 0, Total)) / double(Total) : 0;
     if (Outer) {
         S.Done = std::clamp<int64_t>(Done, 0, std::max<int64_t>(Total, 0));
@@ -85,7 +84,7 @@ bool TWork::Step(int64_t Done, int64_t Total) {
     // Inner work: its share of the outer work's current step.
     const double Part = Outer || S.Total <= 0 ? Own : std::min(1.0, (double(S.Done) + Own) / double(S.Total));
     S.Percent = std::max(S.Percent, S.From + int(Part * (S.To - S.From)));
-    return ShowState(S, now, *W);
+    return ShowState(S, now, MainWindow());
 }
 
 void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
@@ -98,9 +97,9 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
     S.Done = S.Total = 0;
     // The bar shows where the phase begins, when it is due; a bar on the screen shows it
     // at once, with what Escape does now.
-    if (TMainWindow* W = MainWindow(); S.Shown && W && !S.Stop) {
+    if (S.Shown && !S.Stop) {
         S.Percent = std::max(S.Percent, S.From);
-        ShowState(S, TickCount(), *W);
+        ShowState(S, TickCount(), MainWindow());
         return;
     }
     Step(0, 1);
@@ -108,9 +107,8 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
 
 void TWork::ShowNow() {
     TWorkState& S = State();
-    TMainWindow* W = MainWindow();
-    if (!Outer || S.Stop || !W) return;
-    ShowState(S, TickCount(), *W);
+    if (!Outer || S.Stop) return;
+    ShowState(S, TickCount(), MainWindow());
 }
 
 bool TWork::Stopped() const { return State().Stop; }

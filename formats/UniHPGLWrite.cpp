@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -90,7 +91,9 @@ void THpWriter::Segment(const Osy& S, const TPlineSeg& G) {
     if (std::fabs(G.Alfa) > CoordTol && !flat) {
         // A centre beyond the plotter's number range (an almost straight arc of
         // kilometres' radius) is no number a reader takes: such an arc goes as chords.
-        const bool centreFits = std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps;
+        // So does a centre beyond the drawing's range, which the program's own reader refuses.
+        const bool centreFits =
+            std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps && InDrawRange(c) && InDrawRange(r);
         if (!Chords && !Skewed && centreFits) {
             if (StepX(c) != LastX || StepY(c) != LastY)
                 Out.push_back("AA" + std::to_string(StepX(c)) + "," + std::to_string(StepY(c)) + "," +

@@ -11,13 +11,10 @@
 struct TObjHeader;
 struct TTool;
 
-struct TTempFile;
-
 struct TCncRun : TNcRunBase {
     std::string LastX, LastY, LastZ;  // texts of the last move (empty at every file's start)
     std::string PendingG, PendingF;   // words waiting for the next line written
     std::string Out;
-    TTempFile* File = nullptr;  // the layer's temporary file that Flush appends to
 
     void Flush();
 };

@@ -10,19 +10,14 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
-#include "core/SafeWrite.h"
-#include "core/TextFile.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "formats/SafeFile.h"
 #include "output/CncRun.h"
 #include "output/Comagrav.h"
 #include "output/NcOut.h"
-#include "output/NcProgress.h"
 #include "output/NcWalk.h"
-#include "platform/Files.h"
 
 namespace {
 
@@ -38,7 +33,7 @@ std::string Coord(Extended V) { return FormatNcNumber(3, V); }
 
 void TCncRun::Flush() {
     if (Out.empty()) return;
-    if (!WriteFailed && (!File || !AppendTemp(*File, Out))) WriteFailed = true;
+    if (!WriteFailed && (!Files || !Files->Append(Out))) WriteFailed = true;
     Out.clear();
 }
 
@@ -142,80 +137,25 @@ std::string CncLayerFile(const std::string& FileName, int La) {
 
 namespace {
 
-// A layer's program made and waiting for its place.
-struct TLayerFile {
-    std::string Target;
-    TTempFile File;
-};
-
-// The folder of a layer file (of the file a link names), where the space is asked.
-std::string FolderOf(const std::string& Target) {
-    const std::string t = WriteTargetOf(Target);
-    const size_t slash = t.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : t.substr(0, slash);
-}
-
-// Puts the layers made in place of their files. Not room enough for all of them: none
-// goes, message 24 in Told. False when a file was not written.
-bool CommitLayers(std::vector<TLayerFile>& Made, int64_t Free, TWriteResult& Told) {
-    // Nothing made (the first file could not be made, and said why): no space to ask.
-    if (Made.empty()) return true;
-    int64_t size = 0;
-    for (const TLayerFile& m : Made) size += m.File.Written;
-    if (Free < 0 || Free < size) {
-        for (TLayerFile& m : Made) DiscardTemp(m.File);
-        WriteLog("Err:FAILED save CNC, not enough free disk space (" + (Made.empty() ? "" : Made[0].Target) + ")");
-        Told.Problem(Msg[24]);
-        return false;
-    }
-    bool ok = true;
-    for (TLayerFile& m : Made)
-        if (!CommitTemp(m.File, m.Target)) {
-            WriteLog("Err:FAILED Save CNC (" + m.Target + ")");
-            Told.Problem(FileNotWrittenText(m.Target));
-            ok = false;
-        }
-    return ok;
-}
-
 // The Comagrav control of the shared walk: every layer a program of its own in a
 // temporary file, opened by its tool word and ended by M30.
 class TCncControl final : public TNcWriter {
 public:
-    TCncControl(TCncRun& R, const std::string& FileName, std::vector<TLayerFile>& Made)
-        : TNcWriter(R), R(R), FileName(FileName), Made(Made) {}
-
-    bool Any = false;        // a layer was begun
-    bool LayerOpen = false;  // the current layer's file is begun and not yet ended
+    TCncControl(TCncRun& R, const std::string& FileName) : TNcWriter(R), R(R), FileName(FileName) {}
 
 private:
     TCncRun& R;
     const std::string& FileName;
-    std::vector<TLayerFile>& Made;
 
     TLayer ToolChange() override {
         const int La = R.CurLayer;
-        Any = true;
         R.LastX.clear();
         R.LastY.clear();
         R.LastZ.clear();
         R.PendingG.clear();
         R.PendingF.clear();
         R.Out.clear();
-        R.WriteFailed = false;
-        const std::string target = CncLayerFile(FileName, La);
-        const size_t slash = target.find_last_of('/');
-        if (slash != std::string::npos)
-            RemoveStaleTempFiles(slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1));
-        Made.push_back({target, TTempFile{}});
-        TTempFile& file = Made.back().File;
-        R.File = &file;
-        if (!OpenTempFile(target, file)) {
-            Made.pop_back();
-            R.Result.Problem(FileNotWrittenText(target));
-            return TLayer::Fail;
-        }
-        LayerOpen = true;
+        if (!R.Files->Begin(CncLayerFile(FileName, La))) return TLayer::Fail;
         // The tool word appended piece by piece: gcc 12 misreads a literal put in front of a
         // temporary string as an overlapping copy (-Wrestrict).
         std::string toolLine = "T";
@@ -230,17 +170,16 @@ private:
 
     bool LayerEnd() override {
         CncWriteLine(R, "M30");
-        LayerOpen = false;
         R.Flush();
-        if (!R.WriteFailed) return true;
-        DiscardTemp(Made.back().File);
-        R.Result.Problem(FileNotWrittenText(Made.back().Target));
-        Made.pop_back();
-        return false;
+        if (R.WriteFailed) return false;
+        R.Files->EndLast();
+        return true;
     }
 
-    // The layers before stay written; this one and those after it are not.
+    // The layers before stay written; this one and those after it are not, and their
+    // older programs would pass for this job's at the machine.
     std::string NotWritten() const override { return "soubor vrstvy ani dalších nebyl zapsán"; }
+    void LayerNotWritten(int La) override { R.Files->Stale(CncLayerFile(FileName, La)); }
 
     void PointPass(TObjHeader* A, const TNcPass& P) override { CncPointPass(R, A, P); }
     void PlinePass(TObjHeader* A, const TNcPass& P) override { CncPlinePass(R, A, P); }
@@ -249,42 +188,16 @@ private:
 
 }  // namespace
 
-TWriteResult SaveCnc(const std::string& FileName, bool All) {
+TNcWriteResult SaveCnc(const std::string& FileName, bool All, const TNcSaveOptions& Options) {
     TCncRun R;
     R.All = All;
-    TNcProgress progress;
+    TCncControl control(R, FileName);
     // Each layer's program waits in a temporary file of its own until all are made: a
-    // stopped export leaves every older layer file as it was. The space is asked before
-    // the temporary files take any of it.
-    const std::string folder = FolderOf(FileName);
-    const int64_t free = SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
-    std::vector<TLayerFile> made;
-    TCncControl control(R, FileName, made);
-    const TNcWalkEnd end = WalkNc(control, progress);
-    R.File = nullptr;
-    if (end == TNcWalkEnd::Stopped) {
-        std::vector<std::string> targets;
-        for (TLayerFile& m : made) {
-            DiscardTemp(m.File);
-            targets.push_back(m.Target);
-        }
-        NcExportStopped(targets, R.Result);
-        return std::move(R.Result);
-    }
-    if (control.LayerOpen) {
-        // The walk ended in a layer without a pass (and said so). The older programs of
-        // this layer and of the layers after it, which this export no longer writes,
-        // would pass for this job's at the machine.
-        DiscardTemp(made.back().File);
-        made.pop_back();
-        for (int La : NcUsedLayers())
-            if (La >= R.CurLayer) NcDropStaleTarget(CncLayerFile(FileName, La), R.Result);
-    }
-    bool ok = end == TNcWalkEnd::Done;
-    // The layers made before one that failed are written as they were before.
-    if (!CommitLayers(made, free, R.Result)) ok = false;
-    if (!control.Any) R.Error("Žádná viditelná vrstva s objekty: nebyl zapsán žádný soubor");
-    NcErrorList(R.Errors, R.Result);
-    R.Result.Written = ok && control.Any;
-    return std::move(R.Result);
+    // stopped export leaves every older layer file as it was.
+    TNcSaving S;
+    S.Name = "CNC";
+    S.DiskFull = "Err:FAILED save CNC, not enough free disk space";
+    S.CopyFail = "Err:FAILED Save CNC";
+    S.FilePerLayer = true;
+    return SaveNcProgram(FileName, control, S, Options);
 }

@@ -3,11 +3,12 @@
 #pragma once
 #include <string>
 
-#include "formats/WriteResult.h"
+#include "output/NcSave.h"
 
 // Writes one file per used layer; Written when every file was written, and what the
-// user is to be told.
-TWriteResult SaveCnc(const std::string& FileName, bool All);
+// user is to be told. A layer file whose name is a link is written only when Options
+// allow it; otherwise nothing is written and the result names the links.
+TNcWriteResult SaveCnc(const std::string& FileName, bool All, const TNcSaveOptions& Options = {});
 // The file of layer La: "_T" and La inserted before the extension of the file name
 // (after the name when it has none).
 std::string CncLayerFile(const std::string& FileName, int La);

@@ -3,16 +3,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
 #include "core/DecimalText.h"
 #include "core/Glob.h"
+#include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
-#include "formats/SafeFile.h"
+#include "output/NcSave.h"
 #include "output/NcArc.h"
+#include "output/NcFloatArc.h"
 #include "output/NcRun.h"
 #include "output/NcOut.h"
 
@@ -166,6 +169,20 @@ Extended Pow10(int K) {
     return K < 0 && -K <= MaxNcDecimals ? Powers().Down[-K] : std::pow(10.0L, K);
 }
 
+// GRBL computes in 32-bit floats, and a program for it is written by this writer too:
+// it takes the centre as the start plus I and J, three roundings of half a float step
+// each. Below 2^k a float is held to 2^(k - 25), so the arc's numbers (its ends, centre
+// and radius, as written: times Mult) are surely held to 0.001 mm below the largest
+// power of two with 3 * 2^(k - 25) <= 0.001 mm: that bound in millimetres (8192 mm for
+// Mult 1), and never beyond the drawing's range.
+Extended FloatArcSure(Extended Mult) {
+    const Extended m = std::fabs(Mult);
+    if (!(m > 0) || !std::isfinite(m)) return MaxDrawCoord;
+    const Extended top = 0.001L * m * 0x1p25L / 3;
+    if (!(top >= 1)) return 0;
+    return std::min<Extended>(MaxDrawCoord, std::exp2(std::floor(std::log2(top))) / m);
+}
+
 // The words of the run, joined on first use: the configuration does not change while
 // a program is written.
 // Every path sets its plunge feed and its cutting feed: with the feed word in every line
@@ -216,6 +233,8 @@ void JoinWords(TNcRun& R) {
     w.UpD = double(Powers().Up[w.Decimals]);
     w.Resolution = Pow10(-c.DesetinnychMistSouradnic) / c.NasobitelSouradnic;
     w.ResolutionD = double(w.Resolution);
+    w.ArcSure = FloatArcSure(w.Mult);
+    w.ArcSureD = double(w.ArcSure);
     JoinFeedEnd(R);
     w.Built = true;
 }
@@ -236,9 +255,39 @@ Extended AsWritten(const TNcRun& R, Extended V) {
     return m == 1 ? q : q / m;
 }
 
-// Splits an arc into n equal chords no farther than the chord deviation from it.
-void Chords(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, const Osy& C, Extended Rad, bool With3D) {
-    const Extended D = R.Config.OdchylkaSecny;
+// The largest of the arc's numbers: its ends, centre and radius (not finite: infinite).
+Extended ArcReach(const Osy& S, const Osy& E, const Osy& C, Extended Rad) {
+    const Extended m = std::max({std::fabs(S.x), std::fabs(S.y), std::fabs(E.x), std::fabs(E.y), std::fabs(C.x),
+                                 std::fabs(C.y), std::fabs(Rad)});
+    return std::isfinite(m) ? m : INFINITY;
+}
+
+// The value of a written number, in the program's units.
+Extended TextValue(const TNcNumber& N) { return std::strtold(std::string(N.View()).c_str(), nullptr); }
+
+// Whether a control computing in 32-bit floats holds the arc to 0.001 mm as written:
+// from where the last move left it (the arc's written start S before any), to Xn Yn,
+// with the centre words In Jn (Jn null: the radius word In).
+bool FloatsHold(TNcRun& R, const Osy& S, bool Ccw, const TNcNumber& Xn, const TNcNumber& Yn, const TNcNumber& In,
+                const TNcNumber* Jn) {
+    const TNcWords& w = R.Words;
+    TWrittenArc a;
+    const bool at = !R.LastX.View().empty() && !R.LastY.View().empty();
+    a.Px = at ? TextValue(R.LastX) : S.x * w.Mult;
+    a.Py = at ? TextValue(R.LastY) : S.y * w.Mult;
+    a.Ex = TextValue(Xn);
+    a.Ey = TextValue(Yn);
+    a.I = TextValue(In);
+    a.J = Jn ? TextValue(*Jn) : 0;
+    a.Absolute = w.ArcStyle == 'A';
+    a.RadiusWord = !Jn;
+    a.Ccw = Ccw;
+    return FloatsHoldArc(a, 0.001L * std::fabs(w.Mult));
+}
+
+// Splits an arc into n equal chords no farther than D from it.
+void Chords(TNcRun& R, const Osy3D& S, const Osy3D& E, Extended Alfa, const Osy& C, Extended Rad, bool With3D,
+            Extended D) {
     long n = 1;
     if (D < Rad) {
         const Extended q = (Rad - D) / Rad;
@@ -576,7 +625,7 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     const std::string& word = Alfa >= 0 ? R.Config.ObloukCCW : R.Config.ObloukCW;
     if (word.empty() || (style != 'A' && style != 'R' && style != 'P')) {
         ArcCenter(XYOf(S), XYOf(E), Alfa, C, Rad);
-        return Chords(R, As3D(S), As3D(E), Alfa, C, Rad, With3D);
+        return Chords(R, As3D(S), As3D(E), Alfa, C, Rad, With3D, R.Config.OdchylkaSecny);
     }
     // An arc flatter than the last decimal is a straight move to the control.
     Extended sh, ch;
@@ -615,6 +664,16 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
                 NcMoveXY(R, false, B);
         });
     }
+    // Numbers the program's readers refuse (beyond the drawing's range) go as short moves
+    // along the arc; so do those a control computing in 32-bit floats cannot hold to
+    // 0.001 mm as they are written (told below): possible from ArcSure on, and anywhere
+    // in the radius form, whose centre floats lose on the chord's normal.
+    Osy Cf;
+    Extended Rf;
+    ArcCenter(XYOf(S), XYOf(E), Alfa, Cf, Rf);
+    const Extended reach = ArcReach(XYOf(S), XYOf(E), Cf, Rf);
+    if (!(reach < MaxDrawCoord)) return Chords(R, As3D(S), As3D(E), Alfa, Cf, Rf, With3D, NcFarArcSag);
+    const bool floatsTell = style == 'P' || !(reach < w.ArcSure);
     // More than a half circle, and a radius word near a half circle, are two arcs:
     // a radius word names the shorter arc, and a full circle ends where it starts.
     const Extended pi = 3.14159265358979323846L;
@@ -652,10 +711,24 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     } else if (!centred) {
         CentreWordsSlow(R, S, E, Alfa, start, ss, es, xn, yn, double(sh), double(ch), in, jn);
     }
+    if (floatsTell && !FloatsHold(R, XYOf(S), Alfa >= 0, xn, yn, in, style == 'P' ? nullptr : &jn))
+        return Chords(R, As3D(S), As3D(E), Alfa, Cf, Rf, With3D, NcFarArcSag);
     PutArcLine(R, w, Alfa >= 0, E, xn, yn, zn, in, style == 'P' ? nullptr : &jn);
 }
 
 
+
+// The start and twice the radius (chord / 2 Sh each) together stay below the control's
+// limit with a margin, in double: the arc's numbers are then held. The rest goes to
+// ArcGeneral, which decides from the centre.
+template <class P>
+inline bool SurelyHeld(const TNcWords& W, const P& S, const P& E, double Sh) {
+    const double room = W.ArcSureD * 0.999 - std::max(std::fabs(double(S.x)), std::fabs(double(S.y)));
+    const double dx = double(E.x - S.x), dy = double(E.y - S.y);
+    // The centre and the end lie within the radius and its double from the start: twice
+    // the radius (chord / Sh) within the room.
+    return room > 0 && dx * dx + dy * dy < Sh * Sh * room * room;
+}
 
 // How an arc is written: by ArcGeneral, as a straight move (flatter than half the
 // resolution), or the quick way, from its half angle's sine Sh and cosine Ch.
@@ -666,6 +739,7 @@ inline TArcWay ArcWay(const TNcWords& W, const P& S, const P& E, const Extended&
     bool flat;
     if (!W.ArcCentre[Ccw] || !QuickHalfAngle(W, S, E, Alfa, Sh, Ch, flat)) return TArcWay::General;
     if (flat) return TArcWay::Flat;
+    if (!SurelyHeld(W, S, E, Sh)) return TArcWay::General;
     if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return TArcWay::General;
     return TArcWay::Quick;
 }
@@ -798,7 +872,7 @@ void TNcText::Grow(size_t N) {
 
 void TNcRun::Flush() {
     if (Out.Size() > 0) {
-        if (!WriteFailed && !AppendTempBytes(Out.View())) WriteFailed = true;
+        if (!WriteFailed && (!Files || !Files->Append(Out.View()))) WriteFailed = true;
         Out.Clear();
     }
 }

@@ -7,29 +7,16 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "formats/SafeFile.h"
 #include "output/MpfRun.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
-#include "output/NcProgress.h"
+#include "output/NcSave.h"
 #include "output/NcWalk.h"
 #include "output/Sinumeric802.h"
 
 namespace {
 
 std::string LaText(int La) { return "(La:" + std::to_string(La) + ")"; }
-
-// Tapping and reversal retract only points: a layer cut that way may hold nothing else.
-int ThreadLayerCheck() {
-    for (const int L : NcUsedLayers()) {
-        const TTool& T = Glob.Tool[L];
-        std::string call, rest;
-        if ((T.VyjezdZapichem != Revers && T.VyjezdZapichem != CyklG63) || !MpfToolCall(T, call, rest)) continue;
-        for (uint8_t kind : {ObjPline, ObjText, ObjPline3D})
-            if (HasObjOfType(kind, uint8_t(L), MainVars.DataStart)) return L;
-    }
-    return 0;
-}
 
 std::string FileNamePart(const std::string& Path) {
     const size_t s = Path.find_last_of("/\\");
@@ -71,13 +58,21 @@ void ToolChange(TMpfRun& R, const std::string& Call, const std::string& Rest) {
 // the spindle request that opens every pass, coolant over the rapids.
 class TMpfControl final : public TNcWriter {
 public:
-    TMpfControl(TMpfRun& R, const TMpfOptions& Options) : TNcWriter(R), R(R), Options(Options) {}
+    TMpfControl(TMpfRun& R, const TMpfOptions& Options, const std::string& FileName)
+        : TNcWriter(R), R(R), Options(Options), FileName(FileName) {}
 
 private:
     TMpfRun& R;
     const TMpfOptions& Options;
+    const std::string& FileName;
 
     void Header() override {
+        // The program's name lines: the control names a program by its file.
+        std::string name = FileNamePart(FileName);
+        for (char& c : name)
+            if (c == '.') c = '_';
+        MpfWriteLine(R, "%_N_" + name);
+        MpfWriteLine(R, ";$PATH=/_N_MPF_DIR");
         MpfWriteBlock(R, ";Kestrilon 2.5 beta 6");
         MpfWriteBlock(R, ";Dne: " + ShortDateText());
         MpfWriteBlock(R, "G90");
@@ -94,6 +89,15 @@ private:
         const TTool& T = R.Tool();
         const int La = R.CurLayer;
         std::string call, rest;
+        // Tapping and reversal retract only points: a layer cut that way may hold
+        // nothing else.
+        if ((T.VyjezdZapichem == Revers || T.VyjezdZapichem == CyklG63) && MpfToolCall(T, call, rest))
+            for (uint8_t kind : {ObjPline, ObjText, ObjPline3D})
+                if (HasObjOfType(kind, uint8_t(La), MainVars.DataStart)) {
+                    WriteLog("Err:Thread cuting layer must be only points " + LaText(La));
+                    R.Result.Problem(Msg[62] + std::to_string(La) + Msg[63]);
+                    return TLayer::Fail;
+                }
         if (!MpfToolCall(T, call, rest)) {
             // Left out as the user may intend (a layer of another machine), but never silently.
             R.Error("Vrstva " + std::to_string(La) +
@@ -124,58 +128,30 @@ private:
     void PointPass(TObjHeader* A, const TNcPass& P) override { MpfPointPass(R, A, P); }
     void PlinePass(TObjHeader* A, const TNcPass& P) override { MpfPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { MpfPline3DPass(R, A, P); }
+    void Flush() override { R.Flush(); }
+
+    // The control reads no longer block: a program with one is not written at all.
+    bool Complete() override {
+        if (R.LongBlock.empty()) return true;
+        WriteLog("Err:Block longer than 39 characters (" + R.LongBlock + ")");
+        R.Result.Problem("Blok programu je delší než 39 znaků, program nebyl zapsán:\n" + R.LongBlock);
+        return false;
+    }
 };
 
 }  // namespace
 
 TWriteResult SaveMpf(const std::string& FileName, bool All, const TMpfOptions& Options) {
-    WriteLog("Sys:Save MPF Start (" + FileName + ")");
     TMpfRun R;
-    if (const int L = ThreadLayerCheck()) {
-        WriteLog("Err:Thread cuting layer must be only points " + LaText(L));
-        R.Result.Problem(Msg[62] + std::to_string(L) + Msg[63]);
-        WriteLog("Sys:Save MPF End");
-        return std::move(R.Result);
-    }
-    if (!BeginTempFile(FileName)) {
-        WriteLog("Err:FAILED Save MPF");
-        R.Result.Problem(FileNotWrittenText(FileName));
-        return std::move(R.Result);
-    }
     R.All = All;
     R.BlockIncrement = Options.BlockIncrement;
-    std::string name = FileNamePart(FileName);
-    for (char& c : name)
-        if (c == '.') c = '_';
-    MpfWriteLine(R, "%_N_" + name);
-    MpfWriteLine(R, ";$PATH=/_N_MPF_DIR");
-    TNcProgress progress;
-    TMpfControl control(R, Options);
-    const TNcWalkEnd end = WalkNc(control, progress);
-    if (end == TNcWalkEnd::Stopped) {
-        NcExportStopped({FileName}, R.Result);
-        WriteLog("Sys:Save MPF End");
-        return std::move(R.Result);
-    }
-    const bool ok = end == TNcWalkEnd::Done;
-    R.Flush();
-    if (ok && !R.LongBlock.empty()) {
-        DeleteTempFile();
-        WriteLog("Err:Block longer than 39 characters (" + R.LongBlock + ")");
-        R.Result.Problem("Blok programu je delší než 39 znaků, program nebyl zapsán:\n" + R.LongBlock);
-        WriteLog("Sys:Save MPF End");
-    } else if (!ok) {
-        DeleteTempFile();
-        NcDropStaleTarget(FileName, R.Result);
-        WriteLog("Sys:Save MPF End");
-    } else if (R.WriteFailed) {
-        DeleteTempFile();
-        WriteLog("Err:FAILED Save MPF");
-        R.Result.Problem(FileNotWrittenText(FileName));
-    } else {
-        CommitTempFile(FileName, "Err:FAILED save MPF, not enough free disk space (" + TempFilePath() + ")",
-                       "Err:FAILED Save MPF", "Sys:Save MPF End", R.Result);
-    }
-    NcErrorList(R.Errors, R.Result);
-    return std::move(R.Result);
+    TMpfControl control(R, Options, FileName);
+    TNcSaving S;
+    S.Name = "MPF";
+    S.Start = "Sys:Save MPF Start (" + FileName + ")";
+    S.DiskFull = "Err:FAILED save MPF, not enough free disk space";
+    S.DiskFullNamesTemp = true;
+    S.CopyFail = "Err:FAILED Save MPF";
+    S.End = "Sys:Save MPF End";
+    return SaveNcProgram(FileName, control, S);
 }

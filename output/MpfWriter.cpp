@@ -8,7 +8,7 @@
 #include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
-#include "formats/SafeFile.h"
+#include "output/NcSave.h"
 #include "core/TextFile.h"
 #include "output/MpfRun.h"
 #include "output/NcArc.h"
@@ -77,7 +77,7 @@ std::string MpfNumber(long double Value) { return TrimmedNcNumber(3, Value); }
 
 void TMpfRun::Flush() {
     if (Out.empty()) return;
-    if (!WriteFailed && !AppendFileBytes(TempFilePath(), Out)) WriteFailed = true;
+    if (!WriteFailed && (!Files || !Files->Append(Out))) WriteFailed = true;
     Out.clear();
 }
 
@@ -192,6 +192,14 @@ void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
     SinCos(std::fabs(Angle) / 2, sh, ch);
     Rad = Dist(S, E) / (2 * sh);
     if (NcArcFlat(Rad, Angle, 0.001L)) return MpfMoveXY(R, false, E);
+    {
+        Osy Cd;
+        Extended Rd;
+        ArcCenter(S, E, Angle, Cd, Rd);
+        if (NcArcBeyondRange(Cd, Rd))
+            return NcArcPieces(S, E, Angle, NcChordCount(Rd, Angle, NcFarArcSag),
+                               [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
+    }
     if (NcArcTiny(Rad, 0.001L))
         return NcArcPieces(S, E, Angle, NcTinyArcPieces(Angle),
                            [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });

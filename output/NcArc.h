@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DrawRange.h"
 #include "core/Types.h"
 #include "core/UniGeom.h"
 
@@ -49,4 +50,21 @@ inline void NcArcPieces(const Osy& S, const Osy& E, Extended Alfa, int Count, F&
         Piece(from, to, part);
         from = to;
     }
+}
+
+// An arc whose centre or radius lies beyond the drawing's range (an almost straight arc
+// of kilometres, as CAD programs write one from rounding) is no number this program's
+// readers take back, nor one a control computes well: it is written as short straight
+// moves along it. Their ends lie on the arc, and this far from it at most, so that with
+// their rounding to 0.001 mm they keep within 0.001 mm of the arc.
+inline constexpr Extended NcFarArcSag = 0.00025L;
+inline bool NcArcBeyondRange(const Osy& C, Extended Rad) { return !InDrawRange(C) || !InDrawRange(Rad); }
+
+// How many equal chords of an arc of radius Rad and angle Alfa keep within Sag of it
+// (at most a million).
+inline int NcChordCount(Extended Rad, Extended Alfa, Extended Sag) {
+    if (!(Rad > Sag) || !std::isfinite(Rad)) return 1;
+    const Extended q = (Rad - Sag) / Rad;
+    const Extended k = std::fabs(Alfa) / (2 * std::atan(std::sqrt(1 - q * q) / q));
+    return k < 1e6L ? int(k) + 1 : 1000000;
 }

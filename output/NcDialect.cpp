@@ -45,45 +45,11 @@ Extended TNcDialect::PlungeFeed(int P, int K) const { return NcPlungeFeed(R.Tool
 
 int TNcDialect::PlungeKind(TObjHeader* Pline) { return EnPline.OpenPline(Pline) ? poOpen : poContour; }
 
-TWriteResult TNcDialect::Save(const std::string& FileName, const TTexts& Texts) {
-    if (!Texts.Start.empty()) WriteLog(Texts.Start);
-    // The user learns which file and why: a missing folder, a full disk or a missing
-    // permission each need another remedy.
-    if (!BeginTempFile(FileName)) {
-        WriteLog(Texts.CopyFail);
-        R.Result.Problem(FileNotWrittenText(FileName));
-        WriteLog(Texts.End);
-        return std::move(R.Result);
-    }
+TWriteResult TNcDialect::Save(const std::string& FileName, const TNcSaving& Saving) {
     R.LastPos = Osy{0, 0};
     R.SpindleOn = false;
     R.LastSpeed = 0;
-    TNcProgress progress;
-    const TNcWalkEnd end = WalkNc(*this, progress);
-    if (end == TNcWalkEnd::Stopped) {
-        FreeObjList(R.ClampStart, R.ClampEnd);
-        NcExportStopped({FileName}, R.Result);
-        WriteLog(Texts.End);
-        return std::move(R.Result);
-    }
-    const bool ok = end == TNcWalkEnd::Done;
-    R.Flush();
-    FreeObjList(R.ClampStart, R.ClampEnd);
-    if (!ok) {
-        DeleteTempFile();
-        NcDropStaleTarget(FileName, R.Result);
-        WriteLog(Texts.End);
-        return std::move(R.Result);
-    }
-    if (R.WriteFailed) {
-        DeleteTempFile();
-        WriteLog(Texts.CopyFail);
-        R.Result.Problem(FileNotWrittenText(FileName));
-        return std::move(R.Result);
-    }
-    CommitTempFile(FileName, Texts.DiskFull, Texts.CopyFail, Texts.End, R.Result);
-    NcErrorList(R.Errors, R.Result);
-    return std::move(R.Result);
+    return SaveNcProgram(FileName, *this, Saving);
 }
 
 bool TNcDialect::ObjectStart(TObjHeader* A) { return ClearOfClamps(R.ClampStart, A, R.Result); }

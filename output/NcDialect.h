@@ -9,6 +9,7 @@
 #include "core/Types.h"
 #include "formats/WriteResult.h"
 #include "output/NcRun.h"
+#include "output/NcSave.h"
 #include "output/NcWalk.h"
 
 // The run a dialect keeps, made before the control that walks with it.
@@ -18,19 +19,11 @@ struct TNcDialectRun {
 
 class TNcDialect : protected TNcDialectRun, public TNcWriter {
 public:
-    // Texts of the log lines: "NCP" gives "Sys:Save NCP End" and so on.
-    struct TTexts {
-        std::string Start;     // start log line; empty: none
-        std::string DiskFull;  // disk-full log line
-        std::string CopyFail;  // copy-failure log line
-        std::string End;       // end log line
-    };
-
     explicit TNcDialect(bool All) : TNcWriter(R) { R.All = All; }
 
-    // Writes the program to FileName through the temporary file; Written when written,
-    // and what the user is to be told.
-    TWriteResult Save(const std::string& FileName, const TTexts& Texts);
+    // Writes the program to FileName through the one NC save (output/NcSave.h); Written
+    // when written, and what the user is to be told.
+    TWriteResult Save(const std::string& FileName, const TNcSaving& Saving);
 
 protected:
     void Line(const std::string& Text) { WriteNcRawLine(R, Text); }
@@ -76,6 +69,7 @@ protected:
 
     // Objects under a clamp outline are left out, and the user is told.
     bool ObjectStart(TObjHeader* A) override;
+    void Flush() override { R.Flush(); }
 };
 
 // Nearest integer, halves to the even neighbour.

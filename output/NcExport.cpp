@@ -14,10 +14,9 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "formats/SafeFile.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
-#include "output/NcProgress.h"
+#include "output/NcSave.h"
 #include "output/NcWalk.h"
 
 namespace {
@@ -244,6 +243,7 @@ private:
     void PointPass(TObjHeader* A, const TNcPass& P) override { NcPointPass(R, A, P); }
     void PlinePass(TObjHeader* A, const TNcPass& P) override { NcPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { NcPline3DPass(R, A, P); }
+    void Flush() override { R.Flush(); }
 };
 
 }  // namespace
@@ -312,65 +312,16 @@ void NcRapidToStart(TNcRun& R, const Osy& S, Extended Z) {
     }
 }
 
-namespace {
-
-// The run's result is Told's, so that what it said before an exception is still told.
-void WriteNc(const std::string& FileName, bool All, TWriteResult& Told) {
+TWriteResult SaveNc(const std::string& FileName, bool All) {
     WriteLog("Sys:Save NC Start (" + FileName + ")");
     TNcRun R;
     R.All = All;
     LoadGcodeCfg(R.Config, R.Errors);
-    if (!BeginTempFile(FileName)) {
-        WriteLog("Err:FAILED Save NC");
-        Told.Problem(FileNotWrittenText(FileName));
-        WriteLog("Sys:Save NC End");
-        return;
-    }
-    // The object routines tell R.Result; it is handed to Told once the run is over.
-    struct THandOver {
-        TNcRun& R;
-        TWriteResult& Told;
-        ~THandOver() { Told = std::move(R.Result); }
-    } handOver{R, Told};
-    TNcProgress progress;
     TGcodeControl control(R);
-    const TNcWalkEnd end = WalkNc(control, progress);
-    if (end == TNcWalkEnd::Stopped) {
-        NcExportStopped({FileName}, R.Result);
-        WriteLog("Sys:Save NC End");
-        return;
-    }
-    const bool ok = end == TNcWalkEnd::Done;
-    R.Flush();
-    if (!ok) {
-        DeleteTempFile();
-        NcDropStaleTarget(FileName, R.Result);
-        WriteLog("Sys:Save NC End");
-    } else if (R.WriteFailed) {
-        DeleteTempFile();
-        WriteLog("Err:FAILED Save NC");
-        R.Result.Problem(FileNotWrittenText(FileName));
-    } else {
-        CommitTempFile(FileName, "Err:FAILED save NC, not enough free disk space (" + FileName + ")",
-                       "Err:FAILED Save NC", "Sys:Save NC End", R.Result);
-    }
-    NcErrorList(R.Errors, R.Result);
-}
-
-}  // namespace
-
-TWriteResult SaveNc(const std::string& FileName, bool All) {
-    TWriteResult Told;
-    try {
-        WriteNc(FileName, All, Told);
-    } catch (const std::exception& E) {
-        // Out of memory while the program is made: nothing is written, the job stays.
-        DeleteTempFile();
-        WriteLog(std::string("Err:Exception in Save NC: ") + E.what());
-        WriteLog("Err:FAILED Save NC");
-        Told.Written = false;
-        Told.ErrorList.clear();
-        Told.Problem(FileNotWrittenText(FileName));
-    }
-    return Told;
+    TNcSaving S;
+    S.Name = "NC";
+    S.DiskFull = "Err:FAILED save NC, not enough free disk space";
+    S.CopyFail = "Err:FAILED Save NC";
+    S.End = "Sys:Save NC End";
+    return SaveNcProgram(FileName, control, S);
 }

@@ -83,10 +83,13 @@ public:
         R.Progress = &Progress;
         C.Header();
         bool ok = true;
-        for (const int La : NcUsedLayers()) {
-            if (!ok || Progress.Stopped()) break;
-            R.CurLayer = uint8_t(La);
-            ok = Layer();
+        const std::vector<int> layers = NcUsedLayers();
+        for (size_t i = 0; i < layers.size() && !Progress.Stopped(); ++i) {
+            R.CurLayer = uint8_t(layers[i]);
+            if (Layer()) continue;
+            ok = false;
+            for (size_t k = i; k < layers.size(); ++k) C.LayerNotWritten(layers[k]);
+            break;
         }
         // The run's object walks are over; the counter ends with the caller's run.
         R.Progress = nullptr;
@@ -111,24 +114,19 @@ private:
             case TNcWriter::TLayer::Fail: return false;
             case TNcWriter::TLayer::Cut: break;
         }
+        // A pass table without a first row would cut nothing of the layer, in either
+        // order, and a program without it is none the user asked for.
+        if (NcPassCount(T) == 0) {
+            WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
+            R.Result.Problem(NcNoPassText(La) + ", " + C.NotWritten());
+            return false;
+        }
         if (!R.ObjectOrder) {
-            const int passes = WalkPasses(R, [&](int p) {
+            WalkPasses(R, [&](int p) {
                 C.PassOpening(p);
                 Objects(p);
             });
-            // A pass table without a first row would cut nothing of the layer, and a
-            // program without it is none the user asked for.
-            if (passes == 0) {
-                WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
-                R.Result.Problem(NcNoPassText(La) + ", " + C.NotWritten());
-                return false;
-            }
         } else {
-            // Each object would run through no pass: the program goes without them.
-            if (NcPassCount(T) == 0) {
-                WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
-                R.Error(NcNoPassText(La) + ", objekty vrstvy nebyly vyvezeny");
-            }
             Objects(0);
         }
         return Progress.Stopped() || C.LayerEnd();

@@ -12,6 +12,7 @@
 
 struct TObjHeader;
 struct TTool;
+class TNcFiles;
 class TNcProgress;
 
 // What every export run keeps while it walks; a control's own run adds its words.
@@ -31,6 +32,8 @@ struct TNcRunBase {
     std::vector<std::string> Errors;
     // What the run tells the user, in order; the command shows it when the run is over.
     TWriteResult Result;
+    // The files the program goes to while the save runs (output/NcSave.h).
+    TNcFiles* Files = nullptr;
     bool WriteFailed = false;
 
     TNcRunBase() = default;
@@ -82,8 +85,16 @@ public:
     virtual void PointPass(TObjHeader* A, const TNcPass& P) = 0;
     virtual void PlinePass(TObjHeader* A, const TNcPass& P) = 0;
     virtual void Pline3DPass(TObjHeader* A, const TNcPass& P) = 0;
-    // What was not written when a layer's tool has no pass in whole-pass order.
+    // What was not written when a layer's tool has no pass.
     virtual std::string NotWritten() const { return "program nebyl zapsán"; }
+    // A used layer the run does not write, from the one that ended it on: a control
+    // that writes a file per layer names its older file to the save (Files).
+    virtual void LayerNotWritten(int La) { (void)La; }
+    // Puts the text still buffered into the file begun last (WriteFailed when it cannot).
+    virtual void Flush() {}
+    // After the whole walk: whether the program is one the control takes; false (the
+    // user told why) writes nothing.
+    virtual bool Complete() { return true; }
 
     TNcRunBase& Run;
 };

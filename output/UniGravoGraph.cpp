@@ -6,6 +6,8 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumText.h"
+#include "core/UniLog.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniSpace.h"
@@ -77,6 +79,29 @@ private:
         Line("PU;");
     }
 
+    void TellSloped(TObjHeader* A) {
+        const TPline3DRec* pl = AsPline3D(A);
+        const int32_t n = Pline3DSegCount(A);
+        int32_t sloped = 0;
+        Extended z = pl->S.z;
+        for (int32_t i = 0; i < n; ++i) {
+            const Extended e = Pline3DSegs(A)[i].E.z;
+            if (std::fabs(e - z) > CoordTol) ++sloped;
+            z = e;
+        }
+        if (sloped == 0) return;
+        const std::string La = std::to_string(int(A->Layer));
+        const std::string line = "Vrstva " + La + ": 3D polyline z bodu " + PatternNumText(pl->S.x, "0.000") + "; " +
+                                 PatternNumText(pl->S.y, "0.000") +
+                                 (sloped == n ? " vynechána celá" : ": vynechány šikmé úseky (" + std::to_string(sloped) +
+                                                                        " z " + std::to_string(n) + ")") +
+                                 ", GravoGraph ryje jen úseky ve stálé výšce";
+        if (std::find(R.Errors.begin(), R.Errors.end(), line) == R.Errors.end())
+            WriteLog("Err:Sloped 3D segments not engraved (La:" + La + ", " + std::to_string(sloped) + " of " +
+                     std::to_string(n) + ")");
+        R.Error(line);
+    }
+
     // Where the engraver's pen stands: it runs each arc round the written centre by the
     // written sweep from wherever the last move left it, so the writer follows it.
     Osy Pen;
@@ -119,6 +144,10 @@ private:
         // Flatter than half a step: a line, as the other controls get it (its centre
         // would lie beyond the engraver's numbers).
         if (NcArcFlat(Rad, Alfa, Step)) return LineTo(E);
+        // A centre beyond the drawing's range: chords within 0.005 mm, as many as that takes.
+        if (NcArcBeyondRange(C, Rad))
+            return NcArcPieces(From, E, Alfa, NcChordCount(Rad, Alfa, 0.005L),
+                               [&](const Osy&, const Osy& B, Extended) { LineTo(B); });
         if (!NcArcTiny(Rad, Step)) {
             // An arc of a larger radius that ends where the pen stands is too short to
             // bend away from it by a step: nothing to cut at the grid's step.
@@ -181,7 +210,10 @@ private:
     }
 
     // The flat image; a 3D polyline without a flat segment leaves nothing to engrave.
+    // The engraver cuts at one depth per pass: its sloped segments are left out, and
+    // the user learns which path lost them.
     void Pline3DPass(TObjHeader* A, const TNcPass& Pass) override {
+        TellSloped(A);
         TObjHeader* flat = EnSpace.Only2D(A);
         if (!flat) return;
         if (flat->Type == ObjPline) PlinePass(flat, Pass);
@@ -193,7 +225,11 @@ private:
 
 TWriteResult SaveExp(const std::string& FileName, bool All) {
     TExpWriter W(All);
-    return W.Save(FileName, {"Sys:Save EXP Start (" + FileName + ")",
-                             "Err:FAILED save EXP, not enough free disk space (" + FileName + ")",
-                             "Err:FAILED Save EXP", "Sys:Save Exp End"});
+    TNcSaving S;
+    S.Name = "EXP";
+    S.Start = "Sys:Save EXP Start (" + FileName + ")";
+    S.DiskFull = "Err:FAILED save EXP, not enough free disk space";
+    S.CopyFail = "Err:FAILED Save EXP";
+    S.End = "Sys:Save Exp End";
+    return W.Save(FileName, S);
 }

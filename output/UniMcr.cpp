@@ -9,7 +9,6 @@
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "formats/SafeFile.h"
 #include "output/NcDialect.h"
 #include "output/McrToolNumbers.h"
 #include "output/NcArc.h"
@@ -179,6 +178,9 @@ private:
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
+        if (NcArcBeyondRange(C, Rad))
+            return NcArcPieces(From, E, Alfa, NcChordCount(Rad, Alfa, NcFarArcSag),
+                               [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
         if (NcArcTiny(Rad, 0.001L))
             return NcArcPieces(From, E, Alfa, NcTinyArcPieces(Alfa),
                                [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
@@ -252,7 +254,12 @@ uint8_t McrToolNumber(const std::string& Name) {
 
 TWriteResult SaveMcr(const std::string& FileName, bool All) {
     TMcrWriter W(All);
-    return W.Save(FileName, {"Sys:Save MCR Start (" + FileName + ")",
-                             "Err:FAILED save MCR, not enough free disk space (" + TempFilePath() + ")",
-                             "Err:FAILED Save MCR", "Sys:Save MCR End"});
+    TNcSaving S;
+    S.Name = "MCR";
+    S.Start = "Sys:Save MCR Start (" + FileName + ")";
+    S.DiskFull = "Err:FAILED save MCR, not enough free disk space";
+    S.DiskFullNamesTemp = true;
+    S.CopyFail = "Err:FAILED Save MCR";
+    S.End = "Sys:Save MCR End";
+    return W.Save(FileName, S);
 }

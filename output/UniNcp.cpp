@@ -125,6 +125,9 @@ private:
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
+        if (NcArcBeyondRange(C, Rad))
+            return NcArcPieces(From, E, Alfa, NcChordCount(Rad, Alfa, NcFarArcSag),
+                               [&](const Osy&, const Osy& B, Extended) { Segment(B, B, 0); });
         if (NcArcTiny(Rad, 0.001L))
             return NcArcPieces(From, E, Alfa, NcTinyArcPieces(Alfa),
                                [&](const Osy&, const Osy& B, Extended) { Segment(B, B, 0); });
@@ -170,6 +173,10 @@ std::string NcpNumber(Extended V) { return std::to_string(RoundHalfEven(V * 1000
 
 TWriteResult SaveNcp(const std::string& FileName, bool All) {
     TNcpWriter W(All);
-    return W.Save(FileName, {"", "Err:FAILED save NCP, not enough free disk space (" + FileName + ")",
-                             "Err:FAILED Save NCP", "Sys:Save NCP End"});
+    TNcSaving S;
+    S.Name = "NCP";
+    S.DiskFull = "Err:FAILED save NCP, not enough free disk space";
+    S.CopyFail = "Err:FAILED Save NCP";
+    S.End = "Sys:Save NCP End";
+    return W.Save(FileName, S);
 }

@@ -5,7 +5,8 @@
 # (time ~ size^k). Red: a ratio above its goal, or an exponent above 1.15 on a step the
 # growth goal covers (from 10k up; for a family that stops below, its last step), except
 # on reference runs (the counter "reference": a plain algorithm kept to check results).
-# Never part of CI and never fails on figures.
+# Never part of CI and never fails on figures; fails when a benchmark program stops
+# before its end (a crash, a case that cannot run).
 #
 # The machine may be shared: a loaded moment must not land on one size only. Every
 # program runs each case in BENCH_ROUNDS rounds, the rounds of all its cases shuffled
@@ -38,12 +39,17 @@ rm -rf "$OUT" && mkdir -p "$OUT"
 export QT_QPA_PLATFORM=offscreen
 FILTER=${BENCH_FILTER:-.}
 ROUNDS=${BENCH_ROUNDS:-3}
+STOPPED=()  # the runs whose program did not end well
 run() {  # program, output name, filter, rounds
     echo "running $1 ($3)" >&2
     "$BUILD/bench/$1" --benchmark_filter="$3" --benchmark_format=console \
         --benchmark_repetitions="$4" --benchmark_enable_random_interleaving=true \
-        --benchmark_out="$OUT/$2.json" --benchmark_out_format=json >"$OUT/$2.log" 2>&1 ||
-        echo "  $1 reported a problem: see $OUT/$2.log" >&2
+        --benchmark_out="$OUT/$2.json" --benchmark_out_format=json >"$OUT/$2.log" 2>&1
+    local rc=$?
+    if [ "$rc" -ne 0 ]; then
+        echo "  $1 stopped (exit $rc): see $OUT/$2.log" >&2
+        STOPPED+=("$2 (exit $rc)")
+    fi
 }
 for p in "${PROGRAMS[@]}"; do
     if [ "$p" = bench_dxf ]; then
@@ -188,3 +194,9 @@ print(f"\nTimes: the best of each case's rounds. k*: above {KMAX} on a step belo
 print("does not cover.")
 print(f"{reds} red mark(s): growth exponent above {KMAX} or a ratio above its goal.")
 PY
+# A program that stopped measured nothing after the point it stopped: its figures above
+# are not all there, and the run fails.
+if [ "${#STOPPED[@]}" -gt 0 ]; then
+    echo "FAILED: ${#STOPPED[@]} benchmark run(s) stopped before their end: ${STOPPED[*]}" >&2
+    exit 1
+fi

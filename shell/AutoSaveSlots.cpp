@@ -15,6 +15,7 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/UniLog.h"
+#include "formats/UniYDF.h"
 #include "platform/Dialogs.h"
 #include "shell/Main.h"
 
@@ -125,7 +126,7 @@ bool OfferLeftCopies(TMainForm& F, const std::vector<std::string>& Copies) {
         }
         WriteLog("Usr:Recovery copy opened");
         Osy Min, Max;
-        if (!F.ReadJob(copy, true, Glob.ReadYdfCfg, true, true, true, true, Min, Max)) continue;
+        if (!F.ReadJob(copy, TYdfLoadOptions::Whole(Glob.ReadYdfCfg), Min, Max)) continue;
         // Its work is in this window now (and in this program's own copy from its next
         // autosave on): the slot is free again.
         it->second->Release();

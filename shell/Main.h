@@ -20,6 +20,7 @@
 #include "shell/ScenePrint.h"
 
 struct TObjHeader;
+struct TYdfLoadOptions;
 
 class TMainForm : public TForm, public TMainWindow {
 public:
@@ -67,10 +68,10 @@ public:
     bool ShowWork(int Percent, const std::string& Text) override;
 
     // The job file's steps of start-up and close (MainFiles.cpp): the job named on the
-    // command line read with the given sections (Min, Max: envelope of what was read),
-    // and SAVE AS as the close question runs it (FileSaved true only when it saved).
-    virtual bool ReadJob(const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges,
-                         bool Outs, Osy& Min, Osy& Max);
+    // command line read with the sections Options ask for (Min, Max: envelope of what
+    // was read), and SAVE AS as the close question runs it (FileSaved true only when it
+    // saved).
+    virtual bool ReadJob(const std::string& File, const TYdfLoadOptions& Options, Osy& Min, Osy& Max);
     virtual void SaveAsBeforeClose();
 
     // The control of that name, made when the form has none yet: each topic makes the

@@ -349,7 +349,32 @@ bool ExportMpf(const std::string& File, bool All) {
     return SinumericDialog->ShowModal() == mrOk && TellWrite(SaveMpf(File, All, SinumericDialog->Options()));
 }
 
-bool ExportCnc(const std::string& File, bool) { return TellWrite(SaveCnc(File, true)); }
+// The files an export writes besides the name typed, found to be links to elsewhere:
+// written through only when the user says so, naming where each would go.
+bool WriteThroughLinks(const std::vector<TNcLink>& Links) {
+    std::string list;
+    for (const TNcLink& l : Links) list += "\r\n" + l.Name + " -> " + l.Target;
+    const int answer = MessageDlg("Tyto soubory exportu jsou odkazy na soubory jinde, které tento program nezapsal:" +
+                                      list +
+                                      "\r\n\r\nAno: zapsat do souborů, na které odkazy vedou\r\n"
+                                      "Ne: nezapsat nic (soubory zůstanou, jak jsou)",
+                                  TMsgDlgType::mtWarning, mbYes | mbNo);
+    WriteLog(answer == mrYes ? "Usr:Write through links" : "Usr:Not written through links");
+    return answer == mrYes;
+}
+
+// Each answer about links is asked once: an export that finds other links (one
+// re-pointed meanwhile) asks again, about those.
+bool ExportCnc(const std::string& File, bool) {
+    TNcSaveOptions o;
+    TNcWriteResult r = SaveCnc(File, true, o);
+    while (!r.Links.empty()) {
+        if (!WriteThroughLinks(r.Links)) return false;
+        o.Allowed.insert(o.Allowed.end(), r.Links.begin(), r.Links.end());
+        r = SaveCnc(File, true, o);
+    }
+    return TellWrite(r);
+}
 
 // The Datron program is always written whole.
 bool ExportMcr(const std::string& File, bool) { return TellWrite(SaveMcr(File, true)); }

@@ -277,17 +277,9 @@ bool ComSaveAs(TMainForm& F) {
     return saved;
 }
 
-bool TMainForm::ReadJob(const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges,
-                        bool Outs, Osy& Min, Osy& Max) {
+bool TMainForm::ReadJob(const std::string& File, const TYdfLoadOptions& Options, Osy& Min, Osy& Max) {
     TReadResult r;
-    TYdfLoadOptions o;
-    o.Tools = Tools;
-    o.Cfg = Settings;
-    o.Outs = Outs;
-    o.Plunges = Plunges;
-    o.Tech = Tech;
-    o.Ops = CamOps;
-    const bool read = LoadYdfFile(File, o, r);
+    const bool read = LoadYdfFile(File, Options, r);
     r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     TellRead(r);
     if (read) {

@@ -23,5 +23,5 @@ TMainForm::~TMainForm() {
         EndAutoSaveSlot();
         MainForm = nullptr;
     }
-    if (MainWindow() == this) SetMainWindow(nullptr);
+    if (&MainWindow() == this) SetMainWindow(nullptr);
 }

@@ -29,6 +29,7 @@
 #include "core/UniGroup.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
+#include "formats/UniYDF.h"
 #include "commands/HPOutDg.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -259,7 +260,7 @@ void TMainForm::FormShow() {
     } else if (!Args.empty() && LowerExtOf(First) == ".ydf") {
         Osy Min, Max;
         bool Loaded = false;
-        Loaded = ReadJob(First, true, Glob.ReadYdfCfg, true, true, true, true, Min, Max);
+        Loaded = ReadJob(First, TYdfLoadOptions::Whole(Glob.ReadYdfCfg), Min, Max);
         FindDirAll(MainVars.DataStart);
         ComZoomObject();
         // A file that was not read leaves an untitled job; one that was is saved back

@@ -86,7 +86,7 @@ bool TToolDialog::BitBtnOKClick() {
     Changes.Confirmed = true;
     Changes.Changed.clear();
     for (int L = 1; L <= ToolLayerCount; ++L)
-        if (!(ToolTmp[L] == Shown[L])) Changes.Changed.push_back(uint8_t(L));
+        if (!(ToolTmp[L] == Shown[L])) Changes.Changed.push_back({uint8_t(L), ToolTmp[L]});
     return true;
 }
 
@@ -284,6 +284,6 @@ void TToolDialog::BtnCopyToolClick() {
 
 void PutChangedTools(const TToolChanges& C) {
     if (!C.Confirmed) return;
-    for (const uint8_t L : C.Changed)
-        if (L >= 1 && L <= ToolLayerCount) Glob.Tool[L] = ToolTmp[L];
+    for (const TToolChanges::TChanged& c : C.Changed)
+        if (c.Layer >= 1 && c.Layer <= ToolLayerCount) Glob.Tool[c.Layer] = c.Tool;
 }

@@ -161,6 +161,40 @@ TEST_F(ComOffsetTest, SquareInsideAndOutside) {
     }
 }
 
+// A closed bow tie is offset loop by loop wherever it starts: from a corner as from its
+// crossing, each lobe gets a closed curve round it, and nothing is reported.
+TEST_F(ComOffsetTest, BowTieLobesGetClosedOffsetsWhereverItStarts) {
+    const std::vector<Osy> Starts[] = {{{100, 0}, {110, 10}, {110, 0}, {100, 10}, {100, 0}},
+                                       {{105, 5}, {110, 10}, {110, 0}, {100, 10}, {100, 0}, {105, 5}}};
+    for (const std::vector<Osy>& Pts : Starts) {
+        SCOPED_TRACE(double(Pts[0].x));
+        Begin(false);
+        TObjHeader* S = AllocObj(PlineSizeFor(int32_t(Pts.size() - 1)), ObjPline);
+        S->Layer = 1;
+        AsPline(S)->S = Pts[0];
+        for (size_t i = 1; i < Pts.size(); ++i) PlineSegs(S)[i - 1] = {0, Pts[i]};
+        S->Flags |= FlagSelected;
+        AppendObj(S, MainVars.DataStart, MainVars.DataEnd);
+        Run({"OFFSET", "1", "", "50 50"});
+        const Adrs D = Drawing();
+        ASSERT_EQ(D.size(), 3u);
+        EXPECT_EQ(D[0], S);
+        std::vector<std::pair<double, double>> Spans;
+        for (size_t i = 1; i < D.size(); ++i) {
+            EXPECT_FALSE(EnPline.OpenPline(D[i]));
+            Osy Min, Max;
+            EnPline.Envelope(D[i], Min, Max);
+            Spans.push_back({double(Min.x), double(Max.x)});
+        }
+        std::sort(Spans.begin(), Spans.end());
+        // Each lobe's outer offset reaches 1 beyond its outer side.
+        EXPECT_NEAR(Spans[0].first, 99, 1e-9);
+        EXPECT_NEAR(Spans[1].second, 111, 1e-9);
+        EXPECT_FALSE(TCmdHarness::LogHas("Err:Offset did not fit"));
+        H.reset();
+    }
+}
+
 TEST_F(ComOffsetTest, PointGivesACircleAndIsDeletedWhenAsked) {
     Begin(true);
     EnPoint.Add({3, 4}, 1, MainVars.DataStart, MainVars.DataEnd);

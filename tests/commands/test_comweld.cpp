@@ -1,4 +1,5 @@
 // WELD, DIVIDE and MARK typed through the command line.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -108,6 +109,37 @@ TEST_F(ComWeldTest, DivideOfAFigureEightGivesItsLoops) {
     EXPECT_GE(CountObjs(MainVars.DataStart), 2);
     EXPECT_GE(Closed, 1);
     EXPECT_NEAR(double(Sum), double(Total), 1e-9);
+}
+
+// A closed bow tie divides into its two closed loops wherever it starts: at a corner
+// the loop through the start is no open piece.
+TEST_F(ComWeldTest, DivideOfABowTieGivesTwoClosedLoopsWhereverItStarts) {
+    const std::vector<Osy> Starts[] = {{{100, 0}, {110, 10}, {110, 0}, {100, 10}, {100, 0}},
+                                       {{105, 5}, {110, 10}, {110, 0}, {100, 10}, {100, 0}, {105, 5}}};
+    for (const std::vector<Osy>& Pts : Starts) {
+        SCOPED_TRACE(double(Pts[0].x));
+        Begin();
+        TObjHeader* S = AllocObj(PlineSizeFor(int32_t(Pts.size() - 1)), ObjPline);
+        S->Layer = 1;
+        AsPline(S)->S = Pts[0];
+        for (size_t i = 1; i < Pts.size(); ++i) PlineSegs(S)[i - 1] = {0, Pts[i]};
+        S->Flags |= FlagSelected;
+        AppendObj(S, MainVars.DataStart, MainVars.DataEnd);
+        Run({"DIVIDE", ""});
+        const Adrs D = Drawing();
+        ASSERT_EQ(D.size(), 2u);
+        std::vector<std::pair<double, double>> Spans;
+        for (TObjHeader* p : D) {
+            EXPECT_FALSE(EnPline.OpenPline(p));
+            EXPECT_EQ(PlineSegCount(p), 3);
+            Osy Min, Max;
+            EnPline.Envelope(p, Min, Max);
+            Spans.push_back({double(Min.x), double(Max.x)});
+        }
+        std::sort(Spans.begin(), Spans.end());
+        EXPECT_EQ(Spans, (std::vector<std::pair<double, double>>{{100, 105}, {105, 110}}));
+        H.reset();
+    }
 }
 
 TEST_F(ComWeldTest, MarkCountsRoundHalfToEven) {

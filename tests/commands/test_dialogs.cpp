@@ -165,8 +165,8 @@ TEST_F(DialogsTest, EndAndPrintDialogsLogTheirClicks) {
 // PRINT answered with the area and scale buttons; the page shows the drawing, and the
 // view (the window's grid switch among it) is put back.
 TEST_F(DialogsTest, PrintDrawsTheChosenAreaOnWhitePaper) {
-    ASSERT_NE(MainWindow(), nullptr);
-    MainWindow()->SetGridShown(true);
+    ASSERT_NE(&MainWindow(), &NoMainWindow());
+    MainWindow().SetGridShown(true);
     Glob.TabLayer[1].Show = true;
     EnPline.LineAdd({0, 0}, {100, 50}, 1, MainVars.DataStart, MainVars.DataEnd);
     const Extended Scale = Glob.BoduNaMm;
@@ -200,7 +200,7 @@ TEST_F(DialogsTest, PrintDrawsTheChosenAreaOnWhitePaper) {
         EXPECT_EQ(Printer_.Page.Ops.size() > 1, C.Drawn) << C.Area << C.How;
         EXPECT_EQ(Glob.BoduNaMm, Scale);  // the view is put back
         EXPECT_EQ(Glob.BackColor, Back);
-        EXPECT_TRUE(MainWindow()->GridShown());
+        EXPECT_TRUE(MainWindow().GridShown());
     }
     EXPECT_EQ(Printer_.Begun, 4);
     EXPECT_EQ(Printer_.Ended, 4);

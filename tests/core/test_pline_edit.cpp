@@ -229,9 +229,9 @@ TEST_F(PlineEditTest, DivideFigureEight) {
     TObjHeader* after = Add(Pline({70, 50}, {{{80, 50}}}));
     ASSERT_EQ(AsPline(eight)->PlineFlags, PlineSelfCross);
     std::vector<TObjHeader*> pieces = EnPline.Divide(eight, L, LE);
-    ASSERT_EQ(pieces.size(), 3u);  // the loop (5,5)..(5,5), and the two halves of the rest
+    ASSERT_EQ(pieces.size(), 2u);  // the two loops from the crossing (5,5): a start is no break
     EXPECT_EQ(before->Next, pieces[0]);
-    EXPECT_EQ(pieces[2]->Next, after);
+    EXPECT_EQ(pieces[1]->Next, after);
     EXPECT_EQ(CheckObjList(L, LE), "");
     Extended total = 0;
     for (TObjHeader* q : pieces) {
@@ -241,10 +241,11 @@ TEST_F(PlineEditTest, DivideFigureEight) {
         total += EnPline.Length(q);
     }
     EXPECT_NEAR(double(total), double(20 + 20 * std::sqrt(2.0L)), 1e-9);
-    // The loop through the right half is a closed triangle.
-    int closed = 0;
-    for (TObjHeader* q : pieces) closed += (AsPline(q)->PlineFlags & PlineClosed) ? 1 : 0;
-    EXPECT_EQ(closed, 1);
+    // Both loops are closed triangles, the one through the start too.
+    for (TObjHeader* q : pieces) {
+        EXPECT_TRUE(AsPline(q)->PlineFlags & PlineClosed);
+        EXPECT_EQ(PlineSegCount(q), 3);
+    }
 }
 
 TEST_F(PlineEditTest, DivideWithoutCrossingKeepsPlace) {

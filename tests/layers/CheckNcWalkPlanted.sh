@@ -38,9 +38,18 @@ run_case output/UniMcr.cpp 'EnText.Explode(A, false, s, e);' 1 'output/UniMcr.cp
 run_case output/NcPoint.cpp 'WalkPasses(R, [&](int p) { Pass(p); });' 1 'output/NcPoint.cpp:2: a walk of the passes'
 run_case output/NcDialect.h 'bool Whole = T.Obrob == CelyPruchod;' 1 'output/NcDialect.h:2: a choice of the pass order'
 run_case output/NcNewControl.cpp 'while (La <= ToolLayerCount) ++La;' 1 'output/NcNewControl.cpp:2:'
+run_case output/MpfExport.cpp '    for (const int L : NcUsedLayers()) Check(L);' 1 \
+    'output/MpfExport.cpp:2: a loop over the used layers'
+run_case output/CncWriter.cpp 'for (int La : NcUsedLayers ()) {}' 1 'output/CncWriter.cpp:2: a loop over the used layers'
+run_case output/UniGravoGraph.cpp 'const bool ByObject = R.Tool().Obrob != 0;' 1 \
+    'output/UniGravoGraph.cpp:2: a read of the pass order'
+run_case output/UniMcr.cpp 'if (T->Obrob) {}' 1 'output/UniMcr.cpp:2: a read of the pass order'
 # The walk itself, a comment, a path's segments and the reader pass.
 run_case output/NcWalk.cpp 'for (int La = 1; La <= ToolLayerCount; ++La) {}' 0 ''
 run_case output/UniNcp.cpp '// for (int La = 1; La <= ToolLayerCount; ++La) in a comment' 0 ''
 run_case output/UniNcp.cpp 'for (int32_t i = 0; i < PlineSegCount(A); ++i) {}' 0 ''
 run_case output/GcodeRead.cpp 'for (int La = 1; La <= ToolLayerCount; ++La) {}' 0 ''
+run_case output/NcWalk.cpp 'for (const int La : NcUsedLayers()) if (Glob.Tool[La].Obrob) {}' 0 ''
+run_case output/UniMcr.cpp 'Numbers = NumberMcrTools(NcUsedLayers());' 0 ''
+run_case output/UniNcp.cpp 'const int ObrobCount = 0;' 0 ''
 exit $status

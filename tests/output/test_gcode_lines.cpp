@@ -391,8 +391,11 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
 // repeated points, zeros of either sign and values too small for the quick rounding,
 // in the three centre forms, with and without line numbers (counted on by 1 and by 7).
 // The fingerprints were taken of the program as written before the writer lost its
-// quick paths, and again when the program began to name its first tool in a comment;
-// a changed byte anywhere changes them.
+// quick paths, again when the program began to name its first tool in a comment, and
+// for the second and third forms when arcs that 32-bit floats (GRBL) do not hold to
+// 0.001 mm became short moves: one arc of a 91 m radius (written twice) in the relative
+// form at four decimals, 138 of 8030 arcs in the radius form; a changed byte anywhere
+// changes them.
 TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
     // The header carries the day: the program is written on the day it was pinned.
     FixClock({2026, 12, 12, 12, 0, 0, 0});
@@ -442,8 +445,8 @@ TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
         uint64_t Print;
     } cases[] = {
         {"", 0x41275a62569966f4ull},
-        {"StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n", 0x17e3cb62eeb32d12ull},
-        {"StylOblouku='P'\nInkrementRadku='7'\n", 0x426b1830c2829c0aull},
+        {"StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n", 0x6bc219b87ae2d692ull},
+        {"StylOblouku='P'\nInkrementRadku='7'\n", 0xe40e6129e60a15b4ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Cfg);
@@ -459,32 +462,37 @@ TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
 }
 
 // A half circle in the relative form: I and J from its start; in the radius form: R.
-// An arc is a straight move to the control exactly when its sagitta lies below half
-// the last decimal, for small and large angles and sagittas on either side of it,
-// near and far; the sagitta is taken from the arc's chord and angle independently.
+// An arc the control holds is a straight move to it exactly when its sagitta lies below
+// half the last decimal, for small and large angles and sagittas on either side of it;
+// the sagitta is taken from the arc's chord and angle independently.
 TEST_F(GcodeLinesTest, ArcsFlatterThanHalfTheLastDecimalAreMoves) {
     const Extended half = 0.0005L;
     struct TCase {
         Extended A, Ratio;  // half angle, sagitta / half
     };
     std::vector<TCase> cases;
-    for (Extended a : {1e-6L, 3e-4L, 0.05L, 0.7L, 1.5L})
+    for (Extended a : {1e-6L, 3e-4L, 0.002L, 0.01L, 0.05L, 0.7L, 1.5L})
         for (Extended r : {0.3L, 0.99L, 0.9999L, 1.0001L, 1.01L, 2.5L, 40.0L}) cases.push_back({a, r});
-    Extended x = 0;
-    StartObj(Osy{0, 0});
+    Extended y = 0;
     std::vector<bool> flat;
     for (const TCase& c : cases) {
         // sagitta = chord / 2 * tan(a / 2)
         const Extended chord = 2 * c.Ratio * half / std::tan(c.A / 2);
         // Ends apart by many decimals, so that every arc writes a line.
         if (chord > 1e5L || chord < 0.01L) continue;
-        x += chord;
-        AddSeg(Osy{x, 0}, (flat.size() % 2 ? -2 : 2) * c.A, CoordTol);
+        // An arc whose numbers reach 8192 mm is tried as 32-bit floats take it, and beyond
+        // the drawing's range it goes as short moves whatever its sagitta: the far arcs'
+        // tests (test_far_arcs.cpp) take those.
+        if (chord / (2 * std::sin(c.A)) + chord >= 8000) continue;
+        // Each arc a path of its own near the origin, a straight step after it, so that
+        // every arc is a line of its own.
+        StartObj(Osy{0, y});
+        AddSeg(Osy{chord, y}, (flat.size() % 2 ? -2 : 2) * c.A, CoordTol);
+        AddSeg(Osy{chord + 0.5L, y}, 0, CoordTol);
+        MakeObj(1, DS(), DE());
         flat.push_back(c.Ratio < 1);
-        x += 0.5L;  // a straight step between, so that every arc is a line of its own
-        AddSeg(Osy{x, 0}, 0, CoordTol);
+        y += 1;
     }
-    MakeObj(1, DS(), DE());
     const auto l = Lines("CislovaniRadku=''\nStylOblouku='R'\n");
     std::vector<bool> written;
     bool cutting = false;

@@ -11,6 +11,7 @@
 #include "commands/TellFile.h"
 #include "core/Builder.h"
 #include "core/MainVars.h"
+#include "core/NumText.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -216,20 +217,51 @@ TEST_F(NcDialectTest, GravoGraphPassWords) {
                                   "PA40,0;", "PU;", "!MC 1;", "VS 1; !VZ 2; !PZ 40,500;", "PA0,0;", "PD;", "PA40,0;",
                                   "PU;", "!MC 0;", "VS 10; !VZ 2; !PZ 60,500;", "PA0,0;", "PD;", "PA40,0;", "PU;",
                                   "!MC 0;", "!OP;", "!JF;"}));
-    // A layer without passes writes its label and motor word only; the error list says
-    // its objects were left out.
+    // A layer without passes writes no program, as pass by pass: the older one goes,
+    // and the user learns which layer.
     SetTool(1, {}, CelyObjekt);
     ResetLog();
     TScriptResponder R;
-    std::vector<std::string> listed;
+    R.ExpectMessage(mrOk, "Vrstva 1: nástroj \"N3 fréza\" nemá žádný průchod, program nebyl zapsán");
+    R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.out") + " byl odstraněn");
+    EXPECT_TRUE(Write(SaveExp).empty());
+    EXPECT_TRUE(R.Done());
+    EXPECT_FALSE(TextFileExists(InDir("job.out")));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:1)"));
+}
+
+// GravoGraph engraves a 3D polyline's segments at one height only: the sloped ones
+// are left out, and the error list names each path that lost some (or all) of them
+// and why; a flat 3D path is engraved without a word.
+TEST_F(NcDialectTest, GravoGraphNamesTheSlopedSegmentsItLeavesOut) {
+    const auto Add3D = [](Osy3D S, std::initializer_list<Osy3D> Ends) {
+        TObjHeader* r = AllocObj(Pline3DSizeFor(int32_t(Ends.size())), ObjPline3D);
+        r->Layer = 1;
+        AsPline3D(r)->S = S;
+        int32_t i = 0;
+        for (const Osy3D& E : Ends) Pline3DSegs(r)[i++] = {0, E};
+        AppendObj(r, DS(), DE());
+    };
+    Add3D({0, 0, -1}, {{10, 0, -1}, {20, 0, -3}, {30, 0, -3}});  // one sloped segment of three
+    Add3D({0, 5, 0}, {{10, 5, -2}});                              // all sloped
+    Add3D({0, 9, -1}, {{10, 9, -1}});                             // flat
+    TScriptResponder R;
+    TLines listed;
     R.ExpectModal("ErrorDialog", [&](TForm&) {
         listed = ErrorDialog->ErrorList->Lines;
         return mrOk;
     });
-    EXPECT_EQ(From(Write(SaveExp), 3), (TLines{"!LB T1=N3 fr\xe9za;", "!MC 0;", "!OP;", "!JF;"}));
+    const TLines l = Write(SaveExp);
     EXPECT_TRUE(R.Done());
-    EXPECT_EQ(listed, (TLines{"Vrstva 1: nástroj \"N3 fréza\" nemá žádný průchod, objekty vrstvy nebyly vyvezeny"}));
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:1)"));
+    EXPECT_EQ(Count(l, "PA400,0;"), 1u);  // the flat segments are engraved
+    EXPECT_EQ(Count(l, "PA400,360;"), 1u);
+    const auto At = [](Extended X, Extended Y) { return PatternNumText(X, "0.000") + "; " + PatternNumText(Y, "0.000"); };
+    EXPECT_EQ(listed, (TLines{"Vrstva 1: 3D polyline z bodu " + At(0, 0) +
+                                  ": vynechány šikmé úseky (1 z 3), GravoGraph ryje jen úseky ve stálé výšce",
+                              "Vrstva 1: 3D polyline z bodu " + At(0, 5) +
+                                  " vynechána celá, GravoGraph ryje jen úseky ve stálé výšce"}));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Sloped 3D segments not engraved (La:1, 1 of 3)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Sloped 3D segments not engraved (La:1, 1 of 1)"));
 }
 
 // A rapid across a clamp outline rises first; objects under a clamp are left out.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,49 @@ TEST_F(NcExportStopTest, StoppedExportKeepsTheOlderFileAndWritesNothing) {
             for (const auto& T : Targets) std::filesystem::remove(InDir(T));
         }
     }
+}
+
+// A failure inside any control's run (the memory running out while the second layer is
+// written) leaves no temporary file and no half program, an older program as it was,
+// and is told as every other export's failure: the program was not written.
+TEST_F(NcExportStopTest, AFailureInsideAnyControlLeavesNoHalfProgram) {
+    struct TFails : TWorkStop {
+        TFails() : TWorkStop(0) {}
+        bool ShowWork(int Percent, const std::string& Text) override {
+            const bool stop = TWorkStop::ShowWork(Percent, Text);
+            if (Percent >= 0 && Shown() == 2) throw std::bad_alloc();
+            return stop;
+        }
+    };
+    const struct {
+        const char* File;
+        std::vector<std::string> Written;
+        const char* Name;
+    } Formats[] = {
+        {"job.nc", {"job.nc"}, "NC"},   {"job.ncp", {"job.ncp"}, "NCP"}, {"job.hp", {"job.hp"}, "EXP"},
+        {"job.mcr", {"job.mcr"}, "MCR"}, {"job.mpf", {"job.mpf"}, "MPF"}, {"job.cnc", {"job_T1.cnc", "job_T2.cnc"}, "CNC"},
+    };
+    const std::string OldBytes = "older program\r\n";
+    for (const auto& F : Formats)
+        for (const bool Old : {false, true}) {
+            SCOPED_TRACE(std::string(F.File) + (Old ? ", an older program" : ""));
+            for (const auto& T : F.Written)
+                if (Old) WriteFile(T, OldBytes);
+            {
+                TFails Fail;
+                Export(F.File, Old, "Soubor se nepodarilo zapsat:\r\n" + InDir(F.File), false);
+                EXPECT_EQ(TWorkStop::Shown(), 2);
+            }
+            EXPECT_TRUE(TCmdHarness::LogHas("Err:Exception in Save " + std::string(F.Name) + ": std::bad_alloc"));
+            for (const auto& T : F.Written) {
+                if (Old)
+                    EXPECT_EQ(ReadFile(InDir(T)), OldBytes) << T;
+                else
+                    EXPECT_FALSE(std::filesystem::exists(InDir(T))) << T;
+                std::filesystem::remove(InDir(T));
+            }
+            EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+        }
 }
 
 // EXPORTSEL writes through the same writers: stopped, it keeps the older program too.

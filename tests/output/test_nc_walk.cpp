@@ -3,6 +3,7 @@
 // control.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "output/Comagrav.h"
+#include "output/GcodeProfiles.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "output/NcWalk.h"
@@ -142,15 +144,17 @@ TEST_F(NcWalkTest, LayersLeftOutAndRunsThatEnd) {
     EXPECT_EQ(C.R.Result.Problems[0].Text, NcNoPassText(2) + ", program nebyl zapsán");
 }
 
-// Object by object, a tool without a pass cuts none of the layer's objects: the program
-// goes without them, and the error list says so.
-TEST_F(NcWalkTest, WholeObjectOrderWithoutAPassSaysTheObjectsWereLeftOut) {
+// Object by object, a tool without a pass would cut none of the layer's objects: the
+// run ends there as it does pass by pass, and says which layer.
+TEST_F(NcWalkTest, WholeObjectOrderWithoutAPassEndsTheRunAsPassOrderDoes) {
     SetTool(1, {}, CelyObjekt);
     EnPoint.Add(Osy{1, 0}, 1, DS(), DE());
     ResetLog();
     TRecorder C;
-    EXPECT_EQ(Walk(C), (TCalls{"H", "L1", "E", "F"}));
-    EXPECT_EQ(C.R.Errors, (std::vector<std::string>{NcNoPassText(1) + ", objekty vrstvy nebyly vyvezeny"}));
+    EXPECT_EQ(Walk(C, TNcWalkEnd::Failed), (TCalls{"H", "L1"}));
+    EXPECT_TRUE(C.R.Errors.empty());
+    ASSERT_EQ(C.R.Result.Problems.size(), 1u);
+    EXPECT_EQ(C.R.Result.Problems[0].Text, NcNoPassText(1) + ", program nebyl zapsán");
     EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:1)"));
 }
 
@@ -182,11 +186,61 @@ TEST_F(NcWalkTest, EveryControlTellsALayerWithoutAPassOneWay) {
         EXPECT_FALSE(R.Written);
         ASSERT_FALSE(R.Problems.empty());
         EXPECT_EQ(R.Problems[0].Text, NcNoPassText(1) + ", " + C.NotWritten);
-        EXPECT_TRUE(R.ErrorList.empty());
+        // Told as the run's problem, not among the lesser ones of the error list.
+        for (const std::string& l : R.ErrorList) EXPECT_EQ(l.find("nemá žádný průchod"), std::string::npos) << l;
         EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:1)"));
         EXPECT_FALSE(TextFileExists(InDir("job.out")));
         EXPECT_FALSE(TextFileExists(InDir("job_T1.out")));
     }
+}
+
+// A layer whose tool has no pass ends the run of every output alike in both orders:
+// nothing of the layer written, its older program removed, the layer named. Comagrav
+// keeps the layers written before it, in either order.
+TEST_F(NcWalkTest, ALayerWithoutAPassEndsEveryOutputAlikeInBothOrders) {
+    std::filesystem::remove(InDir("Gcode.cfg"));
+    ASSERT_TRUE(WriteGcodeProfileFiles(Dir()));
+    std::filesystem::copy_file(InDir("Gcode.cfg"), InDir("GcodeLinuxCnc.cfg"));
+    const struct {
+        const char* Name;
+        std::function<TWriteResult(const std::string&)> Save;
+        const char* Profile;
+        bool PerLayer;
+    } Outputs[] = {
+        {"G-code", [](const std::string& F) { return SaveNc(F, true); }, "GcodeLinuxCnc.cfg", false},
+        {"GRBL", [](const std::string& F) { return SaveNc(F, true); }, GrblCfgName, false},
+        {"Isel", [](const std::string& F) { return SaveNcp(F, true); }, nullptr, false},
+        {"Datron", [](const std::string& F) { return SaveMcr(F, true); }, nullptr, false},
+        {"GravoGraph", [](const std::string& F) { return SaveExp(F, true); }, nullptr, false},
+        {"Sinumerik", [](const std::string& F) { return SaveMpf(F, true, TMpfOptions{}); }, nullptr, false},
+        {"Comagrav", [](const std::string& F) { return SaveCnc(F, true); }, nullptr, true},
+    };
+    EnPline.LineAdd(Osy{0, 0}, Osy{10, 0}, 1, DS(), DE());
+    EnPline.LineAdd(Osy{0, 5}, Osy{10, 5}, 2, DS(), DE());
+    for (const TObrob Order : {CelyPruchod, CelyObjekt})
+        for (const auto& O : Outputs) {
+            SCOPED_TRACE(std::string(O.Name) + (Order == CelyPruchod ? ", pass by pass" : ", object by object"));
+            if (O.Profile)
+                std::filesystem::copy_file(InDir(O.Profile), InDir("Gcode.cfg"),
+                                           std::filesystem::copy_options::overwrite_existing);
+            TTool& T1 = SetTool(1, {0.5L}, Order);
+            T1.Tnum = T1.Dnum = 1;
+            // A later row but no first: the clamp outlines can be made, the passes cannot.
+            TTool& T2 = SetTool(2, {-1, -1, 2.0L}, Order);
+            T2.Tnum = T2.Dnum = 2;
+            const std::string older = InDir(O.PerLayer ? "job_T2.out" : "job.out");
+            WriteFile(older, "older\r\n");
+            ResetLog();
+            const TWriteResult R = O.Save(InDir("job.out"));
+            EXPECT_FALSE(R.Written);
+            ASSERT_FALSE(R.Problems.empty());
+            EXPECT_EQ(R.Problems[0].Text, NcNoPassText(2) + (O.PerLayer ? ", soubor vrstvy ani dalších nebyl zapsán"
+                                                                          : ", program nebyl zapsán"));
+            EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:2)"));
+            EXPECT_FALSE(TextFileExists(older));
+            EXPECT_EQ(TextFileExists(InDir("job_T1.out")), O.PerLayer);
+            std::filesystem::remove(InDir("job_T1.out"));
+        }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(FindDirAllTest, JobGivenAtStartUpHasItsGroupMembersDirected) {
     struct TReadsGroup : TMainForm {
         TObjHeader*& Member;
         explicit TReadsGroup(TObjHeader*& M) : Member(M) {}
-        bool ReadJob(const std::string&, bool, bool, bool, bool, bool, bool, Osy&, Osy&) override {
+        bool ReadJob(const std::string&, const TYdfLoadOptions&, Osy&, Osy&) override {
             Member = GroupedSquareWithoutFlags(MainVars.DataStart, MainVars.DataEnd);
             return true;
         }

@@ -30,9 +30,8 @@ namespace {
 struct TStandInForm : TMainForm {
     std::function<bool(const std::string& File, bool Tools, bool CamOps)> Read;
     std::function<void()> SaveAs;
-    bool ReadJob(const std::string& File, bool Tools, bool Settings, bool CamOps, bool Tech, bool Plunges, bool Outs,
-                 Osy& Min, Osy& Max) override {
-        return Read ? Read(File, Tools, CamOps) : TMainForm::ReadJob(File, Tools, Settings, CamOps, Tech, Plunges, Outs, Min, Max);
+    bool ReadJob(const std::string& File, const TYdfLoadOptions& Options, Osy& Min, Osy& Max) override {
+        return Read ? Read(File, Options.Tools, Options.Ops) : TMainForm::ReadJob(File, Options, Min, Max);
     }
     void SaveAsBeforeClose() override { SaveAs ? SaveAs() : TMainForm::SaveAsBeforeClose(); }
 };

@@ -43,14 +43,14 @@ TEST_F(WindowHooksTest, HooksReachTheWindowWhileItLivesAndNothingAfter) {
     EXPECT_EQ(ChosenOpsRow(), 1);
     F.DebugMode = true;
     EXPECT_TRUE(DebugModeOn());
-    ASSERT_EQ(MainWindow(), &F);
-    MainWindow()->ShowPanelLayer("Vrstva 7", 0x123456);
+    ASSERT_EQ(&MainWindow(), &F);
+    MainWindow().ShowPanelLayer("Vrstva 7", 0x123456);
     EXPECT_EQ(F.PanelDraw->Caption, "Vrstva 7");
     EXPECT_EQ(F.PanelDraw->Color, 0x123456u);
     F.Left = 40;
     F.Top = 30;
     int32_t L = 0, T = 0;
-    MainWindow()->Corner(L, T);
+    MainWindow().Corner(L, T);
     EXPECT_EQ(L, 40);
     EXPECT_EQ(T, 30);
     // A command's snapshot goes back through the window's undo ring.
@@ -64,7 +64,7 @@ TEST_F(WindowHooksTest, HooksReachTheWindowWhileItLivesAndNothingAfter) {
 
     H.reset();
     EXPECT_EQ(MainForm, nullptr);
-    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_EQ(&MainWindow(), &NoMainWindow());
     ResetMainCursor();
     BusyMainCursor();
     RefreshOpsPanel();
@@ -91,7 +91,7 @@ TEST_F(WindowHooksTest, HooksReachTheWindowWhileItLivesAndNothingAfter) {
         EXPECT_TRUE(BackToCommandSnapshot("POINT"));
         EXPECT_TRUE(W.Snapshots.empty());
     }
-    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_EQ(&MainWindow(), &NoMainWindow());
 }
 
 }  // namespace

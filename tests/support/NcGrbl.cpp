@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "support/NcFloatArcs.h"
+
 namespace {
 
 // GRBL 1.1's G and M codes (M7 only in builds that enable it, M56 only with parking).
@@ -175,6 +177,8 @@ TMachineRun ReadGrblProgram(const std::string& Text) {
         a = b + 1;
     }
     if (!G.Ended) G.Run.Messages += "no program end\n";
+    // It computes in 32-bit floats: an arc whose centre it cannot hold is no arc of the part.
+    for (const std::string& f : FloatArcFaults(Text)) G.Run.Messages += "an arc not held in floats: " + f + "\n";
     G.Run.Ok = G.Run.Messages.empty();
     return G.Run;
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/NcFloatArcs.h"
+
 namespace {
 
 std::vector<double> Args(const std::string& Line) {
@@ -39,6 +41,17 @@ TMachineRun RunOnMachine(const std::string& NcFile, const std::string& WorkDir) 
     while (std::getline(e, line))
         if (line != "executing") run.Messages += line + "\n";
     run.Ok = rc == 0;
+    // Every program the tests run is one a control computing in 32-bit floats (GRBL) can
+    // run too: each arc's centre and radius held in floats to 0.001 mm.
+    {
+        std::ifstream prog(NcFile, std::ios::binary);
+        std::stringstream text;
+        text << prog.rdbuf();
+        for (const std::string& f : FloatArcFaults(text.str())) {
+            run.Messages += "an arc not held in 32-bit floats: " + f + "\n";
+            run.Ok = false;
+        }
+    }
     std::ifstream in(out);
     Osy3D pos{0, 0, INFINITY};
     double feed = 0;

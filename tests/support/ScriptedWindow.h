@@ -15,7 +15,7 @@
 
 class TScriptedWindow : public TMainWindow {
 public:
-    TScriptedWindow() : Previous(MainWindow()) { SetMainWindow(this); }
+    TScriptedWindow() : Previous(&MainWindow()) { SetMainWindow(this); }
     ~TScriptedWindow() override { SetMainWindow(Previous); }
     TScriptedWindow(const TScriptedWindow&) = delete;
     TScriptedWindow& operator=(const TScriptedWindow&) = delete;

@@ -104,9 +104,9 @@ TEST_F(ToolDialogTest, CancelKeepsTheTools) {
     for (int n = 1; n <= ToolLayerCount; ++n) EXPECT_TRUE(Glob.Tool[n] == before[n]) << n;
 }
 
-// The dialog changes only its working copy: OK hands back the layers the user changed
-// (and those a tool was applied to with automatic regeneration), and its caller puts
-// the tools in place. Shown again and cancelled, it hands back nothing confirmed.
+// The dialog changes only its working copy: OK hands back the tools the user changed
+// with their layers (and the layers a tool was applied to with automatic regeneration),
+// and its caller puts the tools in place. Shown again and cancelled, it hands back nothing confirmed.
 TEST_F(ToolDialogTest, OkHandsBackTheChangedLayers) {
     const TToolArr before = Glob.Tool;
     Glob.AutoRegen = true;
@@ -125,7 +125,11 @@ TEST_F(ToolDialogTest, OkHandsBackTheChangedLayers) {
     EXPECT_TRUE(R.Done());
     const TToolChanges C = ToolDialog->Changes;
     EXPECT_TRUE(C.Confirmed);
-    EXPECT_EQ(C.Changed, (std::vector<uint8_t>{2, 5}));
+    std::vector<uint8_t> changed;
+    for (const TToolChanges::TChanged& c : C.Changed) changed.push_back(c.Layer);
+    EXPECT_EQ(changed, (std::vector<uint8_t>{2, 5}));
+    ASSERT_EQ(C.Changed.size(), 2u);
+    EXPECT_EQ(C.Changed[0].Tool.JmNastroje, "T2 edited");
     EXPECT_EQ(C.Applied, (std::vector<uint8_t>{5}));
     for (int n = 1; n <= ToolLayerCount; ++n) EXPECT_TRUE(Glob.Tool[n] == before[n]) << n;
     PutChangedTools(C);

@@ -1,0 +1,225 @@
+#include "output/NcSave.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/FileStamp.h"
+#include "core/UniLang.h"
+#include "core/UniLog.h"
+#include "formats/SafeFile.h"
+#include "output/NcOut.h"
+#include "output/NcProgress.h"
+#include "platform/Files.h"
+
+namespace {
+
+std::string FolderOf(const std::string& Path) {
+    const size_t slash = Path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : Path.substr(0, slash);
+}
+
+// The free space where the program goes (the file a link names; a missing folder's
+// nearest parent), asked before any temporary file takes some of it.
+int64_t FreeAtTarget(const std::string& FileName) {
+    std::string folder = FolderOf(WriteTargetOf(FileName));
+    while (folder != "." && folder != "/" && !DirectoryExists(folder)) folder = FolderOf(folder);
+    return SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
+}
+
+}  // namespace
+
+bool TNcFiles::Begin(const std::string& Target) {
+    const std::string target = WriteTargetOf(Target);
+    // Temporary files that earlier exports of this file left when they were killed go first.
+    const size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos) RemoveStaleTempFiles(FolderOf(target), target.substr(slash + 1));
+    Made.push_back({Target, TTempFile{}, false});
+    if (OpenTempFile(target, Made.back().Temp)) return true;
+    Made.pop_back();
+    Failed = Target;
+    return false;
+}
+
+bool TNcFiles::Append(std::string_view Bytes) {
+    if (Made.empty() || !Failed.empty()) return false;
+    if (AppendTemp(Made.back().Temp, Bytes)) return true;
+    Failed = Made.back().Target;
+    return false;
+}
+
+void TNcFiles::EndLast() {
+    if (!Made.empty()) Made.back().Whole = true;
+}
+
+void TNcFiles::DropAll() {
+    for (TFile& f : Made) DiscardTemp(f.Temp);
+    Made.clear();
+}
+
+class TNcSave {
+public:
+    TNcSave(const std::string& FileName, TNcWriter& C, const TNcSaving& S, const TNcSaveOptions& O)
+        : FileName(FileName), C(C), R(C.Run), S(S), O(O) {}
+
+    TNcWriteResult Run() {
+        R.Files = &Files;
+        struct TDetach {
+            TNcRunBase& R;
+            ~TDetach() { R.Files = nullptr; }
+        } detach{R};
+        if (!S.Start.empty()) WriteLog(S.Start);
+        const int64_t free = FreeAtTarget(FileName);
+        try {
+            return Walk(free);
+        } catch (const std::exception& E) {
+            // Out of memory while the program is made: nothing is written, the job stays;
+            // what the run said before is still told.
+            Files.DropAll();
+            WriteLog("Err:Exception in Save " + S.Name + ": " + E.what());
+            Log(S.CopyFail);
+            TNcWriteResult out = Told();
+            out.Written = false;
+            out.ErrorList.clear();
+            out.Problem(FileNotWrittenText(FileName));
+            return out;
+        }
+    }
+
+private:
+    const std::string& FileName;
+    TNcWriter& C;
+    TNcRunBase& R;
+    const TNcSaving& S;
+    const TNcSaveOptions& O;
+    TNcFiles Files;
+
+    static void Log(const std::string& Line) {
+        if (!Line.empty()) WriteLog(Line);
+    }
+    TNcWriteResult Told() {
+        TNcWriteResult out;
+        static_cast<TWriteResult&>(out) = std::move(R.Result);
+        return out;
+    }
+    // A file could not be made or written: nothing is.
+    TNcWriteResult FileFailed() {
+        Files.DropAll();
+        Log(S.CopyFail);
+        R.Result.Problem(FileNotWrittenText(Files.Failed.empty() ? FileName : Files.Failed));
+        NcErrorList(R.Errors, R.Result);
+        return Told();
+    }
+
+    TNcWriteResult Walk(int64_t Free) {
+        if (!S.FilePerLayer && !Files.Begin(FileName)) {
+            Files.DropAll();
+            Log(S.CopyFail);
+            R.Result.Problem(FileNotWrittenText(FileName));
+            Log(S.End);
+            return Told();
+        }
+        TNcWalkEnd end;
+        {
+            TNcProgress progress;
+            end = WalkNc(C, progress);
+        }
+        if (end == TNcWalkEnd::Stopped) {
+            std::vector<std::string> targets;
+            for (const TNcFiles::TFile& f : Files.Made) targets.push_back(f.Target);
+            if (targets.empty() && !S.FilePerLayer) targets.push_back(FileName);
+            Files.DropAll();
+            NcExportStopped(targets, R.Result);
+            Log(S.End);
+            return Told();
+        }
+        C.Flush();
+        if (R.WriteFailed || !Files.Failed.empty()) return FileFailed();
+        const bool done = end == TNcWalkEnd::Done;
+        if (done && !C.Complete()) {
+            Files.DropAll();
+            Log(S.End);
+            NcErrorList(R.Errors, R.Result);
+            return Told();
+        }
+        // A program cut short is no program: only the files of whole layers stay.
+        if (done && !S.FilePerLayer) Files.EndLast();
+        std::vector<TNcFiles::TFile> whole;
+        for (TNcFiles::TFile& f : Files.Made)
+            if (f.Whole) whole.push_back(f);
+            else DiscardTemp(f.Temp);
+        Files.Made = whole;
+        std::vector<std::string> stale = Files.StaleTargets;
+        if (!done && !S.FilePerLayer) stale.push_back(FileName);
+        if (TNcWriteResult asked; Unasked(stale, asked)) {
+            Files.DropAll();
+            Log(S.End);
+            return asked;
+        }
+        if (!done) {
+            for (const std::string& t : stale) NcDropStaleTarget(t, R.Result);
+            if (!S.FilePerLayer) Log(S.End);
+        }
+        bool written = done;
+        const bool any = !Files.Made.empty();
+        if (any && !Commit(Free)) written = false;
+        if (S.FilePerLayer && done && !any) {
+            R.Error("Žádná viditelná vrstva s objekty: nebyl zapsán žádný soubor");
+            written = false;
+        }
+        // The lesser problems follow the main ones whatever the ending (but Escape, which
+        // the user chose): what to mend besides, also when nothing was written.
+        NcErrorList(R.Errors, R.Result);
+        TNcWriteResult out = Told();
+        out.Written = written;
+        return out;
+    }
+
+    // The links among the files besides the name typed that this run would write or
+    // remove and the user did not allow: the run writes and removes none of its files,
+    // and Out asks about them.
+    bool Unasked(const std::vector<std::string>& Stale, TNcWriteResult& Out) {
+        std::vector<std::string> names = Stale;
+        for (const TNcFiles::TFile& f : Files.Made) names.push_back(f.Target);
+        for (const std::string& n : names) {
+            if (n == FileName || !LinkNotNoted(n)) continue;
+            const TNcLink link{n, WriteTargetOf(n)};
+            if (std::find(O.Allowed.begin(), O.Allowed.end(), link) != O.Allowed.end() ||
+                std::find(Out.Links.begin(), Out.Links.end(), link) != Out.Links.end())
+                continue;
+            WriteLog("Err:Export file is a link (" + link.Name + ", writes to " + link.Target + ")");
+            Out.Links.push_back(link);
+        }
+        return !Out.Links.empty();
+    }
+
+    // Puts the whole files in place when there is room for all of them; false when a
+    // file was not written.
+    bool Commit(int64_t Free) {
+        int64_t size = 0;
+        for (const TNcFiles::TFile& f : Files.Made) size += f.Temp.Written;
+        if (Free < 0 || Free < size) {
+            const TNcFiles::TFile& first = Files.Made.front();
+            Log(S.DiskFull + " (" + (S.DiskFullNamesTemp ? first.Temp.Path : first.Target) + ")");
+            Files.DropAll();
+            R.Result.Problem(Msg[24]);
+            Log(S.End);
+            return false;
+        }
+        bool ok = true;
+        for (TNcFiles::TFile& f : Files.Made)
+            if (!CommitTemp(f.Temp, f.Target)) {
+                Log(S.FilePerLayer ? S.CopyFail + " (" + f.Target + ")" : S.CopyFail);
+                R.Result.Problem(FileNotWrittenText(f.Target));
+                ok = false;
+            }
+        Files.Made.clear();
+        if (ok) Log(S.End);
+        return ok;
+    }
+};
+
+TNcWriteResult SaveNcProgram(const std::string& FileName, TNcWriter& C, const TNcSaving& Saving,
+                             const TNcSaveOptions& Options) {
+    return TNcSave(FileName, C, Saving, Options).Run();
+}
