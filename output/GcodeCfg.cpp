@@ -9,7 +9,6 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/InputFile.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 
@@ -201,13 +200,6 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config) {
         out.push_back(std::string(k.Name) + "='" + v + "'");
     }
     return out;
-}
-
-std::string GcodeCfgRefusal() {
-    const std::string path = ProgramDir + "/Gcode.cfg";
-    const TInputFile f = InspectInputFile(path, TextFileMaxBytes);
-    return f.State == TInputState::Ok || f.State == TInputState::Missing ? std::string()
-                                                                         : InputRefusalText(path, f, TextFileMaxBytes);
 }
 
 bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused) {

@@ -89,6 +89,3 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config);
 // the file is there but cannot be read (too large, a folder or a FIFO in its place): a
 // line says why, and a program written with the defaults would not be the user's.
 bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused);
-// Why the user's "Gcode.cfg" is there but cannot be read, for the user; empty when it
-// can be read or is missing. Looked at without reading it.
-std::string GcodeCfgRefusal();

@@ -316,7 +316,15 @@ TWriteResult SaveNc(const std::string& FileName, bool All) {
     WriteLog("Sys:Save NC Start (" + FileName + ")");
     TNcRun R;
     R.All = All;
-    LoadGcodeCfg(R.Config, R.Errors);
+    if (!LoadGcodeCfg(R.Config, R.Errors)) {
+        // The user's profile that cannot be read is no reason to write with the built-in
+        // settings: other units and feeds than the machine expects.
+        WriteLog("Err:FAILED Save NC, Gcode.cfg refused (" + FileName + ")");
+        TWriteResult refused;
+        refused.Problem(R.Errors.back() + "\r\nProgram " + FileName +
+                        " nebyl zapsán: bez nastavení Gcode.cfg by byl zapsán pro jiné jednotky a posuvy.");
+        return refused;
+    }
     TGcodeControl control(R);
     TNcSaving S;
     S.Name = "NC";

@@ -33,7 +33,6 @@
 #include "formats/UniFormica.h"
 #include "formats/UniHPGL.h"
 #include "formats/UniYDF.h"
-#include "output/GcodeCfg.h"
 #include "output/GcodeRead.h"
 #include "output/Comagrav.h"
 #include "output/NcOut.h"
@@ -322,14 +321,6 @@ bool ExportYdf(const std::string& File, bool All) { return TellWrite(SaveYdfFile
 // editor gets the whole path: it starts in a folder of its own, where the bare name
 // would name no file.
 bool ExportNc(const std::string& File, bool All) {
-    // The user's profile that cannot be read is no reason to write with the built-in
-    // settings: other units and feeds than the machine expects.
-    if (const std::string refused = GcodeCfgRefusal(); !refused.empty()) {
-        WriteLog("Err:FAILED Save NC, Gcode.cfg refused (" + File + ")");
-        ShowMessage(refused + "\r\nProgram " + File +
-                    " nebyl zapsán: bez nastavení Gcode.cfg by byl zapsán pro jiné jednotky a posuvy.");
-        return false;
-    }
     if (!TellWrite(SaveNc(File, All))) return false;
     if (All && !Glob.GCodeEd.empty() && !Desktop().StartProgram(Glob.GCodeEd, File))
         WriteLog("Err:FAILED start G-code editor (" + Glob.GCodeEd + ")");
@@ -349,31 +340,27 @@ bool ExportMpf(const std::string& File, bool All) {
     return SinumericDialog->ShowModal() == mrOk && TellWrite(SaveMpf(File, All, SinumericDialog->Options()));
 }
 
-// The files an export writes besides the name typed, found to be links to elsewhere:
-// written through only when the user says so, naming where each would go.
-bool WriteThroughLinks(const std::vector<TNcLink>& Links) {
-    std::string list;
-    for (const TNcLink& l : Links) list += "\r\n" + l.Name + " -> " + l.Target;
-    const int answer = MessageDlg("Tyto soubory exportu jsou odkazy na soubory jinde, které tento program nezapsal:" +
-                                      list +
-                                      "\r\n\r\nAno: zapsat do souborů, na které odkazy vedou\r\n"
-                                      "Ne: nezapsat nic (soubory zůstanou, jak jsou)",
-                                  TMsgDlgType::mtWarning, mbYes | mbNo);
-    WriteLog(answer == mrYes ? "Usr:Write through links" : "Usr:Not written through links");
-    return answer == mrYes;
-}
-
-// Each answer about links is asked once: an export that finds other links (one
-// re-pointed meanwhile) asks again, about those.
+// Comagrav writes a program per layer beside the typed name: those names found to be
+// links this program did not write through are asked about as the typed name is, each
+// with the place the write would go; a link re-pointed meanwhile is asked about again.
 bool ExportCnc(const std::string& File, bool) {
+    std::string file = File;
     TNcSaveOptions o;
-    TNcWriteResult r = SaveCnc(File, true, o);
-    while (!r.Links.empty()) {
-        if (!WriteThroughLinks(r.Links)) return false;
-        o.Allowed.insert(o.Allowed.end(), r.Links.begin(), r.Links.end());
-        r = SaveCnc(File, true, o);
+    for (;;) {
+        const TNcWriteResult r = SaveCnc(file, true, o);
+        if (r.Links.empty()) return TellWrite(r);
+        std::vector<std::string> names;
+        for (const TNcLink& l : r.Links) names.push_back(l.Name);
+        switch (AskBeforeWritingThroughLinks(names)) {
+        case TReplaceChoice::Cancel: return false;
+        case TReplaceChoice::Overwrite: o.Allowed.insert(o.Allowed.end(), r.Links.begin(), r.Links.end()); break;
+        case TReplaceChoice::OtherName:
+            file = OtherFileName("G-code pro Comagrav (*.cnc)|*.cnc", ".cnc");
+            if (file.empty()) return false;
+            o = {};
+            break;
+        }
     }
-    return TellWrite(r);
 }
 
 // The Datron program is always written whole.

@@ -132,7 +132,10 @@ TEST_F(DrlPcbTest, ASecondFileMixingDiametersOnALayerSaysSoByName) {
     EXPECT_NE(Npth.find("Pozor:"), std::string::npos) << Npth;
     EXPECT_NE(Npth.find("hladina T1 už má díry o průměru 1,000 mm"), std::string::npos) << Npth;
     EXPECT_NE(Npth.find("nástroj hladiny T1 (Vrták 1) má průměr 1,000 mm, díry 2,000 mm"), std::string::npos) << Npth;
-    EXPECT_EQ(Npth.find("T2"), std::string::npos) << Npth;
+    // Layer T2 is not named (the file's folder, a random name, may hold "T2" itself).
+    std::string NoFolder = Npth;
+    for (size_t At; (At = NoFolder.find(InDir(""))) != std::string::npos;) NoFolder.erase(At, InDir("").size());
+    EXPECT_EQ(NoFolder.find("T2"), std::string::npos) << Npth;
     EXPECT_TRUE(Logged("Err:Load DRL, layer T1 holds holes of 1.000 mm already"));
     // The tool numbers keep their layers: all seven holes of T1 on layer 1.
     int OnOne = 0;

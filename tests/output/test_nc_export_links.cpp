@@ -54,8 +54,22 @@ protected:
 
 TEST_F(NcExportLinksTest, LayerFilesPlantedAsLinksAreWrittenOnlyWhenTheUserSaysSo) {
     Plant();
-    for (const int Answer : {mrNo, mrYes}) {
-        SCOPED_TRACE(Answer == mrYes ? "yes" : "no");
+    // Ano: the programs go under another name; the files elsewhere stay as they were.
+    {
+        TScriptResponder R;
+        R.ExpectSave(InDir("o.cnc"));
+        R.ExpectMessage(mrYes, "jsou odkazy");
+        R.ExpectSave(InDir("p.cnc"));
+        H->Enter("EXPORT");
+        EXPECT_TRUE(R.Done());
+        for (int La = 1; La <= 8; ++La) {
+            EXPECT_TRUE(fs::exists(InDir("p_T" + std::to_string(La) + ".cnc"))) << La;
+            EXPECT_EQ(fs::exists(Outside(La)), La % 2 == 1) << La;
+        }
+    }
+    // Zrušit writes nothing; Ne writes through the links, where the question said.
+    for (const int Answer : {mrCancel, mrNo}) {
+        SCOPED_TRACE(Answer == mrNo ? "through" : "cancel");
         TScriptResponder R;
         R.ExpectSave(InDir("o.cnc"));
         R.ExpectMessage(Answer, "jsou odkazy");
@@ -66,9 +80,9 @@ TEST_F(NcExportLinksTest, LayerFilesPlantedAsLinksAreWrittenOnlyWhenTheUserSaysS
             if (m.find("jsou odkazy") != std::string::npos) asked = m;
         for (int La = 1; La <= 8; ++La) {
             const std::string name = InDir("o_T" + std::to_string(La) + ".cnc");
-            EXPECT_NE(asked.find(name + " -> " + Outside(La)), std::string::npos) << asked;
+            EXPECT_NE(asked.find(name + "  ->  " + Outside(La)), std::string::npos) << asked;
             EXPECT_TRUE(fs::is_symlink(name)) << name;
-            if (Answer == mrNo) {
+            if (Answer == mrCancel) {
                 EXPECT_EQ(fs::exists(Outside(La)), La % 2 == 1) << La;
                 if (La % 2) EXPECT_EQ(ReadFile(Outside(La)), Victim) << La;
             } else {
