@@ -319,6 +319,7 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
     F.Meander = P.FillType == 0;
     F.Crossing = P.Crossing;
     F.La = uint8_t(P.La1);
+    F.Corner3D = P.Corner3D;
     F.Limit3D = P.Limit3D;
     F.R = P.R1;
     F.Angle = P.Angle1;

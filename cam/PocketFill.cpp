@@ -299,7 +299,7 @@ bool SimpleFill(TObjHeader* Region, const TFillParams& P) {
     // The links stay inside the finishing contours, which the corners' rises leave
     // outwards: joining against the flat contours first gives the same links.
     if (P.Crossing) JoinFills(RS, RE, CS);
-    Create3DFinish(true, false, Region, P.Limit3D, CS, CE, P.La);
+    if (P.Corner3D) Create3DFinish(true, false, Region, P.Limit3D, CS, CE, P.La);
     Finish(RS, RE, CS, CE, P.La);
     WriteLog("CAM:Creating simple fill End");
     return Result;
@@ -339,7 +339,7 @@ bool FillWithWidening(TObjHeader* Region, const TFillParams& P, bool Inside, boo
     if (P.Crossing) JoinFills(RS, RE, CS);
     ConcatObjLists(RS, RE, LS, LE);
     SortLayer(P.La, CS, CE, Osy{0, 0}, TSortOptions{});
-    Create3DFinish(true, false, Region, P.Limit3D, CS, CE, P.La);
+    if (P.Corner3D) Create3DFinish(true, false, Region, P.Limit3D, CS, CE, P.La);
     // A pocket the tool cannot enter anywhere, not even along a centre line, is a region
     // the tool does not fit: counted, so the user is told.
     if (Thin && !RS && !CS) ++Counts.Failed;

@@ -14,6 +14,8 @@ struct TFillParams {
     // A last pass along the roughing boundary: without it the strip between the wall
     // and the nearest meander line can be wider than the tool reaches.
     bool EdgePass = false;
+    // The finishing contours rise into the corners (3D corners, up to Limit3D).
+    bool Corner3D = false;
     uint8_t La = 1;
     Extended Limit3D = 0, R = 0, Angle = 0, Step = 0, Rough = 0, Finish = 0, ThinError = 0;
 };

@@ -166,7 +166,7 @@ bool FillWithRestTool(TObjHeader* Region, const TFillParams& Main, const TRestPa
         SortLayer(Rest.La2, FS, FE, Osy{0, 0}, TSortOptions{});
         // The rest tool's corners follow this operation's rest layer, not the one the
         // dialog chose last: a regenerated pocket keeps its own tool.
-        Create3DFinish(true, false, Region, Main.Limit3D, FS, FE, Rest.La2);
+        if (Main.Corner3D) Create3DFinish(true, false, Region, Main.Limit3D, FS, FE, Rest.La2);
         ConcatObjLists(RPS, RPE, FS, FE);
         for (TObjHeader* p = RPS; p; p = p->Next) p->Layer = Rest.La2;
         if (RPS) {

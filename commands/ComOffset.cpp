@@ -247,7 +247,7 @@ void ComOffset() {
     ClearSelection(V.DataStart);
     HandOffRegen(Q);
     EndOffsetStep(V);
-    if (TakeBack && Work.StopAsked() && BackToCommandSnapshot("OFFSET")) {
+    if (TakeBack && Work.LastLook() && BackToCommandSnapshot("OFFSET")) {
         WriteLog("Usr:ComOffset stopped");
         ShowMessage("Offset byl přerušen klávesou Esc, výkres je stejný jako před ním.");
         ComRedrawView();

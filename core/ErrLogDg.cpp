@@ -50,15 +50,11 @@ TErrLogDialog::TErrLogDialog() : TForm("ErrLogDialog") {
     PanelButtons->Align = TAlign::alBottom;
     PanelButtons->Height = 28;
 
-    int32_t x = 2;
     auto button = [&](TSpeedButton*& B, const char* Name, const char* Caption, int32_t W) {
         B = Make<TSpeedButton>(Name, PanelButtons);
         B->Caption = Caption;
-        B->Left = x;
-        B->Top = 2;
         B->Width = W;
         B->Height = 24;
-        x += W + 2;
     };
     button(SBtnHeight, "SBtnHeight", "↕", 24);
     button(SBtnSysLog, "SBtnSysLog", "Sys log", 80);
@@ -81,7 +77,7 @@ TErrLogDialog::TErrLogDialog() : TForm("ErrLogDialog") {
     SBtnHeight->OnClick = [this] {
         Expanded = !Expanded;
         SBtnHeight->Down = Expanded;
-        Height = Expanded ? int32_t(std::trunc(Glob.Okno.y)) : 255;
+        PlaceOverDrawing();
     };
     for (TSpeedButton* b : {SBtnTime, SBtnIndent}) {
         b->GroupIndex = b == SBtnTime ? 2 : 3;
@@ -91,10 +87,10 @@ TErrLogDialog::TErrLogDialog() : TForm("ErrLogDialog") {
     }
     BtnOK = Make<TButton>("BtnOK", PanelButtons);
     BtnOK->Caption = "OK";
-    BtnOK->Left = x + 10;
-    BtnOK->Top = 2;
     BtnOK->Width = 60;
     BtnOK->Height = 24;
+    LayButtons();
+    BtnOK->Default = true;
     BtnOK->OnClick = [this] { Close(); };
 
     auto toMain = [this](TMouseButton, uint8_t, int32_t, int32_t) { BackToMain(); };
@@ -102,15 +98,7 @@ TErrLogDialog::TErrLogDialog() : TForm("ErrLogDialog") {
     OnMouseDown = toMain;
 
     OnShow = [this] {
-        // Over the drawing area, wherever the desktop put the main window: the panels
-        // beside the drawing (the layers, the debug panel) stay in sight.
-        int32_t L = int32_t(std::trunc(Glob.OknoStart.x)), T = int32_t(std::trunc(2 * Glob.OknoStart.y));
-        int32_t W = int32_t(std::trunc(Glob.Okno.x)), H = 0;
-        MainWindow().DrawingAreaOnScreen(L, T, W, H);
-        Top = T;
-        Left = L;
-        // Never narrower than the row of buttons.
-        Width = std::max(W, BtnOK->Left + BtnOK->Width + 4);
+        PlaceOverDrawing();
         Caption = "SysLog (Zobrazeno posledních " + std::to_string(Glob.MaxShowLogCount) + " záznamů)";
         for (int f = 0; f < 4; ++f) FilterButton(f)->Down = f == Filter;
         Rebuild(Filter);
@@ -141,6 +129,42 @@ TSpeedButton* TErrLogDialog::FilterButton(int F) const {
         case 3: return SBtnPLCLog;
         default: return SBtnSysLog;
     }
+}
+
+void TErrLogDialog::PlaceOverDrawing() {
+    int32_t L = int32_t(std::trunc(Glob.OknoStart.x)), T = int32_t(std::trunc(2 * Glob.OknoStart.y));
+    int32_t W = int32_t(std::trunc(Glob.Okno.x)), H = 0;
+    MainWindow().DrawingAreaOnScreen(L, T, W, H);
+    Top = T;
+    Left = L;
+    Width = W;
+    LayButtons();
+    const int32_t Want = Expanded ? int32_t(std::trunc(Glob.Okno.y)) : 255;
+    // Within the window: never below the drawing area.
+    Height = H > 0 ? std::min(Want, H) : Want;
+}
+
+void TErrLogDialog::LayButtons() {
+    constexpr int32_t Gap = 2, Row = 26, OkGap = 10;
+    int32_t x = Gap, y = Gap;
+    for (TControl* B : {static_cast<TControl*>(SBtnHeight), static_cast<TControl*>(SBtnSysLog),
+                        static_cast<TControl*>(SBtnErrLog), static_cast<TControl*>(SBtnComLog),
+                        static_cast<TControl*>(SBtnPLCLog), static_cast<TControl*>(SBtnTime),
+                        static_cast<TControl*>(SBtnIndent), static_cast<TControl*>(BtnOK)}) {
+        const int32_t Before = B == BtnOK ? OkGap : 0;
+        // A log narrower than the row (a small window, the panels beside the drawing)
+        // goes on in a second row.
+        if (x > Gap && x + Before + B->Width + Gap > Width) {
+            x = Gap;
+            y += Row;
+        } else {
+            x += Before;
+        }
+        B->Left = x;
+        B->Top = y;
+        x += B->Width + Gap;
+    }
+    PanelButtons->Height = y + Row;
 }
 
 void TErrLogDialog::BackToMain() {

@@ -1,6 +1,7 @@
 // The event-log viewer: a borderless window over the drawing area that shows the
 // newest log lines, coloured by their prefix and indented by their start/end pairs,
-// and follows new lines while it is open. Not modal; created once.
+// and follows new lines while it is open. Not modal; created once; above its main
+// window only, and it goes where the main window goes.
 #pragma once
 #include <functional>
 #include <string>
@@ -39,9 +40,16 @@ public:
     void LogLine(const std::string& Line, const std::string& Text);
     // The filter button of F.
     TSpeedButton* FilterButton(int F) const;
+    // Over the drawing area of the main window, wherever the desktop put the window or
+    // the user moved or sized it: the panels beside the drawing (the layers, the debug
+    // panel) stay in sight, and the log stays within the window. The main window calls
+    // it again whenever it moves or changes its size.
+    void PlaceOverDrawing();
 
 private:
     bool Started() const { return FormStarted && FormStarted(); }
+    // The buttons in a row at the log's foot, in two rows when the log is narrower.
+    void LayButtons();
     void BackToMain();
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/Entity.h"
 #include "core/UniPlineUtil.h"
+#include "core/WorkProgress.h"
 
 namespace {
 
@@ -293,31 +294,50 @@ void TObjIndex::TakeBox(TSlot& S, TEnvelope* Env) {
     S.Boxed = true;
 }
 
-void TObjIndex::TakeBoxes(TEnvelope* Env) {
+namespace {
+// Records between two steps of a build the bar shows.
+constexpr size_t StepEvery = 4096;
+}  // namespace
+
+void TObjIndex::TakeBoxes(TEnvelope* Env, TWork& Work) {
     // In list order; the envelope gathered in list order too, as a walk would.
-    for (TSlot& S : Slots)
-        if (!S.Boxed) TakeBox(S, Env);
+    for (size_t i = 0; i < Slots.size(); ++i) {
+        if (i % StepEvery == 0) Work.Step(int64_t(i), int64_t(Slots.size()));
+        if (!Slots[i].Boxed) TakeBox(Slots[i], Env);
+    }
 }
 
 void TObjIndex::RebuildFromList(TEnvelope* Env) {
+    // The index of a large drawing takes its time: it is built in steps the bar shows (it
+    // serves the picture, so it shows as the repaint does) and cannot stop half-way.
+    TWork Work("REDRAW", false);
+    Work.Phase(0, 40);
     Slots.clear();
     SlotOf.clear();
     NextRank = 0;
     // Compact numbers the records once: no look-ups while the list is read.
-    if (StartVar)
+    if (StartVar) {
+        size_t n = 0;
+        for (TObjHeader* P = *StartVar; P; P = P->Next) ++n;
+        Slots.reserve(n);
         for (TObjHeader* P = *StartVar; P; P = P->Next) {
+            if (Slots.size() % StepEvery == 0) Work.Step(int64_t(Slots.size()), int64_t(n));
             TSlot S;
             S.Rec = P;
             S.Rank = NextRank++;
             Slots.push_back(S);
         }
+    }
     AllDirty = OrderDirty = RecheckDue = false;
     Built = 0;
     Dead = 0;
+    Work.Phase(40, 100);
     Compact(Env);
 }
 
 void TObjIndex::Compact(TEnvelope* Env) {
+    TWork Work("REDRAW", false);
+    Work.Phase(0, 10);
     std::vector<TSlot> Keep;
     Keep.reserve(Slots.size() - size_t(Dead));
     for (TSlot& S : Slots)
@@ -328,13 +348,17 @@ void TObjIndex::Compact(TEnvelope* Env) {
     std::vector<TIdxBox> Boxes;
     Boxes.reserve(Slots.size());
     TextSlots.clear();
-    TakeBoxes(Env);
+    Work.Phase(10, 35);
+    TakeBoxes(Env, Work);
+    Work.Phase(35, 60);
     for (size_t i = 0; i < Slots.size(); ++i) {
+        if (i % StepEvery == 0) Work.Step(int64_t(i), int64_t(Slots.size()));
         SlotOf[Slots[i].Rec] = int32_t(i);
         Boxes.push_back(Slots[i].Box);
         AllBox = i == 0 ? Slots[i].Box : Unite(AllBox, Slots[i].Box);
         if (Slots[i].Text) TextSlots.push_back(int32_t(i));
     }
+    Work.Phase(60, 100);
     Tree.BuildInCurveOrder(Boxes);
     Built = int32_t(Slots.size());
     Dead = 0;

@@ -23,6 +23,8 @@
 #include "core/ObjRecords.h"
 #include "core/UniPlineIndex.h"
 
+class TWork;
+
 class TObjIndex {
 public:
     // Follows the list whose end variables are *StartVar and *EndVar; forgets
@@ -97,8 +99,8 @@ private:
     void Renumber(bool CheckPrints);
     // The slot's box; Env: its record's exact envelope added, where it has one.
     static void TakeBox(TSlot& S, TEnvelope* Env = nullptr);
-    // Takes the box of every slot without one.
-    void TakeBoxes(TEnvelope* Env);
+    // Takes the box of every slot without one, in steps of Work.
+    void TakeBoxes(TEnvelope* Env, TWork& Work);
     int32_t AddSlot(TObjHeader* Obj, int64_t Rank);
     void Kill(const TObjHeader* Obj);
     void DropSegments(const TObjHeader* Obj);

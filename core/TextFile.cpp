@@ -2,6 +2,7 @@
 
 #include "core/InputFile.h"
 #include "core/SafeWrite.h"
+#include "core/WorkProgress.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -74,7 +75,7 @@ bool ReadInto(const std::string& path, TBuf& bytes, uint64_t MaxBytes) {
 }
 
 template <class TViews>
-TViews SplitInto(std::string_view Bytes) {
+TViews SplitInto(std::string_view Bytes, TWork* Work = nullptr) {
     TViews lines;
     // Room for lines of about two dozen bytes: a job file's are; a big file is not
     // grown step by step.
@@ -82,6 +83,7 @@ TViews SplitInto(std::string_view Bytes) {
     const char* p = Bytes.data();
     const char* const end = p + Bytes.size();
     while (p < end) {
+        if (Work && (lines.size() & 0xFFFF) == 0) Work->Step(p - Bytes.data(), int64_t(Bytes.size()));
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* e = lf ? lf : end;
         const char* t = lf && e > p && e[-1] == '\r' ? e - 1 : e;
@@ -113,7 +115,11 @@ std::string ReadRefusalLog() {
 }
 
 TLineViews SplitTextLineViews(std::string_view Bytes) { return SplitInto<TLineViews>(Bytes); }
-TBigLineViews SplitBigLineViews(std::string_view Bytes) { return SplitInto<TBigLineViews>(Bytes); }
+TBigLineViews SplitBigLineViews(std::string_view Bytes) {
+    // A job file of millions of lines: the split is a part of opening it that the bar shows.
+    TWork Work("OPEN");
+    return SplitInto<TBigLineViews>(Bytes, &Work);
+}
 
 std::vector<std::string> SplitTextLines(const std::string& bytes) {
     const TLineViews views = SplitTextLineViews(bytes);

@@ -64,7 +64,7 @@ std::vector<std::string> SplitTextLines(const std::string& bytes);
 
 // The lines SplitTextLines makes, as views into Bytes.
 TLineViews SplitTextLineViews(std::string_view Bytes);
-// The same, in memory for a very large file.
+// The same, in memory for a very large file (a job file), in steps long work shows.
 TBigLineViews SplitBigLineViews(std::string_view Bytes);
 // Views of each of the lines.
 TLineViews LineViews(const std::vector<std::string>& Lines);

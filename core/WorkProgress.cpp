@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/MainWindow.h"
 #include "platform/Clock.h"
@@ -11,18 +12,32 @@ uint64_t WorkShowAfterMs = 1000;
 
 namespace {
 
+// One work of those running now, the outermost first: the part of the bar it fills, the
+// part its current phase fills, and its last step in that phase (work started inside it
+// fills the part up to its next step).
+struct TLevel {
+    double Lo = 0, Hi = 100, PhaseLo = 0, PhaseHi = 100;
+    int64_t Done = 0, Total = 0;
+    // Where the bar stands after Done of Total (Next: the step after it).
+    double At(int64_t D, bool Next = false) const {
+        if (Total <= 0) return Next ? PhaseHi : PhaseLo;
+        const double F = std::min(1.0, double(std::clamp<int64_t>(D + (Next ? 1 : 0), 0, Total)) / double(Total));
+        return PhaseLo + F * (PhaseHi - PhaseLo);
+    }
+};
+
 struct TWorkState {
-    int Depth = 0;
+    std::vector<TLevel> Levels;
     uint64_t Start = 0, LastShown = 0;
     bool Shown = false, Stop = false;
     std::string Text;
     bool CanStop = true;
-    int From = 0, To = 100, Percent = 0;
-    // The outermost work's last step in this phase: work started inside it fills the
-    // part up to its next step.
-    int64_t Done = 0, Total = 0;
+    int Percent = 0;
     // A phase that goes on to its end and is then taken back when a stop was asked in it.
     bool StopLater = false, AskedLater = false;
+    // Escape pressed in a phase that can neither stop nor be taken back: kept for a phase
+    // that is taken back, so that it is not lost.
+    bool Pending = false;
 };
 TWorkState& State() {
     static TWorkState S;
@@ -31,25 +46,6 @@ TWorkState& State() {
 
 constexpr uint64_t ShowEveryMs = 100;
 uint64_t Stops = 0;
-
-}  // namespace
-
-TWork::TWork(std::string Text, bool CanStop) {
-    TWorkState& S = State();
-    Outer = S.Depth++ == 0;
-    if (!Outer) return;
-    S = TWorkState{1, TickCount(), 0, false, false, std::move(Text), CanStop, 0, 100, 0, 0, 0};
-}
-
-TWork::~TWork() {
-    TWorkState& S = State();
-    --S.Depth;
-    if (!Outer) return;
-    if (S.Shown) MainWindow().ShowWork(-1, "");
-    S = TWorkState{};
-}
-
-namespace {
 
 // Shows the bar at the state's percent in window W; true when the user asked to stop.
 bool ShowState(TWorkState& S, uint64_t Now, TMainWindow& W) {
@@ -65,40 +61,79 @@ bool ShowState(TWorkState& S, uint64_t Now, TMainWindow& W) {
         // Kept for the work's end: every Escape in the bar stops the work.
         S.AskedLater = true;
         ++Stops;
+    } else if (Asked) {
+        S.Pending = true;
     }
     return !S.Stop;
 }
 
 }  // namespace
 
+TWork::TWork(std::string Text, bool CanStop) {
+    TWorkState& S = State();
+    Level = S.Levels.size();
+    if (Level == 0) {
+        S = TWorkState{};
+        S.Start = TickCount();
+        S.Text = std::move(Text);
+        S.CanStop = CanStop;
+        S.Levels.push_back(TLevel{});
+        return;
+    }
+    // Work inside a step of the work around it fills that step.
+    const TLevel& Around = S.Levels.back();
+    const double Lo = Around.At(Around.Done), Hi = std::max(Lo, Around.At(Around.Done, true));
+    S.Levels.push_back(TLevel{Lo, Hi, Lo, Hi, 0, 0});
+}
+
+TWork::~TWork() {
+    TWorkState& S = State();
+    S.Levels.resize(Level);
+    if (Level != 0) return;
+    if (S.Shown) MainWindow().ShowWork(-1, "");
+    S = TWorkState{};
+}
+
 bool TWork::Step(int64_t Done, int64_t Total) {
     TWorkState& S = State();
-    if (S.Stop) return false;
-    const double Own = Total > 0 ? double(std::clamp<int64_t>(Done, 0, Total)) / double(Total) : 0;
-    if (Outer) {
-        S.Done = std::clamp<int64_t>(Done, 0, std::max<int64_t>(Total, 0));
-        S.Total = std::max<int64_t>(Total, 0);
-    }
+    if (S.Stop || Level >= S.Levels.size()) return !S.Stop;
+    TLevel& L = S.Levels[Level];
+    L.Total = std::max<int64_t>(Total, 0);
+    L.Done = std::clamp<int64_t>(Done, 0, L.Total);
     const uint64_t now = TickCount();
-    if (now - S.Start < WorkShowAfterMs || (S.Shown && now - S.LastShown < ShowEveryMs)) return true;
-    // Inner work: its share of the outer work's current step.
-    const double Part = Outer || S.Total <= 0 ? Own : std::min(1.0, (double(S.Done) + Own) / double(S.Total));
-    S.Percent = std::max(S.Percent, S.From + int(Part * (S.To - S.From)));
+    // A bar on the screen moves on every tenth of a second; one not yet shown shows once
+    // the work has run for its time.
+    if (S.Shown ? now - S.LastShown < ShowEveryMs : now - S.Start < WorkShowAfterMs) return true;
+    S.Percent = std::max(S.Percent, int(L.At(L.Done)));
     return ShowState(S, now, MainWindow());
 }
 
 void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
-    if (!Outer) return;
     TWorkState& S = State();
-    S.CanStop = S.CanStop && CanStop;
-    S.StopLater = !S.CanStop && TakenBack;
-    S.From = std::clamp(From, 0, 100);
-    S.To = std::clamp(To, S.From, 100);
-    S.Done = S.Total = 0;
+    if (Level >= S.Levels.size()) return;
+    TLevel& L = S.Levels[Level];
+    From = std::clamp(From, 0, 100);
+    To = std::clamp(To, From, 100);
+    L.PhaseLo = L.Lo + (L.Hi - L.Lo) * From / 100;
+    L.PhaseHi = L.Lo + (L.Hi - L.Lo) * To / 100;
+    L.Done = L.Total = 0;
+    const bool Offered = TWork::CanStopNow();
+    if (Level == 0) {
+        S.CanStop = S.CanStop && CanStop;
+        S.StopLater = !S.CanStop && TakenBack;
+        // An Escape kept from a phase that could do nothing with it is this phase's.
+        if (S.StopLater && S.Pending && !S.AskedLater) {
+            S.AskedLater = true;
+            ++Stops;
+        }
+        if (S.StopLater) S.Pending = false;
+    }
     // The bar shows where the phase begins, when it is due; a bar on the screen shows it
-    // at once, with what Escape does now.
+    // at once, with what Escape does now (unless nothing it shows changed).
     if (S.Shown && !S.Stop) {
-        S.Percent = std::max(S.Percent, S.From);
+        const int Percent = std::max(S.Percent, int(L.PhaseLo));
+        if (Percent == S.Percent && Offered == TWork::CanStopNow()) return;
+        S.Percent = Percent;
         ShowState(S, TickCount(), MainWindow());
         return;
     }
@@ -107,8 +142,14 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
 
 void TWork::ShowNow() {
     TWorkState& S = State();
-    if (!Outer || S.Stop) return;
+    if (Level != 0 || S.Levels.empty() || S.Stop || S.Shown) return;
     ShowState(S, TickCount(), MainWindow());
+}
+
+bool TWork::LastLook() {
+    TWorkState& S = State();
+    if (Level == 0 && S.Shown && !S.Stop) ShowState(S, TickCount(), MainWindow());
+    return StopAsked();
 }
 
 bool TWork::Stopped() const { return State().Stop; }
@@ -117,4 +158,4 @@ bool TWork::StopAsked() const { return State().Stop || State().AskedLater; }
 
 uint64_t TWork::StopCount() { return Stops; }
 
-bool TWork::CanStopNow() { return State().Depth == 0 || State().CanStop || State().StopLater; }
+bool TWork::CanStopNow() { return State().Levels.empty() || State().CanStop || State().StopLater; }

@@ -1,14 +1,17 @@
-// Long work (a command over a large selection) tells how far it is. After about a second
-// the shell shows it in the main window's progress bar and keeps the window painted;
-// Escape there asks the work to stop, which it does where it can stop cleanly. Work that
-// ends sooner shows nothing.
+// Long work (a command over a large selection, a file read) tells how far it is. After
+// about a second, or at once where the command shows it from its start, the shell shows
+// it in the main window's progress bar and keeps the window painted; Escape there asks
+// the work to stop, which it does where it can stop cleanly, or, in a part that cannot
+// stop, is kept for the work's end, which then takes back what it did. Work that ends
+// sooner shows nothing.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // The work is shown through the main window (TMainWindow::ShowWork): ShowWork(Percent,
-// Text) while it runs, at most every tenth of a second from its first second on, and
-// ShowWork(-1, "") once the work that was shown ended. Without a window nothing is shown
+// Text) while it runs, at most every tenth of a second from its first second (or from
+// ShowNow) on, and ShowWork(-1, "") once the work that was shown ended. Without a window nothing is shown
 // and nothing stops.
 
 // How long work runs before it is shown (tests make it 0).
@@ -16,7 +19,7 @@ extern uint64_t WorkShowAfterMs;
 
 // One piece of long work, from construction to destruction. Work started inside other
 // work counts in the outer one: only the outermost is shown, and the inner work's steps
-// move the bar within the outer one's current step.
+// (and phases) move the bar within the outer one's current step.
 class TWork {
 public:
     // CanStop false: the work cannot end cleanly half-way (a repaint), so the user's
@@ -28,15 +31,22 @@ public:
     // Done of Total so far; false once the user asked to stop.
     bool Step(int64_t Done, int64_t Total);
     // Work of several phases: the steps that follow (this work's and those of work
-    // started inside it) fill the bar from From to To percent; the bar never goes back.
-    // CanStop false: from this phase on the work cannot end half-way (what it made is
-    // being put in place), so a stop is no longer offered. TakenBack: it still is, and a
-    // stop asked now is kept for the work's end, where the work takes back what it did
-    // (StopAsked). Only the outermost work sets its phases.
+    // started inside it) fill this work's part of the bar from From to To percent; the
+    // bar never goes back. CanStop false: from this phase on the work cannot end half-way
+    // (what it made is being put in place), so a stop is no longer offered. TakenBack: it
+    // still is, and a stop asked now (or one asked before in a part that could do nothing
+    // with it) is kept for the work's end, where the work takes back what it did
+    // (StopAsked). Only the outermost work says what a stop does; work inside it only
+    // divides its part of the bar.
     void Phase(int From, int To, bool CanStop = true, bool TakenBack = false);
     // Shows the bar at once, before the work's first second: the window is painted
-    // again (a dialog just closed over it stays in the picture until then).
+    // again (a dialog just closed over it stays in the picture until then), and an Escape
+    // the user pressed since confirming the work is taken from the window's input.
     void ShowNow();
+    // The outermost work, shown, is at its end: the window's input that came since the
+    // bar last showed is looked at once more, so that an Escape pressed meanwhile is the
+    // work's (and closes no message that follows). Returns StopAsked().
+    bool LastLook();
     // The user asked to stop.
     bool Stopped() const;
     // The user asked to stop, also in a phase that goes on to its end and is taken back
@@ -49,5 +59,6 @@ public:
     static bool CanStopNow();
 
 private:
-    bool Outer = false;
+    // How many works run around this one (0: the outermost).
+    size_t Level = 0;
 };

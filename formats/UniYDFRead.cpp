@@ -976,10 +976,20 @@ TJobLines SectionLines(const TJobText& Job) {
 bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfLoadOptions& O, TReadResult& R,
                 const TJobSections& S) {
     const bool Tools = O.Tools, Cfg = O.Cfg, Outs = O.Outs, Plunges = O.Plunges, Tech = O.Tech, Ops = O.Ops;
-    // Shown from the split into lines on; the records' reading tells how far it is.
-    TWork work("OPEN");
+    // Shown from the split into lines on (the first part of the bar); the records'
+    // reading tells how far it is. Escape is offered only where it stops the reading.
+    TWork work("OPEN", O.EscapeStops);
+    work.Phase(0, 25);
     TJobText job;
     if (!WholeYdf(FileName, Bytes, job, R)) {
+        WriteLog("Sys:Load YDF End");
+        return false;
+    }
+    work.Phase(25, 100);
+    // Nothing of the job changed yet: an Escape pressed so far stops the reading here.
+    if (O.EscapeStops && work.Stopped()) {
+        R.Stopped = true;
+        WriteLog("Usr:Load YDF stopped");
         WriteLog("Sys:Load YDF End");
         return false;
     }
@@ -1055,11 +1065,15 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
 
 bool LoadYdfFile(const std::string& FileName, const TYdfLoadOptions& Options, TReadResult& R) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
+    // The file's bytes fill the first part of the bar, the job read from them the rest.
+    TWork work("OPEN", Options.EscapeStops);
+    work.Phase(0, 15);
     TJobBytes bytes;
     if (!ReadYdfBytes(FileName, bytes, R)) {
         WriteLog("Sys:Load YDF End");
         return false;
     }
+    work.Phase(15, 100);
     return LoadYdfJob(FileName, bytes.View(), Options, R, JobSections());
 }
 

@@ -116,6 +116,13 @@ void TForm::DoResize(int32_t NewWidth, int32_t NewHeight) {
     Fire(OnResize);
 }
 
+void TForm::DoMove(int32_t NewClientLeft, int32_t NewClientTop) {
+    if (NewClientLeft == ClientLeft && NewClientTop == ClientTop) return;
+    ClientLeft = NewClientLeft;
+    ClientTop = NewClientTop;
+    Fire(OnMove);
+}
+
 void TForm::ClickButton(const std::string& CName) {
     if (TControl* c = FindComponent(CName)) c->Click();
 }

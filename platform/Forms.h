@@ -49,6 +49,8 @@ public:
     int32_t ClientLeft = 0, ClientTop = 0;
 
     TNotifyEvent OnShow, OnHide, OnResize, OnActivate, OnPaint;
+    // The window's client area moved on the screen (ClientLeft, ClientTop).
+    TNotifyEvent OnMove;
     std::function<void(TCloseAction& Action)> OnClose;
     std::function<void(bool& CanClose)> OnCloseQuery;
 
@@ -64,6 +66,8 @@ public:
     bool DoCloseQuery();    // OnCloseQuery's answer
     void DoClose();         // OnClose, then hides unless the action says no
     void DoResize(int32_t NewWidth, int32_t NewHeight);  // the window got a new client size
+    // The window's client area lies at Left, Top of the screen now: OnMove when it moved.
+    void DoMove(int32_t NewClientLeft, int32_t NewClientTop);
 
     // Presses the button of that name as a user would (tests).
     void ClickButton(const std::string& CName);

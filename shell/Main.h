@@ -233,8 +233,12 @@ public:
     // The pointer's marks over the drawing, inside an open BeginDraw bracket.
     void PaintPointerMarks(TCanvas* C);
 
-    // Recomputes Glob.Okno and Glob.OknoStart from the client size and the panels.
+    // Recomputes Glob.Okno and Glob.OknoStart from the client size and the panels; the
+    // windows over the drawing area follow it.
     void RecalcOkno();
+    // The windows that stand over the drawing area (the event log) placed over it again,
+    // wherever the window and its panels put it now.
+    void PlaceOverDrawing();
     // The two highlight passes of the redraw.
     void DrawOpHighlight();
     void DrawLayerHighlight();

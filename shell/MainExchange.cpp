@@ -4,6 +4,7 @@
 #include "shell/MainFiles.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "commands/ComCommon.h"
 #include "commands/TellFile.h"
@@ -26,6 +27,7 @@
 #include "commands/HPInDg.h"
 #include "commands/HPOutDg.h"
 #include "formats/ImportKind.h"
+#include "formats/ImportStop.h"
 #include "formats/ReadResult.h"
 #include "formats/UniDRL.h"
 #include "formats/UniDXF.h"
@@ -112,9 +114,10 @@ struct TImportRead {
     TReadResult Read;
     bool Keep = true;
 };
-// Shows the format's dialog and reads File; false when the dialog was not closed with
-// OK (nothing read).
-using TImportFn = bool (*)(const std::string& File, TImportRead& R);
+// Shows the format's dialog: false when it was not closed with OK (nothing is read).
+using TImportAsk = bool (*)();
+// Reads File as the dialog (if the format has one) says.
+using TImportFn = void (*)(const std::string& File, TImportRead& R);
 
 // The import dialog of job files and DXF; the tools switch is for job files only.
 bool DxfInputOk(bool JobFile) {
@@ -123,9 +126,10 @@ bool DxfInputOk(bool JobFile) {
     return DxfInputDialog->ShowModal() == mrOk;
 }
 
+bool AskYdf() { return DxfInputOk(true); }
+
 // The job file's sections come as the dialog's check boxes ask.
-bool ImportYdf(const std::string& File, TImportRead& R) {
-    if (!DxfInputOk(true)) return false;
+TYdfLoadOptions YdfOptions() {
     const TDxfInputDialog& D = *DxfInputDialog;
     TYdfLoadOptions o;
     o.Tools = D.ChBoxTools->Checked;
@@ -134,33 +138,35 @@ bool ImportYdf(const std::string& File, TImportRead& R) {
     o.Plunges = D.ChBoxPluns->Checked;
     o.Tech = D.ChBoxTech->Checked;
     o.Ops = D.ChBoxOps->Checked;
-    LoadYdfFile(File, o, R.Read);
-    R.Keep = D.RBtnZeroDxfCoord->Checked;
-    return true;
+    return o;
 }
 
-bool ImportDxf(const std::string& File, TImportRead& R) {
-    if (!DxfInputOk(false)) return false;
-    // The bar at once over the dialogs just closed, as OPEN shows it: a large file is
-    // read whole before the reading's own first step.
-    TWork Work("IMPORT");
-    Work.ShowNow();
+void ImportYdf(const std::string& File, TImportRead& R) {
+    LoadYdfFile(File, YdfOptions(), R.Read);
+    R.Keep = DxfInputDialog->RBtnZeroDxfCoord->Checked;
+}
+
+bool AskDxf() { return DxfInputOk(false); }
+
+void ImportDxf(const std::string& File, TImportRead& R) {
     R.Read = LoadDxf(File);
     R.Keep = DxfInputDialog->RBtnZeroDxfCoord->Checked;
-    return true;
+}
+
+bool AskHpgl() {
+    if (!HPInputDialog) CreateHPInputDialog();
+    return HPInputDialog->ShowModal() == mrOk;
 }
 
 // The size read is told in millimetres: a plot of another step size than the dialog's
 // shows at once at the wrong size. What was left out is counted.
-bool ImportHpgl(const std::string& File, TImportRead& R) {
-    if (!HPInputDialog) CreateHPInputDialog();
-    if (HPInputDialog->ShowModal() != mrOk) return false;
+void ImportHpgl(const std::string& File, TImportRead& R) {
     R.Keep = HPInputDialog->RBtnZeroHpCoord->Checked;
     THpglRead h = LoadHPGL(File, HPInputDialog->Options());
     const bool read = h.Read;
     const THpglReport rep = h.Report;
     R.Read = std::move(h);
-    if (!read) return true;
+    if (!read) return;
     const Osy &Min = R.Read.Min, &Max = R.Read.Max;
     std::string left;
     // Lines in encoded polylines are said as such: counting them among skipped
@@ -173,13 +179,13 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
     if (!R.Read.First) {
         WriteLog("Err:HPGL nothing drawn");
         R.Read.Problem("Ze souboru " + File + " nebylo načteno nic" + left);
-        return true;
+        return;
     }
     // Points alone have no size: the file's lines did not come in, which is said.
     if (Max.x - Min.x <= CoordTol && Max.y - Min.y <= CoordTol) {
         WriteLog("Err:HPGL no line drawn, points only");
         R.Read.Problem("Ze souboru " + File + " nebyla načtena žádná čára, jen body" + left);
-        return true;
+        return;
     }
     char size[96];
     std::snprintf(size, sizeof size, "%.2Lf x %.2Lf mm", Max.x - Min.x, Max.y - Min.y);
@@ -189,27 +195,28 @@ bool ImportHpgl(const std::string& File, TImportRead& R) {
     // After an instruction left out the reading is partial: no success follows it.
     R.Read.Summary = (rep.Broken ? "Načteno jen částečně ze souboru " : "Načteno ze souboru ") + File + ": rozměr " + at + " při " + HPInputDialog->EditXscale->Text +
                      " x " + HPInputDialog->EditYscale->Text + " krocích na mm" + left;
-    return true;
+}
+
+bool AskEps() {
+    if (!EpsInputDialog) CreateEpsInputDialog();
+    return EpsInputDialog->ShowModal() == mrOk;
 }
 
 // PostScript lands with the lower left corner of what was read on Dest.
-bool ImportEps(const std::string& File, TImportRead& R) {
-    if (!EpsInputDialog) CreateEpsInputDialog();
-    if (EpsInputDialog->ShowModal() != mrOk) return false;
+void ImportEps(const std::string& File, TImportRead& R) {
     R.Read = LoadEps(File, EpsInputDialog->RBtnToArc->Checked);
     R.Keep = false;
-    return true;
 }
 
 // G-code comes back where it was programmed.
-bool ImportNc(const std::string& File, TImportRead& R) {
+void ImportNc(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
     TNcRead nc = LoadNc(File);
     const bool read = nc.Read;
     const size_t notRead = nc.NotRead;
     R.Read = std::move(nc);
     R.Keep = true;
-    if (!read || R.Read.Stopped) return true;
+    if (!read || R.Read.Stopped) return;
     // A partial reading never looks whole: the lines left out are counted.
     const std::string partial =
         notRead ? "; čtení je jen částečné, " + std::to_string(notRead) + " řádků nenačteno (viz seznam chyb)" : "";
@@ -220,39 +227,44 @@ bool ImportNc(const std::string& File, TImportRead& R) {
         WriteLog("Err:G-code import partial, " + std::to_string(notRead) + " lines not read");
         R.Read.Problem("Ze souboru " + File + " načteno" + partial);
     }
-    return true;
 }
 
 // Drill data comes back where it was drilled.
-bool ImportDrl(const std::string& File, TImportRead& R) {
+void ImportDrl(const std::string& File, TImportRead& R) {
     Glob.Dest = Osy{0, 0};
     R.Read = LoadDrl(File, true, MainVars.DataStart);
     R.Keep = true;
-    return true;
+}
+
+bool AskPcb() {
+    if (!FormicaInDg) CreateFormicaInDg();
+    return FormicaInDg->ShowModal() == mrOk;
 }
 
 // A PCB design lands with its lower left corner on Dest.
-bool ImportPcb(const std::string& File, TImportRead& R) {
-    if (!FormicaInDg) CreateFormicaInDg();
-    if (FormicaInDg->ShowModal() != mrOk) return false;
+void ImportPcb(const std::string& File, TImportRead& R) {
     R.Read = LoadFormica(File, FormicaInDg->Options());
     R.Keep = false;
-    return true;
 }
 
 struct TImportRow {
     const char* Ext;
-    TImportKind Kind;    // whose size limit applies
-    TImportFn Read;  // nullptr: not available in this build
+    TImportKind Kind;  // whose size limit applies
+    TImportAsk Ask;    // nullptr: the format has no dialog
+    TImportFn Read;    // nullptr: not available in this build
 };
 
 using K = TImportKind;
 
 // The reader of each kind a file's content shows, whatever its extension.
 const TImportRow KindRows[] = {
-    {"YDF", K::Ydf, ImportYdf},        {"DXF", K::Dxf, ImportDxf},   {"HPGL", K::Hpgl, ImportHpgl},
-    {"PostScript", K::PostScript, ImportEps},                        {"G-code", K::Gcode, ImportNc},
-    {"drill", K::Drill, ImportDrl},    {"Formica", K::Formica, ImportPcb},
+    {"YDF", K::Ydf, AskYdf, ImportYdf},
+    {"DXF", K::Dxf, AskDxf, ImportDxf},
+    {"HPGL", K::Hpgl, AskHpgl, ImportHpgl},
+    {"PostScript", K::PostScript, AskEps, ImportEps},
+    {"G-code", K::Gcode, nullptr, ImportNc},
+    {"drill", K::Drill, nullptr, ImportDrl},
+    {"Formica", K::Formica, AskPcb, ImportPcb},
 };
 
 const TImportRow* RowOfKind(TImportKind K) {
@@ -273,21 +285,21 @@ const TImportRow* RowOfKind(TImportKind K) {
 // (Keep false). These rows serve a file whose content shows no kind: its extension's
 // reader then says what is wrong with it.
 const TImportRow ImportRows[] = {
-    {".ydf", K::Ydf, ImportYdf},
-    {".dxf", K::Dxf, ImportDxf},
-    {".plt", K::Hpgl, ImportHpgl},
-    {".hpgl", K::Hpgl, ImportHpgl},
-    {".hpg", K::Hpgl, ImportHpgl},
-    {".eps", K::PostScript, ImportEps},
-    {".prn", K::PostScript, ImportEps},
-    {".ps", K::PostScript, ImportEps},
-    {".ai", K::PostScript, ImportEps},
-    {".drl", K::Drill, ImportDrl},
-    {".nc", K::Gcode, ImportNc},
-    {".gnc", K::Gcode, ImportNc},
-    {".ngc", K::Gcode, ImportNc},
-    {".gcode", K::Gcode, ImportNc},
-    {".pcb", K::Formica, ImportPcb},
+    {".ydf", K::Ydf, AskYdf, ImportYdf},
+    {".dxf", K::Dxf, AskDxf, ImportDxf},
+    {".plt", K::Hpgl, AskHpgl, ImportHpgl},
+    {".hpgl", K::Hpgl, AskHpgl, ImportHpgl},
+    {".hpg", K::Hpgl, AskHpgl, ImportHpgl},
+    {".eps", K::PostScript, AskEps, ImportEps},
+    {".prn", K::PostScript, AskEps, ImportEps},
+    {".ps", K::PostScript, AskEps, ImportEps},
+    {".ai", K::PostScript, AskEps, ImportEps},
+    {".drl", K::Drill, nullptr, ImportDrl},
+    {".nc", K::Gcode, nullptr, ImportNc},
+    {".gnc", K::Gcode, nullptr, ImportNc},
+    {".ngc", K::Gcode, nullptr, ImportNc},
+    {".gcode", K::Gcode, nullptr, ImportNc},
+    {".pcb", K::Formica, AskPcb, ImportPcb},
 };
 
 // Drops the objects read (the list First..Last) that leave the drawing's range, once
@@ -489,6 +501,68 @@ void ExportFile(bool All) {
     }
 }
 
+// The view as it was before the import zoomed to what it read.
+struct TViewKept {
+    Osy Min = Glob.ZoomMin, Max = Glob.ZoomMax;
+    Extended Scale = Glob.BoduNaMm;
+    uint8_t Index = Glob.ZoomIndex;
+    decltype(TGlob::ZoomArr) History = Glob.ZoomArr;
+    void PutBack() const {
+        Glob.ZoomMin = Min;
+        Glob.ZoomMax = Max;
+        Glob.BoduNaMm = Scale;
+        Glob.ZoomIndex = Index;
+        Glob.ZoomArr = History;
+    }
+};
+
+// The job file's sections beyond its drawing and operations that the import reads into
+// the open job (an undo step does not hold them).
+bool YdfImportChangesJob() {
+    const TYdfLoadOptions o = YdfOptions();
+    return o.Tools || o.Cfg || o.Outs || o.Plunges || o.Tech;
+}
+
+// The part of IMPORT's bar the reading fills; putting the objects in and showing them
+// the rest (on a large drawing, building its index again takes nearly as long as the
+// reading).
+constexpr int ReadPart = 70;
+
+// What the stopped reading of a kind is called in its messages.
+const char* StoppedName(TImportKind Kind) {
+    switch (Kind) {
+        case TImportKind::Ydf: return "YDF";
+        case TImportKind::Dxf: return "DXF";
+        case TImportKind::Hpgl: return "HPGL";
+        case TImportKind::PostScript: return "EPS";
+        case TImportKind::Gcode: return "G-code";
+        case TImportKind::Drill: return "DRL";
+        case TImportKind::Formica: return "Formica";
+        default: return "";
+    }
+}
+
+// Puts the objects read into the drawing as one change: placed while they are still the
+// reader's own list (Flip: upside down first), then given to the drawing. Far: how many
+// were left out beyond the drawing's range. True when one of them came in.
+bool PutInPlace(TImportRead& Read, bool Flip, int& Far) {
+    TReadResult& r = Read.Read;
+    int count = 0;
+    for (TObjHeader* p = r.First; p; p = p->Next) ++count;
+    if (Flip) {
+        const Extended midY = (r.Min.y + r.Max.y) / 2;
+        for (TObjHeader* p = r.First; p; p = p->Next) MirrorObj(p, Osy{r.Min.x, midY}, Osy{r.Max.x, midY});
+    }
+    const Osy rel = Read.Keep ? Glob.Dest : Osy{Glob.Dest.x - r.Min.x, Glob.Dest.y - r.Min.y};
+    for (TObjHeader* p = r.First; p; p = p->Next) MoveObj(p, rel);
+    Far = DropBeyondDrawRange(r.First, r.Last);
+    if (Far) WriteLog("Err:import, " + std::to_string(Far) + " objects beyond the drawing's range left out");
+    r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
+    FindDirAll(MainVars.DataStart);
+    MainVars.FileSaved = false;
+    return Far < count;
+}
+
 }  // namespace
 
 bool ComImport(TMainForm& F) {
@@ -515,7 +589,16 @@ bool ComImport(TMainForm& F) {
         const uint64_t limit = MaxImportBytes(row ? row->Kind : kind);
         if (input.State == TInputState::Ok && input.Size > limit) input.State = TInputState::TooLarge;
         TImportRead read;
-        bool goOn = false;
+        // From the user's word on (the file chosen, the format's dialog closed with OK) the
+        // import is one work: its bar shows at once, the reading fills most of it and stops
+        // on Escape with nothing read; putting the objects in and showing them (the
+        // drawing's index built again, the picture) cannot stop half-way, and an Escape
+        // pressed then takes the import back at its end. An Escape pressed at any moment
+        // in between is the import's.
+        std::optional<TWork> work;
+        bool canTakeBack = false;
+        const bool wasSaved = MainVars.FileSaved;
+        const TViewKept view;
         if (input.State == TInputState::Missing && !row) {
             WriteLog("Err:import, file not read (" + file + ")");
             ShowMessage(Msg[29]);
@@ -528,40 +611,62 @@ bool ComImport(TMainForm& F) {
                         ImportFormatNames + ")");
         } else if (!row->Read) {
             NotAvailable(ext);
-        } else {
-            goOn = row->Read(file, read);
+        } else if (!row->Ask || row->Ask()) {
+            // The undo step holds the drawing and the operations, not the job's settings
+            // and tools a job file's sections may bring in.
+            canTakeBack = F.HasUndoSnapshot("IMPORT") && !(row->Kind == K::Ydf && YdfImportChangesJob());
+            work.emplace("IMPORT");
+            // A job file's reading puts its operations into the job as it goes: it cannot
+            // stop half-way, only be taken back.
+            if (row->Kind == K::Ydf)
+                work->Phase(0, ReadPart, false, canTakeBack);
+            else
+                work->Phase(0, ReadPart);
+            work->ShowNow();
+            row->Read(file, read);
         }
         TReadResult& r = read.Read;
-        TellRead(r);
-        if (r.Stopped) {
-            // The reader dropped what it had read; the user was told.
-            F.DropUndoSnapshot("IMPORT");
-        } else if (goOn && !r.First) {
-            WriteLog("Err:nothing imported");
-            if (!r.Tells()) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
-        } else if (goOn) {
-            // The objects read are placed while they are still the reader's own list, then
-            // go into the drawing as one change.
-            int count = 0;
-            for (TObjHeader* p = r.First; p; p = p->Next) ++count;
-            if (d.FilterIndex == FlipFilterEntry) {
-                const Extended midY = (r.Min.y + r.Max.y) / 2;
-                for (TObjHeader* p = r.First; p; p = p->Next) MirrorObj(p, Osy{r.Min.x, midY}, Osy{r.Max.x, midY});
-            }
-            const Osy rel = read.Keep ? Glob.Dest : Osy{Glob.Dest.x - r.Min.x, Glob.Dest.y - r.Min.y};
-            for (TObjHeader* p = r.First; p; p = p->Next) MoveObj(p, rel);
-            const int far = DropBeyondDrawRange(r.First, r.Last);
-            if (far) {
-                WriteLog("Err:import, " + std::to_string(far) + " objects beyond the drawing's range left out");
-                ShowMessage("Ze souboru " + file + " nenačteno " + std::to_string(far) +
-                            " objektů, které leží mimo rozsah výkresu (1000000 mm)");
-            }
-            r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
-            FindDirAll(MainVars.DataStart);
+        // An Escape the reading took after its last look at it: nothing comes in all the same.
+        if (work && work->Stopped() && !r.Stopped) ImportStopped(StoppedName(row->Kind), r);
+        int far = 0;
+        bool placed = false, takenBack = false;
+        if (work && !r.Stopped && r.First) {
+            work->Phase(ReadPart, ReadPart + 5, false, canTakeBack);
+            placed = PutInPlace(read, d.FilterIndex == FlipFilterEntry, far);
+            work->Phase(ReadPart + 5, 100, false, canTakeBack);
             F.ComZoomObject();
-            MainVars.FileSaved = false;
             F.LayPanelUpdate();
-            imported = far < count;
+            if (work->LastLook() && canTakeBack && F.BackToUndoSnapshot("IMPORT")) {
+                takenBack = true;
+                MainVars.FileSaved = wasSaved;
+                view.PutBack();
+                F.ComRedraw();
+            }
+        } else if (work) {
+            work->LastLook();
+        }
+        // The bar goes before the user is told.
+        const bool ran = work.has_value();
+        work.reset();
+        if (takenBack) {
+            WriteLog("Usr:ComImport stopped, drawing as before IMPORT");
+            ShowMessage("Import souboru " + file +
+                        " byl přerušen klávesou Esc až po načtení: načtené objekty byly odebrány, výkres je stejný "
+                        "jako před importem.");
+        } else {
+            TellRead(r);
+            if (r.Stopped) {
+                // The reader dropped what it had read; the user was told.
+                F.DropUndoSnapshot("IMPORT");
+            } else if (ran && !r.First) {
+                WriteLog("Err:nothing imported");
+                if (!r.Tells()) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
+            } else if (ran) {
+                if (far)
+                    ShowMessage("Ze souboru " + file + " nenačteno " + std::to_string(far) +
+                                " objektů, které leží mimo rozsah výkresu (1000000 mm)");
+                imported = placed;
+            }
         }
     }
     WriteLog("Sys:ComImport End");

@@ -126,10 +126,13 @@ void ComOpen(TMainForm& F) {
         } else {
             // The opening is one work from here: its bar shows at once, so the window is
             // painted again where the file dialog was, and the reading and the first
-            // picture each fill their part of it.
+            // picture each fill their part of it. An Escape pressed at any moment from
+            // the file dialog's Return on is the opening's: the reading stops on it, and
+            // once the job read replaced the open one (the first picture, which cannot
+            // stop half-way) the opening is taken back at its end.
             std::optional<TWork> Work(std::in_place, "OPEN");
+            Work->Phase(0, 65);
             Work->ShowNow();
-            Work->Phase(0, 85);
             // The file is read once. The reading refuses a file that is not whole before
             // it changes anything (its result says why, told here); only then is the open
             // job put aside, whole, until the new one is read: Escape puts it back.
@@ -141,26 +144,50 @@ void ComOpen(TMainForm& F) {
                 kept.emplace(F);
                 Glob.IniDirOpenSave = Folder(file);
             };
-            const bool read = LoadYdfFile(file, o, r);
+            bool read = LoadYdfFile(file, o, r);
+            // An Escape the reading took after its last look at it stops the opening all
+            // the same.
+            if (read && Work->Stopped()) {
+                r.Drop();
+                r.Stopped = true;
+                read = false;
+            }
             // The job read replaces the one put aside: its records are the drawing now.
             if (read) r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
-            TellRead(r);
-            if (!read) {
+            bool takenBack = false;
+            if (read) {
+                // The drawing's index built again and the first picture.
+                Work->Phase(65, 100, false, true);
+                FindDirAll(MainVars.DataStart);
+                F.ComZoomObject();
+                takenBack = Work->LastLook();
+            } else {
+                Work->LastLook();
+            }
+            if (!read || takenBack) {
                 if (kept) kept->PutBack();
-                Work.reset();
-                if (kept && r.Stopped) {
+                if (takenBack) F.ComRedraw();
+            } else {
+                SetJobTitle(F, file, true);
+                MainVars.FileSaved = true;
+                F.LayPanelUpdate();
+            }
+            // The bar goes before the user is told.
+            Work.reset();
+            if (takenBack) {
+                F.DropUndoSnapshot("OPEN");
+                WriteLog("Usr:ComOpen stopped, job as it was");
+                ShowMessage("Otevírání souboru " + file +
+                            " bylo přerušeno klávesou Esc až po jeho načtení: otevření bylo vráceno zpět, otevřený "
+                            "výkres zůstal beze změny.");
+            } else {
+                TellRead(r);
+                if (r.Stopped) {
                     F.DropUndoSnapshot("OPEN");
                     WriteLog("Usr:ComOpen stopped, job as it was");
                     ShowMessage("Otevírání souboru " + file +
                                 " bylo přerušeno klávesou Esc, otevřený výkres zůstal beze změny.");
                 }
-            } else {
-                Work->Phase(85, 100, false);
-                FindDirAll(MainVars.DataStart);
-                F.ComZoomObject();
-                SetJobTitle(F, file, true);
-                MainVars.FileSaved = true;
-                F.LayPanelUpdate();
             }
         }
     }

@@ -110,6 +110,7 @@ void TMainForm::CreateMenuControls() {
     OnClose = [this](TCloseAction& A) { FormClose(A); };
     OnShow = [this] { FormShow(); };
     OnResize = [this] { FormResize(); };
+    OnMove = [this] { PlaceOverDrawing(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OneShot = true;
     Timer2.OnTimer = [this] { Timer2Timer(); };

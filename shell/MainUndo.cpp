@@ -19,9 +19,9 @@
 #include "core/UniWalk.h"
 #include "shell/Main.h"
 
-// The job around the drawing as OPEN found it: UNDO of OPEN puts back the job the user
-// had, so that a SAVE after it writes that job to the file it came from, not the old
-// drawing into the file just opened.
+// The job around the drawing as OPEN or NEW found it: UNDO of either puts back the job
+// the user had, so that a SAVE after it writes that job to the file it came from (not the
+// old drawing into the file just opened, nor under a name asked for again).
 struct TUndoJob {
     std::string Name, Folder, Caption, AppTitle;
     bool Saved = false;
@@ -68,6 +68,22 @@ std::shared_ptr<TUndoJob> KeepJob(const TMainForm& F) {
     J->Separator = CfgDecimalSeparator();
     J->Settings = JobCfgText(false);
     return J;
+}
+
+bool SameLayers(const decltype(TGlob::TabLayer)& A, const decltype(TGlob::TabLayer)& B) {
+    for (size_t i = 0; i < A.size(); ++i)
+        if (A[i].Name != B[i].Name || A[i].Show != B[i].Show || A[i].Apply != B[i].Apply ||
+            A[i].Color != B[i].Color || A[i].Use != B[i].Use)
+            return false;
+    return true;
+}
+
+// Whether the job around the drawing is still as J holds it.
+bool JobAsKept(const TMainForm& F, const TUndoJob& J) {
+    const std::shared_ptr<TUndoJob> Now = KeepJob(F);
+    return Now->Name == J.Name && Now->Folder == J.Folder && Now->Caption == J.Caption &&
+           Now->AppTitle == J.AppTitle && Now->Saved == J.Saved && Now->Separator == J.Separator &&
+           Now->Settings == J.Settings && Now->Tools == J.Tools && SameLayers(Now->Layers, J.Layers);
 }
 
 void PutBackJob(const TUndoJob& J) {
@@ -138,7 +154,7 @@ void TMainForm::TakeUndoSnapshot(const std::string& Name) {
     CamOpsToUndo(S);
     CopyObjsRelinkOps(V.DataStart, R.StartUndo, R.EndUndo, R.Ops, S);
     R.Jmeno = Name;
-    R.Job = Name == "OPEN" ? KeepJob(*this) : nullptr;
+    R.Job = Name == "OPEN" || Name == "NEW" ? KeepJob(*this) : nullptr;
     R.Serial = ++LastSerial;
     StepMark.Serial = R.Serial;
     StepMark.Drawing = DrawingPrint();
@@ -220,7 +236,8 @@ bool TMainForm::StepHoldsNoChange() const {
     if (StepMark.Serial == 0 || V.UndoCount <= 0) return false;
     const UndoRec& R = V.UndoTab[NewestSlot()];
     // OPEN's step holds the job around the drawing too: its routine drops it itself.
-    if (R.Serial != StepMark.Serial || R.Job) return false;
+    // NEW's holds a change when the job around the drawing changed.
+    if (R.Serial != StepMark.Serial || (R.Job && (R.Jmeno != "NEW" || !JobAsKept(*this, *R.Job)))) return false;
     if (OpList.CamCnt != int32_t(StepMark.Ops.size())) return false;
     for (size_t i = 0; i < StepMark.Ops.size(); ++i)
         if (!(OpList.Cam[i] == StepMark.Ops[i])) return false;

@@ -6,6 +6,7 @@
 
 #include "cam/OpHighlight.h"
 #include "core/Entity.h"
+#include "core/ErrLogDg.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/UniDraw.h"
@@ -197,6 +198,11 @@ void TMainForm::RecalcOkno() {
     }
     Glob.Okno = Okno;
     Glob.OknoStart = Start;
+    PlaceOverDrawing();
+}
+
+void TMainForm::PlaceOverDrawing() {
+    if (ErrLogDialog && ErrLogDialog->Visible) ErrLogDialog->PlaceOverDrawing();
 }
 
 TMainForm::TPaintedView TMainForm::ViewNow() const {

@@ -92,12 +92,23 @@ struct TBad {
     std::string What;
     bool empty() const { return What.empty(); }
 };
+// A text of a tool line as the user wrote it, its first Chars characters: the tool
+// lines are text of code page 1250 (a Czech word shows in its letters), unless they are
+// UTF-8.
+std::string AsWritten(std::string_view V, size_t Chars) {
+    if (!IsUtf8(V)) return Cp1250ToUtf8(std::string(V.substr(0, Chars)));
+    size_t n = 0;
+    for (size_t c = 0; n < V.size() && c < Chars; ++c)
+        for (++n; n < V.size() && (uint8_t(V[n]) & 0xC0) == 0x80;) ++n;
+    return std::string(V.substr(0, n));
+}
+
 // Field: the field's number from 1 in a line of comma fields, 0 for a line of one value.
 // The value itself is shown, not the line before it.
 TBad Problem(const TSectionLine& L, TFit Fit, size_t Field, std::string_view Value) {
     const std::string what = Fit == TFit::NoNumber ? "not a number (" : "number out of range (";
     const std::string field = Field ? ", field " + std::to_string(Field) + ": " : "=";
-    return {L.Line, what + std::string(L.Key) + field + std::string(Value.substr(0, 40)) + ")"};
+    return {L.Line, what + AsWritten(L.Key, std::string_view::npos) + field + AsWritten(Value, 40) + ")"};
 }
 
 // The comma fields of V against Spans (Count of them; the last takes the rest of the

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -379,9 +380,9 @@ private:
             ran = true;
             if (ch == 0) consumed = true;
         }
-        // Enter and Escape press the default and cancel buttons.
-        if (!consumed && (vk == VK_RETURN || vk == VK_ESCAPE) && !qobject_cast<QPlainTextEdit*>(w) &&
-            !qobject_cast<QTextEdit*>(w) && !InCellEditor(w)) {
+        // Enter and Escape press the default and cancel buttons; a text that takes no
+        // typing (a read-only list of lines) leaves them to the buttons too.
+        if (!consumed && (vk == VK_RETURN || vk == VK_ESCAPE) && !TypesText(w) && !InCellEditor(w)) {
             for (TControl* c : f.Components())
                 if (auto* b = dynamic_cast<TButton*>(c);
                     b && b->Showing() && b->Enabled && (vk == VK_RETURN ? b->Default : b->Cancel)) {
@@ -393,6 +394,13 @@ private:
         if (ran || consumed) QtAfterEvent();
         if (!consumed && formRan && formFirst) return Passed(target, ke);
         return consumed;
+    }
+
+    // A text editor that takes typed lines (Enter starts a new one).
+    static bool TypesText(QWidget* W) {
+        if (auto* P = qobject_cast<QPlainTextEdit*>(W)) return !P->isReadOnly();
+        if (auto* T = qobject_cast<QTextEdit*>(W)) return !T->isReadOnly();
+        return false;
     }
 
     static bool Pointer(QObject* Obj, QEvent* E) {
@@ -576,7 +584,10 @@ TQtFormView::TQtFormView(TForm& F) : QWidget(nullptr, Qt::Window), Form(F) {
         case TBorderStyle::bsToolWindow: setWindowFlag(Qt::Tool, true); break;
         default: break;
     }
-    if (Form.FormStyle == TFormStyle::fsStayOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // A window that stays on top of the main window is a tool window of the program: the
+    // desktop keeps it above the window it belongs to (BelongTo), not above other
+    // programs' windows.
+    if (Form.FormStyle == TFormStyle::fsStayOnTop) setWindowFlag(Qt::Tool, true);
     int w = Form.Width > 0 ? Form.Width : 480, h = Form.Height > 0 ? Form.Height : 360;
     resize(w, h + (MenuBar ? MenuBar->sizeHint().height() : 0));
     if (Form.Left || Form.Top) move(Form.Left, Form.Top);
@@ -1232,6 +1243,13 @@ void TQtFormView::SyncToWidgets() {
     }
     // The menu bar shown or hidden moves the client area.
     if (isVisible()) NoteClientOrigin();
+    // A window that stays over the main window goes where the logic places it while it
+    // shows (it follows the main window).
+    if (isVisible() && Form.FormStyle == TFormStyle::fsStayOnTop && (Form.Left || Form.Top) &&
+        property("kestrilonPos").toPoint() != QPoint(Form.Left, Form.Top)) {
+        setProperty("kestrilonPos", QPoint(Form.Left, Form.Top));
+        move(Form.Left, Form.Top);
+    }
     if (SizedOnce && Form.Width > 0 && Form.Height > 0 && Client->size() != QSize(Form.Width, Form.Height) &&
         property("kestrilonSize").toSize() != QSize(Form.Width, Form.Height)) {
         setProperty("kestrilonSize", QSize(Form.Width, Form.Height));
@@ -1333,13 +1351,23 @@ void TQtFormView::showEvent(QShowEvent* E) {
 
 void TQtFormView::moveEvent(QMoveEvent* E) {
     QWidget::moveEvent(E);
+    const int32_t L = Form.ClientLeft, T = Form.ClientTop;
     NoteClientOrigin();
+    // The windows that follow this one go with it at once.
+    if (L != Form.ClientLeft || T != Form.ClientTop) QtAfterEvent();
+}
+
+void TQtFormView::BelongTo(TQtFormView* Owner) {
+    if (!Owner || Owner == this) return;
+    winId();
+    Owner->winId();
+    if (windowHandle() && windowHandle()->transientParent() != Owner->windowHandle())
+        windowHandle()->setTransientParent(Owner->windowHandle());
 }
 
 void TQtFormView::NoteClientOrigin() {
     const QPoint P = Client->mapToGlobal(QPoint(0, 0));
-    Form.ClientLeft = P.x();
-    Form.ClientTop = P.y();
+    Form.DoMove(P.x(), P.y());
 }
 
 void TQtFormView::closeEvent(QCloseEvent* E) {

@@ -31,6 +31,9 @@ public:
     bool IsOwnWidget(const QWidget* W) const;
     // Runs a modal loop until the form's ModalResult is set and the close is allowed.
     int RunModal();
+    // The window belongs to Owner's: the desktop keeps it above that window (and only
+    // above it) and shows and hides it with it.
+    void BelongTo(TQtFormView* Owner);
     // Lays the controls of one container out (aligned ones first, then positioned ones).
     void LayoutContainer(QWidget* Host, TControl* Container);
     // The room a container's children take (controls without a position flow down from

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPointer>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,16 @@ void WindowKey(TQtFormView* V, const std::string& Key) {
     const QKeyCombination K = S[0];
     QTest::keyClick(To, K.key(), K.keyboardModifiers());
     QtAfterEvent();
+}
+
+void QueueWindowKey(TQtFormView* V, const std::string& Key) {
+    const QKeySequence S(QString::fromStdString(Key));
+    if (!V || S.isEmpty()) return;
+    const QKeyCombination K = S[0];
+    const QString Text = K.key() == Qt::Key_Escape ? QString(QChar(27)) : QString();
+    QWidget* To = V->focusWidget() ? V->focusWidget() : V;
+    for (const QEvent::Type T : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(To, new QKeyEvent(T, K.key(), K.keyboardModifiers(), Text));
 }
 
 bool WidgetChecked(TQtFormView* V, const TControl* C) {
@@ -636,6 +647,12 @@ void PlaceWindow(TQtFormView* V, int X, int Y, int Width, int Height) {
     V->resize(Width, Height);
     QApplication::processEvents();
     QtAfterEvent();
+}
+
+bool BelongsOnlyTo(TQtFormView* V, TQtFormView* Owner) {
+    if (!V || !Owner || !V->windowHandle() || !Owner->windowHandle()) return false;
+    return V->windowHandle()->transientParent() == Owner->windowHandle() &&
+           !V->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 TForm* ActiveModalForm() {

@@ -170,6 +170,10 @@ int TextWidth(TQtFormView* V, const TControl* C, const std::string& Text);
 // The key (in the toolkit's words) to the widget that has the focus in the window, or to
 // the window itself when none has.
 void WindowKey(TQtFormView* V, const std::string& Key);
+// The key pressed and let go while the program is busy: it waits in the window's queue
+// of events, in order, until the program next looks at its events (to the widget that
+// has the focus in the window, or to the window).
+void QueueWindowKey(TQtFormView* V, const std::string& Key);
 
 // Modal windows answered by the test (QtProbeAnswers.cpp).
 // The text of the message box that is the active modal window, answered with its default
@@ -266,5 +270,8 @@ struct TWindowRect {
 };
 // Where a window is on the screen, frame included.
 TWindowRect WindowRect(TQtFormView* V);
+// The window belongs to Owner's window (the desktop keeps it above that window and with
+// it) and does not ask to stay above every window of the desktop.
+bool BelongsOnlyTo(TQtFormView* V, TQtFormView* Owner);
 
 }  // namespace QtProbe

@@ -141,6 +141,10 @@ void TQtResponder::ShowForm(TForm& Form) {
     TQtFormView* v = ViewOf(Form);
     v->SyncToWidgets();
     if (!v->isVisible() && &Form != MainForm) Place(v);
+    // A window that stays on top of the main window stays above that window alone, not
+    // above the other programs on the desktop.
+    if (Form.FormStyle == TFormStyle::fsStayOnTop && MainForm && &Form != MainForm)
+        if (auto it = Views.find(MainForm); it != Views.end()) v->BelongTo(it->second);
     if (Form.WindowState == TWindowState::wsMaximized)
         v->showMaximized();
     else

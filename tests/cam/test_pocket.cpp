@@ -18,6 +18,7 @@
 #include "core/Builder.h"
 #include "core/MainVars.h"
 #include "core/UniLang.h"
+#include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/Glob.h"
 #include "core/UniGeom.h"
@@ -559,6 +560,53 @@ TEST_F(PocketTest, RestToolClearsWhatTheMainToolCannotReach) {
         ClearSelection(MainVars.DataStart);
     }
     EXPECT_EQ(OpList.CamCnt, 2);  // no sub-operations
+}
+
+// A pocket without 3D corners, of one tool or with a rest tool, its rebuild after its
+// source moved, and a surfacing write no error line: nothing failed (every build wrote
+// "Err:Limit angle 3D < 0"). One with 3D corners asked at a limit of 0 degrees says so.
+TEST_F(PocketTest, ABuildWithoutCornersWritesNoErrorLine) {
+    SetTool(1, 4);
+    SetTool(2, 1);
+    Glob.TabLayer[2].Show = true;
+    Glob.AutoRegen = true;
+    const struct {
+        const char* Name;
+        std::function<void(TForm&)> Setup;
+        bool Error;
+    } Cases[] = {
+        {"meander", Values("RBtnMeandr", "1", "0"), false},
+        {"offset fill, rest tool", TwoTools("RBtnOffset"), false},
+        {"3D corners at 0 degrees",
+         [](TForm& F) {
+             Values("RBtnMeandr", "1", "0")(F);
+             F.Find<TCheckBox>("ChBox3DCorner")->Checked = true;
+             F.Find<TControl>("Edit3DAngle")->Text = "0";
+         },
+         true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ResetLog();
+        TObjHeader* Sq = AddRect({0, 0}, {30, 20}, true);
+        Pocket(C.Setup);
+        ASSERT_GT(OpList.CamCnt, 0);
+        Sq->Flags |= FlagSelected;
+        Run({"MOVE", "", "0 0", "40 0"});
+        EXPECT_TRUE(TCmdHarness::LogHas("Ops:Regen PocketOp End"));
+        EXPECT_EQ(TCmdHarness::LogHas("Err:Limit angle 3D < 0"), C.Error);
+        ClearSelection(MainVars.DataStart);
+    }
+    ResetLog();
+    AddRect({0, 100}, {30, 120}, true);
+    R->ExpectModal("SurfaceDialog", [](TForm& F) {
+        F.ClickButton("BitBtnOK");
+        return mrOk;
+    });
+    H->Enter("SURFACE");
+    H->Enter("");
+    EXPECT_EQ(OpList.Cam[OpList.CamCnt - 1].OpType, OpTypeSurface);
+    EXPECT_FALSE(TCmdHarness::LogHas("Err:Limit angle 3D < 0"));
 }
 
 TEST_F(PocketTest, EditingTwoToolsIntoOneKeepsTheNextOperationAndBack) {

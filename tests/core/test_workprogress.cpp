@@ -189,6 +189,86 @@ TEST_F(WorkProgressTest, ShowNowShowsTheBarAtOnce) {
     EXPECT_EQ(Shown.back(), " -1");
 }
 
+// A bar shown at once (the user just confirmed the work) moves from its start, every
+// tenth of a second, not only from the work's first second on: an Escape pressed then is
+// looked at while the work can still stop.
+TEST_F(WorkProgressTest, ABarShownAtOnceMovesFromItsStart) {
+    Window.EscapeAt = 3;
+    TWork W("IMPORT");
+    W.ShowNow();
+    ASSERT_EQ(Shown.size(), 1u);
+    AdvanceClock(100);
+    EXPECT_TRUE(W.Step(1, 10));
+    AdvanceClock(50);
+    EXPECT_TRUE(W.Step(2, 10));
+    EXPECT_EQ(Shown, (std::vector<std::string>{"IMPORT 0", "IMPORT 10"}));
+    AdvanceClock(50);
+    EXPECT_FALSE(W.Step(3, 10));
+    EXPECT_TRUE(W.Stopped());
+}
+
+// An Escape pressed in a part of the work that can neither stop nor be taken back is not
+// dropped: a later part that is taken back at the work's end takes it, and so does the
+// work's last look at the window's input once it is done; each counts one stop.
+TEST_F(WorkProgressTest, AnEscapeIsKeptForThePartThatTakesTheWorkBack) {
+    const struct {
+        const char* Name;
+        int EscapeAt;     // the showing where Escape is pressed
+        bool LastLook;    // the work looks at the input once more at its end
+        bool Asked;       // the work is to be taken back
+    } Cases[] = {{"in the part that neither stops nor is taken back", 2, false, true},
+                 {"in the part taken back", 4, false, true},
+                 {"after the last step, before the end", 5, true, true},
+                 {"after the end", 6, false, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Shown.clear();
+        Window.EscapeAt = C.EscapeAt;
+        const uint64_t Stops = TWork::StopCount();
+        bool Asked = false;
+        {
+            TWork W("OPEN");
+            W.Phase(0, 60);
+            W.ShowNow();                  // 1
+            W.Phase(60, 80, false);       // 2: neither stops nor is taken back
+            EXPECT_FALSE(TWork::CanStopNow());
+            W.Phase(80, 100, false, true);  // 3
+            EXPECT_TRUE(TWork::CanStopNow());
+            AdvanceClock(100);
+            W.Step(1, 2);  // 4
+            EXPECT_FALSE(W.Stopped());
+            Asked = C.LastLook ? W.LastLook() : W.StopAsked();  // 5
+            if (!C.LastLook) {
+                W.LastLook();
+                Asked = W.StopAsked();
+            }
+        }
+        EXPECT_EQ(Asked, C.Asked);
+        EXPECT_EQ(TWork::StopCount(), Stops + (C.Asked ? 1 : 0));
+        EXPECT_EQ(Shown.back(), " -1");
+    }
+}
+
+// Work started inside a step divides that step by phases of its own.
+TEST_F(WorkProgressTest, InnerWorkPhasesDivideItsPart) {
+    TWork W("OPEN");
+    W.ShowNow();
+    W.Phase(20, 60);
+    {
+        TWork Inner("OPEN");
+        Inner.Phase(0, 25);
+        AdvanceClock(100);
+        Inner.Step(1, 2);
+        EXPECT_EQ(Shown.back(), "OPEN 25");
+        Inner.Phase(25, 100);
+        AdvanceClock(100);
+        Inner.Step(1, 3);
+        EXPECT_EQ(Shown.back(), "OPEN 40");
+    }
+    W.Phase(60, 100);
+    EXPECT_EQ(Shown.back(), "OPEN 60");
+}
+
 // The bar is the window's: without a window (a tool, a test without one) long work runs
 // unseen and nothing asks it to stop.
 TEST_F(WorkProgressTest, WithoutAWindowNothingIsShownAndNothingStops) {

@@ -527,6 +527,14 @@ TEST_F(YdfTest, ReadingRules) {
         {"a text for a tool's diameter",
          "TOOLS\n  PACKED\n  T1=V,HSS,three,0,90,0,0,,2,0,0,0,1,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
          nullptr, "line 3: not a number (T1, field 3: three)"},
+        // A Czech word, in the code page the tool lines are written in or in UTF-8, is
+        // shown in its letters (it showed as the bytes of the code page).
+        {"a Czech word in a number field",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,\xe8ty\xf8i,0,1,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
+         nullptr, "line 3: not a number (T1, field 11: čtyři)"},
+        {"a Czech word in UTF-8 in a number field",
+         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,čtyři,0,1,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
+         nullptr, "line 3: not a number (T1, field 11: čtyři)"},
         {"an empty rapid speed", "TOOLS\n  Rychloposuv=\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
          "line 2: not a number (Rychloposuv=)"},
         {"a text for a pass depth", "TOOLS\n  T1Pruchod1Hloubka=deep\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,

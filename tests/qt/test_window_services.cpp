@@ -21,6 +21,7 @@
 #include "shell/DefaultCfg.h"
 #include "shell/SetDg.h"
 #include "shell/SetDgFields.h"
+#include "support/CmdHarness.h"
 #include "RealProgram.h"
 
 namespace {
@@ -221,6 +222,53 @@ TEST_F(DebugWindowTest, TheEventLogAndTheDrawingLeaveThePanelsInSight) {
     EXPECT_EQ(Log.Top, Area.Top);
     EXPECT_EQ(Log.Width, Area.Width);
     ErrLogDialog->Close();
+}
+
+// The event log belongs to its window: opened from the about box, it goes where the
+// window goes when the desktop moves it or the user sizes it (a restored window too small
+// for the log's row of buttons), stays over the drawing (the menus, the toolbar and the
+// layer and debug panels in sight, nothing below the window), is kept above its own
+// window and not above the desktop's other windows, and Return closes it as its OK does.
+TEST_F(DebugWindowTest, TheEventLogFollowsTheWindowAndStaysWithinIt) {
+    PlaceWindow(View, 160, 90, 1100, 700);
+    When([this] { return HelpDialog && Showing(*HelpDialog); },
+         [this] { ClickWidget(FormViewOf(*Program, *HelpDialog), HelpDialog->Button1); });
+    PressKey("F1");
+    ASSERT_TRUE(PumpUntil([] { return ErrLogDialog && ErrLogDialog->Visible; }, 10000));
+    TQtFormView* LogView = FormViewOf(*Program, *ErrLogDialog);
+    EXPECT_TRUE(BelongsOnlyTo(LogView, View));
+    const struct {
+        const char* Name;
+        int X, Y, Width, Height;
+    } Places[] = {{"moved", 420, 260, 1100, 700}, {"moved and made smaller", 60, 40, 900, 560},
+                  {"made larger", 60, 40, 1300, 820}};
+    for (const auto& P : Places) {
+        SCOPED_TRACE(P.Name);
+        PlaceWindow(View, P.X, P.Y, P.Width, P.Height);
+        Pump(100);
+        const TWidgetRect Pb = WidgetRectOnScreen(View, F->PaintBoxDraw);
+        const TWidgetRect Area{Pb.Left + int(Glob.OknoStart.x), Pb.Top + int(Glob.OknoStart.y), int(Glob.Okno.x),
+                               int(Glob.Okno.y)};
+        const TWidgetRect Log = WidgetRectOnScreen(LogView, nullptr);
+        EXPECT_EQ(Log.Left, Area.Left);
+        EXPECT_EQ(Log.Top, Area.Top);
+        EXPECT_EQ(Log.Width, Area.Width);
+        EXPECT_LE(Log.Top + Log.Height, Area.Top + Area.Height);
+        for (const TControl* C : {static_cast<TControl*>(F->LayPanel), static_cast<TControl*>(F->PanelDebug),
+                                  F->FindComponent("IconsPanel")})
+            EXPECT_FALSE(Meet(Log, WidgetRectOnScreen(View, C))) << "the log covers " << C->Name;
+        // Every button of the log within it.
+        for (const TControl* B : {static_cast<TControl*>(ErrLogDialog->SBtnIndent),
+                                  static_cast<TControl*>(ErrLogDialog->BtnOK)}) {
+            const TWidgetRect R = WidgetRectOnScreen(LogView, B);
+            EXPECT_LE(R.Left + R.Width, Log.Left + Log.Width) << B->Name;
+            EXPECT_LE(R.Top + R.Height, Log.Top + Log.Height) << B->Name;
+        }
+    }
+    ActivateWindow(LogView);
+    ASSERT_TRUE(UserKey(LogView, ErrLogDialog->REditLog, "Return"));
+    EXPECT_TRUE(PumpUntil([] { return !ErrLogDialog->Visible; }, 5000));
+    EXPECT_TRUE(TCmdHarness::LogHas("Sys:Syslog Close"));
 }
 
 }  // namespace

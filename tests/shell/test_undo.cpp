@@ -360,6 +360,43 @@ TEST_F(UndoTest, UndoOfOpenPutsBackTheSettingsOfTheJob) {
     Expect(A, "a.ydf opened again");
 }
 
+// NEW, then UNDO: the job comes back with its name, so SAVE writes it to its own file
+// without asking for a name (it asked, as for a new job). A NEW that changed nothing,
+// the new job already empty and saved, or one the user stepped back from at the
+// question, leaves no step.
+TEST_F(UndoTest, UndoOfNewPutsBackTheJobsName) {
+    WriteProgramFolderFiles(Dir());
+    SwitchWizardOff();
+    H = std::make_unique<TCmdHarness>(Dir(), TCmdHarness::TStartUp::Program);
+    H->Enter("NEW");
+    EXPECT_EQ(MainVars.UndoCount, 0) << "NEW of the empty saved job";
+    Run({"LINE", "0 0", "10 0", ""});
+    H->ChooseFile("a.ydf");
+    H->Enter("SAVEAS");
+    ASSERT_EQ(Glob.JmSouboru, "a");
+    const std::string Caption = H->Form().Caption;
+    Run({"LINE", "0 5", "10 5", ""});
+    const int Steps = MainVars.UndoCount;
+    // The job is not saved: the question is answered Cancel.
+    H->Answer(mrCancel);
+    H->Enter("NEW");
+    EXPECT_EQ(MainVars.UndoCount, Steps) << "NEW stepped back from";
+    H->Answer(mrNo);
+    H->Enter("NEW");
+    ASSERT_TRUE(Glob.JmSouboru.empty());
+    ASSERT_EQ(MainVars.UndoCount, Steps + 1);
+    H->Enter("UNDO");
+    EXPECT_EQ(Glob.JmSouboru, "a");
+    EXPECT_EQ(H->Form().Caption, Caption);
+    EXPECT_EQ(CountObjs(MainVars.DataStart), 2);
+    EXPECT_FALSE(MainVars.FileSaved);
+    const size_t Dialogs = H->Responder().Shown.size();
+    H->Enter("SAVE");
+    EXPECT_EQ(H->Responder().Shown.size(), Dialogs) << H->Responder().Shown.back();
+    EXPECT_TRUE(MainVars.FileSaved);
+    EXPECT_NE(ReadFile(InDir("a.ydf")).find("Start x=0.0 y=5.0"), std::string::npos);
+}
+
 TEST_F(UndoTest, SlotNumbersOutsideTheTableChangeNothing) {
     Start();
     OpList.CamCnt = 1;
