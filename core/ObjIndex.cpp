@@ -359,7 +359,7 @@ void TObjIndex::Compact(TEnvelope* Env) {
         if (Slots[i].Text) TextSlots.push_back(int32_t(i));
     }
     Work.Phase(60, 100);
-    Tree.BuildInCurveOrder(Boxes);
+    Tree.BuildInCurveOrder(Boxes, [&Work](int64_t Done, int64_t Total) { Work.Step(Done, Total); });
     Built = int32_t(Slots.size());
     Dead = 0;
 }

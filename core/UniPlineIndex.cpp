@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 constexpr int32_t LeafSize = 8;
@@ -96,32 +97,54 @@ uint32_t Morton(uint32_t X, uint32_t Y) {
 }
 
 // Sorts by the upper 32 bits (the key), stable, in three counting passes.
-void RadixSortByKey(std::vector<uint64_t>& V) {
+// Pass hears where each pass begins, At how far it is.
+void RadixSortByKey(std::vector<uint64_t>& V, const std::function<void()>& Pass,
+                    const std::function<void(size_t)>& At) {
     std::vector<uint64_t> tmp(V.size());
     for (int shift = 32; shift < 64; shift += 11) {
+        Pass();
         size_t count[2049] = {};
         for (uint64_t x : V) ++count[((x >> shift) & 2047) + 1];
         for (size_t i = 1; i < 2049; ++i) count[i] += count[i - 1];
-        for (uint64_t x : V) tmp[count[(x >> shift) & 2047]++] = x;
+        for (size_t i = 0; i < V.size(); ++i) {
+            if ((i & 4095) == 0) At(i);
+            const uint64_t x = V[i];
+            tmp[count[(x >> shift) & 2047]++] = x;
+        }
         V.swap(tmp);
     }
 }
 }  // namespace
 
-void TSegBoxIndex::BuildInCurveOrder(const std::vector<TIdxBox>& Boxes) {
+void TSegBoxIndex::BuildInCurveOrder(const std::vector<TIdxBox>& Boxes,
+                                     const std::function<void(int64_t, int64_t)>& Step) {
     Nodes.clear();
     Leaf.clear();
     Order.clear();
     Place.clear();
     if (Boxes.empty()) return;
     const size_t n = Boxes.size();
+    // Eight passes over the items; each tells where it begins and, every few thousand
+    // items, how far it is.
+    int64_t pass = 0;
+    auto at = [&Step, &pass, n](size_t i) {
+        if (Step && (i & 4095) == 0) Step(pass * int64_t(n) + int64_t(i), 8 * int64_t(n));
+    };
+    const std::function<void(size_t)> atFn = at;
+    auto next = [&at, &pass] { ++pass, at(0); };
+    at(0);
     std::vector<TIdxBox> sane(n);
-    for (size_t i = 0; i < n; ++i) sane[i] = Sane(Boxes[i]);
+    for (size_t i = 0; i < n; ++i) {
+        at(i);
+        sane[i] = Sane(Boxes[i]);
+    }
+    next();
     // Centres (coordinate sums) mapped onto a 65536 x 65536 grid over their range; a
     // broken box (the whole plane) and a sum beyond the double range count as the origin.
     auto centre = [](double a, double b) { return std::isfinite(a + b) ? a + b : 0.0; };
     double cx1 = 0, cx2 = 0, cy1 = 0, cy2 = 0;
     for (size_t i = 0; i < n; ++i) {
+        at(i);
         const double x = centre(sane[i].x1, sane[i].x2), y = centre(sane[i].y1, sane[i].y2);
         if (i == 0) cx1 = cx2 = x, cy1 = cy2 = y;
         cx1 = std::min(cx1, x), cx2 = std::max(cx2, x);
@@ -129,32 +152,41 @@ void TSegBoxIndex::BuildInCurveOrder(const std::vector<TIdxBox>& Boxes) {
     }
     const double kx = 65535 / std::max(cx2 - cx1, 1e-300), ky = 65535 / std::max(cy2 - cy1, 1e-300);
     auto cell = [](double v) { return v >= 0 ? (v < 65535 ? uint32_t(v) : 65535u) : 0u; };  // NaN: 0
+    next();
     std::vector<uint64_t> keyed(n);
     for (size_t i = 0; i < n; ++i) {
+        at(i);
         const TIdxBox& b = sane[i];
         const uint32_t qx = cell((centre(b.x1, b.x2) - cx1) * kx), qy = cell((centre(b.y1, b.y2) - cy1) * ky);
         keyed[i] = uint64_t(Morton(qx, qy)) << 32 | uint64_t(i);
     }
-    RadixSortByKey(keyed);
+    RadixSortByKey(keyed, next, atFn);
+    next();
     Leaf.resize(n);
     Order.resize(n);
     Place.resize(n);
     for (size_t i = 0; i < n; ++i) {
+        at(i);
         const auto id = int32_t(uint32_t(keyed[i]));
         Leaf[i] = sane[size_t(id)];
         Order[i] = id;
         Place[size_t(id)] = int32_t(i);
     }
+    next();
     Nodes.reserve(2 * n / LeafSize + 2);
-    BuildHalves(0, int32_t(n));
+    BuildHalves(0, int32_t(n), Step ? &atFn : nullptr);
+    if (Step) Step(8 * int64_t(n), 8 * int64_t(n));
 }
 
 // The node over Leaf[First, First + Count): leaves of at most LeafSize items, inner
 // nodes halved in the stored order, boxes united from below.
-int32_t TSegBoxIndex::BuildHalves(int32_t First, int32_t Count) {
+int32_t TSegBoxIndex::BuildHalves(int32_t First, int32_t Count, const std::function<void(size_t)>* At) {
     const int32_t id = int32_t(Nodes.size());
     Nodes.push_back({});
     if (Count <= LeafSize) {
+        // Leaves come in the stored order: the first that reaches past a multiple of the
+        // step tells it.
+        if (At && First / 4096 != (First + Count) / 4096) (*At)(size_t((First + Count) / 4096 * 4096));
         TIdxBox b = Leaf[size_t(First)];
         for (int32_t i = 1; i < Count; ++i) b = Unite(b, Leaf[size_t(First + i)]);
         Nodes[size_t(id)].Box = b;
@@ -163,8 +195,8 @@ int32_t TSegBoxIndex::BuildHalves(int32_t First, int32_t Count) {
         return id;
     }
     const int32_t half = Count / 2;
-    const int32_t l = BuildHalves(First, half);
-    const int32_t r = BuildHalves(First + half, Count - half);
+    const int32_t l = BuildHalves(First, half, At);
+    const int32_t r = BuildHalves(First + half, Count - half, At);
     TNode& node = Nodes[size_t(id)];
     node.Box = Unite(Nodes[size_t(l)].Box, Nodes[size_t(r)].Box);
     node.Count = -1;

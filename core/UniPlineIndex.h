@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,9 @@ public:
     // The same items laid out along a Z-order curve of their centres and halved in that
     // order: no median searches, so a large index built often (the drawing's) costs a
     // few linear passes. Its queries find the same items; only their order differs.
-    void BuildInCurveOrder(const std::vector<TIdxBox>& Boxes);
+    // Step, when given, hears how far the passes are (done and total, in items).
+    void BuildInCurveOrder(const std::vector<TIdxBox>& Boxes,
+                           const std::function<void(int64_t, int64_t)>& Step = {});
     // Appends to Out the numbers of all items whose box meets Q (in no particular order).
     void Query(const TIdxBox& Q, std::vector<int32_t>& Out) const;
     // The same, sorted ascending.
@@ -49,7 +52,7 @@ private:
         int32_t Id;
     };
     int32_t BuildNode(TWork* W, int32_t First, int32_t Count);
-    int32_t BuildHalves(int32_t First, int32_t Count);
+    int32_t BuildHalves(int32_t First, int32_t Count, const std::function<void(size_t)>* At = nullptr);
     template <class F>
     bool Walk(const TIdxBox& Q, F&& Hit) const;
     void PairsOf(int32_t A, int32_t B, std::vector<std::pair<int32_t, int32_t>>& Out) const;

@@ -51,6 +51,26 @@ TEST(PlineIndexTest, QueryMatchesScan) {
     }
 }
 
+// The drawing's index of a large drawing is built while a bar shows it: the build tells
+// how far it is all the way, not only at its start and end, and never goes back.
+TEST(PlineIndexTest, TheCurveOrderBuildTellsHowFarItIsThroughout) {
+    std::vector<TIdxBox> boxes;
+    for (int i = 0; i < 100000; ++i) boxes.push_back({double(i % 300), double(i / 300), i % 300 + 0.5, i / 300 + 0.5});
+    std::vector<int64_t> told;
+    int64_t total = 0;
+    TSegBoxIndex index;
+    index.BuildInCurveOrder(boxes, [&](int64_t Done, int64_t Total) {
+        told.push_back(Done);
+        total = Total;
+    });
+    ASSERT_GT(total, 0);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), total);
+    // No stretch of the build a fiftieth of it long goes by without a word.
+    for (size_t i = 1; i < told.size(); ++i) EXPECT_LE(told[i] - told[i - 1], total / 50) << i;
+    EXPECT_EQ(index.Size(), boxes.size());
+}
+
 TEST(PlineIndexTest, BrokenBoxesStayCandidates) {
     const double nan = std::numeric_limits<double>::quiet_NaN(), big = std::numeric_limits<double>::max();
     std::vector<TIdxBox> boxes;
