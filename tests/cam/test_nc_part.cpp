@@ -341,6 +341,16 @@ const std::vector<TRow>& Rows() {
              t.ContourOn("RBtnInside", "0", T::Corners3D());
          },
          Walls(true, 0, Cyl2, 1), nullptr, "CAM:3D corners limited by the tool's shape"},
+        {"VBitMeanderWith3DCorners",
+         [](T& t) {
+             T::Tool(1, Vee, {1});
+             T::Rect({0, 0}, {20, 12});
+             t.PocketOf("RBtnMeandr", "0.05", [](TForm& F) {
+                 F.Find<TCheckBox>("ChBox3DCorner")->Checked = true;
+                 F.Find<TControl>("Edit3DAngle")->Text = "170";
+             });
+         },
+         Area({{1, Vee}}, 1), nullptr, "CAM:Creating 3D finish Start"},
         {"MeanderAroundAnIslandRamped",
          [](T& t) {
              T::Tool(1, Cyl2, {0.5, 1});
