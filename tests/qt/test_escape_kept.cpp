@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "LongFiles.h"
 #include "RealProgram.h"
 #include "commands/HPInDg.h"
 #include "commands/TellFile.h"
@@ -80,24 +81,6 @@ protected:
     }
     std::unique_ptr<TEscapeAfterShowing> Watch;
 };
-
-std::string ManyMoves() {
-    std::string t = "G21\nG90\n";
-    for (int i = 0; i < 20000; ++i)
-        t += "G0 X" + std::to_string(i % 500) + " Y" + std::to_string(i / 500) + "\nG1 X" + std::to_string(i % 500) +
-             ".5\n";
-    return t + "M2\n";
-}
-
-std::string ManyStrokes() {
-    std::string t = "IN;SP1;";
-    for (int i = 0; i < 20000; ++i) {
-        const int x = (i % 200) * 40, y = (i / 200) * 40;
-        t += "PU" + std::to_string(x) + "," + std::to_string(y) + ";PD" + std::to_string(x + 30) + "," +
-             std::to_string(y + 20) + ";";
-    }
-    return t + "PU0,0;SP0;";
-}
 
 TEST_F(EscapeKeptTest, AnEscapeFromTheUsersWordOnStopsTheWorkOrTakesItBack) {
     // The job to open: a drawing of its own.

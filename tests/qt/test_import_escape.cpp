@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LongFiles.h"
 #include "RealProgram.h"
 #include "commands/DxfInDg.h"
 #include "core/ObjRecords.h"
@@ -83,27 +84,6 @@ protected:
     // Over the real window while the test runs.
     std::unique_ptr<TPressEscapeAtShowing> Watch;
 };
-
-std::string ManyLines() {
-    std::string t = "0\nSECTION\n2\nENTITIES\n";
-    for (int i = 0; i < 20000; ++i)
-        t += "0\nLINE\n8\n0\n10\n" + std::to_string(i * 2) + "\n20\n0\n11\n" + std::to_string(i * 2 + 1) + "\n21\n0\n";
-    return t + "0\nENDSEC\n0\nEOF\n";
-}
-
-std::string ManyHoles() {
-    std::string t = "M48\nMETRIC\nT1C0.8\n%\nT1\n";
-    for (int i = 0; i < 20000; ++i) t += "X" + std::to_string(i % 500) + ".0Y" + std::to_string(i / 500) + ".0\n";
-    return t + "M30\n";
-}
-
-std::string ManyMoves() {
-    std::string t = "G21\nG90\n";
-    for (int i = 0; i < 20000; ++i)
-        t += "G0 X" + std::to_string(i % 500) + " Y" + std::to_string(i / 500) + "\nG1 X" + std::to_string(i % 500) +
-             ".5\n";
-    return t + "M2\n";
-}
 
 TEST_F(ImportEscapeTest, EscapeInTheBarStopsTheImportOfEveryKind) {
     const struct {
