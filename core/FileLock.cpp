@@ -26,7 +26,6 @@ TLockFault OpenFault(const std::string& Path) {
 
 bool TFileLock::TakeLockFile(const std::string& path, bool Wait) {
     Release();
-    WaitedFor = false;
     Why = TLockFault::None;
     // The holder removes the lock file when it gives the lock back: a lock taken on a
     // file that is no longer under its name is no lock, and is taken again.
@@ -50,7 +49,6 @@ bool TFileLock::TakeLockFile(const std::string& path, bool Wait) {
             return false;
         }
         if (r != 0 && errno == EWOULDBLOCK) {
-            WaitedFor = true;
             while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
             }
         }

@@ -1,8 +1,9 @@
 // One program at a time checks and replaces a file: an advisory lock on a lock file beside
 // it (".NAME.lock"), held by a program from the moment it looks whether another program
 // changed the file until its new file is in place. A second program saving the same file
-// at the same moment waits for the first and then finds the file changed, instead of
-// both finding it unchanged and the later write throwing the earlier one away unasked.
+// at the same moment does not take it before the first is done, and then finds the file
+// changed, instead of both finding it unchanged and the later write throwing the earlier
+// one away unasked.
 // The lock goes with the process that holds it (a program that dies frees it), and the
 // lock file is removed by its holder when the lock is given back.
 #pragma once
@@ -26,8 +27,8 @@ public:
     TFileLock& operator=(const TFileLock&) = delete;
 
     // True when the lock is held; false when the lock file cannot be made (a folder the
-    // program may not write in: then the save itself fails and says why). Waited set when
-    // another program held it first.
+    // program may not write in: then the save itself fails and says why). It blocks while
+    // another program holds it: a save asks TryTake and waits in steps of its own instead.
     bool Take(const std::string& File) { return TakeLockFile(LockFileOf(File), true); }
     // The lock of File without waiting: false at once when another program holds it
     // (Fault Busy) or the lock file cannot be used (Fault says why).
@@ -43,12 +44,10 @@ public:
     // holder did not end as it should (a lock file that nobody holds).
     void LeaveFile();
     bool Held() const { return Fd >= 0; }
-    bool Waited() const { return WaitedFor; }
     const std::string& Path() const { return LockPath; }
 
 private:
     int Fd = -1;
-    bool WaitedFor = false;
     TLockFault Why = TLockFault::None;
     std::string LockPath;
 };

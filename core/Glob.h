@@ -24,6 +24,7 @@ struct TLayer {
     bool Apply = false;  // stored flag only
     uint32_t Color = 0;  // $00BBGGRR
     uint8_t Use = 0;     // 1 when the drawing holds an object on the layer
+    bool operator==(const TLayer&) const = default;
 };
 
 inline constexpr int LayerCount = 68;  // 1..64 tool layers, 65 Mat, 66 Upin, 67 Koty, 68 Orig

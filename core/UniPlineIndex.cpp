@@ -127,6 +127,7 @@ void TSegBoxIndex::BuildInCurveOrder(const std::vector<TIdxBox>& Boxes,
     // Eight passes over the items; each tells where it begins and, every few thousand
     // items, how far it is.
     int64_t pass = 0;
+    // Inline where it runs for every item; the sort and the halving take it as a function.
     auto at = [&Step, &pass, n](size_t i) {
         if (Step && (i & 4095) == 0) Step(pass * int64_t(n) + int64_t(i), 8 * int64_t(n));
     };
@@ -174,19 +175,19 @@ void TSegBoxIndex::BuildInCurveOrder(const std::vector<TIdxBox>& Boxes,
     }
     next();
     Nodes.reserve(2 * n / LeafSize + 2);
-    BuildHalves(0, int32_t(n), Step ? &atFn : nullptr);
+    BuildHalves(0, int32_t(n), atFn);
     if (Step) Step(8 * int64_t(n), 8 * int64_t(n));
 }
 
 // The node over Leaf[First, First + Count): leaves of at most LeafSize items, inner
 // nodes halved in the stored order, boxes united from below.
-int32_t TSegBoxIndex::BuildHalves(int32_t First, int32_t Count, const std::function<void(size_t)>* At) {
+int32_t TSegBoxIndex::BuildHalves(int32_t First, int32_t Count, const std::function<void(size_t)>& At) {
     const int32_t id = int32_t(Nodes.size());
     Nodes.push_back({});
     if (Count <= LeafSize) {
         // Leaves come in the stored order: the first that reaches past a multiple of the
         // step tells it.
-        if (At && First / 4096 != (First + Count) / 4096) (*At)(size_t((First + Count) / 4096 * 4096));
+        if (First / 4096 != (First + Count) / 4096) At(size_t((First + Count) / 4096 * 4096));
         TIdxBox b = Leaf[size_t(First)];
         for (int32_t i = 1; i < Count; ++i) b = Unite(b, Leaf[size_t(First + i)]);
         Nodes[size_t(id)].Box = b;

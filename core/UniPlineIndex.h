@@ -52,7 +52,7 @@ private:
         int32_t Id;
     };
     int32_t BuildNode(TWork* W, int32_t First, int32_t Count);
-    int32_t BuildHalves(int32_t First, int32_t Count, const std::function<void(size_t)>* At = nullptr);
+    int32_t BuildHalves(int32_t First, int32_t Count, const std::function<void(size_t)>& At);
     template <class F>
     bool Walk(const TIdxBox& Q, F&& Hit) const;
     void PairsOf(int32_t A, int32_t B, std::vector<std::pair<int32_t, int32_t>>& Out) const;

@@ -47,6 +47,13 @@ TWorkState& State() {
 constexpr uint64_t ShowEveryMs = 100;
 uint64_t Stops = 0;
 
+// A stop asked in a phase taken back at the work's end: counted once, kept for the end.
+void KeepForEnd(TWorkState& S) {
+    if (S.AskedLater) return;
+    S.AskedLater = true;
+    ++Stops;
+}
+
 // Shows the bar at the state's percent in window W; true when the user asked to stop.
 bool ShowState(TWorkState& S, uint64_t Now, TMainWindow& W) {
     S.LastShown = Now;
@@ -57,10 +64,9 @@ bool ShowState(TWorkState& S, uint64_t Now, TMainWindow& W) {
     if (Asked && S.CanStop) {
         S.Stop = true;
         ++Stops;
-    } else if (Asked && S.StopLater && !S.AskedLater) {
+    } else if (Asked && S.StopLater) {
         // Kept for the work's end: every Escape in the bar stops the work.
-        S.AskedLater = true;
-        ++Stops;
+        KeepForEnd(S);
     } else if (Asked) {
         S.Pending = true;
     }
@@ -122,11 +128,7 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
         S.CanStop = S.CanStop && CanStop;
         S.StopLater = !S.CanStop && TakenBack;
         // An Escape kept from a phase that could do nothing with it is this phase's.
-        if (S.StopLater && S.Pending && !S.AskedLater) {
-            S.AskedLater = true;
-            ++Stops;
-        }
-        if (S.StopLater) S.Pending = false;
+        if (S.StopLater && std::exchange(S.Pending, false)) KeepForEnd(S);
     }
     // The bar shows where the phase begins, when it is due; a bar on the screen shows it
     // at once, with what Escape does now (unless nothing it shows changed).

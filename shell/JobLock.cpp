@@ -7,6 +7,7 @@
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
+#include "shell/SaveConflict.h"
 
 std::function<void()> JobLockPause;
 
@@ -69,22 +70,13 @@ TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job) {
     if (TakeWithin(Lock, Job, JobLockLooks)) return Lock.Held() ? TJobLock::Held : Unlocked(Lock, Job, true);
     WriteLog("Err:Job locked by another program (" + Job + ")");
     for (;;) {
-        const int answer = MessageDlg("Soubor " + Job +
-                                          " právě ukládá jiný program (drží jeho zámek " + LockFileOf(Job) +
-                                          ").\r\n\r\n"
-                                          "Ano: počkat, až uložení dokončí (Esc čekání přeruší)\r\n"
-                                          "Ne: uložit pod jiným jménem\r\n"
-                                          "Zrušit: neukládat, práce zůstane v programu neuložená",
-                                      TMsgDlgType::mtWarning, mbYesNoCancel);
-        if (answer == mrNo) {
-            WriteLog("Usr:Save under another name");
-            return TJobLock::OtherName;
-        }
-        if (answer != mrYes) {
-            WriteLog("Usr:Cancel");
-            return TJobLock::Cancel;
-        }
-        WriteLog("Usr:Wait for the other program");
+        const int answer = AskAboutSave(
+            "Soubor " + Job + " právě ukládá jiný program (drží jeho zámek " + LockFileOf(Job) + ").",
+            {"počkat, až uložení dokončí (Esc čekání přeruší)", "Wait for the other program",
+             "uložit pod jiným jménem", "Save under another name",
+             "neukládat, práce zůstane v programu neuložená"});
+        if (answer == mrNo) return TJobLock::OtherName;
+        if (answer != mrYes) return TJobLock::Cancel;
         if (WaitShown(Lock, Job)) {
             WriteLog("Sys:Waited for another program's save (" + Job + ")");
             return Lock.Held() ? TJobLock::Held : Unlocked(Lock, Job, true);

@@ -67,24 +67,13 @@ bool BackupThroughLinkAnswered(const std::string& Bak, bool& Skip) {
     const std::string target = WriteTargetOf(Bak);
     const bool exists = FileExists(target);
     WriteLog("Err:Backup name is a link (" + Bak + ", writes to " + target + ")");
-    const int answer = MessageDlg("Záložní kopie " + Bak + " je odkaz na soubor " + target +
-                                      (exists ? "" : " (zatím neexistuje)") +
-                                      ": záloha by se zapsala tam.\r\n\r\n"
-                                      "Ano: zapsat zálohu do souboru " + target + "\r\n"
-                                      "Ne: uložit bez zálohy (odkaz i soubor, na který vede, zůstanou beze změny)\r\n"
-                                      "Zrušit: neukládat",
-                                  TMsgDlgType::mtWarning, mbYesNoCancel);
-    if (answer == mrYes) {
-        WriteLog("Usr:Backup written through the link");
-        return true;
-    }
-    if (answer == mrNo) {
-        WriteLog("Usr:Saved without backup");
-        Skip = true;
-        return true;
-    }
-    WriteLog("Usr:Cancel");
-    return false;
+    const int answer = AskAboutSave(
+        "Záložní kopie " + Bak + " je odkaz na soubor " + target + (exists ? "" : " (zatím neexistuje)") +
+            ": záloha by se zapsala tam.",
+        {"zapsat zálohu do souboru " + target, "Backup written through the link",
+         "uložit bez zálohy (odkaz i soubor, na který vede, zůstanou beze změny)", "Saved without backup"});
+    Skip = answer == mrNo;
+    return answer != mrCancel;
 }
 
 }  // namespace
@@ -219,16 +208,17 @@ bool ComSave(TMainForm& F) {
     // then finds it changed. A lock held longer than a moment is told, never waited for
     // with the window frozen.
     TFileLock lock;
-    TJobLock taken = TakeJobLock(lock, job);
-    TReplaceChoice choice = taken == TJobLock::OtherName ? TReplaceChoice::OtherName
-                            : taken == TJobLock::Cancel  ? TReplaceChoice::Cancel
-                                                         : AskBeforeReplacing(job, &lock);
+    auto choiceOf = [](TJobLock T) {
+        return T == TJobLock::OtherName ? TReplaceChoice::OtherName
+               : T == TJobLock::Cancel  ? TReplaceChoice::Cancel
+                                        : TReplaceChoice::Overwrite;
+    };
+    const TJobLock taken = TakeJobLock(lock, job);
+    TReplaceChoice choice = choiceOf(taken);
+    if (choice == TReplaceChoice::Overwrite) choice = AskBeforeReplacing(job, &lock);
     // The lock was given back while the user read the question: taken again.
-    if (choice == TReplaceChoice::Overwrite && taken == TJobLock::Held && !lock.Held()) {
-        taken = TakeJobLock(lock, job);
-        if (taken == TJobLock::OtherName) choice = TReplaceChoice::OtherName;
-        if (taken == TJobLock::Cancel) choice = TReplaceChoice::Cancel;
-    }
+    if (choice == TReplaceChoice::Overwrite && taken == TJobLock::Held && !lock.Held())
+        choice = choiceOf(TakeJobLock(lock, job));
     if (choice != TReplaceChoice::Overwrite) {
         if (choice == TReplaceChoice::Cancel) WriteLog("Sys:Job not saved, kept in the program");
         const bool saved = choice == TReplaceChoice::OtherName && ComSaveAs(F);

@@ -31,6 +31,7 @@ struct TUndoJob {
     // as a SAVE would write it, and the decimal separator it is written with.
     std::string Settings;
     char Separator = '.';
+    bool operator==(const TUndoJob&) const = default;
 };
 
 namespace {
@@ -70,21 +71,8 @@ std::shared_ptr<TUndoJob> KeepJob(const TMainForm& F) {
     return J;
 }
 
-bool SameLayers(const decltype(TGlob::TabLayer)& A, const decltype(TGlob::TabLayer)& B) {
-    for (size_t i = 0; i < A.size(); ++i)
-        if (A[i].Name != B[i].Name || A[i].Show != B[i].Show || A[i].Apply != B[i].Apply ||
-            A[i].Color != B[i].Color || A[i].Use != B[i].Use)
-            return false;
-    return true;
-}
-
 // Whether the job around the drawing is still as J holds it.
-bool JobAsKept(const TMainForm& F, const TUndoJob& J) {
-    const std::shared_ptr<TUndoJob> Now = KeepJob(F);
-    return Now->Name == J.Name && Now->Folder == J.Folder && Now->Caption == J.Caption &&
-           Now->AppTitle == J.AppTitle && Now->Saved == J.Saved && Now->Separator == J.Separator &&
-           Now->Settings == J.Settings && Now->Tools == J.Tools && SameLayers(Now->Layers, J.Layers);
-}
+bool JobAsKept(const TMainForm& F, const TUndoJob& J) { return *KeepJob(F) == J; }
 
 void PutBackJob(const TUndoJob& J) {
     SetCfgDecimalSeparator(J.Separator);

@@ -14,6 +14,26 @@
 #include "shell/FileNames.h"
 #include "shell/JobLock.h"
 
+int AskAboutSave(const std::string& Question, const TSaveAnswers& A) {
+    const int answer = MessageDlg(Question + "\r\n\r\nAno: " + A.Yes + "\r\nNe: " + A.No + "\r\nZrušit: " + A.Cancel,
+                                  TMsgDlgType::mtWarning, mbYesNoCancel);
+    if (answer == mrYes || answer == mrNo) {
+        WriteLog("Usr:" + (answer == mrYes ? A.YesLog : A.NoLog));
+        return answer;
+    }
+    WriteLog("Usr:Cancel");
+    return mrCancel;
+}
+
+namespace {
+// The choice an answer about a save under another name makes.
+TReplaceChoice ChoiceOf(int Answer) {
+    return Answer == mrYes  ? TReplaceChoice::OtherName
+           : Answer == mrNo ? TReplaceChoice::Overwrite
+                            : TReplaceChoice::Cancel;
+}
+}  // namespace
+
 TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock) {
     static bool asking = false;
     std::string when;
@@ -31,25 +51,12 @@ TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock) {
         return TReplaceChoice::Cancel;
     }
     asking = true;
-    const int answer = MessageDlg("Soubor " + File + " změnil jiný program (" + when +
-                                      ") od chvíle, kdy ho tento program otevřel nebo naposledy uložil." +
-                                      where +
-                                      "\r\n\r\n"
-                                      "Ano: uložit pod jiným jménem\r\n"
-                                      "Ne: přepsat (změny druhého programu se ztratí)\r\n"
-                                      "Zrušit: neukládat",
-                                  TMsgDlgType::mtWarning, mbYesNoCancel);
+    const int answer = AskAboutSave("Soubor " + File + " změnil jiný program (" + when +
+                                        ") od chvíle, kdy ho tento program otevřel nebo naposledy uložil." + where,
+                                    {"uložit pod jiným jménem", "Save under another name",
+                                     "přepsat (změny druhého programu se ztratí)", "Overwrite"});
     asking = false;
-    if (answer == mrYes) {
-        WriteLog("Usr:Save under another name");
-        return TReplaceChoice::OtherName;
-    }
-    if (answer == mrNo) {
-        WriteLog("Usr:Overwrite");
-        return TReplaceChoice::Overwrite;
-    }
-    WriteLog("Usr:Cancel");
-    return TReplaceChoice::Cancel;
+    return ChoiceOf(answer);
 }
 
 TReplaceChoice AskBeforeWritingThroughLinks(const std::vector<std::string>& Files) {
@@ -69,22 +76,8 @@ TReplaceChoice AskBeforeWritingThroughLinks(const std::vector<std::string>& File
                                           "na který jméno nyní odkazuje:"
                                         : "Jména souborů jsou odkazy na jiné soubory, uložení by zapsalo do souborů, "
                                           "na které jména nyní odkazují:";
-    const int answer = MessageDlg(head + list +
-                                      "\r\n\r\n"
-                                      "Ano: uložit pod jiným jménem\r\n"
-                                      "Ne: zapsat tam, kam odkaz vede\r\n"
-                                      "Zrušit: neukládat",
-                                  TMsgDlgType::mtWarning, mbYesNoCancel);
-    if (answer == mrYes) {
-        WriteLog("Usr:Save under another name");
-        return TReplaceChoice::OtherName;
-    }
-    if (answer == mrNo) {
-        WriteLog("Usr:Write through the link");
-        return TReplaceChoice::Overwrite;
-    }
-    WriteLog("Usr:Cancel");
-    return TReplaceChoice::Cancel;
+    return ChoiceOf(AskAboutSave(head + list, {"uložit pod jiným jménem", "Save under another name",
+                                              "zapsat tam, kam odkaz vede", "Write through the link"}));
 }
 
 std::string OtherFileName(const std::string& Filter, const char* Ext) {

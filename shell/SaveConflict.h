@@ -9,6 +9,14 @@
 
 enum class TReplaceChoice { Overwrite, OtherName, Cancel };
 
+// A question before a save: what Ano, Ne and Zrušit do, as the user reads them, and the
+// log line each answer writes ("Usr:" + it; Zrušit or a closed box "Usr:Cancel").
+struct TSaveAnswers {
+    std::string Yes, YesLog, No, NoLog, Cancel = "neukládat";
+};
+// Asks Question with the answers listed below it; mrYes, mrNo or mrCancel.
+int AskAboutSave(const std::string& Question, const TSaveAnswers& A);
+
 // Overwrite when the file is as this program knows it (or unknown to it, or gone); else
 // the user's answer, logged; a name that became a link is named with the file the write
 // would go to. While one such question is open, another (the autosave's timer) gets
