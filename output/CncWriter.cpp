@@ -188,8 +188,6 @@ TNcWriteResult SaveCnc(const std::string& FileName, bool All, const TNcSaveOptio
     // stopped export leaves every older layer file as it was.
     TNcSaving S;
     S.Name = "CNC";
-    S.DiskFull = "Err:FAILED save CNC, not enough free disk space";
-    S.CopyFail = "Err:FAILED Save CNC";
     S.FilePerLayer = true;
     return SaveNcProgram(FileName, control, S, Options);
 }

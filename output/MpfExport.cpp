@@ -149,9 +149,7 @@ TWriteResult SaveMpf(const std::string& FileName, bool All, const TMpfOptions& O
     TNcSaving S;
     S.Name = "MPF";
     S.Start = "Sys:Save MPF Start (" + FileName + ")";
-    S.DiskFull = "Err:FAILED save MPF, not enough free disk space";
     S.DiskFullNamesTemp = true;
-    S.CopyFail = "Err:FAILED Save MPF";
     S.End = "Sys:Save MPF End";
     return SaveNcProgram(FileName, control, S);
 }

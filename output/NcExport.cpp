@@ -328,8 +328,6 @@ TWriteResult SaveNc(const std::string& FileName, bool All) {
     TGcodeControl control(R);
     TNcSaving S;
     S.Name = "NC";
-    S.DiskFull = "Err:FAILED save NC, not enough free disk space";
-    S.CopyFail = "Err:FAILED Save NC";
     S.End = "Sys:Save NC End";
     return SaveNcProgram(FileName, control, S);
 }

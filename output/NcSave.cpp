@@ -77,7 +77,7 @@ public:
             // what the run said before is still told.
             Files.DropAll();
             WriteLog("Err:Exception in Save " + S.Name + ": " + E.what());
-            Log(S.CopyFail);
+            Log(CopyFail());
             TNcWriteResult out = Told();
             out.Written = false;
             out.ErrorList.clear();
@@ -97,6 +97,8 @@ private:
     static void Log(const std::string& Line) {
         if (!Line.empty()) WriteLog(Line);
     }
+    // A file not written.
+    std::string CopyFail() const { return "Err:FAILED Save " + S.Name; }
     TNcWriteResult Told() {
         TNcWriteResult out;
         static_cast<TWriteResult&>(out) = std::move(R.Result);
@@ -105,7 +107,7 @@ private:
     // A file could not be made or written: nothing is.
     TNcWriteResult FileFailed() {
         Files.DropAll();
-        Log(S.CopyFail);
+        Log(CopyFail());
         R.Result.Problem(FileNotWrittenText(Files.Failed.empty() ? FileName : Files.Failed));
         NcErrorList(R.Errors, R.Result);
         return Told();
@@ -114,7 +116,7 @@ private:
     TNcWriteResult Walk(int64_t Free) {
         if (!S.FilePerLayer && !Files.Begin(FileName)) {
             Files.DropAll();
-            Log(S.CopyFail);
+            Log(CopyFail());
             R.Result.Problem(FileNotWrittenText(FileName));
             Log(S.End);
             return Told();
@@ -200,7 +202,8 @@ private:
         for (const TNcFiles::TFile& f : Files.Made) size += f.Temp.Written;
         if (Free < 0 || Free < size) {
             const TNcFiles::TFile& first = Files.Made.front();
-            Log(S.DiskFull + " (" + (S.DiskFullNamesTemp ? first.Temp.Path : first.Target) + ")");
+            Log("Err:FAILED save " + S.Name + ", not enough free disk space (" +
+                (S.DiskFullNamesTemp ? first.Temp.Path : first.Target) + ")");
             Files.DropAll();
             R.Result.Problem(Msg[24]);
             Log(S.End);
@@ -209,7 +212,7 @@ private:
         bool ok = true;
         for (TNcFiles::TFile& f : Files.Made)
             if (!CommitTemp(f.Temp, f.Target)) {
-                Log(S.FilePerLayer ? S.CopyFail + " (" + f.Target + ")" : S.CopyFail);
+                Log(S.FilePerLayer ? CopyFail() + " (" + f.Target + ")" : CopyFail());
                 R.Result.Problem(FileNotWrittenText(f.Target));
                 ok = false;
             }

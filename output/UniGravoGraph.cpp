@@ -228,8 +228,6 @@ TWriteResult SaveExp(const std::string& FileName, bool All) {
     TNcSaving S;
     S.Name = "EXP";
     S.Start = "Sys:Save EXP Start (" + FileName + ")";
-    S.DiskFull = "Err:FAILED save EXP, not enough free disk space";
-    S.CopyFail = "Err:FAILED Save EXP";
     S.End = "Sys:Save Exp End";
     return W.Save(FileName, S);
 }

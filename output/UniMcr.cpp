@@ -254,9 +254,7 @@ TWriteResult SaveMcr(const std::string& FileName, bool All) {
     TNcSaving S;
     S.Name = "MCR";
     S.Start = "Sys:Save MCR Start (" + FileName + ")";
-    S.DiskFull = "Err:FAILED save MCR, not enough free disk space";
     S.DiskFullNamesTemp = true;
-    S.CopyFail = "Err:FAILED Save MCR";
     S.End = "Sys:Save MCR End";
     return W.Save(FileName, S);
 }

@@ -171,8 +171,6 @@ TWriteResult SaveNcp(const std::string& FileName, bool All) {
     TNcpWriter W(All);
     TNcSaving S;
     S.Name = "NCP";
-    S.DiskFull = "Err:FAILED save NCP, not enough free disk space";
-    S.CopyFail = "Err:FAILED Save NCP";
     S.End = "Sys:Save NCP End";
     return W.Save(FileName, S);
 }
