@@ -39,10 +39,8 @@ std::string ProgramFileOf(TNcRun& R, const std::string& Name) {
     const fs::path path = fs::weakly_canonical(fs::path(ProgramDir + "/" + Name), ec);
     const auto [end, at] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
     if (!ec && end == dir.end() && at != path.end()) return path.string();
-    const std::string error = "Soubor " + Name + " leží mimo složku programu, nebyl použit";
-    if (std::find(R.Errors.begin(), R.Errors.end(), error) == R.Errors.end())
+    if (R.Error("Soubor " + Name + " leží mimo složku programu, nebyl použit"))
         WriteLog("Err:NC file outside the program folder refused (" + Name + ")");
-    R.Error(error);
     return {};
 }
 
