@@ -115,7 +115,6 @@ private:
 
     TNcWriteResult Walk(int64_t Free) {
         if (!S.FilePerLayer && !Files.Begin(FileName)) {
-            Files.DropAll();
             Log(CopyFail());
             R.Result.Problem(FileNotWrittenText(FileName));
             Log(S.End);
@@ -129,7 +128,6 @@ private:
         if (end == TNcWalkEnd::Stopped) {
             std::vector<std::string> targets;
             for (const TNcFiles::TFile& f : Files.Made) targets.push_back(f.Target);
-            if (targets.empty() && !S.FilePerLayer) targets.push_back(FileName);
             Files.DropAll();
             NcExportStopped(targets, R.Result);
             Log(S.End);
