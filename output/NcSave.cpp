@@ -9,33 +9,10 @@
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
-#include "platform/Files.h"
-
-namespace {
-
-std::string FolderOf(const std::string& Path) {
-    const size_t slash = Path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : Path.substr(0, slash);
-}
-
-// The free space where the program goes (the file a link names; a missing folder's
-// nearest parent), asked before any temporary file takes some of it.
-int64_t FreeAtTarget(const std::string& FileName) {
-    std::string folder = FolderOf(WriteTargetOf(FileName));
-    while (folder != "." && folder != "/" && !DirectoryExists(folder)) folder = FolderOf(folder);
-    return SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
-}
-
-}  // namespace
 
 bool TNcFiles::Begin(const std::string& Target) {
-    const std::string target = WriteTargetOf(Target);
-    // Temporary files that earlier exports of this file left when they were killed go first.
-    const size_t slash = target.find_last_of('/');
-    if (slash != std::string::npos) RemoveStaleTempFiles(FolderOf(target), target.substr(slash + 1));
     Made.push_back({Target, TTempFile{}, false});
-    if (OpenTempFile(target, Made.back().Temp)) return true;
+    if (OpenTempFor(WriteTargetOf(Target), Made.back().Temp)) return true;
     Made.pop_back();
     Failed = Target;
     return false;
@@ -69,7 +46,9 @@ public:
             ~TDetach() { R.Files = nullptr; }
         } detach{R};
         if (!S.Start.empty()) WriteLog(S.Start);
-        const int64_t free = FreeAtTarget(FileName);
+        // The free space where the program goes, asked before any temporary file takes
+        // some of it.
+        const int64_t free = DiskFreeFor(WriteTargetOf(FileName));
         try {
             return Walk(free);
         } catch (const std::exception& E) {
