@@ -42,15 +42,22 @@ void ResetSafeFile() {
 
 std::string TempFilePath() { return Temp.Path; }
 
+int64_t DiskFreeFor(const std::string& Target) {
+    const std::string folder = TargetFolder(Target);
+    return SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
+}
+
+bool OpenTempFor(const std::string& Target, TTempFile& T) {
+    const size_t slash = Target.find_last_of('/');
+    if (slash != std::string::npos) RemoveStaleTempFiles(slash == 0 ? "/" : Target.substr(0, slash), Target.substr(slash + 1));
+    return OpenTempFile(Target, T);
+}
+
 bool BeginTempFile(const std::string& Target) {
     DiscardTemp(Temp);
     const std::string target = WriteTargetOf(Target);
-    const std::string folder = TargetFolder(target);
-    FreeAtTarget = SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
-    // Temporary files that earlier saves of this file left when they were killed go first.
-    const size_t slash = target.find_last_of('/');
-    if (slash != std::string::npos) RemoveStaleTempFiles(slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1));
-    return OpenTempFile(target, Temp);
+    FreeAtTarget = DiskFreeFor(target);
+    return OpenTempFor(target, Temp);
 }
 
 bool AppendTempBytes(std::string_view Bytes) { return AppendTemp(Temp, Bytes); }
@@ -97,10 +104,8 @@ bool CopyFileSafe(const std::string& From, const std::string& To) {
         return false;
     }
     const std::string target = WriteTargetOf(To);
-    const size_t slash = target.find_last_of('/');
-    if (slash != std::string::npos) RemoveStaleTempFiles(slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1));
     TTempFile copy;
-    bool ok = OpenTempFile(target, copy);
+    bool ok = OpenTempFor(target, copy);
     // In pieces: a job may be larger than the memory spared for one read.
     std::vector<char> buf(size_t(1) << 20);
     while (ok) {

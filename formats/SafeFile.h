@@ -29,6 +29,15 @@ bool SyncTempFile();
 // Deletes the temporary file (nothing when there is none).
 void DeleteTempFile();
 
+struct TTempFile;
+// Free bytes at the folder of Target (as WriteTargetOf resolved it), or at its nearest
+// existing parent: a missing folder is a failure to write, not a full disk. -1 when
+// unknown. Asked before a temporary file takes any of it.
+int64_t DiskFreeFor(const std::string& Target);
+// Opens T beside Target (as WriteTargetOf resolved it), once the temporary files that
+// earlier writes of it left when they were killed are gone. False when it cannot.
+bool OpenTempFor(const std::string& Target, TTempFile& T);
+
 // Puts the temporary file in the place of Target; the temporary file is gone in every
 // case. Not enough room at the target (or no answer about it): DiskFullLog is logged,
 // message 24 put in R's problems, the target untouched, EndLog logged. Target not written:

@@ -15,17 +15,12 @@
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "output/CncRun.h"
+#include "output/NcArc.h"
 #include "output/Comagrav.h"
 #include "output/NcOut.h"
 #include "output/NcWalk.h"
 
 namespace {
-
-// A chord with its ends on the arc lies inside the arc by its sagitta: on a convex arc
-// toward the part. The sagitta and the rounding of the ends to 0.001 mm (at most
-// 0.0007 mm off) keep the tool less than 0.001 mm in the part.
-constexpr Extended ChordDeviation = 0.00025L;
-constexpr long MaxChords = 1000000;
 
 std::string Coord(Extended V) { return FormatNcNumber(3, V); }
 
@@ -107,13 +102,10 @@ void CncArcChords(TCncRun& R, const Osy& A, const Osy& E, Extended Angle) {
     Osy C;
     Extended Rad;
     ArcCenter(A, E, Angle, C, Rad);
-    long n = 1;
-    if (Rad > ChordDeviation && std::isfinite(Rad)) {
-        const Extended q = (Rad - ChordDeviation) / Rad;
-        const Extended step = 2 * std::atan(std::sqrt(1 - q * q) / q);
-        const Extended k = std::fabs(Angle / step);
-        n = k < MaxChords ? long(k) + 1 : MaxChords;
-    }
+    // A chord with its ends on the arc lies inside the arc by its sagitta: on a convex
+    // arc toward the part. The sagitta and the rounding of the ends to 0.001 mm (at most
+    // 0.0007 mm off) keep the tool less than 0.001 mm in the part.
+    const long n = NcChordCount(Rad, Angle, NcFarArcSag);
     Extended t = ::Angle(C, A);
     for (long k = 1; k <= n; ++k) {
         t += Angle / n;
@@ -196,8 +188,6 @@ TNcWriteResult SaveCnc(const std::string& FileName, bool All, const TNcSaveOptio
     // stopped export leaves every older layer file as it was.
     TNcSaving S;
     S.Name = "CNC";
-    S.DiskFull = "Err:FAILED save CNC, not enough free disk space";
-    S.CopyFail = "Err:FAILED Save CNC";
     S.FilePerLayer = true;
     return SaveNcProgram(FileName, control, S, Options);
 }

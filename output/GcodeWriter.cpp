@@ -678,12 +678,10 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     // a radius word names the shorter arc, and a full circle ends where it starts.
     const Extended pi = 3.14159265358979323846L;
     if (std::fabs(Alfa) > pi + CoordTol || (style == 'P' && std::fabs(Alfa) > pi - 0.01L)) {
-        const Osy s0 = XYOf(S);
-        ArcCenter(s0, XYOf(E), Alfa, C, Rad);
-        const Extended a = Angle(C, s0) + Alfa / 2;
+        const Extended a = Angle(Cf, XYOf(S)) + Alfa / 2;
         P M;
-        M.x = C.x + Rad * std::cos(a);
-        M.y = C.y + Rad * std::sin(a);
+        M.x = Cf.x + Rf * std::cos(a);
+        M.y = Cf.y + Rf * std::sin(a);
         if constexpr (With3D) M.z = (S.z + E.z) / 2;
         const Extended half = Alfa / 2;
         Arc(R, S, M, half);

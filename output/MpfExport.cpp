@@ -89,16 +89,17 @@ private:
         const TTool& T = R.Tool();
         const int La = R.CurLayer;
         std::string call, rest;
+        const bool called = MpfToolCall(T, call, rest);
         // Tapping and reversal retract only points: a layer cut that way may hold
         // nothing else.
-        if ((T.VyjezdZapichem == Revers || T.VyjezdZapichem == CyklG63) && MpfToolCall(T, call, rest))
+        if ((T.VyjezdZapichem == Revers || T.VyjezdZapichem == CyklG63) && called)
             for (uint8_t kind : {ObjPline, ObjText, ObjPline3D})
                 if (HasObjOfType(kind, uint8_t(La), MainVars.DataStart)) {
                     WriteLog("Err:Thread cuting layer must be only points " + LaText(La));
                     R.Result.Problem(Msg[62] + std::to_string(La) + Msg[63]);
                     return TLayer::Fail;
                 }
-        if (!MpfToolCall(T, call, rest)) {
+        if (!called) {
             // Left out as the user may intend (a layer of another machine), but never silently.
             R.Error("Vrstva " + std::to_string(La) +
                     ": nástroj nemá volání T..D.. (číslo nástroje a korekce ani jméno T1D1...), vrstva nebyla vyvezena");
@@ -149,9 +150,7 @@ TWriteResult SaveMpf(const std::string& FileName, bool All, const TMpfOptions& O
     TNcSaving S;
     S.Name = "MPF";
     S.Start = "Sys:Save MPF Start (" + FileName + ")";
-    S.DiskFull = "Err:FAILED save MPF, not enough free disk space";
     S.DiskFullNamesTemp = true;
-    S.CopyFail = "Err:FAILED Save MPF";
     S.End = "Sys:Save MPF End";
     return SaveNcProgram(FileName, control, S);
 }

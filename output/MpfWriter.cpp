@@ -187,24 +187,13 @@ void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
         return NcArcPieces(S, E, Angle, 2, [&](const Osy& A, const Osy& B, Extended Part) { MpfArcXY(R, A, B, Part); });
     const std::string xt = MpfNumber(E.x), yt = MpfNumber(E.y);
     if (xt == R.LastX && yt == R.LastY && !R.ForceMove) return;
-    // The radius as ArcCenter gives it; its centre is made once, below.
-    Extended sh, ch, Rad;
-    SinCos(std::fabs(Angle) / 2, sh, ch);
-    Rad = Dist(S, E) / (2 * sh);
-    if (NcArcFlat(Rad, Angle, 0.001L)) return MpfMoveXY(R, false, E);
-    {
-        Osy Cd;
-        Extended Rd;
-        ArcCenter(S, E, Angle, Cd, Rd);
-        if (NcArcBeyondRange(Cd, Rd))
-            return NcArcPieces(S, E, Angle, NcChordCount(Rd, Angle, NcFarArcSag),
-                               [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
-    }
-    if (NcArcTiny(Rad, 0.001L))
-        return NcArcPieces(S, E, Angle, NcTinyArcPieces(Angle),
-                           [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
-    const Osy s{AsWritten(S.x), AsWritten(S.y)}, e{AsWritten(E.x), AsWritten(E.y)};
     Osy C;
+    Extended Rad;
+    ArcCenter(S, E, Angle, C, Rad);
+    if (NcArcFlat(Rad, Angle, 0.001L)) return MpfMoveXY(R, false, E);
+    if (const int n = NcArcMoveCount(C, Rad, Angle, 0.001L))
+        return NcArcPieces(S, E, Angle, n, [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
+    const Osy s{AsWritten(S.x), AsWritten(S.y)}, e{AsWritten(E.x), AsWritten(E.y)};
     WrittenArcCenter(S, E, s, e, Angle, C, Rad);
     MpfWriteBlock(R, std::string(Angle >= 0 ? "G3 " : "G2 ") + "X" + xt + " Y" + yt + " I" + MpfNumber(C.x - s.x) +
                          " J" + MpfNumber(C.y - s.y));

@@ -68,3 +68,12 @@ inline int NcChordCount(Extended Rad, Extended Alfa, Extended Sag) {
     const Extended k = std::fabs(Alfa) / (2 * std::atan(std::sqrt(1 - q * q) / q));
     return k < 1e6L ? int(k) + 1 : 1000000;
 }
+
+// An arc of centre C and radius Rad that goes to the control as straight moves along
+// it: the number of its pieces (beyond the drawing's range, or tiny to a control
+// writing to Resolution); 0 for an arc the control takes as one.
+inline int NcArcMoveCount(const Osy& C, Extended Rad, Extended Alfa, Extended Resolution) {
+    if (NcArcBeyondRange(C, Rad)) return NcChordCount(Rad, Alfa, NcFarArcSag);
+    if (NcArcTiny(Rad, Resolution)) return NcTinyArcPieces(Alfa);
+    return 0;
+}

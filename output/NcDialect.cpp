@@ -12,7 +12,6 @@
 #include "core/UniPline.h"
 #include "core/UniText.h"
 #include "core/UniWalk.h"
-#include "formats/SafeFile.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"

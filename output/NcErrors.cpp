@@ -7,7 +7,6 @@
 #include "core/ObjRecords.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "formats/SafeFile.h"
 #include "output/NcOut.h"
 
 void NcErrorList(const std::vector<std::string>& Errors, TWriteResult& R) {
@@ -49,7 +48,6 @@ void NcDropStaleTarget(const std::string& FileName, TWriteResult& R) {
 }
 
 void NcExportStopped(const std::vector<std::string>& FileNames, TWriteResult& R) {
-    DeleteTempFile();
     std::vector<std::string> kept, absent;
     for (const std::string& f : FileNames) {
         std::error_code ec;

@@ -39,10 +39,8 @@ std::string ProgramFileOf(TNcRun& R, const std::string& Name) {
     const fs::path path = fs::weakly_canonical(fs::path(ProgramDir + "/" + Name), ec);
     const auto [end, at] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
     if (!ec && end == dir.end() && at != path.end()) return path.string();
-    const std::string error = "Soubor " + Name + " leží mimo složku programu, nebyl použit";
-    if (std::find(R.Errors.begin(), R.Errors.end(), error) == R.Errors.end())
+    if (R.Error("Soubor " + Name + " leží mimo složku programu, nebyl použit"))
         WriteLog("Err:NC file outside the program folder refused (" + Name + ")");
-    R.Error(error);
     return {};
 }
 
@@ -328,8 +326,6 @@ TWriteResult SaveNc(const std::string& FileName, bool All) {
     TGcodeControl control(R);
     TNcSaving S;
     S.Name = "NC";
-    S.DiskFull = "Err:FAILED save NC, not enough free disk space";
-    S.CopyFail = "Err:FAILED Save NC";
     S.End = "Sys:Save NC End";
     return SaveNcProgram(FileName, control, S);
 }

@@ -13,7 +13,7 @@ struct TObjHeader;
 struct TTool;
 
 // Writes the program of the drawing (All) or of its selected objects to FileName
-// through the temporary file of the program folder; Written when the file was written,
+// through a temporary file beside it; Written when the file was written,
 // and what the user is to be told.
 TWriteResult SaveNc(const std::string& FileName, bool All);
 
@@ -74,7 +74,7 @@ std::string NcNoPassText(int La);
 // After an export that wrote nothing: an older file of the target's name would pass for
 // this job's program at the machine, so it is removed, and R tells the user.
 void NcDropStaleTarget(const std::string& FileName, TWriteResult& R);
-// The user stopped the export with Escape: the temporary file goes, and a file of the
-// target's name stays as it was (the user chose to keep it, unlike a failed export's);
+// The user stopped the export with Escape (its temporary files already gone): a file of
+// the target's name stays as it was (the user chose to keep it, unlike a failed export's);
 // the log is told and R tells the user which. FileNames: the targets of the run.
 void NcExportStopped(const std::vector<std::string>& FileNames, TWriteResult& R);

@@ -1,7 +1,7 @@
 // An export's progress in the main window's bar: the objects handed out in all passes of
 // the shown layers that hold objects. A writer that leaves a layer out only makes the bar
 // end early. Escape stops the export: the program half written is no program, so the
-// writer drops its temporary file and the target stays as it was (NcExportStopped).
+// save drops its temporary files and the target stays as it was (output/NcSave.h).
 #pragma once
 #include <cstdint>
 

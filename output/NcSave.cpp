@@ -9,33 +9,10 @@
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
-#include "platform/Files.h"
-
-namespace {
-
-std::string FolderOf(const std::string& Path) {
-    const size_t slash = Path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : Path.substr(0, slash);
-}
-
-// The free space where the program goes (the file a link names; a missing folder's
-// nearest parent), asked before any temporary file takes some of it.
-int64_t FreeAtTarget(const std::string& FileName) {
-    std::string folder = FolderOf(WriteTargetOf(FileName));
-    while (folder != "." && folder != "/" && !DirectoryExists(folder)) folder = FolderOf(folder);
-    return SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
-}
-
-}  // namespace
 
 bool TNcFiles::Begin(const std::string& Target) {
-    const std::string target = WriteTargetOf(Target);
-    // Temporary files that earlier exports of this file left when they were killed go first.
-    const size_t slash = target.find_last_of('/');
-    if (slash != std::string::npos) RemoveStaleTempFiles(FolderOf(target), target.substr(slash + 1));
     Made.push_back({Target, TTempFile{}, false});
-    if (OpenTempFile(target, Made.back().Temp)) return true;
+    if (OpenTempFor(WriteTargetOf(Target), Made.back().Temp)) return true;
     Made.pop_back();
     Failed = Target;
     return false;
@@ -69,7 +46,9 @@ public:
             ~TDetach() { R.Files = nullptr; }
         } detach{R};
         if (!S.Start.empty()) WriteLog(S.Start);
-        const int64_t free = FreeAtTarget(FileName);
+        // The free space where the program goes, asked before any temporary file takes
+        // some of it.
+        const int64_t free = DiskFreeFor(WriteTargetOf(FileName));
         try {
             return Walk(free);
         } catch (const std::exception& E) {
@@ -77,7 +56,7 @@ public:
             // what the run said before is still told.
             Files.DropAll();
             WriteLog("Err:Exception in Save " + S.Name + ": " + E.what());
-            Log(S.CopyFail);
+            Log(CopyFail());
             TNcWriteResult out = Told();
             out.Written = false;
             out.ErrorList.clear();
@@ -97,6 +76,8 @@ private:
     static void Log(const std::string& Line) {
         if (!Line.empty()) WriteLog(Line);
     }
+    // A file not written.
+    std::string CopyFail() const { return "Err:FAILED Save " + S.Name; }
     TNcWriteResult Told() {
         TNcWriteResult out;
         static_cast<TWriteResult&>(out) = std::move(R.Result);
@@ -105,7 +86,7 @@ private:
     // A file could not be made or written: nothing is.
     TNcWriteResult FileFailed() {
         Files.DropAll();
-        Log(S.CopyFail);
+        Log(CopyFail());
         R.Result.Problem(FileNotWrittenText(Files.Failed.empty() ? FileName : Files.Failed));
         NcErrorList(R.Errors, R.Result);
         return Told();
@@ -113,8 +94,7 @@ private:
 
     TNcWriteResult Walk(int64_t Free) {
         if (!S.FilePerLayer && !Files.Begin(FileName)) {
-            Files.DropAll();
-            Log(S.CopyFail);
+            Log(CopyFail());
             R.Result.Problem(FileNotWrittenText(FileName));
             Log(S.End);
             return Told();
@@ -127,7 +107,6 @@ private:
         if (end == TNcWalkEnd::Stopped) {
             std::vector<std::string> targets;
             for (const TNcFiles::TFile& f : Files.Made) targets.push_back(f.Target);
-            if (targets.empty() && !S.FilePerLayer) targets.push_back(FileName);
             Files.DropAll();
             NcExportStopped(targets, R.Result);
             Log(S.End);
@@ -200,7 +179,8 @@ private:
         for (const TNcFiles::TFile& f : Files.Made) size += f.Temp.Written;
         if (Free < 0 || Free < size) {
             const TNcFiles::TFile& first = Files.Made.front();
-            Log(S.DiskFull + " (" + (S.DiskFullNamesTemp ? first.Temp.Path : first.Target) + ")");
+            Log("Err:FAILED save " + S.Name + ", not enough free disk space (" +
+                (S.DiskFullNamesTemp ? first.Temp.Path : first.Target) + ")");
             Files.DropAll();
             R.Result.Problem(Msg[24]);
             Log(S.End);
@@ -209,7 +189,7 @@ private:
         bool ok = true;
         for (TNcFiles::TFile& f : Files.Made)
             if (!CommitTemp(f.Temp, f.Target)) {
-                Log(S.FilePerLayer ? S.CopyFail + " (" + f.Target + ")" : S.CopyFail);
+                Log(S.FilePerLayer ? CopyFail() + " (" + f.Target + ")" : CopyFail());
                 R.Result.Problem(FileNotWrittenText(f.Target));
                 ok = false;
             }

@@ -16,12 +16,10 @@
 
 // How one control's save logs and where its program goes.
 struct TNcSaving {
-    std::string Name;      // "NC", "MPF": the exception's log line names the save
-    std::string Start;     // the first log line; empty: none
-    std::string DiskFull;  // the disk-full log line up to the file it names
-    bool DiskFullNamesTemp = false;  // that file is the temporary one, else the target
-    std::string CopyFail;  // a file not written
-    std::string End;       // the last log line (not after a file that failed); empty: none
+    std::string Name;   // "NC", "MPF": the failure log lines name the save
+    std::string Start;  // the first log line; empty: none
+    bool DiskFullNamesTemp = false;  // the disk-full line names the temporary file, else the target
+    std::string End;    // the last log line (not after a file that failed); empty: none
     // Every used layer writes a file of its own, begun by the control's tool change;
     // else the program is one file of the name typed.
     bool FilePerLayer = false;

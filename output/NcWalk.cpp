@@ -20,10 +20,11 @@ const TTool& TNcRunBase::Tool() const {
     return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1];
 }
 
-void TNcRunBase::Error(const std::string& Line) {
+bool TNcRunBase::Error(const std::string& Line) {
     for (const std::string& e : Errors)
-        if (e == Line) return;
+        if (e == Line) return false;
     Errors.push_back(Line);
+    return true;
 }
 
 namespace {

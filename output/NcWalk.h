@@ -43,8 +43,8 @@ struct TNcRunBase {
 
     // The current layer's tool.
     const TTool& Tool() const;
-    // Adds a line to the error list unless it is there already.
-    void Error(const std::string& Line);
+    // Adds a line to the error list unless it is there already; true when it was new.
+    bool Error(const std::string& Line);
 };
 
 // One pass of an object: the pass row, and whether it is the object's first and last

@@ -96,10 +96,9 @@ private:
                                  (sloped == n ? " vynechána celá" : ": vynechány šikmé úseky (" + std::to_string(sloped) +
                                                                         " z " + std::to_string(n) + ")") +
                                  ", GravoGraph ryje jen úseky ve stálé výšce";
-        if (std::find(R.Errors.begin(), R.Errors.end(), line) == R.Errors.end())
+        if (R.Error(line))
             WriteLog("Err:Sloped 3D segments not engraved (La:" + La + ", " + std::to_string(sloped) + " of " +
                      std::to_string(n) + ")");
-        R.Error(line);
     }
 
     // Where the engraver's pen stands: it runs each arc round the written centre by the
@@ -228,8 +227,6 @@ TWriteResult SaveExp(const std::string& FileName, bool All) {
     TNcSaving S;
     S.Name = "EXP";
     S.Start = "Sys:Save EXP Start (" + FileName + ")";
-    S.DiskFull = "Err:FAILED save EXP, not enough free disk space";
-    S.CopyFail = "Err:FAILED Save EXP";
     S.End = "Sys:Save Exp End";
     return W.Save(FileName, S);
 }

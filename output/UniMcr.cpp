@@ -178,11 +178,8 @@ private:
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
-        if (NcArcBeyondRange(C, Rad))
-            return NcArcPieces(From, E, Alfa, NcChordCount(Rad, Alfa, NcFarArcSag),
-                               [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
-        if (NcArcTiny(Rad, 0.001L))
-            return NcArcPieces(From, E, Alfa, NcTinyArcPieces(Alfa),
+        if (const int n = NcArcMoveCount(C, Rad, Alfa, 0.001L))
+            return NcArcPieces(From, E, Alfa, n,
                                [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
         const Osy Eg{Written(E.x), Written(E.y)};
         // An arc that ends where it starts, to the written 0.001 mm, would run as a full
@@ -257,9 +254,7 @@ TWriteResult SaveMcr(const std::string& FileName, bool All) {
     TNcSaving S;
     S.Name = "MCR";
     S.Start = "Sys:Save MCR Start (" + FileName + ")";
-    S.DiskFull = "Err:FAILED save MCR, not enough free disk space";
     S.DiskFullNamesTemp = true;
-    S.CopyFail = "Err:FAILED Save MCR";
     S.End = "Sys:Save MCR End";
     return W.Save(FileName, S);
 }

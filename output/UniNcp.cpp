@@ -125,12 +125,8 @@ private:
         Osy C;
         Extended Rad;
         ArcCenter(From, E, Alfa, C, Rad);
-        if (NcArcBeyondRange(C, Rad))
-            return NcArcPieces(From, E, Alfa, NcChordCount(Rad, Alfa, NcFarArcSag),
-                               [&](const Osy&, const Osy& B, Extended) { Segment(B, B, 0); });
-        if (NcArcTiny(Rad, 0.001L))
-            return NcArcPieces(From, E, Alfa, NcTinyArcPieces(Alfa),
-                               [&](const Osy&, const Osy& B, Extended) { Segment(B, B, 0); });
+        if (const int n = NcArcMoveCount(C, Rad, Alfa, 0.001L))
+            return NcArcPieces(From, E, Alfa, n, [&](const Osy&, const Osy& B, Extended) { Segment(B, B, 0); });
         Text = Alfa > 0 ? "CCWABS I" : "CWABS I";
         AppendNumber(Text, C.x);
         Text += " J";
@@ -175,8 +171,6 @@ TWriteResult SaveNcp(const std::string& FileName, bool All) {
     TNcpWriter W(All);
     TNcSaving S;
     S.Name = "NCP";
-    S.DiskFull = "Err:FAILED save NCP, not enough free disk space";
-    S.CopyFail = "Err:FAILED Save NCP";
     S.End = "Sys:Save NCP End";
     return W.Save(FileName, S);
 }
