@@ -2,16 +2,33 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
 
 // Structure comments that come in pairs, %%Begin<Name> ... %%End<Name>.
-bool IsPairName(std::string_view N) {
-    for (const char* k : {"Prolog", "Setup", "PageSetup", "Document", "Resource", "ProcSet", "Font", "File", "Feature",
-                          "Object", "Preview", "Data", "Binary", "Defaults"})
-        if (N == k) return true;
-    return false;
+constexpr const char* PairNames[] = {"Prolog", "Setup",  "PageSetup", "Document", "Resource", "ProcSet", "Font",
+                                     "File",   "Feature", "Object",   "Preview",  "Data",     "Binary",  "Defaults"};
+constexpr int PairCount = int(std::size(PairNames));
+
+// Which pair N names, -1 for none.
+int PairIndex(std::string_view N) {
+    for (int i = 0; i < PairCount; ++i)
+        if (N == PairNames[i]) return i;
+    return -1;
+}
+
+// Where the line at Pos ends: its CR or LF, or the end of B.
+size_t LineEnd(std::string_view B, size_t Pos) {
+    const size_t e = B.find_first_of("\r\n", Pos);
+    return e == std::string_view::npos ? B.size() : e;
+}
+
+// Where the line after the one ending at End begins: past its CR, LF or CRLF, never past B.
+size_t NextLineStart(std::string_view B, size_t End) {
+    if (End >= B.size()) return B.size();
+    return End + (B[End] == '\r' && End + 1 < B.size() && B[End + 1] == '\n' ? 2 : 1);
 }
 
 // The name after "%%Begin" or "%%End": up to a colon or a blank.
@@ -45,15 +62,17 @@ std::string PostScriptMissingEnd(std::string_view B) {
     if (!B.starts_with("%!PS-Adobe-")) return "";
     bool header = true, endComments = false, atend = false, trailer = false;
     long pages = 0, pageComments = 0;
-    std::vector<std::string_view> open;
+    // The open sections, innermost last, and how many of each name are open: an %%End
+    // of a name not open is passed over at once, so the walk stays linear.
+    std::vector<int> open;
+    int openOf[PairCount] = {};
+    const int document = PairIndex("Document");
     int documents = 0;  // embedded documents the walk is in: their comments are theirs
     size_t pos = 0;
     while (pos < B.size()) {
-        size_t e = B.find_first_of("\r\n", pos);
-        if (e == std::string_view::npos) e = B.size();
+        const size_t e = LineEnd(B, pos);
         const std::string_view l = B.substr(pos, e - pos);
-        pos = e + 1;
-        if (e < B.size() && B[e] == '\r' && pos < B.size() && B[pos] == '\n') ++pos;
+        pos = NextLineStart(B, e);
         if (header) {
             if (l.starts_with("%%EndComments") || l.starts_with("%%Begin") || !l.starts_with("%")) {
                 header = false;
@@ -67,38 +86,40 @@ std::string PostScriptMissingEnd(std::string_view B) {
         if (!l.starts_with("%%")) continue;
         if (l.starts_with("%%Begin")) {
             const std::string_view n = PairName(l, 7);
-            if (!IsPairName(n)) continue;
-            open.push_back(n);
-            documents += n == "Document";
+            const int k = PairIndex(n);
+            if (k < 0) continue;
+            open.push_back(k);
+            ++openOf[k];
+            documents += k == document;
             // Binary and counted data are skipped whole: their bytes are no comments.
             if (n == "Binary" || n == "Data") {
                 char* end = nullptr;
                 const std::string count(l.substr(l.find(':') == std::string_view::npos ? l.size() : l.find(':') + 1));
-                const long long k = std::strtoll(count.c_str(), &end, 10);
-                if (k <= 0) continue;
+                const long long c = std::strtoll(count.c_str(), &end, 10);
+                if (c <= 0) continue;
                 if (n == "Data" && count.find("Lines") != std::string::npos) {
-                    for (long long i = 0; i < k && pos < B.size(); ++i) {
-                        const size_t nl = B.find('\n', pos);
-                        pos = nl == std::string_view::npos ? B.size() : nl + 1;
-                    }
+                    for (long long i = 0; i < c && pos < B.size(); ++i) pos = NextLineStart(B, LineEnd(B, pos));
                 } else {
-                    pos = uint64_t(k) > B.size() - pos ? B.size() : pos + size_t(k);
+                    pos = uint64_t(c) > B.size() - pos ? B.size() : pos + size_t(c);
                 }
             }
         } else if (l.starts_with("%%End")) {
-            const std::string_view n = PairName(l, 5);
-            for (size_t i = open.size(); i-- > 0;)
-                if (open[i] == n) {
-                    for (size_t j = i; j < open.size(); ++j) documents -= open[j] == "Document";
-                    open.resize(i);
-                    break;
-                }
+            // An %%End closes the innermost open section of its name and all within it.
+            const int k = PairIndex(PairName(l, 5));
+            if (k < 0 || openOf[k] == 0) continue;
+            int top;
+            do {
+                top = open.back();
+                open.pop_back();
+                --openOf[top];
+                documents -= top == document;
+            } while (top != k);
         } else if (documents == 0) {
             if (l.starts_with("%%Trailer") || l.starts_with("%%EOF")) trailer = true;
             if (l.starts_with("%%Page:")) ++pageComments;
         }
     }
-    if (!open.empty()) return "%%End" + std::string(open.back());
+    if (!open.empty()) return "%%End" + std::string(PairNames[open.back()]);
     if (atend && !trailer) return "%%Trailer";
     if (pageComments > 0 && pageComments < pages) return "%%Page: " + std::to_string(pageComments + 1);
     if (endComments && !trailer) return "%%Trailer";

@@ -236,7 +236,9 @@ TImportKind ImportKindOf(const std::string& Bytes) {
     if (IsDxf(filled)) return TImportKind::Dxf;
     if (IsYdf(filled)) return TImportKind::Ydf;
     if (IsFormica(filled)) return TImportKind::Formica;
-    if (IsExcellon(head) || IsOwnDrill(filled) || IsHeaderlessExcellon(head)) return TImportKind::Drill;
+    // Headerless drill data refuses any line it does not know, a cut one too.
+    const std::string whole = Bytes.size() > HeadBytes ? head.substr(0, head.rfind('\n') + 1) : head;
+    if (IsExcellon(head) || IsOwnDrill(filled) || IsHeaderlessExcellon(whole)) return TImportKind::Drill;
     if (IsGcode(filled)) return TImportKind::Gcode;
     if (IsHpgl(head)) return TImportKind::Hpgl;
     return TImportKind::Unknown;

@@ -82,6 +82,18 @@ void NothingRead(const std::string& FileName, TReadResult& R) {
     R.Problem("Ze souboru " + FileName + " nebyla načtena žádná díra");
 }
 
+// A drill file without its program end (M30) may be a copy cut short: what was read
+// is kept and the user told, with the unfinished last line left out (CutLine, 0 for none).
+void TellCutShort(const std::string& FileName, int CutLine, const std::string& CutText, const std::string& Rest,
+                  TReadResult& R) {
+    R.CutShort = true;
+    std::string cut = "Vrtací soubor " + FileName + " končí bez konce programu (M30), může být useknutý";
+    if (CutLine) cut += "; neúplný poslední řádek " + std::to_string(CutLine) + " (" + CutText + ") vynechán";
+    WriteLog("Err:DRL file ends without M30, may be cut short" +
+             (CutLine ? ", last line " + std::to_string(CutLine) + " left out" : std::string()));
+    R.Problem(cut + Rest, CutLine);
+}
+
 // Slots and routes as polylines on their tool's layer, so that its tool mills them; a
 // route longer than the object builder holds goes on as a new polyline.
 void AddPaths(const std::vector<TExcPath>& Paths, TObjHeader*& First, TObjHeader*& Last, Osy& Min, Osy& Max) {
@@ -187,12 +199,7 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, const T
     if (!r.Ended) {
         // A copy cut short reads as a whole file otherwise: what was read is kept and
         // shown, and the user is told it may not be all.
-        R.CutShort = true;
-        std::string cut = "Vrtací soubor " + FileName + " končí bez konce programu (M30), může být useknutý";
-        if (r.CutLine) cut += "; neúplný poslední řádek " + std::to_string(r.CutLine) + " (" + r.CutText + ") vynechán";
-        WriteLog("Err:DRL file ends without M30, may be cut short" +
-                 (r.CutLine ? ", last line " + std::to_string(r.CutLine) + " left out" : std::string()));
-        R.Problem(cut + ".\r\n" + msg, r.CutLine);
+        TellCutShort(FileName, r.CutLine, r.CutText, ".\r\n" + msg, R);
         return;
     }
     R.Summary = msg;
@@ -265,12 +272,7 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
     if (!R.First) {
         NothingRead(FileName, R);
     } else if (!ended) {
-        R.CutShort = true;
-        std::string cut = "Vrtací soubor " + FileName + " končí bez konce programu (M30), může být useknutý";
-        if (cutLine) cut += "; neúplný poslední řádek " + std::to_string(cutLine) + " (" + cutText + ") vynechán";
-        WriteLog("Err:DRL file ends without M30, may be cut short" +
-                 (cutLine ? ", last line " + std::to_string(cutLine) + " left out" : std::string()));
-        R.Problem(cut + ".", int(cutLine));
+        TellCutShort(FileName, int(cutLine), cutText, ".", R);
     }
     WriteLog("Sys:Load DRL End");
     return R;

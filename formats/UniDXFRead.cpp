@@ -190,6 +190,14 @@ struct TOcs {
 };
 
 bool OcsAxes(Extended Nx, Extended Ny, Extended Nz, Osy& Ax, Osy& Ay);
+
+// How far the plane lies from the drawing's, seen from above: its elevation along its
+// direction. The direction has a length (OcsAxes took it).
+Osy OcsLift(const TOcs& O) {
+    const Extended n = std::sqrt(O.Nx * O.Nx + O.Ny * O.Ny + O.Nz * O.Nz);
+    return Osy{O.Z * O.Nx / n, O.Z * O.Ny / n};
+}
+
 bool ToWorld(TObjHeader*& P, const Osy& Ax, const Osy& Ay, TObjHeader*& F, TObjHeader*& L);
 
 class TDxfReader {
@@ -560,8 +568,7 @@ bool TDxfReader::Place(TBlock& B, TObjHeader* Before, const TOcs& Ocs) {
     Osy ax, ay;
     // A direction of no length names no plane: the drawing's own is taken.
     if (!OcsAxes(Ocs.Nx, Ocs.Ny, Ocs.Nz, ax, ay)) return true;
-    const Extended n = std::sqrt(Ocs.Nx * Ocs.Nx + Ocs.Ny * Ocs.Ny + Ocs.Nz * Ocs.Nz);
-    const Osy up{Ocs.Z * Ocs.Nx / n, Ocs.Z * Ocs.Ny / n};
+    const Osy up = OcsLift(Ocs);
     for (TObjHeader* p = Before ? Before->Next : B.First; p; p = p->Next) {
         if (!ToWorld(p, ax, ay, B.First, B.Last)) return false;
         if (up.x != 0 || up.y != 0) MoveObj(p, up);
@@ -1072,20 +1079,20 @@ bool OcsAxes(Extended Nx, Extended Ny, Extended Nz, Osy& Ax, Osy& Ay) {
 void TDxfReader::Insert(TBlock& B) {
     TInsert ins;
     ins.Line = Cur.LineNo();
-    Extended ex = 0, ey = 0, ez = 1, z = 0;
+    TOcs o;
     if (!Fields([&](const TDxfPair& f) {
             switch (f.Code) {
                 case 2: ins.Name = ReadDxfLine(f.Raw); return true;
                 case 8: ins.Layer = Layer(f.Raw); return true;
                 case 10: return Num(f, ins.P.x);
                 case 20: return Num(f, ins.P.y);
-                case 30: return Num(f, z);
+                case 30: return Num(f, o.Z);
                 case 41: return Num(f, ins.Sx);
                 case 42: return Num(f, ins.Sy);
                 case 50: return Num(f, ins.Rot);
-                case 210: return Num(f, ex);
-                case 220: return Num(f, ey);
-                case 230: return Num(f, ez);
+                case 210: return Num(f, o.Nx);
+                case 220: return Num(f, o.Ny);
+                case 230: return Num(f, o.Nz);
                 default: return true;
             }
         }))
@@ -1095,12 +1102,11 @@ void TDxfReader::Insert(TBlock& B) {
         Error(ins.Line, "block reference with scale 0 (" + ins.Name + ")");
         return;
     }
-    if (!OcsAxes(ex, ey, ez, ins.Ax, ins.Ay)) {
+    if (!OcsAxes(o.Nx, o.Ny, o.Nz, ins.Ax, ins.Ay)) {
         Error(ins.Line, "block reference without an extrusion direction (" + ins.Name + ")");
         return;
     }
-    const Extended n = std::sqrt(ex * ex + ey * ey + ez * ez);
-    ins.Up = Osy{z * ex / n, z * ey / n};
+    ins.Up = OcsLift(o);
     B.Items.push_back(TItem{nullptr, int32_t(B.Inserts.size())});
     B.Inserts.push_back(std::move(ins));
 }
@@ -1339,20 +1345,19 @@ namespace {
 TReadResult ReadDxf(const std::string& Name, std::string bytes) {
     TReadResult R;
     Osy &Min = R.Min, &Max = R.Max;
-    // A file with nothing in it, UTF-16 or binary bytes is said to be so, not a DXF cut
-    // short; lines of old Macintosh programs are lines.
-    const bool binaryDxf = bytes.compare(0, 18, "AutoCAD Binary DXF") == 0;
-    if (!binaryDxf && !TextToRead(Name, bytes, "DXF", R)) {
-        WriteLog("Sys:Load DXF End");
-        return R;
-    }
-    if (MacLineEnds(bytes)) WriteLog("Sys:DXF lines end with CR alone, read as lines");
-    if (binaryDxf) {
+    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
         WriteLog("Err:FAILED Load DXF, binary DXF is not read");
         R.Problem("Binární DXF nelze načíst, uložte výkres jako textové DXF.");
         WriteLog("Sys:Load DXF End");
         return R;
     }
+    // A file with nothing in it, UTF-16 or binary bytes is said to be so, not a DXF cut
+    // short; lines of old Macintosh programs are lines.
+    if (!TextToRead(Name, bytes, "DXF", R)) {
+        WriteLog("Sys:Load DXF End");
+        return R;
+    }
+    if (MacLineEnds(bytes)) WriteLog("Sys:DXF lines end with CR alone, read as lines");
     // Some editors put a UTF-8 byte order mark before the first group code.
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     TObjHeader *first = nullptr, *last = nullptr;

@@ -129,16 +129,14 @@ private:
 bool TEpsReader::NextLine(std::string& L) {
     if (Pos >= B.size()) return false;
     size_t e = B.find('\n', Pos);
-    if (e == std::string_view::npos) {
-        e = B.size();
-        EpsLine(B.substr(Pos), L);
-        if (Cut && !L.empty()) {
-            CutLine = LineNo + 1;
-            Pos = B.size();
-            return false;
-        }
-    }
+    const bool last = e == std::string_view::npos;
+    if (last) e = B.size();
     EpsLine(B.substr(Pos, e - Pos), L);
+    if (last && Cut && !L.empty()) {
+        CutLine = LineNo + 1;
+        Pos = B.size();
+        return false;
+    }
     Pos = e + 1;
     ++LineNo;
     return true;

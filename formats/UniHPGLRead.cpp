@@ -139,8 +139,6 @@ private:
     bool CutNumber = false;
     // A label, a quoted string or encoded parameters ran to the file's end.
     bool OpenAtEnd = false;
-    // The file's end was told as cutting an instruction.
-    bool CutTold = false;
     // Where the last escape sequence or job language line ended: the file may end there.
     size_t QuietEnd = 0;
     Extended ScaleX, ScaleY;
@@ -624,10 +622,10 @@ void THpReader::DrawTo(const Osy& P) {
 }
 
 void THpReader::Bad(const char* Why, bool Unpaired) {
-    if (!CutTold && CutNumber && End()) {
+    if (!Res.CutShort && CutNumber) {
         // The number it lacks is one the file's end cut.
         Why = CutWhy;
-        CutTold = Res.CutShort = true;
+        Res.CutShort = true;
     }
     constexpr int MaxNamed = 20;
     if (++Rep.Broken <= MaxNamed) {
@@ -651,12 +649,12 @@ void THpReader::Bad(const char* Why, bool Unpaired) {
 }
 
 void THpReader::CutAtEnd(const char* Why) {
-    CutTold = Res.CutShort = true;
+    Res.CutShort = true;
     Bad(Why, true);
 }
 
 bool THpReader::EndsInside() const {
-    if (OpenAtEnd || CutNumber) return true;
+    if (OpenAtEnd) return true;
     size_t e = B.size();
     while (e > QuietEnd && (B[e - 1] == ' ' || B[e - 1] == '\t')) --e;
     if (e <= QuietEnd) return false;
@@ -872,7 +870,7 @@ bool THpReader::Read() {
         }
     }
     // A copy cut short ends inside an instruction; a whole plot ends after one.
-    if (!Stop && !work.Stopped() && End() && !CutTold && EndsInside()) CutAtEnd(CutWhy);
+    if (!Stop && !work.Stopped() && End() && !Res.CutShort && EndsInside()) CutAtEnd(CutWhy);
     Finish();
     return !work.Stopped();
 }

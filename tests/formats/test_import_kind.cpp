@@ -60,7 +60,8 @@ TEST(ImportKindTest, KindsAreToldFromTheContent) {
 }
 
 // Of a file only the head is read: a long program is told by its first lines, a line
-// cut off at the head's end spoils nothing; a missing file is no kind.
+// cut off at the head's end spoils nothing, not even the drill data that has no header
+// to tell it; a missing file is no kind.
 TEST_F(ImportKindFileTest, TheHeadOfAFileTellsItsKind) {
     std::string prog = "G21 G90\n";
     while (prog.size() < 300000) prog += "G1 X" + std::to_string(prog.size() % 997) + ".125 Y2 (a long comment)\n";
@@ -69,6 +70,14 @@ TEST_F(ImportKindFileTest, TheHeadOfAFileTellsItsKind) {
     EXPECT_TRUE(read);
     EXPECT_EQ(ImportKindOfFile(InDir("missing.txt"), read), TImportKind::Unknown);
     EXPECT_FALSE(read);
+    // Drill data without a header whose head ends in a hole line cut to its bare X.
+    std::string drill = ";LEADER: 12\n%\nG90\nT01\n";
+    while (drill.size() < 65000) drill += "X004450Y000200\n";
+    drill += ";" + std::string(64 * 1024 - 1 - drill.size() - 2, '-') + "\n";
+    while (drill.size() < 90000) drill += "X012000Y005000\n";
+    drill += "M30\n";
+    ASSERT_EQ(drill[64 * 1024 - 1], 'X');
+    EXPECT_EQ(ImportKindOfFile(WriteFile("long.drl", drill), read), TImportKind::Drill);
 }
 
 // Drill files of several PCB programs that Debian's gerbv ships, under the extensions

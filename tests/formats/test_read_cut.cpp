@@ -163,6 +163,23 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
         {"embedded document", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginDocument: a.eps\n%!PS\n%%Trailer\n%%EOF\n",
          "%%EndDocument"},
         {"binary data skipped", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginData: 12 Binary Bytes\n%%Trailer\n\n\n%%EndData\n", "%%Trailer"},
+        {"counted lines skipped", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginData: 1 Lines\n%%Trailer\n%%EndData\n", "%%Trailer"},
+        {"counted lines skipped, CR line ends", "%!PS-Adobe-3.0\r%%EndComments\r%%BeginData: 1 Lines\r%%Trailer\r%%EndData\r",
+         "%%Trailer"},
+        {"counted lines skipped, CRLF line ends",
+         "%!PS-Adobe-3.0\r\n%%EndComments\r\n%%BeginData: 1 Lines\r\n%%Trailer\r\n%%EndData\r\n", "%%Trailer"},
+        {"whole, counted lines and CR line ends",
+         "%!PS-Adobe-3.0\r%%EndComments\r%%BeginData: 2 Lines\r%%EndData\rab\r%%EndData\r%%Trailer\r", ""},
+        {"an end closes the sections within its own", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginProlog\n%%BeginFont: a\n"
+         "%%BeginResource: b\n%%EndProlog\n%%Trailer\n", ""},
+        {"an end of no open section is passed over", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginProlog\n%%EndSetup\n"
+         "%%EndFont\n%%EndComments\n%%Trailer\n", "%%EndProlog"},
+        {"nested sections of one name", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginFont: a\n%%BeginSetup\n%%BeginFont: b\n"
+         "%%EndFont\n%%EndSetup\n%%Trailer\n", "%%EndFont"},
+        {"an outer end leaves the embedded document", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginProlog\n"
+         "%%BeginDocument: a.eps\n%%EndProlog\n%%Trailer\n", ""},
+        {"an inner end stays in the embedded document", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginDocument: a.eps\n"
+         "%%BeginProlog\n%%BeginDocument: b.eps\n%%EndProlog\n%%Trailer\n%%EndDocument\n", "%%Trailer"},
         {"binary header whole", dos, ""},
         {"binary header cut", dos.substr(0, dos.size() - 10), "část PostScriptu, kterou ohlašuje binární hlavička"},
         {"PDF whole", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n", ""},
