@@ -1,6 +1,7 @@
 #include "commands/Dorsek.h"
 
 #include <charconv>
+#include <filesystem>
 #include <limits>
 
 #include "commands/ComCommon.h"
@@ -9,6 +10,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ParText.h"
+#include "core/SaveQuestions.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -18,8 +20,6 @@
 #include "formats/UniYDF.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
-#include "shell/FileNames.h"
-#include "shell/SaveConflict.h"
 
 TDorsekDialog* DorsekDialog = nullptr;
 
@@ -270,7 +270,7 @@ int64_t TDorsekDialog::Output() {
             S.FileName = EditName->Text + "_" + std::to_string(F) + Ext;
             S.Filter = Hpgl ? "HPGL (*.plt)|*.plt" : "Yorvan Data Format (*.ydf)|*.ydf";
             if (!S.Execute()) return 0;
-            Dir = FileCmd::Folder(S.FileName);
+            Dir = std::filesystem::path(S.FileName).parent_path().string();
         }
         // Every file the run writes, a plot's column files included.
         std::vector<std::string> Names;

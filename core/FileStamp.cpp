@@ -43,6 +43,21 @@ std::string KeyOf(const std::string& Path) {
     return ec ? abs.string() : (folder / abs.filename()).string();
 }
 
+// The name as the program spelled it (absolute, its folder not resolved).
+std::string SpellingOf(const std::string& Path) {
+    std::error_code ec;
+    const std::filesystem::path abs = std::filesystem::absolute(Path, ec);
+    return ec ? Path : abs.lexically_normal().string();
+}
+
+// Where each spelling led when a stamp was noted under it: a folder of the path replaced
+// by a link since leads the same spelling to another file.
+std::map<std::string, std::string>& Spellings() {
+    static std::map<std::string, std::string> s;
+    return s;
+}
+void NoteSpelling(const std::string& Path) { Spellings()[SpellingOf(Path)] = KeyOf(Path); }
+
 bool IsLink(const std::string& Path) {
     struct stat st;
     return ::lstat(Path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -133,6 +148,7 @@ void NoteFileWritten(const std::string& Path, int64_t Size, uint64_t Hash) {
     s.Link = IsLink(Path);
     s.LinkTarget = LinkTargetOf(Path);
     Stamps()[KeyOf(Path)] = s;
+    NoteSpelling(Path);
 }
 
 void NoteFileBytes(const std::string& Path, std::string_view Bytes) {
@@ -145,6 +161,14 @@ void NoteFileAbsent(const std::string& Path) {
     s.Link = IsLink(Path);
     s.LinkTarget = LinkTargetOf(Path);
     Stamps()[KeyOf(Path)] = s;
+    NoteSpelling(Path);
+}
+
+std::string FolderLeadsElsewhere(const std::string& Path) {
+    const auto it = Spellings().find(SpellingOf(Path));
+    if (it == Spellings().end()) return {};
+    const std::string now = KeyOf(Path);
+    return now == it->second ? std::string() : now;
 }
 
 TFileStamp NotedStamp(const std::string& Path) {
@@ -164,10 +188,15 @@ bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt) {
     // A link where the program knew a file (or knew nothing) sends the write elsewhere,
     // also when it names no file yet.
     const bool link = IsLink(Path);
-    bool changed = (link != noted.Link && (noted.Size != -1 || link)) ||
+    // A folder of the path that leads elsewhere now sends the write to another file,
+    // there or not (the time told is the folder's, when no file is there).
+    const bool moved = !FolderLeadsElsewhere(Path).empty();
+    bool changed = moved || (link != noted.Link && (noted.Size != -1 || link)) ||
                    (link && noted.Link && noted.LinkTarget != LinkTargetOf(Path));
     if (changed) {
-        if (::lstat(Path.c_str(), &st) != 0) return true;
+        if (::lstat(Path.c_str(), &st) != 0 &&
+            (!moved || ::lstat(std::filesystem::path(SpellingOf(Path)).parent_path().c_str(), &st) != 0))
+            return true;
     } else {
         if (noted.Size == -1 || !StatOf(Path, st)) return false;
         // The time alone tells nothing: a shared folder may keep it to the second or two,
@@ -189,4 +218,7 @@ bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt) {
     return changed;
 }
 
-void ForgetFileStamps() { Stamps().clear(); }
+void ForgetFileStamps() {
+    Stamps().clear();
+    Spellings().clear();
+}

@@ -47,13 +47,19 @@ TFileStamp NotedStamp(const std::string& Path);
 // True when a stamp is noted for Path and the file there now holds other bytes (another
 // size or checksum), is another file (another inode, or the name became a symbolic link
 // or stopped being one, or a link now leads elsewhere), or is there when it was noted as
-// not there; also when no stamp is noted and the name is a symbolic link (LinkNotNoted). ChangedAt then gets its
-// modification time ("13.12.2026 14:05:31").
+// not there; also when no stamp is noted and the name is a symbolic link (LinkNotNoted),
+// and when a folder of Path leads elsewhere than when a stamp was noted under this
+// spelling (FolderLeadsElsewhere). ChangedAt then gets its modification time
+// ("13.12.2026 14:05:31").
 // A file that is gone or cannot be read counts as unchanged: writing it loses nothing.
 bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt = nullptr);
 // True when Path is a symbolic link that no stamp notes as one leading where it leads now:
 // a write through it would go to a file this program never read or wrote under that name
 // (a link put in a file's place, or a link pointed elsewhere since).
 bool LinkNotNoted(const std::string& Path);
+// The file Path reaches now when a folder of it was replaced by a link (or a link of a
+// folder pointed elsewhere) since a stamp was noted under this spelling of Path; empty
+// when it reaches the file it reached then, or nothing was noted.
+std::string FolderLeadsElsewhere(const std::string& Path);
 // Forgets every stamp (a fresh start of the program's state).
 void ForgetFileStamps();

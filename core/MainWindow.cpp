@@ -1,5 +1,7 @@
 #include "core/MainWindow.h"
 
+#include <time.h>
+
 namespace {
 
 // Where no window is: nothing shown, nothing chosen, no snapshot, no debug mode, no job
@@ -34,6 +36,7 @@ public:
     void TakeFocus() override {}
     bool SaveJob(const std::string&, bool, bool) override { return false; }
     bool ShowWork(int, const std::string&) override { return false; }
+    void WaitAMoment() override { SleepAMoment(); }
 };
 
 TNoWindow None;
@@ -42,6 +45,11 @@ TMainWindow* Installed = &None;
 }  // namespace
 
 TMainWindow& MainWindow() { return *Installed; }
+
+void SleepAMoment() {
+    const timespec t{0, 50 * 1000000L};
+    ::nanosleep(&t, nullptr);
+}
 
 void SetMainWindow(TMainWindow* W) { Installed = W ? W : &None; }
 

@@ -4,7 +4,8 @@
 // long work. The main window implements every member (a window that leaves one out does
 // not compile) and installs itself while it lives; until it does (a tool, a test without
 // one) a window that does nothing stands in: nothing is shown, no row is chosen, there
-// is no snapshot and no debug mode, and a place or size asked for is left as it was.
+// is no snapshot and no debug mode, a place or size asked for is left as it was, and a
+// moment waited is one of the clock.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -73,7 +74,15 @@ public:
     // Long work shown (core/WorkProgress.h): the bar at Percent with Text, the window kept
     // painted; true when the user asked to stop. Percent -1: the shown work ended.
     virtual bool ShowWork(int Percent, const std::string& Text) = 0;
+    // A moment passes while the program waits on something outside it (a lock another
+    // program holds, a folder slow to answer): a few hundredths of a second, between two
+    // looks at it. The caller counts the moments; a window under test may count them
+    // without any time passing.
+    virtual void WaitAMoment() = 0;
 };
+
+// The moment of TMainWindow::WaitAMoment as the clock gives it, the same for every window.
+void SleepAMoment();
 
 // The window installed now: the window that does nothing when there is none.
 TMainWindow& MainWindow();

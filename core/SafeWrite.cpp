@@ -13,6 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Files.h"
+
+std::function<int64_t(const std::string&)> SafeFileDiskFree;
+
 namespace {
 
 constexpr const char* TempMark = ".tmp";
@@ -102,7 +106,26 @@ void SyncFolder(const std::string& Folder) {
     ::close(fd);
 }
 
+// The target's folder, or its nearest existing parent.
+std::string RoomFolder(const std::string& Target) {
+    std::string folder = Target;
+    for (;;) {
+        const size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos) return ".";
+        if (slash == 0) return "/";
+        folder.resize(slash);
+        if (DirectoryExists(folder)) return folder;
+    }
+}
+
 }  // namespace
+
+void ResetSafeFile() { SafeFileDiskFree = nullptr; }
+
+int64_t DiskFreeFor(const std::string& Target) {
+    const std::string folder = RoomFolder(Target);
+    return SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
+}
 
 int TakeWriteErrno() { return LastWriteErrno.exchange(0); }
 void NoteWriteErrno(int Errno) { LastWriteErrno.store(Errno); }
@@ -122,15 +145,19 @@ std::string WriteTargetOf(const std::string& Path) {
     return cur;
 }
 
-bool OpenTempFile(const std::string& Target, TTempFile& T) {
+bool OpenTempFile(const std::string& Target, TTempFile& T, bool AskRoom) {
     DiscardTemp(T);
     NoteWriteErrno(0);  // a reason left from an earlier write is not this one's
     const std::string target = WriteTargetOf(Target);
-    // A clean-up running at the same moment may remove the new file before it is locked:
-    // then it is made again.
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    // Temporary files of earlier writes of this file that were killed go first.
+    RemoveStaleTempFiles(FolderOf(target), name);
+    // Asked before the temporary file takes any of it.
+    T.Room = AskRoom ? DiskFreeFor(target) : -1;
+    // A clean-up running at the same moment may remove the new file before it is locked:
+    // then it is made again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string tmp = folder + TempFileNameOf(name, long(::getpid()), std::string(TempSuffix, 'X'));
         const int fd = ::mkostemp(tmp.data(), O_APPEND | O_CLOEXEC);
@@ -149,6 +176,12 @@ bool OpenTempFile(const std::string& Target, TTempFile& T) {
         }
         ::close(fd);
     }
+    return false;
+}
+
+bool WriteTempFile(const std::string& Target, TTempFile& T, std::string_view Bytes, bool AskRoom) {
+    if (OpenTempFile(Target, T, AskRoom) && AppendTemp(T, Bytes)) return true;
+    DiscardTemp(T);
     return false;
 }
 
@@ -214,6 +247,52 @@ void DiscardTemp(TTempFile& T) {
     ::close(T.Fd);
     T.Fd = -1;
     T.Path.clear();
+}
+
+TTempEnd CommitTempInRoom(TTempFile& T, const std::string& Target) {
+    // Sections appended by name count as much as those written through Append.
+    struct stat st;
+    const int64_t size = T.Fd >= 0 && ::fstat(T.Fd, &st) == 0 ? int64_t(st.st_size) : -1;
+    if (size < 0) {
+        // No temporary file, or it cannot be asked: nothing to put in place.
+        DiscardTemp(T);
+        return TTempEnd::NotWritten;
+    }
+    if (T.Room < size) {
+        DiscardTemp(T);
+        return TTempEnd::NoRoom;
+    }
+    return CommitTemp(T, Target) ? TTempEnd::Written : TTempEnd::NotWritten;
+}
+
+bool CopyFileSafe(const std::string& From, const std::string& To) {
+    std::FILE* in = std::fopen(From.c_str(), "rb");
+    if (!in) {
+        NoteWriteErrno(errno);
+        return false;
+    }
+    TTempFile copy;
+    bool ok = OpenTempFile(To, copy);
+    // In pieces: a job may be larger than the memory spared for one read.
+    std::vector<char> buf(size_t(1) << 20);
+    while (ok) {
+        const size_t n = std::fread(buf.data(), 1, buf.size(), in);
+        if (n) ok = AppendTemp(copy, std::string_view(buf.data(), n));
+        if (n < buf.size()) {
+            if (std::ferror(in)) {
+                NoteWriteErrno(EIO);
+                ok = false;
+            }
+            break;
+        }
+    }
+    std::fclose(in);
+    if (!ok) {
+        DiscardTemp(copy);
+        return false;
+    }
+    // Under the name asked for: a link written through is noted as the link it is.
+    return CommitTemp(copy, To);
 }
 
 bool IsTempFileName(const std::string& Name, const std::string& TargetName) {

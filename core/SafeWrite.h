@@ -7,8 +7,13 @@
 // files of programs on other computers of a shared folder alone. The content is synced
 // before the file is renamed over the target, so the target is either the old file or the
 // new one, never a part of it.
+//
+// Every file the program writes goes this one way: a writer holds its own TTempFile,
+// opens it beside the target (OpenTempFile), appends to it and puts it in the target's
+// place (CommitTemp), or discards it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +30,29 @@ struct TTempFile {
     int64_t Written = 0;  // bytes appended through Append
     int64_t Flushed = 0;  // bytes the disk was asked to take before the sync
     TByteHash Hash;       // of the bytes appended through Append
+    // The free bytes at the target, asked before the temporary file took any of them
+    // (OpenTempFile with AskRoom); -1 when not asked or unknown.
+    int64_t Room = -1;
 };
 
-// Creates the temporary file beside Target (resolved by WriteTargetOf). False when it
-// cannot be created.
-bool OpenTempFile(const std::string& Target, TTempFile& T);
+// Free bytes at the folder of Target (as WriteTargetOf resolved it), or at its nearest
+// existing parent: a missing folder is a failure to write, not a full disk. -1 when
+// unknown.
+int64_t DiskFreeFor(const std::string& Target);
+// The free space the program asks of the file system, for the tests (a full disk, a
+// roomy one): the program installs nothing, and nullptr asks the file system;
+// ResetSafeFile restores that.
+extern std::function<int64_t(const std::string& Folder)> SafeFileDiskFree;
+void ResetSafeFile();
+
+// Creates the temporary file beside Target (resolved by WriteTargetOf), once the
+// temporary files that earlier writes of that target left when they were killed are gone
+// from its folder (the current folder for a name without one). With AskRoom, the free
+// space at the target is asked first (T.Room). False when it cannot be created.
+bool OpenTempFile(const std::string& Target, TTempFile& T, bool AskRoom = false);
+// OpenTempFile and the whole of Bytes appended; false, and nothing left, when either
+// fails.
+bool WriteTempFile(const std::string& Target, TTempFile& T, std::string_view Bytes, bool AskRoom = false);
 bool AppendTemp(TTempFile& T, std::string_view Bytes);
 // Makes the disk keep the data appended so far (not yet the name). May run on another
 // thread beside appends to the same file. False on failure.
@@ -40,6 +63,19 @@ bool SyncTemp(const TTempFile& T);
 bool CommitTemp(TTempFile& T, const std::string& Target);
 // Closes and deletes the temporary file (nothing when none is open).
 void DiscardTemp(TTempFile& T);
+
+// How a commit that weighs the file against the room at its target ended.
+enum class TTempEnd { Written, NoRoom, NotWritten };
+// CommitTemp once the file is found to fit into the room asked at the opening (no
+// answer about the room counts as none): without room the target is not touched. The
+// temporary file is gone in every case.
+TTempEnd CommitTempInRoom(TTempFile& T, const std::string& Target);
+
+// Copies the file From to To through a temporary file of its own beside To: To is
+// replaced only by a whole copy, and stays as it was when the copy fails part-way (a
+// full disk, a file-size limit). False then, and the system's reason is kept for
+// TakeWriteErrno.
+bool CopyFileSafe(const std::string& From, const std::string& To);
 
 // The system's error number of the last safe write that failed (0: none since the last
 // call that took it); taken, it is cleared. The message of a failed write says why.

@@ -168,17 +168,8 @@ static bool WriteAll(int fd, const std::string& bytes) {
 
 bool WriteFileSafe(const std::string& path, const std::string& bytes) {
     const std::string target = WriteTargetOf(path);
-    const size_t slash = target.find_last_of('/');
-    // Temporary files of earlier writes of this file that were interrupted go first.
-    RemoveStaleTempFiles(slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash),
-                         slash == std::string::npos ? target : target.substr(slash + 1));
     TTempFile tmp;
-    if (!OpenTempFile(target, tmp)) return false;
-    if (!AppendTemp(tmp, bytes)) {
-        DiscardTemp(tmp);
-        return false;
-    }
-    return CommitTemp(tmp, target);
+    return WriteTempFile(target, tmp, bytes) && CommitTemp(tmp, target);
 }
 
 bool WriteTextLinesSafe(const std::string& path, const std::vector<std::string>& lines) {

@@ -80,8 +80,7 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 // beside the target (core/SafeWrite.h), which is synced and renamed over the target, so
 // a failed write leaves the old file untouched. A symbolic link is written through to
 // the file it names. False (and no temporary file left) on any failure, and for a
-// write-protected target (no write permission bit), which is left as it is. Temporary
-// files of interrupted earlier writes of the same target are removed first.
+// write-protected target (no write permission bit), which is left as it is.
 bool WriteFileSafe(const std::string& path, const std::string& bytes);
 
 // Writes the lines with CR LF through WriteFileSafe.

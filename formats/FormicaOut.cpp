@@ -17,6 +17,7 @@
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniPline.h"
+#include "core/TextFile.h"
 #include "formats/SafeFile.h"
 #include "formats/UniFormica.h"
 #include "core/UniLog.h"
@@ -233,13 +234,13 @@ TWriteResult SaveFormica(const std::string& JmPCB, const TFormicaOutOptions& Opt
     w.Prepare();
     w.Walk(MainVars.DataStart);
     const std::vector<std::string> lines = w.Lines();
-    if (!BeginTempFile(JmPCB) || !AppendTempLines(lines)) {
-        DeleteTempFile();
+    TTempFile temp;
+    if (!WriteTempFile(JmPCB, temp, JoinTextLines(lines), true)) {
         WriteLog("Err:FAILED Save Formica, temporary file not written");
         R.Problem(FileNotWrittenText(JmPCB));
         return R;
     }
-    if (!CommitTempFile(JmPCB, "Err:FAILED Save Formica, not enough free disk space", "", "Sys:Save Formica End", R))
+    if (!CommitTempFile(temp, JmPCB, "Err:FAILED Save Formica, not enough free disk space", "", "Sys:Save Formica End", R))
         return R;
     if (w.ShiftX || w.ShiftY) {
         char by[96];

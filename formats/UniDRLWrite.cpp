@@ -12,6 +12,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
+#include "core/TextFile.h"
 #include "formats/SafeFile.h"
 
 namespace {
@@ -123,12 +124,12 @@ TWriteResult SaveDrl(const std::string& FileName, bool All) {
         out.push_back("X" + Padded(h.X) + "Y" + Padded(h.Y));
     }
     out.push_back("M30");
-    if (!BeginTempFile(FileName) || !AppendTempLines(out)) {
-        DeleteTempFile();
+    TTempFile temp;
+    if (!WriteTempFile(FileName, temp, JoinTextLines(out), true)) {
         WriteLog("Err:FAILED Save DRL, temporary file not written");
         R.Problem(FileNotWrittenText(FileName));
         return R;
     }
-    CommitTempFile(FileName, "Err:FAILED Save DRL, not enough free disk space", "", "Sys:Save DRL End", R);
+    CommitTempFile(temp, FileName, "Err:FAILED Save DRL, not enough free disk space", "", "Sys:Save DRL End", R);
     return R;
 }

@@ -410,18 +410,19 @@ TWriteResult SaveDxf(const std::string& FileName, bool All, const TDxfWriteOptio
     WriteLog("Sys:Save DXF Start (" + FileName + ")");
     TWriteResult R;
     bool ok = false;
+    TTempFile temp;
     try {
         const std::string text = DxfText(All, Options);
-        ok = BeginTempFile(FileName) && AppendTempBytes(text);
+        ok = WriteTempFile(FileName, temp, text, true);
     } catch (const std::exception& E) {
         WriteLog(std::string("Err:Exception in Save DXF: ") + E.what());
     }
     if (!ok) {
-        DeleteTempFile();
+        DiscardTemp(temp);
         WriteLog("Err:FAILED Save DXF, temporary file not written");
         R.Problem(FileNotWrittenText(FileName));
         return R;
     }
-    CommitTempFile(FileName, "Err:FAILED Save DXF, not enough free disk space", "", "Sys:Save DXF End", R);
+    CommitTempFile(temp, FileName, "Err:FAILED Save DXF, not enough free disk space", "", "Sys:Save DXF End", R);
     return R;
 }

@@ -17,6 +17,7 @@
 #include "core/UniSpace.h"
 #include "core/UniText.h"
 #include "core/UniWalk.h"
+#include "core/TextFile.h"
 #include "formats/SafeFile.h"
 #include "formats/UniDXF.h"
 #include "formats/UniHPGL.h"
@@ -275,8 +276,8 @@ TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOpt
         written.push_back(col);
         w.Column(O, col);
         const std::string target = O.OnlyOne ? FileName : HpglColumnFile(FileName, col);
-        if (!BeginTempFile(target) || !AppendTempLines(w.Out)) {
-            DeleteTempFile();
+        TTempFile temp;
+        if (!WriteTempFile(target, temp, JoinTextLines(w.Out), true)) {
             WriteLog("Err:FAILED Save HPGL, temporary file not written");
             R.Problem(FileNotWrittenText(target));
             ok = false;
@@ -284,7 +285,7 @@ TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOpt
         }
         // Every file written (or refused for want of room) ends with the end line.
         committed = true;
-        if (!CommitTempFile(target, "Err:FAILED Save HPGL, not enough free disk space", "", "Sys:Save HPGL End", R)) {
+        if (!CommitTempFile(temp, target, "Err:FAILED Save HPGL, not enough free disk space", "", "Sys:Save HPGL End", R)) {
             ok = false;
             break;
         }

@@ -463,16 +463,16 @@ bool WriteYdf(bool AllObjects, bool Pack, const TJobSections& S, TBegin Begin, T
     return ok && Put(std::string_view("ENDOBJECTS\r\nEOF\r\n"));
 }
 
-// The whole job into the temporary file of the save; false when it could not be written.
-bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack) {
+// The whole job into the save's temporary file Temp; false when it could not be written.
+bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack, TTempFile& Temp) {
     // The sections' log lines name the temporary file.
-    const auto begin = [&FileName](std::string& LogName) {
-        if (!BeginTempFile(FileName)) return false;
-        LogName = TempFilePath();
+    const auto begin = [&FileName, &Temp](std::string& LogName) {
+        if (!OpenTempFile(FileName, Temp, true)) return false;
+        LogName = Temp.Path;
         return true;
     };
     return WriteYdf(AllObjects, Pack, JobSections(), begin,
-                    [](std::string_view Bytes) { return AppendTempBytes(Bytes); });
+                    [&Temp](std::string_view Bytes) { return AppendTemp(Temp, Bytes); });
 }
 
 }  // namespace
@@ -492,8 +492,9 @@ TWriteResult SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack
         return R;
     }
     bool ok = false;
+    TTempFile temp;
     try {
-        ok = WriteYdfTemp(FileName, AllObjects, Pack);
+        ok = WriteYdfTemp(FileName, AllObjects, Pack, temp);
     } catch (const std::exception& E) {
         // Out of memory while the lines are made: the save fails like a full disk
         // would, and the job in memory stays as it was.
@@ -501,12 +502,12 @@ TWriteResult SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack
     }
     if (!ok) {
         // The temporary file could not be written: the target is not touched.
-        DeleteTempFile();
+        DiscardTemp(temp);
         WriteLog("ERR:FAILED Save YDF");
         R.Problem(FileNotWrittenText(FileName));
         return R;
     }
-    CommitTempFile(FileName, "Err:not enough free disk space, exit", "ERR:FAILED Save YDF", "Sys:Save YDF End", R);
+    CommitTempFile(temp, FileName, "Err:not enough free disk space, exit", "ERR:FAILED Save YDF", "Sys:Save YDF End", R);
     return R;
 }
 

@@ -12,7 +12,7 @@
 
 bool TNcFiles::Begin(const std::string& Target) {
     Made.push_back({Target, TTempFile{}, false});
-    if (OpenTempFor(WriteTargetOf(Target), Made.back().Temp)) return true;
+    if (OpenTempFile(Target, Made.back().Temp)) return true;
     Made.pop_back();
     Failed = Target;
     return false;

@@ -66,6 +66,8 @@ public:
     bool SaveJob(const std::string& File, bool AllObjects, bool Pack) override;
     // Long work in the download panel's bar and label over the drawing (WorkShow.cpp).
     bool ShowWork(int Percent, const std::string& Text) override;
+    // The moment of the clock (WorkShow.cpp).
+    void WaitAMoment() override;
 
     // The job file's steps of start-up and close (MainFiles.cpp): the job named on the
     // command line read with the sections Options ask for (Min, Max: envelope of what

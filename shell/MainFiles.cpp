@@ -26,7 +26,7 @@
 #include "shell/FileHist.h"
 #include "shell/FileNames.h"
 #include "shell/JobAside.h"
-#include "shell/JobLock.h"
+#include "core/JobLock.h"
 #include "shell/Main.h"
 #include "shell/SaveConflict.h"
 #include "shell/StartupState.h"

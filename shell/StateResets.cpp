@@ -14,7 +14,6 @@
 #include "formats/SafeFile.h"
 #include "commands/SinumericDg.h"
 #include "shell/AutoSaveSlots.h"
-#include "shell/JobLock.h"
 #include "shell/MainView.h"
 #include "shell/SaveConflict.h"
 #include "shell/ResetShellTexts.h"
@@ -63,8 +62,6 @@ const TStateReset Resets[] = {
     // The recovery copy's slot given back, no answer about a changed file remembered.
     EndAutoSaveSlot,
     ForgetSaveAnswers,
-    // The pause of a wait for another program's lock: a real one.
-    ResetJobLock,
     // Further resets of the parts above the kernel are added here.
 };
 

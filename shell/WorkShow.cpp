@@ -1,5 +1,6 @@
 // Long work shown in the main window (core/WorkProgress.h): the progress bar and label of
 // the download panel, over the drawing while the work runs.
+#include "core/MainWindow.h"
 #include "core/WorkProgress.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -23,3 +24,5 @@ bool TMainForm::ShowWork(int Percent, const std::string& Text) {
         L->Caption = Text + " " + std::to_string(Percent) + (TWork::CanStopNow() ? " % (Esc)" : " %");
     return ProcessWorkEvents();
 }
+
+void TMainForm::WaitAMoment() { SleepAMoment(); }

@@ -22,9 +22,10 @@ using SafeFileTest = KestrilonTest;
 const std::string Content = "line 1\r\nline 2\r\n";
 
 bool Write(const std::string& Target) {
-    if (!BeginTempFile(Target) || !AppendTempLines({"line 1", "line 2"})) return false;
+    TTempFile T;
+    if (!WriteTempFile(Target, T, JoinTextLines({"line 1", "line 2"}), true)) return false;
     TWriteResult R;
-    CommitTempFile(Target, "Err:full", "Err:copy", "Sys:end", R);
+    CommitTempFile(T, Target, "Err:full", "Err:copy", "Sys:end", R);
     return TellWrite(R);
 }
 

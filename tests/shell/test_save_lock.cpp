@@ -16,9 +16,10 @@
 #include "core/UniPoint.h"
 #include "platform/Dialogs.h"
 #include "platform/ScriptResponder.h"
-#include "shell/JobLock.h"
+#include "core/JobLock.h"
 #include "support/CmdTest.h"
 #include "support/ChildHolds.h"
+#include "support/WindowOver.h"
 #include "support/WorkStop.h"
 
 namespace {
@@ -41,7 +42,11 @@ protected:
         Saved = ReadFile(Job());
         Point(2);  // the work not saved yet
         MainVars.FileSaved = false;
-        JobLockPause = [this] { ++Pauses; };
+        Moments = std::make_unique<TMomentsCounted>();
+    }
+    void TearDown() override {
+        Moments.reset();
+        CmdTest::TearDown();
     }
     std::string Job() const { return InDir("job.ydf"); }
     static void Point(int X) { EnPoint.Add(Osy{Extended(X), 0}, LayerOrig, MainVars.DataStart, MainVars.DataEnd); }
@@ -49,7 +54,8 @@ protected:
         return ReadFile(File).find("Start x=2.0 y=0.0") != std::string::npos;
     }
     std::string Saved;
-    int Pauses = 0;
+    // The moments the save waits for the lock, counted.
+    std::unique_ptr<TMomentsCounted> Moments;
 };
 
 // Cancel and another name, then waiting stopped with Escape, then waiting until the other
@@ -62,7 +68,7 @@ TEST_F(SaveLockTest, ALockHeldByAnotherProgramIsToldAndEachAnswerKeepsTheWork) {
         R.ExpectMessage(mrCancel, "Soubor " + Job() + " " + Busy);
         H->Enter("SAVE");
         EXPECT_TRUE(R.Done());
-        EXPECT_EQ(Pauses, JobLockLooks - 1);  // the short moment, then the question
+        EXPECT_EQ(Moments->Count, JobLockLooks - 1);  // the short moment, then the question
         EXPECT_FALSE(MainVars.FileSaved);
         EXPECT_EQ(ReadFile(Job()), Saved);
         EXPECT_NE(MainVars.DataEnd, nullptr);
@@ -95,9 +101,9 @@ TEST_F(SaveLockTest, ALockHeldByAnotherProgramIsToldAndEachAnswerKeepsTheWork) {
     {
         // Waited for: the other program gives the lock back at the third look, and the
         // job is saved.
-        Pauses = 0;
-        JobLockPause = [&] {
-            if (++Pauses == JobLockLooks + 2) other.Release();
+        Moments->Count = 0;
+        Moments->Each = [&](int Count) {
+            if (Count == JobLockLooks + 2) other.Release();
         };
         TScriptResponder R;
         R.ExpectMessage(mrYes, Busy);
@@ -113,8 +119,8 @@ TEST_F(SaveLockTest, ALockHeldByAnotherProgramIsToldAndEachAnswerKeepsTheWork) {
 TEST_F(SaveLockTest, ALockGivenBackWithinTheMomentIsNoQuestion) {
     TLockHolder other(Job());
     ASSERT_TRUE(other.Held());
-    JobLockPause = [&] {
-        if (++Pauses == 2) other.Release();
+    Moments->Each = [&](int Count) {
+        if (Count == 2) other.Release();
     };
     TScriptResponder R;
     H->Enter("SAVE");

@@ -104,6 +104,9 @@ public:
         WorkShown.push_back(Text + " " + std::to_string(Percent));
         return EscapeAt > 0 && int(WorkShown.size()) == EscapeAt;
     }
+    // Moments waited: counted, none of the clock's.
+    int Moments = 0;
+    void WaitAMoment() override { ++Moments; }
 
 private:
     TMainWindow* Previous;

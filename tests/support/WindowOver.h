@@ -60,10 +60,23 @@ public:
         return Under.SaveJob(File, AllObjects, Pack);
     }
     bool ShowWork(int Percent, const std::string& Text) override { return Under.ShowWork(Percent, Text); }
+    void WaitAMoment() override { Under.WaitAMoment(); }
 
 protected:
     // The window under this one (the window that does nothing when there was none).
     TMainWindow& Under;
+};
+
+// The window under it, with the moments of a wait (TMainWindow::WaitAMoment) counted
+// instead of waited: no time passes, and each moment runs Each with the count so far.
+class TMomentsCounted : public TWindowOver {
+public:
+    int Count = 0;
+    std::function<void(int Count)> Each;
+    void WaitAMoment() override {
+        ++Count;
+        if (Each) Each(Count);
+    }
 };
 
 // The window under it, with its progress of long work shown by Show instead: Show

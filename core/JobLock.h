@@ -4,7 +4,6 @@
 // and chooses to wait (the window kept painted, Escape stops the waiting), to save under
 // another name or to cancel, which keeps the work in the program.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "core/FileLock.h"
@@ -16,15 +15,13 @@ enum class TJobLock {
     Cancel     // nothing is written
 };
 
-// Takes Lock for Job (the file the lock belongs to).
+// Takes Lock for Job: the lock of the file the save writes (a link followed as
+// WriteTargetOf follows it), so that two names of one job share one lock.
 TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job);
 // The same for a copy the program writes on its own (the autosave): no question; a lock
 // held longer than the short moment is Cancel, logged.
 TJobLock TakeCopyLock(TFileLock& Lock, const std::string& File);
 
-// How many looks at a held lock make the short moment, and the pause between two looks:
-// a sleep of a few hundredths of a second with the window kept painted. Tests put their
-// own steps in the pause's place (nullptr: the sleep); ResetJobLock restores it.
+// How many looks at a held lock make the short moment; between two looks the window
+// waits a moment (TMainWindow::WaitAMoment).
 inline constexpr int JobLockLooks = 10;
-extern std::function<void()> JobLockPause;
-void ResetJobLock();

@@ -1,27 +1,17 @@
-#include "shell/JobLock.h"
-
-#include <time.h>
+#include "core/JobLock.h"
 
 #include <algorithm>
 
+#include "core/MainWindow.h"
+#include "core/SafeWrite.h"
+#include "core/SaveQuestions.h"
 #include "core/UniLog.h"
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/SaveConflict.h"
-
-std::function<void()> JobLockPause;
-
-void ResetJobLock() { JobLockPause = nullptr; }
 
 namespace {
 
-constexpr long PauseMs = 50;
-
-void Pause() {
-    if (JobLockPause) return JobLockPause();
-    const timespec t{0, PauseMs * 1000000};
-    ::nanosleep(&t, nullptr);
-}
+void Pause() { MainWindow().WaitAMoment(); }
 
 // Looks at the lock up to Looks times, a pause between two looks; false while another
 // program still holds it.
@@ -50,7 +40,7 @@ bool WaitShown(TFileLock& Lock, const std::string& File) {
 // A lock file's name that holds a link or no file: the lock is not used and the user
 // hears why, for the save goes on without it.
 TJobLock Unlocked(const TFileLock& Lock, const std::string& File, bool Tell) {
-    const std::string lock = LockFileOf(File);
+    const std::string lock = LockFileOf(WriteTargetOf(File));
     if (Lock.Fault() == TLockFault::Other) return TJobLock::Unlocked;
     const bool link = Lock.Fault() == TLockFault::Link;
     WriteLog(std::string("Err:Lock file refused, ") + (link ? "a link" : "not a file") + ", saved without the lock (" +
@@ -67,17 +57,20 @@ TJobLock Unlocked(const TFileLock& Lock, const std::string& File, bool Tell) {
 }  // namespace
 
 TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job) {
-    if (TakeWithin(Lock, Job, JobLockLooks)) return Lock.Held() ? TJobLock::Held : Unlocked(Lock, Job, true);
+    // The lock of the file the save writes: one job reached by two names (a link and the
+    // file it names) has one lock.
+    const std::string written = WriteTargetOf(Job);
+    if (TakeWithin(Lock, written, JobLockLooks)) return Lock.Held() ? TJobLock::Held : Unlocked(Lock, Job, true);
     WriteLog("Err:Job locked by another program (" + Job + ")");
     for (;;) {
         const int answer = AskAboutSave(
-            "Soubor " + Job + " právě ukládá jiný program (drží jeho zámek " + LockFileOf(Job) + ").",
+            "Soubor " + Job + " právě ukládá jiný program (drží jeho zámek " + LockFileOf(written) + ").",
             {"počkat, až uložení dokončí (Esc čekání přeruší)", "Wait for the other program",
              "uložit pod jiným jménem", "Save under another name",
              "neukládat, práce zůstane v programu neuložená"});
         if (answer == mrNo) return TJobLock::OtherName;
         if (answer != mrYes) return TJobLock::Cancel;
-        if (WaitShown(Lock, Job)) {
+        if (WaitShown(Lock, written)) {
             WriteLog("Sys:Waited for another program's save (" + Job + ")");
             return Lock.Held() ? TJobLock::Held : Unlocked(Lock, Job, true);
         }
@@ -86,7 +79,7 @@ TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job) {
 }
 
 TJobLock TakeCopyLock(TFileLock& Lock, const std::string& File) {
-    if (TakeWithin(Lock, File, JobLockLooks)) return Lock.Held() ? TJobLock::Held : Unlocked(Lock, File, false);
+    if (TakeWithin(Lock, WriteTargetOf(File), JobLockLooks)) return Lock.Held() ? TJobLock::Held : Unlocked(Lock, File, false);
     WriteLog("Err:Copy not written, another program holds its lock (" + File + ")");
     return TJobLock::Cancel;
 }
