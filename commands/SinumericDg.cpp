@@ -4,6 +4,7 @@
 
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/SaveQuestions.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -194,11 +195,13 @@ void TSinumericDialog::BtnSaveClick() {
     d.Filter = "Any file (*.*)|*.*";
     d.FileName = base + ".txt";
     d.InitialDir = Glob.IniDirExpImp;
-    if (!d.Execute()) return;
+    // An existing sheet and a link in its place are asked about, as every save asks.
+    std::string file;
+    if (!ChooseFileToWrite(d, file)) return;
     WriteLog("Sys:Save report file:" + base);
-    if (!WriteSetupSheet(ListedLayers(), d.FileName)) {
-        WriteLog("Err:FAILED Save report file (" + d.FileName + ")");
-        ShowFileNotWritten(d.FileName);
+    if (!WriteSetupSheet(ListedLayers(), file)) {
+        WriteLog("Err:FAILED Save report file (" + file + ")");
+        ShowFileNotWritten(file);
     }
 }
 

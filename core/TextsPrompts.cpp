@@ -222,7 +222,14 @@ std::string WriteFailureReason(int Errno) {
         case EFBIG: return "soubor je příliš velký";
         case ENOENT:
         case ENOTDIR: return "složka neexistuje";
-        default: return std::strerror(Errno);
+        case EISDIR: return "na místě souboru je složka";
+        case ENAMETOOLONG: return "jméno souboru je příliš dlouhé";
+        case ELOOP: return "odkazy na soubor vedou v kruhu";
+        case EBUSY:
+        case ETXTBSY: return "soubor je používán";
+        case EIO: return "chyba čtení nebo zápisu na disku";
+        // Said in the user's language; the system's own words go to the log.
+        default: return "chyba systému č. " + std::to_string(Errno);
     }
 }
 

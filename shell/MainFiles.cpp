@@ -65,10 +65,9 @@ bool BackupThroughLinkAnswered(const std::string& Bak, bool& Skip) {
     Skip = false;
     if (!LinkNotNoted(Bak)) return true;
     const std::string target = WriteTargetOf(Bak);
-    const bool exists = FileExists(target);
     WriteLog("Err:Backup name is a link (" + Bak + ", writes to " + target + ")");
     const int answer = AskAboutSave(
-        "Záložní kopie " + Bak + " je odkaz na soubor " + target + (exists ? "" : " (zatím neexistuje)") +
+        "Záložní kopie " + Bak + " je odkaz na soubor " + target + WriteTargetState(target) +
             ": záloha by se zapsala tam.",
         {"zapsat zálohu do souboru " + target, "Backup written through the link",
          "uložit bez zálohy (odkaz i soubor, na který vede, zůstanou beze změny)", "Saved without backup"});

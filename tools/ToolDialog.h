@@ -14,6 +14,8 @@
 #include "tools/ToolChanges.h"
 #include "tools/ToolPageControls.h"
 
+struct TSaveDialog;
+
 class TToolDialog : public TForm, public TToolPageControls {
 public:
     TToolDialog();
@@ -150,4 +152,8 @@ int32_t MaxToolTID();
 std::vector<std::string> ToolReportLines();
 // The name with its extension replaced by Ext (".set", ".geo"), or Ext appended.
 std::string WithExtension(const std::string& Path, const std::string& Ext);
+// The tool dialog's save dialog D until the user names a file to write (its extension
+// made Ext unless Ext is null), asked about as every save asks (core/SaveQuestions.h),
+// an existing file in the confirmation dialog; false when the user would not.
+bool ChooseToolFile(TSaveDialog& D, const char* Ext, std::string& File);
 

@@ -159,9 +159,8 @@ void TToolDialog::SaveToolGeo(int La) {
     TSaveDialog dlg;
     dlg.Filter = "Geometrie nástroje (*.Geo)|*.Geo";
     dlg.InitialDir = GeoFolder();
-    if (!dlg.Execute()) return;
-    const std::string file = WithExtension(dlg.FileName, ".geo");
-    if (TextFileExists(file) && !ConfirmYes(Msg[5])) return;
+    std::string file;
+    if (!ChooseToolFile(dlg, ".geo", file)) return;
     if (!WriteTextLinesSafe(file, GeoFileLines(ToolTmp[La]))) {
         WriteLog("Err:FAILED Save tool geo (" + file + ")");
         ShowFileNotWritten(file);

@@ -7,6 +7,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
+#include "core/SaveQuestions.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -195,6 +196,11 @@ std::string WithExtension(const std::string& Path, const std::string& Ext) {
     return Path.substr(0, dot) + Ext;
 }
 
+bool ChooseToolFile(TSaveDialog& D, const char* Ext, std::string& File) {
+    const auto named = [Ext](const std::string& Name) { return Ext ? WithExtension(Name, Ext) : Name; };
+    return ChooseFileToWrite(D, File, named, [] { return ConfirmYes(Msg[5]); });
+}
+
 namespace {
 std::string ToolFolder() {
     const std::string d = ProgramDir + "/TOOL";
@@ -209,9 +215,8 @@ void TToolDialog::BtnSaveSetClick() {
     TSaveDialog dlg;
     dlg.Filter = "Parametry obrábění (*.set)|*.set";
     dlg.InitialDir = ToolFolder();
-    if (!dlg.Execute()) return;
-    const std::string file = WithExtension(dlg.FileName, ".set");
-    if (TextFileExists(file) && !ConfirmYes(Msg[5])) return;
+    std::string file;
+    if (!ChooseToolFile(dlg, ".set", file)) return;
     EditToTool(CurLayer(), true);
     // The set is written anew through the safe temporary file, so no earlier file is appended to.
     if (!WriteTextLinesSafe(file, MillsetLines(true, true))) {
@@ -263,13 +268,14 @@ void TToolDialog::BtnReportClick() {
     WriteLog("Usr:Gen. tool report");
     TSaveDialog dlg;
     dlg.Filter = "Technologická návodka (*.txt)|*.txt";
-    if (!dlg.Execute()) return;
+    std::string file;
+    if (!ChooseToolFile(dlg, nullptr, file)) return;
     EditToTool(CurLayer(), true);
     std::vector<std::string> lines;
     for (const std::string& l : ToolReportLines()) lines.push_back(Utf8ToCp1250(l));
-    if (!WriteTextLinesSafe(dlg.FileName, lines)) {
-        WriteLog("Err:FAILED Save tool report (" + dlg.FileName + ")");
-        ShowFileNotWritten(dlg.FileName);
+    if (!WriteTextLinesSafe(file, lines)) {
+        WriteLog("Err:FAILED Save tool report (" + file + ")");
+        ShowFileNotWritten(file);
     }
 }
 

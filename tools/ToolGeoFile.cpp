@@ -76,7 +76,18 @@ bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const
 }
 
 bool ExportLibTool(const std::string& JmFile, int32_t Tnum) {
-    return SaveToolGeoSection(JmFile, Tnum) && ToolFile::SaveToolTechSection(JmFile, true, true, Tnum, -1) &&
-           ToolFile::SaveToolPlungesSection(JmFile, true, true, Tnum, -1) &&
-           ToolFile::SaveToolOutsSection(JmFile, true, true, Tnum, -1);
+    WriteLog("Sys:Save Tool Start (" + JmFile + ", Tnum:" + std::to_string(Tnum) + ")");
+    // The four sections written as one file through its temporary file: a failure part-way
+    // leaves the file as it was, never a tool of some of its sections.
+    bool ok = RecordOk(Tnum);
+    if (ok) {
+        std::string text = JoinTextLines(ToolGeoLines(Tnum));
+        ToolFile::AppendToolTech(text, true, Tnum, -1);
+        ToolFile::AppendToolPlunges(text, true, Tnum, -1);
+        ToolFile::AppendToolOuts(text, true, Tnum, -1);
+        ok = WriteSectionText(JmFile, text, false);
+    }
+    if (!ok) WriteLog("Err:FAILED Save tool");
+    WriteLog("Sys:Save Tool End");
+    return ok;
 }

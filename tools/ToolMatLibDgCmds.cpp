@@ -4,6 +4,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SaveQuestions.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -285,19 +286,19 @@ void TToolMatLibDialog::ExportImport(bool Export) {
     SaveDialog.Filter = K.Filter;
     ExportExt = K.Ext;
     SaveDialog.FileName = ToolLibTmp[size_t(SelTID)].Tool.JmNastroje;
-    if (!SaveDialog.Execute()) return;
-    std::string file = SaveDialog.FileName;
-    std::string ext = LowerExt(file);
-    if (ext.empty()) {
-        file += ExportExt;
-        ext = ExportExt;
-    }
-    if (ext != ExportExt) {
+    const auto named = [this](const std::string& Name) {
+        const std::string ext = LowerExt(Name);
+        if (ext.empty()) return Name + ExportExt;
+        if (ext == ExportExt) return Name;
         MessageBox(Msg[4], "", MB_OK);
-        return;
-    }
-    ConfirmDialog->Caption = Msg[5];
-    if (TextFileExists(file) && ConfirmDialog->ShowModal() != mrOk) return;
+        return std::string();
+    };
+    const auto overwrite = [] {
+        ConfirmDialog->Caption = Msg[5];
+        return ConfirmDialog->ShowModal() == mrOk;
+    };
+    std::string file;
+    if (!ChooseFileToWrite(SaveDialog, file, named, overwrite)) return;
     bool ok = false;
     switch (SelPar) {
         case lnTool: ok = ExportLibTool(file, SelTID); break;

@@ -242,7 +242,8 @@ TEST_F(FilesTest, AFailedWriteSaysWhy) {
         const char* Said;
     } Reasons[] = {{ENOSPC, "na disku není volné místo"}, {EROFS, "disk je jen pro čtení"},
                    {EPERM, "chybí oprávnění k zápisu"},   {EDQUOT, "překročena kvóta disku"},
-                   {EIO, std::strerror(EIO)},             {0, ""}};
+                   {EIO, "chyba čtení nebo zápisu na disku"}, {EISDIR, "na místě souboru je složka"},
+                   {EXDEV, "chyba systému č. 18"},        {0, ""}};
     for (const auto& C : Reasons) EXPECT_EQ(WriteFailureReason(C.Errno), C.Said) << C.Errno;
 }
 

@@ -260,6 +260,32 @@ TEST_F(SaveLinksTest, BackupThroughAPlantedLinkIsAsked) {
     EXPECT_TRUE(R.Done());
 }
 
+// A backup name that is a link to a folder: the question says the link leads to a folder
+// (not to a file still to be made), and a backup written there on the user's word fails
+// with the reason in the user's words; the job itself is saved.
+TEST_F(SaveLinksTest, BackupThroughALinkToAFolderIsToldAsAFolder) {
+    Glob.SaveBakFiles = true;
+    Glob.BakFilesDir.clear();
+    {
+        TScriptResponder R;
+        R.ExpectSave(InDir("job.ydf"));
+        H->Enter("SAVEAS");
+        ASSERT_TRUE(R.Done());
+    }
+    fs::create_directories(InDir("elsewhere/folder"));
+    Plant("job.bak", "elsewhere/folder", "");
+    EnPoint.Add(Osy{9, 9}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+    MainVars.FileSaved = false;
+    TScriptResponder R;
+    R.ExpectMessage(mrYes, "Záložní kopie " + InDir("job.bak") + " je odkaz na soubor " + InDir("elsewhere/folder") +
+                               " (je to složka)");
+    R.ExpectMessage(mrOk, "Záložní kopii " + InDir("job.bak") + " se nepodařilo vytvořit (na místě souboru je složka)");
+    H->Enter("SAVE");
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(MainVars.FileSaved);
+    EXPECT_TRUE(fs::is_directory(InDir("elsewhere/folder")));
+}
+
 // An HPGL export of a file per pen table column writes names beside the typed one: links
 // put there are asked about in one question naming each; nothing is written through them.
 TEST_F(SaveLinksTest, HpglColumnFilesThroughLinksAreAsked) {
