@@ -34,6 +34,15 @@ protected:
         EnPoint.Add(Osy{1, 2}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
         fs::create_directories(InDir("elsewhere"));
     }
+    // The job saved as "job.ydf", each later SAVE with a backup beside it.
+    void SavedWithBackups() {
+        Glob.SaveBakFiles = true;
+        Glob.BakFilesDir.clear();
+        TScriptResponder R;
+        R.ExpectSave(InDir("job.ydf"));
+        H->Enter("SAVEAS");
+        ASSERT_TRUE(R.Done());
+    }
     // Name replaced by a link to Target (Target's content Content, none when empty).
     void Plant(const std::string& Name, const std::string& Target, const std::string& Content) {
         if (!Content.empty()) WriteFile(Target, Content);
@@ -221,14 +230,7 @@ TEST_F(SaveLinksTest, ExportThroughALinkPointedElsewhereSinceIsAskedWithThePlace
 // The backup is a file of the job's folder: a link another user put in its place is asked
 // about, naming the file it leads to, at every SAVE until the user lets it be written.
 TEST_F(SaveLinksTest, BackupThroughAPlantedLinkIsAsked) {
-    Glob.SaveBakFiles = true;
-    Glob.BakFilesDir.clear();
-    {
-        TScriptResponder R;
-        R.ExpectSave(InDir("job.ydf"));
-        H->Enter("SAVEAS");
-        ASSERT_TRUE(R.Done());
-    }
+    SavedWithBackups();
     const std::string victim = "secret of another user\r\n";
     for (const char* target : {"elsewhere/none.txt", "elsewhere/victim.txt"}) {
         SCOPED_TRACE(target);
@@ -264,14 +266,7 @@ TEST_F(SaveLinksTest, BackupThroughAPlantedLinkIsAsked) {
 // (not to a file still to be made), and a backup written there on the user's word fails
 // with the reason in the user's words; the job itself is saved.
 TEST_F(SaveLinksTest, BackupThroughALinkToAFolderIsToldAsAFolder) {
-    Glob.SaveBakFiles = true;
-    Glob.BakFilesDir.clear();
-    {
-        TScriptResponder R;
-        R.ExpectSave(InDir("job.ydf"));
-        H->Enter("SAVEAS");
-        ASSERT_TRUE(R.Done());
-    }
+    SavedWithBackups();
     fs::create_directories(InDir("elsewhere/folder"));
     Plant("job.bak", "elsewhere/folder", "");
     EnPoint.Add(Osy{9, 9}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
