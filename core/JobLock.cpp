@@ -56,7 +56,7 @@ TJobLock Unlocked(const TFileLock& Lock, const std::string& File, bool Tell) {
 
 }  // namespace
 
-TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job) {
+TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job, const std::string& NotSaved) {
     // The lock of the file the save writes: one job reached by two names (a link and the
     // file it names) has one lock.
     const std::string written = WriteTargetOf(Job);
@@ -67,7 +67,7 @@ TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job) {
             "Soubor " + Job + " právě ukládá jiný program (drží jeho zámek " + LockFileOf(written) + ").",
             {"počkat, až uložení dokončí (Esc čekání přeruší)", "Wait for the other program",
              "uložit pod jiným jménem", "Save under another name",
-             "neukládat, práce zůstane v programu neuložená"});
+             NotSaved.empty() ? "neukládat, práce zůstane v programu neuložená" : NotSaved});
         if (answer == mrNo) return TJobLock::OtherName;
         if (answer != mrYes) return TJobLock::Cancel;
         if (WaitShown(Lock, written)) {

@@ -17,7 +17,9 @@ enum class TJobLock {
 
 // Takes Lock for Job: the lock of the file the save writes (a link followed as
 // WriteTargetOf follows it), so that two names of one job share one lock.
-TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job);
+// NotSaved: what the answer that cancels does, as the user reads it (empty: the work
+// stays in the program unsaved).
+TJobLock TakeJobLock(TFileLock& Lock, const std::string& Job, const std::string& NotSaved = {});
 // The same for a copy the program writes on its own (the autosave): no question; a lock
 // held longer than the short moment is Cancel, logged.
 TJobLock TakeCopyLock(TFileLock& Lock, const std::string& File);

@@ -34,7 +34,7 @@ std::string WriteTargetState(const std::string& File) {
     return DirectoryExists(File) ? " (je to složka)" : " (zatím neexistuje)";
 }
 
-TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock) {
+TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock, const std::string& NotSaved) {
     static bool asking = false;
     std::string when;
     if (!ChangedSinceNoted(File, &when)) return TReplaceChoice::Overwrite;
@@ -56,10 +56,12 @@ TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock) {
         return TReplaceChoice::Cancel;
     }
     asking = true;
+    TSaveAnswers answers{"uložit pod jiným jménem", "Save under another name",
+                         "přepsat (změny druhého programu se ztratí)", "Overwrite"};
+    if (!NotSaved.empty()) answers.Cancel = NotSaved;
     const int answer = AskAboutSave("Soubor " + File + " změnil jiný program (" + when +
                                         ") od chvíle, kdy ho tento program otevřel nebo naposledy uložil." + where,
-                                    {"uložit pod jiným jménem", "Save under another name",
-                                     "přepsat (změny druhého programu se ztratí)", "Overwrite"});
+                                    answers);
     asking = false;
     return ChoiceOf(answer);
 }

@@ -31,8 +31,9 @@ std::string WriteTargetState(const std::string& File);
 // elsewhere, is named with the file the write would go to. While one such question is
 // open, another (the autosave's timer) gets Cancel without a question. Lock (the file's
 // lock held while checking) is given back before the question is shown: take it again
-// before writing.
-TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock = nullptr);
+// before writing. NotSaved: what Zrušit does, as the user reads it (empty: "neukládat").
+TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock = nullptr,
+                                  const std::string& NotSaved = {});
 
 // Before a write to files through names that are symbolic links this program did not
 // note as leading where they lead now (LinkNotNoted): one question names each with the

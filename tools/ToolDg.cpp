@@ -198,4 +198,5 @@ void ResetToolState() {
     MaterialTmp.clear();
     ResetRezPod();
     InstallToolServices();
+    ForgetToolFilesRead();
 }

@@ -579,7 +579,9 @@ std::string KeepDamagedFile(const std::string& File) {
 
 bool FileToToolLib(const std::string& JmLib) {
     TLibLines L;
-    if (!ReadFileBytes(JmLib, L.Bytes)) {
+    const bool read = ReadFileBytes(JmLib, L.Bytes);
+    NoteToolFileRead(JmLib, read, L.Bytes);
+    if (!read) {
         if (ReadFoundNothing()) return true;
         // Not read (too large, no regular file, a folder or a FIFO in its place): said
         // why, and the file is left as it is.
@@ -660,37 +662,6 @@ std::string ToolLibText() {
     return W.Text();
 }
 
-namespace {
-
-// The library file of the program folder was damaged at start: the lists as they were
-// read from it, to tell whether the user changed them since.
-bool LibDamaged = false;
-std::string LibAsRead;
-// The same for the tool-type file.
-bool TypesDamaged = false;
-std::string TypesAsRead;
-
-// At close: a damaged library file is not replaced by what little was read of it; when
-// the user changed the library, the damaged file is kept beside it as ".bak".
-bool SaveToolLibAtClose(const std::string& JmLib) {
-    if (LibDamaged) {
-        if (ToolLibText() == LibAsRead) {
-            WriteLog("Err:Tool library not saved, the damaged file is kept (" + JmLib + ")");
-            return true;
-        }
-        // Kept as ".bak" when it was read; written over only once that copy exists.
-        const std::string bak = JmLib + ".bak";
-        if (!FileExists(bak) && !CopyFileTo(JmLib, bak)) {
-            WriteLog("Err:Tool library not saved, the damaged file could not be kept as " + bak);
-            return false;
-        }
-        LibDamaged = false;
-    }
-    return ToolLibToFile(JmLib);
-}
-
-}  // namespace
-
 bool ToolLibToFile(const std::string& JmLib) { return WriteFileSafe(JmLib, ToolLibText()); }
 
 std::string LibSelectionText(bool ByTool, int SelPar, int32_t SelTID, int32_t SelMID, int32_t SelPID) {
@@ -705,30 +676,13 @@ void CreateToolMatLibDialog() {
     CreateToolMatLibDialogForm();
     InitMaterial();
     InitToolLib();
-    LibDamaged = !FileToToolLib(ProgramDir + "/ToolLib.ylf");
-    LibAsRead = LibDamaged ? ToolLibText() : std::string();
+    const bool read = FileToToolLib(ProgramDir + "/ToolLib.ylf");
     InitTool();
     ToolMatLibDialog->SaveDialog.InitialDir = Glob.IniDirExpImp;
-    TypesDamaged = false;
+    LibraryRead(read);
 }
 
 void LoadToolTypes() {
     InitToolType();
-    TypesDamaged = !FileToToolType(ProgramDir + "/TTypeDef.ytf");
-    TypesAsRead = TypesDamaged ? ToolTypeText() : std::string();
-}
-
-void SaveToolFiles() {
-    const std::string lib = ProgramDir + "/ToolLib.ylf", types = ProgramDir + "/TTypeDef.ytf";
-    if (!SaveToolLibAtClose(lib)) {
-        WriteLog("Err:FAILED, save tool library");
-        ShowFileNotWritten(lib);
-    }
-    // A damaged type file is not replaced by what was read of it.
-    if (TypesDamaged && ToolTypeText() == TypesAsRead) {
-        WriteLog("Err:Tool types not saved, the damaged file is kept (" + types + ")");
-    } else if (!ToolTypeToFile(types)) {
-        WriteLog("Err:FAILED, save tool types");
-        ShowFileNotWritten(types);
-    }
+    ToolTypesRead(FileToToolType(ProgramDir + "/TTypeDef.ytf"));
 }

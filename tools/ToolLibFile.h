@@ -113,6 +113,21 @@ std::string LibSelectionText(bool ByTool, int SelPar, int32_t SelTID, int32_t Se
 void CreateToolMatLibDialog();
 // Built-in tool types and ProgramDir + "/TTypeDef.ytf", at the window's first showing.
 void LoadToolTypes();
-// "ToolLib.ylf" and "TTypeDef.ytf" written at shutdown; a damaged file nobody changed
-// is kept.
+
+// The tool files at the program's end (ToolFilesEnd.cpp). Several programs may run on
+// one program folder, and a library may be copied in while they run: a program writes
+// "ToolLib.ylf" and "TTypeDef.ytf" only when it changed what it read from them (or
+// there is none), and when another writer changed the file since, the user is asked,
+// naming the file, as SAVE asks for the job. A damaged file nobody changed is kept.
+//
+// A tool file read (Read: whole) or refused: its stamp is noted for the end (a file
+// found missing is noted as missing).
+void NoteToolFileRead(const std::string& File, bool Read, std::string_view Bytes);
+// The lists as they stand now are the library or the tool types as read; Read false:
+// the file was damaged (or refused).
+void LibraryRead(bool Read);
+void ToolTypesRead(bool Read);
+// Writes what this program changed, asking where another writer changed the file.
 void SaveToolFiles();
+// Nothing read yet: the end writes both files.
+void ForgetToolFilesRead();

@@ -180,7 +180,9 @@ void AllowBuiltInPlunges() {
 
 bool FileToToolType(const std::string& JmFile) {
     TLibLines L;
-    if (!ReadFileBytes(JmFile, L.Bytes)) {
+    const bool read = ReadFileBytes(JmFile, L.Bytes);
+    NoteToolFileRead(JmFile, read, L.Bytes);
+    if (!read) {
         if (ReadFoundNothing()) {
             WriteLog("Err:FAILED, load tool types, file not found (" + JmFile + ")");
             return true;

@@ -35,8 +35,19 @@ TEST_F(ConfigWritersTest, FileThatCannotBeWrittenIsShown) {
         // Written only after SAVE AS wrote the job: the message says so.
         {"FileHist", [] { FileHistToFile(FileHistPath()); }, "Err:Save file history FAILED", "Úloha byla uložena."},
         {"ComSet.cfg", [] { SaveComSet(); }, "Err:FAILED Save ComSet.cfg, file not written"},
-        {"TTypeDef.ytf", [] { SaveToolFiles(); }, "Err:FAILED, save tool types"},
-        {"ToolLib.ylf", [] { SaveToolFiles(); }, "Err:FAILED, save tool library"},
+        // Written at the end only when the program changed them.
+        {"TTypeDef.ytf",
+         [] {
+             Glob.MillToolType[0].Name += "*";
+             SaveToolFiles();
+         },
+         "Err:FAILED, save tool types"},
+        {"ToolLib.ylf",
+         [] {
+             Glob.ToolLib[0].Tool.JmNastroje += "*";
+             SaveToolFiles();
+         },
+         "Err:FAILED, save tool library"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.File);
