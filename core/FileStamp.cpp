@@ -218,6 +218,12 @@ bool ChangedSinceNoted(const std::string& Path, std::string* ChangedAt) {
     return changed;
 }
 
+TFileSeen SeenNow(const std::string& Path) {
+    struct stat st;
+    if (::lstat(Path.c_str(), &st) != 0) return {};
+    return {int64_t(st.st_size), MTimeNsOf(st), uint64_t(st.st_ino)};
+}
+
 void ForgetFileStamps() {
     Stamps().clear();
     Spellings().clear();

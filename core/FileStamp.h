@@ -61,5 +61,13 @@ bool LinkNotNoted(const std::string& Path);
 // folder pointed elsewhere) since a stamp was noted under this spelling of Path; empty
 // when it reaches the file it reached then, or nothing was noted.
 std::string FolderLeadsElsewhere(const std::string& Path);
+// A file as the system tells it, without reading it: its size, time and inode (Size -1:
+// nothing there). Two looks that differ saw another file, or the file written again.
+struct TFileSeen {
+    int64_t Size = -1, MTimeNs = 0;
+    uint64_t Ino = 0;
+    bool operator==(const TFileSeen&) const = default;
+};
+TFileSeen SeenNow(const std::string& Path);
 // Forgets every stamp (a fresh start of the program's state).
 void ForgetFileStamps();

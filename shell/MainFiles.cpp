@@ -75,6 +75,25 @@ bool BackupThroughLinkAnswered(const std::string& Bak, bool& Skip) {
     return answer != mrCancel;
 }
 
+// SAVE AS takes the lock of the file it writes as SAVE does: another program saving that
+// file at this moment is waited for or asked about, never written over a moment later.
+// When the file changed after the user said it may be replaced (the other program's
+// save ended meanwhile), that is asked again.
+TJobLock TakeSaveAsLock(TFileLock& Lock, const std::string& File) {
+    const std::string written = WriteTargetOf(File);
+    const TFileSeen asked = SeenNow(written);
+    const TJobLock taken = TakeJobLock(Lock, File);
+    if ((taken != TJobLock::Held && taken != TJobLock::Unlocked) || SeenNow(written) == asked) return taken;
+    Lock.Release();
+    WriteLog("Err:File saved by another program meanwhile (" + File + ")");
+    const int answer = AskAboutSave("Soubor " + File + " mezitím uložil jiný program.",
+                                    {"uložit pod jiným jménem", "Save under another name",
+                                     "přepsat (změny druhého programu se ztratí)", "Overwrite",
+                                     "neukládat, práce zůstane v programu neuložená"});
+    if (answer == mrYes) return TJobLock::OtherName;
+    return answer == mrNo ? TakeJobLock(Lock, File) : TJobLock::Cancel;
+}
+
 }  // namespace
 
 void ComNew(TMainForm& F) {
@@ -258,27 +277,25 @@ bool ComSaveAs(TMainForm& F) {
     d.FileName = Glob.JmSouboru;
     d.InitialDir = Glob.IniDirOpenSave;
     bool saved = false;
-    // A name that is a link to a file elsewhere is asked about, naming that file; under
-    // another name the dialog comes again.
-    TReplaceChoice throughLink = TReplaceChoice::OtherName;
+    // A name that is a link to a file elsewhere is asked about, naming that file, and an
+    // existing file is asked about; under another name the dialog comes again.
+    const auto named = [](const std::string& Name) {
+        const std::string file = WithExt(Name, ".ydf");
+        if (LowerExt(file) == ".ydf") return file;
+        WrongExtension(LowerExt(file));
+        ShowMessage(Msg[4]);
+        return std::string();
+    };
     std::string file;
-    while (throughLink == TReplaceChoice::OtherName && d.Execute()) {
-        file = WithExt(d.FileName, ".ydf");
-        throughLink = LowerExt(file) == ".ydf" ? AskBeforeWritingThroughLinks({file}) : TReplaceChoice::Overwrite;
-    }
-    if (throughLink != TReplaceChoice::OtherName) {
-        const std::string ext = LowerExt(file);
-        const bool linkAnswered = LinkNotNoted(file) && throughLink == TReplaceChoice::Overwrite;
-        if (throughLink == TReplaceChoice::Cancel) {
-            WriteLog("Sys:Not saved");
-        } else if (ext != ".ydf") {
-            WrongExtension(ext);
-            ShowMessage(Msg[4]);
-        } else if (linkAnswered || !FileExists(file) || Confirm(5)) {
-            F.Timer1.SetEnabled(false);
+    while (!saved && ChooseFileToWrite(d, file, named)) {
+        F.Timer1.SetEnabled(false);
+        TFileLock lock;
+        const TJobLock taken = TakeSaveAsLock(lock, file);
+        if (taken == TJobLock::Held || taken == TJobLock::Unlocked) {
             // The job keeps its title, folder and unsaved state when the file was not
             // written (and the user is told why).
             saved = TellWrite(SaveYdfFile(file, true, d.FilterIndex != 2));
+            lock.Release();
             if (saved) {
                 Glob.IniDirOpenSave = Folder(file);
                 SetJobTitle(F, file, false);
@@ -286,8 +303,9 @@ bool ComSaveAs(TMainForm& F) {
                 FileHistToFile(FileHistPath());
                 MainVars.FileSaved = true;
             }
-            F.Timer1.SetEnabled(true);
         }
+        F.Timer1.SetEnabled(true);
+        if (taken != TJobLock::OtherName) break;
     }
     WriteLog("Sys:ComSaveAs End");
     return saved;

@@ -1,7 +1,5 @@
 #include "shell/SaveConflict.h"
 
-#include <sys/stat.h>
-
 #include "commands/TellFile.h"
 #include "core/FileStamp.h"
 #include "core/JobLock.h"
@@ -30,25 +28,12 @@ std::string OtherFileName(const std::string& Filter, const char* Ext) {
 }
 namespace {
 
-// A file as the system tells it, without reading it.
-struct TSeen {
-    int64_t Size = -1, MTimeNs = 0;
-    uint64_t Ino = 0;
-    bool operator==(const TSeen&) const = default;
-};
-
-TSeen SeenNow(const std::string& File) {
-    struct stat st;
-    if (::lstat(File.c_str(), &st) != 0) return {};
-    return {int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, uint64_t(st.st_ino)};
-}
-
 // The last answer about a copy's file and the file as it was then: the steps of one
 // command each write the copy, and the same change is not asked about again at the
 // command's later steps.
 struct TAnswered {
     std::string File;
-    TSeen Seen;
+    TFileSeen Seen;
     TReplaceChoice Choice = TReplaceChoice::Overwrite;
     std::string Other;
 } Answered;
@@ -69,7 +54,7 @@ bool SaveJobCopyChecked(const std::string& File, bool AllObjects, bool Pack) {
         other = Answered.Other;
     } else {
         const bool changed = ChangedSinceNoted(File);
-        const TSeen seen = SeenNow(File);
+        const TFileSeen seen = SeenNow(File);
         choice = AskBeforeReplacing(File, &lock);
         if (choice == TReplaceChoice::OtherName) {
             other = OtherFileName("Yorvan Data Format (*.ydf)|*.ydf", ".ydf");

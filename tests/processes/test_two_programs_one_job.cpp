@@ -161,9 +161,11 @@ TEST_F(TwoProgramsOneJob, TheLaterSaveAsksAndNothingIsLost) {
 // find the job's lock held here, are told that another program is saving and wait for it
 // (each has asked before the lock is given back), then go together. One saves, the other
 // finds the file changed and is asked: under another name its line is kept there. Round
-// after round, neither line is lost and one program is asked.
+// after round, neither line is lost and one program is asked. Every other round the
+// second program reaches the job through a link to it: one job by two names has one lock.
 TEST_F(TwoProgramsOneJob, SavesAtTheSameMomentAskTheLaterOne) {
-    const std::string job = InDir("job.ydf");
+    const std::string job = InDir("job.ydf"), link = InDir("link.ydf");
+    ASSERT_EQ(::symlink(job.c_str(), link.c_str()), 0);
     auto holds = [this](const std::string& File, int X) {
         return ReadFile(InDir(File)).find("Start x=" + std::to_string(X) + ".0 y=0.0") != std::string::npos;
     };
@@ -181,7 +183,7 @@ TEST_F(TwoProgramsOneJob, SavesAtTheSameMomentAskTheLaterOne) {
         const std::string otherA = "a" + std::to_string(round) + ".ydf", otherB = "b" + std::to_string(round) + ".ydf";
         TLiveProgram a(Dir()), b(Dir());
         a.Run(std::vector<std::string>{"#file " + job, "OPEN"} + Line(xa));
-        b.Run(std::vector<std::string>{"#file " + job, "OPEN"} + Line(xb));
+        b.Run(std::vector<std::string>{"#file " + (round % 2 ? link : job), "OPEN"} + Line(xb));
         const std::string before = ReadFile(job);
         std::string printedA, printedB;
         {

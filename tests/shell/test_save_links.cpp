@@ -101,6 +101,44 @@ TEST_F(SaveLinksTest, SaveThroughALinkPlantedAfterOpenIsAsked) {
     }
 }
 
+// Between SAVE AS and SAVE the job's folder was replaced by a link to another folder
+// (with a job of the same name there, or none): SAVE asks, naming the file the write
+// would reach; cancelled, nothing is written there; another name takes the job.
+TEST_F(SaveLinksTest, SaveIntoAFolderReplacedByALinkIsAsked) {
+    const std::string victim = "another job of that name\r\n";
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there);
+        fs::remove_all(InDir("jobs"));
+        fs::remove_all(InDir("other"));
+        fs::create_directories(InDir("jobs"));
+        fs::create_directories(InDir("other"));
+        if (there) WriteFile("other/job.ydf", victim);
+        TScriptResponder R;
+        R.ExpectSave(InDir("jobs/job.ydf"));
+        H->Enter("SAVEAS");
+        ASSERT_TRUE(R.Done());
+        fs::rename(InDir("jobs"), InDir("jobs.old"));
+        ASSERT_EQ(::symlink(InDir("other").c_str(), InDir("jobs").c_str()), 0);
+        MainVars.FileSaved = false;
+        R.ExpectMessage(mrCancel, InDir("other/job.ydf"));
+        H->Enter("SAVE");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(fs::exists(InDir("other/job.ydf")), there);
+        if (there) EXPECT_EQ(ReadFile(InDir("other/job.ydf")), victim);
+        EXPECT_FALSE(MainVars.FileSaved);
+        R.ExpectMessage(mrYes, InDir("other/job.ydf"));
+        R.ExpectSave(InDir("mine.ydf"));
+        H->Enter("SAVE");
+        EXPECT_TRUE(R.Done());
+        EXPECT_TRUE(MainVars.FileSaved);
+        EXPECT_NE(ReadFile(InDir("mine.ydf")).find("ENDOBJECTS"), std::string::npos);
+        EXPECT_EQ(fs::exists(InDir("other/job.ydf")), there);
+        fs::remove(InDir("jobs"));
+        fs::remove_all(InDir("jobs.old"));
+        fs::remove(InDir("mine.ydf"));
+    }
+}
+
 // A link the program itself opened the job through stays the user's own: SAVE writes
 // through it without a question, as it always did.
 TEST_F(SaveLinksTest, AJobOpenedThroughALinkIsSavedThroughIt) {

@@ -115,6 +115,51 @@ TEST_F(SaveLockTest, ALockHeldByAnotherProgramIsToldAndEachAnswerKeepsTheWork) {
     }
 }
 
+// SAVE AS onto a job another program is saving at that moment takes the job's lock as
+// SAVE does: told, and each answer keeps the work; waited for, a file the other program
+// saved meanwhile is asked about again, not replaced on the earlier word.
+TEST_F(SaveLockTest, SaveAsOntoAJobAnotherProgramIsSavingWaitsAndAsks) {
+    const std::string theirs = WriteFile("theirs.ydf", "the other program's job\r\n");
+    const std::string saved = "the other program's save\r\n";
+    const struct {
+        int AtBusy, AtSaved;  // the answers to "being saved" and "saved meanwhile" (0: not asked)
+        const char* Holds;    // what theirs.ydf holds after
+    } Cases[] = {
+        {mrCancel, 0, "the other program's job"},
+        {mrNo, 0, "the other program's job"},  // another name: mine.ydf
+        {mrYes, mrCancel, "the other program's save"},
+        {mrYes, mrNo, "Start x=2.0 y=0.0"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.AtBusy) + " " + std::to_string(C.AtSaved));
+        WriteFile("theirs.ydf", "the other program's job\r\n");
+        Glob.JmSouboru = "job";
+        MainVars.FileSaved = false;
+        TLockHolder other(theirs);
+        ASSERT_TRUE(other.Held());
+        // The other program's save ends while this one waits.
+        Moments->Count = 0;
+        Moments->Each = [&](int Count) {
+            if (Count != JobLockLooks + 1) return;
+            WriteFile("theirs.ydf", saved);
+            other.Release();
+        };
+        TScriptResponder R;
+        R.ExpectSave(theirs);
+        R.ExpectMessage(mrYes, "Přepsat");
+        R.ExpectMessage(C.AtBusy, "Soubor " + theirs + " " + Busy);
+        if (C.AtBusy == mrNo) R.ExpectSave(InDir("mine.ydf"));
+        if (C.AtSaved) R.ExpectMessage(C.AtSaved, "Soubor " + theirs + " mezitím uložil jiný program");
+        H->Enter("SAVEAS");
+        EXPECT_TRUE(R.Done());
+        EXPECT_NE(ReadFile(theirs).find(C.Holds), std::string::npos);
+        const bool savedHere = C.AtBusy == mrNo || C.AtSaved == mrNo;
+        EXPECT_EQ(MainVars.FileSaved, savedHere);
+        EXPECT_EQ(Glob.JmSouboru, C.AtBusy == mrNo ? "mine" : savedHere ? "theirs" : "job");
+        if (C.AtBusy == mrNo) EXPECT_TRUE(HoldsSecondPoint(InDir("mine.ydf")));
+    }
+}
+
 // A lock the other program gives back within the short moment is no question.
 TEST_F(SaveLockTest, ALockGivenBackWithinTheMomentIsNoQuestion) {
     TLockHolder other(Job());
