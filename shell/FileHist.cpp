@@ -1,5 +1,7 @@
 #include "shell/FileHist.h"
 
+#include <set>
+
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/SafeWrite.h"
@@ -10,6 +12,17 @@
 #include "platform/Dialogs.h"
 
 std::vector<std::string> FileHist;
+
+namespace {
+std::set<std::string> PassedOver;
+}  // namespace
+
+std::string FileHistFolder(const std::string& Entry) {
+    const size_t slash = Entry.find_last_of('/');
+    return slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : Entry.substr(0, slash);
+}
+
+void PassOverFolder(const std::string& Folder) { PassedOver.insert(Folder); }
 
 void AddToFileHist(const std::string& JmFile) {
     if (int(FileHist.size()) >= Glob.MaxFileHist && !FileHist.empty())
@@ -63,7 +76,10 @@ std::vector<std::string> FileHistLines(bool FullPath, const std::string& Missing
             size_t slash = path.find_last_of("/\\");
             if (slash != std::string::npos) shown = path.substr(slash + 1);
         }
-        out.push_back((TextFileExists(path) ? std::string() : MissingMark) + shown);
+        const std::string mark = PassedOver.count(FileHistFolder(path)) ? "( NEOVĚŘENO ) "
+                                 : TextFileExists(path)                  ? std::string()
+                                                                         : MissingMark;
+        out.push_back(mark + shown);
     }
     return out;
 }
@@ -72,4 +88,7 @@ void FileHistToEdit(TListBox& Box, bool FullPath, const std::string& MissingMark
     Box.Items = FileHistLines(FullPath, MissingMark);
 }
 
-void ResetFileHist() { FileHist.clear(); }
+void ResetFileHist() {
+    FileHist.clear();
+    PassedOver.clear();
+}

@@ -20,8 +20,15 @@ bool FileHistToFile(const std::string& JmFile);
 // ProgramDir + "/FileHist".
 std::string FileHistPath();
 
-// The wizard's lines, newest first: MissingMark (when the file does not exist) followed
-// by the full path or by the file name with its extension.
+// The folder of an entry ("" for a name without one).
+std::string FileHistFolder(const std::string& Entry);
+// A folder that did not answer when the start looked into it: its entries are not looked
+// at again (the window would wait for it) and show as not checked.
+void PassOverFolder(const std::string& Folder);
+
+// The wizard's lines, newest first: MissingMark (when the file does not exist) or
+// "( NEOVĚŘENO ) " (when its folder was passed over) followed by the full path or by the
+// file name with its extension.
 std::vector<std::string> FileHistLines(bool FullPath, const std::string& MissingMark);
 // Fills the wizard's list box with FileHistLines.
 void FileHistToEdit(TListBox& Box, bool FullPath, const std::string& MissingMark);

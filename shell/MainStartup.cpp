@@ -48,6 +48,7 @@
 #include "tools/ToolMatLibDg.h"
 #include "commands/Help.h"
 #include "shell/NewFileDg.h"
+#include "shell/StartLooks.h"
 
 void ResetStartupState() {
     FreeUserDll();
@@ -132,15 +133,21 @@ namespace {
 // Temporary files that saves killed half-way left in the folders this program writes
 // to: the program folder, the job folder and the folders of the recent files. Only the
 // program's own are removed (by their names), of processes of this computer that ended;
-// the user hears which.
+// the user hears which. A folder that does not answer at once (a share whose server is
+// off) is passed over: the start does not wait for it.
 void RemoveInterruptedSaves() {
-    std::vector<std::string> folders{Glob.ProgramDir, Glob.IniDirOpenSave};
-    for (const std::string& f : FileHist) {
-        const size_t slash = f.find_last_of('/');
-        if (slash != std::string::npos) folders.push_back(slash == 0 ? "/" : f.substr(0, slash));
-    }
-    std::sort(folders.begin(), folders.end());
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    std::vector<std::string> others{Glob.IniDirOpenSave};
+    for (const std::string& f : FileHist) others.push_back(FileHistFolder(f));
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    std::erase_if(others, [](const std::string& f) { return f.empty() || f == Glob.ProgramDir; });
+    std::vector<std::string> folders = FoldersThatAnswer(others);
+    for (const std::string& f : others)
+        if (std::find(folders.begin(), folders.end(), f) == folders.end()) {
+            WriteLog("Err:Folder did not answer at the start, passed over (" + f + ")");
+            PassOverFolder(f);
+        }
+    folders.insert(folders.begin(), Glob.ProgramDir);
     std::vector<std::string> removed;
     for (const std::string& f : folders) {
         if (f.empty()) continue;

@@ -9,13 +9,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
+#include "shell/FileHist.h"
 #include "shell/ProgramFolder.h"
+#include "shell/StartLooks.h"
 #include "support/ChildHolds.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
@@ -119,6 +125,47 @@ TEST_F(StartFilesTest, TheStartRemovesOnlyItsOwnLeftTemporaryFiles) {
                                 t.find(fs::path(l).filename().string()) != std::string::npos);
         EXPECT_TRUE(logged) << l;
     }
+}
+
+// A recent file's folder that does not answer (a share whose server is off: its look is
+// held here) does not hold the start: the start ends, passes the folder over (its left
+// temporary file stays for a later start), and shows its entries as not checked; the
+// folder that answers is cleaned as always.
+TEST_F(StartFilesTest, ARecentFolderThatDoesNotAnswerIsPassedOver) {
+    const std::string slow = InDir("slow"), recent = InDir("recent");
+    fs::create_directories(slow);
+    fs::create_directories(recent);
+    WriteFile("slow/a.ydf", "");
+    WriteFile("recent/r.ydf", "");
+    WriteFile("FileHist", InDir("slow/a.ydf") + "\r\n" + InDir("recent/r.ydf") + "\r\n");
+    const std::string leftSlow = LeftByAKilledSave(slow + "/job.ydf"), leftRecent = LeftByAKilledSave(recent + "/job.ydf");
+    // Held until the test ends; a minute at most, so that a start that waited for it
+    // ends the test instead of hanging the suite.
+    struct TGate {
+        std::mutex M;
+        std::condition_variable C;
+        bool Open = false;
+    };
+    const auto gate = std::make_shared<TGate>();
+    BeforeFolderLook = [gate, slow](const std::string& Folder) {
+        if (Folder != slow) return;
+        std::unique_lock<std::mutex> l(gate->M);
+        gate->C.wait_for(l, std::chrono::minutes(1), [&] { return gate->Open; });
+    };
+    {
+        TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program);
+        EXPECT_TRUE(fs::exists(leftSlow));
+        EXPECT_FALSE(fs::exists(leftRecent));
+        EXPECT_TRUE(TCmdHarness::LogHas("Err:Folder did not answer at the start, passed over (" + slow + ")"));
+        EXPECT_EQ(FileHistLines(true, "( CHYBA ) "),
+                  (std::vector<std::string>{InDir("recent/r.ydf"), "( NEOVĚŘENO ) " + InDir("slow/a.ydf")}));
+    }
+    {
+        std::lock_guard<std::mutex> l(gate->M);
+        gate->Open = true;
+    }
+    gate->C.notify_all();
+    BeforeFolderLook = nullptr;
 }
 
 // The names the program's temporary files have, and names it leaves to others.
