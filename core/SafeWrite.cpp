@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/SaveFolders.h"
 #include "platform/Files.h"
 
 std::function<int64_t(const std::string&)> SafeFileDiskFree;
@@ -22,20 +23,31 @@ namespace {
 constexpr const char* TempMark = ".tmp";
 constexpr const char* OwnerMark = ".kestrilon-";
 constexpr size_t TempSuffix = 6;  // the characters mkstemp puts in
-constexpr size_t HostLetters = 32;
+// A computer's name longer than this is cut and followed by a checksum of the whole name;
+// older versions cut it here and added nothing.
+constexpr size_t HostLetters = 32, HostKept = 24;
 
 bool Alnum(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 
-// This computer's name as temporary files carry it: letters, digits and "-" ("_" for
-// anything else, a point included, so that the name parses back), at most HostLetters.
-const std::string& HostTag() {
-    static const std::string tag = [] {
-        char name[256] = {};
-        if (::gethostname(name, sizeof name - 1) != 0 || !name[0]) return std::string("host");
-        std::string t;
-        for (const char* p = name; *p && t.size() < HostLetters; ++p) t += Alnum(*p) || *p == '-' ? *p : '_';
-        return t;
+// The computer's name in the letters a temporary file's name carries: letters, digits
+// and "-" ("_" for anything else, a point included, so that the name parses back).
+std::string HostLettersOf(const std::string& HostName) {
+    std::string t;
+    for (const char c : HostName) t += Alnum(c) || c == '-' ? c : '_';
+    return t;
+}
+
+// This computer's name as its temporary files carry it.
+const std::string& HostName() {
+    static const std::string name = [] {
+        char n[256] = {};
+        if (::gethostname(n, sizeof n - 1) != 0 || !n[0]) return std::string("host");
+        return std::string(n);
     }();
+    return name;
+}
+const std::string& HostTag() {
+    static const std::string tag = TempHostTag(HostName());
     return tag;
 }
 
@@ -127,6 +139,26 @@ int64_t DiskFreeFor(const std::string& Target) {
     return SafeFileDiskFree ? SafeFileDiskFree(folder) : DiskFree(folder);
 }
 
+std::string TempHostTag(const std::string& HostName) {
+    const std::string letters = HostLettersOf(HostName);
+    if (letters.size() <= HostLetters) return letters;
+    // FNV-1a of the whole name, as sixteen hexadecimal digits.
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (const char c : HostName) h = (h ^ uint8_t(c)) * 0x100000001B3ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return letters.substr(0, HostKept) + "_" + hex;
+}
+
+bool TempHostOf(const std::string& Tag, const std::string& HostName) {
+    if (Tag == TempHostTag(HostName)) return true;
+    // The older form of a long name: its first letters alone. A computer whose name
+    // begins alike may have made it too: the lock its writer holds keeps a file still
+    // being written.
+    const std::string letters = HostLettersOf(HostName);
+    return letters.size() > HostLetters && Tag == letters.substr(0, HostLetters);
+}
+
 int TakeWriteErrno() { return LastWriteErrno.exchange(0); }
 void NoteWriteErrno(int Errno) { LastWriteErrno.store(Errno); }
 
@@ -147,8 +179,11 @@ std::string WriteTargetOf(const std::string& Path) {
 
 bool OpenTempFile(const std::string& Target, TTempFile& T, bool AskRoom) {
     DiscardTemp(T);
-    NoteWriteErrno(0);  // a reason left from an earlier write is not this one's
     const std::string target = WriteTargetOf(Target);
+    // Before the temporary file is made: a program killed while it writes has noted
+    // where its temporary file lies for the next start.
+    NoteSaveFolder(FolderOf(target));
+    NoteWriteErrno(0);  // a reason left from an earlier write is not this one's
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -313,7 +348,7 @@ int RemoveStaleTempFiles(const std::string& Folder, const std::string& TargetNam
         TTempName t;
         if (!ParseTempName(name, t) || (!TargetName.empty() && t.Target != TargetName)) continue;
         // Only this computer's processes can be asked whether they still run.
-        if (t.Host != HostTag() || ProcessRuns(t.Pid)) continue;
+        if ((t.Host != HostTag() && !TempHostOf(t.Host, HostName())) || ProcessRuns(t.Pid)) continue;
         const std::string path = (Folder == "/" ? "" : Folder) + "/" + name;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) continue;

@@ -82,6 +82,15 @@ bool CopyFileSafe(const std::string& From, const std::string& To);
 int TakeWriteErrno();
 void NoteWriteErrno(int Errno);
 
+// A computer's name as the names of its temporary files carry it: letters, digits, "-"
+// and "_" for anything else; a name longer than 32 characters is cut to 24 and followed
+// by "_" and a checksum of the whole name, so that two computers whose names begin alike
+// never take each other's temporary files for their own.
+std::string TempHostTag(const std::string& HostName);
+// True when Tag, read from a temporary file's name, names the computer called HostName:
+// in the form above or in the older one, the name cut to 32 characters.
+bool TempHostOf(const std::string& Tag, const std::string& HostName);
+
 // True for a name that a temporary file of a safe write has (of a write of TargetName
 // when it is given), made on any computer by any process.
 bool IsTempFileName(const std::string& Name, const std::string& TargetName = "");

@@ -22,6 +22,7 @@
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/SafeWrite.h"
+#include "core/SaveFolders.h"
 #include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniPline.h"
@@ -131,12 +132,14 @@ void LoadShpFonts(const std::string& Folder) {
 namespace {
 
 // Temporary files that saves killed half-way left in the folders this program writes
-// to: the program folder, the job folder and the folders of the recent files. Only the
+// to: the program folder, the job folder, the folders of the recent files and the other
+// folders the program wrote files into (core/SaveFolders.h). Only the
 // program's own are removed (by their names), of processes of this computer that ended;
 // the user hears which. A folder that does not answer at once (a share whose server is
 // off) is passed over: the start does not wait for it.
 void RemoveInterruptedSaves() {
-    std::vector<std::string> others{Glob.IniDirOpenSave};
+    std::vector<std::string> others = SaveFolders();
+    others.push_back(Glob.IniDirOpenSave);
     for (const std::string& f : FileHist) others.push_back(FileHistFolder(f));
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());

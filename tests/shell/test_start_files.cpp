@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -72,12 +73,13 @@ std::string LeftByAKilledSave(const std::string& Target) {
     return {};
 }
 
-// In the program folder, the job folder (the current one at the start) and the folder of
-// a recent file: a user's own "zaloha.tmp202612", a file named as the program's temporary
-// files were named before, held open by another process, and a temporary file another
-// running program is writing all stay; the files of killed saves go, named to the user.
+// In the program folder, the job folder (the current one at the start), the folder of a
+// recent file and a folder the program only exported to: a user's own
+// "zaloha.tmp202612", a file named as the program's temporary files were named before,
+// held open by another process, and a temporary file another running program is writing
+// all stay; the files of killed saves go, named to the user.
 TEST_F(StartFilesTest, TheStartRemovesOnlyItsOwnLeftTemporaryFiles) {
-    const std::string folders[] = {Dir(), InDir("jobs"), InDir("recent")};
+    const std::string folders[] = {Dir(), InDir("jobs"), InDir("recent"), InDir("exports")};
     for (const std::string& f : folders) fs::create_directories(f);
     WriteFile("FileHist", InDir("recent/r.ydf") + "\r\n");
     fs::current_path(InDir("jobs"));
@@ -179,6 +181,33 @@ TEST_F(StartFilesTest, OwnTemporaryFilesAreToldByTheirNames) {
                               ".job.ydf.kestrilon-host.tmpAb12Cd", ".job.ydf.kestrilon-host-12.tmpAb1",
                               ".job.ydf.kestrilon-host-1x.tmpAb12Cd", ".job.ydf.kestrilon-host-12.tmpAb12Cd.keep"})
         EXPECT_FALSE(IsTempFileName(other)) << other;
+}
+
+// Computers whose names begin alike (up to and beyond the 32 characters older versions
+// kept) are told apart in the temporary files' names; a short name is kept whole, as
+// before, and this computer still knows the older form of its own long name.
+TEST_F(StartFilesTest, ComputersWhoseNamesBeginAlikeAreToldApart) {
+    const std::string base = "engraving-workshop-station-0001.";  // 32 characters
+    const std::string names[] = {"pc-1", base, base + "hall-a.example", base + "hall-b.example",
+                                 base + "hall-a.example2", std::string(60, 'x'), std::string(61, 'x')};
+    std::vector<std::string> tags;
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        const std::string tag = TempHostTag(n);
+        EXPECT_LE(tag.size(), 41u);
+        EXPECT_TRUE(TempHostOf(tag, n));
+        EXPECT_TRUE(IsTempFileName("." + std::string("job.ydf.kestrilon-") + tag + "-12.tmpAb12Cd", "job.ydf"));
+        if (n.size() <= 32) EXPECT_EQ(tag, n == base ? "engraving-workshop-station-0001_" : n);
+        // The older form of a long name: its first 32 letters ("_" for a point).
+        std::string older = n.substr(0, 32);
+        std::replace(older.begin(), older.end(), '.', '_');
+        if (n.size() > 32) EXPECT_TRUE(TempHostOf(older, n));
+        for (size_t i = 0; i < tags.size(); ++i) {
+            EXPECT_NE(tag, tags[i]) << names[i];
+            EXPECT_FALSE(TempHostOf(tag, names[i])) << names[i];
+        }
+        tags.push_back(tag);
+    }
 }
 
 // Program files that are there but cannot be read are told with their reason, the start
