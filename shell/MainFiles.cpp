@@ -9,6 +9,7 @@
 #include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/JobLock.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
@@ -26,7 +27,6 @@
 #include "shell/FileHist.h"
 #include "shell/FileNames.h"
 #include "shell/JobAside.h"
-#include "core/JobLock.h"
 #include "shell/Main.h"
 #include "shell/SaveConflict.h"
 #include "shell/StartupState.h"
@@ -287,7 +287,7 @@ bool ComSaveAs(TMainForm& F) {
         return std::string();
     };
     std::string file;
-    while (!saved && ChooseFileToWrite(d, file, named)) {
+    while (ChooseFileToWrite(d, file, named)) {
         F.Timer1.SetEnabled(false);
         TFileLock lock;
         const TJobLock taken = TakeSaveAsLock(lock, file);
