@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/FileLock.h"
@@ -64,11 +65,16 @@ public:
         std::fclose(From);
     }
     // Reads what the program prints until a line holding Text (a question it asks while
-    // its command still runs); what it printed, that line included.
+    // its command still runs), or until the lines sent have run without it; what it
+    // printed, that line included.
     std::string ReadUntil(const std::string& Text) {
         std::string printed;
         char buf[4096];
         while (std::fgets(buf, sizeof buf, From)) {
+            if (std::string(buf).rfind("JOB ", 0) == 0) {
+                Finished = true;
+                break;
+            }
             printed += buf;
             if (std::string(buf).find(Text) != std::string::npos) break;
         }
@@ -76,6 +82,7 @@ public:
     }
     // Waits until the lines sent have run; what they printed.
     std::string Finish() {
+        if (std::exchange(Finished, false)) return {};
         std::string printed;
         char buf[4096];
         while (std::fgets(buf, sizeof buf, From)) {
@@ -100,6 +107,7 @@ private:
     pid_t Pid = -1;
     FILE* To = nullptr;
     FILE* From = nullptr;
+    bool Finished = false;  // ReadUntil met the end of the lines sent
 };
 
 // A line typed from (X, 0) to (X, 9).
