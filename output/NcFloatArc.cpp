@@ -45,37 +45,43 @@ float GrblNumber(std::string_view T) {
 
 Extended Exact(std::string_view T) { return std::strtold(std::string(T).c_str(), nullptr); }
 
-// The arc the words give exactly: centre, radius from the start, and its turn from the
+// The arc the words give exactly: centre, radius from the start, and its span from the
 // start to the end's direction (a whole turn where they fall together, as GRBL takes it).
+// Sides are told by cross products, not angles: the routine asks for every segment end.
 struct TExactArc {
-    Extended Sx, Sy, Ex, Ey, Cx = 0, Cy = 0, R = 0, Sweep = 0, From = 0;
-    bool Ccw;
+    Extended Sx, Sy, Ex, Ey, Cx = 0, Cy = 0, R = 0;
+    bool Ccw, Whole = false, OverHalf = false;
 
     TExactArc(const TWrittenArc& A)
         : Sx(Exact(A.Px)), Sy(Exact(A.Py)), Ex(Exact(A.Ex)), Ey(Exact(A.Ey)), Ccw(A.Ccw) {}
 
     void Finish() {
-        R = std::hypot(Sx - Cx, Sy - Cy);
-        From = std::atan2(Sy - Cy, Sx - Cx);
-        Sweep = Sx == Ex && Sy == Ey ? 0 : Turn(Ex, Ey);
-        if (!(Sweep > 0)) Sweep = FullTurn;
+        R = std::sqrt((Sx - Cx) * (Sx - Cx) + (Sy - Cy) * (Sy - Cy));
+        const Extended c = Side(Sx, Sy, Ex, Ey);
+        Whole = (Sx == Ex && Sy == Ey) || (c == 0 && Dot(Sx, Sy, Ex, Ey) > 0);
+        OverHalf = c < 0 || (c == 0 && !Whole);
     }
     // How far (X, Y) lies from the arc: from its circle within its span, else from the
     // nearer end.
     Extended Off(Extended X, Extended Y) const {
-        if (Turn(X, Y) <= Sweep) return std::fabs(std::hypot(X - Cx, Y - Cy) - R);
+        const Extended afterStart = Side(Sx, Sy, X, Y), beforeEnd = Side(X, Y, Ex, Ey);
+        // Within a span up to a half circle: after the start and before the end; within a
+        // longer one: anywhere but after the end and before the start.
+        const bool within =
+            Whole || (OverHalf ? !(afterStart < 0 && beforeEnd < 0) : afterStart >= 0 && beforeEnd >= 0);
+        if (within) return std::fabs(std::sqrt((X - Cx) * (X - Cx) + (Y - Cy) * (Y - Cy)) - R);
         return std::min(std::hypot(X - Sx, Y - Sy), std::hypot(X - Ex, Y - Ey));
     }
 
 private:
-    static constexpr Extended FullTurn = 2 * 3.14159265358979323846264338327950288L;
-    // The turn from the start's direction to that of (X, Y), in the arc's sense, 0..2 pi.
-    Extended Turn(Extended X, Extended Y) const {
-        const Extended a = std::atan2(Y - Cy, X - Cx);
-        Extended t = Ccw ? a - From : From - a;
-        while (t < 0) t += FullTurn;
-        while (t >= FullTurn) t -= FullTurn;
-        return t;
+    // How far the direction of B turns from that of A about the centre, in the arc's
+    // sense: above 0 ahead, below 0 behind (the cross product of the radii).
+    Extended Side(Extended Ax, Extended Ay, Extended Bx, Extended By) const {
+        const Extended c = (Ax - Cx) * (By - Cy) - (Ay - Cy) * (Bx - Cx);
+        return Ccw ? c : -c;
+    }
+    Extended Dot(Extended Ax, Extended Ay, Extended Bx, Extended By) const {
+        return (Ax - Cx) * (Bx - Cx) + (Ay - Cy) * (By - Cy);
     }
 };
 

@@ -130,6 +130,12 @@ private:
         if (end == TNcWalkEnd::Failed) return Refused(S.FilePerLayer ? Files.StaleTargets : std::vector{FileName});
         if (!C.Complete()) return Refused(AllTargets());
         if (!S.FilePerLayer) Files.EndLast();
+        // Only the files the control ended whole go in place.
+        std::vector<TNcFiles::TFile> whole;
+        for (TNcFiles::TFile& f : Files.Made)
+            if (f.Whole) whole.push_back(f);
+            else DiscardTemp(f.Temp);
+        Files.Made = whole;
         if (TNcWriteResult asked; Unasked({}, asked)) {
             Files.DropAll();
             Log(S.End);
