@@ -17,6 +17,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
+#include "core/UniPlineDivide.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 
@@ -130,12 +131,7 @@ void ComDivide() {
         }
     }
     if (Start) {
-        for (TObjHeader* p = Start; p;) {
-            TObjHeader* Next = p->Next;
-            EnPline.Divide(p, Start, End);
-            p = Next;
-        }
-        EnPline.PlineTrunc(Start, End);
+        DivideList(Start, End);
         ConcatObjLists(V.DataStart, V.DataEnd, Start, End);
     }
     SolveCamOpRegen(Q.Ops());

@@ -14,6 +14,7 @@
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
+#include "core/UniPlineDivide.h"
 #include "core/UniPlineIndex.h"
 #include "core/UniPlineUtil.h"
 #include "core/MainVars.h"
@@ -327,24 +328,6 @@ bool FiniteRecord(const TObjHeader* p) {
         if (!std::isfinite(seg[i].Alfa) || !std::isfinite(seg[i].E.x) || !std::isfinite(seg[i].E.y)) return false;
     return true;
 }
-
-// A closed polyline's start is no end of its path: the figure is divided as the same
-// figure drawn from its first crossing, so that every loop of it comes out closed
-// (broken at a corner, the loop through the start would come out as two open pieces).
-void StartAtCrossing(TObjHeader* Rec, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
-    if (Rec->Type != ObjPline || PlineSegCount(Rec) < 2 || !FiniteRecord(Rec) ||
-        !SamePt(AsPline(Rec)->S, PlineEndPt(Rec)))
-        return;
-    Osy P1, P2;
-    int32_t seg = 0;
-    bool onFirst = false;
-    if (FirstLoop(Rec, P1, P2, seg, onFirst) == 0 || SamePt(P1, AsPline(Rec)->S)) return;
-    std::vector<TObjHeader*> pieces = EnPline.BreakPlineOnPoint(P1, Rec, seg, StartAdr, EndAdr);
-    if (pieces.size() != 2) return;
-    // The part after the crossing, then the part before it: one closed path from the
-    // crossing round to it.
-    ConcatPlines(pieces[1], pieces[0], StartAdr, EndAdr);
-}
 }  // namespace
 
 std::vector<TObjHeader*> TEnPline::Divide(TObjHeader* Adresa, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
@@ -352,13 +335,16 @@ std::vector<TObjHeader*> TEnPline::Divide(TObjHeader* Adresa, TObjHeader*& Start
     if (!Adresa) return out;
     TObjHeader *ws = nullptr, *we = nullptr;
     CopyIdent(Adresa, ws, we);
-    StartAtCrossing(ws, ws, we);
+    // A closed polyline is made of loops: it is divided into them whole, so that none
+    // comes out as open pieces, wherever its start lies. An open one is cut crossing by
+    // crossing.
+    const bool loops = DivideIntoLoops(ws, we);
     // Records found free of crossings are not tested again when the walk restarts
     // (they do not change), which keeps the cost near-linear in the crossings found.
     std::unordered_set<const TObjHeader*> clean;
     // Nothing is painted: the window is not updated while a command works, and a
     // painting per record tested cost more than the test.
-    TObjHeader* rec = ws;
+    TObjHeader* rec = loops ? nullptr : ws;
     // Every break of sound geometry removes a crossing; the bound only stops a record
     // whose numbers are broken from being cut for ever.
     const int64_t maxBreaks = 64 * (int64_t(PlineSegCount(Adresa)) + 16);

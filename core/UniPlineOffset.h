@@ -9,6 +9,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ObjRecords.h"
@@ -53,7 +54,10 @@ void ExciseMicroLoops(TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 // Splits the list at mutual crossings. False (logged) when the splits allowed ran out
 // first: crossings are then left unsplit. Allowance below 0: what the list earns (a
 // bound no sound list reaches); else that many splits.
-bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64_t Allowance = -1);
+// Kin: polylines of one kin (the same number) are not split where they meet one
+// another; their pieces keep the kin.
+bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64_t Allowance = -1,
+                const std::unordered_map<const TObjHeader*, int32_t>* Kin = nullptr);
 // Deletes every piece that has a point (start or segment end) equal to a point of Src.
 void DropPiecesTouchingVertices(TObjHeader*& StartAdr, TObjHeader*& EndAdr, const TObjHeader* Src, bool AllPairs);
 // Deletes every closed piece smaller than MicroLoopSize across: two offset curves meeting

@@ -157,10 +157,12 @@ class TTruncEntries {
 public:
     std::vector<std::unique_ptr<TCrossItem>> Items;  // id = position = entry order
     std::vector<bool> Alive;
+    std::vector<int32_t> Kin;  // -1: of no kin
 
-    int32_t Add(TObjHeader* Rec) {
+    int32_t Add(TObjHeader* Rec, int32_t OfKin) {
         Items.push_back(std::make_unique<TCrossItem>(Rec));
         Alive.push_back(true);
+        Kin.push_back(OfKin);
         Recent.push_back(int32_t(Items.size()) - 1);
         ++AliveCnt;
         return int32_t(Items.size()) - 1;
@@ -242,7 +244,8 @@ bool TruncCutPoint(const TObjHeader* A, const TObjHeader* B, Osy& X) {
 
 }  // namespace
 
-bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64_t Allowance) {
+bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64_t Allowance,
+                const std::unordered_map<const TObjHeader*, int32_t>* Kin) {
     std::vector<TObjHeader*> recs = TakeList(StartAdr, EndAdr);
     TTruncEntries E;
     // Splits allowed: a bound against endless splitting of degenerate input. A few per
@@ -251,7 +254,12 @@ bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64
     // and every crossing splits two pieces).
     int64_t budget = 1000;
     for (TObjHeader* r : recs) {
-        E.Add(r);
+        int32_t kin = -1;
+        if (Kin) {
+            const auto k = Kin->find(r);
+            if (k != Kin->end()) kin = k->second;
+        }
+        E.Add(r, kin);
         budget += 8 * int64_t(PlineSegCount(r));
     }
     const size_t given = E.Items.size();
@@ -271,6 +279,7 @@ bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64
     // Splits entry Id at X on segment Seg; its pieces become new entries.
     auto split = [&](int32_t Id, int32_t Seg, const Osy& X) {
         TObjHeader* rec = const_cast<TObjHeader*>(E.Items[size_t(Id)]->Rec);
+        const int32_t kin = E.Kin[size_t(Id)];
         E.Kill(Id);
         TObjHeader *ts = nullptr, *te = nullptr;
         AppendObj(rec, ts, te);
@@ -279,7 +288,7 @@ bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64
             TObjHeader* pc = pieces[k];
             UnlinkObj(pc, ts, te);
             if ((k == 0 || k + 1 == pieces.size()) && pc->Type == ObjPline)
-                E.Add(pc);
+                E.Add(pc, kin);
             else
                 FreeObjBlock(pc);
         }
@@ -293,6 +302,7 @@ bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64
         Osy X;
         if (budget <= 0 && !widened) widen();
         if (spent) return 0;
+        if (E.Kin[size_t(r)] >= 0 && E.Kin[size_t(r)] == E.Kin[size_t(p)]) return 0;
         const TObjHeader* rr = E.Items[size_t(r)]->Rec;
         const TObjHeader* pp = E.Items[size_t(p)]->Rec;
         auto cut = [&](Osy& C) { return TruncCutPoint(rr, pp, C); };

@@ -168,9 +168,8 @@ private:
         return true;
     }
 
-    // The layers before stay written; this one and those after it are not, and their
-    // older programs would pass for this job's at the machine.
-    std::string NotWritten() const override { return "soubor vrstvy ani dalších nebyl zapsán"; }
+    // A refused run writes no layer's file, and the older files of the layers would pass
+    // for this job's at the machine.
     void LayerNotWritten(int La) override { R.Files->Stale(CncLayerFile(FileName, La)); }
 
     void PointPass(TObjHeader* A, const TNcPass& P) override { CncPointPass(R, A, P); }

@@ -170,18 +170,12 @@ Extended Pow10(int K) {
 }
 
 // GRBL computes in 32-bit floats, and a program for it is written by this writer too:
-// it takes the centre as the start plus I and J, three roundings of half a float step
-// each. Below 2^k a float is held to 2^(k - 25), so the arc's numbers (its ends, centre
-// and radius, as written: times Mult) are surely held to 0.001 mm below the largest
-// power of two with 3 * 2^(k - 25) <= 0.001 mm: that bound in millimetres (8192 mm for
-// Mult 1), and never beyond the drawing's range.
-Extended FloatArcSure(Extended Mult) {
-    const Extended m = std::fabs(Mult);
-    if (!(m > 0) || !std::isfinite(m)) return MaxDrawCoord;
-    const Extended top = 0.001L * m * 0x1p25L / 3;
-    if (!(top >= 1)) return 0;
-    return std::min<Extended>(MaxDrawCoord, std::exp2(std::floor(std::log2(top))) / m);
-}
+// an arc GRBL's own arc routine would take off its arc by more than 0.001 mm goes as
+// short moves along it. Within the reach where the bound holds (a radius of 1 to 100 mm
+// besides, output/NcFloatArc.h) no arc needs the routine run; elsewhere it is run.
+// Coordinates of more than four decimals are run at every reach: read as GRBL reads
+// them they lose more, and beyond eight digits their last ones.
+Extended FloatArcSure(int Decimals) { return Decimals <= GrblSureDecimals ? GrblSureReach : 0; }
 
 // The words of the run, joined on first use: the configuration does not change while
 // a program is written.
@@ -233,7 +227,7 @@ void JoinWords(TNcRun& R) {
     w.UpD = double(Powers().Up[w.Decimals]);
     w.Resolution = Pow10(-c.DesetinnychMistSouradnic) / c.NasobitelSouradnic;
     w.ResolutionD = double(w.Resolution);
-    w.ArcSure = FloatArcSure(w.Mult);
+    w.ArcSure = FloatArcSure(c.DesetinnychMistSouradnic);
     w.ArcSureD = double(w.ArcSure);
     JoinFeedEnd(R);
     w.Built = true;
@@ -262,27 +256,35 @@ Extended ArcReach(const Osy& S, const Osy& E, const Osy& C, Extended Rad) {
     return std::isfinite(m) ? m : INFINITY;
 }
 
-// The value of a written number, in the program's units.
-Extended TextValue(const TNcNumber& N) { return std::strtold(std::string(N.View()).c_str(), nullptr); }
-
-// Whether a control computing in 32-bit floats holds the arc to 0.001 mm as written:
-// from where the last move left it (the arc's written start S before any), to Xn Yn,
-// with the centre words In Jn (Jn null: the radius word In).
+// Whether GRBL's arc routine holds the arc to 0.001 mm as written: from where the last
+// move left it (the arc's written start S before any), to Xn Yn, with the centre words
+// In Jn (Jn null: the radius word In).
 bool FloatsHold(TNcRun& R, const Osy& S, bool Ccw, const TNcNumber& Xn, const TNcNumber& Yn, const TNcNumber& In,
                 const TNcNumber* Jn) {
     const TNcWords& w = R.Words;
-    TWrittenArc a;
     const bool at = !R.LastX.View().empty() && !R.LastY.View().empty();
-    a.Px = at ? TextValue(R.LastX) : S.x * w.Mult;
-    a.Py = at ? TextValue(R.LastY) : S.y * w.Mult;
-    a.Ex = TextValue(Xn);
-    a.Ey = TextValue(Yn);
-    a.I = TextValue(In);
-    a.J = Jn ? TextValue(*Jn) : 0;
+    TNcNumber sx, sy;
+    if (!at) {
+        Coord(w, sx, S.x);
+        Coord(w, sy, S.y);
+    }
+    TWrittenArc a;
+    a.Px = at ? R.LastX.View() : sx.View();
+    a.Py = at ? R.LastY.View() : sy.View();
+    a.Ex = Xn.View();
+    a.Ey = Yn.View();
+    a.I = In.View();
+    if (Jn) a.J = Jn->View();
     a.Absolute = w.ArcStyle == 'A';
     a.RadiusWord = !Jn;
     a.Ccw = Ccw;
-    return FloatsHoldArc(a, 0.001L * std::fabs(w.Mult));
+    return FloatsHoldArc(a, w.Mult);
+}
+
+// Whether an arc of radius Rad whose numbers (ends, centre, radius) reach Reach is one
+// GRBL holds by bound.
+bool FloatsSure(const TNcWords& W, Extended Reach, Extended Rad) {
+    return Reach < W.ArcSure && Rad >= GrblSureRadiusMin && Rad <= GrblSureRadiusMax;
 }
 
 // Splits an arc into n equal chords no farther than D from it.
@@ -665,15 +667,15 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
         });
     }
     // Numbers the program's readers refuse (beyond the drawing's range) go as short moves
-    // along the arc; so do those a control computing in 32-bit floats cannot hold to
-    // 0.001 mm as they are written (told below): possible from ArcSure on, and anywhere
-    // in the radius form, whose centre floats lose on the chord's normal.
+    // along the arc; so do those GRBL's arc routine takes off the arc by more than 0.001 mm
+    // as they are written (told below): possible beyond the bound, and anywhere in the
+    // radius form, whose centre floats lose on the chord's normal.
     Osy Cf;
     Extended Rf;
     ArcCenter(XYOf(S), XYOf(E), Alfa, Cf, Rf);
     const Extended reach = ArcReach(XYOf(S), XYOf(E), Cf, Rf);
     if (!(reach < MaxDrawCoord)) return Chords(R, As3D(S), As3D(E), Alfa, Cf, Rf, With3D, NcFarArcSag);
-    const bool floatsTell = style == 'P' || !(reach < w.ArcSure);
+    const bool floatsTell = style == 'P' || !FloatsSure(w, reach, Rf);
     // More than a half circle, and a radius word near a half circle, are two arcs:
     // a radius word names the shorter arc, and a full circle ends where it starts.
     const Extended pi = 3.14159265358979323846L;
@@ -716,16 +718,17 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
 
 
 
-// The start and twice the radius (chord / 2 Sh each) together stay below the control's
-// limit with a margin, in double: the arc's numbers are then held. The rest goes to
-// ArcGeneral, which decides from the centre.
+// The start and twice the radius (chord / 2 Sh each) together stay below the reach GRBL
+// holds by bound, with a margin, in double, and the radius within the bound's: the
+// arc's numbers are then held. The rest goes to ArcGeneral, which runs GRBL's routine.
 template <class P>
 inline bool SurelyHeld(const TNcWords& W, const P& S, const P& E, double Sh) {
     const double room = W.ArcSureD * 0.999 - std::max(std::fabs(double(S.x)), std::fabs(double(S.y)));
-    const double dx = double(E.x - S.x), dy = double(E.y - S.y);
+    const double dx = double(E.x - S.x), dy = double(E.y - S.y), chord2 = dx * dx + dy * dy;
     // The centre and the end lie within the radius and its double from the start: twice
     // the radius (chord / Sh) within the room.
-    return room > 0 && dx * dx + dy * dy < Sh * Sh * room * room;
+    const double lo = 2 * double(GrblSureRadiusMin) * 1.001 * Sh, hi = 2 * double(GrblSureRadiusMax) * 0.999 * Sh;
+    return room > 0 && chord2 < Sh * Sh * room * room && chord2 > lo * lo && chord2 < hi * hi;
 }
 
 // How an arc is written: by ArcGeneral, as a straight move (flatter than half the

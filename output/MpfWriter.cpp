@@ -2,6 +2,7 @@
 // spindle, coolant, feed and motion words.
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <cmath>
 
 #include "core/Glob.h"
@@ -46,6 +47,13 @@ bool TakeNumber(const std::string& S, size_t& Pos, std::string& Call) {
 
 // A coordinate as the control reads it: rounded to the written decimals.
 Extended AsWritten(Extended V) { return NcWrittenValue(3, V); }
+
+// Whether the plain ASCII Text fits in the next block with its number.
+bool BlockFits(const TMpfRun& R, const std::string& Text) {
+    size_t n = Text.size();
+    if (R.BlockIncrement > 0) n += 2 + std::to_string(R.BlockCounter + R.BlockIncrement).size();
+    return n <= MaxBlock;
+}
 
 }  // namespace
 
@@ -194,9 +202,18 @@ void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
     if (const int n = NcArcMoveCount(C, Rad, Angle, 0.001L))
         return NcArcPieces(S, E, Angle, n, [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
     const Osy s{AsWritten(S.x), AsWritten(S.y)}, e{AsWritten(E.x), AsWritten(E.y)};
-    WrittenArcCenter(S, E, s, e, Angle, C, Rad);
-    MpfWriteBlock(R, std::string(Angle >= 0 ? "G3 " : "G2 ") + "X" + xt + " Y" + yt + " I" + MpfNumber(C.x - s.x) +
-                         " J" + MpfNumber(C.y - s.y));
+    Osy Cw;
+    Extended Rw;
+    WrittenArcCenter(S, E, s, e, Angle, Cw, Rw);
+    const std::string block = std::string(Angle >= 0 ? "G3 " : "G2 ") + "X" + xt + " Y" + yt + " I" +
+                              MpfNumber(Cw.x - s.x) + " J" + MpfNumber(Cw.y - s.y);
+    // The control reads no longer block: an arc whose words do not fit in one goes as
+    // short moves along it, their ends on it and so near it that with their rounding
+    // they keep within 0.001 mm of it.
+    if (!BlockFits(R, block))
+        return NcArcPieces(S, E, Angle, NcChordCount(Rad, Angle, NcFarArcSag),
+                           [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
+    MpfWriteBlock(R, block);
     R.LastX = xt;
     R.LastY = yt;
     R.ForceMove = false;

@@ -314,18 +314,17 @@ TWriteResult SaveNc(const std::string& FileName, bool All) {
     WriteLog("Sys:Save NC Start (" + FileName + ")");
     TNcRun R;
     R.All = All;
+    TNcSaving S;
+    S.Name = "NC";
+    S.End = "Sys:Save NC End";
     if (!LoadGcodeCfg(R.Config, R.Errors)) {
         // The user's profile that cannot be read is no reason to write with the built-in
         // settings: other units and feeds than the machine expects.
         WriteLog("Err:FAILED Save NC, Gcode.cfg refused (" + FileName + ")");
-        TWriteResult refused;
-        refused.Problem(R.Errors.back() + "\r\nProgram " + FileName +
-                        " nebyl zapsán: bez nastavení Gcode.cfg by byl zapsán pro jiné jednotky a posuvy.");
-        return refused;
+        S.Refusal = R.Errors.back() + "\r\nProgram " + FileName +
+                    " nebyl zapsán: bez nastavení Gcode.cfg by byl zapsán pro jiné jednotky a posuvy.";
+        R.Errors.clear();
     }
     TGcodeControl control(R);
-    TNcSaving S;
-    S.Name = "NC";
-    S.End = "Sys:Save NC End";
     return SaveNcProgram(FileName, control, S);
 }

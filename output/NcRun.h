@@ -278,8 +278,8 @@ struct TNcWords {
     Extended Up = 1;          // 10^Decimals
     Extended Resolution = 1;  // the coordinates' last decimal in drawing units
     double UpD = 1, ResolutionD = 1;
-    // Below this (drawing units) a control computing in 32-bit floats surely holds an
-    // arc's numbers to 0.001 mm; from it on, they are tried as written.
+    // Below this reach (drawing units) GRBL holds an arc of a radius within its bound to
+    // 0.001 mm; other arcs are run through its arc routine as written.
     Extended ArcSure = 0;
     double ArcSureD = 0;
 };

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/FileStamp.h"
+#include "core/MainVars.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "formats/SafeFile.h"
@@ -46,6 +47,16 @@ public:
             ~TDetach() { R.Files = nullptr; }
         } detach{R};
         if (!S.Start.empty()) WriteLog(S.Start);
+        // Refused before anything is made: the control cannot be written for (its
+        // settings), or the drawing reaches beyond the numbers a control is given.
+        if (!S.Refusal.empty()) {
+            R.Result.Problem(S.Refusal);
+            return Refused(AllTargets(), false);
+        }
+        if (const std::string far = NcRangeProblem(MainVars.DataStart, R.All); !far.empty()) {
+            R.Result.Problem(far);
+            return Refused(AllTargets(), false);
+        }
         // The free space where the program goes, asked before any temporary file takes
         // some of it.
         const int64_t free = DiskFreeFor(WriteTargetOf(FileName));
@@ -114,35 +125,26 @@ private:
         }
         C.Flush();
         if (R.WriteFailed || !Files.Failed.empty()) return FileFailed();
-        const bool done = end == TNcWalkEnd::Done;
-        if (done && !C.Complete()) {
-            Files.DropAll();
-            Log(S.End);
-            NcErrorList(R.Errors, R.Result);
-            return Told();
-        }
-        // A program cut short is no program: only the files of whole layers stay.
-        if (done && !S.FilePerLayer) Files.EndLast();
+        // A run the control ended (it told why), or a program it does not take, is no
+        // program at all.
+        if (end == TNcWalkEnd::Failed) return Refused(S.FilePerLayer ? Files.StaleTargets : std::vector{FileName});
+        if (!C.Complete()) return Refused(AllTargets());
+        if (!S.FilePerLayer) Files.EndLast();
+        // Only the files the control ended whole go in place.
         std::vector<TNcFiles::TFile> whole;
         for (TNcFiles::TFile& f : Files.Made)
             if (f.Whole) whole.push_back(f);
             else DiscardTemp(f.Temp);
         Files.Made = whole;
-        std::vector<std::string> stale = Files.StaleTargets;
-        if (!done && !S.FilePerLayer) stale.push_back(FileName);
-        if (TNcWriteResult asked; Unasked(stale, asked)) {
+        if (TNcWriteResult asked; Unasked({}, asked)) {
             Files.DropAll();
             Log(S.End);
             return asked;
         }
-        if (!done) {
-            for (const std::string& t : stale) NcDropStaleTarget(t, R.Result);
-            if (!S.FilePerLayer) Log(S.End);
-        }
-        bool written = done;
+        bool written = true;
         const bool any = !Files.Made.empty();
         if (any && !Commit(Free)) written = false;
-        if (S.FilePerLayer && done && !any) {
+        if (S.FilePerLayer && !any) {
             R.Error("Žádná viditelná vrstva s objekty: nebyl zapsán žádný soubor");
             written = false;
         }
@@ -151,6 +153,31 @@ private:
         NcErrorList(R.Errors, R.Result);
         TNcWriteResult out = Told();
         out.Written = written;
+        return out;
+    }
+
+    // Every name the export writes: the typed one, or the file of every used layer.
+    std::vector<std::string> AllTargets() {
+        if (!S.FilePerLayer) return {FileName};
+        NcNoLayerWritten(C);
+        return Files.StaleTargets;
+    }
+
+    // A refused export: it writes nothing, and the older files of the names it writes
+    // are removed, each said, so that none runs at the machine in place of the program
+    // refused (a link among them is asked about first, as a write through it would be).
+    // Walked: the run's lesser problems follow (a refusal before the walk found none).
+    TNcWriteResult Refused(const std::vector<std::string>& Stale, bool Walked = true) {
+        Files.DropAll();
+        if (TNcWriteResult asked; Unasked(Stale, asked)) {
+            Log(S.End);
+            return asked;
+        }
+        for (const std::string& t : Stale) NcDropStaleTarget(t, R.Result);
+        Log(S.End);
+        if (Walked) NcErrorList(R.Errors, R.Result);
+        TNcWriteResult out = Told();
+        out.Written = false;
         return out;
     }
 

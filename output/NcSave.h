@@ -23,6 +23,8 @@ struct TNcSaving {
     // Every used layer writes a file of its own, begun by the control's tool change;
     // else the program is one file of the name typed.
     bool FilePerLayer = false;
+    // Not empty: the export is refused before anything is made, and this is told why.
+    std::string Refusal;
 };
 
 // A file an export writes besides the name typed whose name is a link, and where the

@@ -72,6 +72,10 @@ std::vector<TObjHeader*> NcTopPlines(uint8_t La) {
     return Plines;
 }
 
+void NcNoLayerWritten(TNcWriter& C) {
+    for (int La : NcUsedLayers()) C.LayerNotWritten(La);
+}
+
 namespace {
 
 using TPassFn = void (TNcWriter::*)(TObjHeader*, const TNcPass&);
@@ -89,7 +93,7 @@ public:
             R.CurLayer = uint8_t(layers[i]);
             if (Layer()) continue;
             ok = false;
-            for (size_t k = i; k < layers.size(); ++k) C.LayerNotWritten(layers[k]);
+            NcNoLayerWritten(C);
             break;
         }
         // The run's object walks are over; the counter ends with the caller's run.
@@ -119,7 +123,7 @@ private:
         // order, and a program without it is none the user asked for.
         if (NcPassCount(T) == 0) {
             WriteLog("Err:No pass in layer (La:" + std::to_string(La) + ")");
-            R.Result.Problem(NcNoPassText(La) + ", " + C.NotWritten());
+            R.Result.Problem(NcNoPassText(La) + ", program nebyl zapsán");
             return false;
         }
         if (!R.ObjectOrder) {

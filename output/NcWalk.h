@@ -85,10 +85,8 @@ public:
     virtual void PointPass(TObjHeader* A, const TNcPass& P) = 0;
     virtual void PlinePass(TObjHeader* A, const TNcPass& P) = 0;
     virtual void Pline3DPass(TObjHeader* A, const TNcPass& P) = 0;
-    // What was not written when a layer's tool has no pass.
-    virtual std::string NotWritten() const { return "program nebyl zapsán"; }
-    // A used layer the run does not write, from the one that ended it on: a control
-    // that writes a file per layer names its older file to the save (Files).
+    // A used layer the run does not write (every one, when the run is refused): a
+    // control that writes a file per layer names its older file to the save (Files).
     virtual void LayerNotWritten(int La) { (void)La; }
     // Puts the text still buffered into the file begun last (WriteFailed when it cannot).
     virtual void Flush() {}
@@ -110,6 +108,9 @@ std::vector<TObjHeader*> NcTopPlines(uint8_t La);
 
 // How a walk ended.
 enum class TNcWalkEnd { Done, Failed, Stopped };
+
+// A refused run writes none of its layers: the control is told so of every used layer.
+void NcNoLayerWritten(TNcWriter& C);
 
 // Header, every shown layer that holds objects, footer. Progress counts the objects
 // handed out; Escape there stops the walk.

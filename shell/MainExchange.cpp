@@ -491,9 +491,14 @@ void ExportFile(bool All) {
             target.clear();
         }
         // The job and the drawing exchange file keep their own rules; every other kind
-        // drives a machine, which is given no coordinate beyond the drawing's range.
-        const std::string far =
-            ext == ".ydf" || ext == ".dxf" ? std::string() : NcRangeProblem(MainVars.DataStart, All);
+        // drives a machine, which is given no coordinate beyond the drawing's range. The
+        // NC programs refuse such a drawing in their one save, which ends every refused
+        // export alike.
+        const bool ncProgram = ext == ".ncp" || ext == ".nc" || ext == ".hp" || ext == ".exp" || ext == ".mpf" ||
+                               ext == ".mcr" || ext == ".cnc";
+        const std::string far = ext == ".ydf" || ext == ".dxf" || ncProgram
+                                    ? std::string()
+                                    : NcRangeProblem(MainVars.DataStart, All);
         if (!target.empty() && far.empty())
             row->Write(target, All);
         else if (!target.empty())

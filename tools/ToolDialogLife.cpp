@@ -80,8 +80,10 @@ bool TToolDialog::BitBtnOKClick() {
     // The dialog stays open over a pass table with a typo: the cell is marked.
     if (!CheckPassTable()) return false;
     const int La = CurLayer();
-    CheckEdgeLength(La);
+    // The check takes what OK takes: the pass table and the edge as typed. It only
+    // warns here; the tool is the user's to keep.
     EditToTool(La, true);
+    CheckEdgeLength(La);
     // A layer the user left as it was shown keeps the live tool: an operation may have
     // written its passes meanwhile, and the copy shown then is older.
     Changes.Confirmed = true;

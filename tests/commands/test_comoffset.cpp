@@ -18,6 +18,7 @@
 #include "shell/Main.h"
 #include "shell/SetDg.h"
 #include "support/CmdTest.h"
+#include "support/CrossingLoops.h"
 #include "support/WindowOver.h"
 
 namespace {
@@ -190,6 +191,24 @@ TEST_F(ComOffsetTest, BowTieLobesGetClosedOffsetsWhereverItStarts) {
         // Each lobe's outer offset reaches 1 beyond its outer side.
         EXPECT_NEAR(Spans[0].first, 99, 1e-9);
         EXPECT_NEAR(Spans[1].second, 111, 1e-9);
+        EXPECT_FALSE(TCmdHarness::LogHas("Err:Offset did not fit"));
+        H.reset();
+    }
+}
+
+// OFFSET of a closed polyline crossing itself any number of times, from any vertex and
+// either way round: every loop it is made of gets one closed curve round it.
+TEST_F(ComOffsetTest, EveryLoopOfACrossingPolylineGetsAClosedOffset) {
+    for (const TCrossingLoop& C : CrossingLoops(false)) {
+        SCOPED_TRACE(C.Name);
+        Begin(true);
+        TObjHeader* S = CrossingLoopRecord(C);
+        S->Flags |= FlagSelected;
+        AppendObj(S, MainVars.DataStart, MainVars.DataEnd);
+        Run({"OFFSET", "0.5", "", "-100 -100"});
+        const Adrs D = Drawing();
+        EXPECT_EQ(int(D.size()), C.Loops);
+        for (TObjHeader* p : D) EXPECT_FALSE(EnPline.OpenPline(p));
         EXPECT_FALSE(TCmdHarness::LogHas("Err:Offset did not fit"));
         H.reset();
     }

@@ -10,6 +10,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "support/CmdTest.h"
+#include "support/CrossingLoops.h"
 
 namespace {
 
@@ -138,6 +139,30 @@ TEST_F(ComWeldTest, DivideOfABowTieGivesTwoClosedLoopsWhereverItStarts) {
         }
         std::sort(Spans.begin(), Spans.end());
         EXPECT_EQ(Spans, (std::vector<std::pair<double, double>>{{100, 105}, {105, 110}}));
+        H.reset();
+    }
+}
+
+// DIVIDE of a closed polyline crossing itself any number of times, from any vertex and
+// either way round: closed loops only, which split nothing of one another where they
+// touch, and together are the whole path.
+TEST_F(ComWeldTest, DivideOfAnyCrossingPolylineGivesClosedLoops) {
+    for (const TCrossingLoop& C : CrossingLoops(false)) {
+        SCOPED_TRACE(C.Name);
+        Begin();
+        TObjHeader* S = CrossingLoopRecord(C);
+        S->Flags |= FlagSelected;
+        AppendObj(S, MainVars.DataStart, MainVars.DataEnd);
+        const Extended Total = EnPline.Length(S);
+        Run({"DIVIDE", ""});
+        const Adrs D = Drawing();
+        EXPECT_EQ(int(D.size()), C.Loops);
+        Extended Sum = 0;
+        for (TObjHeader* p : D) {
+            EXPECT_FALSE(EnPline.OpenPline(p));
+            Sum += EnPline.Length(p);
+        }
+        EXPECT_NEAR(double(Sum), double(Total), 1e-9);
         H.reset();
     }
 }

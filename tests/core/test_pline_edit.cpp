@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 
+#include "support/CrossingLoops.h"
 #include "test_pline_util.h"
 
 using namespace pltest;
@@ -245,6 +246,47 @@ TEST_F(PlineEditTest, DivideFigureEight) {
     for (TObjHeader* q : pieces) {
         EXPECT_TRUE(AsPline(q)->PlineFlags & PlineClosed);
         EXPECT_EQ(PlineSegCount(q), 3);
+    }
+}
+
+// A closed polyline crossing itself any number of times, wherever it starts and
+// whichever way it runs, arcs or not, divides into closed loops that cross nothing and
+// together are its whole path, each part once.
+TEST_F(PlineEditTest, DivideGivesClosedLoopsAtEveryCrossing) {
+    const auto midpoints = [](const TObjHeader* P) {
+        std::vector<Osy> m;
+        for (int32_t i = 0; i < PlineSegCount(P); ++i) {
+            Osy M;
+            SegMidPt(PlineSegStart(P, i), PlineSegs(P)[i].E, PlineSegs(P)[i].Alfa, M);
+            m.push_back(M);
+        }
+        return m;
+    };
+    for (const TCrossingLoop& C : CrossingLoops()) {
+        SCOPED_TRACE(C.Name);
+        TObjHeader* src = CrossingLoopRecord(C);
+        TObjHeader* whole = Add(CopyObjBlock(src));
+        TObjHeader *S = nullptr, *E = nullptr;
+        AppendObj(src, S, E);
+        const std::vector<TObjHeader*> loops = EnPline.Divide(src, S, E);
+        EXPECT_EQ(int(loops.size()), C.Loops);
+        Extended total = 0;
+        for (TObjHeader* q : loops) {
+            EXPECT_FALSE(EnPline.OpenPline(q));
+            TSelfCross X;
+            EXPECT_EQ(EnPline.SelfCross(q, X), 0);
+            total += EnPline.Length(q);
+            int32_t at;
+            for (const Osy& m : midpoints(q)) EXPECT_LT(double(EnPline.DistPoint(whole, m, at)), 1e-9);
+        }
+        EXPECT_NEAR(double(total), double(EnPline.Length(whole)), 1e-9);
+        for (const Osy& m : midpoints(whole)) {
+            Extended nearest = 1;
+            int32_t at;
+            for (TObjHeader* q : loops) nearest = std::min(nearest, EnPline.DistPoint(q, m, at));
+            EXPECT_LT(double(nearest), 1e-9);
+        }
+        FreeObjList(S, E);
     }
 }
 

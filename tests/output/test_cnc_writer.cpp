@@ -112,27 +112,24 @@ TEST_F(CncTest, ClosedPathWithoutRetractStaysDownBetweenItsPasses) {
     EXPECT_TRUE(SafetyViolations(run, 5, 1.5L).empty());
 }
 
-// The failing layer's older file goes too, and so do those of the used layers after it,
-// which the export no longer writes: each would be run for this job's program.
+// A layer without a pass refuses the whole export: no layer's file is written, and the
+// older file of every used layer goes, before the failing one as after it: each would
+// be run for this job's program.
 TEST_F(CncTest, ALayerWithoutPassEndsTheExportAndSaysWhy) {
     SetTool(3, {}).JmNastroje = "rytec 0.2";
     SetTool(5, {0.5L});
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 1, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 3, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 5, DS(), DE());
-    WriteFile("znak_T3.cnc", "older\r\n");
-    WriteFile("znak_T5.cnc", "older\r\n");
+    for (int La : {1, 3, 5}) WriteFile("znak_T" + std::to_string(La) + ".cnc", "older\r\n");
     ResetLog();
     TScriptResponder R;
-    R.ExpectMessage(mrOk, "Vrstva 3: nástroj \"rytec 0.2\" nemá žádný průchod, soubor vrstvy ani dalších nebyl zapsán");
-    R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), 3) + " byl odstraněn");
-    R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), 5) + " byl odstraněn");
+    R.ExpectMessage(mrOk, "Vrstva 3: nástroj \"rytec 0.2\" nemá žádný průchod, program nebyl zapsán");
+    for (int La : {1, 3, 5}) R.ExpectMessage(mrOk, "Starší soubor " + CncLayerFile(Target(), La) + " byl odstraněn");
     EXPECT_FALSE(TellWrite(SaveCnc(Target(), true)));
     EXPECT_TRUE(R.Done());
-    EXPECT_EQ(R.Shown.size(), 3u);
-    EXPECT_NE(Layer(1), "");
-    EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 3)));
-    EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), 5)));
+    EXPECT_EQ(R.Shown.size(), 4u);
+    for (int La : {1, 3, 5}) EXPECT_FALSE(TextFileExists(CncLayerFile(Target(), La))) << La;
     EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:3)"));
 }
 

@@ -137,13 +137,23 @@ TEST_F(FarArcTest, EveryOutputWritesOnlyNumbersItsReadersHold) {
     }
 }
 
-// What the oracles of the suite now check on every G-code program they run: an arc 2 km
-// round, as written before, is not held in 32-bit floats; an ordinary one is.
-TEST(FloatArcCheck, TellsAnArcFloatsDoNotHold) {
-    EXPECT_EQ(FloatArcFaults("G21\nG90\nG0 X0 Y0\nG1 X0 Y0\nG3 X800.000 Y0.000 I400.000 J2001599.258\n").size(), 1u);
-    EXPECT_EQ(FloatArcFaults("G21\nG90\nG0 X0 Y0\nG3 X800.000 Y0.000 I400.000 J4000.000\n").size(), 0u);
-    // In inches the same numbers are 25.4 times as far.
-    EXPECT_EQ(FloatArcFaults("G20\nG0 X0 Y0\nG3 X0 Y0 I5000.0003 J0\n").size(), 1u);
+// What the oracles of the suite check on every G-code program they run: an arc 2 km
+// round, as written before, goes off its arc in GRBL's routine, and so does one of 4 m
+// at 800 mm, whose radius vector drifts between the exact corrections; an ordinary one
+// is held. Words run together are read as GRBL reads them ("G0X20" is G0 and X20).
+TEST(FloatArcCheck, TellsAnArcGrblsRoutineTakesOffItsArc) {
+    const struct {
+        const char* Program;
+        size_t Faults;
+    } Cases[] = {
+        {"G21\nG90\nG0 X0 Y0\nG1 X0 Y0\nG3 X800.000 Y0.000 I400.000 J2001599.258\n", 1},
+        {"G21\nG90\nG0 X0 Y0\nG3 X800.000 Y0.000 I400.000 J4000.000\n", 1},
+        {"G21\nG90\nG0 X0 Y0\nG3 X80.000 Y0.000 I40.000 J40.000\n", 0},
+        {"G21\nG90\nG0X20.000Y0.000\nG2X30.000Y0.000I5.000J0.000\n", 0},
+        // In inches the same numbers are 25.4 times as far.
+        {"G20\nG0 X0 Y0\nG3 X0 Y0 I5000.0003 J0\n", 1},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(FloatArcFaults(C.Program).size(), C.Faults) << C.Program;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "NcJob.h"
+#include "support/NcFloatArcs.h"
 #include "cam/ErrorDg.h"
 #include "core/Builder.h"
 #include "core/MainVars.h"
@@ -332,7 +333,8 @@ TEST_F(GcodeLinesTest, LongWordsAreWrittenWhole) {
 
 // The centre words of an arc are those of ArcCenter's centre of the arc's ends as
 // written, rounded as any coordinate, also where the centre lies on a half of the
-// last decimal.
+// last decimal. An arc goes as short moves instead only where GRBL's arc routine would
+// take those very words more than 0.001 mm off the arc.
 TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
     std::mt19937_64 gen(5);
     std::uniform_real_distribution<double> u(-1, 1);
@@ -364,23 +366,42 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
             const std::string s = t;
             return s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos ? s.substr(1) : s;
         };
-        Osy last{0, 0};
-        size_t arcs = 0;
+        // The centre words of the arc from the written point A to B.
+        const auto words = [&](const Osy& A, const Osy& B, Extended Alfa, std::string& I, std::string& J) {
+            Osy c;
+            Extended rad;
+            ArcCenter(A, B, Alfa, c, rad);
+            I = text(style == 'A' ? c.x : c.x - A.x);
+            J = text(style == 'A' ? c.y : c.y - A.y);
+        };
+        Osy last{0, 0}, from{0, 0};  // the last point written, the last drawn end written
+        size_t arcs = 0, moved = 0;
         for (const std::string& l : lines) {
             Extended x, y, i, j;
             char g[4];
+            const bool point = std::sscanf(l.c_str(), "%3s X%Lf Y%Lf", g, &x, &y) == 3;
+            const std::string end = point ? l.substr(3, l.find(' ', l.find(" Y") + 1) - 3) : "";
+            const bool drawnEnd = point && alfaByEnd.count(end);
             if (std::sscanf(l.c_str(), "%3s X%Lf Y%Lf I%Lf J%Lf", g, &x, &y, &i, &j) == 5 && alfaByEnd.count(l.substr(3, l.find(" I") - 3))) {
-                Osy c;
-                Extended rad;
-                ArcCenter(last, Osy{x, y}, alfaByEnd[l.substr(3, l.find(" I") - 3)], c, rad);
-                const std::string want = style == 'A' ? " I" + text(c.x) + " J" + text(c.y)
-                                                      : " I" + text(c.x - last.x) + " J" + text(c.y - last.y);
-                ASSERT_EQ(l.substr(l.find(" I")), want) << l;
+                std::string I, J;
+                words(last, Osy{x, y}, alfaByEnd[l.substr(3, l.find(" I") - 3)], I, J);
+                ASSERT_EQ(l.substr(l.find(" I")), " I" + I + " J" + J) << l;
                 ++arcs;
+            } else if (drawnEnd && std::string(g) == "G1") {
+                // The last of the short moves of an arc from the drawn end written before.
+                std::string I, J;
+                const Extended alfa = alfaByEnd[end];
+                words(from, Osy{x, y}, alfa, I, J);
+                const double off = GrblArcOff(text(from.x), text(from.y), text(x), text(y), I, J, "", alfa > 0,
+                                              style == 'A');
+                EXPECT_TRUE(off < 0 || off > 0.001) << l << " " << off;
+                ++moved;
             }
-            if (std::sscanf(l.c_str(), "%3s X%Lf Y%Lf", g, &x, &y) == 3) last = Osy{x, y};
+            if (point) last = Osy{x, y};
+            if (drawnEnd) from = last;
         }
-        EXPECT_EQ(arcs, 400u);
+        EXPECT_EQ(arcs + moved, 400u);
+        EXPECT_GT(arcs, 360u);
     }
 }
 
@@ -394,8 +415,12 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
 // quick paths, again when the program began to name its first tool in a comment, and
 // for the second and third forms when arcs that 32-bit floats (GRBL) do not hold to
 // 0.001 mm became short moves: one arc of a 91 m radius (written twice) in the relative
-// form at four decimals, 138 of 8030 arcs in the radius form; a changed byte anywhere
-// changes them.
+// form at four decimals, 138 of 8030 arcs in the radius form. Again when GRBL's own arc
+// routine came to decide (its segment ends within 0.001 mm of the arc): 22 arcs beyond
+// 6500 mm from the origin became short moves in the first form, 86 beyond 4300 mm in
+// the second (whose 91 m arc, one segment to GRBL, is an arc again), 26 beyond 1800 mm
+// in the third, where 136 arcs of a large radius and few segments, which the centre
+// test had sent to short moves, are arcs again; a changed byte anywhere changes them.
 TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
     // The header carries the day: the program is written on the day it was pinned.
     FixClock({2026, 12, 12, 12, 0, 0, 0});
@@ -444,15 +469,16 @@ TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
         const char* Cfg;
         uint64_t Print;
     } cases[] = {
-        {"", 0x41275a62569966f4ull},
-        {"StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n", 0x6bc219b87ae2d692ull},
-        {"StylOblouku='P'\nInkrementRadku='7'\n", 0xe40e6129e60a15b4ull},
+        {"", 0xb97db8890284bf75ull},
+        {"StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n", 0x080e1add91a07592ull},
+        {"StylOblouku='P'\nInkrementRadku='7'\n", 0x558d940a18bcff11ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Cfg);
         if (*c.Cfg) WriteFile("Gcode.cfg", c.Cfg);
         const std::string text = withoutTime(Export());
         EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 9000);
+        EXPECT_EQ(FloatArcFaults(text), std::vector<std::string>{});
         // Pinned on the 80-bit format: a half circle's centre is its chord's midpoint,
         // often exactly halfway between two last digits, and a wider long double works
         // it out a hair differently, so its last digit may round the other way.
@@ -464,7 +490,8 @@ TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
 // A half circle in the relative form: I and J from its start; in the radius form: R.
 // An arc the control holds is a straight move to it exactly when its sagitta lies below
 // half the last decimal, for small and large angles and sagittas on either side of it;
-// the sagitta is taken from the arc's chord and angle independently.
+// the sagitta is taken from the arc's chord and angle independently. (An arc GRBL's
+// routine would take off its arc goes as short moves in any case.)
 TEST_F(GcodeLinesTest, ArcsFlatterThanHalfTheLastDecimalAreMoves) {
     const Extended half = 0.0005L;
     struct TCase {
@@ -474,7 +501,7 @@ TEST_F(GcodeLinesTest, ArcsFlatterThanHalfTheLastDecimalAreMoves) {
     for (Extended a : {1e-6L, 3e-4L, 0.002L, 0.01L, 0.05L, 0.7L, 1.5L})
         for (Extended r : {0.3L, 0.99L, 0.9999L, 1.0001L, 1.01L, 2.5L, 40.0L}) cases.push_back({a, r});
     Extended y = 0;
-    std::vector<bool> flat;
+    std::vector<bool> flat, moved;
     for (const TCase& c : cases) {
         // sagitta = chord / 2 * tan(a / 2)
         const Extended chord = 2 * c.Ratio * half / std::tan(c.A / 2);
@@ -486,29 +513,41 @@ TEST_F(GcodeLinesTest, ArcsFlatterThanHalfTheLastDecimalAreMoves) {
         if (chord / (2 * std::sin(c.A)) + chord >= 8000) continue;
         // Each arc a path of its own near the origin, a straight step after it, so that
         // every arc is a line of its own.
+        const Extended alfa = (flat.size() % 2 ? -2 : 2) * c.A;
         StartObj(Osy{0, y});
-        AddSeg(Osy{chord, y}, (flat.size() % 2 ? -2 : 2) * c.A, CoordTol);
+        AddSeg(Osy{chord, y}, alfa, CoordTol);
         AddSeg(Osy{chord + 0.5L, y}, 0, CoordTol);
         MakeObj(1, DS(), DE());
         flat.push_back(c.Ratio < 1);
+        // An arc GRBL's routine would take off its arc, its words as written (the centre
+        // of the written ends), goes as short moves whatever its sagitta.
+        const auto text = [](Extended V) {
+            char t[48];
+            std::snprintf(t, sizeof t, "%.3Lf", V);
+            return std::string(t);
+        };
+        Osy C;
+        Extended R;
+        const Extended end = std::strtold(text(chord).c_str(), nullptr);
+        ArcCenter(Osy{0, y}, Osy{end, y}, alfa, C, R);
+        const double off = GrblArcOff("0.000", text(y), text(chord), text(y), text(C.x), text(C.y - y), "", alfa > 0);
+        moved.push_back(flat.back() || !(off >= 0 && off <= 0.001));
         y += 1;
     }
     const auto l = Lines("CislovaniRadku=''\nStylOblouku='R'\n");
-    std::vector<bool> written;
-    bool cutting = false;
-    for (const std::string& line : l) {
-        if (line.rfind("G1 Z", 0) == 0) cutting = true;
-        if (!cutting || line.rfind("G0", 0) == 0) continue;
-        if (line.rfind("G2 ", 0) == 0 || line.rfind("G3 ", 0) == 0) written.push_back(false);
-        else if (line.rfind("G1 X", 0) == 0) written.push_back(true);
-    }
-    // Moves and arcs alternate with the straight steps: every other one is an arc's.
+    // Each path's first move after its plunge: its arc's line, or a straight move.
     std::vector<bool> arcs;
-    for (size_t i = 0; i < written.size(); i += 2) arcs.push_back(written[i]);
+    bool first = false;
+    for (const std::string& line : l) {
+        if (line.rfind("G1 Z", 0) == 0) first = true;
+        if (!first || line.rfind("G0", 0) == 0) continue;
+        if (line.rfind("G2 ", 0) == 0 || line.rfind("G3 ", 0) == 0) arcs.push_back(false), first = false;
+        else if (line.rfind("G1 X", 0) == 0) arcs.push_back(true), first = false;
+    }
     ASSERT_EQ(arcs.size(), flat.size());
     ASSERT_GE(std::count(flat.begin(), flat.end(), true), 8);
-    ASSERT_GE(std::count(flat.begin(), flat.end(), false), 8);
-    for (size_t i = 0; i < flat.size(); ++i) EXPECT_EQ(arcs[i], flat[i]) << i;
+    ASSERT_GE(std::count(moved.begin(), moved.end(), false), 8);
+    for (size_t i = 0; i < flat.size(); ++i) EXPECT_EQ(arcs[i], moved[i]) << i;
 }
 
 TEST_F(GcodeLinesTest, HalfCircleWords) {

@@ -4,6 +4,7 @@
 // without a word).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
+#include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
@@ -193,8 +195,9 @@ TEST_F(MpfTest, LayersOfOneToolCallShareTheirToolChange) {
     EXPECT_NE(t.find("T1 D2 ;"), std::string::npos);
 }
 
-// A cut block would drop the words at its end (a Z, a centre offset); the program is
-// refused and the user is shown the block. A comment may lose its end.
+// A cut block would drop the words at its end (a Z, a centre offset): a block that
+// cannot be written whole refuses the program, and the user is shown the block. A
+// comment may lose its end.
 TEST_F(MpfTest, ABlockLongerThanTheControlReadsRefusesTheProgram) {
     TTool& T = Glob.Tool[1];
     T.Tnum = 12;
@@ -206,15 +209,68 @@ TEST_F(MpfTest, ABlockLongerThanTheControlReadsRefusesTheProgram) {
     const std::string t = Mpf();
     EXPECT_NE(t.find("\r\nN80 T12 D3 ;gravírovací kužel 30 stu,dl\r\n"), std::string::npos) << t;
 
+    // A 3D move far out at a deep pass: its three words take more than a block.
     FreeObjList(DS(), DE());
-    EnPline.ArcAdd(Osy{-1000.123L, -1000.123L}, Osy{-1010.456L, -990.789L}, 1.2L, 1, DS(), DE());
+    T.Pruchod[1].Hloubka = 12.345L;
+    StartObj3D(Osy3D{-123456.789L, -123456.789L, 0});
+    AddSeg3D(Osy3D{-123466.789L, -123456.789L, -1.234L}, 0, CoordTol);
+    MakeObj3D(1, DS(), DE());
     std::remove(Path().c_str());
     TScriptResponder R;
-    R.ExpectMessage(mrOk, "N160 G3 X-1010.456 Y-990.789 I");
+    R.ExpectMessage(mrOk, "G1 X-123466.789 Y-123456.789 Z-");
     EXPECT_FALSE(Save(Path(), true));
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(ReadFile(Path()), "");
     EXPECT_FALSE(TextFileExists(InDir("TEMP.$$$")));
+}
+
+// An arc whose words do not fit in a block (a centre 100 m or 1 km away, or a long
+// block number) goes as short moves along it, each end within 0.001 mm of the arc, with
+// and without block numbers; an arc that fits stays an arc.
+TEST_F(MpfTest, AnArcTooLongForABlockGoesAsShortMoves) {
+    const struct {
+        Osy S, E;
+        Extended R;  // the arc's radius (0: the angle below)
+        Extended Alfa;
+        bool Fits;
+    } Arcs[] = {
+        {{100, 180}, {900.001L, 180.001L}, 1e5L, 0, false},
+        {{100, 180}, {900.001L, 180.001L}, 1e6L, 0, false},
+        {{-120.123L, -300.456L}, {700.789L, 400.321L}, 1e6L, 0, false},
+        {{-1000.123L, -1000.123L}, {-1010.456L, -990.789L}, 0, 1.2L, false},
+        {{10, 20}, {30, 20}, 0, 1.2L, true},
+    };
+    for (const bool numbered : {true, false})
+        for (const auto& A : Arcs) {
+            SCOPED_TRACE(std::to_string(double(A.R)) + (numbered ? ", numbered" : ""));
+            FreeObjList(DS(), DE());
+            SinumericDialog->ChBoxLineCount->Checked = numbered;
+            const Extended alfa = A.R > 0 ? -2 * std::asin(Dist(A.S, A.E) / (2 * A.R)) : A.Alfa;
+            EnPline.ArcAdd(A.S, A.E, alfa, 1, DS(), DE());
+            Osy C;
+            Extended Rad;
+            ArcCenter(A.S, A.E, alfa, C, Rad);
+            const std::vector<std::string> body = Body();
+            ASSERT_FALSE(body.empty());
+            size_t moves = 0, arcs = 0;
+            double farthest = 0;
+            Osy last;
+            for (const std::string& b : body) {
+                EXPECT_LE(b.size(), 39u) << b;
+                const size_t g = b.find('G');
+                double x, y;
+                if (g == std::string::npos || std::sscanf(b.c_str() + g + 2, " X%lf Y%lf", &x, &y) != 2 ||
+                    b[g + 1] == '0')
+                    continue;
+                (b[g + 1] == '1' ? moves : arcs) += 1;
+                last = Osy{x, y};
+                farthest = std::max(farthest, std::fabs(double(Dist(last, C) - Rad)));
+            }
+            EXPECT_EQ(arcs, A.Fits ? 1u : 0u);
+            EXPECT_GE(moves, A.Fits ? 0u : 2u);
+            EXPECT_LE(farthest, 0.001);
+            EXPECT_LE(double(Dist(last, A.E)), 0.0005 * std::sqrt(2.0));
+        }
 }
 
 TEST_F(MpfTest, ALayerWithoutToolCallIsNamedAndTheOthersAreWritten) {

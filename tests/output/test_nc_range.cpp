@@ -29,6 +29,7 @@ TEST_F(NcRangeTest, MachineExportsRefuseAnObjectBeyondTheRange) {
         SCOPED_TRACE(File);
         TScriptResponder R;
         R.ExpectSave(InDir(File));
+        if (std::string(File) == "job.mpf") R.ExpectModal("SinumericDialog", mrOk);
         R.ExpectMessage(mrOk, "Vrstva 3: objekt leží dál než 1000000 mm od počátku");
         H->Enter("EXPORT");
         EXPECT_TRUE(R.Done());

@@ -1,14 +1,16 @@
 // The one walk of every NC control: the layers it opens, the order of passes and
-// objects it asks a control for, and a layer without a pass told the same way by every
-// control.
+// objects it asks a control for, a layer without a pass told the same way by every
+// control, and every refused export ending alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "NcJob.h"
+#include "core/Builder.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -171,8 +173,7 @@ TEST_F(NcWalkTest, EveryControlTellsALayerWithoutAPassOneWay) {
         {"Datron", [](const std::string& F) { return SaveMcr(F, true); }, "program nebyl zapsán"},
         {"GravoGraph", [](const std::string& F) { return SaveExp(F, true); }, "program nebyl zapsán"},
         {"Sinumerik", [](const std::string& F) { return SaveMpf(F, true, TMpfOptions{}); }, "program nebyl zapsán"},
-        {"Comagrav", [](const std::string& F) { return SaveCnc(F, true); },
-         "soubor vrstvy ani dalších nebyl zapsán"},
+        {"Comagrav", [](const std::string& F) { return SaveCnc(F, true); }, "program nebyl zapsán"},
     };
     // Layer 1 has a later row but no first: the clamp outlines can be made, and the
     // pass table starts empty.
@@ -194,31 +195,36 @@ TEST_F(NcWalkTest, EveryControlTellsALayerWithoutAPassOneWay) {
     }
 }
 
+// Every output of the program: the G-code profile put in place for it (the LinuxCNC
+// one kept as "GcodeLinuxCnc.cfg" beside the GRBL one), and whether it writes a file per
+// layer. Sinumerik numbers its blocks.
+struct TNcOutput {
+    const char* Name;
+    std::function<TWriteResult(const std::string&)> Save;
+    const char* Profile;
+    bool PerLayer;
+};
+const TNcOutput NcOutputs[] = {
+    {"G-code", [](const std::string& F) { return SaveNc(F, true); }, "GcodeLinuxCnc.cfg", false},
+    {"GRBL", [](const std::string& F) { return SaveNc(F, true); }, GrblCfgName, false},
+    {"Isel", [](const std::string& F) { return SaveNcp(F, true); }, nullptr, false},
+    {"Datron", [](const std::string& F) { return SaveMcr(F, true); }, nullptr, false},
+    {"GravoGraph", [](const std::string& F) { return SaveExp(F, true); }, nullptr, false},
+    {"Sinumerik", [](const std::string& F) { return SaveMpf(F, true, TMpfOptions{"G54", 10, ""}); }, nullptr, false},
+    {"Comagrav", [](const std::string& F) { return SaveCnc(F, true); }, nullptr, true},
+};
+
 // A layer whose tool has no pass ends the run of every output alike in both orders:
-// nothing of the layer written, its older program removed, the layer named. Comagrav
-// keeps the layers written before it, in either order.
+// nothing written, the older program removed, the layer named. Comagrav writes no
+// layer's file either, and removes the older file of every layer.
 TEST_F(NcWalkTest, ALayerWithoutAPassEndsEveryOutputAlikeInBothOrders) {
     std::filesystem::remove(InDir("Gcode.cfg"));
     ASSERT_TRUE(WriteGcodeProfileFiles(Dir()));
     std::filesystem::copy_file(InDir("Gcode.cfg"), InDir("GcodeLinuxCnc.cfg"));
-    const struct {
-        const char* Name;
-        std::function<TWriteResult(const std::string&)> Save;
-        const char* Profile;
-        bool PerLayer;
-    } Outputs[] = {
-        {"G-code", [](const std::string& F) { return SaveNc(F, true); }, "GcodeLinuxCnc.cfg", false},
-        {"GRBL", [](const std::string& F) { return SaveNc(F, true); }, GrblCfgName, false},
-        {"Isel", [](const std::string& F) { return SaveNcp(F, true); }, nullptr, false},
-        {"Datron", [](const std::string& F) { return SaveMcr(F, true); }, nullptr, false},
-        {"GravoGraph", [](const std::string& F) { return SaveExp(F, true); }, nullptr, false},
-        {"Sinumerik", [](const std::string& F) { return SaveMpf(F, true, TMpfOptions{}); }, nullptr, false},
-        {"Comagrav", [](const std::string& F) { return SaveCnc(F, true); }, nullptr, true},
-    };
     EnPline.LineAdd(Osy{0, 0}, Osy{10, 0}, 1, DS(), DE());
     EnPline.LineAdd(Osy{0, 5}, Osy{10, 5}, 2, DS(), DE());
     for (const TObrob Order : {CelyPruchod, CelyObjekt})
-        for (const auto& O : Outputs) {
+        for (const auto& O : NcOutputs) {
             SCOPED_TRACE(std::string(O.Name) + (Order == CelyPruchod ? ", pass by pass" : ", object by object"));
             if (O.Profile)
                 std::filesystem::copy_file(InDir(O.Profile), InDir("Gcode.cfg"),
@@ -229,17 +235,102 @@ TEST_F(NcWalkTest, ALayerWithoutAPassEndsEveryOutputAlikeInBothOrders) {
             TTool& T2 = SetTool(2, {-1, -1, 2.0L}, Order);
             T2.Tnum = T2.Dnum = 2;
             const std::string older = InDir(O.PerLayer ? "job_T2.out" : "job.out");
-            WriteFile(older, "older\r\n");
+            WriteFile(O.PerLayer ? "job_T2.out" : "job.out", "older\r\n");
+            ASSERT_TRUE(TextFileExists(older));
             ResetLog();
             const TWriteResult R = O.Save(InDir("job.out"));
             EXPECT_FALSE(R.Written);
             ASSERT_FALSE(R.Problems.empty());
-            EXPECT_EQ(R.Problems[0].Text, NcNoPassText(2) + (O.PerLayer ? ", soubor vrstvy ani dalších nebyl zapsán"
-                                                                          : ", program nebyl zapsán"));
+            EXPECT_EQ(R.Problems[0].Text, NcNoPassText(2) + ", program nebyl zapsán");
             EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:2)"));
             EXPECT_FALSE(TextFileExists(older));
-            EXPECT_EQ(TextFileExists(InDir("job_T1.out")), O.PerLayer);
-            std::filesystem::remove(InDir("job_T1.out"));
+            EXPECT_FALSE(TextFileExists(InDir("job_T1.out")));
+        }
+}
+
+// Every refused export ends alike on every control: nothing new is written, no
+// temporary file stays, and the older program of every name the export writes is
+// removed and said, so that it does not run at the machine in place of the program
+// refused (a program per layer: the older file of every used layer).
+TEST_F(NcWalkTest, EveryRefusedExportEndsAlikeOnEveryControl) {
+    namespace fs = std::filesystem;
+    fs::remove(InDir("Gcode.cfg"));
+    ASSERT_TRUE(WriteGcodeProfileFiles(Dir()));
+    fs::copy_file(InDir("Gcode.cfg"), InDir("GcodeLinuxCnc.cfg"));
+    // Layer 1 is sound; each refusal is made on layer 2 (or of the whole export), for the
+    // controls it concerns (empty: all).
+    const struct {
+        const char* Name;
+        std::function<void()> Make;
+        std::vector<std::string> Only;
+    } Refusals[] = {
+        {"a layer without a pass", [&] { SetTool(2, {-1, -1, 2.0L}).Tnum = 2; }, {}},
+        {"a tool without a cutting distance", [&] { SetTool(2, {}).Tnum = 2; }, {}},
+        {"an object beyond the drawing's range",
+         [&] { EnPline.LineAdd(Osy{0, 9}, Osy{1e8L, 9}, 2, MainVars.DataStart, MainVars.DataEnd); }, {}},
+        {"a Gcode.cfg that cannot be read",
+         [&] {
+             fs::remove(InDir("Gcode.cfg"));
+             fs::create_directories(InDir("Gcode.cfg"));
+         },
+         {"G-code", "GRBL"}},
+        {"a block longer than the control reads",
+         [&] {
+             SetTool(2, {12.345L}).Tnum = 2;
+             StartObj3D(Osy3D{-123456.789L, -123456.789L, 0});
+             AddSeg3D(Osy3D{-123466.789L, -123456.789L, -1}, 0, CoordTol);
+             MakeObj3D(2, MainVars.DataStart, MainVars.DataEnd);
+         },
+         {"Sinumerik"}},
+        {"two tools of one number",
+         [&] {
+             Glob.Tool[1].JmNastroje = "N5 fréza";
+             Glob.Tool[2].JmNastroje = "N5 kužel";
+         },
+         {"Datron"}},
+    };
+    for (const auto& F : Refusals)
+        for (const auto& O : NcOutputs) {
+            if (!F.Only.empty() && std::find(F.Only.begin(), F.Only.end(), O.Name) == F.Only.end()) continue;
+            SCOPED_TRACE(std::string(F.Name) + ", " + O.Name);
+            FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+            ResetTools();
+            for (int La : {1, 2}) {
+                TTool& T = SetTool(La, {0.5L});
+                T.Tnum = T.Dnum = La;
+                T.JmNastroje = "T" + std::to_string(La);
+                EnPline.LineAdd(Osy{0, 5.0L * La}, Osy{10, 5.0L * La}, uint8_t(La), MainVars.DataStart,
+                                MainVars.DataEnd);
+            }
+            if (fs::is_directory(InDir("Gcode.cfg"))) fs::remove_all(InDir("Gcode.cfg"));
+            if (O.Profile)
+                fs::copy_file(InDir(O.Profile), InDir("Gcode.cfg"), fs::copy_options::overwrite_existing);
+            F.Make();
+            const std::vector<std::string> older =
+                O.PerLayer ? std::vector<std::string>{InDir("job_T1.out"), InDir("job_T2.out")}
+                           : std::vector<std::string>{InDir("job.out")};
+            for (const std::string& f : older) WriteFile(fs::path(f).filename(), "older\r\n");
+            const auto before = [&] {
+                std::vector<std::string> names;
+                for (const auto& e : fs::directory_iterator(Dir())) names.push_back(e.path().filename());
+                std::sort(names.begin(), names.end());
+                return names;
+            };
+            std::vector<std::string> kept = before();
+            const TWriteResult R = O.Save(InDir("job.out"));
+            EXPECT_FALSE(R.Written);
+            ASSERT_FALSE(R.Problems.empty());
+            for (const std::string& f : older) {
+                EXPECT_FALSE(fs::exists(f)) << f;
+                const std::string said = "Starší soubor " + f + " byl odstraněn, aby se nespustil místo nového programu";
+                EXPECT_TRUE(std::any_of(R.Problems.begin(), R.Problems.end(),
+                                        [&](const auto& P) { return P.Text == said; }))
+                    << said;
+            }
+            // Nothing else came or went: no new program, no temporary file.
+            for (const std::string& f : older)
+                kept.erase(std::find(kept.begin(), kept.end(), fs::path(f).filename()));
+            EXPECT_EQ(before(), kept);
         }
 }
 

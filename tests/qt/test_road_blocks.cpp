@@ -57,6 +57,49 @@ TEST_F(RoadBlocksTest, ToolDialogEdgeCheckNamesTheFieldAndTheTabShownIsThePageSh
     EXPECT_EQ(TabAfterFix, 1);
 }
 
+// The pass table typed and OK pressed at once: the edge check takes the table as typed.
+// A step deeper than the cutting edge (in the first pass, or between two) is warned
+// about and OK still closes the dialog with the table; steps within the edge are not.
+TEST_F(RoadBlocksTest, OkWarnsOfAStepTypedDeeperThanTheCuttingEdge) {
+    const struct {
+        std::vector<std::string> Depths;  // typed into the depth column, row by row
+        int Pass;                         // the pass warned about; 0: none
+    } Cases[] = {{{"5"}, 1}, {{"0.5", "3"}, 2}, {{"0.5", "1"}, 0}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Depths.back());
+        std::vector<std::string> Asked;
+        bool Typed = true, Closed = false;
+        WhenModal("ToolDialog", [&](TQtFormView* D) {
+            Typed = TypeOver(D, ToolDialog->EditToolBrit, "1");
+            // Each pass row whole: its depth, plunge feed, feed and speed.
+            for (size_t r = 0; r < C.Depths.size(); ++r)
+                for (const auto& [Col, Text] : {std::pair<int, std::string>{1, C.Depths[r]}, {2, "?"}, {3, "5"}, {4, "10000"}})
+                    Typed = TypeIntoCell(D, ToolDialog->StrGridLayParam, Col, int(r), Text) && Typed;
+            TMessageAnswers Ok;
+            Closed = UserClick(D, ToolDialog->BitBtnOK);
+            Pump(300);
+            Asked = Ok.Texts();
+            // A dialog that refuses its OK is the fault reported, not a hang.
+            QtProbe::After(8000, [A = Alive] {
+                if (*A && ActiveModalForm() == ToolDialog) EndModalWindows();
+            });
+        });
+        ASSERT_TRUE(ClickMenuItem(View, "CAM", "Nástroje"));
+        Pump(300);
+        ASSERT_TRUE(Typed);
+        EXPECT_TRUE(Closed);
+        EXPECT_EQ(ActiveModalForm(), nullptr);
+        EXPECT_EQ(Glob.Tool[1].Pruchod[C.Depths.size()].Hloubka, std::stold(C.Depths.back()));
+        if (C.Pass == 0) {
+            EXPECT_TRUE(Asked.empty()) << Asked.front();
+            continue;
+        }
+        ASSERT_EQ(Asked.size(), 1u);
+        EXPECT_NE(Asked[0].find("Pro zvolené hloubky je délka břitu malá"), std::string::npos) << Asked[0];
+        EXPECT_NE(Asked[0].find("průchod " + std::to_string(C.Pass)), std::string::npos) << Asked[0];
+    }
+}
+
 // Tab from a row's last value goes to the next row's depth, not onto its number "2.",
 // and Shift+Tab back; a value typed there lands in the depth column.
 TEST_F(RoadBlocksTest, TabInThePassTableStaysInTheValueColumns) {
