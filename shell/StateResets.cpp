@@ -15,6 +15,7 @@
 #include "commands/SinumericDg.h"
 #include "shell/AutoSaveSlots.h"
 #include "shell/JobLock.h"
+#include "shell/MainFiles.h"
 #include "shell/MainView.h"
 #include "shell/SaveConflict.h"
 #include "shell/ResetShellTexts.h"
@@ -65,6 +66,8 @@ const TStateReset Resets[] = {
     ForgetSaveAnswers,
     // The pause of a wait for another program's lock: a real one.
     ResetJobLock,
+    // EXPORT's type list: the job file first.
+    ResetExportType,
     // Further resets of the parts above the kernel are added here.
 };
 
