@@ -421,8 +421,8 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
             EXPECT_EQ(got.size(), 3u) << told;
             continue;
         }
-        ASSERT_EQ(got.size(), C.Read.size()) << told;
-        for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got.size(), C.Read.size()) << told;
+        for (size_t i = 0; i < std::min(got.size(), C.Read.size()); ++i) {
             EXPECT_NEAR(double(got[i].x), double(C.Read[i].x), 1e-9) << i;
             EXPECT_NEAR(double(got[i].y), double(C.Read[i].y), 1e-9) << i;
         }
