@@ -346,10 +346,15 @@ TEST_F(ImportKindsTest, ObjectsBeyondTheDrawingsRangeStayOut) {
         SCOPED_TRACE(c.Name);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         TScriptResponder R;
-        R.ExpectOpen(WriteFile(c.Name, c.Bytes));
-        if (std::string(c.Name).ends_with(".dxf")) R.ExpectModal("DxfInputDialog", mrOk);
-        else R.ExpectMessage(mrOk, "načteno děr");
-        R.ExpectMessage(mrOk, "mimo rozsah výkresu");
+        const std::string file = WriteFile(c.Name, c.Bytes);
+        R.ExpectOpen(file);
+        // One message: what stayed out, then what came in.
+        if (std::string(c.Name).ends_with(".dxf")) {
+            R.ExpectModal("DxfInputDialog", mrOk);
+            R.ExpectMessage(mrOk, "mimo rozsah výkresu");
+        } else {
+            R.ExpectMessage(mrOk, "mimo rozsah výkresu (1000000 mm)\r\nZe souboru " + file + " načteno děr");
+        }
         H->Enter("IMPORT");
         EXPECT_TRUE(R.Done());
         EXPECT_EQ(Count(ObjPline), c.Plines);
