@@ -457,12 +457,7 @@ private:
             if (bad) {
                 // A coordinate that does not read is not guessed at: the line places
                 // nothing and is named.
-                constexpr int MaxNamed = 10;
-                if (++R.BadLines <= MaxNamed)
-                    R.BadNames += (R.BadNames.empty() ? "" : "; ") + std::string("řádek ") + std::to_string(idx + 1) +
-                                  " (" + l + ")";
-                else if (R.BadLines == MaxNamed + 1)
-                    R.BadNames += "; …";
+                NameBadLine(R.BadLines, R.BadNames, int(idx + 1), l);
                 if (raise) lift();
                 continue;
             }
@@ -541,6 +536,14 @@ private:
 };
 
 }  // namespace
+
+void NameBadLine(int& Count, std::string& Names, int Line, const std::string& Text) {
+    constexpr int MaxNamed = 10;
+    if (++Count <= MaxNamed)
+        Names += (Names.empty() ? "" : "; ") + std::string("řádek ") + std::to_string(Line) + " (" + Text + ")";
+    else if (Count == MaxNamed + 1)
+        Names += "; …";
+}
 
 bool IsExcellon(const std::string& Bytes) {
     for (const std::string& raw : SplitTextLines(Bytes)) {

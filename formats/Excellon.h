@@ -70,6 +70,10 @@ struct TExcResult {
     std::string CutText;
 };
 
+// Counts a line left out for a number that does not read, and names it in Names ("řádek
+// 7 (X1.2.3Y5)"), the first ten of them.
+void NameBadLine(int& Count, std::string& Names, int Line, const std::string& Text);
+
 // Reads the holes of Bytes, repeated holes (R) included; slots and routed paths come
 // as the lines and arcs they cut. The reading steps its work (TWork "IMPORT"): stopped
 // there, it ends where it stands. AssumeUnits: a file that names no units is read in

@@ -287,10 +287,10 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
         const bool hasX = AxisValue(line, 'X', next.x), hasY = AxisValue(line, 'Y', next.y);
         // A tool line's text is its own: "TX" names tool layer 16.
         const bool tool = !line.empty() && line[0] == 'T';
-        if (!tool && ((!hasX && line.find('X') != std::string::npos) || (!hasY && line.find('Y') != std::string::npos))) {
+        const bool badX = !hasX && line.find('X') != std::string::npos;
+        if (!tool && (badX || (!hasY && line.find('Y') != std::string::npos))) {
             // A coordinate that does not read is not guessed at: the line places nothing.
-            if (++bad <= 10) badNames += (badNames.empty() ? "" : "; ") + ("řádek " + std::to_string(k + 1)) + " (" + line + ")";
-            else if (bad == 11) badNames += "; …";
+            NameBadLine(bad, badNames, int(k + 1), line);
             continue;
         }
         if (hasX) at.x = next.x / 100;

@@ -290,9 +290,10 @@ const TImportRow* RowOfKind(TImportKind K) {
     }
 }
 
-// ".drl", ".nc" and ".gnc" show no dialog: they land at (0, 0) with the file's origin. ".eps", ".prn", ".ai" and ".pcb" place the lower left corner
-// (Keep false). These rows serve a file whose content shows no kind: its extension's
-// reader then says what is wrong with it.
+// ".drl", ".nc" and ".gnc" show no dialog: they land at (0, 0) with the file's origin.
+// ".eps", ".prn", ".ai" and ".pcb" place the lower left corner (Keep false). These rows
+// serve a file whose content shows no kind: its extension's reader then says what is
+// wrong with it.
 const TImportRow ImportRows[] = {
     {".ydf", K::Ydf, AskYdf, ImportYdf},
     {".dxf", K::Dxf, AskDxf, ImportDxf},

@@ -173,7 +173,8 @@ void ComOpen(TMainForm& F) {
             } else if (r.Stopped) {
                 F.DropUndoSnapshot("OPEN");
                 WriteLog("Usr:ComOpen stopped, job as it was");
-                ShowMessage("Otevírání souboru " + file + " bylo přerušeno klávesou Esc, otevřený výkres zůstal beze změny.");
+                ShowMessage("Otevírání souboru " + file +
+                            " bylo přerušeno klávesou Esc, otevřený výkres zůstal beze změny.");
             }
         }
     }
