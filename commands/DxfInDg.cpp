@@ -127,3 +127,5 @@ TDxfInputDialog::~TDxfInputDialog() {
 void CreateDxfInputDialog() {
     DxfInputDialog = RemakeForm<TDxfInputDialog>();
 }
+
+Osy TDxfInputDialog::Dest() const { return Glob.Dest; }

@@ -1,7 +1,8 @@
 // The import dialog of DXF drawings and job files: where the objects read land (the
-// file's own zero point or the lower left corner of what was read goes to Glob.Dest),
+// file's own zero point or the lower left corner of what was read goes to Dest()),
 // and which further sections of a job file are read.
 #pragma once
+#include "core/Types.h"
 #include "platform/Forms.h"
 
 class TDxfInputDialog : public TForm {
@@ -25,6 +26,10 @@ public:
     TCheckBox* ChBoxOuts;
     TBitBtn* BitBtnOK;
     TBitBtn* BitBtnCancel;
+
+    // Where the import lands: the position OK last took (a wrong number keeps the one
+    // before), which the position dialogs of both imports show.
+    Osy Dest() const;
 };
 
 extern TDxfInputDialog* DxfInputDialog;

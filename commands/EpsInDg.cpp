@@ -124,3 +124,5 @@ TEpsInputDialog::~TEpsInputDialog() {
 void CreateEpsInputDialog() {
     EpsInputDialog = RemakeForm<TEpsInputDialog>();
 }
+
+Osy TEpsInputDialog::Dest() const { return Glob.Dest; }

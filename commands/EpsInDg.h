@@ -2,6 +2,7 @@
 // corner of what is read lands, and whether curves become arcs or line segments within
 // the maximum error.
 #pragma once
+#include "core/Types.h"
 #include "platform/Forms.h"
 
 class TEpsInputDialog : public TForm {
@@ -22,6 +23,10 @@ public:
     TEdit* EditError;  // Glob.ErrorConv, mm
     TBitBtn* BitBtnOK;
     TBitBtn* BitBtnCancel;
+
+    // Where the import lands: the position OK last took (a wrong number keeps the one
+    // before), which the position dialogs of both imports show.
+    Osy Dest() const;
 };
 
 extern TEpsInputDialog* EpsInputDialog;

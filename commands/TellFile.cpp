@@ -23,8 +23,12 @@ void ShowList(const std::vector<std::string>& Lines, const std::string& Caption)
 
 void TellRead(const TReadResult& R) {
     ShowList(R.ErrorList, R.ListCaption);
-    for (const TFileProblem& p : R.Problems) ShowProblem(p);
-    if (!R.Summary.empty()) ShowMessage(R.Summary);
+    // One reading, one box: a key pressed after its OK goes back to the window, not into
+    // a second box about the same file.
+    TFileProblem all;
+    for (const std::string& m : R.Messages()) all.Text += (all.Text.empty() ? "" : "\r\n") + m;
+    for (const TFileProblem& p : R.Problems) all.ErrorBox = all.ErrorBox || p.ErrorBox;
+    if (!all.Text.empty()) ShowProblem(all);
 }
 
 bool TellWrite(const TWriteResult& R) {

@@ -64,9 +64,12 @@ bool ShowState(TWorkState& S, uint64_t Now, TMainWindow& W) {
     if (Asked && S.CanStop) {
         S.Stop = true;
         ++Stops;
-    } else if (Asked && S.StopLater) {
-        // Kept for the work's end: every Escape in the bar stops the work.
+    } else if (Asked && S.StopLater && !S.AskedLater) {
+        // Kept for the work's end: every Escape in the bar stops the work. The work goes
+        // on to that end, so the bar says at once that it is stopping.
         KeepForEnd(S);
+        W.ShowWork(S.Percent, S.Text);
+        LeaveWideVectorState();
     } else if (Asked) {
         S.Pending = true;
     }
@@ -123,7 +126,7 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
     L.PhaseLo = L.Lo + (L.Hi - L.Lo) * From / 100;
     L.PhaseHi = L.Lo + (L.Hi - L.Lo) * To / 100;
     L.Done = L.Total = 0;
-    const bool Offered = TWork::CanStopNow();
+    const bool Offered = TWork::CanStopNow(), WasStopping = TWork::Stopping();
     if (Level == 0) {
         S.CanStop = S.CanStop && CanStop;
         S.StopLater = !S.CanStop && TakenBack;
@@ -134,7 +137,7 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
     // at once, with what Escape does now (unless nothing it shows changed).
     if (S.Shown && !S.Stop) {
         const int Percent = std::max(S.Percent, int(L.PhaseLo));
-        if (Percent == S.Percent && Offered == TWork::CanStopNow()) return;
+        if (Percent == S.Percent && Offered == TWork::CanStopNow() && WasStopping == TWork::Stopping()) return;
         S.Percent = Percent;
         ShowState(S, TickCount(), MainWindow());
         return;
@@ -157,6 +160,8 @@ bool TWork::LastLook() {
 bool TWork::Stopped() const { return State().Stop; }
 
 bool TWork::StopAsked() const { return State().Stop || State().AskedLater; }
+
+bool TWork::Stopping() { return !State().Levels.empty() && (State().Stop || State().AskedLater); }
 
 uint64_t TWork::StopCount() { return Stops; }
 

@@ -57,6 +57,10 @@ public:
     static uint64_t StopCount();
     // Whether the outermost work running now can be stopped (the display offers Escape).
     static bool CanStopNow();
+    // Whether the outermost work running now was asked to stop and is stopping: at its
+    // next step, or going on to its end, which takes back what it did (the display says so
+    // from the moment the stop was asked).
+    static bool Stopping();
 
 private:
     // How many works run around this one (0: the outermost).

@@ -38,6 +38,19 @@ std::string_view PairName(std::string_view L, size_t From) {
     return L.substr(From, e - From);
 }
 
+// Writers that end every file with the same comment, by the start of their %%Creator
+// text (a part of it where a version comes first).
+struct TWriterEnd {
+    const char* Creator;
+    bool Start;  // the creator text starts with it; else it holds it
+    const char* End;
+};
+constexpr TWriterEnd WriterEnds[] = {
+    {"cairo ", true, "%%EOF"},
+    {"Ghostscript", false, "%%EOF"},
+    {"fig2dev ", true, "%%Trailer"},
+};
+
 uint32_t Le32(std::string_view B, size_t At) {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(B[At + size_t(i)]);
@@ -60,7 +73,8 @@ std::string PostScriptMissingEnd(std::string_view B) {
         B = B.substr(size_t(from), size_t(length));
     }
     if (!B.starts_with("%!PS-Adobe-")) return "";
-    bool header = true, endComments = false, atend = false, trailer = false;
+    bool header = true, atend = false, trailer = false, eof = false;
+    const char* writerEnd = nullptr;
     long pages = 0, pageComments = 0;
     // The open sections, innermost last, and how many of each name are open: an %%End
     // of a name not open is passed over at once, so the walk stays linear.
@@ -76,10 +90,16 @@ std::string PostScriptMissingEnd(std::string_view B) {
         if (header) {
             if (l.starts_with("%%EndComments") || l.starts_with("%%Begin") || !l.starts_with("%")) {
                 header = false;
-                endComments = l.starts_with("%%EndComments");
             } else {
                 atend = atend || l.find("(atend)") != std::string_view::npos;
                 if (l.starts_with("%%Pages:") && !pages) pages = std::strtol(std::string(l.substr(8)).c_str(), nullptr, 10);
+                if (l.starts_with("%%Creator:") && !writerEnd) {
+                    std::string_view c = l.substr(10);
+                    while (!c.empty() && (c[0] == ' ' || c[0] == '\t')) c.remove_prefix(1);
+                    for (const TWriterEnd& w : WriterEnds)
+                        if (w.Start ? c.starts_with(w.Creator) : c.find(w.Creator) != std::string_view::npos)
+                            writerEnd = w.End;
+                }
                 continue;
             }
         }
@@ -115,13 +135,15 @@ std::string PostScriptMissingEnd(std::string_view B) {
                 documents -= top == document;
             } while (top != k);
         } else if (documents == 0) {
-            if (l.starts_with("%%Trailer") || l.starts_with("%%EOF")) trailer = true;
+            trailer = trailer || l.starts_with("%%Trailer");
+            eof = eof || l.starts_with("%%EOF");
             if (l.starts_with("%%Page:")) ++pageComments;
         }
     }
     if (!open.empty()) return "%%End" + std::string(PairNames[open.back()]);
-    if (atend && !trailer) return "%%Trailer";
+    if (atend && !trailer && !eof) return "%%Trailer";
     if (pageComments > 0 && pageComments < pages) return "%%Page: " + std::to_string(pageComments + 1);
-    if (endComments && !trailer) return "%%Trailer";
+    if (writerEnd && std::string_view(writerEnd) == "%%EOF" && !eof) return writerEnd;
+    if (writerEnd && std::string_view(writerEnd) == "%%Trailer" && !trailer) return writerEnd;
     return "";
 }

@@ -5,8 +5,10 @@
 #include <string_view>
 
 // What Bytes lack of the end their structure promises, empty when they end as promised
-// (or promise nothing): a document of structure comments (%%EndComments) ends with its
-// %%Trailer or %%EOF, an "(atend)" in its header promises a %%Trailer, every %%Begin...
-// its %%End..., "%%Pages: N" as many %%Page comments once it gives any, the binary
-// header of an EPS file as many bytes of PostScript as it names, a PDF its %%EOF.
+// (or promise nothing): an "(atend)" in the header promises a %%Trailer, every
+// %%Begin... its %%End..., "%%Pages: N" as many %%Page comments once it gives any, a
+// writer that always ends its files with the same comment (named by %%Creator) that
+// comment, the binary header of an EPS file as many bytes of PostScript as it names, a
+// PDF its %%EOF. The structure comments alone promise no end: %%Trailer and %%EOF are
+// optional, and whole files of some writers have neither.
 std::string PostScriptMissingEnd(std::string_view Bytes);

@@ -310,7 +310,19 @@ private:
         int tool = -1;
         Osy at{0, 0}, zero{0, 0};
         TExcPath path{};
-        auto add = [&](const Osy& P) { R.Holes.push_back({Osy{P.x, P.y}, tool}); };
+        size_t idx = 0;
+        // The units the last hole or route was placed in (-1: none yet): a change is told.
+        int placedIn = R.Metric ? 1 : 0;
+        auto placed = [&] {
+            if (placedIn == int(metric)) return;
+            if (!R.Holes.empty() || !R.Paths.empty()) R.UnitChanges.push_back({int(idx + 1), metric});
+            else R.Metric = metric;
+            placedIn = int(metric);
+        };
+        auto add = [&](const Osy& P) {
+            placed();
+            R.Holes.push_back({Osy{P.x, P.y}, tool});
+        };
         // A plunge that cut nothing is a hole.
         auto lift = [&] {
             if (!down) return;
@@ -329,7 +341,6 @@ private:
         // A last line without its line end may have lost its last characters.
         const bool lastOpen = LastOpen && lastLine + 1 == Lines.size();
         TWork work("IMPORT");
-        size_t idx = 0;
         for (; idx < Lines.size(); ++idx) {
             const std::string& l = Lines[idx];
             if (ended) break;
@@ -354,10 +365,10 @@ private:
             }
             if (IsSetupLine(l)) continue;
             if (IsToolDefinition(l)) {
-                Define(l);
+                Define(l, metric);
                 if (header) continue;
             }
-            bool hasXY = false, slot = false, zeroSet = false, raise = false, hasIJ = false, hasA = false;
+            bool hasXY = false, slot = false, zeroSet = false, raise = false, hasIJ = false, hasA = false, bad = false;
             int axes = 0;  // X and Y words of the line
             long repeat = -1;  // R: the last hole again this many times, stepped by X / Y
             Osy next = at, slotStart = at, step{0, 0}, ij{0, 0};
@@ -388,7 +399,10 @@ private:
                     if (code == 15) {
                         route = true;
                         plunges = true;
-                        if (!down) path = TExcPath{at, {}, tool};
+                        if (!down) {
+                            placed();
+                            path = TExcPath{at, {}, tool};
+                        }
                         down = true;
                     } else if (code == 16 || code == 17) {
                         raise = true;
@@ -409,7 +423,7 @@ private:
                            w.Letter == 'A') {
                     Extended v = 0;
                     if (!Coordinate(w.Num, v)) {
-                        ++R.Skipped;
+                        bad = true;
                         continue;
                     }
                     v *= metric ? 1 : 25.4L;
@@ -440,6 +454,13 @@ private:
                 R.CutText = l;
                 break;
             }
+            if (bad) {
+                // A coordinate that does not read is not guessed at: the line places
+                // nothing and is named.
+                NameBadLine(R.BadLines, R.BadNames, int(idx + 1), l);
+                if (raise) lift();
+                continue;
+            }
             if (repeat >= 0) {
                 // Repeats belong to drilling: in a route they are no hole.
                 if (route || repeat == 0 || R.Holes.size() + size_t(repeat) > MaxHoles) {
@@ -464,10 +485,17 @@ private:
             if (slot) {
                 TExcPath s{slotStart, {}, tool};
                 RouteTo(s, slotStart, next, 1, false, {}, false, 0);
-                if (s.Segs.empty()) add(next);
-                else R.Paths.push_back(s);
+                if (s.Segs.empty()) {
+                    add(next);
+                } else {
+                    placed();
+                    R.Paths.push_back(s);
+                }
             } else if (route && interp > 0 && (down || !plunges)) {
-                if (!down) path = TExcPath{at, {}, tool};
+                if (!down) {
+                    placed();
+                    path = TExcPath{at, {}, tool};
+                }
                 down = true;
                 RouteTo(path, at, next, interp, hasIJ, ij, hasA, radius);
             } else if (!route) {
@@ -489,13 +517,14 @@ private:
                         }
     }
 
-    void Define(const std::string& L) {
+    // A tool's diameter is given in the units that hold where the tool is defined.
+    void Define(const std::string& L, bool Metric) {
         TExcTool t{0, 0};
         const std::vector<TWord> w = Words(L);
         t.Number = std::atoi(w[0].Num.substr(0, 6).c_str());
         for (const TWord& x : w) {
             Extended d = 0;
-            if (x.Letter == 'C' && ToNumber(x.Num, d) && d > 0) t.DiameterMm = d * (Units == 2 ? 25.4L : 1);
+            if (x.Letter == 'C' && ToNumber(x.Num, d) && d > 0) t.DiameterMm = d * (Metric ? 1 : 25.4L);
         }
         for (TExcTool& o : R.Tools)
             if (o.Number == t.Number) {
@@ -507,6 +536,14 @@ private:
 };
 
 }  // namespace
+
+void NameBadLine(int& Count, std::string& Names, int Line, const std::string& Text) {
+    constexpr int MaxNamed = 10;
+    if (++Count <= MaxNamed)
+        Names += (Names.empty() ? "" : "; ") + std::string("řádek ") + std::to_string(Line) + " (" + Text + ")";
+    else if (Count == MaxNamed + 1)
+        Names += "; …";
+}
 
 bool IsExcellon(const std::string& Bytes) {
     for (const std::string& raw : SplitTextLines(Bytes)) {

@@ -2,6 +2,7 @@
 // suppression, number format, tool diameters), then holes, slots and routed paths.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Types.h"
@@ -47,7 +48,10 @@ struct TExcResult {
     std::vector<TExcPath> Paths;  // slots (G85) and routes (M15 ... M16, or G01..G03 of route mode
                                   // in a file without M15), in file order
     std::vector<TExcTool> Tools;  // in the order the file defines them
-    bool Metric = true;
+    bool Metric = true;       // the units the file names first
+    // Where the units of the holes and routes change (the file switches with M71 / M72):
+    // the line of the first one placed in the new units, and whether they are millimetres.
+    std::vector<std::pair<int, bool>> UnitChanges;
     std::string Format;       // how the numbers were read, e.g. "3.3 TZ" or "decimal"
     // The file has no M48 header; the units, or the digits of its numbers, were not given
     // and are those drill files take by default (inches; 2.4 digits, 3.3 in millimetres).
@@ -56,11 +60,19 @@ struct TExcResult {
     int Skipped = 0;          // commands that place nothing and were left out
     bool Ended = false;       // the program's end (M30 or M00) was read
     int AfterEnd = 0;         // lines with coordinates after the end, not read
+    // Lines left out whole for a coordinate whose number does not read ("X1.2.3"): how
+    // many, and the first ones with their line numbers, for the user.
+    int BadLines = 0;
+    std::string BadNames;
     // A last line cut off (a file without its end whose last line has no line end, or
     // gives one coordinate alone): its line number (0: none) and text, left out.
     int CutLine = 0;
     std::string CutText;
 };
+
+// Counts a line left out for a number that does not read, and names it in Names ("řádek
+// 7 (X1.2.3Y5)"), the first ten of them.
+void NameBadLine(int& Count, std::string& Names, int Line, const std::string& Text);
 
 // Reads the holes of Bytes, repeated holes (R) included; slots and routed paths come
 // as the lines and arcs they cut. The reading steps its work (TWork "IMPORT"): stopped

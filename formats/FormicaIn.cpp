@@ -21,6 +21,7 @@
 #include "formats/ImportKind.h"
 #include "formats/ImportRead.h"
 #include "formats/ReadResult.h"
+#include "formats/TextBytes.h"
 #include "formats/UniFormica.h"
 
 namespace {
@@ -480,8 +481,10 @@ TReadResult LoadFormica(const std::string& FileName, const TFormicaInOptions& Op
     TReadResult R;
     std::string bytes;
     if (!ReadImportFile(FileName, MaxFormicaBytes, "Formica", "Err:FAILEd Load formica file, file not found:" + FileName,
-                        bytes, R))
+                        bytes, R) ||
+        !TextToRead(FileName, bytes, "Formica", R))
         return R;
+    LineEndsToLf(bytes);
     TFormicaReader r(SplitTextLines(bytes), Options);
     try {
         r.Read();

@@ -219,10 +219,30 @@ bool IsGcode(const std::vector<std::string>& L) {
 
 }  // namespace
 
+bool IsGerber(const std::string& Bytes) {
+    std::string head = Bytes.substr(0, HeadBytes);
+    LineEndsToLf(head);
+    std::vector<std::string> lines = SplitTextLines(head);
+    if (lines.size() > HeadLines) lines.resize(HeadLines);
+    int filled = 0, blocks = 0, signs = 0;
+    for (const std::string& raw : lines) {
+        const std::string l = Cleaned(raw);
+        if (l.empty()) continue;
+        ++filled;
+        if (l.back() != '*' && !(l.size() > 1 && l.back() == '%' && l[l.size() - 2] == '*')) continue;
+        ++blocks;
+        // The format and unit parameters, apertures, comments and the plot operations.
+        for (const char* k : {"%FS", "%MO", "%AD", "%LP", "G04"})
+            if (l.compare(0, std::string(k).size(), k) == 0) ++signs;
+        for (const char* k : {"D01*", "D02*", "D03*", "D1*", "D2*", "D3*"})
+            if (l.find(k) != std::string::npos) ++signs;
+    }
+    return blocks >= 2 && blocks * 2 >= filled && signs > 0;
+}
+
 TImportKind ImportKindOf(const std::string& Bytes) {
     std::string head = Bytes.substr(0, HeadBytes);
-    // Lines of old Macintosh programs end with CR alone.
-    MacLineEnds(head);
+    LineEndsToLf(head);
     if (head.compare(0, 2, "%!") == 0 || head.compare(0, 4, "\xC5\xD0\xD3\xC6") == 0) return TImportKind::PostScript;
     std::vector<std::string> lines = SplitTextLines(head);
     if (lines.size() > HeadLines) lines.resize(HeadLines);

@@ -10,6 +10,10 @@ enum class TImportKind { Unknown, Ydf, Dxf, Hpgl, PostScript, Gcode, Drill, Form
 
 // The kind the first part of Bytes shows; Unknown when no reader of the program takes it.
 TImportKind ImportKindOf(const std::string& Bytes);
+// True when the first part of Bytes is Gerber data (the layers of a printed circuit
+// board for a photoplotter: blocks ended by "*", format and aperture parameters), which
+// no reader of the program takes; drill data and G-code are easily taken for it by name.
+bool IsGerber(const std::string& Bytes);
 // The same for the file at Path, of which only the head is read; Read false when the
 // file cannot be opened (Unknown then).
 TImportKind ImportKindOfFile(const std::string& Path, bool& Read);

@@ -1,8 +1,10 @@
 #include "formats/TextBytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/UniLog.h"
+#include "formats/ImportKind.h"
 #include "formats/ReadResult.h"
 
 namespace {
@@ -40,7 +42,7 @@ TTextKind TextKindOf(std::string_view Bytes) {
 bool TextToRead(const std::string& FileName, std::string_view Bytes, const char* Format, TReadResult& R,
                 bool BinaryToo) {
     const TTextKind k = TextKindOf(Bytes);
-    if (k == TTextKind::Text || (BinaryToo && k != TTextKind::Empty)) return true;
+    if (k == TTextKind::Text || (BinaryToo && k == TTextKind::Binary)) return true;
     const std::string log = std::string("Err:FAILED Load ") + Format + ", ";
     if (k == TTextKind::Empty) {
         WriteLog(log + "file is empty (" + FileName + ")");
@@ -57,8 +59,40 @@ bool TextToRead(const std::string& FileName, std::string_view Bytes, const char*
     return false;
 }
 
-bool MacLineEnds(std::string& Bytes) {
-    if (Bytes.find('\n') != std::string::npos || Bytes.find('\r') == std::string::npos) return false;
-    std::replace(Bytes.begin(), Bytes.end(), '\r', '\n');
-    return true;
+bool NotGerber(const std::string& FileName, const std::string& Bytes, const char* Format, const char* What,
+               TReadResult& R) {
+    if (!IsGerber(Bytes)) return true;
+    WriteLog(std::string("Err:FAILED Load ") + Format + ", Gerber data (" + FileName + ")");
+    R.Problem("Soubor " + FileName +
+              " obsahuje data Gerber (vrstvu desky plošných spojů pro fotoplotr), ne " + What +
+              "; program Gerber nečte, nic nebylo načteno.");
+    return false;
+}
+
+bool LineEndsToLf(std::string& Bytes) {
+    size_t r = Bytes.find('\r');
+    if (r == std::string::npos) return false;
+    bool lone = false;
+    size_t w = r;
+    const size_t n = Bytes.size();
+    while (r < n) {
+        // CR LF and CR CR LF (CR LF written once more through a text mode) end one line;
+        // CR alone ends one too.
+        if (r + 1 < n && Bytes[r + 1] == '\n') {
+            r += 2;
+        } else if (r + 2 < n && Bytes[r + 1] == '\r' && Bytes[r + 2] == '\n') {
+            r += 3;
+        } else {
+            lone = true;
+            r += 1;
+        }
+        Bytes[w++] = '\n';
+        // The run up to the next CR moves down whole.
+        const size_t next = std::min(Bytes.find('\r', r), n);
+        if (next > r && w != r) std::memmove(Bytes.data() + w, Bytes.data() + r, next - r);
+        w += next - r;
+        r = next;
+    }
+    Bytes.resize(w);
+    return lone;
 }

@@ -1,7 +1,6 @@
 // The bytes of a text file to import, looked at before a reader parses them: a file
 // that holds no text (nothing at all, binary data, UTF-16) is refused saying what it
-// is, not as a file of the reader's kind gone wrong; lines that old Macintosh programs
-// ended with CR alone are read as lines.
+// is, not as a file of the reader's kind gone wrong; every line end is a line end.
 #pragma once
 #include <string>
 #include <string_view>
@@ -17,11 +16,18 @@ TTextKind TextKindOf(std::string_view Bytes);
 
 // True when Bytes are text the reader can take. Otherwise false: the log line
 // "Err:FAILED Load <Format>, ..." and a problem in R that names FileName and says what
-// it holds. BinaryToo: the reader's format may hold binary data (only an empty file is
-// refused then).
+// it holds. BinaryToo: the reader's format may hold binary data (an empty file and
+// UTF-16 text are refused then).
 bool TextToRead(const std::string& FileName, std::string_view Bytes, const char* Format, TReadResult& R,
                 bool BinaryToo = false);
 
-// A file whose lines end with CR alone (no LF anywhere) gets LF in their place; true
-// when Bytes were changed. Files with LF keep every CR as it is.
-bool MacLineEnds(std::string& Bytes);
+// False when Bytes are Gerber data (ImportKind.h), which the reader of Format (whose
+// files hold What, in the user's words) does not take: the log line "Err:FAILED Load
+// <Format>, Gerber data ..." and a problem in R that says what the file is. True otherwise.
+bool NotGerber(const std::string& FileName, const std::string& Bytes, const char* Format, const char* What,
+               TReadResult& R);
+
+// Every line end of Bytes made LF, in place: CR LF, CR CR LF and CR alone, in any mix
+// (files joined or edited across Windows, old Macintosh and Unix programs), so that a
+// reader splits its lines at LF alone. True when a line ended with CR alone.
+bool LineEndsToLf(std::string& Bytes);

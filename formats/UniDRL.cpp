@@ -77,6 +77,13 @@ std::string Mm(Extended V, int Decimals, bool Comma) {
     return Comma ? DecimalComma(b) : std::string(b);
 }
 
+// A line of the program's own tool table: "T" + number + " VRTAK" (upper-cased).
+bool IsOwnToolLine(const std::string& L) {
+    size_t i = 1;
+    while (i < L.size() && L[i] >= '0' && L[i] <= '9') ++i;
+    return L.size() > 1 && L[0] == 'T' && i > 1 && L.compare(i, 6, " VRTAK") == 0;
+}
+
 void NothingRead(const std::string& FileName, TReadResult& R) {
     WriteLog("Err:FAILED Load DRL, no hole read");
     R.Problem("Ze souboru " + FileName + " nebyla načtena žádná díra");
@@ -174,11 +181,18 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, const T
         NothingRead(FileName, R);
         return;
     }
-    std::string msg = "Ze souboru " + FileName + " načteno děr: " + std::to_string(r.Holes.size()) + " (" +
-                      (r.Metric ? "mm" : "palce") + ")";
+    // The units the holes were read in, each switch of them with its line.
+    std::string units = r.Metric ? "mm" : "palce";
+    for (const auto& [line, metric] : r.UnitChanges)
+        units += ", od řádku " + std::to_string(line) + (metric ? " mm" : " palce");
+    std::string msg = "Ze souboru " + FileName + " načteno děr: " + std::to_string(r.Holes.size()) + " (" + units + ")";
     if (!r.Paths.empty()) msg += "; drážek a frézovaných obrysů: " + std::to_string(r.Paths.size());
     if (!user.empty()) msg += "; nástroje: " + user;
     if (r.Skipped) msg += "; vynecháno příkazů: " + std::to_string(r.Skipped);
+    if (r.BadLines) {
+        WriteLog("Err:DRL " + std::to_string(r.BadLines) + " lines with a malformed number left out");
+        msg += "; vynechané řádky s chybným číslem (" + std::to_string(r.BadLines) + "): " + r.BadNames;
+    }
     if (r.AfterEnd) {
         WriteLog("Err:DRL " + std::to_string(r.AfterEnd) + " lines with holes after the program end not read");
         msg += "; za koncem programu (M30) nenačteno řádků s dírami: " + std::to_string(r.AfterEnd);
@@ -202,7 +216,11 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, const T
         TellCutShort(FileName, r.CutLine, r.CutText, ".\r\n" + msg, R);
         return;
     }
-    R.Summary = msg;
+    // Lines left out make the reading partial: no success is told.
+    if (r.BadLines)
+        R.Problem(msg);
+    else
+        R.Summary = msg;
 }
 
 }  // namespace
@@ -216,11 +234,11 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
         WriteLog("Sys:Load DRL End");
         return R;
     }
-    if (!TextToRead(FileName, bytes, "DRL", R)) {
+    if (!TextToRead(FileName, bytes, "DRL", R) || !NotGerber(FileName, bytes, "DRL", "vrtací data", R)) {
         WriteLog("Sys:Load DRL End");
         return R;
     }
-    if (MacLineEnds(bytes)) WriteLog("Sys:DRL lines end with CR alone, read as lines");
+    if (LineEndsToLf(bytes)) WriteLog("Sys:DRL lines end with CR alone, read as lines");
     const bool excellon = IsExcellon(bytes);
     if (excellon || IsHeaderlessExcellon(bytes)) {
         // Without any header the units are those drill files take by default, and said.
@@ -241,38 +259,65 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
     const std::vector<std::string> lines = SplitTextLines(bytes);
     // The program's own files end with M30 and a line end; a last line without its line
     // end may have lost its last digits.
-    const bool lastOpen = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    const bool lastOpen = !bytes.empty() && bytes.back() != '\n';
     size_t cutLine = 0;
     std::string cutText;
+    // Lines whose coordinate does not read, left out and named.
+    int bad = 0;
+    std::string badNames;
+    // Whether the file begins as this program writes it: a tool line or the "%".
+    bool own = false;
     for (size_t k = 0; k < lines.size(); ++k) {
         std::string line = Trimmed(lines[k]);
         for (char& c : line)
             if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if (!body) {
-            body = line == "%";
-            continue;
-        }
-        if (line == "M30") ended = true;
+        if (k == 0) own = line == "%" || IsOwnToolLine(line);
+        if (line == "M30" && body) ended = true;
         if (lastOpen && k + 1 == lines.size() && !ended) {
             cutLine = k + 1;
             cutText = line;
             break;
         }
+        if (!body) {
+            body = line == "%";
+            continue;
+        }
         if (!line.empty() && line[0] == 'T') layer = ToolLayer(line.substr(1));
-        const bool hasX = AxisValue(line, 'X', at.x);
-        if (hasX) at.x /= 100;
-        const bool hasY = AxisValue(line, 'Y', at.y);
-        if (hasY) at.y /= 100;
+        Osy next = at;
+        const bool hasX = AxisValue(line, 'X', next.x), hasY = AxisValue(line, 'Y', next.y);
+        // A tool line's text is its own: "TX" names tool layer 16.
+        const bool tool = !line.empty() && line[0] == 'T';
+        const bool badX = !hasX && line.find('X') != std::string::npos;
+        if (!tool && (badX || (!hasY && line.find('Y') != std::string::npos))) {
+            // A coordinate that does not read is not guessed at: the line places nothing.
+            NameBadLine(bad, badNames, int(k + 1), line);
+            continue;
+        }
+        if (hasX) at.x = next.x / 100;
+        if (hasY) at.y = next.y / 100;
         if (!hasX && !hasY) continue;
         EnPoint.Add(at, layer, first, last);
         Min = Osy{std::min(Min.x, at.x), std::min(Min.y, at.y)};
         Max = Osy{std::max(Max.x, at.x), std::max(Max.y, at.y)};
     }
     R.Take(first, last);
-    if (!R.First) {
+    std::string left;
+    if (bad) {
+        WriteLog("Err:DRL " + std::to_string(bad) + " lines with a malformed number left out");
+        left = "; vynechané řádky s chybným číslem (" + std::to_string(bad) + "): " + badNames;
+    }
+    if (own && !ended) {
+        // A copy of the program's own file cut short, in its holes or in its tool table.
+        if (!R.First) WriteLog("Err:FAILED Load DRL, no hole read");
+        TellCutShort(FileName, int(cutLine), cutText,
+                     left + (R.First ? "." : "; nebyla z něj načtena žádná díra."), R);
+    } else if (!R.First) {
         NothingRead(FileName, R);
+        if (bad) R.Problems.back().Text += left;
     } else if (!ended) {
-        TellCutShort(FileName, int(cutLine), cutText, ".", R);
+        TellCutShort(FileName, int(cutLine), cutText, left + ".", R);
+    } else if (bad) {
+        R.Problem("Ze souboru " + FileName + " načteno děr: " + std::to_string(CountObjs(R.First)) + left);
     }
     WriteLog("Sys:Load DRL End");
     return R;

@@ -257,9 +257,11 @@ public:
 private:
     // ---- pairs and numbers ----
     // Reads the pairs of one entity or table record up to the next code 0 (handed back),
-    // calling Take for each; false when the record is to be dropped.
+    // calling Take for each; false when the record is to be dropped. With Plane, the
+    // codes of the entity's plane go there instead: its extrusion direction (210, 220,
+    // 230) and its elevation (code Elevation: 30, a light-weight polyline's 38).
     template <class F>
-    bool Fields(F&& Take) {
+    bool Fields(F&& Take, TOcs* Plane = nullptr, int32_t Elevation = 30) {
         bool ok = true;
         TDxfPair p;
         while (Cur.Next(p)) {
@@ -276,7 +278,13 @@ private:
                 int32_t v = 0;
                 Paper = DxfInt(p.Raw, v) && v == 1;
             }
-            if (!Take(p)) ok = false;
+            Extended* plane = !Plane                ? nullptr
+                              : p.Code == Elevation ? &Plane->Z
+                              : p.Code == 210       ? &Plane->Nx
+                              : p.Code == 220       ? &Plane->Ny
+                              : p.Code == 230       ? &Plane->Nz
+                                                    : nullptr;
+            if (!(plane ? Num(p, *plane) : Take(p))) ok = false;
         }
         return ok;
     }
@@ -703,14 +711,10 @@ void TDxfReader::Circle(TBlock& B) {
                 case 8: layer = Layer(f.Raw); return true;
                 case 10: return Num(f, c.x);
                 case 20: return Num(f, c.y);
-                case 30: return Num(f, o.Z);
                 case 40: return Num(f, r);
-                case 210: return Num(f, o.Nx);
-                case 220: return Num(f, o.Ny);
-                case 230: return Num(f, o.Nz);
                 default: return true;
             }
-        }))
+        }, &o))
         return;
     if (r < CoordTol) return;
     TObjHeader* before = B.Last;
@@ -729,16 +733,12 @@ void TDxfReader::Arc(TBlock& B) {
                 case 8: layer = Layer(f.Raw); return true;
                 case 10: return Num(f, c.x);
                 case 20: return Num(f, c.y);
-                case 30: return Num(f, o.Z);
                 case 40: return Num(f, r);
                 case 50: return Num(f, a1);
                 case 51: return Num(f, a2);
-                case 210: return Num(f, o.Nx);
-                case 220: return Num(f, o.Ny);
-                case 230: return Num(f, o.Nz);
                 default: return true;
             }
-        }))
+        }, &o))
         return;
     if (r < CoordTol || a1 == 370 || a2 == 370) return;
     // Angles written beyond a turn, or negative, name the same directions.
@@ -874,17 +874,14 @@ void TDxfReader::Polyline(TBlock& B) {
     uint8_t layer = LayerOrig;
     int32_t flags = 0;
     TOcs o;
+    // Its elevation is code 30: 10 and 20 are always 0.
     bool ok = Fields([&](const TDxfPair& f) {
         switch (f.Code) {
             case 8: layer = Layer(f.Raw); return true;
-            case 30: return Num(f, o.Z);  // the elevation: 10 and 20 are always 0
             case 70: return Int(f, flags);
-            case 210: return Num(f, o.Nx);
-            case 220: return Num(f, o.Ny);
-            case 230: return Num(f, o.Nz);
             default: return true;
         }
-    });
+    }, &o);
     std::vector<TVertex> v;
     TDxfPair p;
     while (Cur.Next(p)) {
@@ -927,16 +924,12 @@ void TDxfReader::LwPolyline(TBlock& B) {
             switch (f.Code) {
                 case 8: layer = Layer(f.Raw); return true;
                 case 70: return v.empty() ? Int(f, flags) : true;
-                case 38: return Num(f, o.Z);
-                case 210: return Num(f, o.Nx);
-                case 220: return Num(f, o.Ny);
-                case 230: return Num(f, o.Nz);
                 case 10: return Num(f, v.back().P.x);
                 case 20: return v.empty() || Num(f, v.back().P.y);
                 case 42: return v.empty() || Num(f, v.back().Bulge);
                 default: return true;
             }
-        }))
+        }, &o, 38))
         return;
     MakePline(B, layer, v, flags & 1, o);
 }
@@ -966,13 +959,9 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
                 case 71: return Int(f, f71);
                 case 72: return Multi || Int(f, f72);
                 case 73: return Multi || Int(f, f73);
-                case 30: return Num(f, o.Z);
-                case 210: return Num(f, o.Nx);
-                case 220: return Num(f, o.Ny);
-                case 230: return Num(f, o.Nz);
                 default: return true;
             }
-        }))
+        }, &o))
         return;
     const size_t nul = text.find('\0');
     if (nul != std::string::npos) text.erase(nul);
@@ -1086,16 +1075,12 @@ void TDxfReader::Insert(TBlock& B) {
                 case 8: ins.Layer = Layer(f.Raw); return true;
                 case 10: return Num(f, ins.P.x);
                 case 20: return Num(f, ins.P.y);
-                case 30: return Num(f, o.Z);
                 case 41: return Num(f, ins.Sx);
                 case 42: return Num(f, ins.Sy);
                 case 50: return Num(f, ins.Rot);
-                case 210: return Num(f, o.Nx);
-                case 220: return Num(f, o.Ny);
-                case 230: return Num(f, o.Nz);
                 default: return true;
             }
-        }))
+        }, &o))
         return;
     if (ins.Name.empty() || Paper) return;
     if (std::fabs(ins.Sx) < 1e-9 || std::fabs(ins.Sy) < 1e-9) {
@@ -1357,7 +1342,7 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
         WriteLog("Sys:Load DXF End");
         return R;
     }
-    if (MacLineEnds(bytes)) WriteLog("Sys:DXF lines end with CR alone, read as lines");
+    if (LineEndsToLf(bytes)) WriteLog("Sys:DXF lines end with CR alone, read as lines");
     // Some editors put a UTF-8 byte order mark before the first group code.
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     TObjHeader *first = nullptr, *last = nullptr;

@@ -94,6 +94,13 @@ bool EpsNumber(std::string_view& Line, Extended& V) {
     return true;
 }
 
+// The file opens as PostScript, a PDF or an EPS file with a binary header does; a
+// printer job may put its language commands and a Ctrl-D before.
+bool SaysPostScript(std::string_view B) {
+    const size_t ps = B.substr(0, 4096).find("%!");
+    return ps != std::string_view::npos || B.starts_with("%PDF") || B.starts_with("\xC5\xD0\xD3\xC6");
+}
+
 class TEpsReader {
 public:
     // Cut: the file ends before its end, so a last line without its line end may have
@@ -243,8 +250,10 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
     TReadResult R;
     Osy &Min = R.Min, &Max = R.Max;
     std::string bytes;
+    // PostScript may hold binary data (a preview, images) once it says it is PostScript;
+    // a file that does not is refused as what it holds.
     if (!ReadImportFile(FileName, MaxEpsBytes, "EPS", "Err:FAILED Load EPS, file not read", bytes, R) ||
-        !TextToRead(FileName, bytes, "EPS", R, true)) {
+        !TextToRead(FileName, bytes, "EPS", R, SaysPostScript(bytes))) {
         WriteLog("Sys:Load EPS End");
         return R;
     }
@@ -255,8 +264,7 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
     int cutLine = 0;
     std::string failure;  // why the conversion failed, for the user; empty: it did not
     if (IsEpsLineDialect(bytes)) {
-        // Files of old Macintosh programs end their lines with CR alone.
-        if (MacLineEnds(bytes)) WriteLog("Sys:EPS lines end with CR alone, read as lines");
+        if (LineEndsToLf(bytes)) WriteLog("Sys:EPS lines end with CR alone, read as lines");
         TEpsReader rd(bytes, arcs, R, !missing.empty());
         stopped = !rd.Read();
         cutLine = rd.CutLine;

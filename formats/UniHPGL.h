@@ -2,6 +2,7 @@
 // per pen table column. Both take their steps per millimetre as their dialogs hold them.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ struct THpglInOptions {
 struct THpglRead : TReadResult {
     THpglReport Report;
     bool Read = false;
+    // The position of the options, once the file was taken for reading (none before).
+    std::optional<Osy> Dest;
 };
-// Reads FileName with the given scales and position (the position becomes Glob.Dest):
+// Reads FileName with the given scales and position (which comes back as Dest):
 // pen-down strokes become polylines of the result's own list, pens 1..8 on layers
 // 1..8, any other pen on layer 68; circles (CI) and edged rectangles (EA, ER) become
 // closed polylines of their own. Label text runs to its terminator and is no command.

@@ -137,6 +137,9 @@ private:
     bool Lost = false;
     // A number ran to the file's last byte: its digits may be cut, it was not taken.
     bool CutNumber = false;
+    // The points the instruction being read has gone to so far: what of an instruction
+    // left out did come in.
+    int Points = 0;
     // A label, a quoted string or encoded parameters ran to the file's end.
     bool OpenAtEnd = false;
     // Where the last escape sequence or job language line ended: the file may end there.
@@ -632,7 +635,8 @@ void THpReader::Bad(const char* Why, bool Unpaired) {
         const int line = LineNo();
         if (!Rep.FirstBrokenLine) Rep.FirstBrokenLine = line;
         Rep.BrokenNames += (Rep.BrokenNames.empty() ? "" : "; ") + std::string("řádek ") + std::to_string(line) + ": " +
-                           Cmd + " (" + Why + ")";
+                           Cmd + " (" + Why +
+                           (Points ? "; z příkazu načteno bodů: " + std::to_string(Points) : std::string()) + ")";
         WriteLog("Err:HPGL " + Cmd + " on line " + std::to_string(line) + " left out");
     } else if (Rep.Broken == MaxNamed + 1) {
         Rep.BrokenNames += "; …";
@@ -685,6 +689,7 @@ void THpReader::PairLoop(bool Draw) {
             Cur = p;
             Lost = false;
         }
+        ++Points;
     }
 }
 
@@ -818,6 +823,7 @@ bool THpReader::Read() {
             break;
         }
         Cmd = cmd;
+        Points = 0;
         if (cmd == "PA" || cmd == "PR") {
             Absolute = cmd == "PA";
             PairLoop(PenDown);
@@ -898,9 +904,9 @@ THpglRead LoadHPGL(const std::string& FileName, const THpglInOptions& Options) {
     // Plots hold printer commands and encoded data too: only a file of nothing is refused.
     if (ok && !TextToRead(FileName, bytes, "HPGL", R, true)) ok = false;
     // Lines matter only where a problem names one.
-    if (ok) MacLineEnds(bytes);
+    if (ok) LineEndsToLf(bytes);
     if (ok) {
-        Glob.Dest = Osy{dx, dy};
+        R.Dest = Osy{dx, dy};
         if (THpReader(bytes, sx, sy, R, R.Report).Read()) {
             const THpglReport& rep = R.Report;
             if (rep.Broken) {

@@ -25,6 +25,15 @@
 
 namespace {
 
+// The bytes of a word's number run: digits, "-" and "." (looked up, not compared: every
+// word of every line passes here).
+constexpr std::array<bool, 256> NumberBytes = [] {
+    std::array<bool, 256> t{};
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = true;
+    t['-'] = t['.'] = true;
+    return t;
+}();
+
 constexpr int32_t MaxBuildSegs = 33299;
 constexpr Extended Pi = 3.14159265358979323846L;
 
@@ -177,6 +186,34 @@ char WordWithoutNumber(const std::string& L) {
         const bool digit = j < L.size() && L[j] >= '0' && L[j] <= '9';
         const bool point = j + 1 < L.size() && L[j] == '.' && L[j + 1] >= '0' && L[j + 1] <= '9';
         if (!digit && !point && !(j < L.size() && L[j] == '#')) return L[i];
+    }
+    return 0;
+}
+
+// Where the number run of the word whose letter stands at I begins: past the blanks and
+// an explicit plus sign ("X+4.0"), as the standard interpreter reads it.
+size_t RunStart(const std::string& L, size_t I) {
+    size_t i = I + 1;
+    while (i < L.size() && L[i] == ' ') ++i;
+    if (i + 1 < L.size() && L[i] == '+' && NumberBytes[uint8_t(L[i + 1])] && L[i + 1] != '-') ++i;
+    return i;
+}
+
+// A word whose number run holds digits that make no number ("X1.2.3", "F1-2"): the
+// control refuses the line. Its letter, 0 when every word's number reads.
+char WordWithBadNumber(const std::string& L) {
+    for (size_t i = 0; i < L.size(); ++i) {
+        const char c = L[i];
+        if (!((c >= 'A' && c <= 'Z') || c == '@' || c == '^')) continue;
+        const size_t b = RunStart(L, i);
+        size_t e = b;
+        bool digit = false;
+        for (; e < L.size() && NumberBytes[uint8_t(L[e])]; ++e) digit = digit || (L[e] >= '0' && L[e] <= '9');
+        if (!digit) continue;  // no number at all: told where the word needs one
+        Extended v;
+        const auto r = std::from_chars(L.data() + b, L.data() + e, v, std::chars_format::fixed);
+        if (r.ec == std::errc::invalid_argument || r.ptr != L.data() + e) return c;
+        i = e - 1;
     }
     return 0;
 }
@@ -473,6 +510,12 @@ void TReader::Line(std::string_view Raw) {
     if (Prepared.find_first_of("#[") != std::string::npos) Shown = Prepared;
     const bool values = MarkValues(Prepared);
     const std::string& line = Prepared;
+    // A number that does not read is not guessed at: the line is named and left out, as
+    // the control refuses it.
+    if (const char w = WordWithBadNumber(line))
+        return Skip("Err:word with a malformed number, line not read (" + line + ")",
+                    std::string("Slovo ") + w + " s chybným číslem, řádek nenačten (řádek " + std::to_string(At) +
+                        "): " + line);
     // G words: an unsupported one goes to the error list; the line's other words are
     // read unless the code gives its axis words another meaning. One pass from the
     // left reads them as taking the first one out again and again would.
@@ -640,22 +683,10 @@ void TReader::Line(std::string_view Raw) {
 
 }  // namespace
 
-// The bytes of a word's number run: digits, "-" and "." (looked up, not compared: every
-// word of every line passes here).
-constexpr std::array<bool, 256> NumberBytes = [] {
-    std::array<bool, 256> t{};
-    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = true;
-    t['-'] = t['.'] = true;
-    return t;
-}();
-
 bool NcWordValue(char Letter, std::string& Line, Extended& Value) {
     const size_t at = Line.find(Letter);
     if (at == std::string::npos) return false;
-    size_t i = at + 1;
-    while (i < Line.size() && Line[i] == ' ') ++i;
-    // An explicit plus sign ("X+4.0") is a number as the standard interpreter reads it.
-    if (i + 1 < Line.size() && Line[i] == '+' && NumberBytes[uint8_t(Line[i + 1])] && Line[i + 1] != '-') ++i;
+    size_t i = RunStart(Line, at);
     const size_t b = i;
     while (i < Line.size() && NumberBytes[uint8_t(Line[i])]) ++i;
     Extended v;
@@ -683,13 +714,12 @@ bool EndsProgram(std::string Prepared) {
 
 }  // namespace
 
-int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
+int ReadNcText(std::string Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
                size_t* NotRead, bool* Ended, size_t* CutLine) {
     ResetBuilder();
     TReader rd{Osy3D{}, 0, 17, false, 1, LayerOrig, StartAdr, EndAdr, Errors};
-    // Each line read where it stands; one with carriage returns is copied without them
-    // (they are dropped wherever they stand).
-    std::string line;
+    // Each line read where it stands.
+    LineEndsToLf(Bytes);
     size_t lineNo = 0, endLine = 0, after = 0;
     // A "%" after the program's first line closes it, as M2 and M30 end it; a subroutine's
     // file ends with its ENDSUB.
@@ -702,12 +732,7 @@ int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& End
         size_t e = Bytes.find('\n', b);
         const bool last = e == std::string::npos;
         if (last) e = Bytes.size();
-        std::string_view raw(Bytes.data() + b, e - b);
-        if (std::memchr(raw.data(), '\r', raw.size())) {
-            line.assign(raw);
-            std::erase(line, '\r');
-            raw = line;
-        }
+        const std::string_view raw(Bytes.data() + b, e - b);
         if (rd.EndCode >= 0) {
             // What follows the end is counted, not read: a "%" closing the file is no line.
             PrepareLine(raw, rd.Prepared);
@@ -759,19 +784,18 @@ TNcRead LoadNc(const std::string& FileName) {
         return R;
     }
     if (!ReadImportFile(FileName, MaxNcBytes, "NC", "Err:FAILED Load NC (" + FileName + ")", bytes, R) ||
-        !TextToRead(FileName, bytes, "NC", R)) {
+        !TextToRead(FileName, bytes, "NC", R) || !NotGerber(FileName, bytes, "NC", "G-kód", R)) {
         WriteLog("Sys:Load NC End");
         return R;
     }
-    // Programs of old Macintosh programs end their lines with CR alone.
-    if (MacLineEnds(bytes)) WriteLog("Sys:NC lines end with CR alone, read as lines");
+    if (LineEndsToLf(bytes)) WriteLog("Sys:NC lines end with CR alone, read as lines");
     R.Read = true;
     TObjHeader *s = nullptr, *e = nullptr;
     std::vector<std::string> errors;
     bool ended = false;
     size_t cutLine = 0;
     TWork work("IMPORT");
-    ReadNcText(bytes, s, e, errors, &R.NotRead, &ended, &cutLine);
+    ReadNcText(std::move(bytes), s, e, errors, &R.NotRead, &ended, &cutLine);
     if (work.Stopped()) {
         FreeObjList(s, e);
         R.NotRead = 0;

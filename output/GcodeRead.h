@@ -36,7 +36,7 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value);
 // line of a program that has not ended, without a line end, may be cut: what it would
 // draw is left out, named, and CutLine receives its number (0: none).
 // Returns the number of objects made.
-int ReadNcText(const std::string& Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
+int ReadNcText(std::string Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, std::vector<std::string>& Errors,
                size_t* NotRead = nullptr, bool* Ended = nullptr, size_t* CutLine = nullptr);
 
 // What a read of a program gave: Read is false when the file was not read (why is among

@@ -50,6 +50,7 @@
 #include "platform/Desktop.h"
 #include "shell/FileNames.h"
 #include "shell/Main.h"
+#include "shell/ReadEnd.h"
 #include "shell/SaveConflict.h"
 
 namespace {
@@ -75,7 +76,7 @@ const char* const ExportFilter =
     "DXF      (*.dxf)|*.dxf|"
     "Isel NC  (*.ncp)|*.ncp|"
     "G-code  (*.nc)|*.nc|"
-    "Vrtaci data  (*.drl)|*.drl|"
+    "Vrtací data  (*.drl)|*.drl|"
     "HPGL pro GravoGraph (*.hp)|*.hp|"
     "Odeslat do GravoGraph (LPT1)|*.exp|"
     "Formica (*.pcb)|*.pcb|"
@@ -88,7 +89,7 @@ const char* const ExportSelFilter =
     "DXF      (*.dxf)|*.dxf|"
     "Isel NC  (*.ncp)|*.ncp|"
     "G-code  (*.nc)|*.nc|"
-    "Vrtaci data  (*.drl)|*.drl|"
+    "Vrtací data  (*.drl)|*.drl|"
     "HPGL pro GravoGraph (*.hp)|*.hp|"
     "Odeslat do GravoGraph (LPT1)|*.exp|"
     "Formica (*.pcb)|*.pcb|"
@@ -100,6 +101,8 @@ const char* const ExportFilterExt[] = {".ydf", ".plt", ".dxf", ".ncp", ".nc", ".
                                        ".hp",  ".exp", ".pcb", ".mpf", ".mcr", ".cnc"};
 // The import filter entry that reads an EPS drawn upside down and flips it.
 constexpr int FlipFilterEntry = 7;
+// The export type chosen last (1-based): EXPORT and EXPORTSEL offer it first.
+int LastExportType = 1;
 
 const char* ExtOfEntry(const char* const* Exts, size_t Count, int Entry) {
     return Entry >= 1 && size_t(Entry) <= Count ? Exts[Entry - 1] : Exts[0];
@@ -108,10 +111,12 @@ const char* ExtOfEntry(const char* const* Exts, size_t Count, int Entry) {
 // ---- readers ----
 
 // What a reader hands back (the objects it added, their extents, what the user is to
-// be told, whether Escape stopped it), and whether the file's own origin goes to Dest
-// (else the extents' lower left corner does).
+// be told, whether Escape stopped it), where they land (none: the reading went wrong
+// before it took a position), and whether the file's own origin goes to Dest (else the
+// extents' lower left corner does).
 struct TImportRead {
     TReadResult Read;
+    std::optional<Osy> Dest;
     bool Keep = true;
 };
 // Shows the format's dialog: false when it was not closed with OK (nothing is read).
@@ -143,6 +148,7 @@ TYdfLoadOptions YdfOptions() {
 
 void ImportYdf(const std::string& File, TImportRead& R) {
     LoadYdfFile(File, YdfOptions(), R.Read);
+    R.Dest = DxfInputDialog->Dest();
     R.Keep = DxfInputDialog->RBtnZeroDxfCoord->Checked;
 }
 
@@ -150,6 +156,7 @@ bool AskDxf() { return DxfInputOk(false); }
 
 void ImportDxf(const std::string& File, TImportRead& R) {
     R.Read = LoadDxf(File);
+    R.Dest = DxfInputDialog->Dest();
     R.Keep = DxfInputDialog->RBtnZeroDxfCoord->Checked;
 }
 
@@ -165,6 +172,7 @@ void ImportHpgl(const std::string& File, TImportRead& R) {
     THpglRead h = LoadHPGL(File, HPInputDialog->Options());
     const bool read = h.Read;
     const THpglReport rep = h.Report;
+    R.Dest = h.Dest;
     R.Read = std::move(h);
     if (!read) return;
     const Osy &Min = R.Read.Min, &Max = R.Read.Max;
@@ -202,15 +210,16 @@ bool AskEps() {
     return EpsInputDialog->ShowModal() == mrOk;
 }
 
-// PostScript lands with the lower left corner of what was read on Dest.
+// PostScript lands with the lower left corner of what was read on the dialog's position.
 void ImportEps(const std::string& File, TImportRead& R) {
     R.Read = LoadEps(File, EpsInputDialog->RBtnToArc->Checked);
+    R.Dest = EpsInputDialog->Dest();
     R.Keep = false;
 }
 
 // G-code comes back where it was programmed.
 void ImportNc(const std::string& File, TImportRead& R) {
-    Glob.Dest = Osy{0, 0};
+    R.Dest = Osy{0, 0};
     TNcRead nc = LoadNc(File);
     const bool read = nc.Read;
     const size_t notRead = nc.NotRead;
@@ -231,7 +240,7 @@ void ImportNc(const std::string& File, TImportRead& R) {
 
 // Drill data comes back where it was drilled.
 void ImportDrl(const std::string& File, TImportRead& R) {
-    Glob.Dest = Osy{0, 0};
+    R.Dest = Osy{0, 0};
     R.Read = LoadDrl(File, true, MainVars.DataStart);
     R.Keep = true;
 }
@@ -241,9 +250,10 @@ bool AskPcb() {
     return FormicaInDg->ShowModal() == mrOk;
 }
 
-// A PCB design lands with its lower left corner on Dest.
+// A PCB design lands with its lower left corner on the insertion point of the last import.
 void ImportPcb(const std::string& File, TImportRead& R) {
     R.Read = LoadFormica(File, FormicaInDg->Options());
+    R.Dest = Glob.Dest;
     R.Keep = false;
 }
 
@@ -280,10 +290,10 @@ const TImportRow* RowOfKind(TImportKind K) {
     }
 }
 
-// ".drl", ".nc" and ".gnc" show no dialog: their routine sets Dest to (0, 0) first and
-// keeps the file's origin. ".eps", ".prn", ".ai" and ".pcb" place the lower left corner
-// (Keep false). These rows serve a file whose content shows no kind: its extension's
-// reader then says what is wrong with it.
+// ".drl", ".nc" and ".gnc" show no dialog: they land at (0, 0) with the file's origin.
+// ".eps", ".prn", ".ai" and ".pcb" place the lower left corner (Keep false). These rows
+// serve a file whose content shows no kind: its extension's reader then says what is
+// wrong with it.
 const TImportRow ImportRows[] = {
     {".ydf", K::Ydf, AskYdf, ImportYdf},
     {".dxf", K::Dxf, AskDxf, ImportDxf},
@@ -462,11 +472,18 @@ void ExportFile(bool All) {
     d.FileName = Glob.JmSouboru;
     d.InitialDir = Glob.IniDirExpImp;
     d.Filter = All ? ExportFilter : ExportSelFilter;
+    // EXPORTSEL's list is the first ten of EXPORT's.
+    d.FilterIndex = All || LastExportType <= 10 ? LastExportType : 1;
     if (!d.Execute()) return;
     Glob.IniDirExpImp = Folder(d.FileName);
     const std::string file =
         WithExt(d.FileName, ExtOfEntry(ExportFilterExt, std::size(ExportFilterExt), d.FilterIndex));
     const std::string ext = LowerExt(file);
+    // The type is the one of the name as it stands (a name typed with ".nc" is G-code
+    // whatever type the list showed).
+    LastExportType = d.FilterIndex;
+    for (size_t i = 0; i < std::size(ExportFilterExt); ++i)
+        if (ext == ExportFilterExt[i]) LastExportType = int(i) + 1;
     const TExportRow* row = nullptr;
     for (const TExportRow& r : ExportRows)
         if (ext == r.Ext && (All || r.InExportSel)) row = &r;
@@ -558,7 +575,8 @@ bool PutInPlace(TImportRead& Read, bool Flip, int& Far) {
         const Extended midY = (r.Min.y + r.Max.y) / 2;
         for (TObjHeader* p = r.First; p; p = p->Next) MirrorObj(p, Osy{r.Min.x, midY}, Osy{r.Max.x, midY});
     }
-    const Osy rel = Read.Keep ? Glob.Dest : Osy{Glob.Dest.x - r.Min.x, Glob.Dest.y - r.Min.y};
+    const Osy dest = Read.Dest.value_or(Osy{0, 0});
+    const Osy rel = Read.Keep ? dest : Osy{dest.x - r.Min.x, dest.y - r.Min.y};
     for (TObjHeader* p = r.First; p; p = p->Next) MoveObj(p, rel);
     Far = DropBeyondDrawRange(r.First, r.Last);
     if (Far) WriteLog("Err:import, " + std::to_string(Far) + " objects beyond the drawing's range left out");
@@ -629,54 +647,54 @@ bool ComImport(TMainForm& F) {
                 work->Phase(0, ReadPart);
             work->ShowNow();
             row->Read(file, read);
+            // The insertion point of the last import, as the position dialogs show it next.
+            if (read.Dest) Glob.Dest = *read.Dest;
         }
-        TReadResult& r = read.Read;
-        // An Escape the reading took after its last look at it: nothing comes in all the same.
-        if (work && work->Stopped() && !r.Stopped) ImportStopped(StoppedName(row->Kind), r);
-        int far = 0;
-        bool placed = false, takenBack = false;
-        if (work && !r.Stopped && r.First) {
-            work->Phase(ReadPart, ReadPart + 5, false, canTakeBack);
-            placed = PutInPlace(read, d.FilterIndex == FlipFilterEntry, far);
-            work->Phase(ReadPart + 5, 100, false, canTakeBack);
-            F.ComZoomObject();
-            F.LayPanelUpdate();
-            if (work->LastLook() && canTakeBack && F.BackToUndoSnapshot("IMPORT")) {
-                takenBack = true;
+        if (work) {
+            TReadResult& r = read.Read;
+            // An Escape the reading took after its last look at it: nothing comes in all the same.
+            if (work->Stopped() && !r.Stopped) ImportStopped(StoppedName(row->Kind), r);
+            if (r.Stopped) {
+                // The reader dropped what it had read; the user is told.
+                F.DropUndoSnapshot("IMPORT");
+            } else if (!r.First) {
+                WriteLog("Err:nothing imported");
+                if (!r.Tells()) r.Problem("Ze souboru " + file + " nebylo načteno nic");
+            }
+            bool placed = false;
+            TReadEnd e;
+            e.Read = !r.Stopped && r.First;
+            e.PutIn = [&] {
+                int far = 0;
+                work->Phase(ReadPart, ReadPart + 5, false, canTakeBack);
+                placed = PutInPlace(read, d.FilterIndex == FlipFilterEntry, far);
+                work->Phase(ReadPart + 5, 100, false, canTakeBack);
+                F.ComZoomObject();
+                F.LayPanelUpdate();
+                if (far)
+                    r.Problem("Ze souboru " + file + " nenačteno " + std::to_string(far) +
+                              " objektů, které leží mimo rozsah výkresu (1000000 mm)");
+            };
+            e.CanTakeBack = canTakeBack;
+            e.TakeBack = [&] {
+                if (!F.BackToUndoSnapshot("IMPORT")) return false;
                 MainVars.FileSaved = wasSaved;
                 view.PutBack();
                 F.ComRedraw();
-            }
-        } else if (work) {
-            work->LastLook();
-        }
-        // The bar goes before the user is told.
-        const bool ran = work.has_value();
-        work.reset();
-        if (takenBack) {
-            WriteLog("Usr:ComImport stopped, drawing as before IMPORT");
-            ShowMessage("Import souboru " + file +
-                        " byl přerušen klávesou Esc až po načtení: načtené objekty byly odebrány, výkres je stejný "
-                        "jako před importem.");
-        } else {
-            TellRead(r);
-            if (r.Stopped) {
-                // The reader dropped what it had read; the user was told.
-                F.DropUndoSnapshot("IMPORT");
-            } else if (ran && !r.First) {
-                WriteLog("Err:nothing imported");
-                if (!r.Tells()) ShowMessage("Ze souboru " + file + " nebylo načteno nic");
-            } else if (ran) {
-                if (far)
-                    ShowMessage("Ze souboru " + file + " nenačteno " + std::to_string(far) +
-                                " objektů, které leží mimo rozsah výkresu (1000000 mm)");
-                imported = placed;
-            }
+                return true;
+            };
+            e.TakenBackLog = "Usr:ComImport stopped, drawing as before IMPORT";
+            e.TakenBackText = "Import souboru " + file +
+                              " byl přerušen klávesou Esc až po načtení: načtené objekty byly odebrány, výkres je "
+                              "stejný jako před importem.";
+            imported = EndReading(work, r, e) == TReadEnded::Kept && placed;
         }
     }
     WriteLog("Sys:ComImport End");
     return imported;
 }
+
+void ResetExportType() { LastExportType = 1; }
 
 void ComExport(TMainForm&) {
     WriteLog("Sys:ComExport Start");

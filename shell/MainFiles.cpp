@@ -31,6 +31,7 @@
 #include "shell/SaveConflict.h"
 #include "shell/StartupState.h"
 #include "shell/NewFileDg.h"
+#include "shell/ReadEnd.h"
 
 namespace {
 
@@ -159,42 +160,39 @@ void ComOpen(TMainForm& F) {
                 r.Stopped = true;
                 read = false;
             }
-            // The job read replaces the one put aside: its records are the drawing now.
-            if (read) r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
-            bool takenBack = false;
-            if (read) {
-                // The drawing's index built again and the first picture.
+            if (!read && kept) kept->PutBack();
+            TReadEnd e;
+            e.Read = read;
+            e.PutIn = [&] {
+                // The job read replaces the one put aside: its records are the drawing now;
+                // the drawing's index built again and the first picture.
+                r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
                 Work->Phase(65, 100, false, true);
                 FindDirAll(MainVars.DataStart);
                 F.ComZoomObject();
-                takenBack = Work->LastLook();
-            } else {
-                Work->LastLook();
-            }
-            if (!read || takenBack) {
+            };
+            e.CanTakeBack = true;
+            e.TakeBack = [&] {
                 if (kept) kept->PutBack();
-                if (takenBack) F.ComRedraw();
-            } else {
+                F.ComRedraw();
+                return true;
+            };
+            e.Keep = [&] {
                 SetJobTitle(F, file, true);
                 MainVars.FileSaved = true;
                 F.LayPanelUpdate();
-            }
-            // The bar goes before the user is told.
-            Work.reset();
-            if (takenBack) {
+            };
+            e.TakenBackLog = "Usr:ComOpen stopped, job as it was";
+            e.TakenBackText = "Otevírání souboru " + file +
+                              " bylo přerušeno klávesou Esc až po jeho načtení: otevření bylo vráceno zpět, otevřený "
+                              "výkres zůstal beze změny.";
+            if (EndReading(Work, r, e) == TReadEnded::TakenBack) {
+                F.DropUndoSnapshot("OPEN");
+            } else if (r.Stopped) {
                 F.DropUndoSnapshot("OPEN");
                 WriteLog("Usr:ComOpen stopped, job as it was");
                 ShowMessage("Otevírání souboru " + file +
-                            " bylo přerušeno klávesou Esc až po jeho načtení: otevření bylo vráceno zpět, otevřený "
-                            "výkres zůstal beze změny.");
-            } else {
-                TellRead(r);
-                if (r.Stopped) {
-                    F.DropUndoSnapshot("OPEN");
-                    WriteLog("Usr:ComOpen stopped, job as it was");
-                    ShowMessage("Otevírání souboru " + file +
-                                " bylo přerušeno klávesou Esc, otevřený výkres zůstal beze změny.");
-                }
+                            " bylo přerušeno klávesou Esc, otevřený výkres zůstal beze změny.");
             }
         }
     }

@@ -16,3 +16,5 @@ bool ComSaveAs(TMainForm& F);
 void ComExport(TMainForm& F);
 // Two steps: the selection, then the export of the selected objects.
 void ComExportSel(TMainForm& F);
+// EXPORT's and EXPORTSEL's type list offers the job file first again, as at the start.
+void ResetExportType();

@@ -14,6 +14,7 @@
 #include "formats/SafeFile.h"
 #include "commands/SinumericDg.h"
 #include "shell/AutoSaveSlots.h"
+#include "shell/MainFiles.h"
 #include "shell/MainView.h"
 #include "shell/SaveConflict.h"
 #include "shell/ResetShellTexts.h"
@@ -62,6 +63,8 @@ const TStateReset Resets[] = {
     // The recovery copy's slot given back, no answer about a changed file remembered.
     EndAutoSaveSlot,
     ForgetSaveAnswers,
+    // EXPORT's type list: the job file first.
+    ResetExportType,
     // Further resets of the parts above the kernel are added here.
 };
 

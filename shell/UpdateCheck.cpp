@@ -300,8 +300,15 @@ void RunCheck(const std::string& VerFile, const std::string& Setup) {
         ShowPanel(false);
         if (KeepIfComplete(Setup)) {
             // The desktop opens it as a user's double click would; the program
-            // never runs downloaded bytes itself.
-            if (!Desktop().OpenDocument(Setup)) throw EHttpError("no program opens " + Setup);
+            // never runs downloaded bytes itself. Where nothing on the machine opens
+            // it, the download went well all the same: the user is told where it lies.
+            if (!Desktop().OpenDocument(Setup)) {
+                WriteLog("Err:Installer downloaded, no program opens it (" + Setup + ")");
+                ShowMessage("Instalační program nové verze byl stažen celý do souboru " + Setup +
+                            ", ale v tomto počítači není program, který by jej otevřel. Novou verzi nainstalujte "
+                            "z tohoto souboru sami.");
+                return;
+            }
             WriteLog("Sys:Installer handed to the desktop (" + Setup + ")");
             if (MainForm) MainForm->Close();
         } else if (!D.Aborted && (!D.Outcome.Cancelled || !D.Refused.empty())) {

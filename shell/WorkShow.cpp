@@ -21,7 +21,8 @@ bool TMainForm::ShowWork(int Percent, const std::string& Text) {
     if (Cancel) Cancel->Visible = false;
     if (auto* B = dynamic_cast<TProgressBar*>(FindComponent("RzProgressBar1"))) B->Position = Percent;
     if (auto* L = dynamic_cast<TLabel*>(FindComponent("LabProgress")))
-        L->Caption = Text + " " + std::to_string(Percent) + (TWork::CanStopNow() ? " % (Esc)" : " %");
+        L->Caption = Text + " " + std::to_string(Percent) +
+                     (TWork::Stopping() ? " % (přerušuje se)" : TWork::CanStopNow() ? " % (Esc)" : " %");
     return ProcessWorkEvents();
 }
 

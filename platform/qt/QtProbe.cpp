@@ -415,6 +415,20 @@ bool AnswerFileDialog(const std::string& Type, const std::string& Name) {
     return !open || !open->isVisible();
 }
 
+std::vector<std::string> FileDialogTypes() {
+    std::vector<std::string> R;
+    auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* Types = D ? D->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+    for (int i = 0; Types && i < Types->count(); ++i) R.push_back(Types->itemText(i).toStdString());
+    return R;
+}
+
+std::string FileDialogType() {
+    auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* Types = D ? D->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+    return Types ? Types->currentText().toStdString() : std::string();
+}
+
 bool ClickMenuBar(TQtFormView* V, const std::string& Caption) {
     auto* Bar = V ? V->findChild<QMenuBar*>() : nullptr;
     if (!Bar) return false;

@@ -102,6 +102,10 @@ void TypeToFocus(const std::string& Text);
 // with Type from its list with the keyboard, types Name into the name field and
 // presses Enter. False when no file dialog shows, it has no such type or it stayed open.
 bool AnswerFileDialog(const std::string& Type, const std::string& Name);
+// The file types of the file dialog on top, in its list's order, and the one it shows
+// (UTF-8; empty when no file dialog shows).
+std::vector<std::string> FileDialogTypes();
+std::string FileDialogType();
 // Opens the main menu's top item Name with a mouse click on the menu bar.
 bool ClickMenuBar(TQtFormView* V, const std::string& Caption);
 // A user's pointer on a control: the press and release go to whatever widget lies at

@@ -113,7 +113,9 @@ bool RunFileDialog(TFileDialog& D, bool Save) {
     if (!D.Filter.empty()) {
         QStringList filters = Q(QtFilterOf(D.Filter)).split(";;");
         dlg.setNameFilters(filters);
-        if (D.FilterIndex >= 1 && D.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[D.FilterIndex - 1]);
+        // Chosen among the dialog's own texts: it folds the runs of blanks of the given ones.
+        const QStringList shown = dlg.nameFilters();
+        if (D.FilterIndex >= 1 && D.FilterIndex <= shown.size()) dlg.selectNameFilter(shown[D.FilterIndex - 1]);
     }
     if (!D.InitialDir.empty()) dlg.setDirectory(Q(D.InitialDir));
     if (!D.DefaultExt.empty()) dlg.setDefaultSuffix(Q(D.DefaultExt));

@@ -21,7 +21,7 @@ public:
     }
 };
 
-TEST(TellFileTest, EachProblemIsShownInItsKindOfBox) {
+TEST(TellFileTest, EachProblemIsShownInItsKindOfBoxAReadingInOne) {
     constexpr TMsgDlgType Plain = TMsgDlgType::mtCustom, Error = TMsgDlgType::mtError;
     const std::vector<TFileProblem> problems = {{"první", 0, false}, {"druhý", 3, true}, {"třetí", 0, false}};
     const struct {
@@ -30,7 +30,8 @@ TEST(TellFileTest, EachProblemIsShownInItsKindOfBox) {
         std::vector<std::string> Texts;  // the boxes, in order
         std::vector<TMsgDlgType> Kinds;
     } Cases[] = {
-        {"read", true, {"první", "druhý", "třetí", "shrnutí"}, {Plain, Error, Plain, Plain}},
+        // A reading is told in one box, an error box when one of its problems is one.
+        {"read", true, {"první\r\ndruhý\r\ntřetí\r\nshrnutí"}, {Error}},
         {"write", false, {"první", "druhý", "třetí"}, {Plain, Error, Plain}},
     };
     for (const auto& c : Cases) {

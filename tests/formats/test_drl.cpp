@@ -126,7 +126,8 @@ TEST_F(DrlTest, DrawingsTheFormatCannotHoldAreRefused) {
 }
 
 TEST_F(DrlTest, ReaderLayersModalCoordinatesAndExtents) {
-    // The tool table before "%" is not read; bare line feeds and carriage returns alike.
+    // The tool table before "%" is not read; bare line feeds and carriage returns alike; a
+    // line whose coordinate does not read is named and places nothing.
     const std::string f = WriteFile("r.drl",
                                     "T1 vrtak 0.8\r\nX099999Y099999\r\n%\r\nX000100Y000200\r\nt5\n"
                                     "x001000\r\n  Y 002000  \nT13\nX000300\nT0\nY000400\nT257\nX-000500\n"
@@ -135,8 +136,7 @@ TEST_F(DrlTest, ReaderLayersModalCoordinatesAndExtents) {
     ASSERT_EQ(r.First, S);
     const Osy &mn = r.Min, &mx = r.Max;
     const std::vector<TPt> pts = Points();
-    const std::vector<TPt> want = {{68, 1, 2},  {5, 10, 2}, {5, 10, 20}, {16, 3, 20},
-                                   {16, 3, 4},  {1, -5, 4}, {16, -5, 6}};
+    const std::vector<TPt> want = {{68, 1, 2}, {5, 10, 2}, {5, 10, 20}, {16, 3, 20}, {16, 3, 4}, {1, -5, 4}};
     ASSERT_EQ(pts.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(pts[i].Layer, want[i].Layer) << i;
@@ -147,6 +147,7 @@ TEST_F(DrlTest, ReaderLayersModalCoordinatesAndExtents) {
     EXPECT_NEAR(double(mn.y), 2, 1e-9);
     EXPECT_NEAR(double(mx.x), 10, 1e-9);
     EXPECT_NEAR(double(mx.y), 20, 1e-9);
+    EXPECT_TRUE(Tells(r, {"vynechané řádky s chybným číslem (1): řádek 15 (X1.2.3Y000600)"}));
     // Without a "%" line nothing is read; a missing file says so.
     FreeObjList(S, E);
     const TReadResult none = Drawn(LoadDrl(WriteFile("n.drl", "X000100Y000200\n")));

@@ -246,7 +246,7 @@ TEST_F(DrlPcbTest, WhatCannotBeToldIsRefusedAndNothingReadSaysSo) {
         {"M48\nMETRIC\nT1C0.8\n%\nM30\n", true, "žádná díra", "Err:FAILED Load DRL, no hole read"},
         {"T1 vrtak 0.8\nX000100Y000200\n", true, "žádná díra", "Err:FAILED Load DRL, no hole read"},
         {"%\nG21\nG00X10Y20\nM30\n", false, "neobsahuje vrtací data", "Err:FAILED Load DRL, no drill data"},
-        {"G04 Gerber*\n%FSLAX34Y34*%\nX100Y100D03*\nM02*\n", false, "neobsahuje vrtací data", "no drill data"},
+        {"G04 Gerber*\n%FSLAX34Y34*%\nX100Y100D03*\nM02*\n", false, "obsahuje data Gerber", "Gerber data"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -148,7 +148,7 @@ TEST_F(HpglTest, ArcsAndBrokenFiles) {
     // left out and the reading goes on.
     v = Read("IN;SP1;PD80,0,\n160;PU0,0;PD80,80;");
     EXPECT_TRUE(Tells(Last, {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (1): řádek 2: PD "
-                             "(souřadnice bez páru)"}));
+                             "(souřadnice bez páru; z příkazu načteno bodů: 1)"}));
     EXPECT_EQ(Last.Problems[0].Line, 2);
     ASSERT_EQ(v.size(), 2u);
     ExpectPts(v[0], {{0, 0}, {1, 0}});

@@ -1,13 +1,14 @@
 // Readers never take part of a file for the whole: a file of every kind cut short, at
 // any place, is told as possibly cut short with its unfinished part left out (no point
 // of it lies off the whole file's), or refused; the whole file reads as whole. A word
-// without its number is named; lines ended by CR alone are lines; a file that holds no
-// text is told as what it is; drill data without a header is read as other programs
-// read it and says what it assumed.
+// without its number or with a number that does not read is named; every line end is a
+// line end; a file that holds no text, or data of another kind, is told as what it is;
+// drill data without a header is read as other programs read it and says what it assumed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "formats/UniDRL.h"
 #include "formats/UniDXF.h"
 #include "formats/UniEPS.h"
+#include "formats/UniFormica.h"
 #include "formats/UniHPGL.h"
 #include "output/GcodeRead.h"
 #include "support/DrawingTest.h"
@@ -70,6 +72,11 @@ protected:
         if (Name.ends_with(".plt")) return TReadResult(LoadHPGL(f, Steps40));
         if (Name.ends_with(".eps")) return LoadEps(f, false);
         if (Name.ends_with(".drl")) return LoadDrl(f);
+        if (Name.ends_with(".pcb")) {
+            TFormicaInOptions o;
+            o.Layers.fill(true);
+            return LoadFormica(f, o);
+        }
         return TReadResult(LoadNc(f));
     }
 };
@@ -93,8 +100,10 @@ TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
     const std::string Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n25.46\n21\n12.5\n"
                             "0\nLWPOLYLINE\n8\n1\n90\n3\n70\n0\n10\n1.0\n20\n2.0\n10\n30.125\n20\n2.0\n10\n30.125\n20\n"
                             "40.75\n0\nENDSEC\n0\nEOF\n";
-    // A page description in the reader's own line dialect, with its structure comments.
-    const std::string Lines = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 200\n%%EndComments\n%%BeginProlog\n"
+    // A page description in the reader's own line dialect, with its structure comments:
+    // their "(atend)" promises a trailer.
+    const std::string Lines = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 200\n%%DocumentFonts: (atend)\n"
+                              "%%EndComments\n%%BeginProlog\n"
                               "%%EndProlog\n%%BeginSetup\n%%EndSetup\n0 0 m\n72 0 L\n72 72 L\n"
                               "10 20 m\n30 40 50 60 70 80 C\n144 20 m\n150.5 180.25 L\n%%PageTrailer\n%%Trailer\n%%EOF\n";
     const std::string Drill = "M48\nINCH,TZ\nT1C0.032\nT2C0.040\n%\nT1\nX010000Y010000\nX020000Y-12500\nT2\n"
@@ -158,16 +167,25 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
         {"CR line ends", "%!PS-Adobe-2.0\r%%DocumentFonts: (atend)\r%%EndComments\r%%Trailer\r", ""},
         {"cut in a page", Dsc.substr(0, Dsc.find("%%Page: 2")), "%%Page: 2"},
         {"cut in the prolog", Dsc.substr(0, Dsc.find("/a")), "%%EndProlog"},
-        {"cut before the trailer", Dsc.substr(0, Dsc.find("%%Trailer")), "%%Trailer"},
+        {"cut before a trailer nothing promised", Dsc.substr(0, Dsc.find("%%Trailer")), ""},
+        {"matplotlib", "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Matplotlib v3.6.3, https://matplotlib.org/\n"
+         "%%BoundingBox: 75 223 537 569\n%%EndComments\n%%BeginProlog\n/m { moveto } bind def\n%%EndProlog\n"
+         "mpldict begin\n57.6 38.016 m\nend\nshowpage\n", ""},
+        {"cairo cut before its end", "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: cairo 1.16.0 (https://cairographics.org)\n"
+         "%%Pages: 1\n%%EndComments\n%%Page: 1 1\nshowpage\n%%Trailer\nend\n", "%%EOF"},
+        {"Ghostscript whole", "%!PS-Adobe-3.0\n%%Creator: GPL Ghostscript 10000 (eps2write)\n%%EndComments\n%%Trailer\n"
+         "%%EOF\n", ""},
+        {"fig2dev cut before its trailer", "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: fig2dev Version 3.2.8b\n"
+         "%%EndComments\nshowpage\n", "%%Trailer"},
         {"atend", "%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: (atend)\n0 0 moveto\n", "%%Trailer"},
         {"embedded document", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginDocument: a.eps\n%!PS\n%%Trailer\n%%EOF\n",
          "%%EndDocument"},
-        {"binary data skipped", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginData: 12 Binary Bytes\n%%Trailer\n\n\n%%EndData\n", "%%Trailer"},
-        {"counted lines skipped", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginData: 1 Lines\n%%Trailer\n%%EndData\n", "%%Trailer"},
-        {"counted lines skipped, CR line ends", "%!PS-Adobe-3.0\r%%EndComments\r%%BeginData: 1 Lines\r%%Trailer\r%%EndData\r",
+        {"binary data skipped", "%!PS-Adobe-3.0\n%%Title: (atend)\n%%EndComments\n%%BeginData: 12 Binary Bytes\n%%Trailer\n\n\n%%EndData\n", "%%Trailer"},
+        {"counted lines skipped", "%!PS-Adobe-3.0\n%%Title: (atend)\n%%EndComments\n%%BeginData: 1 Lines\n%%Trailer\n%%EndData\n", "%%Trailer"},
+        {"counted lines skipped, CR line ends", "%!PS-Adobe-3.0\r%%Title: (atend)\r%%EndComments\r%%BeginData: 1 Lines\r%%Trailer\r%%EndData\r",
          "%%Trailer"},
         {"counted lines skipped, CRLF line ends",
-         "%!PS-Adobe-3.0\r\n%%EndComments\r\n%%BeginData: 1 Lines\r\n%%Trailer\r\n%%EndData\r\n", "%%Trailer"},
+         "%!PS-Adobe-3.0\r\n%%Title: (atend)\r\n%%EndComments\r\n%%BeginData: 1 Lines\r\n%%Trailer\r\n%%EndData\r\n", "%%Trailer"},
         {"whole, counted lines and CR line ends",
          "%!PS-Adobe-3.0\r%%EndComments\r%%BeginData: 2 Lines\r%%EndData\rab\r%%EndData\r%%Trailer\r", ""},
         {"an end closes the sections within its own", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginProlog\n%%BeginFont: a\n"
@@ -178,7 +196,7 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
          "%%EndFont\n%%EndSetup\n%%Trailer\n", "%%EndFont"},
         {"an outer end leaves the embedded document", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginProlog\n"
          "%%BeginDocument: a.eps\n%%EndProlog\n%%Trailer\n", ""},
-        {"an inner end stays in the embedded document", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginDocument: a.eps\n"
+        {"an inner end stays in the embedded document", "%!PS-Adobe-3.0\n%%Title: (atend)\n%%EndComments\n%%BeginDocument: a.eps\n"
          "%%BeginProlog\n%%BeginDocument: b.eps\n%%EndProlog\n%%Trailer\n%%EndDocument\n", "%%Trailer"},
         {"binary header whole", dos, ""},
         {"binary header cut", dos.substr(0, dos.size() - 10), "část PostScriptu, kterou ohlašuje binární hlavička"},
@@ -189,23 +207,33 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
         SCOPED_TRACE(C.Name);
         EXPECT_EQ(PostScriptMissingEnd(C.Bytes), C.Missing);
     }
-    // The writers at hand: whole, nothing is missing; cut at 70 %, their end is.
+    // The writers at hand: whole, nothing is missing; cut at 70 %, their end is, where
+    // their header promises one (a matplotlib file promises none).
     const std::string dir = InDir("");
-    const std::vector<std::pair<std::string, std::string>> Writers{
-        {"gnuplot", "gnuplot -e \"set terminal postscript eps; set output '" + dir + "w.eps'; plot sin(x)\""},
-        {"gnuplot", "gnuplot -e \"set terminal epscairo; set output '" + dir + "w.eps'; plot sin(x)\""},
+    const std::string Matplotlib = "/usr/bin/python3 -c \"import matplotlib; matplotlib.use('Agg'); "
+                                   "import matplotlib.pyplot as p; p.plot([0, 1, 2], [0, 1, 0]); p.savefig('" + dir;
+    const struct {
+        const char* Program;
+        std::string Cmd;
+        bool CutTold;
+    } Writers[] = {
+        {"gnuplot", "gnuplot -e \"set terminal postscript eps; set output '" + dir + "w.eps'; plot sin(x)\"", true},
+        {"gnuplot", "gnuplot -e \"set terminal epscairo; set output '" + dir + "w.eps'; plot sin(x)\"", true},
         {"fig2dev", "printf '#FIG 3.2\\nLandscape\\nCenter\\nMetric\\nA4\\n100.00\\nSingle\\n-2\\n1200 2\\n"
                     "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\\n 0 0 3000 1000\\n' > '" + dir + "f.fig' && fig2dev -L eps '" +
-                        dir + "f.fig' '" + dir + "w.eps'"},
-        {"gs", "gs -q -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile='" + dir + "w.eps' '" + Data + "fig2dev.eps'"},
+                        dir + "f.fig' '" + dir + "w.eps'", true},
+        {"gs", "gs -q -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile='" + dir + "w.eps' '" + Data + "fig2dev.eps'", true},
+        {"/usr/bin/python3", Matplotlib + "w.eps')\"", false},
+        {"/usr/bin/python3", Matplotlib + "w.ps')\" && mv '" + dir + "w.ps' '" + dir + "w.eps'", false},
     };
-    for (const auto& [Program, Cmd] : Writers) {
-        SCOPED_TRACE(Cmd);
-        if (!Have(Program.c_str()) || std::system((Cmd + " >/dev/null 2>&1").c_str()) != 0) continue;
+    for (const auto& W : Writers) {
+        SCOPED_TRACE(W.Cmd);
+        std::remove((dir + "w.eps").c_str());
+        if (!Have(W.Program) || std::system((W.Cmd + " >/dev/null 2>&1").c_str()) != 0) continue;
         const std::string w = ReadFile(dir + "w.eps");
         ASSERT_GT(w.size(), 100u);
         EXPECT_EQ(PostScriptMissingEnd(w), "");
-        EXPECT_NE(PostScriptMissingEnd(w.substr(0, w.size() * 7 / 10)), "");
+        EXPECT_EQ(PostScriptMissingEnd(w.substr(0, w.size() * 7 / 10)) != "", W.CutTold);
     }
 }
 
@@ -228,6 +256,8 @@ TEST_F(ReadCutTest, TheLastLineOrNumberOfACutFileIsNamedAndLeftOut) {
         {"own.drl", "T1 vrtak 0.8\n%\nT1\nX001250Y010000\nX002500Y0100", {{12.5, 100}},
          "neúplný poslední řádek 5 (X002500Y0100) vynechán"},
         {"move.nc", "G21\nG0 X0 Y0\nG1 X10 Y0\nG1 X26", {{0, 0}, {10, 0}}, "neúplný poslední řádek 4 vynechán"},
+        {"pairs.plt", "IN;SP1;PU0,0;PD400,0,400,400,0,4", {{0, 0}, {10, 0}, {10, 10}},
+         "řádek 1: PD (nedokončený příkaz na konci souboru, soubor může být useknutý; z příkazu načteno bodů: 2)"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -265,37 +295,139 @@ TEST_F(ReadCutTest, AGcodeWordWithoutItsNumberLeavesItsLineOut) {
     FreeObjList(s, e);
 }
 
-// Files of old Macintosh programs end their lines with CR alone: read line by line, as
-// the same file with LF, and told nothing more.
-TEST_F(ReadCutTest, LinesEndedByCrAloneAreLines) {
+// Line ends as programs of every kind write them, and as files joined or edited across
+// them mix them: LF, CR LF, CR alone and CR CR LF, in any mix, are line ends. Each
+// fixture of every reader, its line ends made each way, reads as with LF and tells
+// nothing more.
+std::string WithLineEnds(const std::string& Lf, const std::string& How) {
+    std::string out;
+    uint32_t seed = 12345;
+    size_t line = 0;
+    for (char c : Lf) {
+        if (c != '\n') {
+            out += c;
+            continue;
+        }
+        const char* const Ends[] = {"\n", "\r", "\r\n", "\r\r\n"};
+        seed = seed * 1103515245u + 12345u;
+        const size_t k = How == "CR"             ? 1
+                         : How == "CRLF"         ? 2
+                         : How == "CR CR LF"     ? 3
+                         : How == "LF, CR"       ? line % 2
+                         : How == "CRLF, CR"     ? 1 + line % 2
+                         : How == "LF, CR CR LF" ? 3 * (line % 2)
+                                                 : (seed >> 16) % 4;
+        out += Ends[k];
+        ++line;
+    }
+    return out;
+}
+
+TEST_F(ReadCutTest, EveryLineEndIsALineEnd) {
     std::string nc = "G21\nG0 X0 Y0\n";
     for (int i = 1; i <= 250; ++i) nc += "G1 X" + std::to_string(i) + " Y" + std::to_string(i % 7) + "\n";
-    nc += "M30\n";
-    const std::string Cases[] = {
-        nc,
-        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n",
-        "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nX2.0Y1.5\nM30\n",
-        "T1 vrtak 0.8\n%\nT1\nX001250Y010000\nM30\n",
-        "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%%EndSetup\n0 0 m\n72 0 L\n72 72 L\n%%Trailer\n%%EOF\n",
-        "IN;SP1;PU0,0;\nPD400,0,400,400;\nPU;\n",
+    nc += "G2 X260 Y5 I5 J0\nG0 Z5\nM30\n";
+    const struct {
+        const char* Ext;
+        std::string Lf;
+    } Cases[] = {
+        {".nc", nc},
+        {".dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n0\nLWPOLYLINE\n8\n1\n90\n3\n"
+                 "70\n0\n10\n1.0\n20\n2.0\n10\n30.125\n20\n2.0\n42\n0.5\n10\n30.125\n20\n40.75\n0\nENDSEC\n0\nEOF\n"},
+        {".drl", "M48\nMETRIC\nT1C0.8\nT3C1.0\n%\nT1\nX1.0Y1.0\nX2.0Y1.5\nT3\nX3.0Y4.0\nX5.0Y1.5\nM30\n"},
+        {".drl", "T1 vrtak 0.8\nT2 vrtak 1.0\n%\nT1\nX001250Y010000\nX001300Y010000\nT2\nX002000Y000500\nM30\n"},
+        {".eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%%EndSetup\n0 0 m\n72 0 L\n72 72 L\n10 10 m\n"
+                 "20 30 40 50 60 70 C\n%%Trailer\n%%EOF\n"},
+        {".plt", "IN;SP1;PU0,0;\nPD400,0,400,400;\nPU;\nSP2;PU800,0;\nPD800,400;\nPU;\n"},
+        {".pcb", ReadFile(KESTRILON_SOURCE_DIR "/tests/data/formica/corpus/full.pcb")},
     };
-    const char* Ext[] = {".nc", ".dxf", ".drl", ".drl", ".eps", ".plt"};
-    for (size_t i = 0; i < std::size(Cases); ++i) {
-        SCOPED_TRACE(Ext[i]);
-        TReadResult lf = Read(std::string("in") + Ext[i], Cases[i]);
-        std::string cr = Cases[i];
-        std::replace(cr.begin(), cr.end(), '\n', '\r');
-        TReadResult r = Read(std::string("in") + Ext[i], cr);
-        std::vector<Osy> a, b;
+    for (const auto& C : Cases) {
+        TReadResult lf = Read(std::string("in") + C.Ext, C.Lf);
+        std::vector<Osy> a;
         Vertices(lf.First, a);
-        Vertices(r.First, b);
-        ASSERT_FALSE(a.empty());
-        ASSERT_EQ(a.size(), b.size()) << All(r);
-        for (size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(a[k].x == b[k].x && a[k].y == b[k].y);
-        EXPECT_EQ(r.Messages(), lf.Messages());
-        EXPECT_FALSE(r.CutShort);
+        ASSERT_FALSE(a.empty()) << C.Ext << All(lf);
+        for (const char* How : {"CR", "CRLF", "CR CR LF", "LF, CR", "CRLF, CR", "LF, CR CR LF", "mixed"}) {
+            SCOPED_TRACE(std::string(C.Ext) + " " + How);
+            TReadResult r = Read(std::string("in") + C.Ext, WithLineEnds(C.Lf, How));
+            std::vector<Osy> b;
+            Vertices(r.First, b);
+            ASSERT_EQ(a.size(), b.size()) << All(r);
+            for (size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(a[k].x == b[k].x && a[k].y == b[k].y) << k;
+            EXPECT_EQ(r.Messages(), lf.Messages());
+            EXPECT_EQ(r.ErrorList, lf.ErrorList);
+            EXPECT_FALSE(r.CutShort);
+        }
     }
     EXPECT_EQ(Read("cr.nc", nc).ErrorList.size(), 0u);
+}
+
+// Each file says what it is and what of it came in: a whole file is not called cut
+// short, every line end is one, a number that does not read leaves its line out named,
+// text that is no text and data of another kind are refused as what they are, and a
+// file cut short says so whatever it lost.
+TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
+    auto utf16 = [](const std::string& S) {
+        std::string u = "\xFF\xFE";
+        for (char c : S) u += std::string(1, c) + '\0';
+        return u;
+    };
+    // PostScript as matplotlib writes it: structure comments and no trailer.
+    const std::string Mpl = "%!PS-Adobe-3.0 EPSF-3.0\n%%Title: m.eps\n%%Creator: Matplotlib v3.6.3, "
+                            "https://matplotlib.org/\n%%Orientation: portrait\n%%BoundingBox: 75 223 537 569\n"
+                            "%%EndComments\n%%BeginProlog\n/mpldict 11 dict def\nmpldict begin\n/m { moveto } bind def\n"
+                            "/l { lineto } bind def\nend\n%%EndProlog\nmpldict begin\n75 223 translate\n"
+                            "0.8 setlinewidth\n57.6 38.016 m\n414.72 38.016 l\n414.72 304.128 l\nstroke\n\nend\nshowpage\n";
+    const std::string Gerber = "G04 board*\n%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\nX1000Y1000D02*\n"
+                               "X5000Y1000D01*\nM02*\n";
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<Osy> Read;
+        std::vector<const char*> Said;  // parts of what the user is told
+        bool Cut;
+    } Cases[] = {
+        {"matplotlib.eps", Mpl, {}, {}, false},
+        {"turns.nc", "G21\nG0 X0 Y0\rG1 X10 Y0\nG1 X10 Y10\rG1 X0 Y10\nG1 X0 Y0\rM30\n",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {}, false},
+        {"turns.drl", "M48\rMETRIC\nT1C0.8\rT3C1.0\n%\rT1\nX1.0Y1.0\rX2.0Y1.0\nT3\rX3.0Y3.0\nM30\r",
+         {{1, 1}, {2, 1}, {3, 3}}, {"načteno děr: 3 (mm)", "T3 1,000 mm"}, false},
+        {"turns.dxf", "0\nSECTION\r2\nENTITIES\r0\nLINE\r8\n0\r10\n0\r20\n0\r11\n5\r21\n0\r0\nENDSEC\r0\nEOF\r",
+         {{0, 0}, {5, 0}}, {}, false},
+        {"bad_number.nc", "G0 X0 Y0\nG1 X1.2.3 Y5\nG1 X10 Y0\nM30\n", {{0, 0}, {10, 0}},
+         {"Slovo X s chybným číslem, řádek nenačten (řádek 2): G1 X1.2.3 Y5"}, false},
+        {"utf16.plt", utf16("IN;SP1;PU0,0;PD400,0,400,400;PU;\r\n"), {}, {"UTF-16"}, false},
+        {"utf16.eps", utf16("%!PS-Adobe-3.0 EPSF-3.0\r\n%%EndSetup\r\n0 0 m\r\n72 0 L\r\n"), {}, {"UTF-16"}, false},
+        {"nul.eps", std::string(4096, '\0'), {}, {"není textový soubor"}, false},
+        {"gerber.drl", Gerber, {}, {"obsahuje data Gerber", "ne vrtací data"}, false},
+        {"gerber.nc", Gerber, {}, {"obsahuje data Gerber", "ne G-kód"}, false},
+        {"m72_m71.drl", "M48\nM72\nT1C0.032\n%\nT1\nX1.0Y1.0\nM71\nX12.5Y-3.25\nM30\n", {{25.4, 25.4}, {12.5, -3.25}},
+         {"načteno děr: 2 (palce, od řádku 8 mm)", "T1 0,813 mm"}, false},
+        {"cut_number.drl", "T1 vrtak 0.8\n%\nT1\nX0012", {}, {"může být useknutý", "řádek 4 (X0012) vynechán",
+                                                            "žádná díra"}, true},
+        {"cut_header.drl", "T1 vrtak 0.8\nT2 vrt", {}, {"může být useknutý", "řádek 2 (T2 VRT) vynechán"}, true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (std::string(C.Name).ends_with(".eps") && C.Said.empty() && !Have("pstoedit")) continue;
+        TReadResult r = Read(C.Name, C.Bytes);
+        const std::string told = All(r);
+        for (const char* s : C.Said) EXPECT_NE(told.find(s), std::string::npos) << s << "\n" << told;
+        EXPECT_EQ(r.CutShort, C.Cut) << told;
+        if (!C.Cut) EXPECT_EQ(told.find("useknut"), std::string::npos) << told;
+        std::vector<Osy> got;
+        Vertices(r.First, got);
+        if (C.Bytes == Mpl) {
+            // Through the PostScript conversion: the three points of its path, in mm.
+            EXPECT_EQ(got.size(), 3u) << told;
+            continue;
+        }
+        EXPECT_EQ(got.size(), C.Read.size()) << told;
+        for (size_t i = 0; i < std::min(got.size(), C.Read.size()); ++i) {
+            EXPECT_NEAR(double(got[i].x), double(C.Read[i].x), 1e-9) << i;
+            EXPECT_NEAR(double(got[i].y), double(C.Read[i].y), 1e-9) << i;
+        }
+        if (C.Read.empty()) EXPECT_FALSE(r.Problems.empty());
+    }
 }
 
 // A file that holds no text is refused as what it is: nothing, binary data, UTF-16; a

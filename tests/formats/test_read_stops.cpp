@@ -161,11 +161,13 @@ TEST_F(ReadStopsTest, AFileWithoutItsEndMarkIsToldAsPossiblyCutShort) {
         {"HPGL cut inside a pair", "cut.plt", "IN;SP1;PU0,0;PD800,0,800,800,7172", true,
          {{{0, 0}, {10, 0}, {10, 10}}},
          {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (1): řádek 1: PD (souřadnice bez páru na "
-          "konci souboru, soubor může být useknutý)"},
+          "konci souboru, soubor může být useknutý; z příkazu načteno bodů: 2)"},
          ""},
         {"HPGL with an odd coordinate inside", "odd.plt", "IN;SP1;PU0,0;PD800,0,800;PD800,800;", false,
          {{{0, 0}, {10, 0}, {10, 10}}},
-         {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (1): řádek 1: PD (souřadnice bez páru)"}, ""},
+         {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (1): řádek 1: PD (souřadnice bez páru; z "
+          "příkazu načteno bodů: 1)"},
+         ""},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -119,7 +119,13 @@ TEST_F(LongWorkEscapeTest, AStoppedOffsetTakesBackItselfAloneAndEveryOffsetIsOne
             Pump(50);
             EXPECT_EQ(Work.Pressed, StopFrom >= 0);
             ASSERT_FALSE(Work.Labels.empty());
-            for (const std::string& L : Work.Labels) EXPECT_NE(L.find("(Esc)"), std::string::npos) << L;
+            // Escape is offered until it is pressed; from then on the bar says the offset stops.
+            bool Stopping = false;
+            for (const std::string& L : Work.Labels) {
+                Stopping = Stopping || L.find("(přerušuje se)") != std::string::npos;
+                EXPECT_NE(L.find(Stopping ? "(přerušuje se)" : "(Esc)"), std::string::npos) << L;
+            }
+            EXPECT_EQ(Stopping, StopFrom >= 0);
             // The offset curves take the place of the squares (the program's default).
             EXPECT_EQ(CountObjs(MainVars.DataStart), Squares);
             EXPECT_EQ(Left(), StopFrom >= 0 ? Edge : Edge - 1);

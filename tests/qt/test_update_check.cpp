@@ -77,8 +77,10 @@ protected:
     // The Qt client; documents handed to the desktop are noted, not opened.
     struct TNoteDesktop : TQtDesktop {
         std::vector<std::string>* Opened;
+        bool Opens = true;  // a program on the machine opens the document
         explicit TNoteDesktop(std::vector<std::string>* O) : Opened(O) {}
         bool OpenDocument(const std::string& Path) override {
+            if (!Opens) return false;
             Opened->push_back(Path);
             return true;
         }
@@ -105,6 +107,25 @@ TEST_F(UpdateCheckTest, ANewerVersionIsFetchedWholeAndHandedToTheDesktopOnlyWith
     EXPECT_EQ(ReadFile(InDir("SetupKestrilon.exe")), Installer);
     EXPECT_TRUE(Logged("Sys:Check updates End"));
     EXPECT_GT(R.Turns, 0);  // the window stayed live while it waited
+}
+
+// An installer that came whole but that nothing on the machine opens is no failed check:
+// the user is told where it lies, and the check stays on without a question.
+TEST_F(UpdateCheckTest, AWholeInstallerNothingOpensIsToldWhereItLies) {
+    Server.Route(VersionFilePath, {200, "3.0\r\n"});
+    Server.Route(InstallerPath, {200, Installer});
+    Notes.Opens = false;
+    R.Shown.clear();
+    Check({mrYes, mrOk});
+    EXPECT_EQ(ReadFile(InDir("SetupKestrilon.exe")), Installer);
+    ASSERT_EQ(R.Shown.size(), 2u);
+    EXPECT_NE(R.Shown.back().find("byl stažen celý do souboru " + InDir("SetupKestrilon.exe")), std::string::npos)
+        << R.Shown.back();
+    EXPECT_EQ(R.Shown.back().find(Msg[123]), std::string::npos);
+    EXPECT_TRUE(Logged("Err:Installer downloaded, no program opens it (" + InDir("SetupKestrilon.exe") + ")"));
+    EXPECT_FALSE(Logged("Err:Check update FAILED, cannot download new version"));
+    EXPECT_TRUE(Glob.CheckUpdates);
+    EXPECT_TRUE(Logged("Sys:Check updates End"));
 }
 
 TEST_F(UpdateCheckTest, NothingIsOfferedForTheSameVersionOrAMalformedFile) {

@@ -100,7 +100,8 @@ TEST_F(WorkProgressWindowTest, EscapeWhileOffsetPutsItsCurvesInPlaceStopsItToo) 
         TypeKeys(View, "\r-5 -5\r");
         Pump(100);
         ASSERT_TRUE(Work.Pressed);
-        EXPECT_NE(Work.Labels.back().find("(Esc)"), std::string::npos) << Work.Labels.back();
+        // The part goes on to its end: the bar says at once that the work is stopping.
+        EXPECT_NE(Work.Labels.back().find("(přerušuje se)"), std::string::npos) << Work.Labels.back();
     }
     ASSERT_EQ(Messages.Texts().size(), 1u);
     EXPECT_NE(Messages.Texts().front().find("Offset byl přerušen klávesou Esc"), std::string::npos)

@@ -289,26 +289,30 @@ TEST_F(ImportKindsTest, APartialReadingIsToldAsPartial) {
 }
 
 // A half-copied file of each kind comes in with what it holds and says it may be cut
-// short; a plot whose instruction could not be read says so, and no success follows.
+// short, in one message with what came in; a plot whose instruction could not be read
+// says so.
 TEST_F(ImportKindsTest, AFileCutShortComesInAndSaysSo) {
     const struct {
         const char* Name;
         const char* Bytes;
         const char* Dialog;                // shown first, answered OK; nullptr: none
         bool List;                         // the error list shows
-        std::vector<const char*> Said;     // the messages, in order
+        std::vector<std::string> Said;     // the messages, in order
         int Objects;
     } cases[] = {
         {"half.drl", "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nX2.0Y1.0\nX05", nullptr, false,
          {"může být useknutý; neúplný poslední řádek 8 (X05) vynechán.\r\nZe souboru"}, 2},
         {"half.nc", "G21\nG0 X0 Y0\nG1 X10 Y0\ng3 x2 ", nullptr, true,
-         {"soubor může být useknutý", "čtení je jen částečné, 1 řádků nenačteno"}, 1},
+         {"soubor může být useknutý; načteno je, co v něm je.\r\nZe souboru " + InDir("half.nc") +
+          " načteno; čtení je jen částečné, 1 řádků nenačteno"},
+         1},
         {"half.plt", "IN;SP1;PU0,0;PD400,0,400,400;\nPD800000000,0;PU0,800;PD800,800,7172", "HPInputDialog", false,
          {"Špatný HPGL soubor: čtení je jen částečné, vynechané příkazy (2): řádek 2: PD (souřadnice mimo rozsah); "
-          "řádek 2: PD (souřadnice bez páru na konci souboru, soubor může být useknutý)",
-          "Načteno jen částečně ze souboru"},
+          "řádek 2: PD (souřadnice bez páru na konci souboru, soubor může být useknutý; z příkazu načteno bodů: 1)"
+          "\r\nNačteno jen částečně ze souboru"},
          2},
-        {"half.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n%%EndSetup\n0 0 m\n72 0 L\n72 72 L\n10 10 m\n20 3",
+        {"half.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%DocumentFonts: (atend)\n%%EndComments\n%%EndSetup\n0 0 m\n72 0 L\n"
+                     "72 72 L\n10 10 m\n20 3",
          "EpsInputDialog", false, {"končí dřív, než ohlašuje jeho hlavička (chybí %%Trailer), může být useknutý"}, 1},
     };
     for (const auto& c : cases) {
@@ -318,7 +322,7 @@ TEST_F(ImportKindsTest, AFileCutShortComesInAndSaysSo) {
         R.ExpectOpen(WriteFile(c.Name, c.Bytes));
         if (c.Dialog) R.ExpectModal(c.Dialog, mrOk);
         if (c.List) R.ExpectModal("ErrorDialog", mrOk);
-        for (const char* m : c.Said) R.ExpectMessage(mrOk, m);
+        for (const std::string& m : c.Said) R.ExpectMessage(mrOk, m);
         H->Enter("IMPORT");
         EXPECT_TRUE(R.Done());
         EXPECT_EQ(CountObjs(MainVars.DataStart), c.Objects);
@@ -342,10 +346,15 @@ TEST_F(ImportKindsTest, ObjectsBeyondTheDrawingsRangeStayOut) {
         SCOPED_TRACE(c.Name);
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         TScriptResponder R;
-        R.ExpectOpen(WriteFile(c.Name, c.Bytes));
-        if (std::string(c.Name).ends_with(".dxf")) R.ExpectModal("DxfInputDialog", mrOk);
-        else R.ExpectMessage(mrOk, "načteno děr");
-        R.ExpectMessage(mrOk, "mimo rozsah výkresu");
+        const std::string file = WriteFile(c.Name, c.Bytes);
+        R.ExpectOpen(file);
+        // One message: what stayed out, then what came in.
+        if (std::string(c.Name).ends_with(".dxf")) {
+            R.ExpectModal("DxfInputDialog", mrOk);
+            R.ExpectMessage(mrOk, "mimo rozsah výkresu");
+        } else {
+            R.ExpectMessage(mrOk, "mimo rozsah výkresu (1000000 mm)\r\nZe souboru " + file + " načteno děr");
+        }
         H->Enter("IMPORT");
         EXPECT_TRUE(R.Done());
         EXPECT_EQ(Count(ObjPline), c.Plines);

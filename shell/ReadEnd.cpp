@@ -1,0 +1,48 @@
+#include "shell/ReadEnd.h"
+
+#include "commands/TellFile.h"
+#include "core/UniDraw.h"
+#include "core/UniLog.h"
+#include "formats/ReadResult.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+// While it lives the screen shows the drawing as it was: the drawing area paints on
+// behind it (a repaint running shows the picture from before it), so that a job or an
+// import taken back at the work's end never flashes on the screen.
+struct TPictureHeld {
+    TCanvas* const C = MainCanvas;
+    TPictureHeld() {
+        if (C) C->BeginDraw();
+    }
+    ~TPictureHeld() {
+        if (C) C->EndDraw();
+    }
+    TPictureHeld(const TPictureHeld&) = delete;
+    TPictureHeld& operator=(const TPictureHeld&) = delete;
+};
+
+}  // namespace
+
+TReadEnded EndReading(std::optional<TWork>& Work, const TReadResult& R, const TReadEnd& E) {
+    bool takenBack = false;
+    if (E.Read) {
+        TPictureHeld held;
+        E.PutIn();
+        takenBack = Work->LastLook() && E.CanTakeBack && E.TakeBack();
+        if (!takenBack && E.Keep) E.Keep();
+    } else {
+        Work->LastLook();
+    }
+    // The bar goes before the user is told.
+    Work.reset();
+    if (takenBack) {
+        WriteLog(E.TakenBackLog);
+        ShowMessage(E.TakenBackText);
+        return TReadEnded::TakenBack;
+    }
+    TellRead(R);
+    return E.Read ? TReadEnded::Kept : TReadEnded::NotRead;
+}

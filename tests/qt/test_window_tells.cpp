@@ -1,0 +1,174 @@
+// The real window says what it does: a plot cut short is told in one message, after
+// which the keys are the window's again; an Escape that the opening of a job can only
+// take at its end shows at once that it is stopping, and the job read never shows on the
+// screen before it is taken back; EXPORT offers the type of the last export.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RealProgram.h"
+#include "commands/HPInDg.h"
+#include "commands/TellFile.h"
+#include "core/ObjRecords.h"
+#include "core/TextFile.h"
+#include "core/UniPline.h"
+#include "core/WorkProgress.h"
+#include "formats/UniYDF.h"
+#include "platform/Clock.h"
+#include "platform/Controls.h"
+#include "shell/MainView.h"
+#include "support/CmdHarness.h"
+#include "support/WindowOver.h"
+
+namespace {
+using namespace QtProbe;
+
+class WindowTellsTest : public RealProgramTest {
+protected:
+    void TearDown() override {
+        WorkShowAfterMs = 1000;
+        MouseInPanel = false;
+        ReleaseClock();
+        RealProgramTest::TearDown();
+    }
+    // The file dialog on top answered with File of the file type Type, tried again from
+    // the event loop until it shows; Look sees the dialog first.
+    void AnswerFile(const std::string& Type, const std::string& File, std::function<void()> Look = nullptr,
+                    int Tries = 1200) {
+        After(50, [this, Type, File, Look, Tries, A = Alive] {
+            if (!*A) return;
+            if (FileDialogType().empty() && Tries > 0) return AnswerFile(Type, File, Look, Tries - 1);
+            if (Look) Look();
+            AnswerFileDialog(Type, File);
+        });
+    }
+};
+
+TEST_F(WindowTellsTest, APlotCutInItsLastInstructionIsToldInOneMessage) {
+    const std::string Plot = WriteFile("cut.plt", "IN;SP1;PU0,0;PD400,0,400,400,0,4");
+    AnswerFile("HPGL", Plot);
+    WhenModal("HPInputDialog", [](TQtFormView* D) { ClickWidget(D, HPInputDialog->BitBtnOK); });
+    TMessageAnswers Messages;
+    TypeKeys(View, "import\r");
+    ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts().empty() && MainVars.ComCnt == -1; }));
+    Pump(300);
+    // One message: what came in (the plot's size, its two whole segments) and what was
+    // left out (the last point, which the file's end cut).
+    ASSERT_EQ(Messages.Texts().size(), 1u);
+    const std::string& Told = Messages.Texts()[0];
+    EXPECT_NE(Told.find("Načteno jen částečně ze souboru"), std::string::npos) << Told;
+    EXPECT_NE(Told.find("z příkazu načteno bodů: 2"), std::string::npos) << Told;
+    EXPECT_NE(Told.find("soubor může být useknutý"), std::string::npos) << Told;
+    EXPECT_EQ(CountObjs(MainVars.DataStart), 1);
+    // The next key is the window's: Ctrl+Z takes the import back.
+    ActivateWindow(View);
+    PressKey("Ctrl+Z");
+    EXPECT_TRUE(PumpUntil([] { return MainVars.DataStart == nullptr; }, 5000));
+    EXPECT_EQ(Messages.Texts().size(), 1u);
+}
+
+// Escape once the job read is being shown (the part of the opening that cannot stop
+// half-way): the bar says at once that the opening is stopping, the drawing on the
+// screen stays the open one all along, and the opening is taken back at its end.
+TEST_F(WindowTellsTest, AnOpeningTakenBackSaysAtOnceThatItStopsAndNeverShowsTheJob) {
+    for (int i = 0; i < 20000; ++i)
+        EnPline.LineAdd({Extended(i % 200), Extended(i / 200)}, {i % 200 + 0.5L, Extended(i / 200)}, 1,
+                        MainVars.DataStart, MainVars.DataEnd);
+    const std::string Job = InDir("big.ydf");
+    ASSERT_TRUE(TellWrite(SaveYdfFile(Job, true, true)));
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    EnPline.LineAdd({-10, -10}, {-20, -10}, 1, MainVars.DataStart, MainVars.DataEnd);
+    MainVars.FileSaved = true;
+    MouseInPanel = true;  // no cross-hair: the pictures differ by the drawing alone
+    F->ComZoomObject();
+    F->ComRedraw();
+    Pump(100);
+    const int OldInk = WidgetInkPixels(View, F->PaintBoxDraw);
+    ASSERT_GT(OldInk, 0);
+    FixClock(TDateTimeParts{});
+    // Every showing of the bar, with what its label and the drawing area show then; Escape
+    // queued in the window after the first showing at 65 % or more.
+    struct TShowing {
+        int Percent;
+        bool Asked;
+        std::string Label;
+        int Ink;
+    };
+    struct TWatch : TWindowOver {
+        TQtFormView* View = nullptr;
+        TMainForm* F = nullptr;
+        bool Queued = false;
+        std::vector<TShowing> Seen;
+        bool ShowWork(int Percent, const std::string& Text) override {
+            const bool Asked = TWindowOver::ShowWork(Percent, Text);
+            if (Percent < 0) return Asked;
+            AdvanceClock(100);
+            ProcessEvents();
+            Seen.push_back({Percent, Asked, WidgetText(View, F->FindComponent("LabProgress")),
+                            WidgetInkPixels(View, F->PaintBoxDraw)});
+            if (Percent >= 65 && !Queued) {
+                Queued = true;
+                QueueWindowKey(View, "Escape");
+            }
+            return Asked;
+        }
+    } Watch;
+    Watch.View = View;
+    Watch.F = F;
+    AnswerFile("Yorvan", Job);
+    TMessageAnswers Messages;
+    TypeKeys(View, "open\r");
+    ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts().empty(); }));
+    Pump(100);
+    ASSERT_EQ(Messages.Texts().size(), 1u);
+    EXPECT_NE(Messages.Texts()[0].find("až po jeho načtení"), std::string::npos) << Messages.Texts()[0];
+    EXPECT_EQ(CountObjs(MainVars.DataStart), 1);
+    // The showing that took the Escape is followed at once, at the same place of the
+    // bar, by one that says the opening stops; so say all that follow.
+    size_t Asked = Watch.Seen.size();
+    for (size_t k = 0; k < Watch.Seen.size(); ++k)
+        if (Watch.Seen[k].Asked) {
+            Asked = k;
+            break;
+        }
+    ASSERT_LT(Asked + 1, Watch.Seen.size());
+    EXPECT_EQ(Watch.Seen[Asked + 1].Percent, Watch.Seen[Asked].Percent);
+    for (size_t k = Asked + 1; k < Watch.Seen.size(); ++k)
+        EXPECT_NE(Watch.Seen[k].Label.find("přerušuje se"), std::string::npos) << k << ": " << Watch.Seen[k].Label;
+    // The job read never showed: the drawing area held the open drawing at every showing.
+    for (size_t k = 0; k < Watch.Seen.size(); ++k) EXPECT_EQ(Watch.Seen[k].Ink, OldInk) << k;
+    Pump(100);
+    EXPECT_EQ(WidgetInkPixels(View, F->PaintBoxDraw), OldInk);
+}
+
+// EXPORT's type list starts at the type of the last export; its drill type is written
+// with its accents.
+TEST_F(WindowTellsTest, ExportOffersTheTypeOfTheLastExport) {
+    EnPline.CircleAdd({5, 5}, 1, 1, MainVars.DataStart, MainVars.DataEnd);
+    TMessageAnswers Messages;
+    std::vector<std::string> Types;
+    std::string Offered;
+    AnswerFile("G-code", InDir("part.nc"), [&] {
+        Types = FileDialogTypes();
+        Offered = FileDialogType();
+    });
+    TypeKeys(View, "export\r");
+    ASSERT_TRUE(PumpUntil([&] { return TextFileExists(InDir("part.nc")); }, 10000));
+    EXPECT_EQ(Offered.rfind("YDF", 0), 0u) << Offered;
+    ASSERT_GE(Types.size(), 6u);
+    EXPECT_EQ(Types[5].rfind("Vrtací data", 0), 0u) << Types[5];
+    Pump(200);
+    AnswerFile("Vrtací data", InDir("part.drl"), [&] { Offered = FileDialogType(); });
+    TypeKeys(View, "export\r");
+    ASSERT_TRUE(PumpUntil([&] { return TextFileExists(InDir("part.drl")); }, 10000));
+    EXPECT_EQ(Offered.rfind("G-code", 0), 0u) << Offered;
+    Pump(200);
+    AnswerFile("YDF", InDir("part.ydf"), [&] { Offered = FileDialogType(); });
+    TypeKeys(View, "export\r");
+    ASSERT_TRUE(PumpUntil([&] { return TextFileExists(InDir("part.ydf")); }, 10000));
+    EXPECT_EQ(Offered.rfind("Vrtací data", 0), 0u) << Offered;
+}
+
+}  // namespace
