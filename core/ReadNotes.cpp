@@ -1,6 +1,7 @@
 #include "core/ReadNotes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "core/Global.h"
@@ -9,13 +10,15 @@ std::string TReadNotes::Utf8Text(std::string_view Field) const {
     return Utf8 ? std::string(Field) : Cp1250ToUtf8(std::string(Field));
 }
 
-std::string TReadNotes::CodePageText(std::string_view Field, size_t Line) {
-    if (!Utf8) return std::string(Field);
-    std::string s = Utf8ToCp1250(std::string(Field));
+std::string TReadNotes::CodePageText(std::string_view Field) const {
+    return Utf8 ? Utf8ToCp1250(std::string(Field)) : std::string(Field);
+}
+
+bool OutsideCodePage(std::string_view Utf8Line) {
+    if (std::none_of(Utf8Line.begin(), Utf8Line.end(), [](char c) { return uint8_t(c) >= 0x80; })) return false;
     // Each character the code page holds is one byte, each other one "?".
-    if (std::count(s.begin(), s.end(), '?') != std::count(Field.begin(), Field.end(), '?'))
-        Add(Line, "znak, který kódová stránka programu (Windows-1250) nemá, nahrazen znakem ?");
-    return s;
+    const std::string s = Utf8ToCp1250(std::string(Utf8Line));
+    return std::count(s.begin(), s.end(), '?') != std::count(Utf8Line.begin(), Utf8Line.end(), '?');
 }
 
 std::string TReadNotes::Quoted(std::string_view Line) const {

@@ -33,9 +33,9 @@ public:
     // The line as the user is shown it in a note: quoted, without its indent, its first
     // 60 characters.
     std::string Quoted(std::string_view Line) const;
-    // A text of the file in the program's 8-bit code page (the drawing's texts). A
-    // character the code page lacks becomes "?", told at Line.
-    std::string CodePageText(std::string_view Field, size_t Line);
+    // A text of the file in the program's 8-bit code page (the drawing's texts); a
+    // character the code page lacks becomes "?".
+    std::string CodePageText(std::string_view Field) const;
 
     // Line: from 1 (0: the file as a whole). A text said again adds to the first note.
     void Add(size_t Line, std::string Text);
@@ -67,3 +67,6 @@ private:
     static size_t LineOf(const std::string_view* Lines, size_t Count, const char* At);
 };
 
+// Whether a line of UTF-8 holds a character the program's code page (Windows-1250)
+// lacks: written in the code page, it would become "?".
+bool OutsideCodePage(std::string_view Utf8Line);

@@ -248,6 +248,8 @@ void EditNumber(Keys& k, const char* key, EditOf edit) {
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              Extended x;
              char b[CfgRealRoom];
+             // An empty field, or a program without the dialog, writes no number.
+             if (v.empty()) return true;
              if (!ReadNumber(v, x)) return false;
              if (TEdit* t = e.Edit()) t->Text.assign(b, CfgRegionalRealChars(x, b));
              return true;

@@ -653,12 +653,12 @@ private:
                 MatchLayer(Value, layer, at);
             } else if (Is(key, "TEXT")) {
                 seen[kText] = true;
-                const std::string text = Notes ? Notes->CodePageText(val, at + 1) : std::string(val);
+                const std::string text = Notes ? Notes->CodePageText(val) : std::string(val);
                 if (text.size() > 255) Note(at, "text delší než 255 znaků zkrácen");
                 T.Text = text.substr(0, 255);
             } else if (Is(key, "FONT")) {
                 seen[kFont] = true;
-                T.JmFontu = (Notes ? Notes->CodePageText(val, at + 1) : std::string(val)).substr(0, 37);
+                T.JmFontu = (Notes ? Notes->CodePageText(val) : std::string(val)).substr(0, 37);
             } else if (Is(key, "HEIGTH")) {
                 seen[kHeigth] = true;
                 // A size the file writes as 0.0 would be refused when the job is read
@@ -1220,6 +1220,12 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     // one pass: each would look for its start word from the top.
     const TToolSectionLines tools = ToolSectionLines(lines);
     notes.Whole = WriterHeader(job.Lines);
+    // A character of an editor's UTF-8 that the job's code page lacks cannot be kept.
+    if (notes.Utf8)
+        for (const std::string_view l : job.Lines)
+            if (OutsideCodePage(l))
+                notes.AddAt(l, "znak, který kódová stránka programu (Windows-1250) nemá: v textech výkresu a po "
+                               "uložení je z něj ?");
     // A section the writer always writes that is not there leaves what it holds as it was.
     auto missing = [&](bool Read, bool There, const char* Section, const char* Kept) {
         if (Read && !There && notes.Whole) notes.Add(0, std::string("chybí oddíl ") + Section + ": " + Kept);

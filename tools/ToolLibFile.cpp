@@ -608,7 +608,8 @@ bool FileToToolLib(const std::string& JmLib) {
     }
     if (!ReadLib(L)) {
         const std::string line = std::to_string(L.DamageLine());
-        WriteLog("Err:FAILED, load tool library, damaged file (" + JmLib + ", line " + line + ")");
+        WriteLog("Err:FAILED, load tool library, damaged file (" + JmLib + ")");
+        WriteLog("Err:Tool library damaged at line " + line);
         // The library is read at start-up before the texts are loaded.
         MessageDlg(MsgText(88) + ":\r\n" + JmLib + ", řádek " + line + KeepDamagedFile(JmLib), TMsgDlgType::mtError,
                    mbOK);

@@ -229,7 +229,8 @@ bool FileToToolType(const std::string& JmFile) {
     damaged = damaged || L.BadValue || L.Key != "[ENDTOOLTYPEDEF]" || millBlocks != millCount;
     if (damaged) {
         const std::string line = std::to_string(L.DamageLine());
-        WriteLog("Err:FAILED, load tool types, damaged file (" + JmFile + ", line " + line + ")");
+        WriteLog("Err:FAILED, load tool types, damaged file (" + JmFile + ")");
+        WriteLog("Err:Tool types damaged at line " + line);
         MessageDlg(MsgText(54) + " (" + JmFile + ", řádek " + line + ")" + KeepDamagedFile(JmFile),
                    TMsgDlgType::mtError, mbOK);
     }
