@@ -11,6 +11,7 @@
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -79,14 +80,21 @@ bool Num(const std::string& S, Extended& V) {
     return true;
 }
 
+// Each field reader is false when the text is not a value of its field, which then keeps
+// its value (a flag reads as false).
 // Integers are truncated; values beyond the field's range are not taken.
 template <typename T>
-void IntField(const std::string& S, T& Field, Extended Lo, Extended Hi) {
+bool IntField(const std::string& S, T& Field, Extended Lo, Extended Hi) {
     Extended v = 0;
-    if (Num(S, v) && v > Lo - 1 && v < Hi + 1) Field = T(std::trunc(v));
+    if (!Num(S, v) || !(v > Lo - 1 && v < Hi + 1)) return false;
+    Field = T(std::trunc(v));
+    return true;
 }
-void RealField(const std::string& S, Extended& Field) { Num(S, Field); }
-void BoolField(const std::string& S, bool& Field) { Field = UpCaseStr(S) == "TRUE"; }
+bool RealField(const std::string& S, Extended& Field) { return Num(S, Field); }
+bool BoolField(const std::string& S, bool& Field) {
+    Field = UpCaseStr(S) == "TRUE";
+    return Field || UpCaseStr(S) == "FALSE";
+}
 
 std::string ParLine(const TCamOp& Op) {
     const std::vector<std::string> v = {
@@ -100,43 +108,55 @@ std::string ParLine(const TCamOp& Op) {
     return s;
 }
 
-// False when a ";" is missing before the last field.
-bool ReadPar(const std::string& Value, TCamOp& Op) {
+// The parameters of the line in their order, as many as it holds (its last field is
+// the rest of the line only when it is the 25th). Bad: the numbers (from 1) of the fields
+// whose text is no value of theirs; the count of fields is returned.
+size_t ReadPar(const std::string& Value, TCamOp& Op, std::vector<size_t>& Bad) {
     std::vector<std::string> f;
     size_t start = 0;
     for (int i = 0; i < ParCount - 1; ++i) {
         const size_t sc = Value.find(';', start);
-        if (sc == std::string::npos) return false;
+        if (sc == std::string::npos) break;
         f.push_back(Value.substr(start, sc - start));
         start = sc + 1;
     }
     f.push_back(Value.substr(start));
-    BoolField(f[0], Op.Inside);
-    BoolField(f[1], Op.Outside);
-    BoolField(f[2], Op.Revers);
-    BoolField(f[3], Op.Sousledne);
-    BoolField(f[4], Op.TgIn);
-    BoolField(f[5], Op.TgOut);
-    RealField(f[6], Op.TgUhel);
-    RealField(f[7], Op.TgPolomer);
-    RealField(f[8], Op.Pridavek);
-    BoolField(f[9], Op.Fillet);
-    BoolField(f[10], Op.Corner3D);
-    RealField(f[11], Op.Corner3DUhel);
-    IntField(f[12], Op.FillType, 0, 255);
-    IntField(f[13], Op.Strategy, 0, 255);
-    RealField(f[14], Op.ThinError);
-    RealField(f[15], Op.AllError);
-    BoolField(f[16], Op.Crossing);
-    RealField(f[17], Op.MFillUhel);
-    RealField(f[18], Op.MFillPresah);
-    RealField(f[19], Op.MfillPridavek);
-    RealField(f[20], Op.RFillUhel);
-    RealField(f[21], Op.RFillPresah);
-    RealField(f[22], Op.RFillPridavek);
-    RealField(f[23], Op.Depth);
-    IntField(f[24], Op.EdgeMode, 0, 255);
-    return true;
+    const size_t count = f.size() < size_t(ParCount) ? f.size() : f.size() + size_t(std::count(f.back().begin(), f.back().end(), ';'));
+    // A shorter line's last field may be cut: it is not read.
+    const size_t read = f.size() < size_t(ParCount) ? f.size() - 1 : f.size();
+    auto field = [&](size_t k, bool Ok) {
+        if (!Ok) Bad.push_back(k + 1);
+    };
+    using TReadOne = bool (*)(const std::string&, TCamOp&);
+    static const TReadOne Fields[ParCount] = {
+        [](const std::string& S, TCamOp& O) { return BoolField(S, O.Inside); },
+        [](const std::string& S, TCamOp& O) { return BoolField(S, O.Outside); },
+        [](const std::string& S, TCamOp& O) { return BoolField(S, O.Revers); },
+        [](const std::string& S, TCamOp& O) { return BoolField(S, O.Sousledne); },
+        [](const std::string& S, TCamOp& O) { return BoolField(S, O.TgIn); },
+        [](const std::string& S, TCamOp& O) { return BoolField(S, O.TgOut); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.TgUhel); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.TgPolomer); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.Pridavek); },
+        [](const std::string& S, TCamOp& O) { return BoolField(S, O.Fillet); },
+        [](const std::string& S, TCamOp& O) { return BoolField(S, O.Corner3D); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.Corner3DUhel); },
+        [](const std::string& S, TCamOp& O) { return IntField(S, O.FillType, 0, 255); },
+        [](const std::string& S, TCamOp& O) { return IntField(S, O.Strategy, 0, 255); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.ThinError); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.AllError); },
+        [](const std::string& S, TCamOp& O) { return BoolField(S, O.Crossing); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.MFillUhel); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.MFillPresah); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.MfillPridavek); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.RFillUhel); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.RFillPresah); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.RFillPridavek); },
+        [](const std::string& S, TCamOp& O) { return RealField(S, O.Depth); },
+        [](const std::string& S, TCamOp& O) { return IntField(S, O.EdgeMode, 0, 255); },
+    };
+    for (size_t k = 0; k < read; ++k) field(k, Fields[k](f[k], Op));
+    return count;
 }
 
 // "CAMOPLIST" as the line's key: before any "=", blanks around it and carriage returns
@@ -213,7 +233,30 @@ bool FileToCamOps(const std::string& FileName) {
     return LinesToCamOps(FileName, LineViews(lines));
 }
 
-bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines) {
+namespace {
+
+// The lines of an operation, as the writer writes them, and their keys upper-cased as
+// the reading compares them.
+enum TOpKey { okName, okStatus, okMID, okType, okLa1, okLa2, okPar, okCount };
+constexpr const char* OpKeys[okCount] = {"OpName", "OpStatus", "OpMID", "OpType", "OpLa1", "OpLa2", "OpPar"};
+constexpr const char* OpKeysUpper[okCount] = {"OPNAME", "OPSTATUS", "OPMID", "OPTYPE", "OPLA1", "OPLA2", "OPPAR"};
+
+// The value an operation keeps for a line of Key it lacks, as the user reads it.
+std::string KeptValue(const TCamOp& Op, int Key) {
+    switch (Key) {
+        case okName: return "„" + Op.Name + "“";
+        case okStatus: return std::to_string(Op.Status);
+        case okMID: return std::to_string(Op.MasterOp);
+        case okType: return std::to_string(Op.OpType);
+        case okLa1: return std::to_string(Op.La1);
+        case okLa2: return std::to_string(Op.La2);
+        default: return "výchozí";
+    }
+}
+
+}  // namespace
+
+bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes) {
     WriteLog("Sys:Load Ops Start (" + FileName + ")");
     // The lines before the section (the whole drawing in a job without one) are looked
     // at where they are; only the section's own lines are copied.
@@ -222,8 +265,28 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines) {
     // A line is looked at where it is; only one holding a CR is copied (without them),
     // and a value is made into a text only for a key that takes it.
     std::string line;
+    // The lines of the operation being read, and where it started.
+    uint32_t seen = 0;
+    std::string_view opFirst;
+    bool ended = false;
+    auto note = [&](std::string_view At, std::string Text) {
+        if (Notes) Notes->AddAt(At, std::move(Text));
+    };
+    auto opName = [&](const TCamOp& Op) { return "operace " + std::to_string(OpList.CamCnt) + " „" + Op.Name + "“"; };
+    // The operation read ends: it is counted, and the lines it lacks are told.
+    auto finish = [&] {
+        if (Notes && Notes->Whole)
+            for (int m = 0; m < okCount; ++m)
+                if (!(seen & (1u << m)))
+                    note(opFirst, "chybí řádek " + std::string(OpKeys[m]) + "= " + opName(OpList.Cam[OpList.CamCnt]) +
+                                      ": vzato " + (m == okPar ? std::string("výchozí nastavení operace")
+                                                               : KeptValue(OpList.Cam[OpList.CamCnt], m)));
+        seen = 0;
+        ++OpList.CamCnt;
+    };
     for (size_t at = first + 1; at < Lines.size(); ++at) {
         std::string_view l = Lines[at];
+        const std::string_view raw = l;
         if (l.find('\r') != std::string_view::npos) {
             line.assign(l);
             line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
@@ -233,20 +296,62 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines) {
         // The key: before "=" (the whole line without one), blanks around it left out.
         const std::string_view key = TrimBlanks(l.substr(0, eq));
         const std::string value(eq == std::string_view::npos ? std::string_view() : l.substr(eq + 1));
-        if (SameUpper(key, "ENDCAMOPLIST")) break;
-        // The list holds at most MaxCamOps operations: further ones are not read.
-        if (OpList.CamCnt < 0 || OpList.CamCnt >= MaxCamOps) break;
-        TCamOp& op = OpList.Cam[OpList.CamCnt];
-        if (SameUpper(key, "OPNAME")) op.Name = Cp1250ToUtf8(value);
-        else if (SameUpper(key, "OPSTATUS")) IntField(value, op.Status, 0, 255);
-        else if (SameUpper(key, "OPMID")) IntField(value, op.MasterOp, -1, MaxCamOps - 1);
-        else if (SameUpper(key, "OPTYPE")) IntField(value, op.OpType, 0, 1e9L);
-        else if (SameUpper(key, "OPLA1")) IntField(value, op.La1, 0, 64);
-        else if (SameUpper(key, "OPLA2")) IntField(value, op.La2, 0, 64);
-        else if (SameUpper(key, "OPPAR")) {
-            if (!ReadPar(value, op)) break;
-            ++OpList.CamCnt;
+        if (SameUpper(key, "ENDCAMOPLIST")) {
+            ended = true;
+            break;
         }
+        // The list holds at most MaxCamOps operations: further ones are not read.
+        if (OpList.CamCnt < 0 || OpList.CamCnt >= MaxCamOps) {
+            note(raw, "seznam operací má více než " + std::to_string(MaxCamOps) + " operací: další vynechány");
+            ended = true;
+            break;
+        }
+        int k = 0;
+        while (k < okCount && !SameUpper(key, OpKeysUpper[k])) ++k;
+        if (k == okCount || eq == std::string_view::npos) {
+            if (!key.empty() && Notes) note(raw, Notes->Quoted(raw) + " nerozpoznán: řádek vynechán");
+            continue;
+        }
+        // A name while an operation is read starts the next one: the one read lacks its
+        // parameters line, which ends every operation.
+        if (k == okName && (seen & (1u << okName)) && Notes && Notes->Whole) {
+            finish();
+            if (OpList.CamCnt >= MaxCamOps) {
+                note(raw, "seznam operací má více než " + std::to_string(MaxCamOps) + " operací: další vynechány");
+                ended = true;
+                break;
+            }
+        }
+        TCamOp& op = OpList.Cam[OpList.CamCnt];
+        if (!seen) opFirst = raw;
+        seen |= 1u << k;
+        bool ok = true;
+        if (k == okName) op.Name = Notes ? Notes->Utf8Text(value) : Cp1250ToUtf8(value);
+        else if (k == okStatus) ok = IntField(value, op.Status, 0, 255);
+        else if (k == okMID) ok = IntField(value, op.MasterOp, -1, MaxCamOps - 1);
+        else if (k == okType) ok = IntField(value, op.OpType, 0, 1e9L);
+        else if (k == okLa1) ok = IntField(value, op.La1, 0, 64);
+        else if (k == okLa2) ok = IntField(value, op.La2, 0, 64);
+        if (!ok && Notes) note(raw, Notes->Quoted(raw) + " nelze přečíst: " + opName(op) + " má " + KeptValue(op, k));
+        if (k != okPar) continue;
+        std::vector<size_t> bad;
+        const size_t fields = ReadPar(value, op, bad);
+        if (Notes) {
+            if (fields != size_t(ParCount))
+                note(raw, "řádek OpPar= " + opName(op) + " má " + std::to_string(fields) + " polí z " +
+                              std::to_string(ParCount) + (fields < size_t(ParCount) ? ": pole od " + std::to_string(fields) +
+                                                                                          ". dál mají výchozí hodnoty"
+                                                                                    : ": pole navíc vynechána"));
+            std::string list;
+            for (size_t b : bad) list += (list.empty() ? "" : ", ") + std::to_string(b);
+            if (!list.empty())
+                note(raw, "řádek OpPar= " + opName(op) + ": pole " + list + " nelze přečíst, mají výchozí hodnoty");
+        }
+        finish();
+    }
+    if (Notes && Notes->Whole && first < Lines.size()) {
+        if (seen && OpList.CamCnt < MaxCamOps) finish();
+        if (!ended) note(Lines.back(), "oddíl CAMOPLIST nemá koncový řádek ENDCAMOPLIST");
     }
     if (Glob.AutoLayNum) {
         int maxLa = 0;

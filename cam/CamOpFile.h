@@ -14,5 +14,8 @@ bool AppendCamOps(const std::string& FileName, std::string& Out);
 // Reads the first section of FileName into the operation list, counting CamCnt up
 // from its value (the caller empties the list first). False when the file is missing.
 bool FileToCamOps(const std::string& FileName);
-// The same over the lines of FileName, read already (the same log lines).
-bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines);
+// The same over the lines of FileName, read already (the same log lines). Notes: told
+// what the section holds otherwise than its writer writes it (an operation's line cut
+// short or missing, a value that does not read), and how its texts are encoded.
+class TReadNotes;
+bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes = nullptr);

@@ -8,6 +8,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ReadNotes.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -189,19 +190,22 @@ void InitComTable() {
 
 void SetComAlias(TPrikaz& P, const std::string& Alias) { P.User = UpCaseStr(Alias); }
 
-void ParseComSetLine(const std::string& Line) {
+int ParseComSetLine(const std::string& Line, bool* Whole) {
+    if (Whole) *Whole = false;
     std::string_view rest(Line);
     rest = rest.substr(0, rest.find(' '));
-    if (rest.find('=') == std::string::npos) return;
+    if (rest.find('=') == std::string::npos) return 0;
     bool more = false;
     const std::string key = UpCaseStr(NextField(rest, more));
     const int i = OrigIndex(key);
-    if (rest.empty() || i == 0 || Prikaz[i].Orig != key) return;
+    if (rest.empty() || i == 0 || Prikaz[i].Orig != key) return 0;
     std::string menu, user, flag, shortcut;
     menu = NextField(rest, more);
+    const bool aliased = more;
     if (more) user = UpCaseStr(NextField(rest, more));
     if (more) flag = UpCaseStr(NextField(rest, more));
     if (more) shortcut = std::string(rest);
+    if (Whole) *Whole = aliased && (flag == "TRUE" || flag == "FALSE");
     for (char& c : menu)
         if (c == '_') c = ' ';
     TPrikaz& p = Prikaz[i];
@@ -209,6 +213,7 @@ void ParseComSetLine(const std::string& Line) {
     p.Short = Cp1250ToUtf8(shortcut);
     p.MenuName = Cp1250ToUtf8(menu);
     if (flag == "FALSE") p.RBtnRep = false;
+    return i;
 }
 
 namespace {
@@ -259,8 +264,36 @@ bool LoadComSet(TForm* MenuForm) {
     }
     size_t i = 0;
     while (i < lines.size() && !IsStartComLine(lines[i])) ++i;
-    if (i == lines.size()) return false;
-    for (++i; i < lines.size(); ++i) ParseComSetLine(lines[i]);
+    if (i == lines.size()) {
+        // Empty, binary or cut before its first line: not the table, and not silently.
+        WriteLog("Err:FAILED Load ComSet.cfg, no STARTCOM line (" + path + ")");
+        ShowMessage("Soubor " + path + " nemá řádek STARTCOM (je prázdný nebo poškozený): příkazy mají vestavěné "
+                    "názvy a zkratky.");
+        return false;
+    }
+    // What the file holds otherwise than the table writes it, told by line.
+    TReadNotes notes;
+    std::vector<bool> seen(BuiltInComCount + 1);
+    for (++i; i < lines.size(); ++i) {
+        bool whole = false;
+        const int k = ParseComSetLine(lines[i], &whole);
+        if (k >= 1 && k <= BuiltInComCount) seen[size_t(k)] = true;
+        if (k && !whole)
+            notes.Add(i + 1, notes.Quoted(lines[i]) + " není celý: chybějící údaje příkazu " + Prikaz[k].Orig +
+                                 " mají vestavěnou podobu");
+        else if (!k && !TrimBlanks(lines[i]).empty())
+            notes.Add(i + 1, notes.Quoted(lines[i]) + " nerozpoznán: řádek vynechán");
+    }
+    std::string missing;
+    size_t count = 0;
+    for (int k = 1; k <= BuiltInComCount; ++k)
+        if (!seen[size_t(k)] && ++count <= 10) missing += (missing.empty() ? "" : ", ") + Prikaz[k].Orig;
+    if (count > 10) missing += " a " + std::to_string(count - 10) + " dalších";
+    if (count) notes.Add(lines.size(), "chybí řádky příkazů " + missing + ": mají vestavěné názvy a zkratky");
+    if (!notes.Empty()) {
+        WriteLog(notes.LogLine("ComSet.cfg"));
+        ShowMessage(notes.Message(path));
+    }
     if (MenuForm) {
         std::vector<TMenuItem*> FromFile;
         for (int k = 1; k <= BuiltInComCount; ++k) {

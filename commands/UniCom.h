@@ -39,11 +39,15 @@ void InitComTable();
 // Fills the table and applies ProgramDir + "/ComSet.cfg". When the file was applied and
 // MenuForm is given, the menu items of entries 1..101 get their shortcuts and captions.
 // False when the file is missing (after the log line and the message box) or holds
-// no "STARTCOM" line.
+// no "STARTCOM" line (told). A line that does not read whole, and a built-in command's
+// line that is not there, are told by line in one message; those commands keep their
+// built-in names.
 bool LoadComSet(TForm* MenuForm = nullptr);
 
-// Applies one command line of "ComSet.cfg" (8-bit text) to the table.
-void ParseComSetLine(const std::string& Line);
+// Applies one command line of "ComSet.cfg" (8-bit text) to the table: the entry it
+// names (0: none). Whole: the line holds every field the table writes (keyword, menu
+// name, alias, repeat flag TRUE or FALSE).
+int ParseComSetLine(const std::string& Line, bool* Whole = nullptr);
 
 // Rewrites ProgramDir + "/ComSet.cfg" from the table when the file exists; the new file
 // is written beside it and renamed over it. False when the file is missing or cannot

@@ -72,6 +72,9 @@ inline constexpr int MaxComInputs = 10;   // Command[1..10]
 // lists (idle line, empty lists, cross-hair, no snap).
 struct TMainVars {
     bool FileSaved = false;
+    // The job was opened from a file of which parts could not be read as written (the
+    // user was told which): the first SAVE over that file asks before it writes.
+    bool ReadDamaged = false;
     Osy SelEnv1, SelEnv2, SelEnv3, SelEnv4;  // selection envelope, ccw from lower-left
     Osy ArcStart, ArcEnd;
     Extended Tangent = 0;                    // radians

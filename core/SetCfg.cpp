@@ -17,6 +17,7 @@
 #include "core/MainWindow.h"
 #include "core/WindowOpsList.h"
 #include "core/ParText.h"
+#include "core/ReadNotes.h"
 #include "core/SetCfgKeys.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -191,15 +192,39 @@ void SyncSetDialog() {
         if (d.Leave[i]) SetRadio(d.Del[i], !d.Leave[i]->Checked);
 }
 
-// Applies one keyed line. A job's block does not reach the machine's settings: a job
-// from someone else must not choose the program started after an export, the folder a
-// backup is written into or the server the program asks for updates.
-void ReadKey(const TCfgKey& K, std::string_view Value, TCfgReadState& St) {
-    if (St.Job && K.Owner != TCfgOwner::Job) {
+// Whether the block reads Key: a job's block does not reach the machine's settings.
+bool Taken(const TCfgKey& K, const TCfgReadState& St) { return !St.Job || K.Owner == TCfgOwner::Job; }
+
+// Applies one keyed line (Line: the whole line, for what is told of it). A job's block
+// does not reach the machine's settings: a job from someone else must not choose the
+// program started after an export, the folder a backup is written into or the server the
+// program asks for updates.
+void ReadKey(const TCfgKey& K, std::string_view Value, TCfgReadState& St, std::string_view Line) {
+    if (!Taken(K, St)) {
         if (!St.Quiet) WriteLog("Sys:Load CFG, machine setting in job ignored (" + K.Key + ")");
         return;
     }
-    K.Read(Value, St);
+    if (!K.Read(Value, St) && St.Notes)
+        St.Notes->AddAt(Line, St.Notes->Quoted(Line) + " nelze přečíst: nastavení zůstalo, jak bylo");
+}
+
+// What the block lacks of what its writer writes, told at its end line (End): the keys
+// the reading takes, and every layer's line.
+void TellMissing(const std::vector<bool>& Seen, const TCfgReadState& St, std::string_view End) {
+    const std::vector<TCfgKey>& keys = CfgKeys();
+    std::string missing;
+    size_t count = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const TCfgKey& k = keys[i];
+        if (Seen[i] || !k.ReadFn || !Taken(k, St) || (St.Job && k.Owner == TCfgOwner::MachineOnly)) continue;
+        if (++count <= 12) missing += (missing.empty() ? "" : ", ") + k.Key + "=";
+    }
+    if (count > 12) missing += " a " + std::to_string(count - 12) + " dalších";
+    if (count) St.Notes->AddAt(End, "bloku SETUP chybí řádky " + missing + ": tato nastavení zůstala, jak byla");
+    std::string layers;
+    for (int n = 1; n <= LayerCount; ++n)
+        if (!(St.LayersSeen[n / 64] & (uint64_t(1) << (n % 64)))) layers += (layers.empty() ? "" : ", ") + std::to_string(n);
+    if (!layers.empty()) St.Notes->AddAt(End, "bloku SETUP chybí řádky hladin " + layers + ": jejich zobrazení a barva zůstaly, jak byly");
 }
 
 // Reads the block from the lines Next gives (false after the last): a line whose key
@@ -214,30 +239,53 @@ void ApplyLines(TNext Next, TCfgReadState& st) {
         const TCfgLine l = SplitCfgLine(line);
         if (l.Key.size() == 5 && WordOf(l, buf) == "SETUP") break;
     }
-    bool applied = false;
+    bool applied = false, ended = false;
+    // The keys the lines gave, by their place in the table, when what is missing is told.
+    std::vector<bool> seen(st.Notes ? CfgKeys().size() : 0);
+    auto saw = [&](const TCfgKey* k) {
+        if (st.Notes) seen[size_t(k - CfgKeys().data())] = true;
+    };
+    auto badLayer = [&] {
+        if (st.Notes) st.Notes->AddAt(line, st.Notes->Quoted(line) + " nelze přečíst: hladina zůstala, jak byla");
+    };
     while (Next(line)) {
         const TCfgLine l = SplitCfgLine(line);
         if (l.HasValue) {
             // A layer line ("LAYER" and a digit) is no other key's, and most lines of an
             // unpacked block are layer lines: they are told first, without a look-up.
-            if (ReadLayerLineAnyCase(l.Key, l.Value, st)) {
+            bool layer = false;
+            if (!ReadLayerLineAnyCase(l.Key, l.Value, st, layer) && layer) badLayer();
+            if (layer) {
                 applied = true;
                 continue;
             }
             if (const TCfgKey* k = FindCfgKeyAsWritten(l.Key)) {
-                ReadKey(*k, l.Value, st);
+                ReadKey(*k, l.Value, st, line);
+                saw(k);
                 applied = true;
                 continue;
             }
         }
         const std::string_view key = WordOf(l, buf);
         if (key == "PACKED") st.Packed = true;
-        if (key == "ENDSETUP") break;
-        if (const TCfgKey* k = FindCfgKey(key)) ReadKey(*k, l.Value, st);
-        else ReadLayerLine(key, l.Value, st);
+        if (key == "ENDSETUP") {
+            ended = true;
+            break;
+        }
+        if (const TCfgKey* k = FindCfgKey(key)) {
+            ReadKey(*k, l.Value, st, line);
+            saw(k);
+        } else if (!ReadLayerLine(key, l.Value, st)) {
+            badLayer();
+        } else if (st.Notes && key != "PACKED" && !key.empty() && key.compare(0, 5, "LAYER") != 0) {
+            st.Notes->AddAt(line, st.Notes->Quoted(line) + " nerozpoznán: řádek vynechán");
+        }
         applied = true;
     }
     if (applied) SyncSetDialog();
+    if (!st.Notes || !st.Notes->Whole) return;
+    if (!ended) st.Notes->AddAt(line, "blok SETUP nemá koncový řádek ENDSETUP");
+    TellMissing(seen, st, line);
 }
 
 // Over lines held already (strings, or views of a file's text).
@@ -254,21 +302,7 @@ void ApplyLineList(const TLines& Lines, TCfgReadState& st) {
 }
 
 // The lines of a file's text as SplitTextLines splits them, as views.
-void ApplyText(std::string_view Text, TCfgReadState& st) {
-    const char* p = Text.data();
-    const char* const end = p + Text.size();
-    ApplyLines(
-        [&](std::string_view& line) {
-            if (p == end) return false;
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-            const char* e = lf ? lf : end;
-            if (lf && e != p && e[-1] == '\r') --e;
-            line = std::string_view(p, size_t(e - p));
-            p = lf ? lf + 1 : end;
-            return true;
-        },
-        st);
-}
+void ApplyText(std::string_view Text, TCfgReadState& st) { ApplyLineList(SplitTextLineViews(Text), st); }
 
 void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
     SetRadio(ContourDgCfg.RBtnInside, st.Inside);
@@ -303,10 +337,11 @@ namespace {
 // The settings block of a file (its lines, or its text), then the style defaults a
 // file may lack.
 template <class TBlock>
-void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false) {
+void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false, TReadNotes* Notes = nullptr) {
     TCfgReadState st;
     st.Job = Job;
     st.Quiet = Quiet;
+    st.Notes = Notes;
     const int32_t oldMaxUndo = Glob.MaxUndo;
     if constexpr (std::is_same_v<TBlock, std::string>) ApplyText(Block, st);
     else ApplyLineList(Block, st);
@@ -323,7 +358,7 @@ void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false) {
 
 }  // namespace
 
-bool FileToGlobalCfg(const std::string& JmFile) {
+bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes) {
     SetRadio(ContourDgCfg.RBtnNesousledne, true);
     // Read as one text and split into views: the block is read without a string per line.
     std::string bytes;
@@ -341,14 +376,31 @@ bool FileToGlobalCfg(const std::string& JmFile) {
     WriteLog("Sys:Load CFG (" + JmFile + ")");
     // A later save of the settings file asks before it replaces another program's.
     NoteFileBytes(JmFile, bytes);
-    ApplyFileBlock(bytes, false);
+    if (!Notes) {
+        ApplyFileBlock(bytes, false);
+        return true;
+    }
+    const TLineViews lines = SplitTextLineViews(bytes);
+    // The lines the writer always writes are missed only in a file that starts as it
+    // writes one (its version line first).
+    bool block = false, header = false, first = true;
+    for (const std::string_view l : lines) {
+        const TCfgLine c = SplitCfgLine(l);
+        if (first && !c.Key.empty()) header = c.HasValue && SameUpper(c.Key, "VER"), first = false;
+        block = block || (!c.HasValue && SameUpper(c.Key, "SETUP"));
+    }
+    Notes->Whole = Notes->Whole && header;
+    ApplyFileBlock(lines, false, false, Notes);
+    // A file without its settings block (empty, binary, cut before it) holds no setting.
+    if (!block) Notes->Add(0, "soubor nemá blok SETUP: nastavení zůstala, jak byla");
+    Notes->Locate(lines);
     return true;
 }
 
-void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines) {
+void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines, TReadNotes* Notes) {
     SetRadio(ContourDgCfg.RBtnNesousledne, true);
     WriteLog("Sys:Load CFG (" + JmFile + ")");
-    ApplyFileBlock(Lines, true);
+    ApplyFileBlock(Lines, true, false, Notes);
 }
 
 void JobTextToGlobalCfg(const std::string& Text) {

@@ -29,15 +29,19 @@ std::string JobCfgText(bool Pack);
 // False when the file cannot be written.
 bool GlobalCfgToFile(const std::string& JmFile, bool Pack);
 
+class TReadNotes;
+
 // Applies the first settings block of JmFile, then CheckGlobalCfg. A missing file
 // changes nothing but the contour dialog's conventional-milling button (logged).
 // False when the file is missing or cannot be read (then ReadFoundNothing tells a
-// missing file from one refused, and ReadRefusalText why).
-bool FileToGlobalCfg(const std::string& JmFile);
+// missing file from one refused, and ReadRefusalText why). Notes: told, with the file's
+// lines, what the block holds otherwise than its writer writes it (a value that does not
+// read, a line that is not there, no block at all).
+bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes = nullptr);
 // The block of a job file, over its lines read already (the same log line): the
 // machine's settings (program, folders, update server and check, backup, autosave, undo
-// depth, reading of job settings) are not taken from it.
-void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines);
+// depth, reading of job settings) are not taken from it. Notes as above.
+void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines, TReadNotes* Notes = nullptr);
 
 // A job's own block as JobCfgText wrote it, put back as a job file's block is read (the
 // machine's settings are not taken from it, silently): UNDO of OPEN.

@@ -12,8 +12,11 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ParText.h"
+#include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "platform/Controls.h"
+
+bool TCfgReadState::Utf8() const { return Notes && Notes->Utf8; }
 
 void SetRadio(TRadioButton* b, bool on) {
     if (!b) return;
@@ -50,6 +53,12 @@ bool ReadBool(std::string_view v) {
         if ((v[i] >= 'a' && v[i] <= 'z' ? char(v[i] - 'a' + 'A') : v[i]) != "TRUE"[i]) return false;
     return true;
 }
+// A switch's value as written: TRUE or FALSE, in any case.
+bool BoolWord(std::string_view v) { return ReadBool(v) || SameUpper(v, "FALSE"); }
+// A text of the block as UTF-8.
+std::string TextIn(std::string_view v, const TCfgReadState& St) {
+    return St.Utf8() ? std::string(v) : Cp1250ToUtf8(std::string(v));
+}
 
 // The block writes reals through a double, rounded to 15 digits: a number beyond the
 // double range could not be written back, nor could one whose rounding passes the
@@ -68,13 +77,14 @@ void AppendDigitCount(TCfgOut& o, const std::string& pattern) {
     AppendInt(o, int32_t(n));
 }
 
-void ReadDigits(std::string_view v, int maxDigits, std::string& pattern) {
+bool ReadDigits(std::string_view v, int maxDigits, std::string& pattern) {
     Extended x;
-    if (!ReadNumber(v, x)) return;
+    if (!ReadNumber(v, x)) return false;
     if (x < 1) x = 1;
     if (x > maxDigits) x = maxDigits;
     int n = int(std::nearbyint(double(x)));  // halves to the even neighbour
     pattern = "0." + std::string(size_t(n), '0');
+    return true;
 }
 
 using Keys = std::vector<TCfgKey>;
@@ -99,7 +109,9 @@ void Int(Keys& k, const char* key, int32_t& f) {
     Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendInt(o, F<int32_t>(e)); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              int32_t i;
-             if (CfgIntReading(v, i)) F<int32_t>(e) = i;
+             if (!CfgIntReading(v, i)) return false;
+             F<int32_t>(e) = i;
+             return true;
          });
 }
 
@@ -108,7 +120,9 @@ void Color(Keys& k, const char* key, uint32_t& f) {
     Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendInt(o, int32_t(F<uint32_t>(e))); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              int32_t i;
-             if (CfgIntReading(v, i)) F<uint32_t>(e) = uint32_t(i);
+             if (!CfgIntReading(v, i)) return false;
+             F<uint32_t>(e) = uint32_t(i);
+             return true;
          });
 }
 
@@ -121,7 +135,9 @@ void Byte(Keys& k, const char* key, uint8_t& f, bool regional = false) {
          },
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              int32_t i;
-             if (CfgIntReading(v, i) && i >= 0 && i <= 255) F<uint8_t>(e) = uint8_t(i);
+             if (!CfgIntReading(v, i) || i < 0 || i > 255) return false;
+             F<uint8_t>(e) = uint8_t(i);
+             return true;
          });
 }
 
@@ -131,10 +147,12 @@ void IntByNumber(Keys& k, const char* key, int32_t& f) {
     Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendInt(o, F<int32_t>(e)); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              Extended x;
-             if (!ReadNumber(v, x)) return;
+             if (!ReadNumber(v, x)) return false;
              int32_t i;
              if (CfgIntReading(v, i)) F<int32_t>(e) = i;
              else if (std::fabs(x) < 2147483647.0L) F<int32_t>(e) = int32_t(std::lround(double(x)));
+             else return false;
+             return true;
          });
 }
 
@@ -148,7 +166,9 @@ void IntAndNumber(Keys& k, const char* key, int32_t& f, bool regional) {
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              Extended x;
              int32_t i;
-             if (CfgIntReading(v, i) && ReadNumber(v, x)) F<int32_t>(e) = i;
+             if (!CfgIntReading(v, i) || !ReadNumber(v, x)) return false;
+             F<int32_t>(e) = i;
+             return true;
          });
 }
 
@@ -156,7 +176,9 @@ void Num(Keys& k, const char* key, Extended& f) {
     Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendReal(o, F<Extended>(e)); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              Extended x;
-             if (ReadNumber(v, x)) F<Extended>(e) = x;
+             if (!ReadNumber(v, x)) return false;
+             F<Extended>(e) = x;
+             return true;
          });
 }
 
@@ -167,20 +189,28 @@ void Single(Keys& k, const char* key, float& f) {
              // Beyond the float range it has no float value: refused. The float
              // is written with 15 digits, which keep its excess over the number
              // read: the float itself must stay short of the largest one.
-             if (!ReadNumber(v, x) || !(std::fabs(x) <= std::numeric_limits<float>::max())) return;
-             if (std::fabs(float(x)) <= MaxCfgSingle) F<float>(e) = float(x);
+             if (!ReadNumber(v, x) || !(std::fabs(x) <= std::numeric_limits<float>::max())) return false;
+             if (!(std::fabs(float(x)) <= MaxCfgSingle)) return false;
+             F<float>(e) = float(x);
+             return true;
          });
 }
 
 void Bool(Keys& k, const char* key, bool& f) {
     Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendBool(o, F<bool>(e)); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) { F<bool>(e) = ReadBool(v); });
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             F<bool>(e) = ReadBool(v);
+             return BoolWord(v);
+         });
 }
 
 // UTF-8 setting, 8-bit in the file.
 void Text(Keys& k, const char* key, std::string& f) {
     Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { o.Add(Utf8ToCp1250(F<std::string>(e))); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) { F<std::string>(e) = Cp1250ToUtf8(std::string(v)); });
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& St) {
+             F<std::string>(e) = TextIn(v, St);
+             return true;
+         });
 }
 
 // Real written with ExtToStr ("."); Deg: stored in radians, written in degrees.
@@ -189,7 +219,9 @@ void FileReal(Keys& k, std::string key, Extended& f, bool deg) {
          [](const TCfgKey& e, TCfgOut& o) { AppendFileReal(o, e.Variant ? F<Extended>(e) / DegToRad : F<Extended>(e)); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              Extended x;
-             if (ReadNumber(v, x)) F<Extended>(e) = e.Variant ? x * DegToRad : x;
+             if (!ReadNumber(v, x)) return false;
+             F<Extended>(e) = e.Variant ? x * DegToRad : x;
+             return true;
          });
 }
 
@@ -201,8 +233,9 @@ void EditText(Keys& k, const char* key, EditOf edit) {
          [](const TCfgKey& e, TCfgOut& o) {
              if (TEdit* t = e.Edit()) o.Add(Utf8ToCp1250(t->Text));
          },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
-             if (TEdit* t = e.Edit()) t->Text = Cp1250ToUtf8(std::string(v));
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& St) {
+             if (TEdit* t = e.Edit()) t->Text = TextIn(v, St);
+             return true;
          });
     k.back().Edit = edit;
 }
@@ -215,7 +248,11 @@ void EditNumber(Keys& k, const char* key, EditOf edit) {
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              Extended x;
              char b[CfgRealRoom];
-             if (TEdit* t = e.Edit(); t && ReadNumber(v, x)) t->Text.assign(b, CfgRegionalRealChars(x, b));
+             // An empty field, or a program without the dialog, writes no number.
+             if (v.empty()) return true;
+             if (!ReadNumber(v, x)) return false;
+             if (TEdit* t = e.Edit()) t->Text.assign(b, CfgRegionalRealChars(x, b));
+             return true;
          });
     k.back().Edit = edit;
 }
@@ -228,7 +265,10 @@ TEdit* FillEdit() {
 
 void TextStyleKeys(Keys& k, const std::string& prefix, ParText& p) {
     Push(k, prefix + "Font", &p, 0, [](const TCfgKey& e, TCfgOut& o) { o.Add(F<ParText>(e).JmFontu); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) { F<ParText>(e).JmFontu = v.substr(0, 37); });
+         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+             F<ParText>(e).JmFontu = v.substr(0, 37);
+             return true;
+         });
     FileReal(k, prefix + "Heigth", p.Vyska, false);
     FileReal(k, prefix + "WidthFactor", p.WidthFactor, false);
     FileReal(k, prefix + "Rotate", p.Rotate, true);
@@ -362,7 +402,7 @@ Keys BuildKeys() {
     // Decimal patterns: written as their count of decimals, read up to Variant of them.
     const TCfgKey::TWrite digitsWrite = [](const TCfgKey& e, TCfgOut& o) { AppendDigitCount(o, F<std::string>(e)); };
     const TCfgKey::TRead digitsRead = [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
-        ReadDigits(v, e.Variant, F<std::string>(e));
+        return ReadDigits(v, e.Variant, F<std::string>(e));
     };
     Push(k, "DecNum", &g.DecNum, 6, digitsWrite, digitsRead);
     Num(k, "JoinTol", g.JoinTol);
@@ -372,7 +412,9 @@ Keys BuildKeys() {
          [](const TCfgKey& e, TCfgOut& o) { AppendReal(o, F<Extended>(e) / DegToRad); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
              Extended x;
-             if (ReadNumber(v, x)) F<Extended>(e) = x * DegToRad;
+             if (!ReadNumber(v, x)) return false;
+             F<Extended>(e) = x * DegToRad;
+             return true;
          });
     Bool(k, "DimGroup", g.DimGroup);
     Bool(k, "DimLayerKot", g.DimLayerKot);
@@ -388,6 +430,7 @@ Keys BuildKeys() {
              [](const TCfgKey& e, TCfgOut& o) { AppendBool(o, Checked(SetDgCfg.Leave[e.Variant])); },
              [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
                  SetRadio(SetDgCfg.Leave[e.Variant], ReadBool(v));
+                 return BoolWord(v);
              });
     Bool(k, "ContGroup", g.ContGroup);
     Bool(k, "ManipShowObj", g.ManipShowObj);
@@ -447,14 +490,21 @@ Keys BuildKeys() {
     TextStyleKeys(k, "Dim", DimTextStyle);
     Push(k, "ContInside", nullptr, 0,
          [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(ContourDgCfg.RBtnInside) || Checked(ContourDgCfg.RBtnBoth)); },
-         [](const TCfgKey&, std::string_view v, TCfgReadState& st) { st.Inside = ReadBool(v); });
+         [](const TCfgKey&, std::string_view v, TCfgReadState& st) {
+             st.Inside = ReadBool(v);
+             return BoolWord(v);
+         });
     Push(k, "ContOutside", nullptr, 0,
          [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(ContourDgCfg.RBtnOutside) || Checked(ContourDgCfg.RBtnBoth)); },
-         [](const TCfgKey&, std::string_view v, TCfgReadState& st) { st.Outside = ReadBool(v); });
+         [](const TCfgKey&, std::string_view v, TCfgReadState& st) {
+             st.Outside = ReadBool(v);
+             return BoolWord(v);
+         });
     Push(k, "ContSousl", nullptr, 0,
          [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(ContourDgCfg.RBtnSousledne)); },
          [](const TCfgKey&, std::string_view v, TCfgReadState&) {
              if (ReadBool(v)) SetRadio(ContourDgCfg.RBtnSousledne, true);
+             return BoolWord(v);
          });
     EditNumber(k, "ContAdd", [] { return ContourDgCfg.EditPridavek; });
     EditNumber(k, "ContDepth", [] { return ContourDgCfg.EditDepth; });
@@ -470,6 +520,7 @@ Keys BuildKeys() {
              bool on = ReadBool(v);
              SetRadio(FillDgCfg.RBtnSousl, on);
              SetRadio(FillDgCfg.RBtnNesousl, !on);
+             return BoolWord(v);
          });
     EditNumber(k, "SmallHatAngle", FillEdit<&TFillDgCfg::EditSmUhelSraf>);
     EditNumber(k, "SmallHatOver", FillEdit<&TFillDgCfg::EditSmPresahSraf>);
@@ -555,8 +606,9 @@ bool KeyIs(std::string_view Key, std::string_view Word, bool AnyCase) {
     return AnyCase ? SameUpper(Key, Word) : Key == Word;
 }
 
-// A layer line whose key starts with "LAYER" (as AnyCase compares).
-void ApplyLayerLine(std::string_view Key, std::string_view Value, const TCfgReadState& St, bool AnyCase) {
+// A layer line whose key starts with "LAYER" (as AnyCase compares): false when its value
+// does not read as written.
+bool ApplyLayerLine(std::string_view Key, std::string_view Value, TCfgReadState& St, bool AnyCase) {
     // Views into the line, walked by pointer: every layer line of a block comes here.
     const char* const digits = Key.data() + 5;
     const char* const end = Key.data() + Key.size();
@@ -565,43 +617,56 @@ void ApplyLayerLine(std::string_view Key, std::string_view Value, const TCfgRead
     int n = 0;
     unsigned d;
     while (p != digitsEnd && (d = uint8_t(*p - '0')) <= 9) n = n * 10 + int(d), ++p;
-    if (p == digits || *digits == '0' || n < 1 || n > LayerCount) return;
+    if (p == digits || *digits == '0' || n < 1 || n > LayerCount) return true;
+    St.LayersSeen[n / 64] |= uint64_t(1) << (n % 64);
     TLayer& l = Glob.TabLayer[n];
     int32_t color;
     if (St.Packed) {
-        if (p != end) return;
-        // name,show,colour,apply: the name is not applied.
+        if (p != end) return true;
+        // name,show,colour,apply: the name is not applied. Each field is a value of
+        // its own, and the line has four.
         const char* v = Value.data();
         const char* const ve = v + Value.size();
         const char* c1 = Value.empty() ? nullptr : static_cast<const char*>(std::memchr(v, ',', Value.size()));
-        if (!c1) return;
+        if (!c1) return false;
         const char* r = c1 + 1;
-        if (r == ve) return;
+        if (r == ve) return false;
         l.Show = *r == '1';
+        bool ok = (*r == '0' || *r == '1') && ve - r >= 2 && r[1] == ',';
         r = ve - r >= 2 ? r + 2 : ve;
         const char* c2 = r == ve ? nullptr : static_cast<const char*>(std::memchr(r, ',', size_t(ve - r)));
         if (!c2) {
             if (CfgIntReading(std::string_view(r, size_t(ve - r)), color)) l.Color = uint32_t(color);
-            return;
+            return false;
         }
         if (CfgIntReading(std::string_view(r, size_t(c2 - r)), color)) l.Color = uint32_t(color);
+        else ok = false;
         if (c2 + 1 != ve) l.Apply = c2[1] == '1';
-        return;
+        return ok && ve - c2 == 2 && (c2[1] == '0' || c2[1] == '1');
     }
     const std::string_view suffix(p, size_t(end - p));
-    if (KeyIs(suffix, "SHOW", AnyCase)) l.Show = ReadBool(Value);
-    else if (KeyIs(suffix, "COLOR", AnyCase)) {
-        if (CfgIntReading(Value, color)) l.Color = uint32_t(color);
-    } else if (KeyIs(suffix, "APPLY", AnyCase)) l.Apply = ReadBool(Value);
+    if (KeyIs(suffix, "SHOW", AnyCase)) {
+        l.Show = ReadBool(Value);
+        return BoolWord(Value);
+    }
+    if (KeyIs(suffix, "COLOR", AnyCase)) {
+        if (!CfgIntReading(Value, color)) return false;
+        l.Color = uint32_t(color);
+    } else if (KeyIs(suffix, "APPLY", AnyCase)) {
+        l.Apply = ReadBool(Value);
+        return BoolWord(Value);
+    }
+    return true;
 }
 
 }  // namespace
 
-void ReadLayerLine(std::string_view Key, std::string_view Value, const TCfgReadState& St) {
-    if (Key.compare(0, 5, "LAYER") == 0) ApplyLayerLine(Key, Value, St, false);
+bool ReadLayerLine(std::string_view Key, std::string_view Value, TCfgReadState& St) {
+    return Key.compare(0, 5, "LAYER") != 0 || ApplyLayerLine(Key, Value, St, false);
 }
 
-bool ReadLayerLineAnyCase(std::string_view Key, std::string_view Value, const TCfgReadState& St) {
+bool ReadLayerLineAnyCase(std::string_view Key, std::string_view Value, TCfgReadState& St, bool& Layer) {
+    Layer = false;
     if (Key.size() <= 5 || Key[5] < '0' || Key[5] > '9') return false;
     // "LAYER" in any case in two comparisons: of a letter only its own two cases give
     // the small letter when the case bit is set.
@@ -610,6 +675,6 @@ bool ReadLayerLineAnyCase(std::string_view Key, std::string_view Value, const TC
     uint32_t layer4;
     std::memcpy(&layer4, "laye", 4);
     if ((first4 | 0x20202020u) != layer4 || (Key[4] | 0x20) != 'r') return false;
-    ApplyLayerLine(Key, Value, St, true);
-    return true;
+    Layer = true;
+    return ApplyLayerLine(Key, Value, St, true);
 }

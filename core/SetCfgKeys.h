@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class TReadNotes;
+
 // What one reading of a block carries from line to line.
 struct TCfgReadState {
     bool Job = false;     // the block is a job file's: the machine's keys are not taken
@@ -14,6 +16,12 @@ struct TCfgReadState {
     bool Packed = false;  // a "PACKED" line came earlier in the block
     bool Inside = true;   // contour sides, applied to the contour dialog at the end
     bool Outside = true;
+    // Told what the block holds otherwise than its writer writes it; also says whether
+    // its texts are UTF-8 (null: nothing told, texts in the code page).
+    TReadNotes* Notes = nullptr;
+    bool Utf8() const;
+    // The layers the block's lines named (bit n: layer n).
+    uint64_t LayersSeen[2] = {};
 };
 
 // Where the writer puts its lines: one buffer for the whole block, its line ends noted,
@@ -121,7 +129,9 @@ enum class TCfgOwner : uint8_t {
 // (every line of every block is looked up and read, every key written).
 struct TCfgKey {
     using TWrite = void (*)(const TCfgKey&, TCfgOut& Out);
-    using TRead = void (*)(const TCfgKey&, std::string_view Value, TCfgReadState&);
+    // False when Value is not one of the setting's values as written: the setting keeps
+    // its value (a switch reads as off).
+    using TRead = bool (*)(const TCfgKey&, std::string_view Value, TCfgReadState&);
     std::string Key;             // as written
     void* Field = nullptr;       // the setting, when the entry has one
     int Variant = 0;             // what tells entries of one kind apart (degrees, regional, ...)
@@ -133,7 +143,7 @@ struct TCfgKey {
     void (*WriteLines)(bool Pack, TCfgOut& Out) = nullptr;
 
     void Write(TCfgOut& Out) const { WriteFn(*this, Out); }
-    void Read(std::string_view Value, TCfgReadState& St) const { ReadFn(*this, Value, St); }
+    bool Read(std::string_view Value, TCfgReadState& St) const { return ReadFn(*this, Value, St); }
 };
 
 // Every key in writer order (the layer lines are one entry with WriteLines).
@@ -146,7 +156,9 @@ const TCfgKey* FindCfgKey(std::string_view Key);
 // the block's own words ("SETUP", "PACKED", "ENDSETUP").
 const TCfgKey* FindCfgKeyAsWritten(std::string_view Key);
 // Applies a layer line ("LAYER" n ...) of the block's form; other keys change nothing.
-void ReadLayerLine(std::string_view Key, std::string_view Value, const TCfgReadState& St);
+// False when it is a layer line whose value does not read as written.
+bool ReadLayerLine(std::string_view Key, std::string_view Value, TCfgReadState& St);
 // The same for the key of a line with "=", in any letter case ("Layer12", "layer3Show"):
-// true when it is a layer line ("LAYER" and a digit), which no other key of the block is.
-bool ReadLayerLineAnyCase(std::string_view Key, std::string_view Value, const TCfgReadState& St);
+// Layer true when it is a layer line ("LAYER" and a digit), which no other key of the
+// block is; the result as ReadLayerLine's.
+bool ReadLayerLineAnyCase(std::string_view Key, std::string_view Value, TCfgReadState& St, bool& Layer);

@@ -86,8 +86,18 @@ TViews SplitInto(std::string_view Bytes, TWork* Work = nullptr) {
         if (Work && (lines.size() & 0xFFFF) == 0) Work->Step(p - Bytes.data(), int64_t(Bytes.size()));
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* e = lf ? lf : end;
-        const char* t = lf && e > p && e[-1] == '\r' ? e - 1 : e;
-        lines.emplace_back(p, size_t(t - p));
+        // The CRs before the LF belong to its line end: a CR LF file converted to CR LF
+        // once more ends its lines with CR CR LF.
+        const char* t = lf ? e : end;
+        while (lf && t > p && t[-1] == '\r') --t;
+        // A CR alone inside ends a line too (older Macintosh programs end every line so);
+        // most lines hold none, and are looked at once more by memchr only.
+        for (const char* cr; t > p && (cr = static_cast<const char*>(std::memchr(p, '\r', size_t(t - p))));) {
+            lines.emplace_back(p, size_t(cr - p));
+            p = cr + 1;
+        }
+        // A file ending with CRs alone ends its last line there, as a CR LF would.
+        if (lf || t > p || lines.empty() || p[-1] != '\r') lines.emplace_back(p, size_t(t - p));
         p = lf ? lf + 1 : end;
     }
     return lines;

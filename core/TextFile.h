@@ -1,6 +1,6 @@
 // Program text files: settings, command table, recent files, language file ...
-// They hold 8-bit text (Windows-1250 bytes); lines end with CR LF when written
-// and with CR LF or a bare LF when read.
+// They hold 8-bit text (Windows-1250 bytes); lines end with CR LF when written and
+// with any line end when read: LF, CR LF, a CR alone, CR CR LF, in any mix.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -58,8 +58,10 @@ std::string ReadRefusalTextOr(const std::string& Otherwise);
 // leading nowhere included): the file is missing, not refused.
 bool ReadFoundNothing();
 
-// Splits bytes into lines at LF; a CR right before the LF is dropped. A last
-// line without a line end counts; nothing after the final line end does.
+// Splits bytes into lines. A line ends at LF together with every CR right before it
+// (CR LF, and CR CR LF, which a CR LF file converted once more has), or at a CR alone.
+// No line holds a CR or LF. A last line without a line end counts; nothing after the
+// final line end does.
 std::vector<std::string> SplitTextLines(const std::string& bytes);
 
 // The lines SplitTextLines makes, as views into Bytes.

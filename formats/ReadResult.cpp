@@ -18,6 +18,7 @@ TReadResult& TReadResult::operator=(TReadResult&& O) noexcept {
     Summary = std::move(O.Summary);
     Stopped = O.Stopped;
     CutShort = O.CutShort;
+    Damaged = O.Damaged;
     return *this;
 }
 

@@ -32,6 +32,9 @@ struct TReadResult {
     // The file ends without its end mark (or inside an instruction): what was read is
     // kept, and the user is told the file may be cut short.
     bool CutShort = false;
+    // Parts of the file were not read as they were written (told in Problems, with their
+    // lines): what was read differs from the file.
+    bool Damaged = false;
 
     TReadResult() = default;
     TReadResult(TReadResult&& O) noexcept { *this = std::move(O); }

@@ -30,9 +30,17 @@
 #include "tools/ToolTechFile.h"
 
 const TJobSections& JobSections() {
-    static const TJobSections Sections{JobSaveMillset,  JobLoadMillset,     AppendCamOps,       LinesToCamOps,
-                                       JobSaveToolTech, JobLoadToolTech,    JobSaveToolPlunges, JobLoadToolPlunges,
-                                       JobSaveToolOuts, JobLoadToolOuts};
+    static const TJobSections Sections{
+        JobSaveMillset,
+        JobLoadMillset,
+        AppendCamOps,
+        [](const std::string& File, const TJobLines& Lines, TReadNotes& Notes) { return LinesToCamOps(File, Lines, &Notes); },
+        JobSaveToolTech,
+        JobLoadToolTech,
+        JobSaveToolPlunges,
+        JobLoadToolPlunges,
+        JobSaveToolOuts,
+        JobLoadToolOuts};
     return Sections;
 }
 

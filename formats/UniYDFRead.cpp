@@ -25,6 +25,7 @@
 #include "core/ObjRecords.h"
 #include "core/WindowOpsList.h"
 #include "core/ParText.h"
+#include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniGroup.h"
@@ -180,6 +181,8 @@ std::string_view ReadingForm(std::string_view Raw, bool TrimBoth, std::string& S
 }
 
 // The decimal number from B up to the next blank of Line; 0 when it is not a finite one.
+// Whole: false when more than the number stands before that blank.
+Extended NumFrom(std::string_view Line, size_t B, bool& Whole);
 Extended NumFrom(std::string_view Line, size_t B);
 
 // What a line of a point or polyline record says, found in one pass over it: where
@@ -271,14 +274,17 @@ TRecordLine ScanRecordLine(std::string_view L) {
     return R;
 }
 
-Extended NumAt(std::string_view L, size_t At) { return At == TRecordLine::None ? 0 : NumFrom(L, At); }
 
 class TReader {
 public:
-    TReader(TViews Lines, const TYdfReadOptions& Opt, Osy& Min, Osy& Max)
-        : Lines(Lines), Opt(Opt), Min(Min), Max(Max) {
+    // Notes: told what the records hold that is not read as written (null: nothing told).
+    TReader(TViews Lines, const TYdfReadOptions& Opt, Osy& Min, Osy& Max, TReadNotes* Notes = nullptr)
+        : Lines(Lines), Opt(Opt), Min(Min), Max(Max), Notes(Notes) {
         Debug = Opt.DebugLines && DebugModeOn();
     }
+    // Lines between the records that are none are told (the object block holds nothing
+    // else; the records read after it stand among other lines).
+    bool StrayLinesTold = true;
 
     bool MissingFont = false;
     // Groups nested beyond MaxGroupDepth, read as plain lines (their members join the
@@ -299,6 +305,8 @@ public:
         while (!AtEnd(Pos)) {
             const std::string_view L = Line(Pos++);
             if (Is(L, EndLine)) return;
+            // The end lines of groups read as plain lines for their depth are left over.
+            if (!IsKeyword(L) && StrayLinesTold && !L.empty() && !(GroupsCut && Is(L, "ENDGROUP"))) Unread(Pos - 1, L);
             if (!IsKeyword(L) || AtEnd(Pos)) continue;
             if ((++records & 1023) == 0 && !work.Step(int64_t(Pos), int64_t(Lines.size())) && Opt.EscapeStops) {
                 Stopped = true;
@@ -324,9 +332,48 @@ private:
     const TYdfReadOptions& Opt;
     Osy& Min;
     Osy& Max;
+    TReadNotes* const Notes;
     std::string Scratch, Value;
     bool Debug = false;
     int32_t Count = 0;
+
+    // What the records hold that is not read as written, named by its line (Pos: its
+    // index). Shown: the line as the user sees it.
+    void Note(size_t Pos, std::string Text) {
+        if (Notes) Notes->Add(Pos + 1, std::move(Text));
+    }
+    std::string Shown(std::string_view L) const { return Notes ? Notes->Quoted(L) : std::string(); }
+    // A line of a record or between records that says nothing the reading knows.
+    void Unread(size_t Pos, std::string_view L) {
+        if (Notes) Note(Pos, Shown(L) + " nerozpoznán: řádek vynechán");
+    }
+    // A missing line the writer always writes is told only of a file the writer made.
+    bool WholeFile() const { return Notes && Notes->Whole; }
+    // The number of key K at At of the vertex line L (Pos): false, told, when the key is
+    // missing; a number with more after it before the next blank is read as the C library
+    // reads it (its leading digits) and told. Left: what becomes of the line without it.
+    bool Coord(std::string_view L, size_t Pos, size_t At, const char* K, const char* Left, Extended& V) {
+        if (At == TRecordLine::None) {
+            Note(Pos, Shown(L) + ": chybí " + K + "=, " + Left);
+            return false;
+        }
+        bool whole = true;
+        V = NumFrom(L, At, whole);
+        if (!whole && Notes) {
+            const size_t blank = L.find(' ', At);
+            const std::string_view text = L.substr(At, blank == std::string_view::npos ? blank : blank - At);
+            Note(Pos, "„" + std::string(K) + "=" + Notes->Utf8Text(text.substr(0, 40)) +
+                          "“: za číslem stojí další znaky, přečteno " + ExtToStr(V));
+        }
+        return true;
+    }
+    // The coordinates of a vertex line: false when one is missing (told).
+    template <class TPt>
+    bool Vertex(std::string_view L, size_t Pos, const TRecordLine& R, const char* Left, TPt& P) {
+        bool ok = Coord(L, Pos, R.X, "x", Left, P.x) && Coord(L, Pos, R.Y, "y", Left, P.y);
+        if constexpr (requires { P.z; }) ok = ok && Coord(L, Pos, R.Z, "z", Left, P.z);
+        return ok;
+    }
 
     void Widen(const Osy& A, const Osy& B) {
         if (!Opt.Extents) return;
@@ -347,7 +394,8 @@ private:
     // Name: upper-cased. The last layer of that name, names compared without case.
     // Records mostly repeat the layer of the one before: its answer is kept (the layer
     // table does not change while records are read).
-    void MatchLayer(std::string_view Name, uint8_t& Layer) {
+    // Pos: the line's index; a name that names no layer leaves the layer and is told.
+    void MatchLayer(std::string_view Name, uint8_t& Layer, size_t Pos) {
         if (!LayerAsked || Name != AskedName) {
             AskedName.assign(Name);
             AskedLayer = -1;
@@ -356,30 +404,40 @@ private:
             LayerAsked = true;
         }
         if (AskedLayer > 0) Layer = uint8_t(AskedLayer);
+        else if (Notes)
+            Note(Pos, "hladina „" + Notes->Utf8Text(Name) + "“ ve výkresu není: objekt zůstal v hladině " +
+                          Glob.TabLayer[Layer].Name);
     }
     std::string AskedName;
     int AskedLayer = -1;
     bool LayerAsked = false;
 
-    // Operation lines (R: what L says); true when L was one.
-    bool OpLine(std::string_view L, const TRecordLine& R, std::vector<int>& Parents, std::vector<int>& Childs) {
+    // Operation lines (R: what L says, Pos its index); true when L was one.
+    bool OpLine(std::string_view L, size_t Pos, const TRecordLine& R, std::vector<int>& Parents,
+                std::vector<int>& Childs) {
         const bool parent = R.OpParent != TRecordLine::None;
         if (!parent && R.OpChild == TRecordLine::None) return false;
         TenFrom(L, parent ? R.OpParent : R.OpChild, Value);
         Extended x = 0;
         auto& list = parent ? Parents : Childs;
-        if (FiniteCalc(Value, x) && std::fabs(x) < 1e9L && list.size() < MaxLinks) list.push_back(int(std::lround(x)));
+        if (!FiniteCalc(Value, x) || std::fabs(x) >= 1e9L) Note(Pos, Shown(L) + ": číslo operace nelze přečíst, vazba vynechána");
+        else if (list.size() < MaxLinks) list.push_back(int(std::lround(x)));
         return true;
     }
 
-    void Link(TObjHeader* Obj, const std::vector<int>& Parents, const std::vector<int>& Childs) const {
+    // Pos: the index of the record's first line.
+    void Link(TObjHeader* Obj, const std::vector<int>& Parents, const std::vector<int>& Childs, size_t Pos) {
         if (!Opt.OpLinks || !Obj) return;
         const int count = Opt.LinkCount >= 0 ? Opt.LinkCount : std::clamp<int>(OpList.CamCnt, 0, MaxCamOps) - Opt.LinkBase;
-        // A number that names no operation of the lines links nothing.
+        // A number that names no operation of the lines links nothing: told once a record.
+        bool none = false;
         for (int n : Parents)
             if (n >= 0 && n < count) CamOpAddParent(Obj, Opt.LinkBase + n);
+            else none = true;
         for (int n : Childs)
             if (n >= 0 && n < count) CamOpAddChild(Obj, Opt.LinkBase + n);
+            else none = true;
+        if (none) Note(Pos, "vazby objektu na operace, které seznam operací souboru nemá, vynechány");
     }
 
     void Record(TKind Kw, size_t& Pos, TObjHeader*& First, TObjHeader*& Last, int Depth) {
@@ -402,7 +460,9 @@ private:
     }
 
     void Point(size_t& Pos, TObjHeader*& First, TObjHeader*& Last) {
+        const size_t first = Pos - 1;
         uint8_t layer = LayerOrig;
+        bool named = false, started = false;
         std::vector<int> parents, childs;
         TObjHeader* obj = nullptr;
         while (!AtEnd(Pos)) {
@@ -411,24 +471,35 @@ private:
             const TRecordLine R = ScanRecordLine(L);
             if (R.Layer != TRecordLine::None) {
                 TenFrom(L, R.Layer, Value);
-                MatchLayer(Value, layer);
+                MatchLayer(Value, layer, Pos - 1);
+                named = true;
                 continue;
             }
-            if (Opt.OpLinks && OpLine(L, R, parents, childs)) continue;
-            if (!obj && R.Start) {
-                const Osy p{NumAt(L, R.X), NumAt(L, R.Y)};
+            if (Opt.OpLinks && OpLine(L, Pos - 1, R, parents, childs)) continue;
+            if (R.Start && !started) {
+                started = true;
+                Osy p;
+                if (!Vertex(L, Pos - 1, R, "bod vynechán", p)) continue;
+                if (!named && WholeFile()) Note(first, "záznam POINT bez řádku Layer=: bod dán do hladiny Orig");
                 obj = EnPoint.Add(p, layer, First, Last);
                 Widen(p, p);
+            } else if (!R.Start && !L.empty() && !(!Opt.OpLinks && (R.OpParent != TRecordLine::None ||
+                                                                     R.OpChild != TRecordLine::None))) {
+                Unread(Pos - 1, L);
             }
         }
+        if (!started) Note(first, "záznam POINT bez řádku Start: bod vynechán");
         // Operation lines may follow the start line: link once the record is read.
-        Link(obj, parents, childs);
+        Link(obj, parents, childs, first);
     }
 
     void Pline(size_t& Pos, TObjHeader*& First, TObjHeader*& Last, bool Is3D) {
+        const size_t first = Pos - 1;
         uint8_t layer = LayerOrig;
+        bool named = false, started = false;
         std::vector<int> parents, childs;
         const std::string_view endLine = Is3D ? "ENDPLINE3D" : "ENDPLINE";
+        const char* const kind = Is3D ? "PLINE3D" : "PLINE";
         ResetBuilder();
         while (!AtEnd(Pos)) {
             const std::string_view L = Line(Pos++);
@@ -437,36 +508,60 @@ private:
             const TRecordLine R = ScanRecordLine(L);
             if (R.Layer != TRecordLine::None) {
                 TenFrom(L, R.Layer, Value);
-                MatchLayer(Value, layer);
+                MatchLayer(Value, layer, Pos - 1);
+                named = true;
                 continue;
             }
-            if (Opt.OpLinks && OpLine(L, R, parents, childs)) continue;
-            const Extended x = NumAt(L, R.X), y = NumAt(L, R.Y);
-            const Extended z = Is3D ? NumAt(L, R.Z) : 0;
+            if (Opt.OpLinks && OpLine(L, Pos - 1, R, parents, childs)) continue;
+            if (!R.Start && !R.LineTo && !R.ArcTo) {
+                if (!L.empty() && (Opt.OpLinks || (R.OpParent == TRecordLine::None && R.OpChild == TRecordLine::None)))
+                    Unread(Pos - 1, L);
+                continue;
+            }
+            // A vertex whose coordinates the line does not hold whole is left out; without
+            // its start the object is.
+            Osy3D p{0, 0, 0};
+            const char* left = R.Start ? "objekt vynechán" : "vrchol vynechán";
+            const bool got = Is3D ? Vertex(L, Pos - 1, R, left, p) : [&] {
+                Osy q;
+                const bool ok = Vertex(L, Pos - 1, R, left, q);
+                p = Osy3D{q.x, q.y, 0};
+                return ok;
+            }();
             if (R.Start) {
+                started = true;
+                if (!got) {
+                    ResetBuilder();
+                    continue;
+                }
                 if (Is3D)
-                    StartObj3D(Osy3D{x, y, z});
+                    StartObj3D(p);
                 else
-                    StartObj(Osy{x, y});
-            } else if (R.LineTo) {
+                    StartObj(Osy{p.x, p.y});
+            } else if (got && R.LineTo) {
                 if (Is3D)
-                    AddSeg3D(Osy3D{x, y, z}, 0, CoordTol);
+                    AddSeg3D(p, 0, CoordTol);
                 else
-                    AddSeg(Osy{x, y}, 0, CoordTol);
-            } else if (R.ArcTo) {
-                // An arc turns by less than a full circle.
-                Extended a = TurnRadians(NumAt(L, R.A));
+                    AddSeg(Osy{p.x, p.y}, 0, CoordTol);
+            } else if (got) {
+                // An arc turns by less than a full circle. One without its angle is the
+                // straight piece to its end point.
+                Extended deg = 0;
+                if (!Coord(L, Pos - 1, R.A, "a", "úsek přečten jako úsečka", deg)) deg = 0;
+                const Extended a = TurnRadians(deg);
                 if (Is3D)
-                    AddSeg3D(Osy3D{x, y, z}, a, CoordTol);
+                    AddSeg3D(p, a, CoordTol);
                 else
-                    AddSeg(Osy{x, y}, a, CoordTol);
+                    AddSeg(Osy{p.x, p.y}, a, CoordTol);
             }
         }
+        if (!started) Note(first, std::string("záznam ") + kind + " bez řádku Start: objekt vynechán");
         // A record without a start line builds nothing.
         if (BuildKind() != (Is3D ? 3 : 2)) {
             ResetBuilder();
             return;
         }
+        if (!named && WholeFile()) Note(first, std::string("záznam ") + kind + " bez řádku Layer=: objekt dán do hladiny Orig");
         TObjHeader* obj = Is3D ? MakeObj3D(layer, First, Last) : MakeObj(layer, First, Last);
         if (!obj) return;
         Osy mn, mx;
@@ -477,7 +572,7 @@ private:
         else
             mn = mx = AsPoint(obj)->S;
         Widen(mn, mx);
-        Link(obj, parents, childs);
+        Link(obj, parents, childs, first);
     }
 
     // The loaded stroke fonts and the system's outline font families, asked once per
@@ -512,6 +607,7 @@ private:
     }
 
     void Text(size_t& Pos, TObjHeader*& First, TObjHeader*& Last) {
+        const size_t first = Pos - 1;
         uint8_t layer = LayerOrig;
         ParText& T = WorkText;
         T.Text.clear();
@@ -525,53 +621,100 @@ private:
         T.Justify = 0;
         T.AdrGroup = nullptr;
         bool spacing = false;  // the slant field was last set by an "Interleave" line
+        // The lines the writer writes, by their key, and what stands in for a missing one.
+        enum TKey { kLayer, kText, kFont, kHeigth, kWidth, kRotate, kSlant, kMirror, kOriginX, kOriginY, kJustify, kCount };
+        static constexpr const char* Keys[kCount] = {"Layer", "Text", "Font", "Heigth", "WidthFactor", "Rotate",
+                                                     "Angle", "MirrorY", "OriginX", "OriginY", "Justify"};
+        static constexpr const char* Taken[kCount] = {"text dán do hladiny Orig", "text je prázdný",
+                                                      "vzato písmo YF01.SHP", "vzata výška 10", "vzat poměr šířky 1",
+                                                      "vzato otočení 0", "vzat sklon 0", "vzato bez zrcadlení",
+                                                      "vzato 0", "vzato 0", "vzato zarovnání 0"};
+        bool seen[kCount] = {};
+        // A value the text cannot take keeps what stands in for it: told.
+        auto refused = [&](size_t At, std::string_view L, TKey K) { Note(At, Shown(L) + " nelze použít: " + Taken[K]); };
         while (!AtEnd(Pos)) {
             // The texts keep their case, and so does the end line here.
             const std::string_view L = Line(Pos++);
+            const size_t at = Pos - 1;
             if (L == "ENDTEXT") break;
             const size_t eq = L.find('=');
-            if (eq == std::string_view::npos) continue;
+            if (eq == std::string_view::npos) {
+                if (!L.empty()) Unread(at, L);
+                continue;
+            }
             const std::string_view key = L.substr(0, eq);
             const std::string_view val = L.substr(eq + 1);
             Extended x = 0;
             if (Is(key, "LAYER")) {
+                seen[kLayer] = true;
                 const std::string_view name = TrimRight(val);
                 Value.resize(name.size());
                 for (size_t i = 0; i < name.size(); ++i) Value[i] = Up(name[i]);
-                MatchLayer(Value, layer);
+                MatchLayer(Value, layer, at);
             } else if (Is(key, "TEXT")) {
-                T.Text = std::string(val.substr(0, 255));
+                seen[kText] = true;
+                const std::string text = Notes ? Notes->CodePageText(val) : std::string(val);
+                if (text.size() > 255) Note(at, "text delší než 255 znaků zkrácen");
+                T.Text = text.substr(0, 255);
             } else if (Is(key, "FONT")) {
-                T.JmFontu = std::string(val.substr(0, 37));
+                seen[kFont] = true;
+                T.JmFontu = (Notes ? Notes->CodePageText(val) : std::string(val)).substr(0, 37);
             } else if (Is(key, "HEIGTH")) {
+                seen[kHeigth] = true;
                 // A size the file writes as 0.0 would be refused when the job is read
                 // again: it is refused now.
                 if (FiniteCalc(val, x) && x > 0 && !WritesAsZero(x)) T.Vyska = x;
+                else refused(at, L, kHeigth);
             } else if (Is(key, "WIDTHFACTOR")) {
+                seen[kWidth] = true;
                 if (FiniteCalc(val, x) && x > 0 && !WritesAsZero(x)) T.WidthFactor = x;
+                else refused(at, L, kWidth);
             } else if (Is(key, "ROTATE")) {
+                seen[kRotate] = true;
                 if (FiniteCalc(val, x)) T.Rotate = TurnRadians(x);
+                else refused(at, L, kRotate);
             } else if (Is(key, "ANGLE")) {
+                seen[kSlant] = true;
                 if (FiniteCalc(val, x)) {
                     T.Zkos = TurnRadians(x);
                     spacing = false;
+                } else {
+                    refused(at, L, kSlant);
                 }
             } else if (Is(key, "INTERLEAVE")) {
+                seen[kSlant] = true;
                 if (FiniteCalc(val, x)) {
                     T.Zkos = x;
                     spacing = true;
+                } else {
+                    refused(at, L, kSlant);
                 }
             } else if (Is(key, "MIRRORY")) {
+                seen[kMirror] = true;
                 T.MirrorY = Is(val, "TRUE");
+                if (!T.MirrorY && !Is(val, "FALSE")) refused(at, L, kMirror);
             } else if (Is(key, "ORIGINX")) {
+                seen[kOriginX] = true;
                 if (FiniteCalc(val, x)) T.Origin.x = x;
+                else refused(at, L, kOriginX);
             } else if (Is(key, "ORIGINY")) {
+                seen[kOriginY] = true;
                 if (FiniteCalc(val, x)) T.Origin.y = x;
+                else refused(at, L, kOriginY);
             } else if (Is(key, "JUSTIFY")) {
+                seen[kJustify] = true;
                 int32_t j = 0;
                 if (CfgIntReading(std::string(val), j) && j >= 0 && j <= 255) T.Justify = uint8_t(j);
+                else refused(at, L, kJustify);
+            } else {
+                Unread(at, L);
             }
         }
+        if (WholeFile())
+            for (int k = 0; k < kCount; ++k)
+                if (!seen[k])
+                    Note(first, std::string("záznam TEXT bez řádku ") + (k == kSlant ? "Angle= (Interleave=)" : Keys[k]) +
+                                    (k == kSlant ? "" : "=") + ": " + Taken[k]);
         if (!FontKnown(T.JmFontu)) {
             T.JmFontu = IntFontName;
             T.Justify &= 15;
@@ -590,20 +733,27 @@ private:
     }
 
     void Group(size_t& Pos, TObjHeader*& First, TObjHeader*& Last, int Depth) {
+        const size_t first = Pos - 1;
         TObjHeader *gFirst = nullptr, *gLast = nullptr;
         std::vector<int> parents, childs;
         int32_t count = 0;
         while (!AtEnd(Pos)) {
             const std::string_view L = Line(Pos++);
             if (Is(L, "ENDGROUP")) break;
-            if (Opt.OpLinks && OpLine(L, ScanRecordLine(L), parents, childs)) continue;
-            if (IsKeyword(L) && Kind(L) == KGroup && Depth >= MaxGroupDepth && GroupsCut++ == 0) FirstCutLine = Pos;
-            if (IsKeyword(L) && !AtEnd(Pos) && (Kind(L) != KGroup || Depth < MaxGroupDepth)) {
-                // A record adds at most one member (a text may add none).
-                const TObjHeader* before = gLast;
-                Record(Kind(L), Pos, gFirst, gLast, Depth + 1);
-                if (gLast != before) ++count;
+            if (IsKeyword(L)) {
+                if (Kind(L) == KGroup && Depth >= MaxGroupDepth && GroupsCut++ == 0) FirstCutLine = Pos;
+                if (!AtEnd(Pos) && (Kind(L) != KGroup || Depth < MaxGroupDepth)) {
+                    // A record adds at most one member (a text may add none).
+                    const TObjHeader* before = gLast;
+                    Record(Kind(L), Pos, gFirst, gLast, Depth + 1);
+                    if (gLast != before) ++count;
+                }
+                continue;
             }
+            const TRecordLine R = ScanRecordLine(L);
+            const bool op = R.OpParent != TRecordLine::None || R.OpChild != TRecordLine::None;
+            if (Opt.OpLinks && OpLine(L, Pos - 1, R, parents, childs)) continue;
+            if (!L.empty() && !op) Unread(Pos - 1, L);
         }
         TObjHeader* g = AllocObj(GroupRecSize, ObjGroup);
         g->Layer = Glob.LayerDraw;
@@ -612,7 +762,7 @@ private:
         AsGroup(g)->Last = gLast;
         AsGroup(g)->Count = count;
         AppendObj(g, First, Last);
-        Link(g, parents, childs);
+        Link(g, parents, childs, first);
     }
 };
 
@@ -646,7 +796,7 @@ constexpr std::array<Extended, 28> Powers10 = [] {
 // The leading "[-]digits[.digits]" of [P, End) read as from_chars reads it, when at most
 // 19 significant digits and 27 decimals make it one exact division (the digits and
 // 10^27 are exact in 64 bits, and the division rounds correctly); false otherwise.
-bool ShortDecimal(const char* P, const char* End, Extended& V) {
+bool ShortDecimal(const char* P, const char* End, Extended& V, const char** Stop = nullptr) {
     const bool neg = P < End && *P == '-';
     if (neg) ++P;
     uint64_t digits = 0;
@@ -667,6 +817,7 @@ bool ShortDecimal(const char* P, const char* End, Extended& V) {
     if (!any || decimals > 27) return false;
     const Extended v = Extended(digits) / Powers10[size_t(decimals)];
     V = neg ? -v : v;
+    if (Stop) *Stop = P;
     return true;
 }
 
@@ -675,18 +826,30 @@ bool ShortDecimal(const char* P, const char* End, Extended& V) {
 namespace {
 
 // The decimal number from B up to the next blank of Line; 0 when it is not a finite one.
-Extended NumFrom(std::string_view Line, size_t B) {
+// Whole: false when more than the number stands before that blank (it is read as the C
+// library reads it, from its leading digits).
+Extended NumFrom(std::string_view Line, size_t B, bool& Whole) {
     const char* p = Line.data() + B;
     const char* const lineEnd = Line.data() + Line.size();
     if (p < lineEnd && *p == '+') ++p;
     // The short form stops at the blank itself.
     Extended v = 0;
-    if (ShortDecimal(p, lineEnd, v)) return v;
+    const char* stop = nullptr;
+    if (ShortDecimal(p, lineEnd, v, &stop)) {
+        Whole = stop == lineEnd || *stop == ' ';
+        return v;
+    }
     const size_t blank = Line.find(' ', B);
     const char* end = blank == std::string_view::npos ? lineEnd : Line.data() + blank;
     auto r = std::from_chars(p, end, v, std::chars_format::fixed);
+    Whole = r.ec == std::errc() && r.ptr == end;
     if (r.ec != std::errc() || !std::isfinite(v)) return 0;
     return v;
+}
+
+Extended NumFrom(std::string_view Line, size_t B) {
+    bool whole = true;
+    return NumFrom(Line, B, whole);
 }
 
 
@@ -972,6 +1135,59 @@ TJobLines SectionLines(const TJobText& Job) {
     return out;
 }
 
+// Whether the job's texts are UTF-8, as a text editor saves them: a byte order mark
+// (taken off Bytes), or bytes beyond ASCII that all make UTF-8 characters. The program
+// writes its code page, in which a letter with a diacritic followed by another letter
+// is no UTF-8.
+bool Utf8Job(std::string_view& Bytes) {
+    static constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    if (Bytes.substr(0, Bom.size()) == Bom) {
+        Bytes.remove_prefix(Bom.size());
+        return true;
+    }
+    // Most jobs are ASCII to their end: looked at eight bytes at a time.
+    size_t i = 0;
+    for (; i + 8 <= Bytes.size(); i += 8)
+        if (Word8(Bytes.data() + i) & Bytes8(0x80)) break;
+    while (i < Bytes.size() && uint8_t(Bytes[i]) < 0x80) ++i;
+    return i < Bytes.size() && IsUtf8(Bytes.substr(i));
+}
+
+// Whether the job begins with the line its writer writes first ("Ver=..."): only then are
+// the lines and sections that writer always writes missed when they are not there.
+bool WriterHeader(const TBigLineViews& Lines) {
+    for (const std::string_view l : Lines) {
+        const size_t b = l.find_first_not_of(' ');
+        if (b == std::string_view::npos) continue;
+        return SameUpper(l.substr(b, 4), "VER=");
+    }
+    return false;
+}
+
+// The one message of what the reading took otherwise than the file holds it, and of a
+// file a text editor saved in UTF-8 (its texts were read as such); the log lines of both.
+void TellNotes(const std::string& FileName, const TReadNotes& Notes, TReadResult& R) {
+    std::string text;
+    if (Notes.Utf8) {
+        WriteLog("Sys:Load YDF, texts read as UTF-8");
+        text = "Soubor " + FileName +
+               " uložil textový editor v kódování UTF-8: texty a názvy jsou přečteny v UTF-8 (uložení je zapíše v "
+               "kódování programu, Windows-1250).";
+    }
+    int line = 0;
+    if (!Notes.Empty()) {
+        const std::vector<TReadNote> notes = Notes.Sorted();
+        line = int(notes.front().Line);
+        WriteLog("Err:Load YDF, " + std::to_string(notes.size()) + " places not read as written, the first at line " +
+                 std::to_string(line));
+        text += std::string(text.empty() ? "Soubor " + FileName : "\r\nSoubor") +
+                " nebyl přečten celý tak, jak byl uložen. Ostatní je načteno; místo toho, co nešlo přečíst:\r\n" +
+                Notes.Text();
+        R.Damaged = true;
+    }
+    if (!text.empty()) R.Problem(text, line);
+}
+
 // The reading of LoadYdfFile from the job's bytes on (the start line logged).
 bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfLoadOptions& O, TReadResult& R,
                 const TJobSections& S) {
@@ -980,6 +1196,8 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     // reading tells how far it is. Escape is offered only where it stops the reading.
     TWork work("OPEN", O.EscapeStops);
     work.Phase(0, 25);
+    TReadNotes notes;
+    notes.Utf8 = Utf8Job(Bytes);
     TJobText job;
     if (!WholeYdf(FileName, Bytes, job, R)) {
         WriteLog("Sys:Load YDF End");
@@ -1001,22 +1219,41 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     // The tool sections' readers get the lines from their section's start on, found in
     // one pass: each would look for its start word from the top.
     const TToolSectionLines tools = ToolSectionLines(lines);
+    notes.Whole = WriterHeader(job.Lines);
+    // A character of an editor's UTF-8 that the job's code page lacks cannot be kept.
+    if (notes.Utf8)
+        for (const std::string_view l : job.Lines)
+            if (OutsideCodePage(l))
+                notes.AddAt(l, "znak, který kódová stránka programu (Windows-1250) nemá: v textech výkresu a po "
+                               "uložení je z něj ?");
+    // A section the writer always writes that is not there leaves what it holds as it was.
+    auto missing = [&](bool Read, bool There, const char* Section, const char* Kept) {
+        if (Read && !There && notes.Whole) notes.Add(0, std::string("chybí oddíl ") + Section + ": " + Kept);
+    };
+    missing(Tools && S.LoadMillset, !tools.Of[tsTools].empty(), "TOOLS", "nástroje hladin zůstaly, jak byly");
+    missing(Cfg, SectionStart(lines, "SETUP") != std::string::npos, "SETUP", "nastavení zůstala, jak byla");
+    missing(Ops && S.FileToCamOps, SectionStart(lines, "CAMOPLIST") != std::string::npos, "CAMOPLIST",
+            "výkres nemá obráběcí operace");
+    missing(Tech && S.LoadToolTech, !tools.Of[tsTech].empty(), "TECH", "řezné podmínky nástrojů zůstaly, jak byly");
+    missing(Plunges && S.LoadToolPlunges, !tools.Of[tsPlunges].empty(), "PLUNGES",
+            "zápichy nástrojů zůstaly, jak byly");
+    missing(Outs && S.LoadToolOuts, !tools.Of[tsOuts].empty(), "OUTS", "výstupy nástrojů zůstaly, jak byly");
     // The tools' reader gets the lines from the top, so that a line it names is the file's
     // line (the section stands before the object block in every job a save writes).
-    if (Tools && S.LoadMillset) S.LoadMillset(FileName, tools.Of[tsTools].empty() ? tools.Of[tsTools] : lines);
-    if (Cfg) FileLinesToGlobalCfg(FileName, lines);
+    if (Tools && S.LoadMillset) S.LoadMillset(FileName, tools.Of[tsTools].empty() ? tools.Of[tsTools] : lines, notes);
+    if (Cfg) FileLinesToGlobalCfg(FileName, lines, &notes);
     // The file's operations follow those of the job; its links and sub-operations name
     // them by their number in the file. Without them the file's links name nothing here.
     const int opBase = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps);
-    if (Ops && S.FileToCamOps) S.FileToCamOps(FileName, lines);
+    if (Ops && S.FileToCamOps) S.FileToCamOps(FileName, lines, notes);
     const int opsRead = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps) - opBase;
     for (int i = opBase; i < opBase + opsRead; ++i) {
         int& master = OpList.Cam[i].MasterOp;
         if (master >= 0) master = master < opsRead ? master + opBase : -1;
     }
-    if (Tech && S.LoadToolTech) S.LoadToolTech(FileName, tools.Of[tsTech]);
-    if (Plunges && S.LoadToolPlunges) S.LoadToolPlunges(FileName, tools.Of[tsPlunges]);
-    if (Outs && S.LoadToolOuts) S.LoadToolOuts(FileName, tools.Of[tsOuts]);
+    if (Tech && S.LoadToolTech) S.LoadToolTech(FileName, tools.Of[tsTech], notes);
+    if (Plunges && S.LoadToolPlunges) S.LoadToolPlunges(FileName, tools.Of[tsPlunges], notes);
+    if (Outs && S.LoadToolOuts) S.LoadToolOuts(FileName, tools.Of[tsOuts], notes);
 
     const Extended keptFiltr = Glob.InputFiltr;
     Glob.InputFiltr = CoordTol;
@@ -1025,13 +1262,15 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     opt.LinkBase = opBase;
     opt.LinkCount = opsRead;
     opt.EscapeStops = O.EscapeStops;
-    TReader reader(job.Lines, opt, R.Min, R.Max);
+    TReader reader(job.Lines, opt, R.Min, R.Max, &notes);
     // The structure check found the block.
     size_t pos = job.Objects + 1;
     reader.Records(pos, "ENDOBJECTS", R.First, R.Last);
     pos = FindLine(job.Lines, pos, "TECH");
     if (pos < job.Lines.size() && !reader.Stopped) {
         ++pos;
+        // Records there stand among the lines of another section.
+        reader.StrayLinesTold = false;
         reader.Records(pos, "ENDTECH", R.First, R.Last);
     }
     if (reader.Stopped) {
@@ -1055,6 +1294,8 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
         WriteLog("Err:Missing font, using YF01.shp");
         R.Problem(Msg[35] + "\r\n" + Msg[36]);
     }
+    notes.Locate(job.Lines);
+    TellNotes(FileName, notes, R);
     Glob.InputFiltr = keptFiltr;
     RefreshOpsPanel();
     WriteLog("Sys:Load YDF End");

@@ -5,11 +5,14 @@
 // unread. Writers append their section to the job's text Out, which the save writes at
 // once (File names the file in their log lines); readers get the job file's lines, read
 // once by the opening (File names it in their messages), and must skip what they do not
-// understand.
+// understand; they tell in Notes what they could not read as written, and take from it
+// how the file's texts are encoded.
 #pragma once
 #include <string>
 
 #include "core/TextFile.h"
+
+class TReadNotes;
 
 // Views into the job file's bytes, valid while the reader runs.
 using TJobLines = TLineViews;
@@ -17,17 +20,17 @@ using TJobLines = TLineViews;
 struct TJobSections {
     // "TOOLS" .. "ENDTOOLS": the tools of the 64 layers (Pack: packed form).
     bool (*SaveMillset)(const std::string& File, bool Pack, std::string& Out) = nullptr;
-    bool (*LoadMillset)(const std::string& File, const TJobLines& Lines) = nullptr;
+    bool (*LoadMillset)(const std::string& File, const TJobLines& Lines, TReadNotes& Notes) = nullptr;
     // "CAMOPLIST" .. "ENDCAMOPLIST": the operation list (cam/CamOpFile.h).
     bool (*CamOpsToFile)(const std::string& File, std::string& Out) = nullptr;
-    bool (*FileToCamOps)(const std::string& File, const TJobLines& Lines) = nullptr;
+    bool (*FileToCamOps)(const std::string& File, const TJobLines& Lines, TReadNotes& Notes) = nullptr;
     // "TECH", "PLUNGES", "OUTS": cutting conditions, plunges and outputs of the layer tools.
     bool (*SaveToolTech)(const std::string& File, std::string& Out) = nullptr;
-    bool (*LoadToolTech)(const std::string& File, const TJobLines& Lines) = nullptr;
+    bool (*LoadToolTech)(const std::string& File, const TJobLines& Lines, TReadNotes& Notes) = nullptr;
     bool (*SaveToolPlunges)(const std::string& File, std::string& Out) = nullptr;
-    bool (*LoadToolPlunges)(const std::string& File, const TJobLines& Lines) = nullptr;
+    bool (*LoadToolPlunges)(const std::string& File, const TJobLines& Lines, TReadNotes& Notes) = nullptr;
     bool (*SaveToolOuts)(const std::string& File, std::string& Out) = nullptr;
-    bool (*LoadToolOuts)(const std::string& File, const TJobLines& Lines) = nullptr;
+    bool (*LoadToolOuts)(const std::string& File, const TJobLines& Lines, TReadNotes& Notes) = nullptr;
 };
 
 // The program's sections, every one written and read.

@@ -60,17 +60,17 @@ inline bool FuzzYdfNoteRead(const TJobLines& L) {
 inline const TJobSections& FuzzYdfSections() {
     static const TJobSections Sections = [] {
         TJobSections S = JobSections();
-        S.LoadMillset = [](const std::string& F, const TJobLines& L) {
-            return FuzzYdfNoteRead(L) && JobSections().LoadMillset(F, L);
+        S.LoadMillset = [](const std::string& F, const TJobLines& L, TReadNotes& N) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadMillset(F, L, N);
         };
-        S.LoadToolTech = [](const std::string& F, const TJobLines& L) {
-            return FuzzYdfNoteRead(L) && JobSections().LoadToolTech(F, L);
+        S.LoadToolTech = [](const std::string& F, const TJobLines& L, TReadNotes& N) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadToolTech(F, L, N);
         };
-        S.LoadToolPlunges = [](const std::string& F, const TJobLines& L) {
-            return FuzzYdfNoteRead(L) && JobSections().LoadToolPlunges(F, L);
+        S.LoadToolPlunges = [](const std::string& F, const TJobLines& L, TReadNotes& N) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadToolPlunges(F, L, N);
         };
-        S.LoadToolOuts = [](const std::string& F, const TJobLines& L) {
-            return FuzzYdfNoteRead(L) && JobSections().LoadToolOuts(F, L);
+        S.LoadToolOuts = [](const std::string& F, const TJobLines& L, TReadNotes& N) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadToolOuts(F, L, N);
         };
         return S;
     }();

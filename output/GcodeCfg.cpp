@@ -7,10 +7,14 @@
 #include <cmath>
 #include <variant>
 
+#include <sys/stat.h>
+
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
+#include "formats/TextBytes.h"
 
 namespace {
 
@@ -160,26 +164,10 @@ bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& V
 }
 
 void ApplyGcodeCfgText(const std::string& Bytes, TGcodeConfig& Config, std::vector<std::string>& Refused) {
-    // Lines end at LF; a CR anywhere in a line is left out of it. The common line (no
-    // CR, or only its last character) is read where it stands.
-    std::string withoutCr;
-    const char* p = Bytes.data();
-    const char* const end = p + Bytes.size();
-    while (p != end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* e = lf ? lf : end;
-        std::string_view line(p, size_t(e - p));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find('\r') != std::string_view::npos) {
-            withoutCr.clear();
-            for (char c : line)
-                if (c != '\r') withoutCr += c;
-            line = withoutCr;
-        }
+    for (const std::string_view line : SplitTextLineViews(Bytes)) {
         std::string_view key, value;
         if (ParseLine(line, key, value))
             if (const TKey* k = FindKey(key)) Apply(*k, std::string(value), Config, Refused);
-        p = lf ? lf + 1 : end;
     }
     RefuseBrokenCombinations(Config, Refused);
 }
@@ -202,14 +190,64 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config) {
     return out;
 }
 
+std::string GcodeCfgDamage(const std::string& Bytes) {
+    switch (TextKindOf(Bytes)) {
+        case TTextKind::Empty: return "je prázdný";
+        case TTextKind::Binary: return "neobsahuje text, ale binární data";
+        case TTextKind::Utf16: return "je v kódování UTF-16, ne jako text programu";
+        default: break;
+    }
+    // Every key once at least, and every value of a key closed by its quote: a profile
+    // the program or an editor wrote whole has both; one written half has not.
+    std::vector<bool> seen(std::size(Keys));
+    std::string cut;
+    const TLineViews lines = SplitTextLineViews(Bytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view key, value;
+        if (!ParseLine(lines[i], key, value)) continue;
+        const TKey* k = FindKey(key);
+        if (!k) continue;
+        seen[size_t(k - Keys)] = true;
+        const size_t eq = lines[i].find('=');
+        if (cut.empty() && lines[i].find('\'', eq + 2) == std::string_view::npos)
+            cut = "řádek " + std::to_string(i + 1) + ": hodnota klíče " + std::string(key) + " nemá uzavírací apostrof";
+    }
+    std::string missing;
+    size_t count = 0;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (!seen[i] && ++count <= 8) missing += std::string(missing.empty() ? "" : ", ") + Keys[i].Name;
+    if (count > 8) missing += " …";
+    std::string damage;
+    if (count)
+        damage = "není úplný: nemá " + std::to_string(count) + " z " + std::to_string(seen.size()) + " klíčů (" +
+                 missing + ")";
+    if (!cut.empty()) damage += (damage.empty() ? "je poškozen: " : "; ") + cut;
+    return damage;
+}
+
 bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused) {
     const std::string path = ProgramDir + "/Gcode.cfg";
     WriteLog("Sys:Load Gcode CFG Start (" + path + ")");
     Config = TGcodeConfig();
     std::string bytes;
     bool read = true;
+    // A profile that is there but does not give the whole profile is refused like one
+    // that cannot be read: a program on the built-in settings in its place would be
+    // written for other units and feeds than the machine's.
+    auto refuse = [&](const std::string& Log, const std::string& Why) {
+        WriteLog("Err:FAILED Load Gcode CFG, " + Log + " (" + path + ")");
+        Refused.push_back("Soubor nastavení " + path + " " + Why + ". Nastavení Gcode.cfg nebylo načteno.");
+        read = false;
+    };
+    struct stat link;
     if (ReadFileBytes(path, bytes)) {
-        ApplyGcodeCfgText(bytes, Config, Refused);
+        const std::string damage = GcodeCfgDamage(bytes);
+        if (damage.empty()) ApplyGcodeCfgText(bytes, Config, Refused);
+        else refuse("profile not whole", damage);
+    } else if (ReadFoundNothing() && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        // A link to a profile that is not reachable (a share not mounted) is the user's
+        // profile, not a missing one.
+        refuse("link leads nowhere", "je odkaz na " + WriteTargetOf(path) + ", který není dostupný (nepřipojený disk?)");
     } else if (ReadFoundNothing()) {
         WriteLog("Err:FAILED Load Gcode CFG, file not exist (" + path + ")");
         // Without the file feeds are written in mm/s and no units word: the user

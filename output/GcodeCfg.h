@@ -83,9 +83,16 @@ void ApplyGcodeCfgText(const std::string& Bytes, TGcodeConfig& Config, std::vect
 // ApplyGcodeCfgText into the same record (values holding "'" excepted).
 std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config);
 
+// Empty when Bytes give a whole profile: text with every key of the record, each value
+// closed by its quote; else what they lack, for the user ("je prázdný", "není úplný:
+// nemá 12 z 54 klíčů (...)").
+std::string GcodeCfgDamage(const std::string& Bytes);
+
 // Defaults, then "Gcode.cfg" of the program folder when it exists (logged as the
 // run's configuration step). Refused values are added to Refused, and so is a line
 // saying that the built-in defaults are in force when the file is missing. False when
-// the file is there but cannot be read (too large, a folder or a FIFO in its place): a
-// line says why, and a program written with the defaults would not be the user's.
+// the file is there but cannot be read (too large, a folder or a FIFO in its place), is
+// a link to a file that is not reachable, or does not give a whole profile (empty,
+// binary, half written): a line names the file and says why, and a program written with
+// the defaults would not be the user's.
 bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused);

@@ -1,12 +1,26 @@
 #include "shell/DefaultCfg.h"
 
 #include "core/Glob.h"
+#include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
 
 std::string DefaultCfgPath() { return ProgramDir + "/Default.cfg"; }
+
+void ReadDefaultCfg() {
+    TReadNotes notes;
+    const std::string path = DefaultCfgPath();
+    if (!FileToGlobalCfg(path, &notes)) {
+        if (!ReadFoundNothing()) ShowMessage(ReadRefusalText());
+        return;
+    }
+    if (notes.Empty()) return;
+    WriteLog(notes.LogLine("CFG"));
+    ShowMessage(notes.Message(path));
+}
 
 bool WriteDefaultCfg() { return WriteDefaultCfgTo(DefaultCfgPath()); }
 

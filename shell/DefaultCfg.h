@@ -5,6 +5,11 @@
 // ProgramDir + "/Default.cfg".
 std::string DefaultCfgPath();
 
+// Applies "Default.cfg". A file that is there but refused is told; one whose lines do
+// not all read as its writer writes them is told by line in one message (the settings
+// those lines held stay as they were).
+void ReadDefaultCfg();
+
 // Writes "Default.cfg": the version line and the packed block. The new file is written
 // beside the old one and renamed over it, so a failed write keeps the old settings.
 bool WriteDefaultCfg();

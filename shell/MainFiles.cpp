@@ -95,6 +95,24 @@ TJobLock TakeSaveAsLock(TFileLock& Lock, const std::string& File) {
     return answer == mrNo ? TakeJobLock(Lock, File) : TJobLock::Cancel;
 }
 
+// The job was opened from Job with parts of the file not read as written: SAVE would
+// write the job as read over the file. Asked once; true when the save goes on.
+bool DamagedJobOverwriteAnswered(const std::string& Job, const std::string& Bak) {
+    const bool backup = Glob.SaveBakFiles && FileExists(Job);
+    WriteLog("Sys:Job read with damage, asking before overwriting (" + Job + ")");
+    const int answer = MessageDlg(
+        "Výkres byl otevřen ze souboru " + Job +
+            ", jehož části nešlo přečíst tak, jak byly uloženy (vypsáno při otevření). Uložení ho přepíše výkresem "
+            "tak, jak byl přečten" +
+            (backup ? "; soubor, jak byl, zůstane v záloze " + Bak + "."
+                    : ". Zálohy se nevytvářejí: soubor, jak byl, se ztratí.") +
+            "\r\nUložit?",
+        TMsgDlgType::mtConfirmation, mbYesNo);
+    if (answer == mrYes || answer == mrOk) return true;
+    WriteLog("Sys:Job not saved, file read with damage kept");
+    return false;
+}
+
 }  // namespace
 
 void ComNew(TMainForm& F) {
@@ -109,6 +127,7 @@ void ComNew(TMainForm& F) {
     Glob.JmSouboru.clear();
     F.ComZoomObject();
     MainVars.FileSaved = true;
+    MainVars.ReadDamaged = false;
     F.LayPanelUpdate();
     InitCamOps();
     F.CamOpsToPanel();
@@ -180,6 +199,7 @@ void ComOpen(TMainForm& F) {
             e.Keep = [&] {
                 SetJobTitle(F, file, true);
                 MainVars.FileSaved = true;
+                MainVars.ReadDamaged = r.Damaged;
                 F.LayPanelUpdate();
             };
             e.TakenBackLog = "Usr:ComOpen stopped, job as it was";
@@ -211,6 +231,10 @@ bool ComSave(TMainForm& F) {
     std::string bakDir = Glob.BakFilesDir.empty() ? Glob.IniDirOpenSave : Glob.BakFilesDir;
     while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
     const std::string bak = bakDir + "/" + Glob.JmSouboru + ".bak";
+    if (MainVars.ReadDamaged && !DamagedJobOverwriteAnswered(job, bak)) {
+        WriteLog("Sys:ComSave End");
+        return false;
+    }
     F.Timer1.SetEnabled(false);
     bool noBak = !Glob.SaveBakFiles || !FileExists(job);
     if (!noBak && !BackupThroughLinkAnswered(bak, noBak)) {
@@ -262,6 +286,7 @@ bool ComSave(TMainForm& F) {
     if (!noBackup.empty()) ShowMessage(noBackup);
     const bool saved = TellWrite(written);
     if (saved) MainVars.FileSaved = true;
+    if (saved) MainVars.ReadDamaged = false;
     F.Timer1.SetEnabled(true);
     WriteLog("Sys:ComSave End");
     return saved;
@@ -300,6 +325,7 @@ bool ComSaveAs(TMainForm& F) {
                 AddToFileHist(file);
                 FileHistToFile(FileHistPath());
                 MainVars.FileSaved = true;
+                MainVars.ReadDamaged = false;
             }
         }
         F.Timer1.SetEnabled(true);
@@ -313,6 +339,7 @@ bool TMainForm::ReadJob(const std::string& File, const TYdfLoadOptions& Options,
     TReadResult r;
     const bool read = LoadYdfFile(File, Options, r);
     r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
+    MainVars.ReadDamaged = r.Damaged;
     TellRead(r);
     if (read) {
         Min = r.Min;

@@ -247,7 +247,7 @@ void TMainForm::FormShow() {
     if (ViewDialog) ViewDialog->InitView();
     // A settings file that is there but refused (too large, a folder) is told: the
     // program then runs on its defaults.
-    if (!FileToGlobalCfg(DefaultCfgPath()) && !ReadFoundNothing()) ShowMessage(ReadRefusalText());
+    ReadDefaultCfg();
     Caption = ProductTitle;
 
     const std::string First = Args.empty() ? std::string() : Args[0];

@@ -418,6 +418,7 @@ bool LoadExisting(TMainForm& F, std::string Path) {
     Glob.JmSouboru = File.substr(0, File.rfind('.'));
     F.Caption = "Kestrilon - " + Glob.JmSouboru;
     MainVars.FileSaved = true;
+    MainVars.ReadDamaged = Read.Damaged;
     return true;
 }
 

@@ -367,7 +367,7 @@ void TSetDialog::BtnSaveClick() {
 void TSetDialog::BtnLoadClick() {
     WriteLog("Usr:Load CFG");
     WriteLog("Sys:Load CFG Start");
-    if (!FileToGlobalCfg(DefaultCfgPath()) && !ReadFoundNothing()) ShowMessage(ReadRefusalText());
+    ReadDefaultCfg();
     GlobalToEdit();
     // Closed as if cancelled: the command table, panels and style steps of OK do not run.
     ModalResult = mrCancel;

@@ -6,10 +6,13 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <bitset>
+#include <optional>
 #include <unordered_map>
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -23,12 +26,13 @@ TToolArr& Tools(bool TmpCopy) { return TmpCopy ? ToolTmp : Glob.Tool; }
 
 // Texts travel in the file's 8-bit code page and on one line.
 std::string TextOut(const std::string& S) { return Utf8ToCp1250(OneLineText(S)); }
-// A text read into F. Most are plain ASCII without a "\", which reads as it stands:
-// taken into F's own room, with no text made on the way (a job names 64 tools).
-void TextIn(std::string_view S, std::string& F) {
+// A text read into F (Utf8: the file holds its texts in UTF-8, not in the code page).
+// Most are plain ASCII without a "\", which reads as it stands: taken into F's own
+// room, with no text made on the way (a job names 64 tools).
+void TextIn(std::string_view S, std::string& F, bool Utf8) {
     for (const char c : S)
         if (uint8_t(c) >= 0x80 || c == '\\') {
-            F = MultiLineText(Cp1250ToUtf8(std::string(S)));
+            F = MultiLineText(Utf8 ? std::string(S) : Cp1250ToUtf8(std::string(S)));
             return;
         }
     F.assign(S);
@@ -49,30 +53,39 @@ bool WholeIn(std::string_view S, Extended Hi, int32_t& V) {
 }
 
 template <typename E>
-void EnumField(std::string_view S, E& F, int32_t Hi) {
+bool EnumField(std::string_view S, E& F, int32_t Hi) {
     int32_t i = 0;
-    if (WholeIn(S, Hi, i)) F = E(i);
+    if (!WholeIn(S, Hi, i)) return false;
+    F = E(i);
+    return true;
 }
 
-// The keyed form: one key per tool field.
+// The keyed form: one key per tool field. Set: false when the value is not one the
+// field takes as written (the field then keeps its value, or a flag reads as false).
 struct TKeyed {
     const char* Key;
     std::function<std::string(const TTool&)> Get;
-    std::function<void(TTool&, std::string_view)> Set;
+    std::function<bool(TTool&, std::string_view, bool Utf8)> Set;
 };
 
 const std::vector<TKeyed>& KeyedTable() {
     auto real = [](Extended TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return R(T.*F); },
-                      [F](TTool& T, std::string_view V) { SecNum(V, T.*F); }};
+                      [F](TTool& T, std::string_view V, bool) { return SecNum(V, T.*F); }};
     };
     auto text = [](std::string TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return TextOut(T.*F); },
-                      [F](TTool& T, std::string_view V) { TextIn(V, T.*F); }};
+                      [F](TTool& T, std::string_view V, bool Utf8) {
+                          TextIn(V, T.*F, Utf8);
+                          return true;
+                      }};
     };
     auto boolean = [](bool TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return std::string(B(T.*F)); },
-                      [F](TTool& T, std::string_view V) { T.*F = SameUpper(V, "TRUE"); }};
+                      [F](TTool& T, std::string_view V, bool) {
+                          T.*F = SameUpper(V, "TRUE");
+                          return T.*F || SameUpper(V, "FALSE");
+                      }};
     };
     auto named = [](const char* K, TKeyed E) {
         E.Key = K;
@@ -93,20 +106,21 @@ const std::vector<TKeyed>& KeyedTable() {
         named("ChlazTime", real(&TTool::ChlazTime)),
         named("OfukTime", real(&TTool::OfukTime)),
         {"OfukCount", [](const TTool& T) { return I(T.OfukCount); },
-         [](TTool& T, std::string_view V) { SecRound(V, T.OfukCount); }},
+         [](TTool& T, std::string_view V, bool) { return SecRound(V, T.OfukCount); }},
         {"Chlaz", [](const TTool& T) { return I(T.Chlaz); },
-         [](TTool& T, std::string_view V) { EnumField(V, T.Chlaz, 3); }},
+         [](TTool& T, std::string_view V, bool) { return EnumField(V, T.Chlaz, 3); }},
         named("UseLaser", boolean(&TTool::UseLaser)),
         named("UseOfuk", boolean(&TTool::UseOfuk)),
         {"VyjezdZapichem", [](const TTool& T) { return I(T.VyjezdZapichem); },
-         [](TTool& T, std::string_view V) {
+         [](TTool& T, std::string_view V, bool) {
              if (SameUpper(V, "FALSE")) T.VyjezdZapichem = Rychloposuv;
              else if (SameUpper(V, "TRUE")) T.VyjezdZapichem = Zapich;
-             else EnumField(V, T.VyjezdZapichem, 3);
+             else return EnumField(V, T.VyjezdZapichem, 3);
+             return true;
          }},
         named("UzavreneBezVyjezdu", boolean(&TTool::BezVyjezdu)),
         {"Obrob", [](const TTool& T) { return I(T.Obrob); },
-         [](TTool& T, std::string_view V) { EnumField(V, T.Obrob, 1); }},
+         [](TTool& T, std::string_view V, bool) { return EnumField(V, T.Obrob, 1); }},
         named("ChlazPrejezd", boolean(&TTool::ChlazPrejezd)),
         named("HloubkaRychloposuvem", real(&TTool::HloubkaRychloposuvem)),
     };
@@ -182,7 +196,17 @@ void AppendCompactToolLine(std::string& W, int n, const TTool& T) {
     num(T.PocetBritu);
 }
 
-void ReadCompactToolLine(std::string_view Value, TTool& T) {
+// The fields of the compact tool line as the user knows them, in their order.
+constexpr const char* CompactFieldNames[26] = {
+    "název", "materiál", "průměr", "rádius", "úhel špičky", "horní průměr", "délka břitu", "poznámka",
+    "čas vřetena", "čas laseru", "čas chlazení", "čas ofuku", "počet ofuků", "chlazení", "laser", "ofuk",
+    "výjezd zápichem", "obrábění", "chlazení při přejezdu", "hloubka rychloposuvem", "čas laseru 2",
+    "bez výjezdu", "číslo nástroje", "číslo korekce", "typ nástroje", "počet břitů"};
+constexpr size_t CompactFields = 26;
+// The older, shorter form of the line ends with the depth travelled at rapid feed.
+constexpr size_t ShortCompactFields = 20;
+
+void ReadCompactToolLine(std::string_view Value, TTool& T, bool Utf8) {
     TFieldReader r{Value};
     std::string_view f;
     auto real = [&](Extended& F) { return r.Next(f) && (SecNum(f, F), true); };
@@ -193,7 +217,7 @@ void ReadCompactToolLine(std::string_view Value, TTool& T) {
         if (WholeIn(f, INT32_MAX, i)) F = i > 0;
         return true;
     };
-    auto text = [&](std::string& F) { return r.Next(f) && (TextIn(f, F), true); };
+    auto text = [&](std::string& F) { return r.Next(f) && (TextIn(f, F, Utf8), true); };
     if (!text(T.JmNastroje) || !text(T.MatNastroje) || !real(T.SpodniPrumer) || !real(T.Radius) ||
         !real(T.UhelSpicky) || !real(T.HorniPrumer) || !real(T.DelkaBritu) || !text(T.Poznamka) ||
         !real(T.VretTime) || !real(T.LaserTime) || !real(T.ChlazTime) || !real(T.OfukTime) || !rnd(T.OfukCount))
@@ -405,7 +429,88 @@ int CommonKeyOf(std::string_view K) {
 
 }  // namespace
 
-void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const std::string& File) {
+namespace {
+
+// What a section held of what its writer always writes, told of when missing: the
+// common lines, and per layer its tool line and A-axis line (compact form), or its
+// keyed lines (bit k: the k-th key of the keyed table), and of the pass rows read the
+// four values.
+struct TMillsetSeen {
+    std::bitset<16> Common;  // by CommonKeyOf, MatIndex at ckPoznamka + 1
+    std::array<uint32_t, ToolLayerCount + 1> Layer{};
+    std::vector<uint8_t> Pass = std::vector<uint8_t>(size_t(ToolLayerCount + 1) * (MaxPruchod + 1));
+    uint8_t& PassOf(int n, int i) { return Pass[size_t(n) * (MaxPruchod + 1) + size_t(i)]; }
+};
+constexpr int ckMatIndex = ckPoznamka + 1;
+constexpr uint32_t SeenToolLine = 1, SeenAngle = 2;
+
+// "pole od „průměr“ dál" for a line of Count fields of Names (Taken of them read).
+std::string FieldsFrom(const char* const* Names, size_t Taken) { return std::string("pole od „") + Names[Taken] + "“ dál"; }
+
+constexpr const char* PassFieldNames[4] = {"hloubka", "zápich", "posuv", "otáčky"};
+
+// The section's missing lines, told at the line where the section ends (End).
+void TellMissing(TMillsetSeen& Seen, bool Packed, std::string_view End, TReadNotes& Notes) {
+    static constexpr std::pair<int, const char*> Common[] = {
+        {ckVelUnit, "VelUnit= (vzato mm/s)"}, {ckReal0, "Rychloposuv="}, {ckReal0 + 1, "PrejezdNadMat="},
+        {ckReal0 + 2, "VyskaZapichRez="}, {ckReal0 + 3, "PrejezdNadUpin="}, {ckPocatekXY, "PocatekXY="},
+        {ckRozmerPolot, "RozmerPolot="}, {ckMatIndex, "MatIndex="}, {ckMatPolot, "MatPolot="},
+        {ckPoznamka, "Poznamka="}};
+    std::string common;
+    for (const auto& [k, name] : Common)
+        if (!Seen.Common.test(size_t(k))) common += (common.empty() ? "" : ", ") + std::string(name);
+    if (!common.empty())
+        Notes.AddAt(End, "oddílu TOOLS chybí řádky " + common + ": společné parametry obrábění zůstaly, jak byly");
+    const size_t keys = KeyedTable().size();
+    for (int n = 1; n <= ToolLayerCount; ++n) {
+        const std::string layer = "hladiny " + std::to_string(n);
+        const uint32_t seen = Seen.Layer[size_t(n)];
+        if (Packed) {
+            if (!(seen & SeenToolLine))
+                Notes.AddAt(End, "chybí řádek nástroje " + layer + " (T" + std::to_string(n) +
+                                     "=): hladina má nástroj, jaký měla, bez průchodů");
+            else if (!(seen & SeenAngle))
+                Notes.AddAt(End, "chybí řádek T" + std::to_string(n) + "Angle=: natočení osy A nástroje " + layer +
+                                     " vzato 0");
+            continue;
+        }
+        if (seen == 0) {
+            Notes.AddAt(End, "chybí řádky nástroje " + layer + " (T" + std::to_string(n) +
+                                 "JmNastroje= …): hladina má nástroj, jaký měla, bez průchodů");
+            continue;
+        }
+        std::string missing;
+        for (size_t k = 0; k < keys; ++k)
+            if (!(seen & (uint32_t(1) << k)))
+                missing += (missing.empty() ? "" : ", ") + ("T" + std::to_string(n)) + KeyedTable()[k].Key + "=";
+        if (!missing.empty()) Notes.AddAt(End, "chybí řádky " + missing + ": tyto údaje nástroje " + layer + " zůstaly, jak byly");
+    }
+    // The tool dialog keeps a tool's passes as its leading rows: a row missing before a
+    // row that stands is a line lost.
+    for (int n = 1; n <= ToolLayerCount; ++n) {
+        int last = 0;
+        for (int i = 1; i <= MaxPruchod; ++i)
+            if (Seen.PassOf(n, i)) last = i;
+        for (int i = 1; i < last; ++i)
+            if (!Seen.PassOf(n, i))
+                Notes.AddAt(End, "chybí průchod " + std::to_string(i) + " nástroje hladiny " + std::to_string(n) +
+                                     " (průchody " + std::to_string(last) + " a před ním ano): průchod je prázdný");
+    }
+    // Pass rows of the keyed form of which some values stand and some do not.
+    if (!Packed)
+        for (int n = 1; n <= ToolLayerCount; ++n)
+            for (int i = 1; i <= MaxPruchod; ++i)
+                if (const uint8_t p = Seen.PassOf(n, i); p && p != 15)
+                    for (int k = 0; k < 4; ++k)
+                        if (!(p & (1 << k)))
+                            Notes.AddAt(End, "chybí řádek T" + std::to_string(n) + "Pruchod" + std::to_string(i) +
+                                                 std::string(PassKeys[k]) + "=: " + PassFieldNames[k] +
+                                                 " průchodu je prázdná");
+}
+
+}  // namespace
+
+void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const std::string& File, TReadNotes* Notes) {
     const size_t first = SectionStart(Lines, "TOOLS");
     Found = first != std::string::npos;
     if (!Found) return;  // a file without the section keeps every tool
@@ -428,6 +533,13 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
     TSpolParObr& S = Glob.SpolParObr;
     S.VelUnit = MmPerSec;
     bool packed = false, TypeTold = false;
+    const bool utf8 = Notes && Notes->Utf8;
+    std::optional<TMillsetSeen> seen;
+    if (Notes) seen.emplace();
+    auto note = [&](const TSectionLine& l, std::string Text) {
+        if (Notes) Notes->AddAt(l.Text, std::move(Text));
+    };
+    auto shown = [&](const TSectionLine& l) { return Notes->Quoted(l.Text); };
     ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& l) {
         const std::string_view K = l.Key;
         std::string_view rest, tail;
@@ -435,14 +547,18 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
         const int n = l.HasVal ? LayerOfKey(K, rest) : 0;
         if (!n) {
             const int c = CommonKeyOf(K);
+            if (seen) seen->Common.set(size_t(c >= 0 ? c : K == "MatIndex" ? ckMatIndex : 15));
             if (c == ckPacked) packed = true;
-            else if (!l.HasVal || c < 0) return;
-            else if (c == ckVelUnit && l.Val == "mm/min") S.VelUnit = MmPerMin;
+            else if (!l.HasVal || c < 0) {
+                if (Notes && !K.empty() && !(l.HasVal && K == "MatIndex")) note(l, shown(l) + " nerozpoznán: řádek vynechán");
+                return;
+            } else if (c == ckVelUnit && l.Val == "mm/min") S.VelUnit = MmPerMin;
+            else if (c == ckVelUnit && l.Val != "mm/s" && Notes) note(l, shown(l) + " nelze použít: vzato mm/s");
             else if (c >= ckReal0 && c < ckPocatekXY) SecNum(l.Val, CommonReal(S, size_t(c - ckReal0)));
-            else if (c == ckPocatekXY) TextIn(l.Val, S.PocatekXY);
-            else if (c == ckRozmerPolot) TextIn(l.Val, S.RozmerPolot);
-            else if (c == ckMatPolot) TextIn(l.Val, S.MatPolot);
-            else if (c == ckPoznamka) TextIn(l.Val, S.Poznamka);
+            else if (c == ckPocatekXY) TextIn(l.Val, S.PocatekXY, utf8);
+            else if (c == ckRozmerPolot) TextIn(l.Val, S.RozmerPolot, utf8);
+            else if (c == ckMatPolot) TextIn(l.Val, S.MatPolot, utf8);
+            else if (c == ckPoznamka) TextIn(l.Val, S.Poznamka, utf8);
             return;
         }
         TTool& T = A[n];
@@ -452,27 +568,64 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
         auto checkType = [&] {
             if (T.ToolType != Type && !ToolTypeReadOk(T.ToolType, File, l.Line, TypeTold)) T.ToolType = Type;
         };
+        const std::string layer = Notes ? "hladiny " + std::to_string(n) : std::string();
+        const size_t fields = size_t(std::count(l.Val.begin(), l.Val.end(), ',')) + 1;
         if (packed) {
             if (rest.empty()) {
-                ReadCompactToolLine(l.Val, T);
+                ReadCompactToolLine(l.Val, T, utf8);
                 checkType();
+                if (seen) seen->Layer[size_t(n)] |= SeenToolLine;
+                // The last field is read only where it ends one of the line's forms: a
+                // line cut short may have cut its last number too.
+                if (fields < CompactFields && fields != ShortCompactFields)
+                    note(l, "řádek nástroje " + layer + " je zkrácen (" + std::to_string(fields) + " polí z " +
+                                std::to_string(CompactFields) + "): " + FieldsFrom(CompactFieldNames, fields - 1) +
+                                " nepřečtena, nástroj je má, jaká měl");
+                else if (fields > CompactFields)
+                    note(l, "řádek nástroje " + layer + " má " + std::to_string(fields) + " polí místo " +
+                                std::to_string(CompactFields) + ": počet břitů nepřečten, pole navíc vynechána");
+            } else if (rest == "Angle") {
+                if (seen) seen->Layer[size_t(n)] |= SeenAngle;
+                SecNum(l.Val, T.AngleA);
+            } else if (i && tail.empty()) {
+                ReadPassValue(l.Val, T.Pruchod[i]);
+                if (seen) seen->PassOf(n, i) |= 16;
+                if (fields != 4)
+                    note(l, "řádek průchodu " + std::to_string(i) + " nástroje " + layer + " má " +
+                                std::to_string(fields) + " polí ze 4" +
+                                (fields < 4 ? ": " + FieldsFrom(PassFieldNames, fields - 1) + " nepřečtena, průchod je má prázdná"
+                                            : ": pole navíc vynechána, otáčky nepřečteny"));
+            } else if (Notes) {
+                note(l, shown(l) + " nerozpoznán: řádek vynechán");
             }
-            else if (rest == "Angle") SecNum(l.Val, T.AngleA);
-            else if (i && tail.empty()) ReadPassValue(l.Val, T.Pruchod[i]);
             return;
         }
         if (i) {
-            if (const int k = PassKeyOf(tail); k >= 0) SecNum(l.Val, PassField(T.Pruchod[i], k));
+            if (const int k = PassKeyOf(tail); k >= 0) {
+                SecNum(l.Val, PassField(T.Pruchod[i], k));
+                if (seen) seen->PassOf(n, i) |= uint8_t(1 << k);
+            } else if (Notes) {
+                note(l, shown(l) + " nerozpoznán: řádek vynechán");
+            }
             return;
         }
-        if (const TKeyed* E = KeyedField(rest)) E->Set(T, l.Val);
+        if (const TKeyed* E = KeyedField(rest)) {
+            if (!E->Set(T, l.Val, utf8)) note(l, shown(l) + " nelze přečíst: údaj nástroje " + layer + " zůstal, jak byl");
+            if (seen) seen->Layer[size_t(n)] |= uint32_t(1) << (E - KeyedTable().data());
+        } else if (Notes) {
+            note(l, shown(l) + " nerozpoznán: řádek vynechán");
+        }
         checkType();
     });
+    if (!Notes || !Notes->Whole) return;
+    const size_t end = SectionEnd(Lines, first, "ENDTOOLS");
+    if (end == Lines.size()) Notes->AddAt(Lines.back(), "oddíl TOOLS nemá koncový řádek ENDTOOLS");
+    TellMissing(*seen, packed, end < Lines.size() ? Lines[end] : Lines.back(), *Notes);
 }
 
 namespace {
 
-bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, bool TmpCopy) {
+bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, bool TmpCopy, TReadNotes* Notes = nullptr) {
     WriteLog("Sys:Load Millset Start (" + JmFile + ")");
     bool ok = false;
     std::vector<std::string> read;
@@ -482,7 +635,7 @@ bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, bool Tm
         WriteLog("Err:FAILED Load Millset, " + ReadRefusalLog().substr(4));
     } else {
         const TLineViews readViews = Lines ? TLineViews() : LineViews(read);
-        LinesToMillset(Lines ? *Lines : readViews, TmpCopy, ok, JmFile);
+        LinesToMillset(Lines ? *Lines : readViews, TmpCopy, ok, JmFile, Notes);
         if (!ok) WriteLog("Err:FAILED Load Millset, no TOOLS section");
     }
     WriteLog("Sys:Load Millset End");
@@ -493,6 +646,6 @@ bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, bool Tm
 
 bool LoadMillset(const std::string& JmFile, bool TmpCopy) { return LoadMillsetFrom(JmFile, nullptr, TmpCopy); }
 
-bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy) {
-    return LoadMillsetFrom(JmFile, &Lines, TmpCopy);
+bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy, TReadNotes* Notes) {
+    return LoadMillsetFrom(JmFile, &Lines, TmpCopy, Notes);
 }

@@ -6,6 +6,8 @@
 
 #include "tools/ToolSectionLines.h"
 
+class TReadNotes;
+
 // The section's lines: Pack the compact form (one line per tool), else the keyed
 // form; TmpCopy the tool dialog's working copy, else the live tools. The common
 // parameters always come from Glob.SpolParObr. Only: the layers written (all when null).
@@ -24,7 +26,10 @@ bool SaveMillset(const std::string& JmFile, bool Pack, bool TmpCopy);
 // line, for a missing or unreadable file or one without the section.
 bool LoadMillset(const std::string& JmFile, bool TmpCopy);
 // The same over the lines of JmFile, read already (the same log lines).
-bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy);
+bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy, TReadNotes* Notes = nullptr);
 // The same over lines already read (Found: the section was there).
-// File names the lines' file in the messages of refused values.
-void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const std::string& File = "");
+// File names the lines' file in the messages of refused values. Notes: told what the
+// section holds otherwise than its writer writes it (a line cut short, a value that
+// does not read, a line that is not there), and how its texts are encoded.
+void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const std::string& File = "",
+                    TReadNotes* Notes = nullptr);

@@ -41,20 +41,38 @@ void Trim(const char*& From, const char*& To) {
 
 }  // namespace
 
+const char* TLibLines::LineEnd() {
+    LineStart = Pos;
+    const char* b = Bytes.data() + Pos;
+    const size_t rest = Bytes.size() - Pos;
+    const auto* lf = static_cast<const char*>(std::memchr(b, '\n', rest));
+    // Every line end the program's files may meet, as SplitTextLines takes them: LF with
+    // the CRs before it, or a CR alone.
+    const char* e = lf ? lf : b + rest;
+    while (lf && e > b && e[-1] == '\r') --e;
+    if (const auto* cr = static_cast<const char*>(std::memchr(b, '\r', size_t(e - b)))) {
+        Pos += size_t(cr - b) + 1;
+        return cr;
+    }
+    Pos = lf ? size_t(lf - Bytes.data()) + 1 : Bytes.size();
+    return e;
+}
+
+size_t TLibLines::LineOf(size_t At) const {
+    return SplitTextLineViews(std::string_view(Bytes).substr(0, std::min(At, Bytes.size()))).size() + 1;
+}
+
+size_t TLibLines::DamageLine() const { return LineOf(BadAt != SIZE_MAX ? BadAt : LineStart); }
+
 void TLibLines::Skip() {
     if (Eof()) return;
-    const void* lf = std::memchr(Bytes.data() + Pos, '\n', Bytes.size() - Pos);
-    Pos = lf ? size_t(static_cast<const char*>(lf) - Bytes.data()) + 1 : Bytes.size();
+    LineEnd();
 }
 
 void TLibLines::Next() {
     if (Eof()) return;
     const char* b = Bytes.data() + Pos;
-    const size_t rest = Bytes.size() - Pos;
-    const auto* lf = static_cast<const char*>(std::memchr(b, '\n', rest));
-    const char* e = lf ? lf : b + rest;
-    Pos += size_t(e - b) + (lf ? 1 : 0);
-    if (lf && e > b && e[-1] == '\r') --e;
+    const char* e = LineEnd();
     const auto* eq = static_cast<const char*>(std::memchr(b, '=', size_t(e - b)));
     if (eq) {
         const char* v = eq + 1;
@@ -75,18 +93,19 @@ void TLibLines::Next() {
 }
 
 size_t TLibLines::LineCount() const {
-    if (Lines != SIZE_MAX) return Lines;
-    Lines = 0;
-    for (size_t at = 0; at < Bytes.size(); ++Lines) {
-        const void* lf = std::memchr(Bytes.data() + at, '\n', Bytes.size() - at);
-        at = lf ? size_t(static_cast<const char*>(lf) - Bytes.data()) + 1 : Bytes.size();
-    }
+    if (Lines == SIZE_MAX) Lines = SplitTextLineViews(Bytes).size();
     return Lines;
+}
+
+bool TLibLines::Bad() const {
+    if (BadAt == SIZE_MAX) BadAt = LineStart;
+    BadValue = true;
+    return false;
 }
 
 bool TLibLines::Real(Extended& V) const {
     Extended x = 0;
-    if (!StrToExtCalcText(Val, x, false) || !std::isfinite(x)) return !(BadValue = true);
+    if (!StrToExtCalcText(Val, x, false) || !std::isfinite(x)) return Bad();
     V = x;
     return true;
 }
@@ -95,7 +114,7 @@ bool TLibLines::Int(int32_t& V) const {
     Extended x = 0;
     if (!Real(x)) return false;
     x = std::trunc(x);
-    if (x < INT32_MIN || x > INT32_MAX) return !(BadValue = true);
+    if (x < INT32_MIN || x > INT32_MAX) return Bad();
     V = int32_t(x);
     return true;
 }
@@ -590,9 +609,12 @@ bool FileToToolLib(const std::string& JmLib) {
         return false;
     }
     if (!ReadLib(L)) {
+        const std::string line = std::to_string(L.DamageLine());
         WriteLog("Err:FAILED, load tool library, damaged file (" + JmLib + ")");
+        WriteLog("Err:Tool library damaged at line " + line);
         // The library is read at start-up before the texts are loaded.
-        MessageDlg(MsgText(88) + ":\r\n" + JmLib + KeepDamagedFile(JmLib), TMsgDlgType::mtError, mbOK);
+        MessageDlg(MsgText(88) + ":\r\n" + JmLib + ", řádek " + line + KeepDamagedFile(JmLib), TMsgDlgType::mtError,
+                   mbOK);
         return false;
     }
     if (Glob.DefMatToNewTool && !Glob.Material.empty())

@@ -16,7 +16,7 @@ extern std::vector<TToolLib> ToolLibTmp;
 extern std::vector<TMaterial> MaterialTmp;
 
 // Lines of a library or tool-type file read one at a time from the file's bytes, held
-// once (lines end at LF, a CR before it dropped, as SplitTextLines splits them). A line
+// once (lines end as SplitTextLines ends them: LF with its CRs, or a CR alone). A line
 // with "=" splits at its first "=" into a key and a value, both trimmed of blanks and
 // control characters; a line without "=" is all key and keeps the previous value. Key
 // holds the key with the ASCII letters upper-cased. Key and Val stay valid until the
@@ -39,11 +39,20 @@ struct TLibLines {
     mutable bool BadValue = false;
     // True exactly when the upper-cased value is "TRUE".
     bool Bool() const;
+    // The line (from 1) of the first value that did not read, else of the line read last:
+    // where a damaged file is told to be damaged.
+    size_t DamageLine() const;
 
 private:
+    // Ends the line starting at Pos, Pos then at the next one; where the line's text ends.
+    const char* LineEnd();
+    size_t LineOf(size_t At) const;
+    bool Bad() const;
     char KeyShort[32];
     std::string KeyLong;
     mutable size_t Lines = SIZE_MAX;
+    size_t LineStart = 0;             // where the line read last starts
+    mutable size_t BadAt = SIZE_MAX;  // where the line of the first bad value starts
 };
 
 // A library or tool-type file as it is written: lines appended to one text, each ended

@@ -14,6 +14,7 @@
 
 TSectionLine SplitSectionLine(std::string_view Line) {
     TSectionLine L;
+    L.Text = Line;
     const size_t eq = Line.find('=');
     const size_t b = Line.find_first_not_of(' ');
     if (eq == std::string_view::npos) {

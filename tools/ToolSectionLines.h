@@ -23,6 +23,7 @@ struct TSectionLine {
     std::string_view Key, Val;
     bool HasVal = false;
     size_t Line = 0;  // its line in the file, from 1 (0: not from a file)
+    std::string_view Text;  // the whole line
 };
 TSectionLine SplitSectionLine(std::string_view Line);
 

@@ -1,11 +1,14 @@
 #include "tools/ToolTechFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ReadNotes.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "tools/MillsetFile.h"
@@ -206,12 +209,87 @@ int LayerKey(std::string_view K) {
     return rest.empty() ? n : 0;
 }
 
+// How a layer section's lines are written: the fields of a line (Fields, or Older in
+// the shorter form of older files) named by Names, Lines of them per layer (each
+// starting with its number, 0..Lines-1, when there are more).
+struct TLayerForm {
+    const char* Name;
+    size_t Fields, Older;
+    const char* const* Names;
+    size_t Lines = 1;
+};
+
+constexpr const char* TechNames[12] = {"MaxPwr", "MaxN", "Method", "N", "Vc", "Fz",
+                                       "Fn", "Ae", "Ap", "AePercent", "ApPercent", "Vf"};
+constexpr const char* PlungeNames[21] = {"obj", "Method", "FeedTime", "FeedPct", "FeedPercent", "RampAngle",
+                                         "RampLength", "RampPercent", "SpiralPitch", "SpiralAngle", "SpiralRad",
+                                         "SpiralRadPercent", "SpiralDownStep", "SpiralLeft", "TangAngle", "TangRad",
+                                         "TangEntry", "TangExit", "TangCenter", "TangRadPercent", "IgnoreDepthDiv"};
+constexpr const char* OutsNames[8] = {"LaserUse", "LaserTime", "CoolantType", "CoolantTime",
+                                      "CoolantRapid", "OfukUse", "OfukCount", "OfukTime"};
+const TLayerForm TechForm{"TECH", 12, 11, TechNames};
+const TLayerForm PlungesForm{"PLUNGES", 21, 20, PlungeNames, std::tuple_size_v<TPlungeObjects>};
+const TLayerForm OutsForm{"OUTS", 8, 8, OutsNames};
+
+// What a layer section holds otherwise than its writer writes it, told in Notes: a line
+// of more or fewer fields (the last field of a shorter line is not read: it may be cut),
+// a line that is none of the section's, and, in a file the writer made, a layer's line
+// that is not there (told at the section's end line, End).
+class TLayerNotes {
+public:
+    TLayerNotes(const TLayerForm& Form, TReadNotes* Notes) : Form(Form), Notes(Notes) {}
+    void Line(const TSectionLine& L, int N) {
+        if (!Notes) return;
+        if (!N || !L.HasVal) {
+            // The plunge section's column line names its fields.
+            if (!L.Key.empty() && !(Form.Lines > 1 && !L.HasVal && L.Key.substr(0, 4) == "obj,"))
+                Notes->AddAt(L.Text, Notes->Quoted(L.Text) + " nerozpoznán: řádek vynechán");
+            return;
+        }
+        const size_t fields = size_t(std::count(L.Val.begin(), L.Val.end(), ',')) + 1;
+        if (Form.Lines > 1) {
+            int32_t k = 0;
+            if (SecTrunc(L.Val.substr(0, L.Val.find(',')), k) && k >= 0 && size_t(k) < Form.Lines) Seen[size_t(N)] |= 1u << k;
+        } else {
+            Seen[size_t(N)] = 1;
+        }
+        const std::string what = "řádek T" + std::to_string(N) + "= oddílu " + Form.Name;
+        if (fields == Form.Fields || fields == Form.Older) return;
+        if (fields > Form.Fields)
+            Notes->AddAt(L.Text, what + " má " + std::to_string(fields) + " polí místo " + std::to_string(Form.Fields) +
+                                     ": pole od „" + Form.Names[Form.Fields - 1] + "“ dál nepřečtena");
+        else
+            Notes->AddAt(L.Text, what + " je zkrácen (" + std::to_string(fields) + " polí z " +
+                                     std::to_string(Form.Fields) + "): pole od „" + Form.Names[fields - 1] +
+                                     "“ dál nepřečtena, nástroj hladiny je má, jaká měl");
+    }
+    void Missing(std::string_view End) {
+        if (!Notes || !Notes->Whole) return;
+        const uint32_t all = (1u << Form.Lines) - 1;
+        for (int n = 1; n <= ToolLayerCount; ++n)
+            if (Seen[size_t(n)] != all)
+                Notes->AddAt(End, std::string("chybí ") + (Form.Lines > 1 ? "řádky" : "řádek") + " T" + std::to_string(n) +
+                                      "= oddílu " + Form.Name + ": nástroj hladiny " + std::to_string(n) +
+                                      " má tyto údaje, jaké měl");
+    }
+
+private:
+    const TLayerForm& Form;
+    TReadNotes* Notes;
+    std::array<uint32_t, ToolLayerCount + 1> Seen{};
+};
+
 // The common frame of the three layer readers.
 template <typename F>
 bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const char* Start,
-                      const char* End, const char* What, F Apply) {
-    auto each = [&Apply](const TSectionLine& l) {
-        if (const int n = LayerKey(l.Key); n && l.HasVal) Apply(n, l.Val);
+                      const char* End, const char* What, F Apply, const TLayerForm* Form = nullptr,
+                      TReadNotes* Notes = nullptr) {
+    std::optional<TLayerNotes> told;
+    if (Form && Notes) told.emplace(*Form, Notes);
+    auto each = [&Apply, &told](const TSectionLine& l) {
+        const int n = LayerKey(l.Key);
+        if (n && l.HasVal) Apply(n, l.Val);
+        if (told) told->Line(l, n);
     };
     // Lines read already are taken one by one where they are (a job's PLUNGES section
     // holds hundreds).
@@ -219,6 +297,12 @@ bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const ch
         const size_t first = SectionStart(*Lines, Start);
         if (first == std::string::npos) return false;
         ForEachSectionLine(*Lines, first, End, each);
+        if (told) {
+            const size_t end = SectionEnd(*Lines, first, End);
+            if (end == Lines->size() && Notes->Whole)
+                Notes->AddAt(Lines->back(), std::string("oddíl ") + Start + " nemá koncový řádek " + End);
+            told->Missing(end < Lines->size() ? (*Lines)[end] : Lines->back());
+        }
         return true;
     }
     std::vector<TSectionLine> L;
@@ -450,29 +534,32 @@ bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, bool Append, i
                        [&](std::string& T) { AppendToolOuts(T, TmpCopy, Tnum, Mnum); });
 }
 
-bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines) {
+bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines, TReadNotes* Notes) {
     WriteLog("Sys:Load Tool tech Start (" + JmFile + ", Tnum:-1, Mnum:-1)");
     TToolArr& A = Tools(TmpCopy);
-    const bool ok = LoadLayerSection(JmFile, Lines, "TECH", "ENDTECH", "tech",
-                                     [&](int n, std::string_view V) { ReadTechLine(V, A[n].Material.Tech); });
+    const bool ok = LoadLayerSection(
+        JmFile, Lines, "TECH", "ENDTECH", "tech", [&](int n, std::string_view V) { ReadTechLine(V, A[n].Material.Tech); },
+        &TechForm, Notes);
     WriteLog("Sys:Load Tool tech End");
     return ok;
 }
 
-bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines) {
+bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines, TReadNotes* Notes) {
     WriteLog("Sys:Load Tool plunges Start (" + JmFile + ")");
     TToolArr& A = Tools(TmpCopy);
-    const bool ok = LoadLayerSection(JmFile, Lines, "PLUNGES", "ENDPLUNGES", "plunges",
-                                     [&](int n, std::string_view V) { ReadPlungeLine(V, A[n].Material.Zapich); });
+    const bool ok = LoadLayerSection(
+        JmFile, Lines, "PLUNGES", "ENDPLUNGES", "plunges",
+        [&](int n, std::string_view V) { ReadPlungeLine(V, A[n].Material.Zapich); }, &PlungesForm, Notes);
     WriteLog("Sys:Load Tool plunges End");
     return ok;
 }
 
-bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines) {
+bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines, TReadNotes* Notes) {
     WriteLog("Sys:Load Tool outs Start (" + JmFile + ")");
     TToolArr& A = Tools(TmpCopy);
-    const bool ok = LoadLayerSection(JmFile, Lines, "OUTS", "ENDOUTS", "outs",
-                                     [&](int n, std::string_view V) { ReadOutsLine(V, A[n].Material.Vystup); });
+    const bool ok = LoadLayerSection(
+        JmFile, Lines, "OUTS", "ENDOUTS", "outs",
+        [&](int n, std::string_view V) { ReadOutsLine(V, A[n].Material.Vystup); }, &OutsForm, Notes);
     WriteLog("Sys:Load Tool outs End");
     return ok;
 }
@@ -537,24 +624,24 @@ bool JobSaveMillset(const std::string& File, bool Pack, std::string& Out) {
     AppendMillsetSection(File, Pack, false, Out);
     return true;
 }
-bool JobLoadMillset(const std::string& File, const TLineViews& Lines) {
-    return LoadMillsetLines(File, Lines, false);
+bool JobLoadMillset(const std::string& File, const TLineViews& Lines, TReadNotes& Notes) {
+    return LoadMillsetLines(File, Lines, false, &Notes);
 }
 bool JobSaveToolTech(const std::string& File, std::string& Out) {
     return JobSection(File, "tech", Out, [](std::string& T) { ToolFile::AppendToolTech(T, false, -1, -1); });
 }
-bool JobLoadToolTech(const std::string& File, const TLineViews& Lines) {
-    return ToolFile::LoadToolTechSection(File, false, &Lines);
+bool JobLoadToolTech(const std::string& File, const TLineViews& Lines, TReadNotes& Notes) {
+    return ToolFile::LoadToolTechSection(File, false, &Lines, &Notes);
 }
 bool JobSaveToolPlunges(const std::string& File, std::string& Out) {
     return JobSection(File, "plunges", Out, [](std::string& T) { ToolFile::AppendToolPlunges(T, false, -1, -1); });
 }
-bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines) {
-    return ToolFile::LoadToolPlungesSection(File, false, &Lines);
+bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines, TReadNotes& Notes) {
+    return ToolFile::LoadToolPlungesSection(File, false, &Lines, &Notes);
 }
 bool JobSaveToolOuts(const std::string& File, std::string& Out) {
     return JobSection(File, "outs", Out, [](std::string& T) { ToolFile::AppendToolOuts(T, false, -1, -1); });
 }
-bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines) {
-    return ToolFile::LoadToolOutsSection(File, false, &Lines);
+bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines, TReadNotes& Notes) {
+    return ToolFile::LoadToolOutsSection(File, false, &Lines, &Notes);
 }

@@ -12,6 +12,8 @@
 
 #include "tools/ToolSectionLines.h"
 
+class TReadNotes;
+
 // A namespace of their own: the job file's hooks (formats/UniYDFSections.h) carry the
 // routines' plain names.
 namespace ToolFile {
@@ -32,10 +34,14 @@ bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, bool Append, i
 
 // Layer form readers: the first section of the file into the chosen table. A missing
 // file or section changes nothing.
-// Lines: the file's lines when they are read already (else the file is read).
-bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr);
-bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr);
-bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr);
+// Lines: the file's lines when they are read already (else the file is read). Notes:
+// told what the section holds otherwise than its writer writes it (with Lines).
+bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr,
+                         TReadNotes* Notes = nullptr);
+bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr,
+                            TReadNotes* Notes = nullptr);
+bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr,
+                         TReadNotes* Notes = nullptr);
 
 // Library form readers: the blocks of the file into the materials of library record r
 // of ToolLibTmp, block j into material j, or, for Mnum >= 0, the first block into
@@ -55,10 +61,10 @@ bool LoadLibToolOuts(const std::string& JmFile, int32_t Tnum, int32_t Mnum,
 // TOOLS section in the form Pack chooses. The writers append to the job's text Out
 // (File names the job's file in their log lines); the readers take its lines.
 bool JobSaveMillset(const std::string& File, bool Pack, std::string& Out);
-bool JobLoadMillset(const std::string& File, const TLineViews& Lines);
+bool JobLoadMillset(const std::string& File, const TLineViews& Lines, TReadNotes& Notes);
 bool JobSaveToolTech(const std::string& File, std::string& Out);
-bool JobLoadToolTech(const std::string& File, const TLineViews& Lines);
+bool JobLoadToolTech(const std::string& File, const TLineViews& Lines, TReadNotes& Notes);
 bool JobSaveToolPlunges(const std::string& File, std::string& Out);
-bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines);
+bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines, TReadNotes& Notes);
 bool JobSaveToolOuts(const std::string& File, std::string& Out);
-bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines);
+bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines, TReadNotes& Notes);

@@ -230,8 +230,11 @@ bool FileToToolType(const std::string& JmFile) {
     }
     damaged = damaged || L.BadValue || L.Key != "[ENDTOOLTYPEDEF]" || millBlocks != millCount;
     if (damaged) {
+        const std::string line = std::to_string(L.DamageLine());
         WriteLog("Err:FAILED, load tool types, damaged file (" + JmFile + ")");
-        MessageDlg(MsgText(54) + " (" + JmFile + ")" + KeepDamagedFile(JmFile), TMsgDlgType::mtError, mbOK);
+        WriteLog("Err:Tool types damaged at line " + line);
+        MessageDlg(MsgText(54) + " (" + JmFile + ", řádek " + line + ")" + KeepDamagedFile(JmFile),
+                   TMsgDlgType::mtError, mbOK);
     }
     // The dialogs list types 0..MillTypeMax: the counts follow the lists whatever the
     // order of the file's lines.

@@ -83,7 +83,12 @@ TEST_F(ComTableTest, SampleLinesSetAliasCaptionFlagAndShortcut) {
     auto* circleMnu = main.Make<TMenuItem>("CircleMnu");
     auto* newMnu = main.Make<TMenuItem>("NewMnu");
     newMnu->Caption = "Nový";
+    // The lines that do not read whole, and the commands without a line, are told.
+    TScriptResponder r;
+    r.ExpectMessage(mrOk, "řádek 7: „RECTANGLE=Obdélník s=R=FALSE“ není celý");
     ASSERT_TRUE(LoadComSet(&main));
+    EXPECT_TRUE(r.Done());
+    EXPECT_NE(r.Shown[0].find("chybí řádky příkazů NEW"), std::string::npos) << r.Shown[0];
 
     const TPrikaz& line = Com("LINE");
     EXPECT_EQ(line.MenuName, "Úsečka dvou bodů");
@@ -134,7 +139,10 @@ TEST_F(ComTableTest, AKeyAnotherItemHoldsIsDroppedAtLoad) {
     auto* arc = Item("ArcMnu", "");
     auto* newMnu = Item("NewMnu", "Ctrl+N");
     auto* open = Item("OpenMnu", "Ctrl+O");
+    TScriptResponder r;
+    r.ExpectMessage(mrOk, "chybí řádky příkazů");
     ASSERT_TRUE(LoadComSet(&main));
+    EXPECT_TRUE(r.Done());
     EXPECT_EQ(zoomIn->ShortCut, "F2");
     EXPECT_EQ(tool->ShortCut, "");
     EXPECT_TRUE(LogHas("Err:Shortcut F2 of ToolMnu already held by ZoomInMnu"));
@@ -150,14 +158,20 @@ TEST_F(ComTableTest, NoStartComLineAppliesNothing) {
     TForm main("MainForm");
     auto* newMnu = main.Make<TMenuItem>("NewMnu");
     newMnu->Caption = "Nový";
+    TScriptResponder r;
+    r.ExpectMessage(mrOk, "nemá řádek STARTCOM");
     EXPECT_FALSE(LoadComSet(&main));
+    EXPECT_TRUE(r.Done());
     EXPECT_EQ(Com("LINE").User, "");
     EXPECT_EQ(newMnu->Caption, "Nový");
 }
 
 TEST_F(ComTableTest, SavingWritesExactlyTheSpecifiedLines) {
     WriteComSet("STARTCOM\nLINE=Úsečka=L=FALSE=Ctrl+L\nUSER5=Můj=U5=FALSE\n");  // LF line ends
+    TScriptResponder r;
+    r.ExpectMessage(mrOk, "chybí řádky příkazů");
     ASSERT_TRUE(LoadComSet());
+    EXPECT_TRUE(r.Done());
     Prikaz[1].MenuName = "Nový výkres";
     SetComAlias(Prikaz[1], "n");
     ASSERT_TRUE(SaveComSet());
@@ -196,3 +210,46 @@ TEST_F(ComTableTest, ShortcutTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// The table's file as the program writes it, damaged: each damage told in one message
+// that names its line, the commands it concerns keeping their built-in names; the whole
+// file, in any line ends, tells nothing.
+TEST_F(ComTableTest, DamagedFileIsToldByLine) {
+    InitComTable();
+    Prikaz[25].MenuName = "Úsečka";
+    SetComAlias(Prikaz[25], "L");
+    std::vector<std::string> table;
+    for (const std::string& l : ComSetLines()) table.push_back(Utf8ToCp1250(l));
+    const std::string whole = JoinTextLines(table);
+    std::vector<std::string> cut = table, without = table;
+    cut[25] = cut[25].substr(0, cut[25].find('=', 5));  // "LINE=Úsečka": the alias and flag cut off
+    without.erase(without.begin() + 30);
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::string Told;  // empty: nothing told
+    } cases[] = {
+        {"whole", whole, ""},
+        {"CR CR LF", whole, ""},
+        {"a command's line cut", JoinTextLines(cut), "řádek 26: „LINE=Úsečka“ není celý"},
+        {"a command's line missing", JoinTextLines(without), "chybí řádky příkazů " + Prikaz[30].Orig},
+        {"cut at half", whole.substr(0, whole.size() / 2), "chybí řádky příkazů"},
+        {"empty", "", "nemá řádek STARTCOM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string text = c.Text;
+        if (std::string(c.Name) == "CR CR LF")
+            for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 3)) text.insert(at, "\r");
+        WriteFile("ComSet.cfg", text);
+        TScriptResponder r;
+        if (!c.Told.empty()) r.ExpectMessage(mrOk, c.Told);
+        LoadComSet();
+        EXPECT_TRUE(r.Done());
+        EXPECT_EQ(Com("LINE").User, c.Told.find("LINE") == std::string::npos && std::string(c.Name) != "empty" ? "L" : "");
+    }
+}
+
+}  // namespace

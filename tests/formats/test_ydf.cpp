@@ -348,14 +348,16 @@ TEST_F(YdfTest, MissingFileChangesNothing) {
 
 // Hand-written files and what they read to: the number of top-level records and one
 // checked property; a file that is not whole is refused, saying where and what was
-// expected, and reads nothing.
+// expected, and reads nothing; what is read otherwise than written is told.
 TEST_F(YdfTest, ReadingRules) {
+    Glob.TabLayer[LayerOrig].Name = "Orig";
     struct TCase {
         const char* Name;
         const char* Text;
         int Count;
         std::function<void(TObjHeader*)> Check;
         const char* Refused = nullptr;  // the log line's reason
+        const char* Told = nullptr;     // what the message of a file read says
     };
     const TCase cases[] = {
         {"no object block", "Ver=1\r\nPOINT\r\nStart x=1 y=1\r\nENDPOINT\r\nEOF\r\n", 0, nullptr,
@@ -365,7 +367,8 @@ TEST_F(YdfTest, ReadingRules) {
          [](TObjHeader* p) {
              EXPECT_EQ(p->Layer, LayerOrig);
              EXPECT_EQ(AsPoint(p)->S.y, -2);
-         }},
+         },
+         nullptr, "řádek 3: hladina „NOWHERE“ ve výkresu není: objekt zůstal v hladině Orig"},
         {"layer without case", "OBJECTS\nPOINT\nLayer=ORIG\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n", 1,
          [](TObjHeader* p) { EXPECT_EQ(p->Layer, LayerOrig); }},
         {"closed polyline",
@@ -421,8 +424,10 @@ TEST_F(YdfTest, ReadingRules) {
              EXPECT_EQ(AsText(p)->Vyska, 2.5L);
              EXPECT_EQ(AsText(p)->Justify, 0);
              EXPECT_NE(AsText(p)->MirrorY, 0);
-         }},
-        {"CR bytes anywhere are dropped", "OBJECTS\r\nPOI\rNT\r\r\nStart x=1\r y=2\r\nEND\rPOINT\r\nENDOBJECTS\r\n", 1,
+         },
+         nullptr, "řádek 5: „Justify=300“ nelze použít: vzato zarovnání 0"},
+        // A CR alone ends a line; the CRs before an LF end it with the LF.
+        {"CR alone and CR CR LF end lines", "OBJECTS\rPOINT\r\r\nStart x=1 y=2\rENDPOINT\r\r\r\nENDOBJECTS\r", 1,
          [](TObjHeader* p) {
              EXPECT_EQ(AsPoint(p)->S.x, 1);
              EXPECT_EQ(AsPoint(p)->S.y, 2);
@@ -436,11 +441,14 @@ TEST_F(YdfTest, ReadingRules) {
              EXPECT_EQ(p->Layer, LayerOrig);
              Osy mn, mx;
              EnPline.Envelope(p, mn, mx);
-             EXPECT_EQ(mn.x, 0);  // the arc's line names no point: it ends at the origin
-             EXPECT_EQ(mn.y, 0);
+             // The arc's line names no point: it is left out, and told (it ended at the
+             // origin without a word).
+             EXPECT_EQ(mn.x, 1);
+             EXPECT_EQ(mn.y, 2);
              EXPECT_EQ(mx.x, 7);
              EXPECT_EQ(mx.y, 3);
-         }},
+         },
+         nullptr, "řádek 6: „arcto“: chybí x=, vrchol vynechán"},
         {"empty text makes nothing", "OBJECTS\nTEXT\nText=\nENDTEXT\nENDOBJECTS\n", 0, nullptr},
         // A spacing of a text that is not spaced is its slant, within a turn as an angle is.
         {"spacing of a text that is not spaced",
@@ -470,10 +478,10 @@ TEST_F(YdfTest, ReadingRules) {
              EXPECT_EQ(AsText(p)->WidthFactor, 1);
              EXPECT_EQ(AsText(p->Next)->Vyska, 2e-18L);
              EXPECT_EQ(AsText(p->Next)->WidthFactor, 3e-18L);
-         }},
-        {"sections skipped",
+         }, nullptr, "řádek 4: „Heigth=1/100000000000000000000“ nelze použít: vzata výška 10"},
+        {"sections skipped, their lines told",
          "TOOLS\nPOINT\nENDTOOLS\nCAMOPLIST\nx\nOBJECTS\nFOO\nPOINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n", 1,
-         nullptr},
+         nullptr, nullptr, "řádek 2: „POINT“ nerozpoznán: řádek vynechán"},
         // A tool's numbers are refused as coordinates are: beyond what a tool can be, or
         // none, they would be kept, dropped without a word or written back as 309 digits.
         {"a pass depth beyond the range", "TOOLS\n  T1Pruchod1Hloubka=1e308\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
@@ -543,7 +551,8 @@ TEST_F(YdfTest, ReadingRules) {
          nullptr, "line 2: not a number (T1, field 2: )"},
         // The plunge lines end in the words of a flag.
         {"a plunge line with its flag word", "PLUNGES\n  T1=0,0,1.0,20.0,1,false\nENDPLUNGES\nOBJECTS\nPOINT\n"
-         "Start x=1 y=1\nENDPOINT\nENDOBJECTS\n", 1, nullptr},
+         "Start x=1 y=1\nENDPOINT\nENDOBJECTS\n", 1, nullptr, nullptr,
+         "řádek 2: řádek T1= oddílu PLUNGES je zkrácen (6 polí z 21)"},
         // Every flag and choice at its highest, a count of -1 (a count the tool dialog takes).
         {"flags, choices and counts within range",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,-1,3,1,1,3,1,1,1,0,1,1,1,0,2\nENDTOOLS\nOBJECTS\nPOINT\n"
@@ -566,7 +575,9 @@ TEST_F(YdfTest, ReadingRules) {
         ResetLog();
         Osy mn, mx;
         ASSERT_EQ(Load(WriteFile("case.ydf", c.Text), mn, mx), !c.Refused);
-        EXPECT_TRUE(Tells(Read, c.Refused ? std::vector<std::string>{c.Refused} : std::vector<std::string>{}));
+        EXPECT_TRUE(Tells(Read, c.Refused ? std::vector<std::string>{c.Refused}
+                                : c.Told  ? std::vector<std::string>{c.Told}
+                                          : std::vector<std::string>{}));
         EXPECT_TRUE(Resp.Done());
         if (c.Refused) {
             EXPECT_TRUE(TCmdHarness::LogHas(std::string("Err:FAILED Load YDF, ") + c.Refused));
@@ -653,7 +664,9 @@ TEST_F(YdfTest, DeepGroupsAndManyLinksAreSurvived) {
     // What was cut is said: the user sees the nesting is not the file's.
     Osy mn, mx;
     ASSERT_TRUE(Load(WriteFile("deep.ydf", text), mn, mx));
-    EXPECT_TRUE(Tells(Read, {"200 úrovní byly zrušeny (4799, první na řádku 203)"}));
+    // Its links name operations the file does not have: left out, and said too.
+    EXPECT_TRUE(Tells(Read, {"200 úrovní byly zrušeny (4799, první na řádku 203)",
+                             "řádek 202: vazby objektu na operace, které seznam operací souboru nemá, vynechány"}));
     EXPECT_TRUE(Resp.Done());
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Load YDF, 4799 groups nested deeper than 200 levels dissolved, the first at line 203"));
     EXPECT_EQ(CheckObjList(S, E), "");

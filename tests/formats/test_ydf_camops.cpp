@@ -107,27 +107,40 @@ TEST_F(CamOpFileTest, NamesInTheCodePageAndExactValues) {
     }
 }
 
-TEST_F(CamOpFileTest, DamagedParameterLineStopsAtThatOperation) {
+// A parameter line of 24 fields keeps its operation and every one after it (they were
+// all dropped): its fields are read but the last, which may be cut, and the job's
+// reading names the line.
+TEST_F(CamOpFileTest, DamagedParameterLineKeepsEveryOperation) {
     const std::string par24 = "TRUE;FALSE;FALSE;FALSE;FALSE;FALSE;0;0;0;FALSE;FALSE;0;0;0;0;0;FALSE;0;0;0;0;0;0;1";
     const std::string text = "CAMOPLIST\n  OpName=A\n  OpLa1=3\n  OpPar=" + par24 + ";0\n  OpName=B\n  OpPar=" +
                              par24 + "\n  OpName=C\n  OpPar=" + par24 + ";1\nENDCAMOPLIST\n";
     ASSERT_TRUE(FileToCamOps(WriteFile("ops.txt", text)));
-    ASSERT_EQ(OpList.CamCnt, 1);
+    ASSERT_EQ(OpList.CamCnt, 3);
     EXPECT_EQ(OpList.Cam[0].La1, 3);
     EXPECT_TRUE(OpList.Cam[0].Inside);
+    EXPECT_TRUE(OpList.Cam[1].Inside);
+    EXPECT_EQ(OpList.Cam[2].EdgeMode, 1);
     EXPECT_FALSE(FileToCamOps(InDir("none.txt")));
+    ClearOpList(OpList);
+    TReadResult Read;
+    ASSERT_TRUE(LoadYdfText(InDir("ops.ydf"), text + "OBJECTS\nENDOBJECTS\n", TYdfLoadOptions{.Ops = true}, Read));
+    EXPECT_EQ(OpList.CamCnt, 3);
+    ASSERT_EQ(Read.Problems.size(), 1u);
+    EXPECT_NE(Read.Problems[0].Text.find("řádek 6: řádek OpPar= operace 1 „B“ má 24 polí z 25"), std::string::npos)
+        << Read.Problems[0].Text;
 }
 
 // The section starts at its name as a line's key, in either case, with blanks around it
-// and carriage returns anywhere; lines before it are not the section's.
+// and any line end after it; lines before it are not the section's, and a CR alone ends
+// a line.
 TEST_F(CamOpFileTest, SectionStartsAtItsNameOnly) {
     const std::string par24 = "TRUE;FALSE;FALSE;FALSE;FALSE;FALSE;0;0;0;FALSE;FALSE;0;0;0;0;0;FALSE;0;0;0;0;0;0;1";
     const struct {
         const char* Head;
         int Ops;
-    } cases[] = {{"CAMOPLIST", 1},   {"  camOpList  ", 1}, {"CAMOPLIST=x", 1}, {"CAM\rOPLIST\r\r", 1},
+    } cases[] = {{"CAMOPLIST", 1},   {"  camOpList  ", 1}, {"CAMOPLIST=x", 1}, {"CAMOPLIST\r\r", 1},
                  {"CAM OPLIST", 0}, {"\tCAMOPLIST", 0},   {"CAMOPLISTS", 0},  {"CAMOPLIS", 0},
-                 {"=CAMOPLIST", 0}};
+                 {"=CAMOPLIST", 0}, {"CAM\rOPLIST", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Head);
         OpList.CamCnt = 0;

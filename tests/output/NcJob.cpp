@@ -15,6 +15,7 @@
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
+#include "support/GcodeCfgText.h"
 
 void NcJobTest::SetUp() {
     KestrilonTest::SetUp();
@@ -25,7 +26,7 @@ void NcJobTest::SetUp() {
     for (TLayer& l : Glob.TabLayer) l.Show = true;
     // A configuration without keys: the writer's built-in record, without the notice
     // that the file is missing.
-    WriteFile("Gcode.cfg", "");
+    WriteFile("Gcode.cfg", GcodeCfgText());
     SafeFileDiskFree = [](const std::string&) { return int64_t(1) << 40; };
 }
 

@@ -19,6 +19,7 @@
 #include "output/Comagrav.h"
 #include "output/GcodeCfg.h"
 #include "platform/ScriptResponder.h"
+#include "support/GcodeCfgText.h"
 #include "support/CmdTest.h"
 #include "support/NcDialects.h"
 #include "tools/ToolDg.h"
@@ -33,7 +34,7 @@ protected:
         CmdTest::SetUp();
         // The built-in post-processor record, from a file without keys: without the file
         // the export lists that it was missing.
-        WriteFile("Gcode.cfg", "");
+        WriteFile("Gcode.cfg", GcodeCfgText());
         Start();
         InitMaterial();
         InitToolLib();

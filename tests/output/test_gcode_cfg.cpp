@@ -4,6 +4,7 @@
 
 #include "core/UniLog.h"
 #include "output/GcodeCfg.h"
+#include "support/GcodeCfgText.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 
@@ -56,9 +57,10 @@ TEST_F(GcodeCfgTest, ValuesConvertByFieldType) {
     // A blank around "=" makes another key; a repeated key takes its last value.
     EXPECT_EQ(Apply("Posuv ='G01'\n").Posuv, "G1");
     EXPECT_EQ(Apply("Posuv='G01'\nPosuv='G1.'\n").Posuv, "G1.");
-    // A CR anywhere in a line is left out of it, in the key as in the value; the last
-    // line needs no line end.
-    EXPECT_EQ(Apply("Pos\ruv='G\r01'\r\n").Posuv, "G01");
+    // A CR alone ends a line, as the CRs before an LF do (a key cut by one is no key); the
+    // last line needs no line end.
+    EXPECT_EQ(Apply("Pos\ruv='G01'\r\n").Posuv, "G1");
+    EXPECT_EQ(Apply("StylPosuvu='1'\rPosuv='G01'\r\r\nCislovaniRadku=''\r").Posuv, "G01");
     EXPECT_EQ(Apply("Posuv='G2'\r\nPosuv='G3'").Posuv, "G3");
 }
 
@@ -118,7 +120,7 @@ TEST_F(GcodeCfgTest, MissingFileKeepsTheDefaults) {
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused[0].find("Gcode.cfg v adresáři programu chybí"), std::string::npos);
     refused.clear();
-    WriteFile("Gcode.cfg", "Posuv='G01'\r\n");
+    WriteFile("Gcode.cfg", GcodeCfgText("Posuv='G01'\r\n"));
     LoadGcodeCfg(c, refused);
     EXPECT_EQ(c.Posuv, "G01");
     EXPECT_TRUE(refused.empty());

@@ -1,6 +1,7 @@
 // The user's "Gcode.cfg" there but not readable (too large, a folder or a FIFO in its
-// place): said so with the reason, not called missing, and EXPORT writes no program with
-// the built-in settings, whose units and feeds are not the user's.
+// place) or no whole profile (empty, written half, binary, a link to a profile not
+// reachable): said so with the reason, naming the file, not called missing, and EXPORT
+// writes no program with the built-in settings, whose units and feeds are not the user's.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "core/Glob.h"
 #include "core/TextFile.h"
 #include "output/GcodeCfg.h"
+#include "output/GcodeProfiles.h"
 #include "platform/ScriptResponder.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
@@ -39,17 +41,34 @@ protected:
         if (Kind == "fifo") {
             EXPECT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
         }
+        if (Kind == "folder" || Kind == "fifo") return cfg + " není soubor";
         if (Kind == "large") {
             WriteFile("Gcode.cfg", "Posuv='G1'\r\n");
             EXPECT_EQ(::truncate(cfg.c_str(), off_t(TextFileMaxBytes) + 1), 0);
             return "Soubor " + cfg + " je příliš velký";
         }
-        return cfg + " není soubor";
+        if (Kind == "empty") {
+            WriteFile("Gcode.cfg", "");
+            return cfg + " je prázdný";
+        }
+        // The profile the program lays out, cut where a transfer cut it.
+        if (Kind == "half") {
+            const std::string whole = JoinTextLines(GcodeCfgLines(LinuxCncProfile()));
+            WriteFile("Gcode.cfg", whole.substr(0, whole.size() / 2));
+            return cfg + " není úplný: nemá ";
+        }
+        if (Kind == "binary") {
+            WriteFile("Gcode.cfg", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) + std::string(500, '\0'));
+            return cfg + " neobsahuje text";
+        }
+        // A link to the profile on a share that is not mounted.
+        EXPECT_EQ(::symlink("/nonexistent-share/profiles/Gcode.cfg", cfg.c_str()), 0);
+        return cfg + " je odkaz na /nonexistent-share/profiles/Gcode.cfg, který není dostupný";
     }
 };
 
 TEST_F(GcodeCfgRefusedTest, ARefusedProfileIsToldAndNoProgramIsWrittenWithoutIt) {
-    for (const char* kind : {"folder", "fifo", "large"}) {
+    for (const char* kind : {"folder", "fifo", "large", "empty", "half", "binary", "dangling"}) {
         SCOPED_TRACE(kind);
         const std::string why = Plant(kind);
         TGcodeConfig c;

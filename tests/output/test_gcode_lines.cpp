@@ -24,6 +24,7 @@
 #include "output/NcRun.h"
 #include "platform/Clock.h"
 #include "platform/ScriptResponder.h"
+#include "support/GcodeCfgText.h"
 #include "support/CmdHarness.h"
 #include "support/Zigzags.h"
 
@@ -38,7 +39,7 @@ protected:
     }
     // The program's lines without their line ends.
     std::vector<std::string> Lines(const std::string& Cfg = "") {
-        if (!Cfg.empty()) WriteFile("Gcode.cfg", Cfg);
+        if (!Cfg.empty()) WriteFile("Gcode.cfg", GcodeCfgText(Cfg));
         std::vector<std::string> v;
         const std::string text = Export();
         for (size_t a = 0, b; a < text.size(); a = b + 2) {
@@ -196,7 +197,7 @@ TEST_F(GcodeLinesTest, ArcFormsLandOnTheDrawnGeometry) {
     for (const auto& a : Arcs) EnPline.ArcAdd(a.S, a.E, a.Alfa, 1, DS(), DE());
     for (const char* style : {"A", "R", "P", "x"}) {
         SCOPED_TRACE(style);
-        WriteFile("Gcode.cfg", std::string("StylOblouku='") + style + "'\nOdchylkaSecny='0.005'\n");
+        WriteFile("Gcode.cfg", GcodeCfgText(std::string("StylOblouku='") + style + "'\nOdchylkaSecny='0.005'\n"));
         const TMachineRun run = ExportAndRun();
         EXPECT_TRUE(SafetyViolations(run, 5, 0.5L).empty());
         size_t arcs = 0;
@@ -475,7 +476,7 @@ TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Cfg);
-        if (*c.Cfg) WriteFile("Gcode.cfg", c.Cfg);
+        if (*c.Cfg) WriteFile("Gcode.cfg", GcodeCfgText(c.Cfg));
         const std::string text = withoutTime(Export());
         EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 9000);
         EXPECT_EQ(FloatArcFaults(text), std::vector<std::string>{});

@@ -11,6 +11,7 @@
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "platform/ScriptResponder.h"
+#include "support/GcodeCfgText.h"
 #include "support/CmdHarness.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(NcFrameTest, RapidsRiseOverClampsAndObjectsUnderThemAreSkipped) {
     TScriptResponder R;
     R.ExpectMessage(mrOk, Msg[37]);
     R.ExpectMessage(mrOk, Msg[38]);
-    WriteFile("Gcode.cfg", "CislovaniRadku=''\nOddelovacKomentare=''\n");
+    WriteFile("Gcode.cfg", GcodeCfgText("CislovaniRadku=''\nOddelovacKomentare=''\n"));
     const TMachineRun run = ExportAndRun();
     EXPECT_TRUE(R.Done());
     EXPECT_TRUE(SafetyViolations(run, 5, 0.5L).empty());
@@ -116,7 +117,7 @@ TEST_F(NcFrameTest, SelectedOnlyRunCutsTheSelection) {
     EnPoint.Add(Osy{1, 1}, 1, DS(), DE())->Flags |= FlagSelected;
     EnPoint.Add(Osy{2, 2}, 1, DS(), DE());
     EnPoint.Add(Osy{3, 3}, 2, DS(), DE());
-    WriteFile("Gcode.cfg", "CislovaniRadku=''\nOddelovacKomentare=''\n");
+    WriteFile("Gcode.cfg", GcodeCfgText("CislovaniRadku=''\nOddelovacKomentare=''\n"));
     const std::vector<std::string> l = LinesOf(Export(false));
     EXPECT_LT(Index(l, "G0 X1.000 Y1.000"), l.size());
     EXPECT_EQ(Index(l, "X2.000"), l.size());

@@ -17,6 +17,7 @@
 #include "core/UniText.h"
 #include "output/GcodeRead.h"
 #include "tools/ToolDg.h"
+#include "support/GcodeCfgText.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(NcMachineTest, ImportGivesBackTheCutPaths) {
     for (const TJob& job : Jobs()) {
         if (*style != 'A' && &job != &Jobs().front()) continue;
         SCOPED_TRACE(job.Name + std::string(", arcs ") + style);
-        WriteFile("Gcode.cfg", std::string("StylOblouku='") + style + "'\nOdchylkaSecny='0.002'\n");
+        WriteFile("Gcode.cfg", GcodeCfgText(std::string("StylOblouku='") + style + "'\nOdchylkaSecny='0.002'\n"));
         FreeObjList(DS(), DE());
         FreeDrawnPaths();
         ResetTools();

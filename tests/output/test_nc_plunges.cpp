@@ -9,6 +9,7 @@
 #include "core/MainVars.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "support/GcodeCfgText.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
     static TToolPlunge& Plunge(int K) { return Glob.Tool[1].Material.Zapich[size_t(K)]; }
     // The lines from the first one starting with From to the first retract after it.
     std::vector<std::string> Motion(const std::string& From) {
-        WriteFile("Gcode.cfg", "CislovaniRadku=''\nOddelovacKomentare=''\n");
+        WriteFile("Gcode.cfg", GcodeCfgText("CislovaniRadku=''\nOddelovacKomentare=''\n"));
         const std::string text = Export();
         std::vector<std::string> v;
         bool on = false;

@@ -22,6 +22,7 @@
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
 #include "platform/ScriptResponder.h"
+#include "support/GcodeCfgText.h"
 #include "support/CmdHarness.h"
 
 namespace {
@@ -131,7 +132,7 @@ class WriteResultCommandTest : public NcCmdTest {};
 // EXPORT tells what the writer returned: its boxes in order, then its error list under
 // its caption, each once; a program refused is not written.
 TEST_F(WriteResultCommandTest, ExportShowsTheWritersProblemsInOrder) {
-    WriteFile("Gcode.cfg", "");
+    WriteFile("Gcode.cfg", GcodeCfgText());
     PointAndLineUnderAClamp();
     {
         TScriptResponder R;

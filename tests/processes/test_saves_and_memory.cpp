@@ -28,6 +28,7 @@
 #include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "processes/FailingAlloc.h"
+#include "support/GcodeCfgText.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "support/ReadTold.h"
@@ -269,7 +270,7 @@ TEST_F(ProcessTest, NcProgramPastAFileSizeLimitFails) {
 
 TEST_F(ProcessTest, DISABLED_NcFileSizeLimit) {
     TCmdHarness H(ChildFolder(), TCmdHarness::TStartUp::Program);
-    ASSERT_TRUE(WriteFileSafe(ChildFolder() + "/Gcode.cfg", ""));
+    ASSERT_TRUE(WriteFileSafe(ChildFolder() + "/Gcode.cfg", GcodeCfgText()));
     // Zigzags of 150,000 segments: a program of several blocks.
     AddZigzagRows(150, MainVars.DataStart, MainVars.DataEnd);
     Glob.TabLayer[1].Show = true;

@@ -63,6 +63,8 @@ protected:
     // A job of one line whose settings block also names a script, a folder, a server and
     // the update check (as written and in other letter cases).
     void WriteHostileJob(const std::string& Path) {
+        // The line's layer named as a started program names it (the opening names layers so).
+        Glob.TabLayer[1].Name = "T1";
         EnPline.LineAdd(Osy{2, 3}, Osy{12, 3}, 1, MainVars.DataStart, MainVars.DataEnd);
         ASSERT_TRUE(TellWrite(SaveYdfFile(Path, true, true)));
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);

@@ -503,3 +503,58 @@ TEST_F(SetCfgTest, AnyBytesAreReadWithoutHarm) {
 }
 
 } // namespace
+
+namespace {
+
+// "Default.cfg" as the program writes it, damaged: told at start in one message naming
+// the file and each line, the settings it lost kept as they were; whole, in any line
+// ends, it tells nothing.
+TEST_F(SetCfgTest, DamagedDefaultCfgIsToldByLine) {
+    ASSERT_TRUE(WriteDefaultCfg());
+    const std::string whole = ReadFile(DefaultCfgPath());
+    const std::vector<std::string> lines = SplitTextLines(whole);
+    auto lineOf = [&](const std::string& Start) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(Start, 0) == 0) return i;
+        ADD_FAILURE() << Start;
+        return size_t(0);
+    };
+    auto changed = [&](const std::string& Start, const std::string& By) {
+        std::vector<std::string> l = lines;
+        if (By.empty()) l.erase(l.begin() + long(lineOf(Start)));
+        else l[lineOf(Start)] = By;
+        return JoinTextLines(l);
+    };
+    std::string crcrlf = whole;
+    for (size_t at = crcrlf.find("\r\n"); at != std::string::npos; at = crcrlf.find("\r\n", at + 3)) crcrlf.insert(at, "\r");
+    const std::string snap = "řádek " + std::to_string(lineOf("  SnapRatio=") + 1) + ": „SnapRatio=7x“ nelze přečíst";
+    const struct {
+        const char* Name;
+        std::string Text, Told;  // Told empty: nothing told
+    } cases[] = {
+        {"whole", whole, ""},
+        {"CR CR LF", crcrlf, ""},
+        {"a value that does not read", changed("  SnapRatio=", "  SnapRatio=7x"), snap},
+        {"a line missing", changed("  ZoomCenter=", ""), "bloku SETUP chybí řádky ZoomCenter="},
+        {"cut at half", whole.substr(0, whole.size() / 2), "blok SETUP nemá koncový řádek ENDSETUP"},
+        {"empty", "", "soubor nemá blok SETUP"},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + std::string(300, '\0'), "soubor nemá blok SETUP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Glob.SnapRatio = 5;
+        WriteFile("Default.cfg", c.Text);
+        TScriptResponder R;
+        if (!c.Told.empty()) R.ExpectMessage(mrOk, "Soubor " + DefaultCfgPath() + " nebyl přečten celý");
+        ReadDefaultCfg();
+        EXPECT_TRUE(R.Done());
+        if (!c.Told.empty()) {
+            ASSERT_EQ(R.Shown.size(), 1u);
+            EXPECT_NE(R.Shown[0].find(c.Told), std::string::npos) << R.Shown[0];
+        }
+        // The value that does not read leaves the setting as it was.
+        if (c.Told == snap) EXPECT_EQ(Glob.SnapRatio, 5);
+    }
+}
+
+}  // namespace

@@ -1,19 +1,31 @@
 #include "support/CmdTest.h"
 
+#include <cctype>
+#include <cstdint>
+#include <map>
+
 #include "cam/CamOpList.h"
+#include "commands/UniCom.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 
-const char* const CmdTest::DefaultComSet =
-    "Command set\r\n"
-    "STARTCOM\r\n"
-    "LINE=Line=L=TRUE\r\n"
-    "CIRCLE=Circle=c=TRUE\r\n"
-    "DIST=Distance=DI=TRUE\r\n"
-    "POINT=Point=B=TRUE\r\n"
-    "PRINT=Print=PR=TRUE\r\n";
+const std::string CmdTest::DefaultComSet = [] {
+    const std::map<std::string, std::string> named = {{"LINE", "LINE=Line=L=TRUE"},
+                                                      {"CIRCLE", "CIRCLE=Circle=c=TRUE"},
+                                                      {"DIST", "DIST=Distance=DI=TRUE"},
+                                                      {"POINT", "POINT=Point=B=TRUE"},
+                                                      {"PRINT", "PRINT=Print=PR=TRUE"}};
+    std::string text = "Command set\r\nSTARTCOM\r\n";
+    for (int i = 1; i <= BuiltInComCount; ++i) {
+        std::string keyword = BuiltInCom(i).Keyword;
+        for (char& c : keyword) c = char(std::toupper(uint8_t(c)));
+        const auto it = named.find(keyword);
+        text += (it == named.end() ? keyword + "===TRUE" : it->second) + "\r\n";
+    }
+    return text;
+}();
 
 void CmdTest::TearDown() {
     H.reset();

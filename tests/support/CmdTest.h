@@ -13,9 +13,10 @@ struct TObjHeader;
 
 class CmdTest : public KestrilonTest {
 protected:
-    // Aliases: LINE "L", CIRCLE "C" (written in small letters), DIST "DI", POINT "B",
-    // PRINT "PR"; RECTANGLE has none.
-    static const char* const DefaultComSet;
+    // Every built-in command's line, as the program writes the table; aliases: LINE "L",
+    // CIRCLE "C" (written in small letters), DIST "DI", POINT "B", PRINT "PR"; RECTANGLE
+    // and the others have none.
+    static const std::string DefaultComSet;
 
     void TearDown() override;
     // Writes ComSet (unless empty) and starts the harness.

@@ -2,6 +2,7 @@
 // damaged files, and the start-up and shutdown steps that use it.
 #include <gtest/gtest.h>
 
+#include "core/TextFile.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
@@ -319,6 +320,11 @@ TEST_F(ToolLibTest, DamagedFilesAreToldFromWholeOnes) {
         ASSERT_EQ(Messages(), 1u);
         EXPECT_NE(R.Shown[0].find(InDir("ToolLib.ylf") + ".bak"), std::string::npos);
         EXPECT_EQ(ReadFile(InDir("ToolLib.ylf.bak")), text);
+        // The value that does not read is named by its line.
+        if (&text == &cases[2]) {
+            const size_t line = SplitTextLines(text.substr(0, text.find("    Vc=1OO"))).size() + 1;
+            EXPECT_NE(R.Shown[0].find("řádek " + std::to_string(line)), std::string::npos) << R.Shown[0];
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Tool types: the built-in set and "TTypeDef.ytf" read and written.
 #include <gtest/gtest.h>
 
+#include "core/TextFile.h"
 #include "core/Glob.h"
 #include "platform/Dialogs.h"
 #include "platform/ScriptResponder.h"
@@ -160,6 +161,11 @@ TEST_F(ToolTypeTest, DamagedFilesAreToldAndKept) {
         ASSERT_EQ(Any.Shown.size(), 1u);
         EXPECT_NE(Any.Shown[0].find(InDir("TTypeDef.ytf") + ".bak"), std::string::npos);
         EXPECT_EQ(ReadFile(InDir("TTypeDef.ytf.bak")), text);
+        // The value that does not read is named by its line.
+        if (&text == &cases[2]) {
+            const size_t line = SplitTextLines(value.substr(0, value.find("GeoValDlow=-l.0"))).size();
+            EXPECT_NE(Any.Shown[0].find("řádek " + std::to_string(line) + ")"), std::string::npos) << Any.Shown[0];
+        }
     }
     SetResponder(prev);
 }
