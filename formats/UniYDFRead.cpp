@@ -952,11 +952,14 @@ std::string BadTextNumber(std::string_view L) {
 // lines that open and close it); else where the reading stopped and what it expected.
 // Walks the records from Pos on to the line EndWord outside every record, as the record
 // reader does; true with Pos at that line, false at the end of the lines (Open then
-// holds the records still open). Numbers gets the first number that is damage.
+// holds the records still open). Numbers gets the first number that is damage. Work,
+// where the walk is part of an opening, is told how far it is (so that an Escape is
+// taken and shown at once); the walk ends, false, once the user asked to stop.
 bool ScanRecords(TViews Lines, size_t& Pos, std::string_view EndWord, std::vector<uint8_t>& Open,
-                 std::string& Numbers) {
+                 std::string& Numbers, TWork* Work) {
     std::string scratch;
     for (; Pos < Lines.size(); ++Pos) {
+        if (Work && (Pos & 4095) == 0 && !Work->Step(int64_t(Pos), int64_t(Lines.size()))) return false;
         // Every word below starts with one of these letters.
         const char first = FirstLetter(Lines[Pos]);
         // The numbered lines of a text record (its end line starts with "E").
@@ -996,13 +999,13 @@ bool ScanRecords(TViews Lines, size_t& Pos, std::string_view EndWord, std::vecto
 // Empty when the lines hold an object block whose records all end (Objects, End: the
 // lines that open and close it) and no record, there or in the technology block the
 // reader reads too, holds a number that is damage; else where and what.
-std::string StructureProblem(TViews Lines, size_t& Objects, size_t& End) {
+std::string StructureProblem(TViews Lines, size_t& Objects, size_t& End, TWork* Work) {
     size_t pos = Objects = FindLine(Lines, 0, "OBJECTS");
     if (pos == Lines.size()) return "line " + std::to_string(pos + 1) + ": expected OBJECTS";
     std::vector<uint8_t> open;
     std::string numbers;
     ++pos;
-    if (!ScanRecords(Lines, pos, "ENDOBJECTS", open, numbers))
+    if (!ScanRecords(Lines, pos, "ENDOBJECTS", open, numbers, Work))
         // A file cut short says so first; the first bad number is told once the block is whole.
         return "line " + std::to_string(Lines.size() + 1) + ": expected " +
                std::string(open.empty() ? std::string_view("ENDOBJECTS") : RecEnds[open.back()]);
@@ -1013,7 +1016,7 @@ std::string StructureProblem(TViews Lines, size_t& Objects, size_t& End) {
     if (tech < Lines.size()) {
         ++tech;
         open.clear();
-        ScanRecords(Lines, tech, "ENDTECH", open, numbers);
+        ScanRecords(Lines, tech, "ENDTECH", open, numbers, Work);
     }
     return numbers;
 }
@@ -1055,8 +1058,8 @@ std::string ToolSectionsProblem(const TJobText& Job) {
 // Empty when the job is whole and every number in it, of the records and of the tools,
 // is one the reading takes; else where and what. The one rule of what the reading
 // refuses: the reader and every check of a job ask it.
-std::string JobProblem(TJobText& Job) {
-    std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End);
+std::string JobProblem(TJobText& Job, TWork* Work = nullptr) {
+    std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End, Work);
     if (problem.empty()) problem = ToolSectionsProblem(Job);
     return problem;
 }
@@ -1110,11 +1113,13 @@ int ProblemLine(const std::string& Problem) {
 }
 
 // The lines of Bytes (the text of FileName) when they are a whole job; else reported
-// (log line, and the message in R) and false.
-bool WholeYdf(const std::string& FileName, std::string_view Bytes, TJobText& Job, TReadResult& R) {
+// (log line, and the message in R) and false. False too, with nothing reported, when the
+// user asked Work to stop during the check.
+bool WholeYdf(const std::string& FileName, std::string_view Bytes, TJobText& Job, TReadResult& R, TWork& Work) {
     // Lines end at LF; the reading form drops any other CR.
     Job.Lines = SplitBigLineViews(Bytes);
-    const std::string problem = JobProblem(Job);
+    const std::string problem = JobProblem(Job, &Work);
+    if (Work.Stopped()) return false;
     if (problem.empty()) return true;
     WriteLog("Err:FAILED Load YDF, " + problem);
     R.Problem("Soubor nelze přečíst, není to úplný soubor YDF (" + problem + "):\r\n" + FileName,
@@ -1199,7 +1204,11 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     TReadNotes notes;
     notes.Utf8 = Utf8Job(Bytes);
     TJobText job;
-    if (!WholeYdf(FileName, Bytes, job, R)) {
+    if (!WholeYdf(FileName, Bytes, job, R, work)) {
+        if (work.Stopped()) {
+            R.Stopped = true;
+            WriteLog("Usr:Load YDF stopped");
+        }
         WriteLog("Sys:Load YDF End");
         return false;
     }

@@ -4,6 +4,7 @@
 // screen before it is taken back; EXPORT offers the type of the last export.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,78 +70,103 @@ TEST_F(WindowTellsTest, APlotCutInItsLastInstructionIsToldInOneMessage) {
     EXPECT_EQ(Messages.Texts().size(), 1u);
 }
 
-// Escape once the job read is being shown (the part of the opening that cannot stop
-// half-way): the bar says at once that the opening is stopping, the drawing on the
-// screen stays the open one all along, and the opening is taken back at its end.
-TEST_F(WindowTellsTest, AnOpeningTakenBackSaysAtOnceThatItStopsAndNeverShowsTheJob) {
+// Escape during an opening, wherever it falls: while the file is checked (before the
+// job changes), or once the job read is being shown (the part that cannot stop half-way).
+// The next showing of the bar takes it and says at once that the opening stops; the
+// drawing on the screen stays the open one all along, and one message says what became
+// of the opening.
+TEST_F(WindowTellsTest, AnEscapeDuringAnOpeningIsShownAtOnceAndTheJobNeverShows) {
     for (int i = 0; i < 20000; ++i)
         EnPline.LineAdd({Extended(i % 200), Extended(i / 200)}, {i % 200 + 0.5L, Extended(i / 200)}, 1,
                         MainVars.DataStart, MainVars.DataEnd);
     const std::string Job = InDir("big.ydf");
     ASSERT_TRUE(TellWrite(SaveYdfFile(Job, true, true)));
-    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
-    EnPline.LineAdd({-10, -10}, {-20, -10}, 1, MainVars.DataStart, MainVars.DataEnd);
-    MainVars.FileSaved = true;
-    MouseInPanel = true;  // no cross-hair: the pictures differ by the drawing alone
-    F->ComZoomObject();
-    F->ComRedraw();
-    Pump(100);
-    const int OldInk = WidgetInkPixels(View, F->PaintBoxDraw);
-    ASSERT_GT(OldInk, 0);
-    FixClock(TDateTimeParts{});
-    // Every showing of the bar, with what its label and the drawing area show then; Escape
-    // queued in the window after the first showing at 65 % or more.
-    struct TShowing {
-        int Percent;
-        bool Asked;
-        std::string Label;
-        int Ink;
+    const struct {
+        const char* Where;
+        int QueuedFrom;  // the first showing at this per cent or more queues the Escape
+        const char* Told;
+        const char* NotTold;
+        bool GoesOn;  // the part cannot stop half-way: the bar shows on to its end
+        int TakenBelow;  // the per cent of the bar the Escape is taken below
+    } Rows[] = {
+        // The file's bytes fill the bar to 9 %, the check of the job to 23 %, its records
+        // to 65 %.
+        {"while the file is checked", 10, "bylo přerušeno klávesou Esc, otevřený výkres", "až po jeho načtení", false,
+         23},
+        {"while the job read is shown", 65, "až po jeho načtení", nullptr, true, 101},
     };
-    struct TWatch : TWindowOver {
-        TQtFormView* View = nullptr;
-        TMainForm* F = nullptr;
-        bool Queued = false;
-        std::vector<TShowing> Seen;
-        bool ShowWork(int Percent, const std::string& Text) override {
-            const bool Asked = TWindowOver::ShowWork(Percent, Text);
-            if (Percent < 0) return Asked;
-            AdvanceClock(100);
-            ProcessEvents();
-            Seen.push_back({Percent, Asked, WidgetText(View, F->FindComponent("LabProgress")),
-                            WidgetInkPixels(View, F->PaintBoxDraw)});
-            if (Percent >= 65 && !Queued) {
-                Queued = true;
-                QueueWindowKey(View, "Escape");
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Where);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        EnPline.LineAdd({-10, -10}, {-20, -10}, 1, MainVars.DataStart, MainVars.DataEnd);
+        MainVars.FileSaved = true;
+        MouseInPanel = true;  // no cross-hair: the pictures differ by the drawing alone
+        F->ComZoomObject();
+        F->ComRedraw();
+        Pump(100);
+        const int OldInk = WidgetInkPixels(View, F->PaintBoxDraw);
+        ASSERT_GT(OldInk, 0);
+        FixClock(TDateTimeParts{});
+        // Every showing of the bar, with what its label and the drawing area show then.
+        struct TShowing {
+            int Percent;
+            bool Asked;
+            std::string Label;
+            int Ink;
+        };
+        struct TWatch : TWindowOver {
+            TQtFormView* View = nullptr;
+            TMainForm* F = nullptr;
+            int QueuedFrom = 0;
+            size_t QueuedAt = SIZE_MAX;
+            std::vector<TShowing> Seen;
+            bool ShowWork(int Percent, const std::string& Text) override {
+                const bool Asked = TWindowOver::ShowWork(Percent, Text);
+                if (Percent < 0) return Asked;
+                AdvanceClock(100);
+                ProcessEvents();
+                Seen.push_back({Percent, Asked, WidgetText(View, F->FindComponent("LabProgress")),
+                                WidgetInkPixels(View, F->PaintBoxDraw)});
+                if (Percent >= QueuedFrom && QueuedAt == SIZE_MAX) {
+                    QueuedAt = Seen.size() - 1;
+                    QueueWindowKey(View, "Escape");
+                }
+                return Asked;
             }
-            return Asked;
-        }
-    } Watch;
-    Watch.View = View;
-    Watch.F = F;
-    AnswerFile("Yorvan", Job);
-    TMessageAnswers Messages;
-    TypeKeys(View, "open\r");
-    ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts().empty(); }));
-    Pump(100);
-    ASSERT_EQ(Messages.Texts().size(), 1u);
-    EXPECT_NE(Messages.Texts()[0].find("až po jeho načtení"), std::string::npos) << Messages.Texts()[0];
-    EXPECT_EQ(CountObjs(MainVars.DataStart), 1);
-    // The showing that took the Escape is followed at once, at the same place of the
-    // bar, by one that says the opening stops; so say all that follow.
-    size_t Asked = Watch.Seen.size();
-    for (size_t k = 0; k < Watch.Seen.size(); ++k)
-        if (Watch.Seen[k].Asked) {
-            Asked = k;
-            break;
-        }
-    ASSERT_LT(Asked + 1, Watch.Seen.size());
-    EXPECT_EQ(Watch.Seen[Asked + 1].Percent, Watch.Seen[Asked].Percent);
-    for (size_t k = Asked + 1; k < Watch.Seen.size(); ++k)
-        EXPECT_NE(Watch.Seen[k].Label.find("přerušuje se"), std::string::npos) << k << ": " << Watch.Seen[k].Label;
-    // The job read never showed: the drawing area held the open drawing at every showing.
-    for (size_t k = 0; k < Watch.Seen.size(); ++k) EXPECT_EQ(Watch.Seen[k].Ink, OldInk) << k;
-    Pump(100);
-    EXPECT_EQ(WidgetInkPixels(View, F->PaintBoxDraw), OldInk);
+        } Watch;
+        Watch.View = View;
+        Watch.F = F;
+        Watch.QueuedFrom = Row.QueuedFrom;
+        AnswerFile("Yorvan", Job);
+        TMessageAnswers Messages;
+        TypeKeys(View, "open\r");
+        ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts().empty(); }));
+        Pump(100);
+        ASSERT_EQ(Messages.Texts().size(), 1u);
+        EXPECT_NE(Messages.Texts()[0].find(Row.Told), std::string::npos) << Messages.Texts()[0];
+        if (Row.NotTold) EXPECT_EQ(Messages.Texts()[0].find(Row.NotTold), std::string::npos) << Messages.Texts()[0];
+        EXPECT_EQ(CountObjs(MainVars.DataStart), 1);
+        // The showing after the Escape was queued takes it. The check stops there; the
+        // showing of the job goes on, at once saying at the same place of the bar that the
+        // opening stops, and so say all showings that follow.
+        size_t Asked = Watch.Seen.size();
+        for (size_t k = 0; k < Watch.Seen.size(); ++k)
+            if (Watch.Seen[k].Asked) {
+                Asked = k;
+                break;
+            }
+        EXPECT_EQ(Asked, Watch.QueuedAt + 1);
+        ASSERT_LT(Asked, Watch.Seen.size());
+        EXPECT_LT(Watch.Seen[Asked].Percent, Row.TakenBelow);
+        EXPECT_EQ(Asked + 1 < Watch.Seen.size(), Row.GoesOn);
+        if (Row.GoesOn) EXPECT_EQ(Watch.Seen[Asked + 1].Percent, Watch.Seen[Asked].Percent);
+        for (size_t k = Asked + 1; k < Watch.Seen.size(); ++k)
+            EXPECT_NE(Watch.Seen[k].Label.find("přerušuje se"), std::string::npos) << k << ": " << Watch.Seen[k].Label;
+        // The job read never showed: the drawing area held the open drawing at every showing.
+        for (size_t k = 0; k < Watch.Seen.size(); ++k) EXPECT_EQ(Watch.Seen[k].Ink, OldInk) << k;
+        Pump(100);
+        EXPECT_EQ(WidgetInkPixels(View, F->PaintBoxDraw), OldInk);
+    }
 }
 
 // EXPORT's type list starts at the type of the last export; its drill type is written
