@@ -85,8 +85,8 @@ class TLooksDriven {
 public:
     TLooksDriven(const std::vector<std::string>& Answering, const std::vector<std::string>& Held)
         : S(std::make_shared<TState>()) {
-        for (const std::string& f : Answering) S->Answering.insert(Same(f));
-        for (const std::string& f : Held) S->Held.insert(Same(f));
+        S->Answering = SameAll(Answering);
+        S->Held = SameAll(Held);
         BeforeFolderLook = [s = S](const std::string& Folder) {
             std::unique_lock<std::mutex> l(s->M);
             s->Began.insert(Same(Folder));
@@ -135,6 +135,11 @@ public:
     // A folder as the start names it and as the test does (the current folder is the
     // one the system gives).
     static std::string Same(const std::string& Folder) { return fs::weakly_canonical(Folder).string(); }
+    static std::set<std::string> SameAll(const std::vector<std::string>& Folders) {
+        std::set<std::string> same;
+        for (const std::string& f : Folders) same.insert(Same(f));
+        return same;
+    }
 
 private:
     struct TState {
@@ -189,8 +194,7 @@ TEST_F(StartFilesTest, TheStartRemovesOnlyItsOwnLeftTemporaryFiles) {
     TLooksDriven looks(others, {});
     TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program, looks.Window());
     EXPECT_EQ(PassedOver(), std::set<std::string>{});
-    EXPECT_EQ(looks.Looked(), (std::set<std::string>{TLooksDriven::Same(others[0]), TLooksDriven::Same(others[1]),
-                                                     TLooksDriven::Same(others[2])}));
+    EXPECT_EQ(looks.Looked(), TLooksDriven::SameAll(others));
     for (const std::string& k : kept) EXPECT_TRUE(fs::exists(k)) << k;
     for (const std::string& l : left) EXPECT_FALSE(fs::exists(l)) << l;
     for (const std::string& f : folders) {
@@ -231,9 +235,8 @@ TEST_F(StartFilesTest, ARecentFolderThatDoesNotAnswerIsPassedOver) {
     const std::string leftSlow = LeftByAKilledSave(slow + "/job.ydf"), leftRecent = LeftByAKilledSave(recent + "/job.ydf");
     TLooksDriven looks({recent, jobs}, {slow});
     TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program, looks.Window());
-    EXPECT_EQ(PassedOver(), std::set<std::string>{TLooksDriven::Same(slow)});
-    EXPECT_EQ(looks.Looked(), (std::set<std::string>{TLooksDriven::Same(slow), TLooksDriven::Same(recent),
-                                                     TLooksDriven::Same(jobs)}));
+    EXPECT_EQ(PassedOver(), TLooksDriven::SameAll({slow}));
+    EXPECT_EQ(looks.Looked(), TLooksDriven::SameAll({slow, recent, jobs}));
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Folder did not answer at the start, passed over (" + slow + ")"));
     EXPECT_TRUE(fs::exists(leftSlow));
     EXPECT_FALSE(fs::exists(leftRecent));
