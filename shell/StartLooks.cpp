@@ -10,6 +10,7 @@
 #include "core/MainWindow.h"
 
 std::function<void(const std::string&)> BeforeFolderLook;
+std::function<void(const std::string&)> AfterFolderLook;
 
 namespace {
 
@@ -36,10 +37,11 @@ std::vector<std::string> FoldersThatAnswer(const std::vector<std::string>& Folde
     for (const std::string& folder : Folders) {
         auto look = std::make_shared<TLook>();
         looks.push_back(look);
-        const auto run = [look, folder, before = BeforeFolderLook] {
+        const auto run = [look, folder, before = BeforeFolderLook, after = AfterFolderLook] {
             if (before) before(folder);
             ReadThrough(folder);
             look->Done.store(true, std::memory_order_release);
+            if (after) after(folder);
         };
         try {
             std::thread(run).detach();

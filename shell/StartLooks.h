@@ -16,8 +16,11 @@ inline constexpr int StartLookMoments = 10;
 // end), in the order given; the others are passed over.
 std::vector<std::string> FoldersThatAnswer(const std::vector<std::string>& Folders);
 
-// For the tests: runs on a look's thread before it looks at Folder, so that a test can
-// hold the look as a share that does not answer holds it. The program installs nothing
-// (nullptr); each look keeps the hook it started with. A test sets it before it starts
-// the program (the start's reset of the state keeps it) and takes it back after.
+// For the tests: run on a look's thread before it looks at Folder, so that a test can
+// hold the look as a share that does not answer holds it, and after the look ended (the
+// start counts the folder as answered from then on), so that a test can wait for the
+// looks instead of the clock. The program installs nothing (nullptr); each look keeps the
+// hooks it started with. A test sets them before it starts the program (the start's reset
+// of the state keeps them) and takes them back after.
 extern std::function<void(const std::string& Folder)> BeforeFolderLook;
+extern std::function<void(const std::string& Folder)> AfterFolderLook;

@@ -14,7 +14,8 @@ using ProgramsTest = KestrilonTest;
 TEST_F(ProgramsTest, StartsDetachedOrReportsAMissingProgram) {
     const std::string mark = InDir("started");
     EXPECT_TRUE(Desktop().StartProgram("touch", mark));
-    for (int i = 0; i < 200 && !TextFileExists(mark); ++i) usleep(10000);
+    // Started on its own: waited for a minute at most, as long as a loaded machine may take.
+    for (int i = 0; i < 6000 && !TextFileExists(mark); ++i) usleep(10000);
     EXPECT_TRUE(TextFileExists(mark));
     EXPECT_FALSE(Desktop().StartProgram("no-such-program-of-kestrilon", mark));
 }

@@ -88,15 +88,18 @@ TEST_F(RunInFolderTest, StopsAndTimeLimitsEndEverythingItStarted) {
         const TRunResult r =
             RunInFolder(s, {}, InDir("run"), "", b, [&](int64_t Ms) { return Ms < C.StopAfterMs; });
         EXPECT_EQ(r, C.Want);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+        // Not waited for to its half minute (however slow the machine: the bound is far
+        // above what the stop takes, and below the program's own time).
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
         const std::string kid = ReadFile(InDir("run/kid"));
         if (!kid.empty()) {
             // A killed program may take a moment to end, and whoever adopted it may not
-            // have reaped it yet: a zombie is gone too.
+            // have reaped it yet: a zombie is gone too. Waited for a minute at most, as
+            // long as a loaded machine may take.
             const std::string proc = "/proc/" + std::to_string(std::stol(kid)) + "/stat";
             bool gone = false;
             std::string stat;
-            for (int i = 0; i < 100 && !gone; ++i) {
+            for (int i = 0; i < 3000 && !gone; ++i) {
                 stat = ReadFile(proc);
                 const size_t close = stat.rfind(')');
                 gone = stat.empty() || (close != std::string::npos && stat.substr(close + 2, 1) == "Z");

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "support/ChildHolds.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "support/WindowOver.h"
 
 namespace {
 
@@ -73,6 +75,92 @@ std::string LeftByAKilledSave(const std::string& Target) {
     return {};
 }
 
+// The start's looks at its folders driven by the test instead of the clock: the looks at
+// Held stay held (as a share whose server is off holds them) until this ends, and the
+// first moment the start waits lasts until the looks at Answering have ended and those at
+// Held have begun, so that the start passes over exactly Held however fast the machine
+// and the build are. A minute at most, so that a fault ends the test instead of hanging
+// the suite.
+class TLooksDriven {
+public:
+    TLooksDriven(const std::vector<std::string>& Answering, const std::vector<std::string>& Held)
+        : S(std::make_shared<TState>()) {
+        S->Answering = SameAll(Answering);
+        S->Held = SameAll(Held);
+        BeforeFolderLook = [s = S](const std::string& Folder) {
+            std::unique_lock<std::mutex> l(s->M);
+            s->Began.insert(Same(Folder));
+            s->C.notify_all();
+            if (s->Held.count(Same(Folder)))
+                s->C.wait_for(l, std::chrono::minutes(1), [&] { return s->Open; });
+        };
+        AfterFolderLook = [s = S](const std::string& Folder) {
+            std::lock_guard<std::mutex> l(s->M);
+            s->Ended.insert(Same(Folder));
+            s->C.notify_all();
+        };
+    }
+    ~TLooksDriven() {
+        {
+            std::lock_guard<std::mutex> l(S->M);
+            S->Open = true;
+        }
+        S->C.notify_all();
+        BeforeFolderLook = nullptr;
+        AfterFolderLook = nullptr;
+    }
+    TLooksDriven(const TLooksDriven&) = delete;
+    TLooksDriven& operator=(const TLooksDriven&) = delete;
+
+    // The window the harness stands over the form for the start: its moments counted.
+    TCmdHarness::TStartWindow Window() const {
+        return [s = S] {
+            auto w = std::make_unique<TMomentsCounted>();
+            w->Each = [s](int Count) {
+                if (Count > 1) return;
+                std::unique_lock<std::mutex> l(s->M);
+                s->C.wait_for(l, std::chrono::minutes(1), [&] {
+                    return std::includes(s->Ended.begin(), s->Ended.end(), s->Answering.begin(), s->Answering.end()) &&
+                           std::includes(s->Began.begin(), s->Began.end(), s->Held.begin(), s->Held.end());
+                });
+            };
+            return w;
+        };
+    }
+    // The folders the start looked at.
+    std::set<std::string> Looked() const {
+        std::lock_guard<std::mutex> l(S->M);
+        return S->Began;
+    }
+    // A folder as the start names it and as the test does (the current folder is the
+    // one the system gives).
+    static std::string Same(const std::string& Folder) { return fs::weakly_canonical(Folder).string(); }
+    static std::set<std::string> SameAll(const std::vector<std::string>& Folders) {
+        std::set<std::string> same;
+        for (const std::string& f : Folders) same.insert(Same(f));
+        return same;
+    }
+
+private:
+    struct TState {
+        std::mutex M;
+        std::condition_variable C;
+        std::set<std::string> Answering, Held, Began, Ended;
+        bool Open = false;
+    };
+    std::shared_ptr<TState> S;
+};
+
+// The folders the start passed over, as its log names them.
+std::set<std::string> PassedOver() {
+    const std::string said = "Err:Folder did not answer at the start, passed over (";
+    std::set<std::string> over;
+    for (const std::string& t : TCmdHarness::LogTexts())
+        if (t.rfind(said, 0) == 0 && t.back() == ')')
+            over.insert(TLooksDriven::Same(t.substr(said.size(), t.size() - said.size() - 1)));
+    return over;
+}
+
 // In the program folder, the job folder (the current one at the start), the folder of a
 // recent file and a folder the program only exported to: a user's own
 // "zaloha.tmp202612", a file named as the program's temporary files were named before,
@@ -102,7 +190,11 @@ TEST_F(StartFilesTest, TheStartRemovesOnlyItsOwnLeftTemporaryFiles) {
         left.push_back(LeftByAKilledSave(f + "/job.ydf"));
         ASSERT_FALSE(left.back().empty());
     }
-    TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program);
+    const std::vector<std::string> others(std::begin(folders) + 1, std::end(folders));
+    TLooksDriven looks(others, {});
+    TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program, looks.Window());
+    EXPECT_EQ(PassedOver(), std::set<std::string>{});
+    EXPECT_EQ(looks.Looked(), TLooksDriven::SameAll(others));
     for (const std::string& k : kept) EXPECT_TRUE(fs::exists(k)) << k;
     for (const std::string& l : left) EXPECT_FALSE(fs::exists(l)) << l;
     for (const std::string& f : folders) {
@@ -134,40 +226,22 @@ TEST_F(StartFilesTest, TheStartRemovesOnlyItsOwnLeftTemporaryFiles) {
 // temporary file stays for a later start), and shows its entries as not checked; the
 // folder that answers is cleaned as always.
 TEST_F(StartFilesTest, ARecentFolderThatDoesNotAnswerIsPassedOver) {
-    const std::string slow = InDir("slow"), recent = InDir("recent");
-    fs::create_directories(slow);
-    fs::create_directories(recent);
+    const std::string slow = InDir("slow"), recent = InDir("recent"), jobs = InDir("jobs");
+    for (const std::string& f : {slow, recent, jobs}) fs::create_directories(f);
     WriteFile("slow/a.ydf", "");
     WriteFile("recent/r.ydf", "");
     WriteFile("FileHist", InDir("slow/a.ydf") + "\r\n" + InDir("recent/r.ydf") + "\r\n");
+    fs::current_path(jobs);
     const std::string leftSlow = LeftByAKilledSave(slow + "/job.ydf"), leftRecent = LeftByAKilledSave(recent + "/job.ydf");
-    // Held until the test ends; a minute at most, so that a start that waited for it
-    // ends the test instead of hanging the suite.
-    struct TGate {
-        std::mutex M;
-        std::condition_variable C;
-        bool Open = false;
-    };
-    const auto gate = std::make_shared<TGate>();
-    BeforeFolderLook = [gate, slow](const std::string& Folder) {
-        if (Folder != slow) return;
-        std::unique_lock<std::mutex> l(gate->M);
-        gate->C.wait_for(l, std::chrono::minutes(1), [&] { return gate->Open; });
-    };
-    {
-        TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program);
-        EXPECT_TRUE(fs::exists(leftSlow));
-        EXPECT_FALSE(fs::exists(leftRecent));
-        EXPECT_TRUE(TCmdHarness::LogHas("Err:Folder did not answer at the start, passed over (" + slow + ")"));
-        EXPECT_EQ(FileHistLines(true, "( CHYBA ) "),
-                  (std::vector<std::string>{InDir("recent/r.ydf"), "( NEOVĚŘENO ) " + InDir("slow/a.ydf")}));
-    }
-    {
-        std::lock_guard<std::mutex> l(gate->M);
-        gate->Open = true;
-    }
-    gate->C.notify_all();
-    BeforeFolderLook = nullptr;
+    TLooksDriven looks({recent, jobs}, {slow});
+    TCmdHarness H(Dir(), TCmdHarness::TStartUp::Program, looks.Window());
+    EXPECT_EQ(PassedOver(), TLooksDriven::SameAll({slow}));
+    EXPECT_EQ(looks.Looked(), TLooksDriven::SameAll({slow, recent, jobs}));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Folder did not answer at the start, passed over (" + slow + ")"));
+    EXPECT_TRUE(fs::exists(leftSlow));
+    EXPECT_FALSE(fs::exists(leftRecent));
+    EXPECT_EQ(FileHistLines(true, "( CHYBA ) "),
+              (std::vector<std::string>{InDir("recent/r.ydf"), "( NEOVĚŘENO ) " + InDir("slow/a.ydf")}));
 }
 
 // The names the program's temporary files have, and names it leaves to others.

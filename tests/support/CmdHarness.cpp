@@ -9,6 +9,7 @@
 #include "core/Global.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/MainWindow.h"
 #include "core/ObjRecords.h"
 #include "core/ResetState.h"
 #include "core/SetCfg.h"
@@ -164,11 +165,13 @@ bool TCmdResponder::ColorDialog(TColorDialog&) {
 
 // ---- harness ----
 
-TCmdHarness::TCmdHarness(const std::string& ProgramFolder, TStartUp How) {
+TCmdHarness::TCmdHarness(const std::string& ProgramFolder, TStartUp How, const TStartWindow& Over) {
     ResetAllState();
     Glob.ProgramDir = ProgramFolder;
     Previous = SetResponder(&Resp);
     MainFormPtr = std::make_unique<TMainForm>();
+    // Taken away at the end of the start, while the form lives: it puts the form back.
+    const std::unique_ptr<TMainWindow> over = Over ? Over() : nullptr;
     if (How == TStartUp::Program) {
         // The program's own start-up: the main form's creation, every dialog, the
         // first showing.

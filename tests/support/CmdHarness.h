@@ -8,6 +8,7 @@
 //   EXPECT_EQ(H.DumpLines().size(), 1u);
 #pragma once
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/Dialogs.h"
 
 class TMainForm;
+class TMainWindow;
 
 // Answers every dialog: the next queued answer, else a default (OK for a message box
 // that has an OK button, else Cancel or No; Cancel for a modal form; a colour dialog is
@@ -66,9 +68,14 @@ public:
         // showing (the snap raster and the grid are then on, as in the program).
         Program,
     };
+    // A window that stands over the form while the program starts (support/WindowOver.h:
+    // the moments the start waits counted, say): made once the form is the main window,
+    // taken away when the start ended.
+    using TStartWindow = std::function<std::unique_ptr<TMainWindow>()>;
     // Resets the program state and starts it on ProgramFolder. Installs a TCmdResponder
     // first, so dialogs of the start-up are answered too.
-    explicit TCmdHarness(const std::string& ProgramFolder, TStartUp How = TStartUp::Steps);
+    explicit TCmdHarness(const std::string& ProgramFolder, TStartUp How = TStartUp::Steps,
+                         const TStartWindow& Over = nullptr);
     ~TCmdHarness();
     TCmdHarness(const TCmdHarness&) = delete;
     TCmdHarness& operator=(const TCmdHarness&) = delete;
