@@ -20,6 +20,7 @@
 #include "core/UniPline.h"
 #include "output/GcodeProfiles.h"
 #include "output/NcFloatArc.h"
+#include "support/GcodeCfgText.h"
 #include "support/NcFloatArcs.h"
 
 namespace {
@@ -76,9 +77,9 @@ TEST_F(GrblArcTest, EveryArcWrittenIsHeldByGrblsArcRoutine) {
         std::string Cfg;
     } Forms[] = {
         {"GRBL profile", grbl},
-        {"centre from the start, four decimals", "StylOblouku='R'\nDesetinnychMistSouradnic='4'\n"},
-        {"absolute centre", "StylOblouku='A'\n"},
-        {"radius word", "StylOblouku='P'\n"},
+        {"centre from the start, four decimals", GcodeCfgText("StylOblouku='R'\nDesetinnychMistSouradnic='4'\n")},
+        {"absolute centre", GcodeCfgText("StylOblouku='A'\n")},
+        {"radius word", GcodeCfgText("StylOblouku='P'\n")},
     };
     for (const auto& F : Forms) {
         SCOPED_TRACE(F.Name);
