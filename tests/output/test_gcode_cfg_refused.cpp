@@ -1,7 +1,9 @@
 // The user's "Gcode.cfg" there but not readable (too large, a folder or a FIFO in its
 // place) or no whole profile (empty, written half, binary, a link to a profile not
 // reachable): said so with the reason, naming the file, not called missing, and EXPORT
-// writes no program with the built-in settings, whose units and feeds are not the user's.
+// writes no program with the built-in settings, whose units and feeds are not the user's;
+// the older program of the name typed is removed, and said, so that it is not run in
+// place of the one refused.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -78,10 +80,14 @@ TEST_F(GcodeCfgRefusedTest, ARefusedProfileIsToldAndNoProgramIsWrittenWithoutIt)
         EXPECT_NE(refused[0].find(why), std::string::npos) << refused[0];
         EXPECT_EQ(refused[0].find("chybí"), std::string::npos) << refused[0];
         EXPECT_FALSE(TCmdHarness::LogHas("Err:FAILED Load Gcode CFG, file not exist (" + InDir("Gcode.cfg") + ")"));
-        // EXPORT says why and writes nothing.
+        // EXPORT says why, writes nothing and removes the older program.
+        WriteFile("part.nc", "older\r\n");
         TScriptResponder R;
         R.ExpectSave(InDir("part.nc"));
+        R.ExpectMessage(mrYes, "Přepsat");
         R.ExpectMessage(mrOk, why);
+        R.ExpectMessage(mrOk, "Starší soubor " + InDir("part.nc") +
+                                  " byl odstraněn, aby se nespustil místo nového programu");
         H->Enter("EXPORT");
         EXPECT_TRUE(R.Done());
         EXPECT_FALSE(fs::exists(InDir("part.nc")));
