@@ -4,6 +4,7 @@
 // screen before it is taken back; EXPORT offers the type of the last export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "RealProgram.h"
 #include "commands/HPInDg.h"
 #include "commands/TellFile.h"
+#include "core/Entity.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniPline.h"
@@ -195,6 +197,68 @@ TEST_F(WindowTellsTest, ExportOffersTheTypeOfTheLastExport) {
     TypeKeys(View, "export\r");
     ASSERT_TRUE(PumpUntil([&] { return TextFileExists(InDir("part.ydf")); }, 10000));
     EXPECT_EQ(Offered.rfind("Vrtací data", 0), 0u) << Offered;
+}
+
+// The import dialogs of DXF and PostScript place what is read where the user typed it
+// into their position fields, and show that position again at the next import.
+TEST_F(WindowTellsTest, TheImportDialogsPlaceWhatIsReadWhereTheUserTypedIt) {
+    const std::string Dxf = WriteFile("line.dxf",
+                                      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n6\n21\n2\n0\nENDSEC\n0\nEOF\n");
+    const std::string Eps = WriteFile("line.eps",
+                                      "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n"
+                                      "newpath 10 10 moveto 60 10 lineto 60 40 lineto stroke\nshowpage\n%%EOF\n");
+    const struct {
+        const char* Kind;
+        const char* Type;
+        std::string File;
+        const char* Dialog;
+        const char* X;
+        const char* Y;
+        Osy Min;  // where the lower left corner of what was read lands
+    } Rows[] = {
+        // The file's own zero point goes to the position: the line starts 1, 2 from it.
+        {"DXF", "AutoCAD", Dxf, "DxfInputDialog", "10", "20", {11, 22}},
+        {"PostScript", "PostScript", Eps, "EpsInputDialog", "-5.5", "7", {-5.5L, 7}},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Kind);
+        for (int Round = 0; Round < 2; ++Round) {
+            FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+            std::string ShownX, ShownY;
+            AnswerFile(R.Type, R.File);
+            WhenModal(R.Dialog, [&](TQtFormView* D) {
+                TForm* Dg = ActiveModalForm();
+                const TControl* EX = Dg->FindComponent("EditXdest");
+                const TControl* EY = Dg->FindComponent("EditYdest");
+                ShownX = WidgetText(D, EX);
+                ShownY = WidgetText(D, EY);
+                // The first round types the position; the second takes the one shown.
+                if (Round == 0) {
+                    TypeOver(D, EX, R.X);
+                    TypeOver(D, EY, R.Y);
+                }
+                ClickWidget(D, Dg->FindComponent("BitBtnOK"));
+            });
+            TMessageAnswers Messages;
+            TypeKeys(View, "import\r");
+            ASSERT_TRUE(PumpUntil([] { return MainVars.DataStart != nullptr; }, 20000)) << Round;
+            Pump(100);
+            if (Round == 1) {
+                EXPECT_EQ(ShownX, R.X);
+                EXPECT_EQ(ShownY, R.Y);
+            }
+            Osy Min{1e9, 1e9}, Max{-1e9, -1e9};
+            for (TObjHeader* O = MainVars.DataStart; O; O = O->Next) {
+                Osy a, b;
+                EnvelopeObj(O, a, b);
+                Min = {std::min(Min.x, a.x), std::min(Min.y, a.y)};
+                Max = {std::max(Max.x, b.x), std::max(Max.y, b.y)};
+            }
+            EXPECT_NEAR(double(Min.x), double(R.Min.x), 0.01) << Round;
+            EXPECT_NEAR(double(Min.y), double(R.Min.y), 0.01) << Round;
+            EXPECT_GT(double(Max.x - Min.x), 4) << Round;
+        }
+    }
 }
 
 }  // namespace
