@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include "platform/Files.h"
+
 namespace {
 
 // Where no window is: nothing shown, nothing chosen, no snapshot, no debug mode, no job
@@ -37,6 +39,7 @@ public:
     bool SaveJob(const std::string&, bool, bool) override { return false; }
     bool ShowWork(int, const std::string&) override { return false; }
     void WaitAMoment() override { SleepAMoment(); }
+    std::function<void(const std::string&)> FolderLook() override { return ReadFolderThrough; }
 };
 
 TNoWindow None;

@@ -4,10 +4,11 @@
 // long work. The main window implements every member (a window that leaves one out does
 // not compile) and installs itself while it lives; until it does (a tool, a test without
 // one) a window that does nothing stands in: nothing is shown, no row is chosen, there
-// is no snapshot and no debug mode, a place or size asked for is left as it was, and a
-// moment waited is one of the clock.
+// is no snapshot and no debug mode, a place or size asked for is left as it was, a
+// moment waited is one of the clock, and a folder is looked at by reading it through.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Controls.h"
@@ -79,6 +80,12 @@ public:
     // looks at it. The caller counts the moments; a window under test may count them
     // without any time passing.
     virtual void WaitAMoment() = 0;
+    // How the program looks at a folder that may not answer (a share whose server is
+    // off): the look reads Folder through, as a listing would. The caller copies what it
+    // gets into a thread of its own and may leave that thread held by such a share, so the
+    // look keeps nothing of the window, which may be gone long before the look ends. A
+    // window under test may hold a look or see it end.
+    virtual std::function<void(const std::string& Folder)> FolderLook() = 0;
 };
 
 // The moment of TMainWindow::WaitAMoment as the clock gives it, the same for every window.

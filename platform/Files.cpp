@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -73,6 +75,14 @@ std::vector<std::string> FindFiles(const std::string& Dir, const std::string& Ma
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+void ReadFolderThrough(const std::string& Folder) {
+    DIR* dir = ::opendir(Folder.c_str());
+    if (!dir) return;
+    while (::readdir(dir)) {
+    }
+    ::closedir(dir);
 }
 
 int64_t DiskFree(const std::string& Path) {

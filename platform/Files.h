@@ -13,6 +13,9 @@ bool CopyFileTo(const std::string& From, const std::string& To);  // replaces To
 // Names (not paths) of the files in Dir whose name matches Mask ("*.shp", "*"; "*" and "?"
 // wildcards, letters compared without case), sorted by name. Dirs: folders instead of files.
 std::vector<std::string> FindFiles(const std::string& Dir, const std::string& Mask, bool Dirs = false);
+// Reads the entries of Folder through to their end, keeping none: a folder that answers
+// this answers a listing of it. Nothing when Folder cannot be opened.
+void ReadFolderThrough(const std::string& Folder);
 // Free bytes on the volume of Path; -1 when unknown.
 int64_t DiskFree(const std::string& Path);
 // A file-size limit makes writes fail instead of ending the program.

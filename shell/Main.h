@@ -68,6 +68,8 @@ public:
     bool ShowWork(int Percent, const std::string& Text) override;
     // The moment of the clock (WorkShow.cpp).
     void WaitAMoment() override;
+    // The folder read through (MainWindowMembers.cpp).
+    std::function<void(const std::string& Folder)> FolderLook() override;
 
     // The job file's steps of start-up and close (MainFiles.cpp): the job named on the
     // command line read with the sections Options ask for (Min, Max: envelope of what

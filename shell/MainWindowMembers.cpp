@@ -1,9 +1,11 @@
 // The main form as the window the kernel, the commands and the machining side reach
 // (core/MainWindow.h).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "formats/UniYDF.h"
+#include "platform/Files.h"
 #include "shell/Main.h"
 #include "shell/SaveConflict.h"
 
@@ -91,3 +93,5 @@ void TMainForm::TakeFocus() { SetFocus(); }
 bool TMainForm::SaveJob(const std::string& File, bool AllObjects, bool Pack) {
     return SaveJobCopyChecked(File, AllObjects, Pack);
 }
+
+std::function<void(const std::string&)> TMainForm::FolderLook() { return ReadFolderThrough; }

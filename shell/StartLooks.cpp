@@ -1,16 +1,12 @@
 #include "shell/StartLooks.h"
 
-#include <dirent.h>
-
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
 
 #include "core/MainWindow.h"
-
-std::function<void(const std::string&)> BeforeFolderLook;
-std::function<void(const std::string&)> AfterFolderLook;
 
 namespace {
 
@@ -21,27 +17,19 @@ struct TLook {
     std::atomic<bool> Done{false};
 };
 
-// Reads the folder through as the clean-up will: a folder that answers this answers it.
-void ReadThrough(const std::string& Folder) {
-    DIR* dir = ::opendir(Folder.c_str());
-    if (!dir) return;
-    while (::readdir(dir)) {
-    }
-    ::closedir(dir);
-}
-
 }  // namespace
 
 std::vector<std::string> FoldersThatAnswer(const std::vector<std::string>& Folders) {
+    // A copy for each look: a look held by a share that does not answer keeps its own
+    // thread and its copy, never the window.
+    const std::function<void(const std::string&)> lookAt = MainWindow().FolderLook();
     std::vector<std::shared_ptr<TLook>> looks;
     for (const std::string& folder : Folders) {
         auto look = std::make_shared<TLook>();
         looks.push_back(look);
-        const auto run = [look, folder, before = BeforeFolderLook, after = AfterFolderLook] {
-            if (before) before(folder);
-            ReadThrough(folder);
+        const auto run = [look, folder, lookAt] {
+            if (lookAt) lookAt(folder);
             look->Done.store(true, std::memory_order_release);
-            if (after) after(folder);
         };
         try {
             std::thread(run).detach();

@@ -3,9 +3,9 @@
 // thread of its own, so that a folder on a share whose server does not answer holds
 // that thread, never the window. The start waits for them a short moment, counted in
 // the window's moments (TMainWindow::WaitAMoment), and passes over a folder that has
-// not answered by then.
+// not answered by then. Each look runs the window's look at a folder
+// (TMainWindow::FolderLook), taken once, so that a look left behind needs no window.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +16,3 @@ inline constexpr int StartLookMoments = 10;
 // end), in the order given; the others are passed over.
 std::vector<std::string> FoldersThatAnswer(const std::vector<std::string>& Folders);
 
-// For the tests: run on a look's thread before it looks at Folder, so that a test can
-// hold the look as a share that does not answer holds it, and after the look ended (the
-// start counts the folder as answered from then on), so that a test can wait for the
-// looks instead of the clock. The program installs nothing (nullptr); each look keeps the
-// hooks it started with. A test sets them before it starts the program (the start's reset
-// of the state keeps them) and takes them back after.
-extern std::function<void(const std::string& Folder)> BeforeFolderLook;
-extern std::function<void(const std::string& Folder)> AfterFolderLook;

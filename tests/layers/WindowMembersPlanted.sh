@@ -16,8 +16,15 @@ if ! compile; then
     cat "$TMP/err"
     exit 1
 fi
-members=$(sed -n 's/^ *virtual [^(~]*[ *&]\([A-Za-z]\+\)(.*$/\1/p' "$SRC/core/MainWindow.h")
+# A member's name is the last word before a parenthesis on its line (a member that
+# returns a callable has parentheses in its type too); every member is read, or it fails.
+members=$(sed -n 's/^ *virtual .*[ *&>]\([A-Za-z]\+\)(.*= 0;$/\1/p' "$SRC/core/MainWindow.h")
 [ -n "$members" ] || { echo "no members found in core/MainWindow.h"; exit 1; }
+if [ "$(wc -l <<<"$members")" -ne "$(grep -c '^ *virtual [^~]' "$SRC/core/MainWindow.h")" ]; then
+    echo "not every member of core/MainWindow.h was read:"
+    echo "$members"
+    exit 1
+fi
 mkdir -p "$TMP/inc/shell"
 fail=0
 for m in $members; do

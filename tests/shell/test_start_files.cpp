@@ -17,13 +17,13 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "shell/FileHist.h"
 #include "shell/ProgramFolder.h"
-#include "shell/StartLooks.h"
 #include "support/ChildHolds.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
@@ -75,30 +75,18 @@ std::string LeftByAKilledSave(const std::string& Target) {
     return {};
 }
 
-// The start's looks at its folders driven by the test instead of the clock: the looks at
-// Held stay held (as a share whose server is off holds them) until this ends, and the
-// first moment the start waits lasts until the looks at Answering have ended and those at
-// Held have begun, so that the start passes over exactly Held however fast the machine
-// and the build are. A minute at most, so that a fault ends the test instead of hanging
-// the suite.
+// The start's looks at its folders driven by the test instead of the clock, through the
+// window that stands over the form during the start: its looks at Held stay held (as a
+// share whose server is off holds them) until this ends, and the first moment the start
+// waits lasts until the looks at Answering have ended and those at Held have begun, so
+// that the start passes over exactly Held however fast the machine and the build are. A
+// minute at most, so that a fault ends the test instead of hanging the suite.
 class TLooksDriven {
 public:
     TLooksDriven(const std::vector<std::string>& Answering, const std::vector<std::string>& Held)
         : S(std::make_shared<TState>()) {
         S->Answering = SameAll(Answering);
         S->Held = SameAll(Held);
-        BeforeFolderLook = [s = S](const std::string& Folder) {
-            std::unique_lock<std::mutex> l(s->M);
-            s->Began.insert(Same(Folder));
-            s->C.notify_all();
-            if (s->Held.count(Same(Folder)))
-                s->C.wait_for(l, std::chrono::minutes(1), [&] { return s->Open; });
-        };
-        AfterFolderLook = [s = S](const std::string& Folder) {
-            std::lock_guard<std::mutex> l(s->M);
-            s->Ended.insert(Same(Folder));
-            s->C.notify_all();
-        };
     }
     ~TLooksDriven() {
         {
@@ -106,26 +94,13 @@ public:
             S->Open = true;
         }
         S->C.notify_all();
-        BeforeFolderLook = nullptr;
-        AfterFolderLook = nullptr;
     }
     TLooksDriven(const TLooksDriven&) = delete;
     TLooksDriven& operator=(const TLooksDriven&) = delete;
 
-    // The window the harness stands over the form for the start: its moments counted.
+    // The window the harness stands over the form for the start.
     TCmdHarness::TStartWindow Window() const {
-        return [s = S] {
-            auto w = std::make_unique<TMomentsCounted>();
-            w->Each = [s](int Count) {
-                if (Count > 1) return;
-                std::unique_lock<std::mutex> l(s->M);
-                s->C.wait_for(l, std::chrono::minutes(1), [&] {
-                    return std::includes(s->Ended.begin(), s->Ended.end(), s->Answering.begin(), s->Answering.end()) &&
-                           std::includes(s->Began.begin(), s->Began.end(), s->Held.begin(), s->Held.end());
-                });
-            };
-            return w;
-        };
+        return [s = S] { return std::make_unique<TLooksWindow>(s); };
     }
     // The folders the start looked at.
     std::set<std::string> Looked() const {
@@ -148,6 +123,54 @@ private:
         std::set<std::string> Answering, Held, Began, Ended;
         bool Open = false;
     };
+
+    // A look's end, told when its thread ends: after the start counted the folder as
+    // answered, so that the start's next look at its looks sees it.
+    struct TEndTold {
+        std::shared_ptr<TState> S;
+        std::string Folder;
+        ~TEndTold() {
+            if (!S) return;
+            std::lock_guard<std::mutex> l(S->M);
+            S->Ended.insert(Folder);
+            S->C.notify_all();
+        }
+    };
+
+    // The window under it with its moments counted, the first held as said above, and its
+    // looks held or seen to end. A look keeps only the state, as the start asks of it.
+    class TLooksWindow : public TMomentsCounted {
+    public:
+        explicit TLooksWindow(std::shared_ptr<TState> State) : S(std::move(State)) {
+            Each = [s = S](int Count) {
+                if (Count > 1) return;
+                std::unique_lock<std::mutex> l(s->M);
+                s->C.wait_for(l, std::chrono::minutes(1), [&] {
+                    return std::includes(s->Ended.begin(), s->Ended.end(), s->Answering.begin(), s->Answering.end()) &&
+                           std::includes(s->Began.begin(), s->Began.end(), s->Held.begin(), s->Held.end());
+                });
+            };
+        }
+        std::function<void(const std::string&)> FolderLook() override {
+            return [s = S, under = Under.FolderLook()](const std::string& Folder) {
+                const std::string same = Same(Folder);
+                {
+                    std::unique_lock<std::mutex> l(s->M);
+                    s->Began.insert(same);
+                    s->C.notify_all();
+                    if (s->Held.count(same)) s->C.wait_for(l, std::chrono::minutes(1), [&] { return s->Open; });
+                }
+                under(Folder);
+                thread_local TEndTold told;
+                told.S = s;
+                told.Folder = same;
+            };
+        }
+
+    private:
+        std::shared_ptr<TState> S;
+    };
+
     std::shared_ptr<TState> S;
 };
 

@@ -7,11 +7,13 @@
 //   ... run the code ...
 //   EXPECT_EQ(W.Keywords, std::vector<std::string>{"CONTOUR"});
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/MainWindow.h"
+#include "platform/Files.h"
 
 class TScriptedWindow : public TMainWindow {
 public:
@@ -107,6 +109,8 @@ public:
     // Moments waited: counted, none of the clock's.
     int Moments = 0;
     void WaitAMoment() override { ++Moments; }
+    // A folder looked at: read through, as by the program.
+    std::function<void(const std::string&)> FolderLook() override { return ReadFolderThrough; }
 
 private:
     TMainWindow* Previous;

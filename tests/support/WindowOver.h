@@ -61,6 +61,7 @@ public:
     }
     bool ShowWork(int Percent, const std::string& Text) override { return Under.ShowWork(Percent, Text); }
     void WaitAMoment() override { Under.WaitAMoment(); }
+    std::function<void(const std::string&)> FolderLook() override { return Under.FolderLook(); }
 
 protected:
     // The window under this one (the window that does nothing when there was none).
