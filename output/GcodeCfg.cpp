@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 #include <cmath>
+#include <filesystem>
 #include <variant>
 
 #include <sys/stat.h>
@@ -22,108 +23,199 @@ using TStr = std::string TGcodeConfig::*;
 using TInt = int TGcodeConfig::*;
 using TBool = bool TGcodeConfig::*;
 using TExt = Extended TGcodeConfig::*;
-// StylOblouku keeps only its first character, upper-cased.
-struct TFirstChar {
-    TStr Field;
+
+// What values a key takes; every other value is refused. The field's type says how the
+// value is read, the rule which values of that type the writer can use.
+enum TRule {
+    rText,        // any text
+    rWord,        // a word the writer puts before a number or a move: not empty
+    rFile,        // the name of a file of the program folder (empty: none), read at loading
+    rBool,        // TRUE or FALSE, in any case of letters
+    rArcForm,     // A, R or P, in any case of letters, or empty for chords
+    rWhole,       // any whole number
+    rDecimals,    // 0 to MaxNcDecimals
+    rFeedStyle,   // 0 or 1: other styles write no feed word at all
+    rScale,       // a length multiplier: not 0 (negative mirrors), at most 1e9 either way
+    rPositive,    // above 0, at most 1e9
+    rChord,       // above 0
 };
-// What values a number field accepts; others are refused.
-enum TRule { rAny, rDecimals, rPositive, rNotZero, rFeedStyle, rChord };
 
 struct TKey {
     const char* Name;
-    std::variant<TStr, TInt, TBool, TExt, TFirstChar> Field;
-    TRule Rule = rAny;
+    std::variant<TStr, TInt, TBool, TExt> Field;
+    TRule Rule;
 };
 
-#define S(n) TKey{#n, &TGcodeConfig::n}
-#define N(n, r) TKey{#n, &TGcodeConfig::n, r}
+#define K(n, r) TKey{#n, &TGcodeConfig::n, r}
+// The 54 keys of the profile, in the order of the record.
 const TKey Keys[] = {
-    S(OddelovacCislovani), S(OddelovacPrikazu), S(OddelovacSouradnic), S(OddelovacKomentare),
-    S(UkonceniKomentare), S(NaKonciRadku), S(CislovaniRadku), S(InkrementRadku),
-    S(AbsolutniSouradnice), S(Rychloposuv), S(RozkladRychloposuvu), S(Posuv), S(ObloukCW), S(ObloukCCW),
-    S(ObloukZ), S(SouradniceX), S(SouradniceY), S(SouradniceZ), S(SouradniceA), S(AltSouradniceX),
-    S(AltSouradniceY), S(AltSouradniceZ), TKey{"StylOblouku", TFirstChar{&TGcodeConfig::StylOblouku}},
-    N(NasobitelSouradnic, rNotZero), N(DesetinnychMistSouradnic, rDecimals), S(VymenaNastroje),
-    S(KorekceNastroje), S(StylVymeny), S(RychlostZapichu), S(RychlostPosuvu), N(StylPosuvu, rFeedStyle),
-    N(NasobitelRychlosti, rPositive), N(DesetinnychMistRychlosti, rDecimals), S(ZapnoutVretenoDoprava),
-    S(ZapnoutVretenoDoleva), S(VypnoutVreteno), S(UrceniOtacek), N(NasobitelOtacek, rPositive),
-    N(DesetinnychMistOtacek, rDecimals), S(UrceniProdlev), N(NasobitelProdlev, rPositive),
-    N(DesetinnychMistProdlev, rDecimals), S(ZapnoutVzduchoveChlazeni), S(ZapnoutMlhoveChlazeni),
-    S(ZapnoutKapalinoveChlazeni), S(VypnoutVsechnoChlazeni), S(ZapnoutLaser), S(VypnoutLaser),
-    S(ZapnoutOfuk), S(VypnoutOfuk), N(OdchylkaSecny, rChord), S(Hlavicka), S(Paticka), S(Vymena),
+    K(OddelovacCislovani, rText), K(OddelovacPrikazu, rText), K(OddelovacSouradnic, rText),
+    K(OddelovacKomentare, rText), K(UkonceniKomentare, rText), K(NaKonciRadku, rText), K(CislovaniRadku, rText),
+    K(InkrementRadku, rWhole), K(AbsolutniSouradnice, rText), K(Rychloposuv, rWord),
+    K(RozkladRychloposuvu, rBool), K(Posuv, rWord), K(ObloukCW, rText), K(ObloukCCW, rText), K(ObloukZ, rBool),
+    K(SouradniceX, rWord), K(SouradniceY, rWord), K(SouradniceZ, rWord), K(SouradniceA, rText),
+    K(AltSouradniceX, rText), K(AltSouradniceY, rText), K(AltSouradniceZ, rText), K(StylOblouku, rArcForm),
+    K(NasobitelSouradnic, rScale), K(DesetinnychMistSouradnic, rDecimals), K(VymenaNastroje, rText),
+    K(KorekceNastroje, rText), K(StylVymeny, rWhole), K(RychlostZapichu, rText), K(RychlostPosuvu, rText),
+    K(StylPosuvu, rFeedStyle), K(NasobitelRychlosti, rPositive), K(DesetinnychMistRychlosti, rDecimals),
+    K(ZapnoutVretenoDoprava, rText), K(ZapnoutVretenoDoleva, rText), K(VypnoutVreteno, rText),
+    K(UrceniOtacek, rText), K(NasobitelOtacek, rPositive), K(DesetinnychMistOtacek, rDecimals),
+    K(UrceniProdlev, rText), K(NasobitelProdlev, rPositive), K(DesetinnychMistProdlev, rDecimals),
+    K(ZapnoutVzduchoveChlazeni, rText), K(ZapnoutMlhoveChlazeni, rText), K(ZapnoutKapalinoveChlazeni, rText),
+    K(VypnoutVsechnoChlazeni, rText), K(ZapnoutLaser, rText), K(VypnoutLaser, rText), K(ZapnoutOfuk, rText),
+    K(VypnoutOfuk, rText), K(OdchylkaSecny, rChord), K(Hlavicka, rFile), K(Paticka, rFile), K(Vymena, rFile),
 };
-#undef S
-#undef N
-static_assert(sizeof(Keys) / sizeof(Keys[0]) == 54);
+#undef K
+constexpr size_t KeyCount = sizeof(Keys) / sizeof(Keys[0]);
+static_assert(KeyCount == 54);
 
-bool Accepts(TRule Rule, Extended V) {
-    switch (Rule) {
-        case rDecimals: return V >= 0 && V <= MaxNcDecimals;
-        // Above 0 and small enough that every length stays a number when multiplied.
-        case rPositive: return std::isfinite(V) && V > 0 && V <= 1e9L;
-        // A negative multiplier mirrors the program; zero would put every move at 0.
-        case rNotZero: return std::isfinite(V) && V != 0 && std::fabs(V) <= 1e9L;
+size_t IndexOf(const char* Name) {
+    for (size_t i = 0; i < KeyCount; ++i)
+        if (std::strcmp(Keys[i].Name, Name) == 0) return i;
+    return KeyCount;
+}
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+// A whole number as written: an optional sign and digits, nothing else (no blanks).
+bool ReadWhole(std::string_view S, int& V) {
+    if (!S.empty() && S[0] == '+') S.remove_prefix(1);
+    if (S.empty() || S[0] == '+') return false;
+    const auto r = std::from_chars(S.data(), S.data() + S.size(), V);
+    return r.ec == std::errc() && r.ptr == S.data() + S.size();
+}
+
+// A number as written: an optional sign, digits with one decimal point or comma (a
+// decimal comma is read as meant), an optional exponent; no blanks, no expression.
+bool ReadNumber(std::string_view S, Extended& V) {
+    if (S.empty()) return false;
+    std::string t(S);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const size_t from = t[0] == '+' ? 1 : 0;
+    size_t digits = 0;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+        t[i++] = '.';
+        while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (i == t.size() || !IsDigit(t[i])) return false;
+        while (i < t.size() && IsDigit(t[i])) ++i;
+    }
+    if (i != t.size()) return false;
+    long double v = 0;
+    const auto r = std::from_chars(t.data() + from, t.data() + t.size(), v);
+    if (r.ptr != t.data() + t.size()) return false;
+    // Beyond the range of the type: far outside every rule below.
+    V = r.ec == std::errc::result_out_of_range ? (t[0] == '-' ? -HUGE_VALL : HUGE_VALL) : Extended(v);
+    return true;
+}
+
+// Why a number of rule R cannot be used; empty when it can.
+std::string OutOfRange(TRule R, Extended V) {
+    switch (R) {
+        case rDecimals:
+            if (V >= 0 && V <= MaxNcDecimals) return {};
+            return "leží mimo rozsah 0 až " + std::to_string(MaxNcDecimals);
         // Other styles write no feed word at all: every feed move would be refused.
-        case rFeedStyle: return V == 0 || V == 1;
-        case rChord: return std::isfinite(V) && V > 0;
-        default: return true;
+        case rFeedStyle: return V == 0 || V == 1 ? std::string() : "není 0 ani 1";
+        // Small enough that every length stays a number when multiplied; zero would put
+        // every move at 0, a negative multiplier mirrors the program.
+        case rScale:
+            return std::isfinite(V) && V != 0 && std::fabs(V) <= 1e9L
+                       ? std::string()
+                       : "je 0 nebo leží mimo rozsah -1000000000 až 1000000000";
+        case rPositive:
+            return std::isfinite(V) && V > 0 && V <= 1e9L ? std::string() : "není kladné číslo do 1000000000";
+        case rChord: return std::isfinite(V) && V > 0 ? std::string() : "není kladné číslo";
+        default: return {};
     }
 }
 
-bool ToInt(const std::string& S, int& V) {
-    const char* b = S.data();
-    const char* e = b + S.size();
-    if (b != e && *b == '+') ++b;
-    auto r = std::from_chars(b, e, V);
-    return b != e && r.ec == std::errc() && r.ptr == e;
-}
-
-void Refuse(const std::string& Key, const std::string& Value, std::vector<std::string>& Refused) {
-    WriteLog("Err:Gcode CFG value refused (" + Key + "=" + Value + ")");
-    Refused.push_back("Gcode.cfg: nepřípustná hodnota klíče " + Key + " (" + Value + ")");
-}
-
-void Apply(const TKey& K, const std::string& Value, TGcodeConfig& C, std::vector<std::string>& Refused) {
-    auto refuse = [&] { Refuse(K.Name, Value, Refused); };
+// Why Value cannot be taken for K; empty when it was put into C.
+std::string Apply(const TKey& K, const std::string& Value, TGcodeConfig& C) {
     if (auto* s = std::get_if<TStr>(&K.Field)) {
+        if (K.Rule == rArcForm) {
+            const std::string up = UpCaseStr(Value);
+            if (!up.empty() && up != "A" && up != "R" && up != "P") return "není A, R, P ani prázdná (oblouky úsečkami)";
+            C.*(*s) = up;
+            return {};
+        }
+        if (K.Rule == rWord && Value.empty()) return "je prázdná";
         C.*(*s) = Value;
-    } else if (auto* f = std::get_if<TFirstChar>(&K.Field)) {
-        C.*(f->Field) = Value.empty() ? std::string() : UpCaseStr(Value.substr(0, 1));
     } else if (auto* b = std::get_if<TBool>(&K.Field)) {
-        C.*(*b) = UpCaseStr(Value) == "TRUE";
+        const std::string up = UpCaseStr(Value);
+        if (up != "TRUE" && up != "FALSE") return "není TRUE ani FALSE";
+        C.*(*b) = up == "TRUE";
     } else if (auto* i = std::get_if<TInt>(&K.Field)) {
         int v;
-        if (!ToInt(Value, v)) return;
-        if (!Accepts(K.Rule, v)) return refuse();
+        if (!ReadWhole(Value, v)) return "není celé číslo";
+        if (std::string why = OutOfRange(K.Rule, v); !why.empty()) return why;
         C.*(*i) = v;
     } else if (auto* x = std::get_if<TExt>(&K.Field)) {
         Extended v;
-        if (!StrToExtCalc(Value, v, false)) return;
-        if (!Accepts(K.Rule, v)) return refuse();
+        if (!ReadNumber(Value, v)) return "není číslo";
+        if (std::string why = OutOfRange(K.Rule, v); !why.empty()) return why;
         C.*(*x) = v;
     }
+    return {};
 }
 
-// Values that are each allowed but together write a program no control can run.
-void RefuseBrokenCombinations(TGcodeConfig& C, std::vector<std::string>& Refused) {
+// Refusals of one text: where they stand (the file and the line of each key).
+struct TRefusals {
+    const std::string& File;
+    std::vector<std::string>& Refused;
+    std::array<size_t, KeyCount> LineOf{};  // 0: the key is not in the text
+
+    std::string Where(size_t Key) const {
+        return File + (LineOf[Key] ? ", řádek " + std::to_string(LineOf[Key]) : std::string()) + ": ";
+    }
+    // The value of key Key cannot be used, Why (its predicate).
+    void Value(size_t Key, const std::string& Value, const std::string& Why) {
+        const std::string name = Keys[Key].Name;
+        WriteLog("Err:Gcode CFG value refused (" + name + "=" + Value + ")");
+        Refused.push_back(Where(Key) + "hodnota '" + Cp1250ToUtf8(Value) + "' klíče " + name + " " + Why + ".");
+    }
+};
+
+// Values that are each allowed but together write a program no control can run. The
+// fields keep their defaults.
+void RefuseBrokenCombinations(TGcodeConfig& C, TRefusals& R) {
     const TGcodeConfig d;
     if (C.RychlostPosuvu.empty() && C.RychlostZapichu.empty()) {
-        Refuse("RychlostPosuvu", "", Refused);
+        R.Value(IndexOf("RychlostPosuvu"), "", "je prázdná stejně jako RychlostZapichu: program by nezapsal žádný posuv");
         C.RychlostPosuvu = d.RychlostPosuvu;
     }
     // Coordinates in steps of a millimetre or more (no decimals in mm) cut nothing
     // where it was drawn.
     auto coarse = [&] { return std::pow(10.0L, -C.DesetinnychMistSouradnic) / std::fabs(C.NasobitelSouradnic) >= 1; };
     if (coarse()) {
-        Refuse("DesetinnychMistSouradnic", std::to_string(C.DesetinnychMistSouradnic), Refused);
+        char scale[64];
+        std::snprintf(scale, sizeof scale, "%.10Lg", C.NasobitelSouradnic);
+        R.Value(IndexOf("DesetinnychMistSouradnic"), std::to_string(C.DesetinnychMistSouradnic),
+                std::string("zapisuje s NasobitelSouradnic ") + scale + " souřadnice po 1 mm nebo hrubší");
         C.DesetinnychMistSouradnic = d.DesetinnychMistSouradnic;
         if (coarse()) C.NasobitelSouradnic = d.NasobitelSouradnic;
     }
+    // A tool change written with an empty tool word is a bare number.
+    if (C.VymenaNastroje.empty() && C.StylVymeny >= 0 && C.StylVymeny <= 3) {
+        R.Value(IndexOf("VymenaNastroje"), "", "je prázdná, a výměna nástroje (StylVymeny " +
+                                                   std::to_string(C.StylVymeny) + ") by zapsala jen číslo nástroje");
+        C.VymenaNastroje = d.VymenaNastroje;
+    }
+    // Arcs written with their centre need both centre words.
+    const bool centres = (C.StylOblouku == "A" || C.StylOblouku == "R") && (!C.ObloukCW.empty() || !C.ObloukCCW.empty());
+    for (const TStr word : {&TGcodeConfig::AltSouradniceX, &TGcodeConfig::AltSouradniceY}) {
+        if (!centres || !(C.*word).empty()) continue;
+        R.Value(word == &TGcodeConfig::AltSouradniceX ? IndexOf("AltSouradniceX") : IndexOf("AltSouradniceY"), "",
+                "je prázdná, a oblouky se středem (StylOblouku " + C.StylOblouku + ") by zapsaly střed bez písmene");
+        C.*word = d.*word;
+    }
 }
-
-}  // namespace
-
-namespace {
 
 // Key and value of a line as ParseGcodeCfgLine gives them, as views into the line.
 bool ParseLine(std::string_view Line, std::string_view& Key, std::string_view& Value) {
@@ -153,6 +245,76 @@ const TKey* FindKey(std::string_view Key) {
     return nullptr;
 }
 
+// The last line of Bytes that holds key Name (counted from 1, as ApplyGcodeCfgText
+// counts them); 0 for none.
+size_t LineOfKey(const std::string& Bytes, const char* Name) {
+    size_t found = 0, n = 0;
+    for (const std::string_view line : SplitTextLineViews(Bytes)) {
+        ++n;
+        std::string_view key, value;
+        if (ParseLine(line, key, value) && key == Name) found = n;
+    }
+    return found;
+}
+
+// A link whose target cannot be reached (a share not mounted): it is the user's file,
+// not a missing one.
+bool DanglingLink(const std::string& Path) {
+    struct stat link;
+    return ::lstat(Path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+}
+
+std::string UnreachableLinkText(const std::string& Path) {
+    return "je odkaz na " + WriteTargetOf(Path) + ", který není dostupný (nepřipojený disk?)";
+}
+
+// Where the file a key names lies: within the program folder (by "..", or by a link,
+// a name leads out of it and is refused: the NC program must not carry a file the
+// profile was never meant to reach). Empty when it leads out.
+std::string ProgramFileOf(const std::string& Name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir = fs::weakly_canonical(fs::path(ProgramDir), ec);
+    if (ec) return {};
+    const fs::path lexical = (dir / fs::path(Name).relative_path()).lexically_normal();
+    // A link that leads nowhere, or round in a loop, is told as the file it is, not as a
+    // place outside the folder.
+    fs::path path = fs::weakly_canonical(lexical, ec);
+    if (ec) path = lexical;
+    const auto [end, at] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
+    if (end == dir.end() && at != path.end()) return (ec ? lexical : path).string();
+    return {};
+}
+
+// The lines of the file key Key names (Name): false, with the reason in Refused, when
+// it cannot be used. An empty file is the user's choice: it gives no lines.
+bool ReadNamedFile(size_t Key, const std::string& Name, std::vector<std::string>& Lines, TRefusals& R) {
+    const std::string key = Keys[Key].Name;
+    auto refuse = [&](const std::string& Log, const std::string& Why) {
+        WriteLog("Err:FAILED Load Gcode CFG, " + key + " file " + Log + " (" + Name + ")");
+        R.Refused.push_back(R.Where(Key) + "soubor " + Name + ", který jmenuje klíč " + key + ", " + Why + ".");
+        return false;
+    };
+    const std::string path = ProgramFileOf(Name);
+    if (path.empty()) {
+        WriteLog("Err:NC file outside the program folder refused (" + Name + ")");
+        return refuse("outside the program folder", "leží mimo složku programu " + ProgramDir);
+    }
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        if (ReadFoundNothing() && DanglingLink(path)) return refuse("is a link leading nowhere", UnreachableLinkText(path));
+        if (ReadFoundNothing()) return refuse("not found", "neexistuje (" + path + ")");
+        return refuse(ReadRefusalLog().substr(4), "nelze použít: " + ReadRefusalText());
+    }
+    switch (TextKindOf(bytes)) {
+        case TTextKind::Binary: return refuse("binary", "neobsahuje text, ale binární data");
+        case TTextKind::Utf16: return refuse("UTF-16", "je v kódování UTF-16, ne jako text programu");
+        default: break;
+    }
+    Lines = SplitTextLines(bytes);
+    return true;
+}
+
 }  // namespace
 
 bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& Value) {
@@ -163,13 +325,22 @@ bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& V
     return true;
 }
 
-void ApplyGcodeCfgText(const std::string& Bytes, TGcodeConfig& Config, std::vector<std::string>& Refused) {
+void ApplyGcodeCfgText(const std::string& Bytes, TGcodeConfig& Config, std::vector<std::string>& Refused,
+                       const std::string& File) {
+    TRefusals r{File, Refused};
+    size_t n = 0;
     for (const std::string_view line : SplitTextLineViews(Bytes)) {
+        ++n;
         std::string_view key, value;
-        if (ParseLine(line, key, value))
-            if (const TKey* k = FindKey(key)) Apply(*k, std::string(value), Config, Refused);
+        if (!ParseLine(line, key, value)) continue;
+        const TKey* k = FindKey(key);
+        if (!k) continue;
+        const size_t i = size_t(k - Keys);
+        r.LineOf[i] = n;
+        const std::string v(value);
+        if (const std::string why = Apply(*k, v, Config); !why.empty()) r.Value(i, v, why);
     }
-    RefuseBrokenCombinations(Config, Refused);
+    RefuseBrokenCombinations(Config, r);
 }
 
 std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config) {
@@ -177,7 +348,6 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config) {
     for (const TKey& k : Keys) {
         std::string v;
         if (auto* s = std::get_if<TStr>(&k.Field)) v = Config.*(*s);
-        else if (auto* f = std::get_if<TFirstChar>(&k.Field)) v = Config.*(f->Field);
         else if (auto* b = std::get_if<TBool>(&k.Field)) v = Config.*(*b) ? "TRUE" : "FALSE";
         else if (auto* i = std::get_if<TInt>(&k.Field)) v = std::to_string(Config.*(*i));
         else if (auto* x = std::get_if<TExt>(&k.Field)) {
@@ -239,15 +409,36 @@ bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused) {
         Refused.push_back("Soubor nastavení " + path + " " + Why + ". Nastavení Gcode.cfg nebylo načteno.");
         read = false;
     };
-    struct stat link;
     if (ReadFileBytes(path, bytes)) {
         const std::string damage = GcodeCfgDamage(bytes);
-        if (damage.empty()) ApplyGcodeCfgText(bytes, Config, Refused);
-        else refuse("profile not whole", damage);
-    } else if (ReadFoundNothing() && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (!damage.empty()) {
+            refuse("profile not whole", damage);
+        } else {
+            // A value the writer cannot use, or a file it names that cannot be read, is
+            // not replaced by anything: the program would not be the one the profile says.
+            const size_t before = Refused.size();
+            const std::string file = "Soubor nastavení " + path;
+            ApplyGcodeCfgText(bytes, Config, Refused, file);
+            TRefusals r{file, Refused};
+            for (const char* key : {"Hlavicka", "Vymena", "Paticka"}) {
+                const size_t k = IndexOf(key);
+                const std::string& name = Config.*std::get<TStr>(Keys[k].Field);
+                if (name.empty()) continue;
+                r.LineOf[k] = LineOfKey(bytes, key);
+                std::vector<std::string>& lines = key[0] == 'H'   ? Config.HlavickaLines
+                                                  : key[0] == 'V' ? Config.VymenaLines
+                                                                  : Config.PatickaLines;
+                ReadNamedFile(k, name, lines, r);
+            }
+            if (Refused.size() > before) {
+                WriteLog("Err:FAILED Load Gcode CFG, values refused (" + path + ")");
+                read = false;
+            }
+        }
+    } else if (ReadFoundNothing() && DanglingLink(path)) {
         // A link to a profile that is not reachable (a share not mounted) is the user's
         // profile, not a missing one.
-        refuse("link leads nowhere", "je odkaz na " + WriteTargetOf(path) + ", který není dostupný (nepřipojený disk?)");
+        refuse("link leads nowhere", UnreachableLinkText(path));
     } else if (ReadFoundNothing()) {
         WriteLog("Err:FAILED Load Gcode CFG, file not exist (" + path + ")");
         // Without the file feeds are written in mm/s and no units word: the user

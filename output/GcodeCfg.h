@@ -30,7 +30,7 @@ struct TGcodeConfig {
     std::string AltSouradniceX = "I";
     std::string AltSouradniceY = "J";
     std::string AltSouradniceZ = "K";  // kept, not used
-    std::string StylOblouku = "A";     // A absolute centre, R relative centre, P radius, else chords
+    std::string StylOblouku = "A";     // A absolute centre, R relative centre, P radius, empty chords
     Extended NasobitelSouradnic = 1;
     int DesetinnychMistSouradnic = 3;
     std::string VymenaNastroje = "T";
@@ -60,6 +60,9 @@ struct TGcodeConfig {
     std::string Hlavicka;
     std::string Paticka;
     std::string Vymena;
+    // The lines of the files Hlavicka, Paticka and Vymena name, read with the profile
+    // (LoadGcodeCfg), so that the program carries what was checked; none for no name.
+    std::vector<std::string> HlavickaLines, PatickaLines, VymenaLines;
 };
 
 // The largest number of decimals a number field may ask for.
@@ -70,14 +73,18 @@ inline constexpr int MaxNcDecimals = 9;
 // without one). A line without "=" gives false (it sets nothing).
 bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& Value);
 
-// Applies the lines of a configuration text to Config. A value that does not
-// convert leaves its field as it was; a value that would write a broken program
+// Applies the lines of a configuration text to Config. Every value is read as strictly
+// as its key: a value that is not of its key's kind (a number, a whole number, TRUE or
+// FALSE, an arc form A, R, P or empty), or one that would write a broken program
 // (decimals outside 0..MaxNcDecimals, a zero coordinate multiplier, a feed, speed or
-// dwell multiplier not above 0, a feed style that writes no feed, a chord deviation
-// not above 0, no feed word at all, coordinates in steps of 1 mm or more) is refused:
-// the field keeps its value (the default), "Err:Gcode CFG value refused (Key=value)"
-// is logged and a line naming the key is added to Refused.
-void ApplyGcodeCfgText(const std::string& Bytes, TGcodeConfig& Config, std::vector<std::string>& Refused);
+// dwell multiplier not above 0, a feed style that writes no feed, a chord deviation not
+// above 0, an empty move or axis word, no feed word at all, coordinates in steps of 1 mm
+// or more, an empty tool word or centre word where one is written) is refused: the field
+// keeps its value (the default), "Err:Gcode CFG value refused (Key=value)" is logged and
+// a line naming File, the line, the key and the value is added to Refused. A decimal
+// comma is read as a decimal point.
+void ApplyGcodeCfgText(const std::string& Bytes, TGcodeConfig& Config, std::vector<std::string>& Refused,
+                       const std::string& File = "Gcode.cfg");
 
 // One "Key='value'" line per field, in the order of the record; read back by
 // ApplyGcodeCfgText into the same record (values holding "'" excepted).
@@ -89,10 +96,12 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config);
 std::string GcodeCfgDamage(const std::string& Bytes);
 
 // Defaults, then "Gcode.cfg" of the program folder when it exists (logged as the
-// run's configuration step). Refused values are added to Refused, and so is a line
-// saying that the built-in defaults are in force when the file is missing. False when
-// the file is there but cannot be read (too large, a folder or a FIFO in its place), is
-// a link to a file that is not reachable, or does not give a whole profile (empty,
-// binary, half written): a line names the file and says why, and a program written with
-// the defaults would not be the user's.
+// run's configuration step), and the lines of the files it names. A line saying that the
+// built-in defaults are in force is added to Refused when the file is missing. False,
+// with a line in Refused for each reason, when the file is there but cannot be read (too
+// large, a folder or a FIFO in its place), is a link to a file that is not reachable,
+// does not give a whole profile (empty, binary, half written), holds a value
+// ApplyGcodeCfgText refuses, or names a file that cannot be read (missing, a folder,
+// unreadable, a link leading nowhere, outside the program folder, binary): a program
+// written without it would not be the user's. A named file that is empty is taken.
 bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused);

@@ -27,34 +27,9 @@ bool SameToolAs(const TTool& A, const TTool& B) {
            A.HorniPrumer == B.HorniPrumer && A.DelkaBritu == B.DelkaBritu && A.Tnum == B.Tnum;
 }
 
-// The path of a file the configuration names, taken within the program folder; empty
-// for no name, and for a name that leads out of the folder (by "..", or a link), which
-// is refused and said once per export: the NC program must not carry a file the
-// configuration was never meant to reach.
-std::string ProgramFileOf(TNcRun& R, const std::string& Name) {
-    if (Name.empty()) return {};
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path dir = fs::weakly_canonical(fs::path(ProgramDir), ec);
-    const fs::path path = fs::weakly_canonical(fs::path(ProgramDir + "/" + Name), ec);
-    const auto [end, at] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
-    if (!ec && end == dir.end() && at != path.end()) return path.string();
-    if (R.Error("Soubor " + Name + " leží mimo složku programu, nebyl použit"))
-        WriteLog("Err:NC file outside the program folder refused (" + Name + ")");
-    return {};
-}
-
-// The lines of a file of the program folder, written as they are.
-void CopyProgramFile(TNcRun& R, const std::string& Name) {
-    std::vector<std::string> lines;
-    const std::string path = ProgramFileOf(R, Name);
-    if (path.empty() || !TextFileExists(path) || !ReadTextLines(path, lines)) return;
-    for (const std::string& l : lines) WriteNcRawLine(R, l);
-}
-
-bool ChangeFileExists(TNcRun& R) {
-    const std::string path = ProgramFileOf(R, R.Config.Vymena);
-    return !path.empty() && TextFileExists(path);
+// The lines of a file the profile names, as read with it, written as they are.
+void CopyProgramFile(TNcRun& R, const std::vector<std::string>& Lines) {
+    for (const std::string& l : Lines) WriteNcRawLine(R, l);
 }
 
 void Header(TNcRun& R) {
@@ -65,7 +40,7 @@ void Header(TNcRun& R) {
         WriteNcLine(R, NcComment(R, "Cas " + LogTimeText().substr(0, 8)));
         WriteNcLine(R, NcComment(R, "Zdrojovy soubor " + Glob.JmSouboru));
     }
-    CopyProgramFile(R, c.Hlavicka);
+    CopyProgramFile(R, c.HlavickaLines);
     WriteNcLine(R, "G90 " + NcComment(R, "Absolutni souradnice"));
     WriteNcLine(R, "G17 " + NcComment(R, "Pracovni rovina XY"));
     // Arc centres written as absolute coordinates need the control's absolute arc
@@ -144,8 +119,8 @@ bool ToolChange(TNcRun& R) {
     switch (c.StylVymeny) {
         case 0:
             WriteNcLine(R, tword + name);
-            if (ChangeFileExists(R)) {
-                CopyProgramFile(R, c.Vymena);
+            if (!c.Vymena.empty()) {
+                CopyProgramFile(R, c.VymenaLines);
             } else {
                 WriteNcLine(R, "M6" + NcComment(R, "Nasadit nastroj"));
                 WriteNcLine(R, corr);
@@ -154,18 +129,18 @@ bool ToolChange(TNcRun& R) {
         case 1:
             WriteNcLine(R, tword + c.OddelovacPrikazu + "M6" + name);
             WriteNcLine(R, corr);
-            CopyProgramFile(R, c.Vymena);
+            CopyProgramFile(R, c.VymenaLines);
             break;
         case 2:
             WriteNcLine(R, "M6" + NcComment(R, "Nasadit nastroj"));
             WriteNcLine(R, tword + name);
             WriteNcLine(R, corr);
-            CopyProgramFile(R, c.Vymena);
+            CopyProgramFile(R, c.VymenaLines);
             break;
         default:
             WriteNcLine(R, "M6" + c.OddelovacPrikazu + tword);
             WriteNcLine(R, corr);
-            CopyProgramFile(R, c.Vymena);
+            CopyProgramFile(R, c.VymenaLines);
             break;
     }
     // A tool change leaves the tool at a height of the machine's choosing: rise to the
@@ -195,7 +170,7 @@ private:
             R.ForceMove = true;
             NcMoveZ(R, true, std::max(Glob.SpolParObr.PrejezdNadMat, Glob.SpolParObr.PrejezdNadUpin));
         }
-        CopyProgramFile(R, R.Config.Paticka);
+        CopyProgramFile(R, R.Config.PatickaLines);
         WriteNcLine(R, "M30 " + NcComment(R, "Konec programu"));
     }
 
@@ -318,11 +293,12 @@ TWriteResult SaveNc(const std::string& FileName, bool All) {
     S.Name = "NC";
     S.End = "Sys:Save NC End";
     if (!LoadGcodeCfg(R.Config, R.Errors)) {
-        // The user's profile that cannot be read is no reason to write with the built-in
-        // settings: other units and feeds than the machine expects.
+        // A profile that cannot be read whole, a value it holds or a file it names that
+        // cannot be used is no reason to write with anything else: the program would
+        // not be the one the profile describes (other units, feeds, tool changes).
         WriteLog("Err:FAILED Save NC, Gcode.cfg refused (" + FileName + ")");
-        S.Refusal = R.Errors.back() + "\r\nProgram " + FileName +
-                    " nebyl zapsán: bez nastavení Gcode.cfg by byl zapsán pro jiné jednotky a posuvy.";
+        for (const std::string& e : R.Errors) S.Refusal += e + "\r\n";
+        S.Refusal += "Program " + FileName + " nebyl zapsán: nebyl by takový, jaký ho popisuje Gcode.cfg.";
         R.Errors.clear();
     }
     TGcodeControl control(R);

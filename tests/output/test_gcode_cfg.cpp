@@ -1,5 +1,6 @@
 // The post-processor file "Gcode.cfg": key and value syntax, conversions by field
-// type, and values no machine program can be made with refused by name.
+// type, and values not of their key's kind or no machine program can be made with
+// refused by name.
 #include <gtest/gtest.h>
 
 #include "core/UniLog.h"
@@ -48,8 +49,8 @@ TEST_F(GcodeCfgTest, ValuesConvertByFieldType) {
     EXPECT_EQ(Apply("InkrementRadku='10'\n").InkrementRadku, 10);
     EXPECT_EQ(Apply("InkrementRadku='x'\n").InkrementRadku, d.InkrementRadku);
     EXPECT_TRUE(Apply("RozkladRychloposuvu='tRuE'\n").RozkladRychloposuvu);
-    EXPECT_FALSE(Apply("RozkladRychloposuvu='1'\n").RozkladRychloposuvu);
-    EXPECT_EQ(Apply("StylOblouku='polomer'\n").StylOblouku, "P");
+    EXPECT_FALSE(Apply("RozkladRychloposuvu='False'\n").RozkladRychloposuvu);
+    EXPECT_EQ(Apply("StylOblouku='p'\n").StylOblouku, "P");
     EXPECT_EQ(Apply("StylOblouku=''\n").StylOblouku, "");
     EXPECT_EQ(Apply("NasobitelRychlosti='60'\n").NasobitelRychlosti, 60);
     EXPECT_EQ(Apply("OdchylkaSecny='0,05'\n").OdchylkaSecny, 0.05L);
@@ -69,6 +70,9 @@ TEST_F(GcodeCfgTest, ValuesNoProgramCanBeMadeWithAreRefusedByName) {
         "DesetinnychMistSouradnic='1000000'", "DesetinnychMistRychlosti='-1'", "NasobitelSouradnic='0'",
         "NasobitelRychlosti='-60'",           "NasobitelOtacek='1e99'",        "StylPosuvu='2'",
         "OdchylkaSecny='0'",                  "OdchylkaSecny='-0.01'",         "DesetinnychMistSouradnic='0'",
+        // Read as strictly as the keys: the value is one of its kind, whole.
+        "RozkladRychloposuvu='1'",            "StylOblouku='polomer'",         "NasobitelRychlosti='6O'",
+        "InkrementRadku='x'",
     };
     const TGcodeConfig d;
     for (const char* line : Cases) {

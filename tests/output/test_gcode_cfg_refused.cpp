@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,9 +18,14 @@
 #include "core/TextFile.h"
 #include "output/GcodeCfg.h"
 #include "output/GcodeProfiles.h"
+#include "output/NcOut.h"
 #include "platform/ScriptResponder.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
+#include "support/GcodeCfgText.h"
+#include "tools/ToolDg.h"
+#include "tools/ToolLibFile.h"
+#include "tools/UniTType.h"
 
 namespace {
 
@@ -32,6 +38,11 @@ protected:
         WriteProgramFolderFiles(Dir());
         SwitchWizardOff();
         Start();
+        // The program's default tools, so that a profile that is taken writes a program.
+        InitMaterial();
+        InitToolLib();
+        InitTool();
+        InitToolType();
         Glob.TabLayer[1].Show = true;
         AddLine(Osy{2, 3}, Osy{12, 3}, false);
     }
@@ -92,6 +103,184 @@ TEST_F(GcodeCfgRefusedTest, ARefusedProfileIsToldAndNoProgramIsWrittenWithoutIt)
         EXPECT_TRUE(R.Done());
         EXPECT_FALSE(fs::exists(InDir("part.nc")));
         for (const std::string& s : R.Shown) EXPECT_EQ(s.find("vestavěným nastavením"), std::string::npos) << s;
+    }
+}
+
+// The last line of Cfg that sets Key (counted from 1), the one in force; 0 when none does.
+size_t LineOf(const std::string& Cfg, const std::string& Key) {
+    const std::vector<std::string> lines = SplitTextLines(Cfg);
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(Key + "='", 0) == 0) at = i + 1;
+    return at;
+}
+
+// Every value of the profile is read as strictly as its key: one that is not of its
+// key's kind, or that the writer cannot use, refuses the export naming the file, the
+// line, the key and the value; no built-in value takes its place, and the older program
+// of the name typed is removed. A decimal comma is read as meant.
+TEST_F(GcodeCfgRefusedTest, EveryValueTheWriterCannotUseRefusesTheExport) {
+    const struct {
+        const char* Key;
+        std::vector<const char*> Values;
+    } Cases[] = {
+        {"InkrementRadku", {"x", "", "2x", "1.5", "99999999999", " 1"}},
+        {"NasobitelSouradnic", {"abc", "", "0", "1e10", "1,0,0", "2*3"}},
+        {"DesetinnychMistSouradnic", {"tri", "", "2x", "-1", "99"}},
+        {"StylVymeny", {"abc", "", "2.0"}},
+        {"StylPosuvu", {"x", "", "2", "-1"}},
+        {"NasobitelRychlosti", {"6O", "", "0", "-60", "1e10", "60 ", "60 mm/min"}},
+        {"DesetinnychMistRychlosti", {"jedna", "", "-1", "10"}},
+        {"NasobitelOtacek", {"x", "", "0", "-1"}},
+        {"DesetinnychMistOtacek", {"x", "", "-1", "10"}},
+        {"NasobitelProdlev", {"x", "", "0", "2e9"}},
+        {"DesetinnychMistProdlev", {"x", "", "-1", "10"}},
+        {"OdchylkaSecny", {"x", "", "0", "-0.01", "nan", "inf"}},
+        // Keys of a fixed set of values, and the words no program goes without.
+        {"RozkladRychloposuvu", {"1", "", "ano"}},
+        {"ObloukZ", {"0", "yes"}},
+        {"StylOblouku", {"X", "polomer"}},
+        {"Rychloposuv", {""}},
+        {"Posuv", {""}},
+        {"SouradniceX", {""}},
+        {"SouradniceY", {""}},
+        {"SouradniceZ", {""}},
+    };
+    // Every key whose built-in value is a number is in the table.
+    for (const std::string& line : GcodeCfgLines(TGcodeConfig())) {
+        std::string key, value;
+        ASSERT_TRUE(ParseGcodeCfgLine(line, key, value));
+        char* end = nullptr;
+        std::strtold(value.c_str(), &end);
+        if (value.empty() || *end) continue;
+        bool listed = false;
+        for (const auto& c : Cases) listed |= key == c.Key;
+        EXPECT_TRUE(listed) << key;
+    }
+    const std::string cfg = InDir("Gcode.cfg"), target = InDir("part.nc");
+    for (const auto& c : Cases) {
+        for (const char* v : c.Values) {
+            const std::string set = std::string(c.Key) + "='" + v + "'";
+            SCOPED_TRACE(set);
+            const std::string text = GcodeCfgText(set + "\r\n");
+            WriteFile("Gcode.cfg", text);
+            WriteFile("part.nc", "older\r\n");
+            const TWriteResult r = SaveNc(target, true);
+            EXPECT_FALSE(r.Written);
+            EXPECT_FALSE(fs::exists(target));
+            ASSERT_FALSE(r.Problems.empty());
+            const std::string& told = r.Problems[0].Text;
+            EXPECT_NE(told.find(cfg + ", řádek " + std::to_string(LineOf(text, c.Key))), std::string::npos) << told;
+            EXPECT_NE(told.find("hodnota '" + std::string(v) + "' klíče " + c.Key), std::string::npos) << told;
+            EXPECT_NE(told.find("Program " + target + " nebyl zapsán"), std::string::npos) << told;
+            EXPECT_NE(r.Problems.back().Text.find("Starší soubor " + target + " byl odstraněn"), std::string::npos);
+        }
+    }
+    // A decimal comma, a sign and an exponent are numbers as meant: 10 mm/s is F600.0.
+    Glob.Tool[1].Pruchod[1].Posuv = 10;
+    for (const char* v : {"60", "60,0", "+60.", "6e1", "6E+1"}) {
+        SCOPED_TRACE(v);
+        WriteFile("Gcode.cfg", GcodeCfgText(std::string("NasobitelRychlosti='") + v + "'\r\n"));
+        const TWriteResult r = SaveNc(target, true);
+        ASSERT_TRUE(r.Written) << (r.Problems.empty() ? "" : r.Problems[0].Text);
+        EXPECT_NE(ReadFile(target).find("F600.0"), std::string::npos);
+    }
+}
+
+// Each file the profile names (header, tool change, footer) is read with the profile: one
+// that is missing, a folder, unreadable, a link leading nowhere or binary refuses the
+// export naming the key, its line and the file; an empty one is the user's choice and is
+// taken (written as no line at all).
+TEST_F(GcodeCfgRefusedTest, EveryFileTheProfileNamesIsReadOrTheExportIsRefused) {
+    const struct {
+        const char* Kind;
+        const char* Why;  // part of what the user reads; nullptr: taken
+    } Kinds[] = {
+        {"missing", "neexistuje"},
+        {"folder", "není soubor"},
+        {"unreadable", "nelze přečíst"},
+        {"dangling link", "je odkaz na /nonexistent-share/named.txt, který není dostupný"},
+        {"binary", "neobsahuje text"},
+        {"empty", nullptr},
+    };
+    const std::string target = InDir("part.nc");
+    for (const char* key : {"Hlavicka", "Vymena", "Paticka"}) {
+        for (const auto& k : Kinds) {
+            SCOPED_TRACE(std::string(key) + ", " + k.Kind);
+            const std::string named = InDir("named.txt");
+            fs::remove_all(named);
+            const std::string kind = k.Kind;
+            if (kind == "folder") fs::create_directories(named);
+            if (kind == "unreadable") {
+                // A link round in a loop: no reading opens it (not even the super-user's).
+                EXPECT_EQ(::symlink("named.txt", named.c_str()), 0);
+            }
+            if (kind == "dangling link") {
+                EXPECT_EQ(::symlink("/nonexistent-share/named.txt", named.c_str()), 0);
+            }
+            if (kind == "binary") WriteFile("named.txt", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + std::string(300, '\0'));
+            if (kind == "empty") WriteFile("named.txt", "");
+            const std::string text = GcodeCfgText(std::string(key) + "='named.txt'\r\n");
+            WriteFile("Gcode.cfg", text);
+            WriteFile("part.nc", "older\r\n");
+            const TWriteResult r = SaveNc(target, true);
+            if (!k.Why) {
+                ASSERT_TRUE(r.Written) << (r.Problems.empty() ? "" : r.Problems[0].Text);
+                const std::string nc = ReadFile(target);
+                EXPECT_NE(nc.find("M30"), std::string::npos);
+                // An empty tool change file in force: the tool word stands alone.
+                if (key == std::string("Vymena")) EXPECT_EQ(nc.find("M6"), std::string::npos) << nc;
+                continue;
+            }
+            EXPECT_FALSE(r.Written);
+            EXPECT_FALSE(fs::exists(target));
+            ASSERT_FALSE(r.Problems.empty());
+            const std::string& told = r.Problems[0].Text;
+            EXPECT_NE(told.find(", řádek " + std::to_string(LineOf(text, key)) + ": soubor named.txt, který jmenuje klíč " +
+                                key),
+                      std::string::npos)
+                << told;
+            EXPECT_NE(told.find(k.Why), std::string::npos) << told;
+        }
+    }
+}
+
+// As a new user meets it: a profile copied from another machine without its header file,
+// and one with the letter O typed for a zero, each refused at EXPORT naming the file and
+// the line.
+TEST_F(GcodeCfgRefusedTest, ACopiedProfileWithoutItsHeaderOrWithALetterForADigitIsRefused) {
+    const std::string cfg = InDir("Gcode.cfg"), shipped = ReadFile(cfg);
+    const std::string feeds = "NasobitelRychlosti='60'";
+    ASSERT_NE(shipped.find(feeds), std::string::npos);
+    std::string typo = shipped;
+    typo.replace(typo.find(feeds), feeds.size(), "NasobitelRychlosti='6O'");
+    const struct {
+        const char* Name;
+        std::string Cfg;
+        bool WithHeader;
+        std::string Told;
+    } Cases[] = {
+        {"without its header", shipped, false,
+         cfg + ", řádek " + std::to_string(LineOf(shipped, "Hlavicka")) + ": soubor " + GcodeHeaderName},
+        {"6O for 60", typo, true,
+         cfg + ", řádek " + std::to_string(LineOf(shipped, "NasobitelRychlosti")) +
+             ": hodnota '6O' klíče NasobitelRychlosti není číslo"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile("Gcode.cfg", c.Cfg);
+        if (c.WithHeader) WriteFile(GcodeHeaderName, "G21\r\nG94\r\n");
+        else fs::remove(InDir(GcodeHeaderName));
+        WriteFile("part.nc", "older\r\n");
+        TScriptResponder R;
+        R.ExpectSave(InDir("part.nc"));
+        R.ExpectMessage(mrYes, "Přepsat");
+        R.ExpectMessage(mrOk, c.Told);
+        R.ExpectMessage(mrOk, "Starší soubor " + InDir("part.nc") + " byl odstraněn");
+        H->Enter("EXPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_FALSE(fs::exists(InDir("part.nc")));
+        EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Save NC, Gcode.cfg refused (" + InDir("part.nc") + ")"));
     }
 }
 

@@ -160,7 +160,7 @@ TEST_F(NcMachineTest, EveryJobRunsSafelyAndCutsTheDrawnPathsAtEveryPass) {
 // arcs were written in (absolute or relative centre, radius, chords: every job in
 // the first form, the lines, arcs and circles of the first job in the others).
 TEST_F(NcMachineTest, ImportGivesBackTheCutPaths) {
-    for (const char* style : {"A", "R", "P", "x"})
+    for (const char* style : {"A", "R", "P", ""})
     for (const TJob& job : Jobs()) {
         if (*style != 'A' && &job != &Jobs().front()) continue;
         SCOPED_TRACE(job.Name + std::string(", arcs ") + style);
