@@ -13,6 +13,7 @@
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/TextFile.h"
+#include "formats/RefusedExport.h"
 #include "formats/SafeFile.h"
 
 namespace {
@@ -29,14 +30,16 @@ bool ToHundredths(Extended V, uint16_t& Out) {
     return true;
 }
 
-// Collects the holes; Bad receives the first circle that does not fit the format.
-void CollectHoles(TObjHeader* First, bool All, std::vector<THole>& Holes, bool& Fits, Osy& Bad) {
+// Collects the holes; Bad receives the first circle that does not fit the format,
+// Points counts the points met (which are no holes).
+void CollectHoles(TObjHeader* First, bool All, std::vector<THole>& Holes, bool& Fits, Osy& Bad, int64_t& Points) {
     for (TObjHeader* p = First; p; p = p->Next) {
         if (!All && !(p->Flags & FlagSelected)) continue;
         if (p->Type == ObjGroup) {
-            CollectHoles(AsGroup(p)->First, All, Holes, Fits, Bad);
+            CollectHoles(AsGroup(p)->First, All, Holes, Fits, Bad, Points);
             continue;
         }
+        if (p->Type == ObjPoint) ++Points;
         Osy c;
         Extended r = 0;
         if (p->Type != ObjPline || !EnPline.IsCircle(p, c, r)) continue;
@@ -82,6 +85,17 @@ std::string Padded(uint16_t V) {
     return b;
 }
 
+// A refused export ends as every refused export does: Log and Text told, nothing
+// written, the older file of the name removed (and said), the end logged.
+TWriteResult Refused(const std::string& FileName, const std::string& Log, const std::string& Text) {
+    TWriteResult R;
+    WriteLog(Log);
+    R.Problem(Text);
+    DropStaleTarget(FileName, R);
+    WriteLog("Sys:Save DRL End");
+    return R;
+}
+
 }  // namespace
 
 TWriteResult SaveDrl(const std::string& FileName, bool All) {
@@ -90,23 +104,31 @@ TWriteResult SaveDrl(const std::string& FileName, bool All) {
     std::vector<THole> holes;
     bool fits = true;
     Osy bad;
-    CollectHoles(MainVars.DataStart, All, holes, fits, bad);
+    int64_t points = 0;
+    CollectHoles(MainVars.DataStart, All, holes, fits, bad, points);
     if (!fits) {
         char at[96];
         std::snprintf(at, sizeof at, "(%.3Lf, %.3Lf)", bad.x, bad.y);
-        WriteLog(std::string("Err:FAILED Save DRL, hole outside 0 to 655.35 mm at ") + at);
-        R.Problem(std::string("Díra ") + at + " leží mimo rozsah 0 až 655,35 mm, neuloženo");
-        return R;
+        return Refused(FileName, std::string("Err:FAILED Save DRL, hole outside 0 to 655.35 mm at ") + at,
+                       std::string("Díra ") + at + " leží mimo rozsah 0 až 655,35 mm, neuloženo");
     }
-    if (!holes.empty()) SortHoles(holes, 0, int(holes.size()) - 1);
+    // A file of no hole drills nothing: written, it would pass for the job's drill data.
+    if (holes.empty()) {
+        const std::string where = All ? "ve výkresu" : "mezi vybranými objekty";
+        return Refused(FileName, "Err:FAILED Save DRL, no circle found (" + std::to_string(points) + " points)",
+                       "Žádná kružnice " + where + ": vrtací data nemají co vrtat, soubor nebyl zapsán." +
+                           (points ? " Body (" + std::to_string(points) +
+                                         ") nejsou díry: díra se do vrtacích dat zapíše jen jako kružnice "
+                                         "svého průměru."
+                                   : std::string()));
+    }
+    SortHoles(holes, 0, int(holes.size()) - 1);
     std::vector<uint16_t> tools;
     for (const THole& h : holes)
         if (tools.empty() || tools.back() != h.D) tools.push_back(h.D);
-    if (tools.size() > size_t(DrlMaxTools)) {
-        WriteLog("Err:FAILED Save DRL, " + std::to_string(tools.size()) + " drill diameters, at most 99");
-        R.Problem("Více než 99 různých průměrů děr, neuloženo");
-        return R;
-    }
+    if (tools.size() > size_t(DrlMaxTools))
+        return Refused(FileName, "Err:FAILED Save DRL, " + std::to_string(tools.size()) + " drill diameters, at most 99",
+                       "Více než 99 různých průměrů děr, neuloženo");
     std::vector<std::string> out;
     for (size_t t = 0; t < tools.size(); ++t) {
         char b[48];

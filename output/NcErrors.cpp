@@ -35,18 +35,6 @@ std::string NcNoPassText(int La) {
     return "Vrstva " + std::to_string(La) + ": nástroj \"" + T.JmNastroje + "\" nemá žádný průchod";
 }
 
-void NcDropStaleTarget(const std::string& FileName, TWriteResult& R) {
-    std::error_code ec;
-    if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return;
-    if (!std::filesystem::remove(FileName, ec) || ec) {
-        WriteLog("Err:Old NC file not removed (" + FileName + ")");
-        R.Problem("Starší soubor " + FileName + " se nepodařilo odstranit: není to program této úlohy");
-        return;
-    }
-    WriteLog("Sys:Old NC file removed (" + FileName + ")");
-    R.Problem("Starší soubor " + FileName + " byl odstraněn, aby se nespustil místo nového programu");
-}
-
 void NcExportStopped(const std::vector<std::string>& FileNames, TWriteResult& R) {
     std::vector<std::string> kept, absent;
     for (const std::string& f : FileNames) {

@@ -71,9 +71,6 @@ std::string NcRangeProblem(const TObjHeader* First, bool All);
 // "Vrstva <La>: nástroj "<name>" nemá žádný průchod": the start of the message of an
 // export that stops at a layer whose tool has no pass.
 std::string NcNoPassText(int La);
-// After an export that wrote nothing: an older file of the target's name would pass for
-// this job's program at the machine, so it is removed, and R tells the user.
-void NcDropStaleTarget(const std::string& FileName, TWriteResult& R);
 // The user stopped the export with Escape (its temporary files already gone): a file of
 // the target's name stays as it was (the user chose to keep it, unlike a failed export's);
 // the log is told and R tells the user which. FileNames: the targets of the run.

@@ -7,6 +7,7 @@
 #include "core/MainVars.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "formats/RefusedExport.h"
 #include "formats/SafeFile.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
@@ -128,6 +129,13 @@ private:
         // A run the control ended (it told why), or a program it does not take, is no
         // program at all.
         if (end == TNcWalkEnd::Failed) return Refused(S.FilePerLayer ? Files.StaleTargets : std::vector{FileName});
+        // A program that machines nothing (no visible tool layer with objects, nothing
+        // selected there, every object left out) is no program: an empty one would pass
+        // for the job's at the machine.
+        if (R.ObjectsCut == 0) {
+            R.Result.Problem(NcNothingToMachine(R.All));
+            return Refused(AllTargets());
+        }
         if (!C.Complete()) return Refused(AllTargets());
         if (!S.FilePerLayer) Files.EndLast();
         // Only the files the control ended whole go in place.
@@ -173,7 +181,7 @@ private:
             Log(S.End);
             return asked;
         }
-        for (const std::string& t : Stale) NcDropStaleTarget(t, R.Result);
+        for (const std::string& t : Stale) DropStaleTarget(t, R.Result);
         Log(S.End);
         if (Walked) NcErrorList(R.Errors, R.Result);
         TNcWriteResult out = Told();

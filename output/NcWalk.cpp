@@ -72,6 +72,33 @@ std::vector<TObjHeader*> NcTopPlines(uint8_t La) {
     return Plines;
 }
 
+namespace {
+
+// Whether an object of the list from First (a group by its members; Alone: First only)
+// lies on one of Layers.
+bool OnLayers(TObjHeader* First, const std::vector<int>& Layers, bool Alone) {
+    for (TObjHeader* p = First; p; p = Alone ? nullptr : p->Next) {
+        if (p->Type == ObjGroup ? OnLayers(AsGroup(p)->First, Layers, false)
+                                : std::find(Layers.begin(), Layers.end(), int(p->Layer)) != Layers.end())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string NcNothingToMachine(bool All) {
+    WriteLog("Err:Export refused, nothing to machine");
+    const std::vector<int> used = NcUsedLayers();
+    bool chosen = All;
+    for (TObjHeader* p = MainVars.DataStart; p && !chosen; p = p->Next)
+        chosen = (p->Flags & FlagSelected) && OnLayers(p, used, true);
+    const std::string why = used.empty() ? "žádná zobrazená vrstva nástroje (T1 až T64) nemá objekty"
+                            : !chosen    ? "na zobrazených vrstvách nástrojů není vybrán žádný objekt"
+                                         : "všechny objekty byly vynechány z důvodů uvedených výše";
+    return "Program by neobsahoval žádné obrábění (" + why + "), nebyl zapsán.";
+}
+
 void NcNoLayerWritten(TNcWriter& C) {
     for (int La : NcUsedLayers()) C.LayerNotWritten(La);
 }
@@ -174,6 +201,7 @@ private:
     void Cut(TObjHeader* A, int Row, TPassFn Pass) {
         if (A->Layer != R.CurLayer) return;
         if (C.ObjectStart(A)) {
+            ++R.ObjectsCut;
             if (!R.ObjectOrder) {
                 (C.*Pass)(A, TNcPass{Row, true, true});
             } else {

@@ -35,6 +35,9 @@ struct TNcRunBase {
     // The files the program goes to while the save runs (output/NcSave.h).
     TNcFiles* Files = nullptr;
     bool WriteFailed = false;
+    // Objects the walk handed to a pass routine (those the control cut): with none the
+    // program machines nothing.
+    int64_t ObjectsCut = 0;
 
     TNcRunBase() = default;
     TNcRunBase(const TNcRunBase&) = delete;
@@ -108,6 +111,10 @@ std::vector<TObjHeader*> NcTopPlines(uint8_t La);
 
 // How a walk ended.
 enum class TNcWalkEnd { Done, Failed, Stopped };
+
+// Why an export whose walk cut no object machines nothing (All: the whole drawing, else
+// its selected objects), for the user; the log is told.
+std::string NcNothingToMachine(bool All);
 
 // A refused run writes none of its layers: the control is told so of every used layer.
 void NcNoLayerWritten(TNcWriter& C);

@@ -208,6 +208,18 @@ private:
         Line("PU;");
     }
 
+    // A 3D polyline without a flat segment leaves nothing to engrave: it is left out (the
+    // user learns why), so that a program of only such paths machines nothing.
+    bool ObjectStart(TObjHeader* A) override {
+        if (!TNcDialect::ObjectStart(A)) return false;
+        if (A->Type != ObjPline3D) return true;
+        TObjHeader* flat = EnSpace.Only2D(A);
+        const bool any = flat && flat->Type == ObjPline;
+        if (flat) FreeObjBlock(flat);
+        if (!any) TellSloped(A);
+        return any;
+    }
+
     // The flat image; a 3D polyline without a flat segment leaves nothing to engrave.
     // The engraver cuts at one depth per pass: its sloped segments are left out, and
     // the user learns which path lost them.

@@ -54,10 +54,31 @@ TEST_F(DrlTest, HolesByToolInAscendingDiameterAndSelection) {
     AsGroup(group)->First->Next->Flags |= FlagSelected;
     ASSERT_TRUE(TellWrite(SaveDrl(InDir("b.drl"), false)));
     EXPECT_EQ(Lines(InDir("b.drl")), (std::vector<std::string>{"T1 vrtak 3.0", "%", "T1", "X000700Y000800", "M30"}));
-    // Nothing to drill: the separator and the end.
+}
+
+// Drill data read back (its holes come in as points) and written again would drill
+// nothing: the export says that points are no holes and writes nothing, and the older
+// file of the name is removed, as after every refused export.
+TEST_F(DrlTest, ADrawingWithoutCirclesWritesNoDrillData) {
+    EnPline.CircleAdd(Osy{12.5L, 100}, 1.5L, 1, S, E);
+    EnPline.CircleAdd(Osy{3, 4}, 0.4L, 1, S, E);
+    ASSERT_TRUE(TellWrite(SaveDrl(InDir("a.drl"), true)));
     FreeObjList(S, E);
-    ASSERT_TRUE(TellWrite(SaveDrl(InDir("c.drl"), true)));
-    EXPECT_EQ(Lines(InDir("c.drl")), (std::vector<std::string>{"%", "M30"}));
+    ASSERT_NE(Drawn(LoadDrl(InDir("a.drl"))).First, nullptr);
+    ASSERT_EQ(Points().size(), 2u);
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "Body (2) nejsou díry");
+    R.ExpectMessage(mrOk, "Starší soubor " + InDir("a.drl") + " byl odstraněn");
+    EXPECT_FALSE(TellWrite(SaveDrl(InDir("a.drl"), true)));
+    EXPECT_TRUE(R.Done());
+    EXPECT_FALSE(TextFileExists(InDir("a.drl")));
+    EXPECT_TRUE(Logged("Err:FAILED Save DRL, no circle found (2 points)"));
+    // Without points the reason is the circles alone.
+    FreeObjList(S, E);
+    R.ExpectMessage(mrOk, "Žádná kružnice ve výkresu: vrtací data nemají co vrtat, soubor nebyl zapsán.");
+    EXPECT_FALSE(TellWrite(SaveDrl(InDir("c.drl"), true)));
+    EXPECT_TRUE(R.Done());
+    EXPECT_FALSE(TextFileExists(InDir("c.drl")));
 }
 
 TEST_F(DrlTest, RoundTripKeepsEveryHoleWithinAHundredth) {

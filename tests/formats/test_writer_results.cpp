@@ -37,6 +37,9 @@ TEST_F(WriterResultTest, ProblemsComeBackInOrderAndNothingIsShown) {
         std::function<TWriteResult(const std::string&)> Write;
         bool Written;
         std::vector<std::string> Problems;  // each the start of a problem's text
+        // A machine program refused: the older file of its name is removed (and said), so
+        // that it is not run in place of the one refused. Other files keep what they held.
+        bool OlderRemoved = false;
     };
     THpglWriteOptions badScale = PenOneDrawsT1();
     badScale.StepsX = "0";
@@ -51,7 +54,7 @@ TEST_F(WriterResultTest, ProblemsComeBackInOrderAndNothingIsShown) {
          {Msg[28]}},
         {"DXF, full disk", true, [](auto& F) { return SaveDxf(F, true, TDxfWriteOptions{}); }, false, {Msg[24]}},
         {"drill, hole below zero", false, [](auto& F) { return SaveDrl(F, true); }, false,
-         {"Díra (-1.000, 2.000) leží mimo rozsah 0 až 655,35 mm, neuloženo"}},
+         {"Díra (-1.000, 2.000) leží mimo rozsah 0 až 655,35 mm, neuloženo", "Starší soubor "}, true},
         {"PCB, moved into positive numbers", false, [&](auto& F) { return SaveFormica(F, pcb); }, true,
          {"Formát PCB nezná záporná čísla: výkres je v souboru posunut o "}},
         {"job, full disk", true, [](auto& F) { return SaveYdfFile(F, true, true); }, false, {Msg[24]}},
@@ -74,7 +77,8 @@ TEST_F(WriterResultTest, ProblemsComeBackInOrderAndNothingIsShown) {
         ASSERT_EQ(r.Problems.size(), c.Problems.size());
         for (size_t i = 0; i < r.Problems.size(); ++i) EXPECT_EQ(r.Problems[i].Text.rfind(c.Problems[i], 0), 0u) << r.Problems[i].Text;
         EXPECT_TRUE(nothingShown.Shown.empty());
-        if (!c.Written) EXPECT_EQ(ReadFile(file), "before");
+        if (c.OlderRemoved) EXPECT_FALSE(TextFileExists(file));
+        else if (!c.Written) EXPECT_EQ(ReadFile(file), "before");
     }
 }
 

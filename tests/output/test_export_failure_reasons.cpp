@@ -7,7 +7,9 @@
 
 #include <filesystem>
 
+#include "core/MainVars.h"
 #include "core/UniLang.h"
+#include "core/UniPline.h"
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdTest.h"
@@ -18,6 +20,8 @@ class ExportFailureTest : public NcCmdTest {};
 
 TEST_F(ExportFailureTest, AnExportIntoAMissingFolderNamesTheFileAndTheReason) {
     AddLine(Osy{2, 3}, Osy{12, 3}, false);
+    // A hole too: drill data without a circle would write nothing at all.
+    EnPline.CircleAdd(Osy{20, 20}, 1, 1, MainVars.DataStart, MainVars.DataEnd);
     const struct {
         const char* File;
         const char* Dialog;  // the export's own dialog, answered OK; nullptr: none

@@ -21,6 +21,7 @@
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "output/NcOut.h"
 #include "output/NcRun.h"
 #include "platform/Clock.h"
 #include "platform/ScriptResponder.h"
@@ -57,8 +58,9 @@ protected:
 };
 
 TEST_F(GcodeLinesTest, DefaultHeaderAndEnd) {
+    EnPoint.Add(Osy{1, 1}, 1, DS(), DE());  // a hole: a program of no machining is none
     const std::vector<std::string> l = Lines();
-    ASSERT_EQ(l.size(), 8u);
+    ASSERT_GT(l.size(), 8u);
     EXPECT_EQ(l[0], "N1 ;Vytvoreno programem Kestrilon 2.5 beta 6");
     EXPECT_EQ(l[1].rfind("N2 ;Datum ", 0), 0u);
     EXPECT_EQ(l[2].rfind("N3 ;Cas ", 0), 0u);
@@ -66,10 +68,12 @@ TEST_F(GcodeLinesTest, DefaultHeaderAndEnd) {
     EXPECT_EQ(l[4], "N5 G90 ;Absolutni souradnice");
     EXPECT_EQ(l[5], "N6 G17 ;Pracovni rovina XY");
     EXPECT_EQ(l[6], "N7 G90.1 ;Absolutni stred oblouku");
-    EXPECT_EQ(l[7], "N8 M30 ;Konec programu");
+    EXPECT_EQ(l.back(), "N" + std::to_string(l.size()) + " M30 ;Konec programu");
     // Without comments the header comments go; without numbers the counter still runs.
-    EXPECT_EQ(Lines("OddelovacKomentare=''\nCislovaniRadku=''\nStylOblouku='R'\n"),
-              (std::vector<std::string>{"G90 ", "G17 ", "M30 "}));
+    const std::vector<std::string> bare = Lines("OddelovacKomentare=''\nCislovaniRadku=''\nStylOblouku='R'\n");
+    ASSERT_GT(bare.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(bare.begin(), bare.begin() + 2), (std::vector<std::string>{"G90 ", "G17 "}));
+    EXPECT_EQ(bare.back(), "M30 ");
     EXPECT_EQ(Lines("InkrementRadku='0'\nStylOblouku='P'\n")[4], "N0 G90 ;Absolutni souradnice");
     EXPECT_EQ(Lines("InkrementRadku='10'\n")[1].substr(0, 4), "N20 ");
 }
@@ -195,14 +199,14 @@ TEST_F(GcodeLinesTest, ArcFormsLandOnTheDrawnGeometry) {
     } Arcs[] = {{{0, 0}, {10, 0}, pi}, {{20, 0}, {30, 0}, -pi}, {{40, 0}, {44, 3}, 1.5L * pi},
                 {{50, 0}, {50.4L, 0.1L}, -0.3L}, {{60, 0}, {70, 1}, 0.002L}, {{80, 0}, {80.3L, 0}, 1.9L * pi}};
     for (const auto& a : Arcs) EnPline.ArcAdd(a.S, a.E, a.Alfa, 1, DS(), DE());
-    for (const char* style : {"A", "R", "P", "x"}) {
+    for (const char* style : {"A", "R", "P", ""}) {
         SCOPED_TRACE(style);
         WriteFile("Gcode.cfg", GcodeCfgText(std::string("StylOblouku='") + style + "'\nOdchylkaSecny='0.005'\n"));
         const TMachineRun run = ExportAndRun();
         EXPECT_TRUE(SafetyViolations(run, 5, 0.5L).empty());
         size_t arcs = 0;
         for (const TMachineMove& m : run.Moves) arcs += m.Arc;
-        if (*style == 'x') EXPECT_EQ(arcs, 0u);
+        if (!*style) EXPECT_EQ(arcs, 0u);
         else EXPECT_GE(arcs, 5u);
         TPathSet cuts;
         std::vector<std::vector<Osy3D>> cutPts;
@@ -564,29 +568,31 @@ TEST_F(GcodeLinesTest, HalfCircleWords) {
 namespace {
 
 // The header, footer and tool-change files are taken within the program folder: a name
-// that leads out of it (by "..", or by a link) copies nothing and is said in the error
-// list; a name beginning with "/" is still a name in the folder.
+// that leads out of it (by "..", or by a link) refuses the export, naming the file; a
+// name beginning with "/" is still a name in the folder.
 TEST_F(GcodeLinesTest, CopiedFilesStayInTheProgramFolder) {
     const std::string folder = std::filesystem::path(Dir()).filename();
     WriteFile("../" + folder + ".secret", "SECRET\r\n");
     WriteFile("head.txt", "(HEAD)\r\n");
     WriteFile("etc/foot.txt", "(FOOT)\r\n");
     std::filesystem::create_symlink(Dir() + "/../" + folder + ".secret", InDir("link.txt"));
+    EnPline.LineAdd(Osy{0, 0}, Osy{10, 0}, 1, DS(), DE());
     const std::string base = "CislovaniRadku=''\nOddelovacKomentare=''\nStylOblouku='R'\n";
     const std::vector<std::string> inside = Lines(base + "Hlavicka='head.txt'\nPaticka='/etc/foot.txt'\n");
     EXPECT_EQ(Count(inside, "(HEAD)"), 1u);
     EXPECT_EQ(Count(inside, "(FOOT)"), 1u);
     for (const std::string& name : {"../" + folder + ".secret", "etc/../../" + folder + ".secret", std::string("link.txt")}) {
         SCOPED_TRACE(name);
-        TScriptResponder R;
-        R.ExpectModal("ErrorDialog", [&](TForm&) {
-            EXPECT_NE(ErrorDialog->ErrorList->Lines.at(0).find(name), std::string::npos);
-            return mrOk;
-        });
-        const std::vector<std::string> l = Lines(base + "Hlavicka='" + name + "'\nPaticka='" + name + "'\n");
-        EXPECT_TRUE(R.Done());
-        EXPECT_EQ(Count(l, "SECRET"), 0u);
-        EXPECT_EQ(Count(l, "M30"), 1u);
+        WriteFile("Gcode.cfg", GcodeCfgText(base + "Hlavicka='" + name + "'\nPaticka='" + name + "'\n"));
+        const TWriteResult r = SaveNc(NcPath(), true);
+        EXPECT_FALSE(r.Written);
+        EXPECT_FALSE(std::filesystem::exists(NcPath()));
+        ASSERT_FALSE(r.Problems.empty());
+        for (const char* key : {"Hlavicka", "Paticka"})
+            EXPECT_NE(r.Problems[0].Text.find("soubor " + name + ", který jmenuje klíč " + key +
+                                              ", leží mimo složku programu"),
+                      std::string::npos)
+                << r.Problems[0].Text;
         EXPECT_TRUE(TCmdHarness::LogHas("Err:NC file outside the program folder refused (" + name + ")"));
     }
     std::filesystem::remove(Dir() + "/../" + folder + ".secret");

@@ -3,6 +3,8 @@
 // runs that end without touching the target.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <functional>
 
@@ -141,12 +143,18 @@ TEST_F(NcDialectTest, GravoGraphProgramOfAPointAndAnArc) {
                                       "AA0,0,90.0", "PU;", "!MC 0;", "!OP;", "!JF;"}));
 }
 
-TEST_F(NcDialectTest, EmptyJobsWriteTheirFrameOnly) {
+// A job without a shown layer machines nothing: no frame of a program is written in
+// its place (the user is told why).
+TEST_F(NcDialectTest, EmptyJobsWriteNothing) {
     for (TLayer& La : Glob.TabLayer) La.Show = false;
     EnPoint.Add(Osy{1, 1}, 1, DS(), DE());
-    EXPECT_EQ(From(Write(SaveNcp), 4), (TLines{";Pouzite nastroje", "FASTVEL 50000", "PLANE XY", "PROGEND"}));
-    EXPECT_EQ(From(Write(SaveMcr), 3), (TLines{"_Sprache 1;", "! That's all folks !"}));
-    EXPECT_EQ(Write(SaveExp), (TLines{"IN; PA; PU;", "!MC 0;", "DR 0;", "!OP;", "!JF;"}));
+    for (TSaveFn Save : {SaveNcp, SaveMcr, SaveExp}) {
+        const TWriteResult r = Save(InDir("job.out"), true);
+        EXPECT_FALSE(r.Written);
+        ASSERT_EQ(r.Problems.size(), 1u);
+        EXPECT_NE(r.Problems[0].Text.find("Program by neobsahoval žádné obrábění"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(InDir("job.out")));
+    }
 }
 
 TEST_F(NcDialectTest, NumberForms) {

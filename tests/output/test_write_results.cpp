@@ -60,6 +60,7 @@ TEST_F(WriteResultTest, WritersReturnWhatTheyHaveToTellAndShowNothing) {
          [] {
              Glob.Tool[1].Material.Zapich[poPoint].Method = 2;
              EnPoint.Add(Osy{3, 3}, 1, MainVars.DataStart, MainVars.DataEnd);
+             EnPline.LineAdd(Osy{5, 1}, Osy{15, 1}, 1, MainVars.DataStart, MainVars.DataEnd);
          },
          [](const std::string& F) { return SaveNc(F, true); }, true, {Msg[105]}, {0}, nullptr, {"M30"}},
         {"Isel, a tool without a pass",
@@ -86,7 +87,8 @@ TEST_F(WriteResultTest, WritersReturnWhatTheyHaveToTellAndShowNothing) {
          [](const std::string& F) { return SaveMpf(F, true, TMpfOptions{"G56", 5, "M1"}); }, true, {}, {},
          "Vrstva 3: nástroj nemá volání T..D..", {"\r\nN25 G56\r\n", " M1\r\n"}},
         {"Comagrav, no layer shown", [] { for (TLayer& l : Glob.TabLayer) l.Show = false; },
-         [](const std::string& F) { return SaveCnc(F, true); }, false, {}, {}, "Žádná viditelná vrstva", {}},
+         [](const std::string& F) { return SaveCnc(F, true); }, false,
+         {"Program by neobsahoval žádné obrábění (žádná zobrazená vrstva"}, {}, nullptr, {}},
         {"GravoGraph, no room on the disk",
          [] {
              EnPoint.Add(Osy{1, 1}, 1, MainVars.DataStart, MainVars.DataEnd);
