@@ -191,4 +191,5 @@ struct TSpolParObr {
     std::string MatPolot;         // stock material
     int32_t MatIndex = 0;
     std::string Poznamka;
+    bool operator==(const TSpolParObr&) const = default;
 };

@@ -244,6 +244,7 @@ void TToolDialog::BuildFoot() {
     BitBtnCancel->OnClick = [this] { BitBtnCancelClick(); };
     OnShow = [this] { FormShow(); };
     OnClose = [this](TCloseAction&) {
+        FormClose();
         WriteLog("Sys:ToolDg Close ( ToolName:" + EditToolJmNastroje->Text + ", La:" + std::to_string(CurLayer()) +
                  ", Tnum:" + EditToolTnum->Text + ", Dnum:" + EditToolDnum->Text + ")");
     };

@@ -117,10 +117,26 @@ public:
     void OverwriteLibTool(int32_t R);
     void AddCurMaterialToLibTool(int32_t R);
 
+    // Any close but OK: the common machining parameters as they were when the dialog was
+    // shown (a set opened here, or the common parameters' dialog, set the live ones).
+    void FormClose();
+
 private:
     // The tools as they were when the dialog was shown: OK keeps a live tool that an
     // operation changed meanwhile unless the user changed that layer here.
     TToolArr Shown{};
+    // The common machining parameters when the dialog was shown.
+    TSpolParObr CommonShown{};
+    // The working copy when the dialog was shown, and each layer as storing its controls
+    // gives it while the user changed nothing (taken when a layer is shown unchanged).
+    TToolArr WorkShown{}, Unchanged{};
+    // Layer La as its controls store it, the working copy left as it is and nothing
+    // told; Unreadable: a field of it does not read.
+    TTool StoredQuietly(int La, bool& Unreadable);
+    // Takes Unchanged of layer La, shown now, while its working tool is as shown.
+    void NoteUnchanged(int La);
+    // Whether anything Cancel would throw away differs from the job as the dialog found it.
+    bool AnythingChanged();
     void Build();
     void BuildInfo();
     void BuildRezPod();

@@ -30,7 +30,71 @@ void FeedCaption(TControl* C) {
     for (size_t p; (p = C->Caption.find(from)) != std::string::npos;) C->Caption.replace(p, from.size(), to);
 }
 
+// While it lives, no message box is shown: each is counted instead. Everything else
+// goes to the responder it stands in for.
+class TQuietMessages final : public TResponder {
+public:
+    TQuietMessages() : Inner(Responder()), Prev(SetResponder(this)) {}
+    ~TQuietMessages() override { SetResponder(Prev); }
+    TQuietMessages(const TQuietMessages&) = delete;
+    TQuietMessages& operator=(const TQuietMessages&) = delete;
+    int Count = 0;
+
+    int ShowModal(TForm& Form) override { return Inner.ShowModal(Form); }
+    int MessageDlg(const std::string&, const std::string&, TMsgDlgType, uint16_t) override {
+        ++Count;
+        return mrOk;
+    }
+    bool OpenDialog(TOpenDialog& D) override { return Inner.OpenDialog(D); }
+    bool SaveDialog(TSaveDialog& D) override { return Inner.SaveDialog(D); }
+    bool ColorDialog(TColorDialog& D) override { return Inner.ColorDialog(D); }
+    void ShowForm(TForm& Form) override { Inner.ShowForm(Form); }
+    void HideForm(TForm& Form) override { Inner.HideForm(Form); }
+    void FormGone(TForm& Form) override { Inner.FormGone(Form); }
+    void FocusForm(TForm& Form) override { Inner.FocusForm(Form); }
+    void Invalidate(TControl& C) override { Inner.Invalidate(C); }
+    void ProcessMessages() override { Inner.ProcessMessages(); }
+    void SetCursorPos(int32_t X, int32_t Y) override { Inner.SetCursorPos(X, Y); }
+    bool WorkEvents() override { return Inner.WorkEvents(); }
+
+private:
+    TResponder& Inner;
+    TResponder* Prev;
+};
+
 }  // namespace
+
+TTool TToolDialog::StoredQuietly(int La, bool& Unreadable) {
+    const TTool keep = ToolTmp[La];
+    TQuietMessages quiet;
+    EditToTool(La, true);
+    const TTool stored = ToolTmp[La];
+    ToolTmp[La] = keep;
+    Unreadable = quiet.Count > 0;
+    return stored;
+}
+
+void TToolDialog::NoteUnchanged(int La) {
+    bool unreadable = false;
+    if (La >= 1 && La <= ToolLayerCount && ToolTmp[La] == WorkShown[La]) Unchanged[La] = StoredQuietly(La, unreadable);
+}
+
+bool TToolDialog::AnythingChanged() {
+    if (!(Glob.SpolParObr == CommonShown)) return true;
+    const int cur = CurLayer();
+    bool unreadable = false;
+    if (cur >= 1 && cur <= ToolLayerCount && !(StoredQuietly(cur, unreadable) == Unchanged[cur])) return true;
+    if (unreadable) return true;
+    for (int L = 1; L <= ToolLayerCount; ++L)
+        if (L != cur && !(ToolTmp[L] == Unchanged[L])) return true;
+    return false;
+}
+
+void TToolDialog::FormClose() {
+    // Cancel leaves the job as the dialog found it: a set opened meanwhile brought its
+    // rapid feed and clearance heights into the live parameters.
+    if (ModalResult != mrOk) Glob.SpolParObr = CommonShown;
+}
 
 void TToolDialog::UnitCaptions() {
     FeedCaption(LabToolVf);
@@ -46,6 +110,8 @@ void TToolDialog::FormShow() {
     CBoxToolCoolantType->Items.clear();
     if (!Glob.OpNew && !Glob.OpEdit) ToolTmp = Glob.Tool;
     Shown = Glob.Tool;
+    CommonShown = Glob.SpolParObr;
+    WorkShown = Unchanged = ToolTmp;
     UnitCaptions();
     for (const TToolType& T : Glob.MillToolType) CboxToolTType->Items.push_back(T.Name);
     for (const char* c : CoolantNames) CBoxToolCoolantType->Items.push_back(c);
@@ -53,6 +119,7 @@ void TToolDialog::FormShow() {
     ToolToEdit(CurTab + 1, true);
     RezPodRecalcAll(0);
     SbtnToolApUnits->Hint = SBtnToolAeUnits->Hint = "mm nebo % z průměru nástroje";
+    NoteUnchanged(CurTab + 1);
 }
 
 void TToolDialog::TabControlChange() {
@@ -73,6 +140,7 @@ void TToolDialog::TabControlChange() {
     if (Glob.OpNew && Glob.AutoApplyToolOpen) DepthToTool(depth, now + 1, true);
     CurTab = now;
     ToolToEdit(now + 1, true);
+    NoteUnchanged(now + 1);
 }
 
 bool TToolDialog::BitBtnOKClick() {
@@ -95,6 +163,11 @@ bool TToolDialog::BitBtnOKClick() {
 
 void TToolDialog::BitBtnCancelClick() {
     WriteLog("Usr:Cancel");
+    // Nothing to lose: nothing to ask.
+    if (!AnythingChanged()) {
+        ModalResult = mrCancel;
+        return;
+    }
     if (MessageDlg(Msg[95] + "\r\n" + Msg[96], TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes) {
         WriteLog("Usr:Yes");
         ModalResult = mrCancel;

@@ -19,6 +19,7 @@
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
+#include "tools/MillsetFile.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolLibFile.h"
@@ -106,7 +107,8 @@ TEST_F(ToolDialogTest, CancelKeepsTheTools) {
 
 // The dialog changes only its working copy: OK hands back the tools the user changed
 // with their layers (and the layers a tool was applied to with automatic regeneration),
-// and its caller puts the tools in place. Shown again and cancelled, it hands back nothing confirmed.
+// and its caller puts the tools in place. Shown again and cancelled (nothing changed, so
+// nothing asked), it hands back nothing confirmed.
 TEST_F(ToolDialogTest, OkHandsBackTheChangedLayers) {
     const TToolArr before = Glob.Tool;
     Glob.AutoRegen = true;
@@ -136,8 +138,7 @@ TEST_F(ToolDialogTest, OkHandsBackTheChangedLayers) {
     EXPECT_EQ(Glob.Tool[2].JmNastroje, "T2 edited");
     EXPECT_EQ(Glob.Tool[5].JmNastroje, "T5 applied");
     EXPECT_TRUE(Glob.Tool[3] == before[3]);
-    R.ExpectModal("ToolDialog", [this](TForm& F) {
-        R.ExpectMessage(mrYes, Msg[95]);
+    R.ExpectModal("ToolDialog", [](TForm& F) {
         static_cast<TToolDialog&>(F).BitBtnCancel->Click();
         return mrNone;
     });
@@ -332,6 +333,100 @@ TEST_F(ToolDialogTest, MachiningSetButtonsWriteDotSet) {
     ToolDialog->BtnOpenSet->Click();
     EXPECT_EQ(ToolDialog->EditToolJmNastroje->Text, "Z množiny");
     EXPECT_TRUE(R.Done());
+}
+
+// Cancel leaves the job exactly as the dialog found it: a machining set opened in the
+// dialog brings its tools and its rapid feed and clearance heights only with OK. The
+// question whether to lose the changes is asked only when something was changed.
+TEST_F(ToolDialogTest, CancelLeavesTheJobAsItWas) {
+    TSpolParObr& S = Glob.SpolParObr;
+    S.Rychloposuv = 77, S.PrejezdNadMat = 7, S.PrejezdNadUpin = 25, S.DepthToPlunge = 3;
+    S.VelUnit = MmPerMin, S.PocatekXY = "střed", S.Poznamka = "z množiny";
+    Glob.Tool[3].JmNastroje = "T3 z množiny";
+    ASSERT_TRUE(WriteTextLinesSafe(InDir("high.set"), MillsetLines(true, false)));
+    InitTool();
+    S = TSpolParObr{};
+    S.Rychloposuv = 50, S.PrejezdNadMat = 2, S.PrejezdNadUpin = 10, S.DepthToPlunge = 0.5L;
+    const TSpolParObr job = S;
+    const TToolArr tools = Glob.Tool;
+    // What a user may do in the dialog before Cancel; Asked: Cancel asks first.
+    const struct {
+        const char* Name;
+        std::function<void(TToolDialog&)> Do;
+        bool Asked;
+    } Cases[] = {
+        {"nothing", [](TToolDialog&) {}, false},
+        {"tabs and pages looked at",
+         [](TToolDialog& D) {
+             D.TabControl->ChoosePage(12);
+             D.PageControl1->ChoosePage(2);
+             D.TabControlToolPlunge->ChoosePage(3);
+             D.TabControl->ChoosePage(2);
+             D.TabControl->ChoosePage(12);
+         },
+         false},
+        {"a set opened",
+         [this](TToolDialog& D) {
+             R.ExpectOpen(InDir("high.set"));
+             D.BtnOpenSet->Click();
+             D.TabControl->ChoosePage(2);
+             EXPECT_EQ(D.EditToolJmNastroje->Text, "T3 z množiny");
+         },
+         true},
+        {"a diameter typed", [](TToolDialog& D) { D.EditToolDSpodni->TypeText("9"); }, true},
+        {"a number that does not read", [](TToolDialog& D) { D.EditToolTnum->TypeText("x"); }, true},
+        {"a pass typed on another tab",
+         [](TToolDialog& D) {
+             D.TabControl->ChoosePage(4);
+             D.StrGridLayParam->EditCell(1, 0, "0.25");
+             D.TabControl->ChoosePage(5);
+         },
+         true},
+        {"the common parameters changed",
+         [this](TToolDialog& D) {
+             R.ExpectModal("GenParamDialog", [](TForm& F) {
+                 auto& G = static_cast<TGenParamDialog&>(F);
+                 G.EditVyskaUpin->TypeText("4");
+                 G.BitBtnOK->Click();
+                 return mrOk;
+             });
+             D.BtnGeneralParam->Click();
+         },
+         true},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        R.ExpectModal("ToolDialog", [&](TForm& F) {
+            auto& D = static_cast<TToolDialog&>(F);
+            c.Do(D);
+            if (c.Asked) R.ExpectMessage(mrYes, Msg[95]);
+            D.BitBtnCancel->Click();
+            return mrNone;
+        });
+        ComTool();
+        ASSERT_TRUE(R.Done());
+        size_t questions = 0;
+        for (const std::string& shown : R.Shown) questions += shown.find(Msg[95]) != std::string::npos;
+        EXPECT_EQ(questions, c.Asked ? 1u : 0u);
+        R.Shown.clear();
+        EXPECT_TRUE(Glob.SpolParObr == job);
+        for (int n = 1; n <= ToolLayerCount; ++n) EXPECT_TRUE(Glob.Tool[n] == tools[n]) << n;
+    }
+    // OK takes the set whole.
+    R.ExpectModal("ToolDialog", [this](TForm& F) {
+        auto& D = static_cast<TToolDialog&>(F);
+        R.ExpectOpen(InDir("high.set"));
+        D.BtnOpenSet->Click();
+        D.BitBtnOK->Click();
+        return mrOk;
+    });
+    ComTool();
+    ASSERT_TRUE(R.Done());
+    EXPECT_EQ(S.Rychloposuv, 77);
+    EXPECT_EQ(S.PrejezdNadMat, 7);
+    EXPECT_EQ(S.PrejezdNadUpin, 25);
+    EXPECT_EQ(S.VelUnit, MmPerMin);
+    EXPECT_EQ(Glob.Tool[3].JmNastroje, "T3 z množiny");
 }
 
 TEST_F(ToolDialogTest, CommonParametersInMmPerMin) {

@@ -217,7 +217,7 @@ TEST_F(ToolPickTest, AppliedToolRegeneratesTheLayersOperations) {
         D.TabControl->ChoosePage(2);
         D.BtnApply->Click();
         EXPECT_FALSE(regenerated());
-        Script->ExpectMessage(mrYes, Msg[95]);
+        // The tool applied as it was shown: nothing is lost, nothing asked.
         D.BitBtnCancel->Click();
         return mrNone;
     });
