@@ -203,7 +203,14 @@ TEST_F(UserInputTest, ExportToSinumerikGivesTheProgramTheZeroPointChosenInItsDia
 
 // A name typed without extension takes the file type's; ".exp" then goes to the port.
 TEST_F(UserInputTest, TheExportFileTypePicksTheControl) {
+    // A line on a shown tool layer (a program that machines nothing is not written), its
+    // tool numbered as Datron numbers tools.
+    Glob.LayerDraw = 1;
+    Glob.TabLayer[1].Show = true;
+    Glob.Tool[1].JmNastroje = "N1 fréza";
     TypeKeys(View, "line\r0 0\r50 0\r\x1b");
+    ASSERT_NE(MainVars.DataEnd, nullptr);
+    ASSERT_EQ(MainVars.DataEnd->Layer, 1);
     WriteFile("lp0", "");
     PrinterPortDevice = InDir("lp0");
     const std::pair<const char*, const char*> Types[] = {
