@@ -11,10 +11,12 @@
 
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/InputFile.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
 #include "core/UniPoint.h"
 #include "core/WorkProgress.h"
+#include "formats/TextBytes.h"
 #include "platform/RunWait.h"
 
 namespace {
@@ -217,6 +219,13 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
     const std::string in = Pdf ? "in.pdf" : "in.eps", out = "flat.ps", messages = "messages.txt";
     std::error_code ec;
     std::filesystem::copy_file(FileName, dir + "/" + in, ec);
+    // An editor's UTF-8 byte order mark before "%!" stops the interpreter at once: the
+    // copy goes without it, as the reader reads the file.
+    std::string copy;
+    if (!ec && ReadInputHead(dir + "/" + in, 3, copy).State == TInputState::Ok && copy == "\xEF\xBB\xBF" &&
+        !(ReadFileBytes(dir + "/" + in, copy, FlattenMaxBytes) && DropUtf8Mark(copy) &&
+          WriteFileSafe(dir + "/" + in, copy)))
+        ec = std::make_error_code(std::errc::io_error);
     const auto inBytes = ec ? 0 : std::filesystem::file_size(dir + "/" + in, ec);
     if (ec) {
         RemoveTempFolder(dir);
