@@ -1,9 +1,9 @@
 #include "shell/UpdateCheck.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
