@@ -42,7 +42,7 @@ constexpr TWriterEnd WriterEnds[] = {
     {"fig2dev ", true, "%%Trailer"},
     {"Matplotlib ", true, "showpage"},
     {"matplotlib ", true, "showpage"},
-    {"Adobe Illustrator(TM) 1.", true, "%%Trailer"},
+    {"Adobe Illustrator", true, "%%Trailer"},
 };
 
 uint32_t Le32(std::string_view B, size_t At) {

@@ -242,6 +242,14 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
         {"/usr/bin/python3", Matplotlib + "w.eps')\"", true},
         {"/usr/bin/python3", Matplotlib + "w.ps')\" && mv '" + dir + "w.ps' '" + dir + "w.eps'", true},
     };
+    // Illustrator's files of any version end with a trailer: those at hand are whole.
+    for (const char* Public : {"/usr/share/tcltk/tk8.6/images/logo.eps", "/usr/share/tcltk/tk8.6/images/pwrdLogo.eps"}) {
+        SCOPED_TRACE(Public);
+        const std::string w = ReadFile(Public);
+        if (w.find("%%Creator: Adobe Illustrator") == std::string::npos) continue;
+        EXPECT_EQ(PostScriptMissingEnd(w), "");
+        EXPECT_NE(PostScriptMissingEnd(w.substr(0, w.size() * 7 / 10)), "");
+    }
     for (const auto& W : Writers) {
         SCOPED_TRACE(W.Cmd);
         std::remove((dir + "w.eps").c_str());
@@ -426,10 +434,12 @@ TEST_F(ReadCutTest, EveryLineEndIsALineEnd) {
             EXPECT_EQ(r.ErrorList, lf.ErrorList);
             EXPECT_FALSE(r.CutShort);
         }
-        // The end-of-file mark a DOS editor puts after the text is no part of it.
-        for (const char* End : {"\x1A", "\x1A\r\n", "\r\n\x1A\x1A"}) {
-            SCOPED_TRACE(std::string(C.Ext) + " DOS end");
-            TReadResult r = Read(std::string("in") + C.Ext, C.Lf + End);
+        // The end-of-file mark a DOS editor puts after the text is no part of it, and nor
+        // is the byte order mark an editor puts before it.
+        for (const std::string& Bytes :
+             {C.Lf + "\x1A", C.Lf + "\x1A\r\n", C.Lf + "\r\n\x1A\x1A", "\xEF\xBB\xBF" + C.Lf}) {
+            SCOPED_TRACE(std::string(C.Ext) + (Bytes.ends_with(C.Lf) ? " byte order mark" : " DOS end"));
+            TReadResult r = Read(std::string("in") + C.Ext, Bytes);
             std::vector<Osy> b;
             Vertices(r.First, b);
             ASSERT_EQ(a.size(), b.size()) << All(r);
@@ -494,8 +504,8 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
         // The end-of-file mark of a DOS editor after the program's end is no line of it.
         {"dos_end.nc", "G21\r\nG0 X0 Y0\r\nG1 X10 Y0\r\nM2\r\n\x1A", {{0, 0}, {10, 0}}, {}, false},
         // CR CR CR LF ends a line as the program's own files read it.
-        {"crcrcrlf.dxf", "0\r\r\r\nSECTION\r\r\r\n2\r\r\r\nENTITIES\r\r\r\n0\r\r\r\nLINE\r\r\r\n8\r\r\r\n0\r\r\r\n10\r\r\r\n"
-         "0\r\r\r\n20\r\r\r\n0\r\r\r\n11\r\r\r\n5\r\r\r\n21\r\r\r\n0\r\r\r\n0\r\r\r\nENDSEC\r\r\r\n0\r\r\r\nEOF\r\r\r\n",
+        {"crcrcrlf.dxf",
+         WithLineEnds("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n", "CR CR CR LF"),
          {{0, 0}, {5, 0}}, {}, false},
     };
     for (const auto& C : Cases) {
