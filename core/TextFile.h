@@ -59,8 +59,8 @@ std::string ReadRefusalTextOr(const std::string& Otherwise);
 bool ReadFoundNothing();
 
 // The one rule by which every text the program reads is cut into lines. A line ends at
-// LF together with every CR right before it (CR LF, and CR CR LF, which a CR LF file
-// converted once more has), or at a CR alone. No line holds a CR or LF. A last line
+// LF together with every CR right before it (CR LF; CR CR LF, which a CR LF file
+// converted once more has; any longer run), or at a CR alone. No line holds a CR or LF. A last line
 // without a line end counts; nothing after the final line end does.
 class TTextLineWalk {
 public:

@@ -38,7 +38,7 @@ bool LineEndsToLf(std::string& Bytes);
 // begins with it. True when there was one.
 bool DropUtf8Mark(std::string& Bytes);
 
-// Drops the end-of-file mark DOS editors put after a text (SUB, 0x1A, with the blanks and
-// line ends between and after): no part of the text. Only a mark that ends the file:
-// text after it is kept. True when there was one.
+// Drops the end-of-file mark DOS editors put after a text (SUB, 0x1A) with the blanks,
+// line ends and marks after it, when nothing else follows: no part of the text (its last
+// line end before the mark stays). True when there was one.
 bool DropDosEnd(std::string& Bytes);
