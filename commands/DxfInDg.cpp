@@ -1,28 +1,37 @@
 #include "commands/DxfInDg.h"
 
+#include <cmath>
+
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
 
 TDxfInputDialog* DxfInputDialog = nullptr;
 
 namespace {
 
-// OK takes the position only when both numbers are valid; the dialog closes either way.
-void TakeDest(const TDxfInputDialog& D) {
+// OK takes the position only when both numbers read; otherwise the dialog stays open and
+// names each field that does not, and nothing is taken.
+bool TakeDest(const TDxfInputDialog& D) {
     Extended X = 0, Y = 0;
-    if (!StrToExtCalc(D.EditXdest->Text, X, false)) {
-        WriteLog("Err:Wrong number X pos (" + D.EditXdest->Text + ")");
-        return;
-    }
-    if (!StrToExtCalc(D.EditYdest->Text, Y, false)) {
-        WriteLog("Err:Wrong number Y pos (" + D.EditYdest->Text + ")");
-        return;
+    std::string refused;
+    const auto read = [&](const TEdit* E, const TLabel* L, const char* Log, Extended& V) {
+        if (StrToExtCalc(E->Text, V, false) && std::isfinite(V)) return;
+        WriteLog(std::string("Err:Wrong number ") + Log + " (" + E->Text + ")");
+        refused += "\n" + L->Caption + " (" + D.GrBoxDest->Caption + "): \"" + E->Text + "\" není číslo";
+    };
+    read(D.EditXdest, D.LabXdest, "X pos", X);
+    read(D.EditYdest, D.LabYdest, "Y pos", Y);
+    if (!refused.empty()) {
+        MessageDlg("Tyto hodnoty nebyly převzaty:" + refused, TMsgDlgType::mtError, mbOK);
+        return false;
     }
     Glob.Dest = Osy{X, Y};
+    return true;
 }
 
 }  // namespace
@@ -98,13 +107,14 @@ TDxfInputDialog::TDxfInputDialog() : TForm("DxfInputDialog") {
         B->Height = 28;
         return B;
     };
-    BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 150);
+    // OK closes the dialog once what is typed reads (TakeDest).
+    BitBtnOK = Btn("BitBtnOK", "OK", mrNone, 150);
     BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 270);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     BitBtnOK->OnClick = [this] {
         WriteLog("Usr:ok");
-        TakeDest(*this);
+        if (TakeDest(*this)) ModalResult = mrOk;
     };
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
     OnShow = [this] {

@@ -1,32 +1,41 @@
 #include "commands/EpsInDg.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
 
 TEpsInputDialog* EpsInputDialog = nullptr;
 
 namespace {
 
-// OK stores the error and the position only when all three numbers are valid; the
-// dialog closes either way.
-void TakeValues(const TEpsInputDialog& D) {
+// OK stores the error and the position only when all three numbers read; otherwise the
+// dialog stays open and names each field that does not, and nothing is stored.
+bool TakeValues(const TEpsInputDialog& D) {
     Extended err = 0, x = 0, y = 0;
-    const std::pair<const TEdit*, const char*> edits[] = {
-        {D.EditError, "Error"}, {D.EditXdest, "X pos"}, {D.EditYdest, "Y pos"}};
-    Extended* values[] = {&err, &x, &y};
-    for (int i = 0; i < 3; ++i)
-        if (!StrToExtCalc(edits[i].first->Text, *values[i], false)) {
-            WriteLog(std::string("Err:Wrong number ") + edits[i].second + " (" + edits[i].first->Text + ")");
-            return;
-        }
+    std::string refused;
+    const auto read = [&](const TEdit* E, const std::string& Name, const char* Log, Extended& V) {
+        if (StrToExtCalc(E->Text, V, false) && std::isfinite(V)) return;
+        WriteLog(std::string("Err:Wrong number ") + Log + " (" + E->Text + ")");
+        refused += "\n" + Name + ": \"" + E->Text + "\" není číslo";
+    };
+    const std::string where = " (" + D.GrBoxPosition->Caption + ")";
+    read(D.EditError, D.LabErrConv->Caption + " " + D.LabErrUnit->Caption, "Error", err);
+    read(D.EditXdest, D.LabAxisX->Caption + where, "X pos", x);
+    read(D.EditYdest, D.LabAxisY->Caption + where, "Y pos", y);
+    if (!refused.empty()) {
+        MessageDlg("Tyto hodnoty nebyly převzaty:" + refused, TMsgDlgType::mtError, mbOK);
+        return false;
+    }
     Glob.ErrorConv = std::clamp<Extended>(err, 0.000001L, 1);
     Glob.Dest = Osy{x, y};
+    return true;
 }
 
 }  // namespace
@@ -94,13 +103,14 @@ TEpsInputDialog::TEpsInputDialog() : TForm("EpsInputDialog") {
         B->Height = 28;
         return B;
     };
-    BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 120);
+    // OK closes the dialog once what is typed reads (TakeValues).
+    BitBtnOK = Btn("BitBtnOK", "OK", mrNone, 120);
     BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 240);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     BitBtnOK->OnClick = [this] {
         WriteLog("Usr:ok");
-        TakeValues(*this);
+        if (TakeValues(*this)) ModalResult = mrOk;
     };
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
     OnShow = [this] {

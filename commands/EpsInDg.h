@@ -24,8 +24,9 @@ public:
     TBitBtn* BitBtnOK;
     TBitBtn* BitBtnCancel;
 
-    // Where the import lands: the position OK last took (a wrong number keeps the one
-    // before), which the position dialogs of both imports show.
+    // Where the import lands: the position OK last took (OK takes only numbers: the
+    // dialog stays open over a field that does not read), which the position dialogs of
+    // both imports show.
     Osy Dest() const;
 };
 

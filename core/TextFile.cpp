@@ -80,25 +80,12 @@ TViews SplitInto(std::string_view Bytes, TWork* Work = nullptr) {
     // Room for lines of about two dozen bytes: a job file's are; a big file is not
     // grown step by step.
     lines.reserve(Bytes.size() / 24 + 16);
-    const char* p = Bytes.data();
-    const char* const end = p + Bytes.size();
-    while (p < end) {
-        if (Work && (lines.size() & 0xFFFF) == 0) Work->Step(p - Bytes.data(), int64_t(Bytes.size()));
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* e = lf ? lf : end;
-        // The CRs before the LF belong to its line end: a CR LF file converted to CR LF
-        // once more ends its lines with CR CR LF.
-        const char* t = lf ? e : end;
-        while (lf && t > p && t[-1] == '\r') --t;
-        // A CR alone inside ends a line too (older Macintosh programs end every line so);
-        // most lines hold none, and are looked at once more by memchr only.
-        for (const char* cr; t > p && (cr = static_cast<const char*>(std::memchr(p, '\r', size_t(t - p))));) {
-            lines.emplace_back(p, size_t(cr - p));
-            p = cr + 1;
-        }
-        // A file ending with CRs alone ends its last line there, as a CR LF would.
-        if (lf || t > p || lines.empty() || p[-1] != '\r') lines.emplace_back(p, size_t(t - p));
-        p = lf ? lf + 1 : end;
+    TTextLineWalk walk(Bytes);
+    std::string_view line;
+    while (walk.Offset() < Bytes.size()) {
+        if (Work && (lines.size() & 0xFFFF) == 0) Work->Step(int64_t(walk.Offset()), int64_t(Bytes.size()));
+        walk.Next(line);
+        lines.push_back(line);
     }
     return lines;
 }
@@ -122,6 +109,45 @@ std::string ReadRefusalTextOr(const std::string& Otherwise) {
 bool ReadFoundNothing() { return !LastRefusal.File.empty() && LastRefusal.F.State == TInputState::Missing; }
 std::string ReadRefusalLog() {
     return LastRefusal.File.empty() ? std::string() : InputRefusalLog(LastRefusal.File, LastRefusal.F, LastRefusal.Limit);
+}
+
+TTextLineWalk::TTextLineWalk(std::string_view Bytes)
+    : Begin(Bytes.data()), P(Begin), End(Begin + Bytes.size()), Lf(End), CrRunEnd(Begin) {
+    if (P < End) Lf = FindLf();
+}
+
+const char* TTextLineWalk::FindLf() const {
+    const void* lf = std::memchr(P, '\n', size_t(End - P));
+    return lf ? static_cast<const char*>(lf) : End;
+}
+
+bool TTextLineWalk::Next(std::string_view& Line) {
+    if (P >= End) return false;
+    if (Lf < P) Lf = FindLf();
+    const char* cr = static_cast<const char*>(std::memchr(P, '\r', size_t(Lf - P)));
+    if (!cr) {
+        Line = std::string_view(P, size_t(Lf - P));
+        LastEnded = Lf < End;
+        P = LastEnded ? Lf + 1 : End;
+        return true;
+    }
+    Line = std::string_view(P, size_t(cr - P));
+    LastEnded = true;
+    // The CRs right before an LF belong to its line end (a CR LF file converted to CR LF
+    // once more ends its lines with CR CR LF); any other CR ends a line alone (older
+    // Macintosh programs end every line so). A run of CRs is measured once, however many
+    // lines its CRs end.
+    if (cr >= CrRunEnd) {
+        CrRunEnd = cr;
+        while (CrRunEnd < Lf && *CrRunEnd == '\r') ++CrRunEnd;
+    }
+    if (CrRunEnd == Lf && Lf < End) {
+        P = Lf + 1;
+    } else {
+        P = cr + 1;
+        SawLoneCr = true;
+    }
+    return true;
 }
 
 TLineViews SplitTextLineViews(std::string_view Bytes) { return SplitInto<TLineViews>(Bytes); }

@@ -58,10 +58,34 @@ std::string ReadRefusalTextOr(const std::string& Otherwise);
 // leading nowhere included): the file is missing, not refused.
 bool ReadFoundNothing();
 
-// Splits bytes into lines. A line ends at LF together with every CR right before it
-// (CR LF, and CR CR LF, which a CR LF file converted once more has), or at a CR alone.
-// No line holds a CR or LF. A last line without a line end counts; nothing after the
-// final line end does.
+// The one rule by which every text the program reads is cut into lines. A line ends at
+// LF together with every CR right before it (CR LF; CR CR LF, which a CR LF file
+// converted once more has; any longer run), or at a CR alone. No line holds a CR or LF. A last line
+// without a line end counts; nothing after the final line end does.
+class TTextLineWalk {
+public:
+    explicit TTextLineWalk(std::string_view Bytes);
+    // The next line, without its line end; false after the last one.
+    bool Next(std::string_view& Line);
+    // The bytes passed so far, line ends included.
+    size_t Offset() const { return size_t(P - Begin); }
+    // Whether the line Next gave last has a line end (false: the text ends inside it).
+    bool Ended() const { return LastEnded; }
+    // Whether a line so far ended with a CR alone.
+    bool LoneCr() const { return SawLoneCr; }
+
+private:
+    const char* Begin;
+    const char* P;
+    const char* End;
+    const char* Lf;        // the first LF at or after P (End: none); looked for again once P passes it
+    const char* CrRunEnd;  // the end of the run of CRs last measured
+    bool LastEnded = false;
+    bool SawLoneCr = false;
+    const char* FindLf() const;
+};
+
+// Splits bytes into lines by that rule.
 std::vector<std::string> SplitTextLines(const std::string& bytes);
 
 // The lines SplitTextLines makes, as views into Bytes.

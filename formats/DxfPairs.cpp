@@ -80,14 +80,10 @@ bool DxfInt(std::string_view Raw, int32_t& Value) {
 }
 
 std::string_view TDxfCursor::NextLine() {
-    const char* b = Data.data() + Pos;
-    const size_t left = Data.size() - Pos;
-    const char* lf = static_cast<const char*>(std::memchr(b, '\n', left));
-    const char* e = lf ? lf : b + left;
-    Pos += size_t(e - b) + (lf ? 1 : 0);
+    std::string_view l;
+    Walk.Next(l);
     ++Line;
-    while (e != b && e[-1] == '\r') --e;
-    return std::string_view(b, size_t(e - b));
+    return l;
 }
 
 bool TDxfCursor::Next(TDxfPair& P) {
@@ -98,18 +94,18 @@ bool TDxfCursor::Next(TDxfPair& P) {
     }
     int32_t code = 0;
     for (;;) {
-        if (Pos >= Data.size()) return false;
+        if (AtEnd()) return false;
         const std::string_view c = NextLine();
         const bool isInt = DxfInt(c, code);
         if (Resync) {
             // Back in step at a line "0" followed by a name (the next entity or section
             // mark); a "0" followed by a number is a value.
             if (!isInt || code != 0) continue;
-            const size_t keep = Pos;
+            const TTextLineWalk keep = Walk;
             const int32_t keepLine = Line;
             int32_t n = 0;
-            const bool numberNext = Pos < Data.size() && DxfInt(NextLine(), n);
-            Pos = keep;
+            const bool numberNext = !AtEnd() && DxfInt(NextLine(), n);
+            Walk = keep;
             Line = keepLine;
             if (numberNext) continue;
         }
@@ -125,6 +121,6 @@ bool TDxfCursor::Next(TDxfPair& P) {
     }
     P.Code = code;
     P.Line = Line;
-    P.Raw = Pos < Data.size() ? NextLine() : std::string_view();
+    P.Raw = !AtEnd() ? NextLine() : std::string_view();
     return true;
 }

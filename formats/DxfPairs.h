@@ -1,11 +1,13 @@
-// The group pairs of an ASCII DXF file: a group code line and a value line. Lines end
-// at LF; CR bytes belong to no line. Values are handed out raw (as string views into
-// the file's bytes) and converted on demand, so a large file is read without copying.
+// The group pairs of an ASCII DXF file: a group code line and a value line, its lines
+// cut as every text of the program is (core/TextFile.h). Values are handed out raw (as
+// string views into the file's bytes) and converted on demand, so a large file is read
+// without copying.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/TextFile.h"
 #include "core/Types.h"
 
 // Code of a pair whose code line is no integer: the entity being read is dropped.
@@ -15,13 +17,13 @@ inline constexpr Extended DxfMaxNumber = 1e12L;
 
 struct TDxfPair {
     int32_t Code = 0;
-    std::string_view Raw;  // the value line as written, without its CR bytes at the end
+    std::string_view Raw;  // the value line as written, without its line end
     int32_t Line = 0;      // 1-based line number of the code line
 };
 
 class TDxfCursor {
 public:
-    explicit TDxfCursor(std::string_view Bytes) : Data(Bytes) {}
+    explicit TDxfCursor(std::string_view Bytes) : Data(Bytes), Walk(Bytes) {}
     // The next pair; false at the end of the data. After a code line that is no
     // integer the pair has DxfBadCode, and reading goes on at the next line "0" that is
     // followed by a name (the start of the next entity or mark).
@@ -33,13 +35,14 @@ public:
     }
     int32_t LineNo() const { return Line; }
     // How far reading is: the bytes passed of all.
-    size_t Offset() const { return Pos; }
+    size_t Offset() const { return Walk.Offset(); }
     size_t Size() const { return Data.size(); }
 
 private:
+    bool AtEnd() const { return Walk.Offset() >= Data.size(); }
     std::string_view NextLine();
     std::string_view Data;
-    size_t Pos = 0;
+    TTextLineWalk Walk;
     int32_t Line = 0;
     bool Resync = false;
     bool HasPending = false;

@@ -1,5 +1,7 @@
 #include "formats/EpsEnd.h"
 
+#include "core/TextFile.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -19,18 +21,6 @@ int PairIndex(std::string_view N) {
     return -1;
 }
 
-// Where the line at Pos ends: its CR or LF, or the end of B.
-size_t LineEnd(std::string_view B, size_t Pos) {
-    const size_t e = B.find_first_of("\r\n", Pos);
-    return e == std::string_view::npos ? B.size() : e;
-}
-
-// Where the line after the one ending at End begins: past its CR, LF or CRLF, never past B.
-size_t NextLineStart(std::string_view B, size_t End) {
-    if (End >= B.size()) return B.size();
-    return End + (B[End] == '\r' && End + 1 < B.size() && B[End + 1] == '\n' ? 2 : 1);
-}
-
 // The name after "%%Begin" or "%%End": up to a colon or a blank.
 std::string_view PairName(std::string_view L, size_t From) {
     size_t e = From;
@@ -38,8 +28,9 @@ std::string_view PairName(std::string_view L, size_t From) {
     return L.substr(From, e - From);
 }
 
-// Writers that end every file with the same comment, by the start of their %%Creator
-// text (a part of it where a version comes first).
+// Writers that end every file with the same line, by the start of their %%Creator text
+// (a part of it where a version comes first): a structure comment, or for writers that
+// promise none (matplotlib), the operator that prints the page.
 struct TWriterEnd {
     const char* Creator;
     bool Start;  // the creator text starts with it; else it holds it
@@ -49,6 +40,9 @@ constexpr TWriterEnd WriterEnds[] = {
     {"cairo ", true, "%%EOF"},
     {"Ghostscript", false, "%%EOF"},
     {"fig2dev ", true, "%%Trailer"},
+    {"Matplotlib ", true, "showpage"},
+    {"matplotlib ", true, "showpage"},
+    {"Adobe Illustrator", true, "%%Trailer"},
 };
 
 uint32_t Le32(std::string_view B, size_t At) {
@@ -73,7 +67,7 @@ std::string PostScriptMissingEnd(std::string_view B) {
         B = B.substr(size_t(from), size_t(length));
     }
     if (!B.starts_with("%!PS-Adobe-")) return "";
-    bool header = true, atend = false, trailer = false, eof = false;
+    bool header = true, atend = false, trailer = false, eof = false, writerEnded = false;
     const char* writerEnd = nullptr;
     long pages = 0, pageComments = 0;
     // The open sections, innermost last, and how many of each name are open: an %%End
@@ -82,11 +76,12 @@ std::string PostScriptMissingEnd(std::string_view B) {
     int openOf[PairCount] = {};
     const int document = PairIndex("Document");
     int documents = 0;  // embedded documents the walk is in: their comments are theirs
-    size_t pos = 0;
-    while (pos < B.size()) {
-        const size_t e = LineEnd(B, pos);
-        const std::string_view l = B.substr(pos, e - pos);
-        pos = NextLineStart(B, e);
+    // The lines as every text of the program is cut into them; skipped data starts the
+    // walk again after it.
+    TTextLineWalk walk(B);
+    size_t base = 0;  // where the walk's text begins in B
+    std::string_view l;
+    while (walk.Next(l)) {
         if (header) {
             if (l.starts_with("%%EndComments") || l.starts_with("%%Begin") || !l.starts_with("%")) {
                 header = false;
@@ -103,6 +98,7 @@ std::string PostScriptMissingEnd(std::string_view B) {
                 continue;
             }
         }
+        if (writerEnd && documents == 0 && l.starts_with(writerEnd)) writerEnded = true;
         if (!l.starts_with("%%")) continue;
         if (l.starts_with("%%Begin")) {
             const std::string_view n = PairName(l, 7);
@@ -118,9 +114,13 @@ std::string PostScriptMissingEnd(std::string_view B) {
                 const long long c = std::strtoll(count.c_str(), &end, 10);
                 if (c <= 0) continue;
                 if (n == "Data" && count.find("Lines") != std::string::npos) {
-                    for (long long i = 0; i < c && pos < B.size(); ++i) pos = NextLineStart(B, LineEnd(B, pos));
+                    std::string_view skipped;
+                    for (long long i = 0; i < c && walk.Next(skipped); ++i) {
+                    }
                 } else {
-                    pos = uint64_t(c) > B.size() - pos ? B.size() : pos + size_t(c);
+                    const size_t pos = base + walk.Offset();
+                    base = uint64_t(c) > B.size() - pos ? B.size() : pos + size_t(c);
+                    walk = TTextLineWalk(B.substr(base));
                 }
             }
         } else if (l.starts_with("%%End")) {
@@ -143,7 +143,6 @@ std::string PostScriptMissingEnd(std::string_view B) {
     if (!open.empty()) return "%%End" + std::string(PairNames[open.back()]);
     if (atend && !trailer && !eof) return "%%Trailer";
     if (pageComments > 0 && pageComments < pages) return "%%Page: " + std::to_string(pageComments + 1);
-    if (writerEnd && std::string_view(writerEnd) == "%%EOF" && !eof) return writerEnd;
-    if (writerEnd && std::string_view(writerEnd) == "%%Trailer" && !trailer) return writerEnd;
+    if (writerEnd && !writerEnded) return writerEnd;
     return "";
 }

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <vector>
 
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/InputFile.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
 #include "core/UniPoint.h"
@@ -216,7 +218,19 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
     // the user's path reaches either program.
     const std::string in = Pdf ? "in.pdf" : "in.eps", out = "flat.ps", messages = "messages.txt";
     std::error_code ec;
-    std::filesystem::copy_file(FileName, dir + "/" + in, ec);
+    // An editor's UTF-8 byte order mark before "%!" stops the interpreter at once: the
+    // copy goes without it, as the reader reads the file.
+    std::string head;
+    if (ReadInputHead(FileName, 3, head).State == TInputState::Ok && head == "\xEF\xBB\xBF") {
+        std::ifstream from(FileName, std::ios::binary);
+        std::ofstream to(dir + "/" + in, std::ios::binary);
+        from.seekg(3);
+        if (from.peek() != std::ifstream::traits_type::eof()) to << from.rdbuf();
+        to.close();
+        if (!from || !to) ec = std::make_error_code(std::errc::io_error);
+    } else {
+        std::filesystem::copy_file(FileName, dir + "/" + in, ec);
+    }
     const auto inBytes = ec ? 0 : std::filesystem::file_size(dir + "/" + in, ec);
     if (ec) {
         RemoveTempFolder(dir);

@@ -221,7 +221,7 @@ bool IsGcode(const std::vector<std::string>& L) {
 
 bool IsGerber(const std::string& Bytes) {
     std::string head = Bytes.substr(0, HeadBytes);
-    LineEndsToLf(head);
+    DropUtf8Mark(head);
     std::vector<std::string> lines = SplitTextLines(head);
     if (lines.size() > HeadLines) lines.resize(HeadLines);
     int filled = 0, blocks = 0, signs = 0;
@@ -242,6 +242,8 @@ bool IsGerber(const std::string& Bytes) {
 
 TImportKind ImportKindOf(const std::string& Bytes) {
     std::string head = Bytes.substr(0, HeadBytes);
+    // The readers skip an editor's byte order mark: the kind shows after it.
+    DropUtf8Mark(head);
     LineEndsToLf(head);
     if (head.compare(0, 2, "%!") == 0 || head.compare(0, 4, "\xC5\xD0\xD3\xC6") == 0) return TImportKind::PostScript;
     std::vector<std::string> lines = SplitTextLines(head);

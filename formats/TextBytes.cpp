@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "formats/ImportKind.h"
 #include "formats/ReadResult.h"
@@ -35,8 +36,9 @@ TTextKind TextKindOf(std::string_view Bytes) {
     const size_t half = h.size() / 2;
     if (half >= 2 && ((nul[0] * 3 >= half && nul[1] * 50 <= half) || (nul[1] * 3 >= half && nul[0] * 50 <= half)))
         return TTextKind::Utf16;
-    // A stray NUL or two (a damaged byte) leave a text a text; a tenth no longer.
-    return stray * 10 > h.size() ? TTextKind::Binary : TTextKind::Text;
+    // A stray NUL or two (a damaged byte) leave a text a text. Compressed data (a picture,
+    // an archive) hold such bytes as one in ten or eleven, so a sixteenth is no text.
+    return stray * 16 > h.size() ? TTextKind::Binary : TTextKind::Text;
 }
 
 bool TextToRead(const std::string& FileName, std::string_view Bytes, const char* Format, TReadResult& R,
@@ -70,29 +72,36 @@ bool NotGerber(const std::string& FileName, const std::string& Bytes, const char
 }
 
 bool LineEndsToLf(std::string& Bytes) {
-    size_t r = Bytes.find('\r');
-    if (r == std::string::npos) return false;
-    bool lone = false;
-    size_t w = r;
-    const size_t n = Bytes.size();
-    while (r < n) {
-        // CR LF and CR CR LF (CR LF written once more through a text mode) end one line;
-        // CR alone ends one too.
-        if (r + 1 < n && Bytes[r + 1] == '\n') {
-            r += 2;
-        } else if (r + 2 < n && Bytes[r + 1] == '\r' && Bytes[r + 2] == '\n') {
-            r += 3;
-        } else {
-            lone = true;
-            r += 1;
-        }
-        Bytes[w++] = '\n';
-        // The run up to the next CR moves down whole.
-        const size_t next = std::min(Bytes.find('\r', r), n);
-        if (next > r && w != r) std::memmove(Bytes.data() + w, Bytes.data() + r, next - r);
-        w += next - r;
-        r = next;
+    if (Bytes.find('\r') == std::string::npos) return false;
+    // Lines as every text file of the program is cut into them, each moved down to where
+    // the text written so far ends: the text only shrinks, so nothing not yet read is
+    // written over.
+    TTextLineWalk walk(Bytes);
+    std::string_view line;
+    size_t w = 0;
+    while (walk.Next(line)) {
+        if (!line.empty() && line.data() != Bytes.data() + w) std::memmove(Bytes.data() + w, line.data(), line.size());
+        w += line.size();
+        if (walk.Ended()) Bytes[w++] = '\n';
     }
     Bytes.resize(w);
-    return lone;
+    return walk.LoneCr();
+}
+
+bool DropUtf8Mark(std::string& Bytes) {
+    if (!Bytes.starts_with("\xEF\xBB\xBF")) return false;
+    Bytes.erase(0, 3);
+    return true;
+}
+
+bool DropDosEnd(std::string& Bytes) {
+    size_t from = Bytes.size(), mark = std::string::npos;
+    for (; from > 0; --from) {
+        const unsigned char c = static_cast<unsigned char>(Bytes[from - 1]);
+        if (c == 26) mark = from - 1;
+        else if (!IsBlank(c)) break;
+    }
+    if (mark == std::string::npos) return false;
+    Bytes.resize(mark);
+    return true;
 }

@@ -27,7 +27,18 @@ bool TextToRead(const std::string& FileName, std::string_view Bytes, const char*
 bool NotGerber(const std::string& FileName, const std::string& Bytes, const char* Format, const char* What,
                TReadResult& R);
 
-// Every line end of Bytes made LF, in place: CR LF, CR CR LF and CR alone, in any mix
-// (files joined or edited across Windows, old Macintosh and Unix programs), so that a
-// reader splits its lines at LF alone. True when a line ended with CR alone.
+// Every line end of Bytes made LF, in place, by the rule every text of the program is
+// cut into lines with (core/TextFile.h: LF with the CRs before it, or a CR alone, in any
+// mix, as files joined or edited across Windows, old Macintosh and Unix programs have
+// them), so that a reader splits its lines at LF alone. True when a line ended with CR
+// alone.
 bool LineEndsToLf(std::string& Bytes);
+
+// Drops the UTF-8 byte order mark some editors put before a text: no reader's format
+// begins with it. True when there was one.
+bool DropUtf8Mark(std::string& Bytes);
+
+// Drops the end-of-file mark DOS editors put after a text (SUB, 0x1A) with the blanks,
+// line ends and marks after it, when nothing else follows: no part of the text (its last
+// line end before the mark stays). True when there was one.
+bool DropDosEnd(std::string& Bytes);

@@ -1344,7 +1344,7 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
     }
     if (LineEndsToLf(bytes)) WriteLog("Sys:DXF lines end with CR alone, read as lines");
     // Some editors put a UTF-8 byte order mark before the first group code.
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    DropUtf8Mark(bytes);
     TObjHeader *first = nullptr, *last = nullptr;
     bool ok = true;
     std::vector<std::string> notes;

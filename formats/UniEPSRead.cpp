@@ -252,8 +252,13 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
     std::string bytes;
     // PostScript may hold binary data (a preview, images) once it says it is PostScript;
     // a file that does not is refused as what it holds.
-    if (!ReadImportFile(FileName, MaxEpsBytes, "EPS", "Err:FAILED Load EPS, file not read", bytes, R) ||
-        !TextToRead(FileName, bytes, "EPS", R, SaysPostScript(bytes))) {
+    if (!ReadImportFile(FileName, MaxEpsBytes, "EPS", "Err:FAILED Load EPS, file not read", bytes, R)) {
+        WriteLog("Sys:Load EPS End");
+        return R;
+    }
+    // An editor's byte order mark before "%!" is no PostScript (the conversion drops it too).
+    DropUtf8Mark(bytes);
+    if (!TextToRead(FileName, bytes, "EPS", R, SaysPostScript(bytes))) {
         WriteLog("Sys:Load EPS End");
         return R;
     }

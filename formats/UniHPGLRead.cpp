@@ -901,8 +901,10 @@ THpglRead LoadHPGL(const std::string& FileName, const THpglInOptions& Options) {
     std::string bytes;
     if (ok && !ReadImportFile(FileName, MaxHpglBytes, "HPGL", "Err:FAILED Load HPGL, file not read", bytes, R))
         ok = false;
-    // Plots hold printer commands and encoded data too: only a file of nothing is refused.
-    if (ok && !TextToRead(FileName, bytes, "HPGL", R, true)) ok = false;
+    // Plots hold printer commands and encoded data too: bytes no text has are read when
+    // they hold a plot's instructions, and otherwise told as what they are (a picture, an
+    // archive, nothing), as every reader tells them.
+    if (ok && !TextToRead(FileName, bytes, "HPGL", R, ImportKindOf(bytes) == TImportKind::Hpgl)) ok = false;
     // Lines matter only where a problem names one.
     if (ok) LineEndsToLf(bytes);
     if (ok) {

@@ -718,7 +718,9 @@ int ReadNcText(std::string Bytes, TObjHeader*& StartAdr, TObjHeader*& EndAdr, st
                size_t* NotRead, bool* Ended, size_t* CutLine) {
     ResetBuilder();
     TReader rd{Osy3D{}, 0, 17, false, 1, LayerOrig, StartAdr, EndAdr, Errors};
-    // Each line read where it stands.
+    // Each line read where it stands; the end mark of a DOS editor is no line after the
+    // program's end.
+    DropDosEnd(Bytes);
     LineEndsToLf(Bytes);
     size_t lineNo = 0, endLine = 0, after = 0;
     // A "%" after the program's first line closes it, as M2 and M30 end it; a subroutine's

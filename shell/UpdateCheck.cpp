@@ -1,14 +1,18 @@
 #include "shell/UpdateCheck.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/SafeWrite.h"
+#include "core/SaveQuestions.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -20,6 +24,7 @@
 #include "platform/Desktop.h"
 #include "shell/DefaultCfg.h"
 #include "shell/Main.h"
+#include "shell/SaveConflict.h"
 #include "shell/StartupState.h"
 
 int UpdateVersionLimitMs = 60 * 1000;
@@ -27,11 +32,19 @@ int UpdateInstallerLimitMs = 30 * 60 * 1000;
 
 namespace {
 
+// A file of the check that could not be written: told as a failed write, not as a
+// failed connection.
+struct EWriteFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // One transfer: the client, the running request, the file it writes, how it ended.
 struct TDownload {
     std::unique_ptr<THttpClient> FClient;
     std::shared_ptr<THttpRequest> FAsyncResult;
-    std::FILE* FDownloadStream = nullptr;
+    // The file the running transfer writes into: a temporary file of the safe write
+    // beside its target, put in the target's place only once whole.
+    TTempFile FDownloadStream;
     std::chrono::steady_clock::time_point FGlobalStart;
     std::chrono::milliseconds TimeLimit{0};  // the most the transfer may take, from FGlobalStart
     bool DownDone = false;
@@ -43,6 +56,7 @@ struct TDownload {
     bool FirstLineOnly = false;
     int64_t Written = 0;
     bool Enough = false;  // the first line arrived: the rest is not wanted
+    bool WriteFailed = false;  // a piece could not be written (the reason noted for the message)
     std::string Refused;  // why the transfer was stopped here, empty when it was not
 };
 TDownload D;
@@ -92,19 +106,24 @@ void SetProgress(int Percent, const std::string& Text) {
     }
 }
 
-void CloseStream() {
-    if (D.FDownloadStream) std::fclose(D.FDownloadStream);
-    D.FDownloadStream = nullptr;
+// What the transfer wrote goes; its target is left as it was.
+void CloseStream() { DiscardTemp(D.FDownloadStream); }
+
+// Writes a piece into the transfer's file; false (and the failure noted) when it cannot.
+bool WritePiece(const char* Data, size_t N) {
+    if (AppendTemp(D.FDownloadStream, std::string_view(Data, N))) return true;
+    D.WriteFailed = true;
+    return false;
 }
 
 // Takes a piece of the body within the transfer's limit; false stops the transfer.
 bool TakePiece(const char* Data, size_t N) {
-    if (!D.FDownloadStream || !D.Refused.empty()) return false;
+    if (D.FDownloadStream.Fd < 0 || !D.Refused.empty()) return false;
     const int64_t Room = D.Limit - D.Written;
     if (D.FirstLineOnly) {
         const size_t Take = size_t(std::min<int64_t>(int64_t(N), Room));
         const bool LineEnd = std::memchr(Data, '\n', Take) != nullptr;
-        if (std::fwrite(Data, 1, Take, D.FDownloadStream) != Take) return false;
+        if (!WritePiece(Data, Take)) return false;
         D.Written += int64_t(Take);
         if (LineEnd || D.Written >= D.Limit) {
             D.Enough = true;
@@ -116,7 +135,7 @@ bool TakePiece(const char* Data, size_t N) {
         D.Refused = "more than " + std::to_string(D.Limit) + " bytes";
         return false;
     }
-    if (std::fwrite(Data, 1, N, D.FDownloadStream) != N) return false;
+    if (!WritePiece(Data, N)) return false;
     D.Written += int64_t(N);
     return true;
 }
@@ -142,14 +161,16 @@ void ReceiveDataEvent(int64_t ContentLength, int64_t ReadCount) {
     SetProgress(Percent, Text);
 }
 
+// The transfer's file stays open until the wait has seen how the transfer ended: it is
+// then put in its target's place or removed.
 void DownloadDone(const THttpOutcome& O) {
     D.Outcome = O;
-    CloseStream();
     D.DownDone = true;
 }
 
 // Starts the transfer of Url into Target, at most Limit bytes (FirstLineOnly: up to the
-// first line end) within TimeLimitMs; throws when it cannot be started.
+// first line end) within TimeLimitMs; throws when it cannot be started (EWriteFailed
+// when Target cannot be written: a folder has its name, its folder takes no file).
 void DownloadFile(const std::string& Url, const std::string& Target, int64_t Limit, bool FirstLineOnly,
                   int TimeLimitMs) {
     SetProgress(0, "");
@@ -167,6 +188,7 @@ void DownloadFile(const std::string& Url, const std::string& Target, int64_t Lim
     D.FirstLineOnly = FirstLineOnly;
     D.Written = 0;
     D.Enough = false;
+    D.WriteFailed = false;
     D.Refused.clear();
     if (!D.FClient) D.FClient = Desktop().MakeHttpClient();
     if (!D.FClient) throw EHttpError("no HTTP client in this build");
@@ -174,8 +196,13 @@ void DownloadFile(const std::string& Url, const std::string& Target, int64_t Lim
     char Head[256];
     std::snprintf(Head, sizeof Head, "Head response: %d - %s", H.Status, H.Text.c_str());
     SetProgress(0, std::string("Download Start (") + Head + ")");
-    D.FDownloadStream = std::fopen(Target.c_str(), "wb");
-    if (!D.FDownloadStream) throw EHttpError("cannot create " + Target);
+    // Written as every file is: beside the file its name reaches, renamed over it once
+    // whole. A folder there would take no file at the end: told before the transfer.
+    if (DirectoryExists(WriteTargetOf(Target))) {
+        NoteWriteErrno(EISDIR);
+        throw EWriteFailed(Target);
+    }
+    if (!OpenTempFile(Target, D.FDownloadStream)) throw EWriteFailed(Target);
     D.FGlobalStart = std::chrono::steady_clock::now();
     D.TimeLimit = std::chrono::milliseconds(TimeLimitMs);
     D.FAsyncResult = D.FClient->Get(Url, TakePiece, ReceiveDataEvent, DownloadDone);
@@ -196,11 +223,16 @@ void WaitDownDone() {
     D.Running = false;
 }
 
-// The transfer ended with a whole file at Target; otherwise the partial file is removed
-// and the log says why.
+// The transfer ended with a whole file: it is put at Target (EWriteFailed when that
+// fails). Otherwise the partial file is removed, Target left as it was, and the log says
+// why.
 bool KeepIfComplete(const std::string& Target) {
-    if ((D.Outcome.Complete() || D.Enough) && D.Refused.empty() && !D.Aborted) return true;
-    DeleteFileAt(Target);
+    if ((D.Outcome.Complete() || D.Enough) && D.Refused.empty() && !D.Aborted && !D.WriteFailed) {
+        if (!CommitTemp(D.FDownloadStream, Target)) throw EWriteFailed(Target);
+        return true;
+    }
+    CloseStream();
+    if (D.WriteFailed && !D.Aborted) throw EWriteFailed(Target);
     std::string Why = D.Aborted             ? "program closing"
                       : !D.Refused.empty()  ? D.Refused
                       : D.Outcome.Cancelled ? "cancelled"
@@ -274,14 +306,37 @@ std::string VersionLine(const std::string& VerFile) {
     return Line;
 }
 
+// A file of the check was not written: said as every failed write is, with the reason.
+void TellNotWritten(const std::string& File) {
+    WriteLog("Err:Check update FAILED, file not written (" + File + ")");
+    ShowFileNotWritten(File);
+}
+
+// Where the installer goes: its name in the program folder, asked about as every written
+// file's name is when it is a link (another name, through the link, or not at all).
+// Empty when the user chose not to have it.
+std::string InstallerTarget(const std::string& Setup) {
+    switch (AskBeforeWritingThroughLinks({Setup})) {
+        case TReplaceChoice::Overwrite: return Setup;
+        case TReplaceChoice::OtherName: return OtherFileName("Instalační program (*.exe)|*.exe", ".exe");
+        case TReplaceChoice::Cancel: break;
+    }
+    return {};
+}
+
 void RunCheck(const std::string& VerFile, const std::string& Setup) {
     bool Started = false;
     try {
         DownloadFile(UpdateUrl(VersionFilePath), VerFile, VersionFileCap, true, UpdateVersionLimitMs);
         Started = true;
+    } catch (const EWriteFailed&) {
+        // The program folder takes no file: the check cannot be made there.
+        CloseStream();
+        D.DownDone = true;
+        TellNotWritten(VerFile);
+        OfferUpdateCheckOff();
     } catch (const std::exception& e) {
         CloseStream();
-        DeleteFileAt(VerFile);
         WriteLog("Err:Check update FAILED, no connection");
         D.DownDone = true;
         OfferUpdateCheckOff();
@@ -289,31 +344,48 @@ void RunCheck(const std::string& VerFile, const std::string& Setup) {
     WaitDownDone();
     WriteLog("Sys:Download End");
     D.DownDone = false;
-    if (Started && !KeepIfComplete(VerFile) && !D.Aborted) OfferUpdateCheckOff();
+    try {
+        if (Started && !KeepIfComplete(VerFile) && !D.Aborted) OfferUpdateCheckOff();
+    } catch (const EWriteFailed&) {
+        TellNotWritten(VerFile);
+        OfferUpdateCheckOff();
+        return;
+    }
     if (D.Aborted || !FileExists(VerFile) || !IsNewerVersion(VersionLine(VerFile))) return;
+    const std::string Target = InstallerTarget(Setup);
+    if (Target.empty()) {
+        WriteLog("Sys:Installer not downloaded (" + Setup + ")");
+        return;
+    }
     ShowPanel(true);
     try {
-        DownloadFile(UpdateUrl(InstallerPath), Setup, MaxInstallerBytes, false, UpdateInstallerLimitMs);
+        DownloadFile(UpdateUrl(InstallerPath), Target, MaxInstallerBytes, false, UpdateInstallerLimitMs);
         WaitDownDone();
         D.DownDone = false;
         WriteLog("Sys:Download End");
         ShowPanel(false);
-        if (KeepIfComplete(Setup)) {
+        if (KeepIfComplete(Target)) {
             // The desktop opens it as a user's double click would; the program
             // never runs downloaded bytes itself. Where nothing on the machine opens
             // it, the download went well all the same: the user is told where it lies.
-            if (!Desktop().OpenDocument(Setup)) {
-                WriteLog("Err:Installer downloaded, no program opens it (" + Setup + ")");
-                ShowMessage("Instalační program nové verze byl stažen celý do souboru " + Setup +
+            if (!Desktop().OpenDocument(Target)) {
+                WriteLog("Err:Installer downloaded, no program opens it (" + Target + ")");
+                ShowMessage("Instalační program nové verze byl stažen celý do souboru " + Target +
                             ", ale v tomto počítači není program, který by jej otevřel. Novou verzi nainstalujte "
                             "z tohoto souboru sami.");
                 return;
             }
-            WriteLog("Sys:Installer handed to the desktop (" + Setup + ")");
+            WriteLog("Sys:Installer handed to the desktop (" + Target + ")");
             if (MainForm) MainForm->Close();
         } else if (!D.Aborted && (!D.Outcome.Cancelled || !D.Refused.empty())) {
             throw EHttpError("incomplete");
         }
+    } catch (const EWriteFailed&) {
+        // The check went well: the installer could not be written where it was to go.
+        // That is a failed write, and switching the check off would mend nothing.
+        CloseStream();
+        ShowPanel(false);
+        TellNotWritten(Target);
     } catch (const std::exception& e) {
         CloseStream();
         ShowPanel(false);
@@ -330,19 +402,18 @@ void CheckForUpdates() {
     D.Aborted = false;
     const std::string VerFile = Glob.ProgramDir + "/verinfo.txt";
     const std::string Setup = Glob.ProgramDir + "/SetupKestrilon.exe";
-    if (FileExists(VerFile)) DeleteFileAt(VerFile);
+    // The last check's version file goes, and so does a link left at its name: the new
+    // one is written in its place, not through it.
+    std::error_code Ec;
+    if (FileExists(VerFile) || std::filesystem::is_symlink(VerFile, Ec)) std::filesystem::remove(VerFile, Ec);
     WriteLog("Sys:Check updates Start");
     // Whatever the server sends, the check ends here and the program goes on.
     try {
         RunCheck(VerFile, Setup);
     } catch (const std::exception& e) {
         if (D.FAsyncResult) D.FAsyncResult->Cancel();
-        // A transfer cut off here leaves no part of its file.
-        if (D.FDownloadStream) {
-            CloseStream();
-            DeleteFileAt(VerFile);
-            DeleteFileAt(Setup);
-        }
+        // A transfer cut off here leaves no part of its file: nothing was put at its name.
+        CloseStream();
         ShowPanel(false);
         WriteLog(std::string("Err:Check update FAILED (") + e.what() + ")");
         OfferUpdateCheckOff();

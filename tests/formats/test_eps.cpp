@@ -141,7 +141,7 @@ TEST_F(EpsTest, OperatorLinesAndWhatIsRefused) {
 }
 
 // OK stores the error within 0.000001 .. 1 and the position; a wrong number stores
-// nothing.
+// nothing and keeps the dialog open.
 TEST_F(EpsTest, DialogStoresClampedValues) {
     const struct {
         const char* Err;
@@ -152,13 +152,18 @@ TEST_F(EpsTest, DialogStoresClampedValues) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Err);
         TScriptResponder R;
+        // A value that does not read keeps the dialog open, named; nothing is stored.
+        const bool Wrong = std::string(C.X) == "x";
         R.ExpectModal("EpsInputDialog", [&](TForm& F) {
             F.Find<TEdit>("EditError")->Text = C.Err;
             F.Find<TEdit>("EditXdest")->Text = C.X;
             F.ClickButton("BitBtnOK");
-            return mrOk;
+            EXPECT_EQ(F.ModalResult, Wrong ? mrNone : mrOk);
+            return Wrong ? mrCancel : mrOk;
         });
-        EXPECT_EQ(EpsInputDialog->ShowModal(), mrOk);
+        if (Wrong) R.ExpectMessage(mrOk, "\"x\" není číslo");
+        EXPECT_EQ(EpsInputDialog->ShowModal(), Wrong ? mrCancel : mrOk);
+        EXPECT_TRUE(R.Done());
         EXPECT_EQ(Glob.ErrorConv, C.WantErr);
         EXPECT_EQ(Glob.Dest.x, C.WantX);
     }

@@ -19,13 +19,16 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
+#include "core/TextFile.h"
 #include "core/UniPoint.h"
+#include "formats/DxfPairs.h"
 #include "formats/EpsEnd.h"
 #include "formats/Excellon.h"
 #include "formats/UniDRL.h"
 #include "formats/UniDXF.h"
 #include "formats/UniEPS.h"
 #include "formats/UniFormica.h"
+#include "formats/TextBytes.h"
 #include "formats/UniHPGL.h"
 #include "output/GcodeRead.h"
 #include "support/DrawingTest.h"
@@ -70,7 +73,7 @@ protected:
         const std::string f = WriteFile(Name, Bytes);
         if (Name.ends_with(".dxf")) return LoadDxf(f);
         if (Name.ends_with(".plt")) return TReadResult(LoadHPGL(f, Steps40));
-        if (Name.ends_with(".eps")) return LoadEps(f, false);
+        if (Name.ends_with(".eps") || Name.ends_with(".ai")) return LoadEps(f, false);
         if (Name.ends_with(".drl")) return LoadDrl(f);
         if (Name.ends_with(".pcb")) {
             TFormicaInOptions o;
@@ -118,8 +121,13 @@ TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
                              {"lines.eps", Lines},
                              {"board.drl", Drill},
                              {"part.nc", Nc}};
-    // PostScript as today's programs write it goes through pstoedit.
+    // Illustrator 1.2 (lines of an old Macintosh) in the reader's own line dialect: whole
+    // files end with a trailer.
+    Files.push_back({"illustrator12.ai", ReadFile(Data + "illustrator12.ai")});
+    // PostScript as today's programs write it goes through pstoedit. matplotlib promises
+    // no end in its comments, and ends every file with its page printed.
     if (Have("pstoedit")) Files.push_back({"fig2dev.eps", ReadFile(Data + "fig2dev.eps")});
+    if (Have("pstoedit")) Files.push_back({"matplotlib.eps", ReadFile(Data + "matplotlib.eps")});
     for (const TFile& F : Files) {
         SCOPED_TRACE(F.Name);
         ASSERT_GT(F.Bytes.size(), 50u);
@@ -177,6 +185,14 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
          "%%EOF\n", ""},
         {"fig2dev cut before its trailer", "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: fig2dev Version 3.2.8b\n"
          "%%EndComments\nshowpage\n", "%%Trailer"},
+        {"matplotlib cut before its page is printed", "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Matplotlib v3.6.3, "
+         "https://matplotlib.org/\n%%EndComments\nmpldict begin\n57.6 38.016 m\n", "showpage"},
+        {"older matplotlib cut", "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: matplotlib version 1.5.1, http://matplotlib.org/\n"
+         "%%EndComments\n57.6 38.016 m\nend\n", "showpage"},
+        {"matplotlib's PostScript whole", "%!PS-Adobe-3.0\n%%Creator: Matplotlib v3.6.3, https://matplotlib.org/\n"
+         "%%EndComments\nend\nshowpage\n%%EOF\n", ""},
+        {"Illustrator 1.2 whole", ReadFile(Data + "illustrator12.ai"), ""},
+        {"Illustrator 1.2 cut", ReadFile(Data + "illustrator12.ai").substr(0, 600), "%%Trailer"},
         {"atend", "%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: (atend)\n0 0 moveto\n", "%%Trailer"},
         {"embedded document", "%!PS-Adobe-3.0\n%%EndComments\n%%BeginDocument: a.eps\n%!PS\n%%Trailer\n%%EOF\n",
          "%%EndDocument"},
@@ -208,7 +224,7 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
         EXPECT_EQ(PostScriptMissingEnd(C.Bytes), C.Missing);
     }
     // The writers at hand: whole, nothing is missing; cut at 70 %, their end is, where
-    // their header promises one (a matplotlib file promises none).
+    // their header promises one or the writer always writes it (matplotlib's "showpage").
     const std::string dir = InDir("");
     const std::string Matplotlib = "/usr/bin/python3 -c \"import matplotlib; matplotlib.use('Agg'); "
                                    "import matplotlib.pyplot as p; p.plot([0, 1, 2], [0, 1, 0]); p.savefig('" + dir;
@@ -223,9 +239,17 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
                     "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\\n 0 0 3000 1000\\n' > '" + dir + "f.fig' && fig2dev -L eps '" +
                         dir + "f.fig' '" + dir + "w.eps'", true},
         {"gs", "gs -q -dNOPAUSE -dBATCH -sDEVICE=eps2write -sOutputFile='" + dir + "w.eps' '" + Data + "fig2dev.eps'", true},
-        {"/usr/bin/python3", Matplotlib + "w.eps')\"", false},
-        {"/usr/bin/python3", Matplotlib + "w.ps')\" && mv '" + dir + "w.ps' '" + dir + "w.eps'", false},
+        {"/usr/bin/python3", Matplotlib + "w.eps')\"", true},
+        {"/usr/bin/python3", Matplotlib + "w.ps')\" && mv '" + dir + "w.ps' '" + dir + "w.eps'", true},
     };
+    // Illustrator's files of any version end with a trailer: those at hand are whole.
+    for (const char* Public : {"/usr/share/tcltk/tk8.6/images/logo.eps", "/usr/share/tcltk/tk8.6/images/pwrdLogo.eps"}) {
+        SCOPED_TRACE(Public);
+        const std::string w = ReadFile(Public);
+        if (w.find("%%Creator: Adobe Illustrator") == std::string::npos) continue;
+        EXPECT_EQ(PostScriptMissingEnd(w), "");
+        EXPECT_NE(PostScriptMissingEnd(w.substr(0, w.size() * 7 / 10)), "");
+    }
     for (const auto& W : Writers) {
         SCOPED_TRACE(W.Cmd);
         std::remove((dir + "w.eps").c_str());
@@ -296,9 +320,9 @@ TEST_F(ReadCutTest, AGcodeWordWithoutItsNumberLeavesItsLineOut) {
 }
 
 // Line ends as programs of every kind write them, and as files joined or edited across
-// them mix them: LF, CR LF, CR alone and CR CR LF, in any mix, are line ends. Each
-// fixture of every reader, its line ends made each way, reads as with LF and tells
-// nothing more.
+// them mix them: LF, CR LF, CR alone and LF with any run of CRs before it, in any mix,
+// are line ends, as the program's own files read them. Each fixture of every reader, its
+// line ends made each way, reads as with LF and tells nothing more.
 std::string WithLineEnds(const std::string& Lf, const std::string& How) {
     std::string out;
     uint32_t seed = 12345;
@@ -308,19 +332,71 @@ std::string WithLineEnds(const std::string& Lf, const std::string& How) {
             out += c;
             continue;
         }
-        const char* const Ends[] = {"\n", "\r", "\r\n", "\r\r\n"};
+        const char* const Ends[] = {"\n", "\r", "\r\n", "\r\r\n", "\r\r\r\n"};
         seed = seed * 1103515245u + 12345u;
-        const size_t k = How == "CR"             ? 1
-                         : How == "CRLF"         ? 2
-                         : How == "CR CR LF"     ? 3
-                         : How == "LF, CR"       ? line % 2
-                         : How == "CRLF, CR"     ? 1 + line % 2
-                         : How == "LF, CR CR LF" ? 3 * (line % 2)
-                                                 : (seed >> 16) % 4;
+        const size_t k = How == "CR"                ? 1
+                         : How == "CRLF"            ? 2
+                         : How == "CR CR LF"        ? 3
+                         : How == "CR CR CR LF"     ? 4
+                         : How == "LF, CR"          ? line % 2
+                         : How == "CRLF, CR"        ? 1 + line % 2
+                         : How == "LF, CR CR LF"    ? 3 * (line % 2)
+                         : How == "CR, CR CR CR LF" ? 1 + 3 * (line % 2)
+                         : How == "mixed"           ? (seed >> 16) % 4
+                                                    : (seed >> 16) % 5;
         out += Ends[k];
         ++line;
     }
     return out;
+}
+
+// The readers cut lines by the rule the program's own files are read with: texts of
+// every mix of line ends, CR runs of any length too, give the same lines whether split
+// by that rule, made LF by the readers' pass or walked in group pairs by the DXF reader;
+// and a last line keeps its line end, or its lack of one.
+TEST_F(ReadCutTest, TheReadersCutLinesByTheOneRuleOfTheProgramsFiles) {
+    uint32_t seed = 99;
+    const auto next = [&seed](uint32_t N) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % N;
+    };
+    const char* const Ends[] = {"\n", "\r", "\r\n", "\r\r\n", "\r\r\r\n", "\r\r\r\r\n"};
+    for (int n = 0; n < 3000; ++n) {
+        // Lines of digits (group codes and values alike) and empty lines; an empty line
+        // after a CR alone would make one line end of both.
+        std::vector<std::string> lines(1 + next(12));
+        std::string text;
+        for (std::string& l : lines) {
+            l = next(5) || text.ends_with('\r') ? std::to_string(next(100)) : std::string();
+            text += l;
+            text += Ends[next(std::size(Ends))];
+        }
+        const bool ended = next(2);
+        if (!ended) {
+            lines.push_back(std::to_string(next(100)));
+            text += lines.back();
+        }
+        SCOPED_TRACE(text);
+        EXPECT_EQ(SplitTextLines(text), lines);
+        std::string lf = text;
+        LineEndsToLf(lf);
+        EXPECT_EQ(lf.find('\r'), std::string::npos);
+        EXPECT_EQ(SplitTextLines(lf), lines);
+        EXPECT_EQ(!lf.empty() && lf.back() == '\n', ended);
+        // The DXF reader's pairs: a code line, then its value.
+        if (std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); })) continue;
+        TDxfCursor cur(text);
+        TDxfPair p;
+        size_t at = 0;
+        while (cur.Next(p)) {
+            ASSERT_LT(at, lines.size());
+            EXPECT_EQ(p.Code, std::stoi(lines[at]));
+            EXPECT_EQ(p.Line, int32_t(at + 1));
+            EXPECT_EQ(std::string(p.Raw), at + 1 < lines.size() ? lines[at + 1] : "");
+            at += 2;
+        }
+        EXPECT_GE(at, lines.size());
+    }
 }
 
 TEST_F(ReadCutTest, EveryLineEndIsALineEnd) {
@@ -346,13 +422,27 @@ TEST_F(ReadCutTest, EveryLineEndIsALineEnd) {
         std::vector<Osy> a;
         Vertices(lf.First, a);
         ASSERT_FALSE(a.empty()) << C.Ext << All(lf);
-        for (const char* How : {"CR", "CRLF", "CR CR LF", "LF, CR", "CRLF, CR", "LF, CR CR LF", "mixed"}) {
+        for (const char* How : {"CR", "CRLF", "CR CR LF", "CR CR CR LF", "LF, CR", "CRLF, CR", "LF, CR CR LF",
+                                "CR, CR CR CR LF", "mixed", "mixed with CR CR CR LF"}) {
             SCOPED_TRACE(std::string(C.Ext) + " " + How);
             TReadResult r = Read(std::string("in") + C.Ext, WithLineEnds(C.Lf, How));
             std::vector<Osy> b;
             Vertices(r.First, b);
             ASSERT_EQ(a.size(), b.size()) << All(r);
             for (size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(a[k].x == b[k].x && a[k].y == b[k].y) << k;
+            EXPECT_EQ(r.Messages(), lf.Messages());
+            EXPECT_EQ(r.ErrorList, lf.ErrorList);
+            EXPECT_FALSE(r.CutShort);
+        }
+        // The end-of-file mark a DOS editor puts after the text is no part of it, and nor
+        // is the byte order mark an editor puts before it.
+        for (const std::string& Bytes :
+             {C.Lf + "\x1A", C.Lf + "\x1A\r\n", C.Lf + "\r\n\x1A\x1A", "\xEF\xBB\xBF" + C.Lf}) {
+            SCOPED_TRACE(std::string(C.Ext) + (Bytes.ends_with(C.Lf) ? " byte order mark" : " DOS end"));
+            TReadResult r = Read(std::string("in") + C.Ext, Bytes);
+            std::vector<Osy> b;
+            Vertices(r.First, b);
+            ASSERT_EQ(a.size(), b.size()) << All(r);
             EXPECT_EQ(r.Messages(), lf.Messages());
             EXPECT_EQ(r.ErrorList, lf.ErrorList);
             EXPECT_FALSE(r.CutShort);
@@ -383,8 +473,9 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
         const char* Name;
         std::string Bytes;
         std::vector<Osy> Read;
-        std::vector<const char*> Said;  // parts of what the user is told
+        std::vector<const char*> Said;  // parts of what the user is told; none: nothing is told
         bool Cut;
+        std::string SameAs = {};  // reads as these bytes do, when given
     } Cases[] = {
         {"matplotlib.eps", Mpl, {}, {}, false},
         {"turns.nc", "G21\nG0 X0 Y0\rG1 X10 Y0\nG1 X10 Y10\rG1 X0 Y10\nG1 X0 Y0\rM30\n",
@@ -405,6 +496,17 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
         {"cut_number.drl", "T1 vrtak 0.8\n%\nT1\nX0012", {}, {"může být useknutý", "řádek 4 (X0012) vynechán",
                                                             "žádná díra"}, true},
         {"cut_header.drl", "T1 vrtak 0.8\nT2 vrt", {}, {"může být useknutý", "řádek 2 (T2 VRT) vynechán"}, true},
+        // An editor's byte order mark before the PostScript is no part of it.
+        {"bom.eps", "\xEF\xBB\xBF" + Mpl, {}, {}, false, Mpl},
+        // A picture or nothing but NUL under a plot's name is told as what it is.
+        {"picture.plt", ReadFile(Data + "plot.png"), {}, {"není textový soubor (obsahuje binární data)"}, false},
+        {"nul.plt", std::string(4096, '\0'), {}, {"není textový soubor (obsahuje binární data)"}, false},
+        // The end-of-file mark of a DOS editor after the program's end is no line of it.
+        {"dos_end.nc", "G21\r\nG0 X0 Y0\r\nG1 X10 Y0\r\nM2\r\n\x1A", {{0, 0}, {10, 0}}, {}, false},
+        // CR CR CR LF ends a line as the program's own files read it.
+        {"crcrcrlf.dxf",
+         WithLineEnds("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n", "CR CR CR LF"),
+         {{0, 0}, {5, 0}}, {}, false},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -414,8 +516,17 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
         for (const char* s : C.Said) EXPECT_NE(told.find(s), std::string::npos) << s << "\n" << told;
         EXPECT_EQ(r.CutShort, C.Cut) << told;
         if (!C.Cut) EXPECT_EQ(told.find("useknut"), std::string::npos) << told;
+        if (C.Said.empty() && !C.Cut) EXPECT_EQ(told, "");
         std::vector<Osy> got;
         Vertices(r.First, got);
+        if (!C.SameAs.empty()) {
+            std::vector<Osy> want;
+            Vertices(Read(C.Name, C.SameAs).First, want);
+            ASSERT_FALSE(want.empty());
+            ASSERT_EQ(got.size(), want.size()) << told;
+            for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i].x == want[i].x && got[i].y == want[i].y) << i;
+            continue;
+        }
         if (C.Bytes == Mpl) {
             // Through the PostScript conversion: the three points of its path, in mm.
             EXPECT_EQ(got.size(), 3u) << told;
@@ -430,8 +541,8 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
     }
 }
 
-// A file that holds no text is refused as what it is: nothing, binary data, UTF-16; a
-// text that is no DXF as such, not as a drawing cut short.
+// A file that holds no text is refused as what it is: nothing, binary data (a picture
+// too), UTF-16; a text that is no DXF as such, not as a drawing cut short.
 TEST_F(ReadCutTest, AFileOfNoTextIsRefusedAsWhatItIs) {
     const std::string Utf16 = "\xFF\xFE" + [] {
         std::string s;
@@ -446,6 +557,8 @@ TEST_F(ReadCutTest, AFileOfNoTextIsRefusedAsWhatItIs) {
         {"empty", "", "je prázdný"},
         {"blank", "\r\n\r\n  \n", "je prázdný"},
         {"NUL", std::string(4096, '\0'), "není textový soubor"},
+        // Compressed data hold the bytes no text has as one in ten or eleven.
+        {"PNG picture", ReadFile(Data + "plot.png"), "není textový soubor"},
         {"UTF-16", Utf16, "UTF-16"},
         {"UTF-16 without its mark", Utf16.substr(2), "UTF-16"},
     };
@@ -457,9 +570,16 @@ TEST_F(ReadCutTest, AFileOfNoTextIsRefusedAsWhatItIs) {
             EXPECT_TRUE(Tells(r, {C.Said}));
             EXPECT_FALSE(r.CutShort);
         }
+    // The readers of formats that may hold binary data refuse it where it is no plot and
+    // no PostScript.
     for (const char* ext : {".plt", ".eps"}) {
         SCOPED_TRACE(ext);
         EXPECT_TRUE(Tells(Read(std::string("x") + ext, ""), {"je prázdný"}));
+        for (const std::string& binary : {std::string(4096, '\0'), ReadFile(Data + "plot.png")}) {
+            TReadResult r = Read(std::string("x") + ext, binary);
+            EXPECT_EQ(r.First, nullptr);
+            EXPECT_TRUE(Tells(r, {"není textový soubor (obsahuje binární data)"})) << All(r);
+        }
     }
     EXPECT_TRUE(Tells(Read("notes.dxf", "Shopping list\nmilk\n"), {"není výkres DXF"}));
 }

@@ -9,6 +9,8 @@
 
 
 #include "core/Glob.h"
+#include "core/SafeWrite.h"
+#include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
@@ -70,6 +72,14 @@ protected:
         return E ? 0 : N;
     }
     bool Logged(const std::string& Text) const { return std::find(Log.begin(), Log.end(), Text) != Log.end(); }
+    // The temporary files of writes of Name in the program folder.
+    std::vector<std::string> TempFilesOf(const std::string& Name) const {
+        std::vector<std::string> Found;
+        std::error_code E;
+        for (const auto& F : std::filesystem::directory_iterator(Dir(), E))
+            if (IsTempFileName(F.path().filename().string(), Name)) Found.push_back(F.path().string());
+        return Found;
+    }
 
     TLoopServer Server;
     TNetResponder R;
@@ -239,13 +249,16 @@ TEST_F(UpdateCheckTest, AServerLyingAboutItsLengthEndsCleanly) {
     for (const std::string& W : Warnings) ADD_FAILURE() << W;
 }
 
+// The installer is written beside its name and put there only once whole: closing the
+// window during the transfer leaves neither the name nor a part of the file.
 TEST_F(UpdateCheckTest, ClosingTheMainWindowDuringATransferRemovesThePartialFile) {
     Server.Route(VersionFilePath, {200, "3.0"});
     Server.Route(InstallerPath, {200, Installer, TMode::SilentBody});
     bool Seen = false;
     R.OnTurn = [&](int) {
-        if (!Seen && FileExists(InDir("SetupKestrilon.exe"))) {
+        if (!Seen && !TempFilesOf("SetupKestrilon.exe").empty()) {
             Seen = true;
+            EXPECT_FALSE(FileExists(InDir("SetupKestrilon.exe")));
             MainForm->Close();
         }
     };
@@ -254,6 +267,7 @@ TEST_F(UpdateCheckTest, ClosingTheMainWindowDuringATransferRemovesThePartialFile
     EXPECT_TRUE(Seen);
     EXPECT_TRUE(Opened.empty());
     EXPECT_FALSE(FileExists(InDir("SetupKestrilon.exe")));
+    EXPECT_TRUE(TempFilesOf("SetupKestrilon.exe").empty());
     EXPECT_TRUE(Logged("Err:Download incomplete, file removed (program closing)"));
 }
 
@@ -269,6 +283,64 @@ TEST_F(UpdateCheckTest, WithoutAServerAddressOrWithTheCheckOffNothingHappens) {
     CheckForUpdates();
     EXPECT_FALSE(TCmdHarness::LogHas("Sys:Check updates Start"));
     EXPECT_TRUE(Server.Requests().empty());
+}
+
+// The installer's name is asked about as every written file's is: a link there is named
+// with the file it leads to, and the installer goes where the user says (nowhere, through
+// the link, under another name). A folder at its name is a failed write, told as one:
+// the check went well, so it is not offered to be switched off.
+TEST_F(UpdateCheckTest, TheInstallersNameIsCheckedAsEveryWrittenFilesIs) {
+    Server.Route(VersionFilePath, {200, "3.0\r\n"});
+    Server.Route(InstallerPath, {200, Installer});
+    const std::string Setup = InDir("SetupKestrilon.exe"), Theirs = InDir("theirs/keep.exe");
+    std::filesystem::create_directories(InDir("theirs"));
+    WriteFile("theirs/keep.exe", "not ours");
+    std::filesystem::create_symlink(Theirs, Setup);
+    const struct {
+        int Answer;  // to the question about the link: Ano another name, Ne through it, Zrušit none
+        const char* Where;  // the file the installer lands in, empty: none
+    } Cases[] = {{mrCancel, ""}, {mrYes, "other.exe"}, {mrNo, "theirs/keep.exe"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Answer);
+        WriteFile("theirs/keep.exe", "not ours");
+        Opened.clear();
+        R.Shown.clear();
+        R.Files.assign({InDir("other.exe")});
+        Check({mrYes, C.Answer});
+        ASSERT_GE(R.Shown.size(), 2u);
+        EXPECT_NE(R.Shown[1].find(Setup + "  ->  " + Theirs), std::string::npos) << R.Shown[1];
+        EXPECT_TRUE(std::filesystem::is_symlink(Setup));
+        EXPECT_EQ(ReadFile(Theirs), C.Answer == mrNo ? Installer : "not ours");
+        if (*C.Where) {
+            EXPECT_EQ(ReadFile(InDir(C.Where)), Installer);
+            ASSERT_EQ(Opened.size(), 1u);
+            EXPECT_EQ(Opened[0], C.Answer == mrNo ? Setup : InDir(C.Where));
+        } else {
+            EXPECT_TRUE(Opened.empty());
+            EXPECT_TRUE(Logged("Sys:Installer not downloaded (" + Setup + ")"));
+        }
+        for (const std::string& S : R.Shown) EXPECT_EQ(S.find(Msg[123]), std::string::npos) << S;
+        EXPECT_TRUE(Glob.CheckUpdates);
+    }
+
+    // A folder in the installer's place: the failed write says where and why, and the
+    // check stays on without a question.
+    std::filesystem::remove(Setup);
+    std::filesystem::create_directory(Setup);
+    Opened.clear();
+    R.Shown.clear();
+    Check({mrYes});
+    ASSERT_EQ(R.Shown.size(), 2u);
+    EXPECT_NE(R.Shown[1].find(Msg[25] + ":\r\n" + Setup + "\r\n(na místě souboru je složka)"), std::string::npos)
+        << R.Shown[1];
+    EXPECT_TRUE(Opened.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(Setup));
+    EXPECT_TRUE(TempFilesOf("SetupKestrilon.exe").empty());
+    EXPECT_TRUE(Logged("Err:Check update FAILED, file not written (" + Setup + ")"));
+    EXPECT_FALSE(Logged("Err:FAILED Check updates, set checking off?"));
+    EXPECT_TRUE(Glob.CheckUpdates);
+    EXPECT_EQ(ReadFile(InDir("Default.cfg")).find("CheckUpdates=FALSE"), std::string::npos);
+    EXPECT_TRUE(Logged("Sys:Check updates End"));
 }
 
 }  // namespace

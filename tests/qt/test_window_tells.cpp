@@ -261,4 +261,61 @@ TEST_F(WindowTellsTest, TheImportDialogsPlaceWhatIsReadWhereTheUserTypedIt) {
     }
 }
 
+// A position typed into an import dialog that is no number keeps the dialog open: a
+// message names the field, and the import goes where the user then types.
+TEST_F(WindowTellsTest, AnImportDialogStaysOpenOverAPositionThatIsNoNumber) {
+    const std::string Dxf = WriteFile("line.dxf",
+                                      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n6\n21\n2\n0\nENDSEC\n0\nEOF\n");
+    const std::string Eps = WriteFile("line.eps",
+                                      "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n"
+                                      "newpath 10 10 moveto 60 10 lineto 60 40 lineto stroke\nshowpage\n%%EOF\n");
+    const struct {
+        const char* Kind;
+        const char* Type;
+        std::string File;
+        const char* Dialog;
+        const char* Said;  // how the message names the field
+        Osy Min;           // where the lower left corner of what was read lands at X 30
+    } Rows[] = {
+        {"DXF", "AutoCAD", Dxf, "DxfInputDialog", "osa X (Poloha): \"3O\" není číslo", {31, 2}},
+        {"PostScript", "PostScript", Eps, "EpsInputDialog", "osa X (Poloha levého, spodního rohu): \"3O\" není číslo",
+         {30, 0}},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Kind);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        bool StillOpen = false;
+        size_t Told = 0;
+        TMessageAnswers Messages;
+        AnswerFile(R.Type, R.File);
+        WhenModal(R.Dialog, [&](TQtFormView* D) {
+            TForm* Dg = ActiveModalForm();
+            const TControl* EX = Dg->FindComponent("EditXdest");
+            TypeOver(D, EX, "3O");
+            TypeOver(D, Dg->FindComponent("EditYdest"), "0");
+            ClickWidget(D, Dg->FindComponent("BitBtnOK"));
+            // The message was answered; the dialog is the one on top again.
+            Pump(100);
+            StillOpen = ActiveModalForm() == Dg && Dg->Visible;
+            Told = Messages.Texts().size();
+            TypeOver(D, EX, "30");
+            ClickWidget(D, Dg->FindComponent("BitBtnOK"));
+        });
+        TypeKeys(View, "import\r");
+        ASSERT_TRUE(PumpUntil([] { return MainVars.DataStart != nullptr; }, 20000));
+        Pump(100);
+        EXPECT_TRUE(StillOpen);
+        ASSERT_EQ(Told, 1u);
+        EXPECT_NE(Messages.Texts()[0].find(R.Said), std::string::npos) << Messages.Texts()[0];
+        Osy Min{1e9, 1e9};
+        for (TObjHeader* O = MainVars.DataStart; O; O = O->Next) {
+            Osy a, b;
+            EnvelopeObj(O, a, b);
+            Min = {std::min(Min.x, a.x), std::min(Min.y, a.y)};
+        }
+        EXPECT_NEAR(double(Min.x), double(R.Min.x), 0.01);
+        EXPECT_NEAR(double(Min.y), double(R.Min.y), 0.01);
+    }
+}
+
 }  // namespace

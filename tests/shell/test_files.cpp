@@ -348,8 +348,9 @@ TEST_F(FilesTest, ImportPlacesTheObjectsAsTheDialogSays) {
     EXPECT_TRUE(TCmdHarness::LogHas("Sys: DxfInDg Close (Xpos:10 Ypos:20 Origin:Down-left)"));
 }
 
-// Cancel ends the import without reading; a number that does not parse keeps the
-// previous position and still closes with OK.
+// Cancel ends the import without reading. A number that does not read keeps the dialog
+// open and names its field; nothing typed is taken until both read, and the import goes
+// where the user typed once they do.
 TEST_F(FilesTest, ImportDialogCancelAndWrongNumber) {
     TScriptResponder R;
     R.ExpectSave(InDir("part.ydf"));
@@ -364,17 +365,45 @@ TEST_F(FilesTest, ImportDialogCancelAndWrongNumber) {
     EXPECT_EQ(Count(), 2);
     EXPECT_FALSE(TCmdHarness::LogHas("Err:nothing imported"));
     R.ExpectOpen(InDir("part.ydf"));
-    R.ExpectModal("DxfInputDialog", [](TForm& F) {
+    bool keptOpen = false;
+    R.ExpectModal("DxfInputDialog", [&](TForm& F) {
         F.Find<TEdit>("EditXdest")->Text = "abc";
+        F.Find<TEdit>("EditYdest")->Text = "7";
         F.ClickButton("BitBtnOK");
-        return mrOk;
+        keptOpen = F.ModalResult == mrNone && Glob.Dest.x == 1 && Glob.Dest.y == 1;
+        F.Find<TEdit>("EditXdest")->Text = "2*3";
+        F.ClickButton("BitBtnOK");
+        return F.ModalResult;
     });
+    R.ExpectMessage(mrOk, "osa X (Poloha): \"abc\" není číslo");
     H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(keptOpen);
     EXPECT_EQ(Count(), 4);
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong number X pos (abc)"));
-    EXPECT_EQ(Glob.Dest.x, 1);
-    EXPECT_EQ(AsPoint(MainVars.DataEnd)->S.x, 6);
+    EXPECT_EQ(Glob.Dest.x, 6);
+    EXPECT_EQ(Glob.Dest.y, 7);
+    EXPECT_EQ(AsPoint(MainVars.DataEnd)->S.x, 11);
+    // The PostScript dialog names each of its fields that does not read, the error too.
+    R.ExpectOpen(WriteFile("v.eps", "%%EndSetup\n36 72 m\n108 72 l\n"));
+    R.ExpectModal("EpsInputDialog", [&](TForm& F) {
+        F.Find<TEdit>("EditError")->Text = "0,0x";
+        F.Find<TEdit>("EditYdest")->Text = "";
+        F.ClickButton("BitBtnOK");
+        keptOpen = F.ModalResult == mrNone;
+        F.Find<TEdit>("EditError")->Text = "0,05";
+        F.Find<TEdit>("EditYdest")->Text = "-2";
+        F.ClickButton("BitBtnOK");
+        return F.ModalResult;
+    });
+    R.ExpectMessage(mrOk, "Maximální chyba [mm]: \"0,0x\" není číslo\nosa Y (Poloha levého, spodního rohu): \"\" není číslo");
+    H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(Count(), 5);
+    EXPECT_EQ(Glob.Dest.y, -2);
+    EXPECT_NEAR(double(Glob.ErrorConv), 0.05, 1e-12);
+    EXPECT_NEAR(double(AsPline(MainVars.DataEnd)->S.y), -2, 1e-9);
 }
 
 // A DXF lands as the dialog says; the tools switch belongs to job files only.
