@@ -1,11 +1,40 @@
 #include "commands/HPInDg.h"
 
+#include <cmath>
+
 #include "core/CfgControls.h"
+#include "core/Global.h"
+#include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
 
 THPInputDialog* HPInputDialog = nullptr;
+
+namespace {
+
+// OK closes the dialog only when the steps read as numbers above 0 and the position as
+// numbers; otherwise it stays open and names each field that does not.
+bool ValuesRead(const THPInputDialog& D) {
+    std::string refused;
+    const auto read = [&](const TEdit* E, const TLabel* L, const TGroupBox* G, bool Positive, const char* Log) {
+        Extended V = 0;
+        if (StrToExtCalc(E->Text, V, false) && std::isfinite(V) && (!Positive || V > 0)) return;
+        WriteLog(std::string("Err:Wrong ") + Log + " (" + E->Text + ")");
+        refused += "\n" + L->Caption + " (" + G->Caption + "): \"" + E->Text + "\" " +
+                   (Positive ? "není kladné číslo" : "není číslo");
+    };
+    read(D.EditXscale, D.LabXscale, D.GrBoxScale, true, "scale X");
+    read(D.EditYscale, D.LabYscale, D.GrBoxScale, true, "scale Y");
+    read(D.EditXdest, D.LabXdest, D.GrBoxDest, false, "pos X");
+    read(D.EditYdest, D.LabYdest, D.GrBoxDest, false, "pos Y");
+    if (refused.empty()) return true;
+    MessageDlg("Tyto hodnoty nebyly převzaty:" + refused, TMsgDlgType::mtError, mbOK);
+    return false;
+}
+
+}  // namespace
 
 THPInputDialog::THPInputDialog() : TForm("HPInputDialog") {
     Caption = "Parametry vstupu HPGL";
@@ -62,11 +91,15 @@ THPInputDialog::THPInputDialog() : TForm("HPInputDialog") {
         B->Height = 28;
         return B;
     };
-    BitBtnOK = Btn("BitBtnOK", "OK", mrOk, 100);
+    // OK closes the dialog once what is typed reads (ValuesRead).
+    BitBtnOK = Btn("BitBtnOK", "OK", mrNone, 100);
     BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 220);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
-    BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
+    BitBtnOK->OnClick = [this] {
+        WriteLog("Usr:ok");
+        if (ValuesRead(*this)) ModalResult = mrOk;
+    };
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
     OnShow = [] { WriteLog("Sys:HpglInDg Open"); };
     OnClose = [this](TCloseAction&) {

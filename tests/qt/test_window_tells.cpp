@@ -269,6 +269,7 @@ TEST_F(WindowTellsTest, AnImportDialogStaysOpenOverAPositionThatIsNoNumber) {
     const std::string Eps = WriteFile("line.eps",
                                       "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n"
                                       "newpath 10 10 moveto 60 10 lineto 60 40 lineto stroke\nshowpage\n%%EOF\n");
+    const std::string Plt = WriteFile("line.plt", "IN;SP1;PU0,0;PD800,0,800,400;PU;");
     const struct {
         const char* Kind;
         const char* Type;
@@ -280,6 +281,7 @@ TEST_F(WindowTellsTest, AnImportDialogStaysOpenOverAPositionThatIsNoNumber) {
         {"DXF", "AutoCAD", Dxf, "DxfInputDialog", "osa X (Poloha): \"3O\" není číslo", {31, 2}},
         {"PostScript", "PostScript", Eps, "EpsInputDialog", "osa X (Poloha levého, spodního rohu): \"3O\" není číslo",
          {30, 0}},
+        {"HPGL", "HPGL", Plt, "HPInputDialog", "osa X (Poloha [mm]): \"3O\" není číslo", {30, 0}},
     };
     for (const auto& R : Rows) {
         SCOPED_TRACE(R.Kind);

@@ -404,6 +404,26 @@ TEST_F(FilesTest, ImportDialogCancelAndWrongNumber) {
     EXPECT_EQ(Glob.Dest.y, -2);
     EXPECT_NEAR(double(Glob.ErrorConv), 0.05, 1e-12);
     EXPECT_NEAR(double(AsPline(MainVars.DataEnd)->S.y), -2, 1e-9);
+    // The plot's dialog too: steps must be above 0.
+    R.ExpectOpen(WriteFile("v.plt", "IN;SP1;PU0,0;PD80,0;PU;"));
+    R.ExpectModal("HPInputDialog", [&](TForm& F) {
+        F.Find<TEdit>("EditXscale")->Text = "0";
+        F.Find<TEdit>("EditYdest")->Text = "5O";
+        F.ClickButton("BitBtnOK");
+        keptOpen = F.ModalResult == mrNone;
+        F.Find<TEdit>("EditXscale")->Text = "80";
+        F.Find<TEdit>("EditYdest")->Text = "50";
+        F.ClickButton("BitBtnOK");
+        return F.ModalResult;
+    });
+    R.ExpectMessage(mrOk, "osa X (Měřítko [kroků / mm]): \"0\" není kladné číslo\nosa Y (Poloha [mm]): \"5O\" není číslo");
+    R.ExpectMessage(mrOk, "Načteno ze souboru");
+    H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(Count(), 6);
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong pos Y (5O)"));
+    EXPECT_NEAR(double(AsPline(MainVars.DataEnd)->S.y), 50, 1e-9);
 }
 
 // A DXF lands as the dialog says; the tools switch belongs to job files only.
