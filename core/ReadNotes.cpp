@@ -6,12 +6,24 @@
 
 #include "core/Global.h"
 
+bool TReadNotes::Utf8At(std::string_view Field) const {
+    if (!Utf8) return false;
+    if (Others.empty()) return true;
+    // The last line starting at or before the field holds it when the field lies in it.
+    const std::less<const char*> before;
+    const auto l = std::upper_bound(Others.begin(), Others.end(), Field.data(),
+                                    [&](const char* F, std::string_view L) { return before(F, L.data()); });
+    if (l == Others.begin()) return true;
+    const std::string_view line = *(l - 1);
+    return before(line.data() + line.size(), Field.data());
+}
+
 std::string TReadNotes::Utf8Text(std::string_view Field) const {
-    return Utf8 ? std::string(Field) : Cp1250ToUtf8(std::string(Field));
+    return Utf8At(Field) ? std::string(Field) : Cp1250ToUtf8(std::string(Field));
 }
 
 std::string TReadNotes::CodePageText(std::string_view Field) const {
-    return Utf8 ? Utf8ToCp1250(std::string(Field)) : std::string(Field);
+    return Utf8At(Field) ? Utf8ToCp1250(std::string(Field)) : std::string(Field);
 }
 
 bool OutsideCodePage(std::string_view Utf8Line) {

@@ -21,14 +21,20 @@ struct TReadNote {
 class TReadNotes {
 public:
     // The file's texts and names are UTF-8 (a text editor saved it), not the program's
-    // 8-bit code page.
+    // 8-bit code page; but for the lines given to CodePageLines.
     bool Utf8 = false;
+    // The lines of a UTF-8 file that hold the code page's text (views of the file's
+    // lines, in their order): the fields viewing them are read in the code page.
+    void CodePageLines(std::vector<std::string_view> Lines) { Others = std::move(Lines); }
+    // Whether the field (a view of one of the file's lines) is UTF-8.
+    bool Utf8At(std::string_view Field) const;
     // Whether the places missing from a file are told: a file that the program's own
     // writer made always holds them (one without the writer's header holds what its
     // maker gave it, and is read by the reading rules alone).
     bool Whole = true;
 
-    // A text of the file as UTF-8 (the program's texts and names).
+    // A text of the file as UTF-8 (the program's texts and names); Field views the
+    // file's lines.
     std::string Utf8Text(std::string_view Field) const;
     // The line as the user is shown it in a note: quoted, without its indent, its first
     // 60 characters.
@@ -62,6 +68,7 @@ public:
     std::string LogLine(const std::string& What) const;
 
 private:
+    std::vector<std::string_view> Others;
     std::vector<TReadNote> Notes;
     std::unordered_map<std::string, size_t> ByText;
     static size_t LineOf(const std::string_view* Lines, size_t Count, const char* At);

@@ -19,7 +19,8 @@ struct TCfgReadState {
     // Told what the block holds otherwise than its writer writes it; also says whether
     // its texts are UTF-8 (null: nothing told, texts in the code page).
     TReadNotes* Notes = nullptr;
-    bool Utf8() const;
+    // Whether the value (a view of the block's line) is UTF-8.
+    bool Utf8(std::string_view Value) const;
     // The layers the block's lines named (bit n: layer n).
     uint64_t LayersSeen[2] = {};
 };

@@ -286,13 +286,13 @@ TEST_F(SetCfgTest, ReadRules) {
 
 TEST_F(SetCfgTest, IntegerReading) {
     struct Case { const char* text; bool ok; int32_t value; };
-    for (Case c : {Case{"12", true, 12}, Case{"  -7", true, -7}, Case{"+3", true, 3}, Case{"$1f", true, 31},
-                   Case{"X10", true, 16}, Case{"0x7FFFFFFF", true, 2147483647}, Case{"-2147483648", true, INT32_MIN},
-                   Case{"2147483648", false, 0}, Case{"$123456789", false, 0}, Case{"", false, 0},
-                   Case{"5 ", false, 0}, Case{"1.5", false, 0}, Case{"$", false, 0}, Case{"-", false, 0},
-                   Case{"$aF", true, 175}, Case{"0XfFfFfFfF", true, -1}, Case{"-$10", true, -16},
-                   Case{"$12345678", true, 0x12345678}, Case{"0x", false, 0}, Case{"$G", false, 0},
-                   Case{"12a", false, 0}, Case{"-2147483649", false, 0}}) {
+    // Decimal only: what an editor made look hexadecimal is no number of the block.
+    for (Case c : {Case{"12", true, 12}, Case{"  -7", true, -7}, Case{"+3", true, 3}, Case{"$1f", false, 0},
+                   Case{"X10", false, 0}, Case{"x5535", false, 0}, Case{"0x7FFFFFFF", false, 0},
+                   Case{"-2147483648", true, INT32_MIN}, Case{"2147483647", true, INT32_MAX},
+                   Case{"2147483648", false, 0}, Case{"", false, 0}, Case{"5 ", false, 0}, Case{"1.5", false, 0},
+                   Case{"$", false, 0}, Case{"-", false, 0}, Case{"-$10", false, 0}, Case{"0", true, 0},
+                   Case{"012", true, 12}, Case{"12a", false, 0}, Case{"-2147483649", false, 0}}) {
         int32_t v = 0;
         EXPECT_EQ(CfgIntReading(c.text, v), c.ok) << c.text;
         if (c.ok) EXPECT_EQ(v, c.value) << c.text;
