@@ -150,6 +150,17 @@ std::string CopyToBackup(const std::string& From, const std::string& Bak) {
 
 }  // namespace
 
+bool DamagedJobKeptBeforeWriting(const std::string& File) {
+    if (!ReachesDamagedJob(File)) return true;
+    const std::string bak = JobBackup();
+    if (!DamagedJobOverwriteAnswered(JobFile(), bak, File)) return false;
+    bool noBak = !Glob.SaveBakFiles;
+    if (!noBak && !BackupThroughLinkAnswered(bak, noBak)) return false;
+    const std::string noBackup = noBak ? std::string() : CopyToBackup(File, bak);
+    if (!noBackup.empty()) ShowMessage(noBackup);
+    return true;
+}
+
 void ComNew(TMainForm& F) {
     WriteLog("Sys:ComNew Start");
     if (!SavedOrDeclined(F, false)) {

@@ -1,7 +1,7 @@
 // A job opened with a message (parts of its file not read as written) is written over
 // its file only on the user's word and with the file kept in the backup first, on every
 // road that reaches that file: SAVE, SAVE AS under its own name, another spelling of its
-// path or a link to it, and SAVE AS at the program's end.
+// path or a link to it, EXPORT, and SAVE AS at the program's end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -94,6 +94,13 @@ TEST_F(DamagedJobSavesTest, EveryRoadToTheFileKeepsItInTheBackupOnTheUsersWord) 
              R.ExpectMessage(mrNo, InDir("alias.ydf") + "  ->  " + job);
              R.ExpectMessage(Answer, asked);
              H->Enter("SAVEAS");
+         }},
+        {"EXPORT to it",
+         [&](TScriptResponder& R, int Answer) {
+             R.ExpectSave(job);
+             R.ExpectMessage(mrYes, "Přepsat");
+             R.ExpectMessage(Answer, asked);
+             H->Enter("EXPORT");
          }},
         {"SAVE AS at the program's end",
          [&](TScriptResponder& R, int Answer) {
