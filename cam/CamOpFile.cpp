@@ -327,7 +327,7 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
         seen |= 1u << k;
         bool ok = true;
         // The line's code page decides (the value is a copy of a part of it).
-        if (k == okName) op.Name = Notes && Notes->Utf8At(raw) ? value : Cp1250ToUtf8(value);
+        if (k == okName) op.Name = Notes ? Notes->Utf8Text(raw, value) : Cp1250ToUtf8(value);
         else if (k == okStatus) ok = IntField(value, op.Status, 0, 255);
         else if (k == okMID) ok = IntField(value, op.MasterOp, -1, MaxCamOps - 1);
         else if (k == okType) ok = IntField(value, op.OpType, 0, 1e9L);

@@ -407,7 +407,7 @@ private:
         if (Ten) Raw = TrimRight(FirstChars(Raw, 10, utf8));
         if (!LayerAsked || Raw != AskedName) {
             AskedName.assign(Raw);
-            const std::string name = utf8 ? std::string(Raw) : Cp1250ToUtf8(std::string(Raw));
+            const std::string name = Notes ? Notes->Utf8Text(Raw) : Cp1250ToUtf8(std::string(Raw));
             AskedLayer = LayerNamed(name);
             if (AskedLayer < 0 && !utf8 && name != AskedName && IsUtf8(AskedName)) AskedLayer = LayerNamed(AskedName);
             AskedShown = name;
@@ -1332,15 +1332,19 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     const TYdfCodePage code = YdfCodePage(job.Lines, bom);
     notes.Utf8 = code.Utf8;
     if (code.Utf8) {
-        // The lines of an editor's UTF-8 that are not UTF-8 hold the code page's text.
-        std::vector<std::string_view> others;
-        for (const size_t i : code.Others) {
-            others.push_back(job.Lines[i]);
-            notes.AddAt(job.Lines[i], notes.Quoted(job.Lines[i]) +
-                                          ": není v kódování UTF-8 jako ostatní řádky souboru, přečten v kódování "
-                                          "Windows-1250");
+        // The lines of an editor's UTF-8 that are not UTF-8: pasted from a job of the code
+        // page, or UTF-8 with stray bytes.
+        std::vector<std::pair<std::string_view, TLineCode>> others;
+        for (size_t k = 0; k < code.Others.size(); ++k)
+            others.emplace_back(job.Lines[code.Others[k]], code.Mixed[k] ? TLineCode::Mixed : TLineCode::CodePage);
+        notes.OtherLines(std::move(others));
+        for (size_t k = 0; k < code.Others.size(); ++k) {
+            const std::string_view l = job.Lines[code.Others[k]];
+            notes.AddAt(l, notes.Quoted(l) + (code.Mixed[k] ? ": bajty, které nejsou v kódování UTF-8 jako ostatní "
+                                                              "text souboru, přečteny v kódování Windows-1250"
+                                                            : ": není v kódování UTF-8 jako ostatní řádky souboru, "
+                                                              "přečten v kódování Windows-1250"));
         }
-        notes.CodePageLines(std::move(others));
         // A character of an editor's UTF-8 that the job's code page lacks cannot be kept.
         for (const std::string_view l : job.Lines)
             if (notes.Utf8At(l) && OutsideCodePage(l))

@@ -26,13 +26,13 @@ TToolArr& Tools(bool TmpCopy) { return TmpCopy ? ToolTmp : Glob.Tool; }
 
 // Texts travel in the file's 8-bit code page and on one line.
 std::string TextOut(const std::string& S) { return Utf8ToCp1250(OneLineText(S)); }
-// A text read into F (Utf8: the file holds its texts in UTF-8, not in the code page).
-// Most are plain ASCII without a "\", which reads as it stands: taken into F's own
-// room, with no text made on the way (a job names 64 tools).
-void TextIn(std::string_view S, std::string& F, bool Utf8) {
+// A text read into F, encoded as Code says (the code page, or an editor's UTF-8). Most
+// are plain ASCII without a "\", which reads as it stands: taken into F's own room, with
+// no text made on the way (a job names 64 tools).
+void TextIn(std::string_view S, std::string& F, TLineCode Code) {
     for (const char c : S)
         if (uint8_t(c) >= 0x80 || c == '\\') {
-            F = MultiLineText(Utf8 ? std::string(S) : Cp1250ToUtf8(std::string(S)));
+            F = MultiLineText(TextAsUtf8(S, Code));
             return;
         }
     F.assign(S);
@@ -65,24 +65,24 @@ bool EnumField(std::string_view S, E& F, int32_t Hi) {
 struct TKeyed {
     const char* Key;
     std::function<std::string(const TTool&)> Get;
-    std::function<bool(TTool&, std::string_view, bool Utf8)> Set;
+    std::function<bool(TTool&, std::string_view, TLineCode Code)> Set;
 };
 
 const std::vector<TKeyed>& KeyedTable() {
     auto real = [](Extended TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return R(T.*F); },
-                      [F](TTool& T, std::string_view V, bool) { return SecNum(V, T.*F); }};
+                      [F](TTool& T, std::string_view V, TLineCode) { return SecNum(V, T.*F); }};
     };
     auto text = [](std::string TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return TextOut(T.*F); },
-                      [F](TTool& T, std::string_view V, bool Utf8) {
-                          TextIn(V, T.*F, Utf8);
+                      [F](TTool& T, std::string_view V, TLineCode Code) {
+                          TextIn(V, T.*F, Code);
                           return true;
                       }};
     };
     auto boolean = [](bool TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return std::string(B(T.*F)); },
-                      [F](TTool& T, std::string_view V, bool) {
+                      [F](TTool& T, std::string_view V, TLineCode) {
                           T.*F = SameUpper(V, "TRUE");
                           return T.*F || SameUpper(V, "FALSE");
                       }};
@@ -106,13 +106,13 @@ const std::vector<TKeyed>& KeyedTable() {
         named("ChlazTime", real(&TTool::ChlazTime)),
         named("OfukTime", real(&TTool::OfukTime)),
         {"OfukCount", [](const TTool& T) { return I(T.OfukCount); },
-         [](TTool& T, std::string_view V, bool) { return SecRound(V, T.OfukCount); }},
+         [](TTool& T, std::string_view V, TLineCode) { return SecRound(V, T.OfukCount); }},
         {"Chlaz", [](const TTool& T) { return I(T.Chlaz); },
-         [](TTool& T, std::string_view V, bool) { return EnumField(V, T.Chlaz, 3); }},
+         [](TTool& T, std::string_view V, TLineCode) { return EnumField(V, T.Chlaz, 3); }},
         named("UseLaser", boolean(&TTool::UseLaser)),
         named("UseOfuk", boolean(&TTool::UseOfuk)),
         {"VyjezdZapichem", [](const TTool& T) { return I(T.VyjezdZapichem); },
-         [](TTool& T, std::string_view V, bool) {
+         [](TTool& T, std::string_view V, TLineCode) {
              if (SameUpper(V, "FALSE")) T.VyjezdZapichem = Rychloposuv;
              else if (SameUpper(V, "TRUE")) T.VyjezdZapichem = Zapich;
              else return EnumField(V, T.VyjezdZapichem, 3);
@@ -120,7 +120,7 @@ const std::vector<TKeyed>& KeyedTable() {
          }},
         named("UzavreneBezVyjezdu", boolean(&TTool::BezVyjezdu)),
         {"Obrob", [](const TTool& T) { return I(T.Obrob); },
-         [](TTool& T, std::string_view V, bool) { return EnumField(V, T.Obrob, 1); }},
+         [](TTool& T, std::string_view V, TLineCode) { return EnumField(V, T.Obrob, 1); }},
         named("ChlazPrejezd", boolean(&TTool::ChlazPrejezd)),
         named("HloubkaRychloposuvem", real(&TTool::HloubkaRychloposuvem)),
     };
@@ -209,7 +209,7 @@ constexpr size_t ShortCompactFields = 20;
 // Reads the fields of a compact tool line into T; the fields that stand but do not read
 // (a letter in a number, a choice out of its range) keep T's value: their bits (field
 // k of CompactFieldNames) in Bad.
-void ReadCompactToolLine(std::string_view Value, TTool& T, bool Utf8, uint32_t& Bad) {
+void ReadCompactToolLine(std::string_view Value, TTool& T, TLineCode Code, uint32_t& Bad) {
     TFieldReader r{Value};
     std::string_view f;
     size_t k = 0;
@@ -228,7 +228,7 @@ void ReadCompactToolLine(std::string_view Value, TTool& T, bool Utf8, uint32_t& 
         return took(read);
     };
     auto choice = [&](auto& F, int32_t Hi) { return r.Next(f) && took(EnumField(f, F, Hi)); };
-    auto text = [&](std::string& F) { return r.Next(f) && (TextIn(f, F, Utf8), took(true)); };
+    auto text = [&](std::string& F) { return r.Next(f) && (TextIn(f, F, Code), took(true)); };
     if (!text(T.JmNastroje) || !text(T.MatNastroje) || !real(T.SpodniPrumer) || !real(T.Radius) ||
         !real(T.UhelSpicky) || !real(T.HorniPrumer) || !real(T.DelkaBritu) || !text(T.Poznamka) ||
         !real(T.VretTime) || !real(T.LaserTime) || !real(T.ChlazTime) || !real(T.OfukTime) || !rnd(T.OfukCount) ||
@@ -624,7 +624,7 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
     auto shown = [&](const TSectionLine& l) { return Notes ? Notes->Quoted(l.Text) : std::string(); };
     ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& l) {
         const std::string_view K = l.Key;
-        const bool utf8 = Notes && Notes->Utf8At(l.Text);
+        const TLineCode utf8 = Notes ? Notes->CodeAt(l.Text) : TLineCode::CodePage;
         std::string_view rest, tail;
         // Tool keys first: they are nearly every line of the section.
         const int n = l.HasVal ? LayerOfKey(K, rest) : 0;

@@ -213,3 +213,51 @@ TEST_F(YdfCodePageTest, EveryPairReadsBackAsSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// Jobs of an editor's UTF-8 and of two code pages, read once: what SAVE then writes
+// reads back as it was written (the program never writes a sign of UTF-8 it would take
+// for an editor's), and the texts read are those the editor's user saw.
+TEST_F(YdfCodePageTest, WhatWasReadFromAnEditorsJobIsSavedSoThatItReadsBackExactly) {
+    Put(pText, "ABC");
+    std::string saved;
+    ASSERT_TRUE(YdfJobText(File, true, true, saved));
+    auto withText = [&](const std::string& Line) {
+        std::string t = saved;
+        const size_t at = t.find("    Text=ABC");
+        return t.replace(at, 12, Line);
+    };
+    const std::string kun = "kůň";  // UTF-8: "ň" holds 0x88, a byte the code page has no character for
+    struct TRow {
+        const char* Name;
+        std::string Bytes;
+        std::string Text;  // the text read, in the code page
+        const char* Told;
+    } rows[] = {
+        {"UTF-8 whose only sign is a letter", withText("    Text=" + kun), Utf8ToCp1250(kun), "textový editor"},
+        {"UTF-8 with a control character after a letter", withText("    Text=" + kun + "Ĺ\xC2\x88"),
+         Utf8ToCp1250(kun + "Ĺ?"), "znak, který kódová stránka"},
+        {"UTF-8 with a stray byte", withText("    Text=" + kun + "\xFF" + kun), Utf8ToCp1250(kun + "˙" + kun),
+         "bajty, které nejsou v kódování UTF-8"},
+        {"a text longer than a text holds, a stray byte past its end",
+         withText("    Text=" + std::string(250, 'a') + kun + std::string(10, 'b') + "\xFF"),
+         Utf8ToCp1250(std::string(250, 'a') + kun + "bb"), "zkrácen"},
+        {"Windows-1250 with a byte of no character", withText("    Text=a\x88" + Utf8ToCp1250("Ĺ")), "a\x88\xC5",
+         nullptr},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ASSERT_TRUE(Open(row.Bytes, JobSections()));
+        if (row.Told) EXPECT_NE(Told().find(row.Told), std::string::npos) << Told();
+        else EXPECT_EQ(Told(), "");
+        const TObjHeader* text = E;
+        ASSERT_EQ(text->Type, ObjText);
+        EXPECT_EQ(AsText(const_cast<TObjHeader*>(text))->Text.Get(), row.Text);
+        std::string once;
+        ASSERT_TRUE(YdfJobText(File, true, true, once));
+        ExpectReadBack(once, JobSections());
+    }
+}
+
+}  // namespace
