@@ -176,8 +176,11 @@ TEST_F(SetCfgTest, UnpackedLayersAndWriterForm) {
     EXPECT_TRUE(has("  MinOffsArc=15"));
     EXPECT_TRUE(has("  PrevSelContOpac=0,699999988079071"));  // single widened to 15 digits
     Glob.TabLayer = {};
+    // A colour reads decimal only: "$FF" is no colour.
     ReadBlock("Layer3Show=TRUE\nLayer3Color=$FF\nLayer3Apply=true\nLayer4=T4,1,77,1");
     EXPECT_TRUE(Glob.TabLayer[3].Show);
+    EXPECT_EQ(Glob.TabLayer[3].Color, 0u);
+    ReadBlock("Layer3Color=255");
     EXPECT_EQ(Glob.TabLayer[3].Color, 255u);
     EXPECT_TRUE(Glob.TabLayer[3].Apply);
     EXPECT_FALSE(Glob.TabLayer[4].Show);  // packed line in an unpacked block: ignored
@@ -252,14 +255,15 @@ TEST_F(SetCfgTest, FileTextAndLetterCaseOfKeys) {
 
 TEST_F(SetCfgTest, ReadRules) {
     TScriptedWindow Window;
+    const TGlob Start = Glob;
     ReadBlock("snapdistx=1+1\n"       // calculator rule, lower-case key
               "SnapDistY =5\n"        // blank before "=": no key
               "AutoSave=1+1\n"        // integer reading fails
               "MaxFileHist=20 \n"     // blank after an integer
               "MaxUndo=8\n"
-              "BackColor=$FF\n"
+              "BackColor=$FF\n"          // decimal only: no colour
               "GridColor=0x0000FF00\n"
-              "OutLimColor=$FFFFFFFF\n"
+              "OutLimColor=-1\n"         // as the writer writes white and a byte above
               "CheckBoxWheel=true\n"
               "ZoomCenter=yes\n"
               "Arrow=\n"
@@ -273,8 +277,8 @@ TEST_F(SetCfgTest, ReadRules) {
     EXPECT_EQ(Glob.MaxFileHist, 10);
     EXPECT_EQ(Glob.MaxUndo, 8);
     EXPECT_EQ(Window.UndoSizeChanges, 1);
-    EXPECT_EQ(Glob.BackColor, 0xFFu);
-    EXPECT_EQ(Glob.GridColor, 0xFF00u);
+    EXPECT_EQ(Glob.BackColor, Start.BackColor);
+    EXPECT_EQ(Glob.GridColor, Start.GridColor);
     EXPECT_EQ(Glob.OutLimColor, 0xFFFFFFFFu);
     EXPECT_TRUE(Glob.WheelCheck);
     EXPECT_FALSE(Glob.ZoomCenter);
