@@ -326,7 +326,8 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
         if (!seen) opFirst = raw;
         seen |= 1u << k;
         bool ok = true;
-        if (k == okName) op.Name = Notes ? Notes->Utf8Text(value) : Cp1250ToUtf8(value);
+        // The line's code page decides (the value is a copy of a part of it).
+        if (k == okName) op.Name = Notes ? Notes->Utf8Text(raw, value) : Cp1250ToUtf8(value);
         else if (k == okStatus) ok = IntField(value, op.Status, 0, 255);
         else if (k == okMID) ok = IntField(value, op.MasterOp, -1, MaxCamOps - 1);
         else if (k == okType) ok = IntField(value, op.OpType, 0, 1e9L);

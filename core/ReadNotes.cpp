@@ -6,18 +6,94 @@
 
 #include "core/Global.h"
 
-std::string TReadNotes::Utf8Text(std::string_view Field) const {
-    return Utf8 ? std::string(Field) : Cp1250ToUtf8(std::string(Field));
+TLineCode TReadNotes::CodeAt(std::string_view Field) const {
+    if (!Utf8) return TLineCode::CodePage;
+    if (Others.empty()) return TLineCode::Utf8;
+    // The last line starting at or before the field holds it when the field lies in it.
+    const std::less<const char*> before;
+    const auto l = std::upper_bound(Others.begin(), Others.end(), Field.data(), [&](const char* F, const auto& L) {
+        return before(F, L.first.data());
+    });
+    if (l == Others.begin()) return TLineCode::Utf8;
+    const auto& [line, code] = *(l - 1);
+    return before(line.data() + line.size(), Field.data()) ? TLineCode::Utf8 : code;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at I of S (shortest forms, no
+// surrogates, at most U+10FFFF); 0 when none starts there.
+size_t Utf8SequenceAt(std::string_view S, size_t I) {
+    const uint8_t c = uint8_t(S[I]);
+    size_t n = 0;
+    uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) n = 1, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 2, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 3, cp = c & 0x07;
+    else return 0;
+    if (S.size() - I <= n) return 0;
+    for (size_t k = 1; k <= n; ++k) {
+        const uint8_t d = uint8_t(S[I + k]);
+        if ((d & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0;
+    return n + 1;
+}
+
+}  // namespace
+
+std::string TextAsUtf8(std::string_view Bytes, TLineCode Code) {
+    if (Code == TLineCode::CodePage) return Cp1250ToUtf8(std::string(Bytes));
+    std::string out;
+    out.reserve(Bytes.size());
+    for (size_t i = 0; i < Bytes.size();) {
+        const uint8_t c = uint8_t(Bytes[i]);
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        const size_t n = Utf8SequenceAt(Bytes, i);
+        if (n == 0) {
+            // Only a line read with stray bytes holds one: the code page's character.
+            out += Cp1250ToUtf8(std::string(1, char(c)));
+            ++i;
+        } else if (n == 2 && c == 0xC2 && uint8_t(Bytes[i + 1]) < 0xA0) {
+            out += '?';
+            i += n;
+        } else {
+            out.append(Bytes.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+bool HoldsUtf8Sign(std::string_view Line) {
+    for (size_t i = 0; i < Line.size(); ++i) {
+        if (uint8_t(Line[i]) < 0xC2) continue;
+        const size_t n = Utf8SequenceAt(Line, i);
+        for (size_t k = 1; k < n; ++k) {
+            const uint8_t d = uint8_t(Line[i + k]);
+            if (d == 0x81 || d == 0x83 || d == 0x88 || d == 0x90 || d == 0x98) return true;
+        }
+        if (n) i += n - 1;
+    }
+    return false;
 }
 
 std::string TReadNotes::CodePageText(std::string_view Field) const {
-    return Utf8 ? Utf8ToCp1250(std::string(Field)) : std::string(Field);
+    const TLineCode code = CodeAt(Field);
+    return code == TLineCode::CodePage ? std::string(Field) : Utf8ToCp1250(TextAsUtf8(Field, code));
 }
 
 bool OutsideCodePage(std::string_view Utf8Line) {
     if (std::none_of(Utf8Line.begin(), Utf8Line.end(), [](char c) { return uint8_t(c) >= 0x80; })) return false;
-    // Each character the code page holds is one byte, each other one "?".
-    const std::string s = Utf8ToCp1250(std::string(Utf8Line));
+    // Each character the code page holds is one byte, each other one "?" (a control
+    // character of U+0080..U+009F too).
+    const std::string s = Utf8ToCp1250(TextAsUtf8(Utf8Line, TLineCode::Utf8));
     return std::count(s.begin(), s.end(), '?') != std::count(Utf8Line.begin(), Utf8Line.end(), '?');
 }
 

@@ -4,12 +4,23 @@
 // file's texts are encoded.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/TextFile.h"
+
+// How the text of a line of a file is encoded: the program's code page, UTF-8, or UTF-8
+// with stray bytes of the code page among its characters.
+enum class TLineCode : uint8_t { CodePage, Utf8, Mixed };
+
+// A text of a file as UTF-8, read as Code says. A character the code page lacks is
+// kept (a name holds any); a control character U+0080..U+009F, which no one types and
+// which the code page holds only as bytes it has no character for, becomes "?".
+std::string TextAsUtf8(std::string_view Bytes, TLineCode Code);
 
 struct TReadNote {
     size_t Line = 0;             // the file's line, from 1; 0 for the file as a whole
@@ -21,15 +32,23 @@ struct TReadNote {
 class TReadNotes {
 public:
     // The file's texts and names are UTF-8 (a text editor saved it), not the program's
-    // 8-bit code page.
+    // 8-bit code page; but for the lines given to OtherLines.
     bool Utf8 = false;
+    // The lines of a UTF-8 file that are not UTF-8 (views of the file's lines, in their
+    // order) and how each is read.
+    void OtherLines(std::vector<std::pair<std::string_view, TLineCode>> Lines) { Others = std::move(Lines); }
+    // How the line holding Field (a view of one of the file's lines) is read.
+    TLineCode CodeAt(std::string_view Field) const;
+    bool Utf8At(std::string_view Field) const { return CodeAt(Field) != TLineCode::CodePage; }
     // Whether the places missing from a file are told: a file that the program's own
     // writer made always holds them (one without the writer's header holds what its
     // maker gave it, and is read by the reading rules alone).
     bool Whole = true;
 
-    // A text of the file as UTF-8 (the program's texts and names).
-    std::string Utf8Text(std::string_view Field) const;
+    // A text of the file as UTF-8 (the program's texts and names); Field views the
+    // file's lines (InLine: Field is a copy of a part of Line).
+    std::string Utf8Text(std::string_view Field) const { return TextAsUtf8(Field, CodeAt(Field)); }
+    std::string Utf8Text(std::string_view Line, std::string_view Field) const { return TextAsUtf8(Field, CodeAt(Line)); }
     // The line as the user is shown it in a note: quoted, without its indent, its first
     // 60 characters.
     std::string Quoted(std::string_view Line) const;
@@ -62,6 +81,7 @@ public:
     std::string LogLine(const std::string& What) const;
 
 private:
+    std::vector<std::pair<std::string_view, TLineCode>> Others;
     std::vector<TReadNote> Notes;
     std::unordered_map<std::string, size_t> ByText;
     static size_t LineOf(const std::string_view* Lines, size_t Count, const char* At);
@@ -70,3 +90,7 @@ private:
 // Whether a line of UTF-8 holds a character the program's code page (Windows-1250)
 // lacks: written in the code page, it would become "?".
 bool OutsideCodePage(std::string_view Utf8Line);
+// Whether Line holds a well-formed UTF-8 sequence of which a byte is one the code page has
+// no character for (0x81, 0x83, 0x88, 0x90, 0x98): no text of the code page holds one,
+// while UTF-8 has them in "Á", "ň", "Ř".
+bool HoldsUtf8Sign(std::string_view Line);

@@ -26,39 +26,15 @@
 
 bool CfgIntReading(std::string_view S, int32_t& Value) {
     // Walked by pointer, a digit told by one comparison: every colour and count of a
-    // block is read here.
+    // block is read here. Decimal only: the writer writes no other form, and a value
+    // an editor made "x5535" is told, not taken as a hexadecimal number.
     const char* p = S.data();
     const char* const end = p + S.size();
     while (p != end && *p == ' ') ++p;
     bool neg = false;
     if (p != end && (*p == '-' || *p == '+')) neg = *p++ == '-';
-    bool hex = false;
-    if (p != end && (*p == '$' || *p == 'x' || *p == 'X')) {
-        hex = true;
-        ++p;
-    } else if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        hex = true;
-        p += 2;
-    }
     if (p == end) return false;
     uint64_t v = 0;
-    if (hex) {
-        if (end - p > 8) return false;
-        for (; p != end; ++p) {
-            unsigned d = uint8_t(*p - '0');
-            if (d > 9) {
-                // a..f and A..F alike: of a letter only its two cases give it with 0x20 set
-                d = uint8_t((*p | 0x20) - 'a');
-                if (d > 5) return false;
-                d += 10;
-            }
-            v = v * 16 + d;
-        }
-        uint32_t bits = uint32_t(v);
-        if (neg) bits = uint32_t(0) - bits;
-        Value = int32_t(bits);
-        return true;
-    }
     for (; p != end; ++p) {
         const unsigned d = uint8_t(*p - '0');
         if (d > 9) return false;

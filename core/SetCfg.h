@@ -61,8 +61,8 @@ void CheckGlobalCfg();
 
 // The number forms of the block (CfgRegionalReal and its separator) are in core/NumText.h.
 
-// The integer reading of a value: optional blanks, sign, decimal digits or hexadecimal
-// digits after "$", "x", "X", "0x", "0X"; nothing may follow; 32 bits.
+// The integer reading of a value: optional blanks, sign, decimal digits; nothing may
+// follow; 32 bits.
 bool CfgIntReading(std::string_view S, int32_t& Value);
 
 // Start state: hooks kept, separator from the locale.

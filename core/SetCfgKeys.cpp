@@ -16,7 +16,6 @@
 #include "core/SetCfg.h"
 #include "platform/Controls.h"
 
-bool TCfgReadState::Utf8() const { return Notes && Notes->Utf8; }
 
 void SetRadio(TRadioButton* b, bool on) {
     if (!b) return;
@@ -57,7 +56,7 @@ bool ReadBool(std::string_view v) {
 bool BoolWord(std::string_view v) { return ReadBool(v) || SameUpper(v, "FALSE"); }
 // A text of the block as UTF-8.
 std::string TextIn(std::string_view v, const TCfgReadState& St) {
-    return St.Utf8() ? std::string(v) : Cp1250ToUtf8(std::string(v));
+    return St.Notes ? St.Notes->Utf8Text(v) : Cp1250ToUtf8(std::string(v));
 }
 
 // The block writes reals through a double, rounded to 15 digits: a number beyond the

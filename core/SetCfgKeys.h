@@ -16,10 +16,9 @@ struct TCfgReadState {
     bool Packed = false;  // a "PACKED" line came earlier in the block
     bool Inside = true;   // contour sides, applied to the contour dialog at the end
     bool Outside = true;
-    // Told what the block holds otherwise than its writer writes it; also says whether
-    // its texts are UTF-8 (null: nothing told, texts in the code page).
+    // Told what the block holds otherwise than its writer writes it; also says how its
+    // texts are encoded (null: nothing told, texts in the code page).
     TReadNotes* Notes = nullptr;
-    bool Utf8() const;
     // The layers the block's lines named (bit n: layer n).
     uint64_t LayersSeen[2] = {};
 };

@@ -37,8 +37,9 @@ public:
     // Creates a text from WorkText at the end of the list on Layer and, with Draw,
     // draws it on the main canvas. Returns the new record, or nullptr when nothing was
     // made: an empty text, a text of blanks only, or a TrueType text without any
-    // outline (no face, no glyph). WorkText holds the layout afterwards.
-    TObjHeader* Add(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool Draw);
+    // outline (no face, no glyph). WorkText holds the layout afterwards. KeepBlanks: a
+    // text of blanks alone is made too (a job read keeps what it holds).
+    TObjHeader* Add(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool Draw, bool KeepBlanks = false);
     // Rebuilds the text in place from WorkText (its outline group replaced); the
     // record and its outline end unselected. False, record unchanged, when Add makes
     // nothing for WorkText.

@@ -119,11 +119,11 @@ void TEnText::WriteParamText(TObjHeader* Adresa) {
     t->Text.Set(P.Text);
 }
 
-TObjHeader* TEnText::Add(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool Draw) {
+TObjHeader* TEnText::Add(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool Draw, bool KeepBlanks) {
     ParText& W = WorkText;
     // An empty text or one of blanks alone has nothing to show; blanks around other
     // characters are part of the text.
-    if (BlanksOnly(W.Text)) return nullptr;
+    if (W.Text.empty() || (BlanksOnly(W.Text) && !KeepBlanks)) return nullptr;
     // Without a height or a font the text would be invisible and could not be read back.
     if (!TextStyleUsable(W)) {
         WriteLog("Err:Text not made, height <= 0 or no font");

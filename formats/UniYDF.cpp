@@ -166,6 +166,7 @@ private:
     // for every record of the clipboard and for every batch of a save, and most drawings
     // use a few of the 256 layers.
     TLayerText LayerTexts[256];
+    std::string LayerNames[256];
     uint64_t LayerMade[4] = {};  // bit la: LayerTexts[la] is made
 
     const TLayerText& LayerText(uint8_t La) {
@@ -175,7 +176,10 @@ private:
         if (made & bit) [[likely]]
             return t;
         static const std::string none;
-        const std::string& name = La <= LayerCount ? Glob.TabLayer[La].Name : none;
+        // The name in the job's code page, as the settings block writes it.
+        const std::string& held = La <= LayerCount ? Glob.TabLayer[La].Name : none;
+        LayerNames[La] = Utf8ToCp1250(held);
+        const std::string& name = LayerNames[La];
         t.Long = name.size() + 6 > sizeof t.Short ? &name : nullptr;
         t.Len = uint32_t(name.size() + 6);
         std::memcpy(t.Short, "Layer=", 6);

@@ -38,7 +38,9 @@
 #include "core/UniTrueType.h"
 #include "core/WorkProgress.h"
 #include "formats/ReadResult.h"
+#include "formats/TextBytes.h"
 #include "formats/UniYDF.h"
+#include "formats/UniYDFCodePage.h"
 #include "formats/UniYDFSections.h"
 #include "tools/ToolNumbers.h"
 #include "tools/ToolSectionLines.h"
@@ -106,16 +108,17 @@ struct TLetters8 {
     }
 };
 
-// A equals the upper-case Word when ASCII letters are compared without their case.
-bool Is(std::string_view A, std::string_view Word) { return SameUpper(A, Word); }
-
-bool IsKeyword(std::string_view L) {
-    return Is(L, "POINT") || Is(L, "PLINE") || Is(L, "GROUP") || Is(L, "TEXT") || Is(L, "PLINE3D");
-}
-
 std::string_view TrimRight(std::string_view S) {
     while (!S.empty() && S.back() == ' ') S.remove_suffix(1);
     return S;
+}
+
+// A equals the upper-case Word when ASCII letters are compared without their case and
+// blanks after A's last character are left out (an editor may leave them there).
+bool Is(std::string_view A, std::string_view Word) { return SameUpper(TrimRight(A), Word); }
+
+bool IsKeyword(std::string_view L) {
+    return Is(L, "POINT") || Is(L, "PLINE") || Is(L, "GROUP") || Is(L, "TEXT") || Is(L, "PLINE3D");
 }
 
 // At most 10 characters of L from At, trailing blanks removed, upper-cased.
@@ -391,24 +394,47 @@ private:
                  " EndAdr:" + std::to_string(reinterpret_cast<uintptr_t>(Last)));
     }
 
-    // Name: upper-cased. The last layer of that name, names compared without case.
-    // Records mostly repeat the layer of the one before: its answer is kept (the layer
-    // table does not change while records are read).
-    // Pos: the line's index; a name that names no layer leaves the layer and is told.
-    void MatchLayer(std::string_view Name, uint8_t& Layer, size_t Pos) {
-        if (!LayerAsked || Name != AskedName) {
-            AskedName.assign(Name);
-            AskedLayer = -1;
-            for (int l = 1; l <= LayerCount; ++l)
-                if (Is(Glob.TabLayer[l].Name, Name)) AskedLayer = l;
+    // Raw: the name as the line holds it (a view of it), trailing blanks off; Ten: at
+    // most its first 10 characters count. The last layer of that name, names compared
+    // without the case of ASCII letters. The name is in the line's code page, the layer
+    // table's in UTF-8; a name that names no layer so is tried as UTF-8 too (the layer
+    // lines of records were once written so). Records mostly repeat the layer of the
+    // one before: its answer is kept (the layer table does not change while records are
+    // read). Pos: the line's index; a name that names no layer leaves the layer and is
+    // told.
+    void MatchLayer(std::string_view Raw, bool Ten, uint8_t& Layer, size_t Pos) {
+        const bool utf8 = Notes && Notes->Utf8At(Raw);
+        if (Ten) Raw = TrimRight(FirstChars(Raw, 10, utf8));
+        if (!LayerAsked || Raw != AskedName) {
+            AskedName.assign(Raw);
+            const std::string name = Notes ? Notes->Utf8Text(Raw) : Cp1250ToUtf8(std::string(Raw));
+            AskedLayer = LayerNamed(name);
+            if (AskedLayer < 0 && !utf8 && name != AskedName && IsUtf8(AskedName)) AskedLayer = LayerNamed(AskedName);
+            AskedShown = name;
             LayerAsked = true;
         }
         if (AskedLayer > 0) Layer = uint8_t(AskedLayer);
         else if (Notes)
-            Note(Pos, "hladina „" + Notes->Utf8Text(Name) + "“ ve výkresu není: objekt zůstal v hladině " +
+            Note(Pos, "hladina „" + AskedShown + "“ ve výkresu není: objekt zůstal v hladině " +
                           Glob.TabLayer[Layer].Name);
     }
-    std::string AskedName;
+    static int LayerNamed(const std::string& Name) {
+        std::string up = Name;
+        for (char& c : up) c = Up(c);
+        int found = -1;
+        for (int l = 1; l <= LayerCount; ++l)
+            if (Is(Glob.TabLayer[l].Name, up)) found = l;
+        return found;
+    }
+    // The first N characters of S (bytes, or characters of UTF-8).
+    static std::string_view FirstChars(std::string_view S, size_t N, bool Utf8) {
+        if (!Utf8) return S.substr(0, N);
+        size_t i = 0;
+        for (size_t c = 0; i < S.size() && c < N; ++c)
+            for (++i; i < S.size() && (uint8_t(S[i]) & 0xC0) == 0x80;) ++i;
+        return S.substr(0, i);
+    }
+    std::string AskedName, AskedShown;
     int AskedLayer = -1;
     bool LayerAsked = false;
 
@@ -470,8 +496,7 @@ private:
             if (Is(L, "ENDPOINT")) break;
             const TRecordLine R = ScanRecordLine(L);
             if (R.Layer != TRecordLine::None) {
-                TenFrom(L, R.Layer, Value);
-                MatchLayer(Value, layer, Pos - 1);
+                MatchLayer(L.substr(R.Layer), true, layer, Pos - 1);
                 named = true;
                 continue;
             }
@@ -507,8 +532,7 @@ private:
             // One pass finds every key and word of the line.
             const TRecordLine R = ScanRecordLine(L);
             if (R.Layer != TRecordLine::None) {
-                TenFrom(L, R.Layer, Value);
-                MatchLayer(Value, layer, Pos - 1);
+                MatchLayer(L.substr(R.Layer), true, layer, Pos - 1);
                 named = true;
                 continue;
             }
@@ -564,6 +588,9 @@ private:
         if (!named && WholeFile()) Note(first, std::string("záznam ") + kind + " bez řádku Layer=: objekt dán do hladiny Orig");
         TObjHeader* obj = Is3D ? MakeObj3D(layer, First, Last) : MakeObj(layer, First, Last);
         if (!obj) return;
+        // A path of its start alone is a point: the export plunges the tool there.
+        if (obj->Type == ObjPoint)
+            Note(first, std::string("záznam ") + kind + " nemá žádný úsek (chybí řádky LineTo/ArcTo): přečten jako bod");
         Osy mn, mx;
         if (obj->Type == ObjPline3D)
             EnSpace.Envelope(obj, mn, mx);
@@ -636,7 +663,7 @@ private:
             // The texts keep their case, and so does the end line here.
             const std::string_view L = Line(Pos++);
             const size_t at = Pos - 1;
-            if (L == "ENDTEXT") break;
+            if (TrimRight(L) == "ENDTEXT") break;
             const size_t eq = L.find('=');
             if (eq == std::string_view::npos) {
                 if (!L.empty()) Unread(at, L);
@@ -647,10 +674,7 @@ private:
             Extended x = 0;
             if (Is(key, "LAYER")) {
                 seen[kLayer] = true;
-                const std::string_view name = TrimRight(val);
-                Value.resize(name.size());
-                for (size_t i = 0; i < name.size(); ++i) Value[i] = Up(name[i]);
-                MatchLayer(Value, layer, at);
+                MatchLayer(TrimRight(val), false, layer, at);
             } else if (Is(key, "TEXT")) {
                 seen[kText] = true;
                 const std::string text = Notes ? Notes->CodePageText(val) : std::string(val);
@@ -725,10 +749,15 @@ private:
         // slant, which is written as an angle: taken within a turn, as an "Angle" line is,
         // so that the text reads back as it was read.
         if (spacing && !(T.Justify & 128)) T.Zkos = TurnRadians(T.Zkos * 180 / Pi);
-        if (TObjHeader* obj = EnText.Add(layer, First, Last, false)) {
+        // A job keeps a text of blanks alone as it holds it.
+        if (TObjHeader* obj = EnText.Add(layer, First, Last, false, Notes != nullptr)) {
             Osy mn, mx;
             EnText.Envelope(obj, mn, mx);
             Widen(mn, mx);
+        } else if (T.Text.empty() && seen[kText]) {
+            Note(first, "záznam TEXT s prázdným textem: text vynechán");
+        } else if (!T.Text.empty()) {
+            Note(first, "záznam TEXT „" + Cp1250ToUtf8(T.Text.substr(0, 40)) + "“ nelze vytvořit: text vynechán");
         }
     }
 
@@ -986,7 +1015,7 @@ bool ScanRecords(TViews Lines, size_t& Pos, std::string_view EndWord, std::vecto
         const std::string_view L = ReadingForm(Lines[Pos], false, scratch);
         // In a text record only the end line written as such ends it: a text may say anything.
         if (Open.empty() && Is(L, EndWord)) return true;
-        if (!Open.empty() && (inText ? L == RecEnds[RecText] : Is(L, RecEnds[Open.back()]))) {
+        if (!Open.empty() && (inText ? TrimRight(L) == RecEnds[RecText] : Is(L, RecEnds[Open.back()]))) {
             Open.pop_back();
         } else if (!inText && (Open.empty() || Open.back() == RecGroup)) {
             for (uint8_t k = 0; k < RecEnds.size(); ++k)
@@ -1140,24 +1169,6 @@ TJobLines SectionLines(const TJobText& Job) {
     return out;
 }
 
-// Whether the job's texts are UTF-8, as a text editor saves them: a byte order mark
-// (taken off Bytes), or bytes beyond ASCII that all make UTF-8 characters. The program
-// writes its code page, in which a letter with a diacritic followed by another letter
-// is no UTF-8.
-bool Utf8Job(std::string_view& Bytes) {
-    static constexpr std::string_view Bom = "\xEF\xBB\xBF";
-    if (Bytes.substr(0, Bom.size()) == Bom) {
-        Bytes.remove_prefix(Bom.size());
-        return true;
-    }
-    // Most jobs are ASCII to their end: looked at eight bytes at a time.
-    size_t i = 0;
-    for (; i + 8 <= Bytes.size(); i += 8)
-        if (Word8(Bytes.data() + i) & Bytes8(0x80)) break;
-    while (i < Bytes.size() && uint8_t(Bytes[i]) < 0x80) ++i;
-    return i < Bytes.size() && IsUtf8(Bytes.substr(i));
-}
-
 // Whether the job begins with the line its writer writes first ("Ver=..."): only then are
 // the lines and sections that writer always writes missed when they are not there.
 bool WriterHeader(const TBigLineViews& Lines) {
@@ -1169,17 +1180,100 @@ bool WriterHeader(const TBigLineViews& Lines) {
     return false;
 }
 
-// The one message of what the reading took otherwise than the file holds it, and of a
-// file a text editor saved in UTF-8 (its texts were read as such); the log lines of both.
-void TellNotes(const std::string& FileName, const TReadNotes& Notes, TReadResult& R) {
+// Lines between the job's sections that are none of the job's own (a section's start
+// word misspelled, "SETPU"): each run of them told at its first line, with the section
+// words that end a run. The sections' own lines are their readers'; the object block is
+// the records'.
+void StrayLinesBetweenSections(const TJobText& Job, TReadNotes& Notes) {
+    static constexpr std::pair<std::string_view, std::string_view> Sections[] = {
+        {"SETUP", "ENDSETUP"}, {"TOOLS", "ENDTOOLS"}, {"CAMOPLIST", "ENDCAMOPLIST"},
+        {"TECH", "ENDTECH"},   {"PLUNGES", "ENDPLUNGES"}, {"OUTS", "ENDOUTS"}};
+    // The line's key: before "=", or the whole line, without blanks around it.
+    auto keyOf = [](std::string_view L, bool& Value) {
+        const size_t eq = L.find('=');
+        Value = eq != std::string_view::npos;
+        L = L.substr(0, eq);
+        while (!L.empty() && (L.front() == ' ' || L.front() == '\r')) L.remove_prefix(1);
+        while (!L.empty() && (L.back() == ' ' || L.back() == '\r')) L.remove_suffix(1);
+        return L;
+    };
+    std::string_view end;  // the end word of the section the lines are in
+    size_t runFirst = 0, runLast = 0;
+    bool run = false;
+    auto tellRun = [&] {
+        if (!run) return;
+        run = false;
+        const std::string lines = runLast > runFirst ? "řádky " + std::to_string(runFirst + 1) + "–" +
+                                                           std::to_string(runLast + 1) + " vynechány"
+                                                     : "řádek vynechán";
+        Notes.Add(runFirst + 1, Notes.Quoted(Job.Lines[runFirst]) + " nerozpoznán: " + lines);
+    };
+    for (size_t i = 0; i < Job.Lines.size(); ++i) {
+        if (i == Job.Objects) {
+            tellRun();
+            end = {};
+            i = Job.End;
+            continue;
+        }
+        bool value = false;
+        const std::string_view key = keyOf(Job.Lines[i], value);
+        if (!value && !end.empty() && SameUpper(key, end)) {
+            end = {};
+            continue;
+        }
+        bool start = false;
+        for (const auto& [s, e] : Sections)
+            if (!value && SameUpper(key, s)) {
+                tellRun();
+                end = e;
+                start = true;
+            }
+        if (start || !end.empty()) continue;
+        // The writer's header and last line, and empty lines.
+        if (key.empty() || (value && (SameUpper(key, "VER") || SameUpper(key, "DATE") || SameUpper(key, "TIME"))) ||
+            (!value && SameUpper(key, "EOF")))
+            continue;
+        if (!run) runFirst = i;
+        runLast = i;
+        run = true;
+    }
+    tellRun();
+}
+
+// At most the first Max bytes of a line of UTF-8, without its indent, cut between characters.
+std::string_view Utf8Head(std::string_view L, size_t Max) {
+    const size_t b = L.find_first_not_of(' ');
+    L = b == std::string_view::npos ? std::string_view() : L.substr(b);
+    if (L.size() <= Max) return L;
+    while (Max > 0 && (uint8_t(L[Max]) & 0xC0) == 0x80) --Max;
+    return L.substr(0, Max);
+}
+
+// The one message of what the reading took otherwise than the file holds it, of a file a
+// text editor saved in UTF-8 (its texts were read as such), and of lines that UTF-8 would
+// read otherwise in a file read in the code page; the log lines of all.
+void TellNotes(const std::string& FileName, const TReadNotes& Notes, const TYdfCodePage& Code,
+               const TBigLineViews& Lines, TReadResult& R) {
     std::string text;
+    int line = 0;
     if (Notes.Utf8) {
         WriteLog("Sys:Load YDF, texts read as UTF-8");
         text = "Soubor " + FileName +
                " uložil textový editor v kódování UTF-8: texty a názvy jsou přečteny v UTF-8 (uložení je zapíše v "
                "kódování programu, Windows-1250).";
+    } else if (!Code.Others.empty()) {
+        // Read as the program writes them; an editor's UTF-8 would have made them too.
+        const size_t first = Code.Others.front(), more = Code.Others.size() - 1;
+        line = int(first + 1);
+        WriteLog("Sys:Load YDF, read in the code page, " + std::to_string(Code.Others.size()) +
+                 " lines read otherwise as UTF-8, the first at line " + std::to_string(line));
+        const std::string_view l = Utf8Head(Lines[first], 60);
+        text = "Soubor " + FileName +
+               " je přečten v kódování programu (Windows-1250), jak ho program ukládá. Řádek " + std::to_string(line) +
+               (more == 0 ? "" : more == 1 ? " (a 1 další)" : " (a " + std::to_string(more) + " další)") +
+               " by v kódování UTF-8 zněl jinak: „" + std::string(l) + "“ místo „" + Cp1250ToUtf8(std::string(l)) +
+               "“. Uložil-li soubor textový editor v kódování UTF-8, uložte ho tam v UTF-8 s BOM a otevřete znovu.";
     }
-    int line = 0;
     if (!Notes.Empty()) {
         const std::vector<TReadNote> notes = Notes.Sorted();
         line = int(notes.front().Line);
@@ -1202,8 +1296,13 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     TWork work("OPEN", O.EscapeStops);
     work.Phase(0, 25);
     TReadNotes notes;
-    notes.Utf8 = Utf8Job(Bytes);
+    const bool bom = TakeUtf8Bom(Bytes);
     TJobText job;
+    // An empty file and UTF-16 text are said to be so, not a job cut short.
+    if (!TextToRead(FileName, Bytes, "YDF", R, true)) {
+        WriteLog("Sys:Load YDF End");
+        return false;
+    }
     if (!WholeYdf(FileName, Bytes, job, R, work)) {
         if (work.Stopped()) {
             R.Stopped = true;
@@ -1229,12 +1328,29 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     // one pass: each would look for its start word from the top.
     const TToolSectionLines tools = ToolSectionLines(lines);
     notes.Whole = WriterHeader(job.Lines);
-    // A character of an editor's UTF-8 that the job's code page lacks cannot be kept.
-    if (notes.Utf8)
+    StrayLinesBetweenSections(job, notes);
+    const TYdfCodePage code = YdfCodePage(job.Lines, bom);
+    notes.Utf8 = code.Utf8;
+    if (code.Utf8) {
+        // The lines of an editor's UTF-8 that are not UTF-8: pasted from a job of the code
+        // page, or UTF-8 with stray bytes.
+        std::vector<std::pair<std::string_view, TLineCode>> others;
+        for (size_t k = 0; k < code.Others.size(); ++k)
+            others.emplace_back(job.Lines[code.Others[k]], code.Mixed[k] ? TLineCode::Mixed : TLineCode::CodePage);
+        notes.OtherLines(std::move(others));
+        for (size_t k = 0; k < code.Others.size(); ++k) {
+            const std::string_view l = job.Lines[code.Others[k]];
+            notes.AddAt(l, notes.Quoted(l) + (code.Mixed[k] ? ": bajty, které nejsou v kódování UTF-8 jako ostatní "
+                                                              "text souboru, přečteny v kódování Windows-1250"
+                                                            : ": není v kódování UTF-8 jako ostatní řádky souboru, "
+                                                              "přečten v kódování Windows-1250"));
+        }
+        // A character of an editor's UTF-8 that the job's code page lacks cannot be kept.
         for (const std::string_view l : job.Lines)
-            if (OutsideCodePage(l))
+            if (notes.Utf8At(l) && OutsideCodePage(l))
                 notes.AddAt(l, "znak, který kódová stránka programu (Windows-1250) nemá: v textech výkresu a po "
                                "uložení je z něj ?");
+    }
     // A section the writer always writes that is not there leaves what it holds as it was.
     auto missing = [&](bool Read, bool There, const char* Section, const char* Kept) {
         if (Read && !There && notes.Whole) notes.Add(0, std::string("chybí oddíl ") + Section + ": " + Kept);
@@ -1304,7 +1420,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
         R.Problem(Msg[35] + "\r\n" + Msg[36]);
     }
     notes.Locate(job.Lines);
-    TellNotes(FileName, notes, R);
+    TellNotes(FileName, notes, code, job.Lines, R);
     Glob.InputFiltr = keptFiltr;
     RefreshOpsPanel();
     WriteLog("Sys:Load YDF End");

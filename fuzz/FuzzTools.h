@@ -113,7 +113,8 @@ inline TFuzzNamedLayers FuzzNamedLayers(std::string_view Bytes, size_t FirstCoun
         if (!p) break;
         const char* b = p;
         while (b > data && b[-1] == ' ') --b;
-        if ((b > data && b[-1] != '\n') || end - p < 2 || p[1] < '1' || p[1] > '9') continue;
+        // A line ends at LF or CR (CR LF, CR alone).
+        if ((b > data && b[-1] != '\n' && b[-1] != '\r') || end - p < 2 || p[1] < '1' || p[1] > '9') continue;
         int n = 0;
         for (const char* k = p + 1; k < end && k < p + 4 && *k >= '0' && *k <= '9'; ++k) n = n * 10 + (*k - '0');
         if (n > ToolLayerCount) continue;

@@ -18,7 +18,9 @@
 #include "cam/CamOpList.h"
 #include "core/MainVars.h"
 #include "formats/ReadResult.h"
+#include "formats/TextBytes.h"
 #include "formats/UniYDF.h"
+#include "formats/UniYDFCodePage.h"
 #include "formats/UniYDFSections.h"
 
 inline std::vector<std::string> FuzzYdfRecords() {
@@ -148,7 +150,12 @@ inline bool FuzzYdfFileFromStart(const std::string& Bytes) {
     const bool read = LoadYdfText(ProgramDir + "/Fuzz.ydf", Bytes, TYdfLoadOptions::Whole(true), r, FuzzYdfSections());
     r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     if (!read) {
-        FUZZ_REQUIRE(!YdfStructureProblem(SplitTextLineViews(Bytes)).empty());
+        // Refused for its kind (empty, UTF-16 text) or as not whole.
+        std::string_view text = Bytes;
+        TakeUtf8Bom(text);
+        const TTextKind kind = TextKindOf(text);
+        FUZZ_REQUIRE(kind == TTextKind::Empty || kind == TTextKind::Utf16 ||
+                     !YdfStructureProblem(SplitTextLineViews(text)).empty());
         FUZZ_REQUIRE(r.Problems.size() == 1 && !r.First);
         FUZZ_REQUIRE(MainVars.DataStart == nullptr && OpList.CamCnt == 0);
         return false;

@@ -337,7 +337,10 @@ int DropBeyondDrawRange(TObjHeader*& First, TObjHeader*& Last) {
 // False when the dialog was not closed with OK or the file was not written.
 using TExportFn = bool (*)(const std::string& File, bool All);
 
-bool ExportYdf(const std::string& File, bool All) { return TellWrite(SaveYdfFile(File, All, true)); }
+// Over the file the job was read from with a message only as SAVE writes over it.
+bool ExportYdf(const std::string& File, bool All) {
+    return DamagedJobKeptBeforeWriting(File) && TellWrite(SaveYdfFile(File, All, true));
+}
 
 // EXPORT of a G-code program opens it in the user's G-code editor when one is set. The
 // editor gets the whole path: it starts in a folder of its own, where the bare name

@@ -1,5 +1,7 @@
 #include "shell/MainFiles.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <optional>
 
@@ -95,15 +97,17 @@ TJobLock TakeSaveAsLock(TFileLock& Lock, const std::string& File) {
     return answer == mrNo ? TakeJobLock(Lock, File) : TJobLock::Cancel;
 }
 
-// The job was opened from Job with parts of the file not read as written: SAVE would
-// write the job as read over the file. Asked once; true when the save goes on.
-bool DamagedJobOverwriteAnswered(const std::string& Job, const std::string& Bak) {
+// The job was opened from Job with parts of the file not read as written: a save would
+// write the job as read over the file (Chosen: the name the user gave it, when another
+// that reaches the file). Asked once; true when the save goes on.
+bool DamagedJobOverwriteAnswered(const std::string& Job, const std::string& Bak, const std::string& Chosen = {}) {
     const bool backup = Glob.SaveBakFiles && FileExists(Job);
     WriteLog("Sys:Job read with damage, asking before overwriting (" + Job + ")");
     const int answer = MessageDlg(
         "Výkres byl otevřen ze souboru " + Job +
             ", jehož části nešlo přečíst tak, jak byly uloženy (vypsáno při otevření). Uložení ho přepíše výkresem "
             "tak, jak byl přečten" +
+            (Chosen.empty() || Chosen == Job ? "" : " (jméno " + Chosen + " vede na tento soubor)") +
             (backup ? "; soubor, jak byl, zůstane v záloze " + Bak + "."
                     : ". Zálohy se nevytvářejí: soubor, jak byl, se ztratí.") +
             "\r\nUložit?",
@@ -113,7 +117,49 @@ bool DamagedJobOverwriteAnswered(const std::string& Job, const std::string& Bak)
     return false;
 }
 
+// The job's file as SAVE writes it, and its backup's name.
+std::string JobFile() { return Glob.IniDirOpenSave + "/" + Glob.JmSouboru + ".ydf"; }
+std::string JobBackup() {
+    std::string bakDir = Glob.BakFilesDir.empty() ? Glob.IniDirOpenSave : Glob.BakFilesDir;
+    while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
+    return bakDir + "/" + Glob.JmSouboru + ".bak";
+}
+
+// Whether File reaches the file the job was read from with a message: under its own
+// name, another spelling of its path, a link or another hard link to it.
+bool ReachesDamagedJob(const std::string& File) {
+    if (!MainVars.ReadDamaged || Glob.JmSouboru.empty()) return false;
+    struct stat a {}, b {};
+    return ::stat(File.c_str(), &a) == 0 && ::stat(JobFile().c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// The job's file copied to the backup before a save replaces it (From: the name the
+// save writes through). Copied, not moved: when the new write fails the job file keeps
+// its old content; the copy replaces the previous backup only when it is whole. Empty,
+// or what the user is told of a backup that could not be made once the job's lock is
+// given back (another program's SAVE of the job does not wait for the user to read it).
+std::string CopyToBackup(const std::string& From, const std::string& Bak) {
+    if (!FileExists(From) || CopyFileSafe(From, Bak)) return {};
+    const int Errno = TakeWriteErrno();
+    const std::string why = WriteFailureReason(Errno);
+    WriteLog("Err:FAILED backup (" + Bak + ")" + (Errno ? std::string(": ") + std::strerror(Errno) : ""));
+    return "Záložní kopii " + Bak + " se nepodařilo vytvořit" + (why.empty() ? "" : " (" + why + ")") +
+           ", předchozí záloha zůstala beze změny.";
+}
+
 }  // namespace
+
+bool DamagedJobKeptBeforeWriting(const std::string& File) {
+    if (!ReachesDamagedJob(File)) return true;
+    const std::string bak = JobBackup();
+    if (!DamagedJobOverwriteAnswered(JobFile(), bak, File)) return false;
+    bool noBak = !Glob.SaveBakFiles;
+    if (!noBak && !BackupThroughLinkAnswered(bak, noBak)) return false;
+    const std::string noBackup = noBak ? std::string() : CopyToBackup(File, bak);
+    if (!noBackup.empty()) ShowMessage(noBackup);
+    return true;
+}
 
 void ComNew(TMainForm& F) {
     WriteLog("Sys:ComNew Start");
@@ -227,10 +273,8 @@ bool ComSave(TMainForm& F) {
         WriteLog("Sys:ComSave End");
         return saved;
     }
-    const std::string job = Glob.IniDirOpenSave + "/" + Glob.JmSouboru + ".ydf";
-    std::string bakDir = Glob.BakFilesDir.empty() ? Glob.IniDirOpenSave : Glob.BakFilesDir;
-    while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
-    const std::string bak = bakDir + "/" + Glob.JmSouboru + ".bak";
+    const std::string job = JobFile();
+    const std::string bak = JobBackup();
     if (MainVars.ReadDamaged && !DamagedJobOverwriteAnswered(job, bak)) {
         WriteLog("Sys:ComSave End");
         return false;
@@ -266,20 +310,7 @@ bool ComSave(TMainForm& F) {
         WriteLog("Sys:ComSave End");
         return saved;
     }
-    std::string noBackup;
-    if (!noBak && FileExists(job)) {
-        // Copied, not moved: when the new write fails the job file keeps its old content.
-        // The copy replaces the previous backup only when it is whole; the user hears of
-        // a backup that could not be made, once the lock is given back (another program's
-        // SAVE of the job does not wait for the user to read it).
-        if (!CopyFileSafe(job, bak)) {
-            const int Errno = TakeWriteErrno();
-            const std::string why = WriteFailureReason(Errno);
-            WriteLog("Err:FAILED backup (" + bak + ")" + (Errno ? std::string(": ") + std::strerror(Errno) : ""));
-            noBackup = "Záložní kopii " + bak + " se nepodařilo vytvořit" + (why.empty() ? "" : " (" + why + ")") +
-                       ", předchozí záloha zůstala beze změny.";
-        }
-    }
+    const std::string noBackup = noBak ? std::string() : CopyToBackup(job, bak);
     // A failed write is shown; the job stays unsaved.
     const TWriteResult written = SaveYdfFile(job, true, true);
     lock.Release();
@@ -309,16 +340,39 @@ bool ComSaveAs(TMainForm& F) {
         ShowMessage(Msg[4]);
         return std::string();
     };
+    // A name that reaches the file the job was read from with a message is asked about
+    // as SAVE asks (naming the backup) in place of the plain overwrite question, and that
+    // file is kept in the backup before it is replaced.
+    std::string chosen;
+    bool damagedAsked = false;
+    const auto namedAndNoted = [&](const std::string& Name) { return chosen = named(Name); };
+    const auto overwrite = [&] {
+        if (ReachesDamagedJob(chosen)) {
+            damagedAsked = true;
+            return DamagedJobOverwriteAnswered(JobFile(), JobBackup(), chosen);
+        }
+        const int r = MessageDlg(Msg[5], TMsgDlgType::mtConfirmation, mbYesNo);
+        return r == mrYes || r == mrOk;
+    };
     std::string file;
-    while (ChooseFileToWrite(d, file, named)) {
+    while (ChooseFileToWrite(d, file, namedAndNoted, overwrite)) {
+        // Through a link the plain question was not asked, nor this one.
+        const bool damaged = ReachesDamagedJob(file);
+        if (damaged && !damagedAsked && !DamagedJobOverwriteAnswered(JobFile(), JobBackup(), file)) break;
+        damagedAsked = false;
+        const std::string bak = JobBackup();
+        bool noBak = !damaged || !Glob.SaveBakFiles;
+        if (!noBak && !BackupThroughLinkAnswered(bak, noBak)) break;
         F.Timer1.SetEnabled(false);
         TFileLock lock;
         const TJobLock taken = TakeSaveAsLock(lock, file);
         if (taken == TJobLock::Held || taken == TJobLock::Unlocked) {
+            const std::string noBackup = noBak ? std::string() : CopyToBackup(file, bak);
             // The job keeps its title, folder and unsaved state when the file was not
             // written (and the user is told why).
             saved = TellWrite(SaveYdfFile(file, true, d.FilterIndex != 2));
             lock.Release();
+            if (!noBackup.empty()) ShowMessage(noBackup);
             if (saved) {
                 Glob.IniDirOpenSave = Folder(file);
                 SetJobTitle(F, file, false);

@@ -3,6 +3,7 @@
 // (shell/MainExchange.cpp); a format this build lacks is refused with a log line and a
 // message.
 #pragma once
+#include <string>
 
 class TMainForm;
 
@@ -18,3 +19,7 @@ void ComExport(TMainForm& F);
 void ComExportSel(TMainForm& F);
 // EXPORT's and EXPORTSEL's type list offers the job file first again, as at the start.
 void ResetExportType();
+// Before a write to File that reaches the file the job was read from with a message: the
+// user is asked as SAVE asks and, on Ano, that file is kept in the job's backup (what
+// could not be backed up is told). False when nothing may be written.
+bool DamagedJobKeptBeforeWriting(const std::string& File);

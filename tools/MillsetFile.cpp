@@ -26,13 +26,13 @@ TToolArr& Tools(bool TmpCopy) { return TmpCopy ? ToolTmp : Glob.Tool; }
 
 // Texts travel in the file's 8-bit code page and on one line.
 std::string TextOut(const std::string& S) { return Utf8ToCp1250(OneLineText(S)); }
-// A text read into F (Utf8: the file holds its texts in UTF-8, not in the code page).
-// Most are plain ASCII without a "\", which reads as it stands: taken into F's own
-// room, with no text made on the way (a job names 64 tools).
-void TextIn(std::string_view S, std::string& F, bool Utf8) {
+// A text read into F, encoded as Code says (the code page, or an editor's UTF-8). Most
+// are plain ASCII without a "\", which reads as it stands: taken into F's own room, with
+// no text made on the way (a job names 64 tools).
+void TextIn(std::string_view S, std::string& F, TLineCode Code) {
     for (const char c : S)
         if (uint8_t(c) >= 0x80 || c == '\\') {
-            F = MultiLineText(Utf8 ? std::string(S) : Cp1250ToUtf8(std::string(S)));
+            F = MultiLineText(TextAsUtf8(S, Code));
             return;
         }
     F.assign(S);
@@ -65,24 +65,24 @@ bool EnumField(std::string_view S, E& F, int32_t Hi) {
 struct TKeyed {
     const char* Key;
     std::function<std::string(const TTool&)> Get;
-    std::function<bool(TTool&, std::string_view, bool Utf8)> Set;
+    std::function<bool(TTool&, std::string_view, TLineCode Code)> Set;
 };
 
 const std::vector<TKeyed>& KeyedTable() {
     auto real = [](Extended TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return R(T.*F); },
-                      [F](TTool& T, std::string_view V, bool) { return SecNum(V, T.*F); }};
+                      [F](TTool& T, std::string_view V, TLineCode) { return SecNum(V, T.*F); }};
     };
     auto text = [](std::string TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return TextOut(T.*F); },
-                      [F](TTool& T, std::string_view V, bool Utf8) {
-                          TextIn(V, T.*F, Utf8);
+                      [F](TTool& T, std::string_view V, TLineCode Code) {
+                          TextIn(V, T.*F, Code);
                           return true;
                       }};
     };
     auto boolean = [](bool TTool::*F) {
         return TKeyed{nullptr, [F](const TTool& T) { return std::string(B(T.*F)); },
-                      [F](TTool& T, std::string_view V, bool) {
+                      [F](TTool& T, std::string_view V, TLineCode) {
                           T.*F = SameUpper(V, "TRUE");
                           return T.*F || SameUpper(V, "FALSE");
                       }};
@@ -106,13 +106,13 @@ const std::vector<TKeyed>& KeyedTable() {
         named("ChlazTime", real(&TTool::ChlazTime)),
         named("OfukTime", real(&TTool::OfukTime)),
         {"OfukCount", [](const TTool& T) { return I(T.OfukCount); },
-         [](TTool& T, std::string_view V, bool) { return SecRound(V, T.OfukCount); }},
+         [](TTool& T, std::string_view V, TLineCode) { return SecRound(V, T.OfukCount); }},
         {"Chlaz", [](const TTool& T) { return I(T.Chlaz); },
-         [](TTool& T, std::string_view V, bool) { return EnumField(V, T.Chlaz, 3); }},
+         [](TTool& T, std::string_view V, TLineCode) { return EnumField(V, T.Chlaz, 3); }},
         named("UseLaser", boolean(&TTool::UseLaser)),
         named("UseOfuk", boolean(&TTool::UseOfuk)),
         {"VyjezdZapichem", [](const TTool& T) { return I(T.VyjezdZapichem); },
-         [](TTool& T, std::string_view V, bool) {
+         [](TTool& T, std::string_view V, TLineCode) {
              if (SameUpper(V, "FALSE")) T.VyjezdZapichem = Rychloposuv;
              else if (SameUpper(V, "TRUE")) T.VyjezdZapichem = Zapich;
              else return EnumField(V, T.VyjezdZapichem, 3);
@@ -120,7 +120,7 @@ const std::vector<TKeyed>& KeyedTable() {
          }},
         named("UzavreneBezVyjezdu", boolean(&TTool::BezVyjezdu)),
         {"Obrob", [](const TTool& T) { return I(T.Obrob); },
-         [](TTool& T, std::string_view V, bool) { return EnumField(V, T.Obrob, 1); }},
+         [](TTool& T, std::string_view V, TLineCode) { return EnumField(V, T.Obrob, 1); }},
         named("ChlazPrejezd", boolean(&TTool::ChlazPrejezd)),
         named("HloubkaRychloposuvem", real(&TTool::HloubkaRychloposuvem)),
     };
@@ -206,49 +206,56 @@ constexpr size_t CompactFields = 26;
 // The older, shorter form of the line ends with the depth travelled at rapid feed.
 constexpr size_t ShortCompactFields = 20;
 
-void ReadCompactToolLine(std::string_view Value, TTool& T, bool Utf8) {
+// Reads the fields of a compact tool line into T; the fields that stand but do not read
+// (a letter in a number, a choice out of its range) keep T's value: their bits (field
+// k of CompactFieldNames) in Bad.
+void ReadCompactToolLine(std::string_view Value, TTool& T, TLineCode Code, uint32_t& Bad) {
     TFieldReader r{Value};
     std::string_view f;
-    auto real = [&](Extended& F) { return r.Next(f) && (SecNum(f, F), true); };
-    auto rnd = [&](int32_t& F) { return r.Next(f) && (SecRound(f, F), true); };
+    size_t k = 0;
+    auto took = [&](bool Read) {
+        if (!Read) Bad |= uint32_t(1) << k;
+        ++k;
+        return true;
+    };
+    auto real = [&](Extended& F) { return r.Next(f) && took(SecNum(f, F)); };
+    auto rnd = [&](int32_t& F) { return r.Next(f) && took(SecRound(f, F)); };
     auto flag = [&](bool& F) {
         if (!r.Next(f)) return false;
         int32_t i = 0;
-        if (WholeIn(f, INT32_MAX, i)) F = i > 0;
-        return true;
+        const bool read = WholeIn(f, INT32_MAX, i);
+        if (read) F = i > 0;
+        return took(read);
     };
-    auto text = [&](std::string& F) { return r.Next(f) && (TextIn(f, F, Utf8), true); };
+    auto choice = [&](auto& F, int32_t Hi) { return r.Next(f) && took(EnumField(f, F, Hi)); };
+    auto text = [&](std::string& F) { return r.Next(f) && (TextIn(f, F, Code), took(true)); };
     if (!text(T.JmNastroje) || !text(T.MatNastroje) || !real(T.SpodniPrumer) || !real(T.Radius) ||
         !real(T.UhelSpicky) || !real(T.HorniPrumer) || !real(T.DelkaBritu) || !text(T.Poznamka) ||
-        !real(T.VretTime) || !real(T.LaserTime) || !real(T.ChlazTime) || !real(T.OfukTime) || !rnd(T.OfukCount))
+        !real(T.VretTime) || !real(T.LaserTime) || !real(T.ChlazTime) || !real(T.OfukTime) || !rnd(T.OfukCount) ||
+        !choice(T.Chlaz, 3) || !flag(T.UseLaser) || !flag(T.UseOfuk) || !choice(T.VyjezdZapichem, 3) ||
+        !choice(T.Obrob, 1) || !flag(T.ChlazPrejezd))
         return;
-    if (!r.Next(f)) return;
-    EnumField(f, T.Chlaz, 3);
-    if (!flag(T.UseLaser) || !flag(T.UseOfuk)) return;
-    if (!r.Next(f)) return;
-    EnumField(f, T.VyjezdZapichem, 3);
-    if (!r.Next(f)) return;
-    EnumField(f, T.Obrob, 1);
-    if (!flag(T.ChlazPrejezd)) return;
     // The shorter form of older files ends with the depth travelled at rapid feed.
     if (r.S.find(',', r.Pos) == std::string::npos) {
-        SecNum(r.Rest(), T.HloubkaRychloposuvem);
+        took(SecNum(r.Rest(), T.HloubkaRychloposuvem));
         return;
     }
     if (!real(T.HloubkaRychloposuvem) || !real(T.LaserTime2) || !flag(T.BezVyjezdu) || !rnd(T.Tnum) ||
         !rnd(T.Dnum) || !rnd(T.ToolType))
         return;
-    SecRound(r.Rest(), T.PocetBritu);
+    took(SecRound(r.Rest(), T.PocetBritu));
 }
 
-void ReadPassValue(std::string_view Value, TPruchod& P) {
+// The four values of a pass line; those that stand but do not read keep P's (the empty
+// row's): their bits (k of PassFieldNames) in Bad.
+void ReadPassValue(std::string_view Value, TPruchod& P, uint8_t& Bad) {
     TFieldReader r{Value};
     std::string_view f;
     for (int k = 0; k < 3; ++k) {
         if (!r.Next(f)) return;
-        SecNum(f, PassField(P, k));
+        if (!SecNum(f, PassField(P, k))) Bad |= uint8_t(1 << k);
     }
-    SecNum(r.Rest(), P.Otacky);
+    if (!SecNum(r.Rest(), P.Otacky)) Bad |= 8;
 }
 
 const std::vector<const char*>& CommonKeys() {
@@ -431,6 +438,76 @@ int CommonKeyOf(std::string_view K) {
 
 namespace {
 
+// The fields the section carries of layer N's start-up tool (StartupTool) into T: what
+// the section does not give, or gives in a form that does not read, is that tool's, so
+// that a file reads into the same tools whatever the program held before.
+void ToStartupTool(TTool& T, int N) {
+    static const TTool start = StartupTool(1);
+    T.JmNastroje = start.JmNastroje;
+    T.MatNastroje = start.MatNastroje;
+    T.Tnum = start.Tnum;
+    T.Dnum = start.Dnum;
+    T.ToolType = start.ToolType;
+    T.SpodniPrumer = start.SpodniPrumer * N;
+    T.Radius = start.Radius;
+    T.UhelSpicky = start.UhelSpicky;
+    T.HorniPrumer = start.HorniPrumer;
+    T.DelkaBritu = start.DelkaBritu;
+    T.PocetBritu = start.PocetBritu;
+    T.Poznamka = start.Poznamka;
+    T.VretTime = start.VretTime;
+    T.LaserTime = start.LaserTime;
+    T.LaserTime2 = start.LaserTime2;
+    T.ChlazTime = start.ChlazTime;
+    T.OfukTime = start.OfukTime;
+    T.OfukCount = start.OfukCount;
+    T.Chlaz = start.Chlaz;
+    T.ChlazPrejezd = start.ChlazPrejezd;
+    T.UseLaser = start.UseLaser;
+    T.UseOfuk = start.UseOfuk;
+    T.VyjezdZapichem = start.VyjezdZapichem;
+    T.BezVyjezdu = start.BezVyjezdu;
+    T.Obrob = start.Obrob;
+    T.HloubkaRychloposuvem = 0;
+    T.AngleA = 0;
+}
+
+// "název „???“, materiál „Slinutý karbid“, …": the fields of layer N's start-up tool
+// whose bits are in Fields (k of CompactFieldNames), as the compact line writes them.
+std::string StartupFields(int N, uint32_t Fields) {
+    TTool T;
+    ToStartupTool(T, N);
+    std::string line;
+    AppendCompactToolLine(line, N, T);
+    TFieldReader r{std::string_view(line).substr(line.find('=') + 1)};
+    std::string out;
+    std::string_view f;
+    for (size_t k = 0; k < CompactFields; ++k) {
+        if (!r.Next(f)) f = r.Rest();
+        if (!(Fields & (uint32_t(1) << k))) continue;
+        const bool text = k == 0 || k == 1 || k == 7;
+        out += (out.empty() ? "" : ", ") + std::string(CompactFieldNames[k]) + " " +
+               (text ? "„" + Cp1250ToUtf8(std::string(f)) + "“" : std::string(f));
+    }
+    return out;
+}
+
+// The bits of the fields from Taken on.
+uint32_t FieldsFromBits(size_t Taken) { return Taken >= 32 ? 0 : ~uint32_t(0) << Taken & ((uint32_t(1) << CompactFields) - 1); }
+
+// The compact field a key of the keyed form sets; -1 for none.
+int CompactFieldOfKey(std::string_view Key) {
+    static constexpr std::pair<std::string_view, int> Keys[] = {
+        {"JmNastroje", 0},  {"MatNastroje", 1}, {"SpodniPrumer", 2}, {"Radius", 3},      {"UhelSpicky", 4},
+        {"HorniPrumer", 5}, {"DelkaBritu", 6},  {"Poznamka", 7},     {"VretTime", 8},    {"LaserTime", 9},
+        {"ChlazTime", 10},  {"OfukTime", 11},   {"OfukCount", 12},   {"Chlaz", 13},      {"UseLaser", 14},
+        {"UseOfuk", 15},    {"VyjezdZapichem", 16}, {"Obrob", 17},   {"ChlazPrejezd", 18},
+        {"HloubkaRychloposuvem", 19}, {"LaserTime2", 20}, {"UzavreneBezVyjezdu", 21}};
+    for (const auto& [k, f] : Keys)
+        if (k == Key) return f;
+    return -1;
+}
+
 // What a section held of what its writer always writes, told of when missing: the
 // common lines, and per layer its tool line and A-axis line (compact form), or its
 // keyed lines (bit k: the k-th key of the keyed table), and of the pass rows read the
@@ -468,7 +545,8 @@ void TellMissing(TMillsetSeen& Seen, bool Packed, std::string_view End, TReadNot
         if (Packed) {
             if (!(seen & SeenToolLine))
                 Notes.AddAt(End, "chybí řádek nástroje " + layer + " (T" + std::to_string(n) +
-                                     "=): hladina má nástroj, jaký měla, bez průchodů");
+                                     "=): hladina má výchozí nástroj (" +
+                                     StartupFields(n, (uint32_t(1) << 3) | (uint32_t(1) << 2)) + " …), bez průchodů");
             else if (!(seen & SeenAngle))
                 Notes.AddAt(End, "chybí řádek T" + std::to_string(n) + "Angle=: natočení osy A nástroje " + layer +
                                      " vzato 0");
@@ -476,14 +554,20 @@ void TellMissing(TMillsetSeen& Seen, bool Packed, std::string_view End, TReadNot
         }
         if (seen == 0) {
             Notes.AddAt(End, "chybí řádky nástroje " + layer + " (T" + std::to_string(n) +
-                                 "JmNastroje= …): hladina má nástroj, jaký měla, bez průchodů");
+                                 "JmNastroje= …): hladina má výchozí nástroj (" +
+                                 StartupFields(n, (uint32_t(1) << 3) | (uint32_t(1) << 2)) + " …), bez průchodů");
             continue;
         }
         std::string missing;
+        uint32_t taken = 0;
         for (size_t k = 0; k < keys; ++k)
-            if (!(seen & (uint32_t(1) << k)))
+            if (!(seen & (uint32_t(1) << k))) {
                 missing += (missing.empty() ? "" : ", ") + ("T" + std::to_string(n)) + KeyedTable()[k].Key + "=";
-        if (!missing.empty()) Notes.AddAt(End, "chybí řádky " + missing + ": tyto údaje nástroje " + layer + " zůstaly, jak byly");
+                if (const int f = CompactFieldOfKey(KeyedTable()[k].Key); f >= 0) taken |= uint32_t(1) << f;
+            }
+        if (!missing.empty())
+            Notes.AddAt(End, "chybí řádky " + missing + ": vzato jako u výchozího nástroje " + layer + ": " +
+                                 StartupFields(n, taken));
     }
     // The tool dialog keeps a tool's passes as its leading rows: a row missing before a
     // row that stands is a line lost.
@@ -523,9 +607,8 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
         return t;
     }();
     for (int n = 1; n <= ToolLayerCount; ++n) {
-        A[n].HloubkaRychloposuvem = 0;
+        ToStartupTool(A[n], n);
         std::copy(empty.begin() + 1, empty.end(), A[n].Pruchod.begin() + 1);
-        A[n].AngleA = 0;
         // The section does not say which library tool a layer tool came from: a number
         // kept from before would name another job's tool.
         A[n].TID = -1;
@@ -533,15 +616,15 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
     TSpolParObr& S = Glob.SpolParObr;
     S.VelUnit = MmPerSec;
     bool packed = false, TypeTold = false;
-    const bool utf8 = Notes && Notes->Utf8;
     std::optional<TMillsetSeen> seen;
     if (Notes) seen.emplace();
     auto note = [&](const TSectionLine& l, std::string Text) {
         if (Notes) Notes->AddAt(l.Text, std::move(Text));
     };
-    auto shown = [&](const TSectionLine& l) { return Notes->Quoted(l.Text); };
+    auto shown = [&](const TSectionLine& l) { return Notes ? Notes->Quoted(l.Text) : std::string(); };
     ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& l) {
         const std::string_view K = l.Key;
+        const TLineCode utf8 = Notes ? Notes->CodeAt(l.Text) : TLineCode::CodePage;
         std::string_view rest, tail;
         // Tool keys first: they are nearly every line of the section.
         const int n = l.HasVal ? LayerOfKey(K, rest) : 0;
@@ -572,23 +655,53 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
         const size_t fields = size_t(std::count(l.Val.begin(), l.Val.end(), ',')) + 1;
         if (packed) {
             if (rest.empty()) {
-                ReadCompactToolLine(l.Val, T, utf8);
+                uint32_t bad = 0;
+                ReadCompactToolLine(l.Val, T, utf8, bad);
                 checkType();
                 if (seen) seen->Layer[size_t(n)] |= SeenToolLine;
                 // The last field is read only where it ends one of the line's forms: a
-                // line cut short may have cut its last number too.
-                if (fields < CompactFields && fields != ShortCompactFields)
+                // line cut short may have cut its last number too. A field not read is
+                // the start-up tool's, and the note says what that is.
+                const bool cut = fields < CompactFields && fields != ShortCompactFields;
+                if (fields > CompactFields) bad &= ~(uint32_t(1) << (CompactFields - 1));
+                if (Notes && bad) {
+                    std::string which;
+                    TFieldReader r{l.Val};
+                    std::string_view f;
+                    for (size_t k = 0; k < CompactFields && r.Next(f); ++k)
+                        if (bad & (uint32_t(1) << k))
+                            which += (which.empty() ? "" : ", ") + ("„" + std::string(CompactFieldNames[k]) + "“ (" +
+                                                                    Notes->Utf8Text(f.substr(0, 20)) + ")");
+                    if (bad & (uint32_t(1) << (CompactFields - 1)) && fields == CompactFields)
+                        which += (which.empty() ? "" : ", ") + ("„" + std::string(CompactFieldNames[CompactFields - 1]) +
+                                                                "“ (" + Notes->Utf8Text(r.Rest().substr(0, 20)) + ")");
+                    note(l, "řádek nástroje " + layer + ": pole " + which +
+                                " nelze přečíst, vzato jako u výchozího nástroje: " + StartupFields(n, bad));
+                }
+                if (cut)
                     note(l, "řádek nástroje " + layer + " je zkrácen (" + std::to_string(fields) + " polí z " +
                                 std::to_string(CompactFields) + "): " + FieldsFrom(CompactFieldNames, fields - 1) +
-                                " nepřečtena, nástroj je má, jaká měl");
+                                " nepřečtena, vzato jako u výchozího nástroje: " +
+                                (Notes ? StartupFields(n, FieldsFromBits(fields - 1)) : std::string()));
                 else if (fields > CompactFields)
                     note(l, "řádek nástroje " + layer + " má " + std::to_string(fields) + " polí místo " +
-                                std::to_string(CompactFields) + ": počet břitů nepřečten, pole navíc vynechána");
+                                std::to_string(CompactFields) + ": počet břitů nepřečten (vzat " +
+                                (Notes ? StartupFields(n, uint32_t(1) << (CompactFields - 1)) : std::string()) +
+                                "), pole navíc vynechána");
             } else if (rest == "Angle") {
                 if (seen) seen->Layer[size_t(n)] |= SeenAngle;
-                SecNum(l.Val, T.AngleA);
+                if (!SecNum(l.Val, T.AngleA)) note(l, shown(l) + " nelze přečíst: natočení osy A vzato 0");
             } else if (i && tail.empty()) {
-                ReadPassValue(l.Val, T.Pruchod[i]);
+                uint8_t bad = 0;
+                ReadPassValue(l.Val, T.Pruchod[i], bad);
+                if (fields > 4) bad &= 7;
+                if (Notes && bad) {
+                    std::string which;
+                    for (int k = 0; k < 4; ++k)
+                        if (bad & (1 << k)) which += (which.empty() ? "" : ", ") + std::string(PassFieldNames[k]);
+                    note(l, shown(l) + ": " + which + " nelze přečíst, průchod " + std::to_string(i) + " nástroje " +
+                                layer + " je má prázdná");
+                }
                 if (seen) seen->PassOf(n, i) |= 16;
                 if (fields != 4)
                     note(l, "řádek průchodu " + std::to_string(i) + " nástroje " + layer + " má " +
@@ -602,7 +715,8 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
         }
         if (i) {
             if (const int k = PassKeyOf(tail); k >= 0) {
-                SecNum(l.Val, PassField(T.Pruchod[i], k));
+                if (!SecNum(l.Val, PassField(T.Pruchod[i], k)))
+                    note(l, shown(l) + " nelze přečíst: " + PassFieldNames[k] + " průchodu je prázdná");
                 if (seen) seen->PassOf(n, i) |= uint8_t(1 << k);
             } else if (Notes) {
                 note(l, shown(l) + " nerozpoznán: řádek vynechán");
@@ -610,7 +724,12 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
             return;
         }
         if (const TKeyed* E = KeyedField(rest)) {
-            if (!E->Set(T, l.Val, utf8)) note(l, shown(l) + " nelze přečíst: údaj nástroje " + layer + " zůstal, jak byl");
+            // A value that does not read leaves the start-up tool's.
+            if (!E->Set(T, l.Val, utf8)) {
+                const int k = CompactFieldOfKey(rest);
+                note(l, shown(l) + " nelze přečíst: vzato jako u výchozího nástroje " + layer + ": " +
+                            (k >= 0 ? StartupFields(n, uint32_t(1) << k) : std::string()));
+            }
             if (seen) seen->Layer[size_t(n)] |= uint32_t(1) << (E - KeyedTable().data());
         } else if (Notes) {
             note(l, shown(l) + " nerozpoznán: řádek vynechán");
@@ -619,7 +738,8 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
     });
     if (!Notes || !Notes->Whole) return;
     const size_t end = SectionEnd(Lines, first, "ENDTOOLS");
-    if (end == Lines.size()) Notes->AddAt(Lines.back(), "oddíl TOOLS nemá koncový řádek ENDTOOLS");
+    if (!SectionEnded(Lines, end, "ENDTOOLS"))
+        Notes->AddAt(end < Lines.size() ? Lines[end] : Lines.back(), "oddíl TOOLS nemá koncový řádek ENDTOOLS");
     TellMissing(*seen, packed, end < Lines.size() ? Lines[end] : Lines.back(), *Notes);
 }
 

@@ -3,13 +3,7 @@
 #include "core/UniLog.h"
 #include "tools/ToolDg.h"
 
-void InitTool() {
-    WriteLog("Sys:Init Tools");
-    if (Glob.Material.empty()) {
-        WriteLog("Err:FAILED init Tools, no materials");
-        return;
-    }
-    // One tool made and copied to every layer: only the lower diameter differs.
+TTool StartupTool(int Layer) {
     TTool T;
     T.JmNastroje = "???";
     T.MatNastroje = "Slinutý karbid";
@@ -28,6 +22,19 @@ void InitTool() {
     T.TID = -1;
     T.Pruchod.fill(TPruchod{-1, -1, 5, 10000});
     T.Pruchod[1].Hloubka = 0.2L;
+    // Only the lower diameter differs between the layers.
+    T.SpodniPrumer = 0.2L * Layer;
+    return T;
+}
+
+void InitTool() {
+    WriteLog("Sys:Init Tools");
+    if (Glob.Material.empty()) {
+        WriteLog("Err:FAILED init Tools, no materials");
+        return;
+    }
+    // One tool made and copied to every layer: only the lower diameter differs.
+    TTool T = StartupTool(1);
     T.Material = Glob.Material[0];
     TToolTech& Te = T.Material.Tech;
     Te.N = 8000;

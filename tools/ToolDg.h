@@ -17,6 +17,8 @@ extern TToolArr ToolTmp;
 // with an empty material list logs "Err:FAILED init Tools, no materials" and changes
 // nothing.
 void InitTool();
+// The tool InitTool gives layer Layer, but its material (default-made).
+TTool StartupTool(int Layer);
 
 // Distance of layer Num's cutting edge from the tool axis at depth Hloubka (positive
 // downwards); Hloubka exactly -1 asks for the depth of the deepest pass. False, Dist

@@ -113,24 +113,25 @@ TBad Problem(const TSectionLine& L, TFit Fit, size_t Field, std::string_view Val
 
 // The comma fields of V against Spans (Count of them; the last takes the rest of the
 // line); every field past them against Any, where FlagWords lets the words of a flag
-// ("true", "false") stand too, as the plunge lines write them.
-TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, bool FlagWords = false) {
+// ("true", "false") stand too, as the plunge lines write them. Texts: a field that is no
+// number passes (the reader tells it and takes another value for it).
+TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, bool FlagWords = false, bool Texts = false) {
     TFieldReader r{L.Val};
     std::string_view f;
     for (size_t k = 0;; ++k) {
         const bool more = r.Next(f);
         if (!more) f = r.Rest();
         const TFit fit = Within(f, k < Count ? Spans[k] : Any);
-        const bool word = fit == TFit::NoNumber && FlagWords && IsFlagWord(f);
+        const bool word = fit == TFit::NoNumber && (Texts || (FlagWords && IsFlagWord(f)));
         if (fit != TFit::In && !word) return Problem(L, fit, k + 1, f);
         if (!more) return TBad{};
     }
 }
 
-// A line of one value against S.
-TBad One(const TSectionLine& L, TSpan S) {
+// A line of one value against S (Texts as above).
+TBad One(const TSectionLine& L, TSpan S, bool Texts = false) {
     const TFit fit = Within(L.Val, S);
-    return fit == TFit::In ? TBad{} : Problem(L, fit, 0, L.Val);
+    return fit == TFit::In || (Texts && fit == TFit::NoNumber) ? TBad{} : Problem(L, fit, 0, L.Val);
 }
 
 TBad ToolsProblem(const TLineViews& Lines) {
@@ -144,17 +145,19 @@ TBad ToolsProblem(const TLineViews& Lines) {
             bad = One(L, CommonSpan(L.Key));
             return;
         }
+        // A tool's field that holds no number (a letter typed into it) is read as the
+        // reader tells it; only a number beyond what a tool can have refuses the job.
         if (rest.empty()) {
-            bad = Fields(L, CompactSpans, std::size(CompactSpans));
+            bad = Fields(L, CompactSpans, std::size(CompactSpans), false, true);
             return;
         }
         if (PassOfKey(rest, tail)) {
             const int k = PassKeyOf(tail);
-            if (tail.empty()) bad = Fields(L, PassSpans, 4);
-            else if (k >= 0) bad = One(L, PassSpans[k]);
+            if (tail.empty()) bad = Fields(L, PassSpans, 4, false, true);
+            else if (k >= 0) bad = One(L, PassSpans[k], true);
             return;
         }
-        bad = One(L, KeyedSpan(rest));
+        bad = One(L, KeyedSpan(rest), true);
     });
     return bad;
 }

@@ -1,5 +1,6 @@
 #include "tools/ToolSectionLines.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <charconv>
 #include <climits>
@@ -29,13 +30,23 @@ TSectionLine SplitSectionLine(std::string_view Line) {
 
 namespace {
 
-// SplitSectionLine(Line).Key == Word for a Word without blanks or "=", most lines
-// refused by their first word alone: the search for a start word passes over every
-// line before it (a job's TOOLS section holds tens of thousands).
+// A word of capitals alone: a section's start or end word.
+bool CapitalWord(std::string_view Word) {
+    return !Word.empty() && std::all_of(Word.begin(), Word.end(), [](char C) { return C >= 'A' && C <= 'Z'; });
+}
+
+// SplitSectionLine(Line).Key is Word for a Word without blanks or "=" (IsSectionWord),
+// most lines refused by their first word alone: the search for a start word passes over
+// every line before it (a job's TOOLS section holds tens of thousands).
 bool PlainKeyIs(std::string_view Line, std::string_view Word) {
     size_t b = 0;
     while (b < Line.size() && Line[b] == ' ') ++b;
-    if (Line.size() - b < Word.size() || Line[b] != Word[0] || Line.compare(b, Word.size(), Word) != 0) return false;
+    if (Line.size() - b < Word.size()) return false;
+    const bool capitals = CapitalWord(Word);
+    // Of a letter only its two cases give the capital with the case bit cleared.
+    if (capitals ? (Line[b] & ~0x20) != Word[0] || !SameUpper(Line.substr(b, Word.size()), Word)
+                 : Line[b] != Word[0] || Line.compare(b, Word.size(), Word) != 0)
+        return false;
     // After the word: "=" ends the key; blanks only, with no "=", are trimmed off it.
     size_t more = b + Word.size();
     if (more < Line.size() && Line[more] == '=') return true;
@@ -45,10 +56,21 @@ bool PlainKeyIs(std::string_view Line, std::string_view Word) {
 
 }  // namespace
 
+bool IsSectionWord(std::string_view Key, std::string_view Word) {
+    return CapitalWord(Word) ? SameUpper(Key, Word) : Key == Word;
+}
+
+bool StartsJobSection(const TSectionLine& L) {
+    if (L.HasVal || L.Key.size() < 3 || L.Key.size() > 9) return false;
+    for (const std::string_view w : {"SETUP", "TOOLS", "CAMOPLIST", "TECH", "PLUNGES", "OUTS", "GEO", "OBJECTS", "EOF"})
+        if (SameUpper(L.Key, w)) return true;
+    return false;
+}
+
 size_t SectionStart(const TLineViews& Lines, std::string_view Start) {
     if (Start.empty() || Start.find_first_of(" =") != std::string_view::npos) {
         for (size_t i = 0; i < Lines.size(); ++i)
-            if (SplitSectionLine(Lines[i]).Key == Start) return i + 1;
+            if (IsSectionWord(SplitSectionLine(Lines[i]).Key, Start)) return i + 1;
         return std::string::npos;
     }
     for (size_t i = 0; i < Lines.size(); ++i)
@@ -66,8 +88,10 @@ static_assert(ToolSectionWords[tsTools].substr(0, 2) == "TO" && ToolSectionWords
               ToolSectionWords[tsGeo].size() == 3 && ToolSectionWords[tsGeo][0] == 'G');
 size_t WordByLetters(const char* P, const char* End) {
     if (End - P < 3) return tsCount;  // shorter than "GEO"
-    switch (P[0]) {
-        case 'T': return P[1] == 'O' ? tsTools : P[1] == 'E' ? tsTech : tsCount;
+    // The words are taken in either case: of a letter only its two cases give the
+    // capital with the case bit cleared.
+    switch (P[0] & ~0x20) {
+        case 'T': return (P[1] & ~0x20) == 'O' ? tsTools : (P[1] & ~0x20) == 'E' ? tsTech : tsCount;
         case 'P': return tsPlunges;
         case 'O': return tsOuts;
         case 'G': return tsGeo;
@@ -93,9 +117,15 @@ TToolSectionLines ToolSectionLines(const TLineViews& Lines) {
 }
 
 size_t SectionEnd(const TLineViews& Lines, size_t First, std::string_view End) {
-    for (size_t i = First; i < Lines.size(); ++i)
+    for (size_t i = First; i < Lines.size(); ++i) {
         if (PlainKeyIs(Lines[i], End)) return i;
+        if (StartsJobSection(SplitSectionLine(Lines[i]))) return i;
+    }
     return Lines.size();
+}
+
+bool SectionEnded(const TLineViews& Lines, size_t End, std::string_view Word) {
+    return End < Lines.size() && PlainKeyIs(Lines[End], Word);
 }
 
 void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string_view End,

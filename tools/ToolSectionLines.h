@@ -41,6 +41,12 @@ void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string
 // the section is not there.
 bool SectionOfFileOrLines(const std::string& File, const TLineViews* Lines, std::string_view Start,
                           std::string_view End, std::vector<std::string>& Read, std::vector<TSectionLine>& Out);
+// Whether Key is Word. The sections' start and end words, written in capitals, are taken
+// in any letter case, as the job's other sections take theirs; keys are compared exactly.
+bool IsSectionWord(std::string_view Key, std::string_view Word);
+// Whether the line is the start word of one of the job's sections (or its "EOF"): a
+// section whose end line is missing ends there.
+bool StartsJobSection(const TSectionLine& L);
 // The index of the line after the first line whose key is Start; npos when none is.
 size_t SectionStart(const TLineViews& Lines, std::string_view Start);
 // The tool sections' start words, and the lines each reader of one of them needs: those
@@ -53,15 +59,18 @@ struct TToolSectionLines {
 };
 TToolSectionLines ToolSectionLines(const TLineViews& Lines);
 // The index of the line that ends the section whose lines start at First (SectionStart's
-// index), for an End word without blanks or "=": where ForEachSectionLine stops.
+// index), for an End word without blanks or "=": where ForEachSectionLine stops, at the
+// end word, at the start of another section when the end word is missing, or at the end.
 size_t SectionEnd(const TLineViews& Lines, size_t First, std::string_view End);
+// Whether the section ending at index End (SectionEnd's) ended with its end word.
+bool SectionEnded(const TLineViews& Lines, size_t End, std::string_view Word);
 // Each(line) for every line SectionOfLines gives, from First (SectionStart's index) on,
 // none of them kept (a job's TOOLS section holds tens of thousands).
 template <typename F>
 void ForEachSectionLine(const TLineViews& Lines, size_t First, std::string_view End, F Each) {
     for (size_t i = First; i < Lines.size(); ++i) {
         TSectionLine L = SplitSectionLine(Lines[i]);
-        if (L.Key == End) break;
+        if (IsSectionWord(L.Key, End) || StartsJobSection(L)) break;
         L.Line = i + 1;
         Each(L);
     }

@@ -299,8 +299,9 @@ bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const ch
         ForEachSectionLine(*Lines, first, End, each);
         if (told) {
             const size_t end = SectionEnd(*Lines, first, End);
-            if (end == Lines->size() && Notes->Whole)
-                Notes->AddAt(Lines->back(), std::string("oddíl ") + Start + " nemá koncový řádek " + End);
+            if (!SectionEnded(*Lines, end, End) && Notes->Whole)
+                Notes->AddAt(end < Lines->size() ? (*Lines)[end] : Lines->back(),
+                             std::string("oddíl ") + Start + " nemá koncový řádek " + End);
             told->Missing(end < Lines->size() ? (*Lines)[end] : Lines->back());
         }
         return true;

@@ -362,13 +362,12 @@ TEST_F(YdfTest, ReadingRules) {
     const TCase cases[] = {
         {"no object block", "Ver=1\r\nPOINT\r\nStart x=1 y=1\r\nENDPOINT\r\nEOF\r\n", 0, nullptr,
          "line 6: expected OBJECTS"},
-        {"empty file", "", 0, nullptr, "line 1: expected OBJECTS"},
         {"unknown layer and case", "OBJECTS\n  point\n  layer=nowhere\n start X=1.5 Y=-2\n endpoint\nENDOBJECTS\n", 1,
          [](TObjHeader* p) {
              EXPECT_EQ(p->Layer, LayerOrig);
              EXPECT_EQ(AsPoint(p)->S.y, -2);
          },
-         nullptr, "řádek 3: hladina „NOWHERE“ ve výkresu není: objekt zůstal v hladině Orig"},
+         nullptr, "řádek 3: hladina „nowhere“ ve výkresu není: objekt zůstal v hladině Orig"},
         {"layer without case", "OBJECTS\nPOINT\nLayer=ORIG\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n", 1,
          [](TObjHeader* p) { EXPECT_EQ(p->Layer, LayerOrig); }},
         {"closed polyline",
@@ -449,7 +448,8 @@ TEST_F(YdfTest, ReadingRules) {
              EXPECT_EQ(mx.y, 3);
          },
          nullptr, "řádek 6: „arcto“: chybí x=, vrchol vynechán"},
-        {"empty text makes nothing", "OBJECTS\nTEXT\nText=\nENDTEXT\nENDOBJECTS\n", 0, nullptr},
+        {"empty text makes nothing", "OBJECTS\nTEXT\nText=\nENDTEXT\nENDOBJECTS\n", 0, nullptr, nullptr,
+         "řádek 2: záznam TEXT s prázdným textem: text vynechán"},
         // A spacing of a text that is not spaced is its slant, within a turn as an angle is.
         {"spacing of a text that is not spaced",
          "OBJECTS\nTEXT\nText=A\nInterleave=8\nENDTEXT\nTEXT\nText=B\nInterleave=8\nJustify=130\nENDTEXT\nENDOBJECTS\n", 2,
@@ -530,23 +530,25 @@ TEST_F(YdfTest, ReadingRules) {
         {"a blow-off count of one and a half",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1.5,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
          nullptr, "line 3: number out of range (T1, field 13: 1.5)"},
-        // A text or nothing where a number belongs was replaced by the tool's old number
-        // without a word.
+        // A text or nothing where a tool's number belongs was replaced by the tool's old
+        // number without a word, and then refused the whole job: the line is told, the
+        // start-up tool's number taken and the rest read. A Czech word is shown in its
+        // letters (it showed as the bytes of the code page).
         {"a text for a tool's diameter",
          "TOOLS\n  PACKED\n  T1=V,HSS,three,0,90,0,0,,2,0,0,0,1,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
-         nullptr, "line 3: not a number (T1, field 3: three)"},
-        // A Czech word, in the code page the tool lines are written in or in UTF-8, is
-        // shown in its letters (it showed as the bytes of the code page).
+         nullptr, nullptr,
+         "řádek 3: řádek nástroje hladiny 1: pole „průměr“ (three) nelze přečíst, vzato jako u výchozího nástroje: "
+         "průměr 0.2"},
         {"a Czech word in a number field",
          "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,\xe8ty\xf8i,0,1,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
-         nullptr, "line 3: not a number (T1, field 11: čtyři)"},
+         nullptr, nullptr, "pole „čas chlazení“ (čtyři) nelze přečíst, vzato jako u výchozího nástroje: čas chlazení 0.0"},
         {"a Czech word in UTF-8 in a number field",
-         "TOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,čtyři,0,1,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0,
-         nullptr, "line 3: not a number (T1, field 11: čtyři)"},
+         "\xEF\xBB\xBFTOOLS\n  PACKED\n  T1=V,HSS,3,0,90,0,0,,2,0,čtyři,0,1,0,0,0,0,0,0,1,0\nENDTOOLS\nOBJECTS\nENDOBJECTS\n",
+         0, nullptr, nullptr, "pole „čas chlazení“ (čtyři) nelze přečíst"},
         {"an empty rapid speed", "TOOLS\n  Rychloposuv=\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
          "line 2: not a number (Rychloposuv=)"},
         {"a text for a pass depth", "TOOLS\n  T1Pruchod1Hloubka=deep\nENDTOOLS\nOBJECTS\nENDOBJECTS\n", 0, nullptr,
-         "line 2: not a number (T1Pruchod1Hloubka=deep)"},
+         nullptr, "řádek 2: „T1Pruchod1Hloubka=deep“ nelze přečíst: hloubka průchodu je prázdná"},
         {"an empty field of a technology line", "TECH\n  T1=1000,,0,8000\nENDTECH\nOBJECTS\nENDOBJECTS\n", 0,
          nullptr, "line 2: not a number (T1, field 2: )"},
         // The plunge lines end in the words of a flag.

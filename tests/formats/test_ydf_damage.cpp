@@ -4,6 +4,7 @@
 // silence. Every damage is made from the saved job itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -399,6 +400,155 @@ TEST_F(YdfDamageTest, EveryLineLeftOutOrCutIsReadAsSavedOrTold) {
             ExpectExactOrTold(Joined(damaged), saved, pack, 0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Counted objects of a kind in the drawing's top level.
+int CountOf(const TObjHeader* P, uint8_t Type) {
+    int n = 0;
+    for (; P; P = P->Next) n += P->Type == Type;
+    return n;
+}
+
+// Readings that took a job otherwise than it holds without a word, or refused it naming
+// another line than the damaged one: each is now read as the file holds it, or told by
+// the line it is on (Line; 0: no line is told), and the rest of the job is read.
+TEST_F(YdfDamageTest, EveryReadingOnceSilentIsToldByItsLine) {
+    MakeJob();
+    const std::string saved = Saved(true);
+    const TLines l = Lines(saved);
+    const std::string bom = "\xEF\xBB\xBF";
+    const size_t text = Find(l, "    Text="), kapsa = Find(l, "  OpName=Kapsa"), tool1 = Find(l, "  T1=");
+    // The job in an editor's UTF-8 but the lines Keep, which stay in the code page.
+    auto utf8But = [&](std::vector<size_t> Keep) {
+        std::string t;
+        for (size_t i = 0; i < l.size(); ++i)
+            t += (std::find(Keep.begin(), Keep.end(), i) != Keep.end() ? l[i] : Cp1250ToUtf8(l[i])) + "\r\n";
+        return t;
+    };
+    auto with = [&](size_t At, const std::string& Line) {
+        TLines d = l;
+        d[At] = Line;
+        return Joined(d);
+    };
+    auto replaced = [&](const std::string& From, const std::string& To) { return with(Find(l, From), To); };
+    const std::string czechText = Utf8ToCp1250("Žluťoučký kůň");
+    auto textIs = [this](const std::string& T) {
+        for (TObjHeader* p = S; p; p = p->Next)
+            if (p->Type == ObjText) return AsText(p)->Text.Get() == T;
+        return false;
+    };
+    struct TRow {
+        const char* Name;
+        std::string Bytes;
+        size_t Line;           // the line told (from 1), 0 for none
+        const char* Told;      // a part of what is told, or null when nothing is
+        std::function<void()> Kept;
+    };
+    const TRow rows[] = {
+        // Two code pages in one job: the editor's lines read as UTF-8, the other told.
+        {"UTF-8 with a byte order mark and one line pasted from a Windows-1250 job", bom + utf8But({text}), text + 1,
+         "není v kódování UTF-8 jako ostatní řádky",
+         [&] {
+             EXPECT_EQ(Glob.Tool[1].JmNastroje, "Fréza 3 mm");
+             EXPECT_TRUE(textIs(czechText));
+         }},
+        {"UTF-8 that only UTF-8 reads, and a stray byte", [&] {
+             std::string t = utf8But({});
+             const size_t at = t.find("OpName=Kapsa");
+             return t.insert(at + 10, "\xFF");
+         }(), kapsa + 1, "není v kódování UTF-8 jako ostatní řádky",
+         [&] {
+             EXPECT_EQ(Glob.Tool[3].JmNastroje, "Gravírka V90");
+             EXPECT_TRUE(textIs(czechText));
+             EXPECT_EQ(OpList.Cam[1].Name, Cp1250ToUtf8("Kap\xFFsa"));
+         }},
+        // Without a sign of UTF-8 the job is read as the program writes it, and the lines
+        // an editor's UTF-8 would have made are named.
+        {"UTF-8 without a sign and one line pasted", utf8But({text}), tool1 + 1, "by v kódování UTF-8 zněl jinak",
+         [&] { EXPECT_TRUE(textIs(czechText)); }},
+        // A tool line cut short: one file, one tool, whatever the program held before.
+        {"a tool line cut after its diameter", with(tool1, l[tool1].substr(0, l[tool1].find(",3.0,") + 5)), tool1 + 1,
+         "vzato jako u výchozího nástroje: rádius 0.0, úhel špičky 45.0",
+         [&] {
+             const TTool first = Glob.Tool[1];
+             Start.Tools[1].Radius = 1.5L;
+             Start.Tools[1].UhelSpicky = 60;
+             ASSERT_TRUE(Open(with(tool1, l[tool1].substr(0, l[tool1].find(",3.0,") + 5))));
+             Start.Tools[1] = Glob.Tool[1];
+             EXPECT_TRUE(Glob.Tool[1] == first);
+             EXPECT_EQ(Glob.Tool[1].SpodniPrumer, 3);
+             EXPECT_EQ(Glob.Tool[1].UhelSpicky, 45);
+         }},
+        {"a letter in a tool's diameter", with(tool1, [&] {
+             std::string t = l[tool1];
+             return t.replace(t.find(",3.0,"), 5, ",3x0,");
+         }()), tool1 + 1, "pole „průměr“ (3x0) nelze přečíst",
+         [&] {
+             EXPECT_EQ(Glob.Tool[1].SpodniPrumer, 0.2L);
+             EXPECT_EQ(Glob.Tool[3].JmNastroje, "Gravírka V90");
+             EXPECT_EQ(CountObjs(S), 5);
+         }},
+        {"a polyline whose segment lines are missing", [&] {
+             TLines d = l;
+             d.erase(d.begin() + long(Find(d, "    LineTo x=6.32")), d.begin() + long(Find(d, "    LineTo x=6.32") + 2));
+             return Joined(d);
+         }(), Find(l, "  PLINE", Find(l, "  ENDPLINE")) + 1, "nemá žádný úsek", nullptr},
+        {"a text of blanks only", [&] {
+             TLines d = l;
+             const size_t end = Find(d, "ENDOBJECTS");
+             d.insert(d.begin() + long(end), {"  TEXT", "    Layer=", "    Text=   ", "    Font=YF01.SHP",
+                                               "    Heigth=7.5", "    WidthFactor=1.0", "    Rotate=0.0", "    Angle=0.0",
+                                               "    MirrorY=FALSE", "    OriginX=0.0", "    OriginY=0.0", "    Justify=0",
+                                               "  ENDTEXT"});
+             return Joined(d);
+         }(), 0, nullptr,
+         [&] {
+             EXPECT_EQ(CountOf(S, ObjText), 2);
+             EXPECT_EQ(AsText(E)->Text.Get(), "   ");
+         }},
+        // Refusals and notes that named another line than the damaged one, or none.
+        {"ENDTOOLS written ENDTOOL", replaced("ENDTOOLS", "ENDTOOL"), Find(l, "ENDTOOLS") + 1, "„ENDTOOL“ nerozpoznán",
+         [&] { EXPECT_EQ(Glob.Tool[5].JmNastroje, "Kulová fréza"); }},
+        {"an end line with trailing blanks", replaced("  ENDPLINE", "  ENDPLINE   "), 0, nullptr,
+         [&] { EXPECT_EQ(CountObjs(S), 5); }},
+        {"SETUP misspelled SETPU", replaced("SETUP", "SETPU"), Find(l, "SETUP") + 1, "„SETPU“ nerozpoznán", nullptr},
+        {"TOOLS misspelled TOLS", replaced("TOOLS", "TOLS"), Find(l, "TOOLS") + 1, "„TOLS“ nerozpoznán", nullptr},
+        {"section words in lower case", [&] {
+             TLines d = l;
+             d[Find(d, "TOOLS")] = "tools";
+             d[Find(d, "ENDTOOLS")] = "endtools";
+             d[Find(d, "OBJECTS")] = "objects";
+             return Joined(d);
+         }(), 0, nullptr,
+         [&] {
+             EXPECT_EQ(Glob.Tool[1].JmNastroje, "Fréza 3 mm");
+             EXPECT_EQ(CountObjs(S), 5);
+         }},
+        {"a layer colour written as if hexadecimal", with(Find(l, "  Layer50="), "  Layer50=T50,1,x5535,0"),
+         Find(l, "  Layer50=") + 1, "nelze přečíst", nullptr},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ASSERT_TRUE(Open(row.Bytes)) << Told();
+        if (row.Told) {
+            EXPECT_NE(Told().find(row.Told), std::string::npos) << Told();
+            if (row.Line) EXPECT_NE(Told().find("ádek " + std::to_string(row.Line)), std::string::npos) << Told();
+        } else {
+            EXPECT_EQ(Told(), "");
+        }
+        if (row.Kept) row.Kept();
+    }
+    // UTF-16 is said to be so, as the other readers say it.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : saved) utf16 += std::string{c, '\0'};
+    EXPECT_FALSE(Open(utf16));
+    EXPECT_NE(Told().find("je text v kódování UTF-16"), std::string::npos) << Told();
+    EXPECT_FALSE(Open(""));
+    EXPECT_NE(Told().find("je prázdný"), std::string::npos) << Told();
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // A job that went through a copy tool (CR CR LF line ends) opened in the real window:
 // read as saved, without a word; the same job with a number damaged says the line, and
 // SAVE does not write the job as read over its file before the user said yes (No keeps
-// the file and asks again; Yes leaves the file as it was in the backup).
+// the file and asks again; Yes leaves the file as it was in the backup). SAVE AS onto
+// the file from the File menu and the program's end ask the same and keep the same
+// backup.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
+#include "commands/EndDg.h"
 #include "core/MainVars.h"
 #include "core/TextFile.h"
 #include "RealProgram.h"
@@ -86,6 +90,64 @@ TEST_F(DamagedJobWindowTest, ACopiedJobOpensAsSavedAndADamagedOneIsAskedAboutBef
     ASSERT_TRUE(ClickMenuItem(View, "Soubor", "Uložit"));
     Pump(200);
     EXPECT_TRUE(none.Texts().empty()) << none.Texts().front();
+}
+
+// SAVE AS from the File menu onto the damaged job's own file, and the program's end
+// ("Uložit soubor ?" Ano, "Uložit jako" with the job's name): each asks before the file
+// is replaced, naming the backup; No leaves the file, Yes keeps it in the backup.
+TEST_F(DamagedJobWindowTest, SaveAsOntoTheDamagedFileAndTheEndKeepItInTheBackup) {
+    const std::string job = InDir("deska.ydf"), bak = InDir("deska.bak");
+    auto ChooseFile = [this](const std::string& Path) { When([Path] { return AcceptFileDialog(Path); }, [] {}); };
+    TypeKeys(View, "rectangle\r10 10\r60 40\r");
+    ChooseFile(job);
+    TypeKeys(View, "saveas\r");
+    ASSERT_TRUE(PumpUntil([&] { return TextFileExists(job); }, 10000));
+    std::string damaged = ReadFile(job);
+    const size_t x = damaged.find("    LineTo x=");
+    ASSERT_NE(x, std::string::npos);
+    damaged.insert(x + 14, "O");
+    auto OpenDamaged = [&] {
+        std::filesystem::remove(bak);
+        WriteFile("deska.ydf", damaged);
+        MainVars.FileSaved = true;
+        const TMessageAnswers told;
+        ChooseFile(job);
+        TypeKeys(View, "open\r");
+        Pump(300);
+        ASSERT_EQ(told.Texts().size(), 1u);
+        ASSERT_TRUE(MainVars.ReadDamaged);
+        MainVars.FileSaved = false;
+    };
+    OpenDamaged();
+    {
+        const TMessageAnswers no(true);
+        ChooseFile(job);
+        ASSERT_TRUE(ClickMenuItem(View, "Soubor", "Uložit jako"));
+        Pump(300);
+        ASSERT_EQ(no.Texts().size(), 1u);
+        EXPECT_NE(no.Texts()[0].find("zůstane v záloze " + bak), std::string::npos) << no.Texts()[0];
+        EXPECT_EQ(ReadFile(job), damaged);
+        EXPECT_FALSE(std::filesystem::exists(bak));
+    }
+    {
+        const TMessageAnswers yes;
+        ChooseFile(job);
+        ASSERT_TRUE(ClickMenuItem(View, "Soubor", "Uložit jako"));
+        ASSERT_TRUE(PumpUntil([&] { return ReadFile(job) != damaged; }, 10000));
+        EXPECT_EQ(yes.Texts().size(), 1u);
+        EXPECT_EQ(ReadFile(bak), damaged);
+    }
+    // The end: the window's close asks to save, the job's name is taken, the question
+    // about the damaged file is answered Ano.
+    OpenDamaged();
+    const TMessageAnswers yes;
+    WhenModal("EndDialog", [](TQtFormView* D) { UserClick(D, EndDialog->BitBtnYes); });
+    ChooseFile(job);
+    ASSERT_TRUE(ClickMenuItem(View, "Soubor", "Konec"));
+    ASSERT_TRUE(PumpUntil([&] { return ReadFile(job) != damaged; }, 10000));
+    EXPECT_EQ(ReadFile(bak), damaged);
+    ASSERT_EQ(yes.Texts().size(), 1u);
+    EXPECT_NE(yes.Texts()[0].find("zůstane v záloze " + bak), std::string::npos) << yes.Texts()[0];
 }
 
 }  // namespace

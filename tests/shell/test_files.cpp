@@ -140,8 +140,9 @@ TEST_F(FilesTest, OpenOfAFileThatCannotBeReadKeepsTheJob) {
     const TCase cases[] = {
         {"drawing.dxf", "0\r\nEOF\r\n", "jen soubor YDF"},
         {"cut.ydf", saved.substr(0, saved.size() - 40), "expected END"},
-        {"empty.ydf", "", "line 1: expected OBJECTS"},
+        {"empty.ydf", "", "je prázdný"},
         {"garbage.ydf", std::string("\0\xff\x01PK\x03\x04 zip", 11), "expected OBJECTS"},
+        {"utf16.ydf", std::string("\xff\xfeV\0e\0r\0=\0", 10), "UTF-16"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

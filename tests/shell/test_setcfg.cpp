@@ -176,8 +176,11 @@ TEST_F(SetCfgTest, UnpackedLayersAndWriterForm) {
     EXPECT_TRUE(has("  MinOffsArc=15"));
     EXPECT_TRUE(has("  PrevSelContOpac=0,699999988079071"));  // single widened to 15 digits
     Glob.TabLayer = {};
+    // A colour reads decimal only: "$FF" is no colour.
     ReadBlock("Layer3Show=TRUE\nLayer3Color=$FF\nLayer3Apply=true\nLayer4=T4,1,77,1");
     EXPECT_TRUE(Glob.TabLayer[3].Show);
+    EXPECT_EQ(Glob.TabLayer[3].Color, 0u);
+    ReadBlock("Layer3Color=255");
     EXPECT_EQ(Glob.TabLayer[3].Color, 255u);
     EXPECT_TRUE(Glob.TabLayer[3].Apply);
     EXPECT_FALSE(Glob.TabLayer[4].Show);  // packed line in an unpacked block: ignored
@@ -252,14 +255,15 @@ TEST_F(SetCfgTest, FileTextAndLetterCaseOfKeys) {
 
 TEST_F(SetCfgTest, ReadRules) {
     TScriptedWindow Window;
+    const TGlob Start = Glob;
     ReadBlock("snapdistx=1+1\n"       // calculator rule, lower-case key
               "SnapDistY =5\n"        // blank before "=": no key
               "AutoSave=1+1\n"        // integer reading fails
               "MaxFileHist=20 \n"     // blank after an integer
               "MaxUndo=8\n"
-              "BackColor=$FF\n"
+              "BackColor=$FF\n"          // decimal only: no colour
               "GridColor=0x0000FF00\n"
-              "OutLimColor=$FFFFFFFF\n"
+              "OutLimColor=-1\n"         // as the writer writes white and a byte above
               "CheckBoxWheel=true\n"
               "ZoomCenter=yes\n"
               "Arrow=\n"
@@ -273,8 +277,8 @@ TEST_F(SetCfgTest, ReadRules) {
     EXPECT_EQ(Glob.MaxFileHist, 10);
     EXPECT_EQ(Glob.MaxUndo, 8);
     EXPECT_EQ(Window.UndoSizeChanges, 1);
-    EXPECT_EQ(Glob.BackColor, 0xFFu);
-    EXPECT_EQ(Glob.GridColor, 0xFF00u);
+    EXPECT_EQ(Glob.BackColor, Start.BackColor);
+    EXPECT_EQ(Glob.GridColor, Start.GridColor);
     EXPECT_EQ(Glob.OutLimColor, 0xFFFFFFFFu);
     EXPECT_TRUE(Glob.WheelCheck);
     EXPECT_FALSE(Glob.ZoomCenter);
@@ -286,13 +290,13 @@ TEST_F(SetCfgTest, ReadRules) {
 
 TEST_F(SetCfgTest, IntegerReading) {
     struct Case { const char* text; bool ok; int32_t value; };
-    for (Case c : {Case{"12", true, 12}, Case{"  -7", true, -7}, Case{"+3", true, 3}, Case{"$1f", true, 31},
-                   Case{"X10", true, 16}, Case{"0x7FFFFFFF", true, 2147483647}, Case{"-2147483648", true, INT32_MIN},
-                   Case{"2147483648", false, 0}, Case{"$123456789", false, 0}, Case{"", false, 0},
-                   Case{"5 ", false, 0}, Case{"1.5", false, 0}, Case{"$", false, 0}, Case{"-", false, 0},
-                   Case{"$aF", true, 175}, Case{"0XfFfFfFfF", true, -1}, Case{"-$10", true, -16},
-                   Case{"$12345678", true, 0x12345678}, Case{"0x", false, 0}, Case{"$G", false, 0},
-                   Case{"12a", false, 0}, Case{"-2147483649", false, 0}}) {
+    // Decimal only: what an editor made look hexadecimal is no number of the block.
+    for (Case c : {Case{"12", true, 12}, Case{"  -7", true, -7}, Case{"+3", true, 3}, Case{"$1f", false, 0},
+                   Case{"X10", false, 0}, Case{"x5535", false, 0}, Case{"0x7FFFFFFF", false, 0},
+                   Case{"-2147483648", true, INT32_MIN}, Case{"2147483647", true, INT32_MAX},
+                   Case{"2147483648", false, 0}, Case{"", false, 0}, Case{"5 ", false, 0}, Case{"1.5", false, 0},
+                   Case{"$", false, 0}, Case{"-", false, 0}, Case{"-$10", false, 0}, Case{"0", true, 0},
+                   Case{"012", true, 12}, Case{"12a", false, 0}, Case{"-2147483649", false, 0}}) {
         int32_t v = 0;
         EXPECT_EQ(CfgIntReading(c.text, v), c.ok) << c.text;
         if (c.ok) EXPECT_EQ(v, c.value) << c.text;

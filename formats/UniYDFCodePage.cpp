@@ -1,0 +1,69 @@
+#include "formats/UniYDFCodePage.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/Global.h"
+#include "core/ReadNotes.h"
+
+bool TakeUtf8Bom(std::string_view& Bytes) {
+    static constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    if (!Bytes.starts_with(Bom)) return false;
+    Bytes.remove_prefix(Bom.size());
+    return true;
+}
+
+namespace {
+
+// What the bytes of a line beyond ASCII make of it.
+enum class TLineKind {
+    Ascii,    // none: both readings are one
+    NotUtf8,  // not UTF-8 as a whole
+    Either,   // UTF-8 of characters the code page has: read either way
+    Outside,  // UTF-8 of characters the code page lacks ("RŮŽE" is R, U+064E, E)
+};
+
+TLineKind KindOf(std::string_view L) {
+    // Most lines are ASCII: looked at eight bytes at a time.
+    size_t i = 0;
+    for (; i + 8 <= L.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, L.data() + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < L.size() && uint8_t(L[i]) < 0x80) ++i;
+    if (i == L.size()) return TLineKind::Ascii;
+    if (!IsUtf8(L.substr(i))) return TLineKind::NotUtf8;
+    return OutsideCodePage(L) ? TLineKind::Outside : TLineKind::Either;
+}
+
+}  // namespace
+
+TYdfCodePage YdfCodePage(const TBigLineViews& Lines, bool Bom) {
+    TYdfCodePage cp;
+    cp.Bom = Bom;
+    std::vector<size_t> notUtf8, either;
+    std::vector<bool> signed_;
+    bool sign = Bom;
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        const TLineKind k = KindOf(Lines[i]);
+        if (k == TLineKind::Ascii) continue;
+        const bool s = HoldsUtf8Sign(Lines[i]);
+        sign = sign || s;
+        if (k == TLineKind::NotUtf8) {
+            notUtf8.push_back(i);
+            signed_.push_back(s);
+        } else if (k == TLineKind::Either) {
+            either.push_back(i);
+        }
+    }
+    cp.Utf8 = sign;
+    if (sign) {
+        cp.Others = std::move(notUtf8);
+        cp.Mixed = std::move(signed_);
+    } else {
+        cp.Others = std::move(either);
+        cp.Mixed.assign(cp.Others.size(), false);
+    }
+    return cp;
+}
