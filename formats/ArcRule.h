@@ -23,12 +23,12 @@ inline constexpr Extended ArcSlack = 0.001L;
 inline constexpr Extended ArcMovesSag = 0.00025L;
 
 // Centre words (the centre itself, or its offset from the start) rounded to this step or
-// finer keep every arc of up to a half circle within ArcSlack beyond its ends' rounding
-// when the centre is that of the circle through the written ends with the drawn angle,
-// or the drawn centre: the circle through the written ends strays from the drawn arc no
-// further than their rounding, and the centre's own rounding (0.0007 mm at most) bends
-// the arc between its ends by less than its length. A writer may leave the test out
-// there; the arc tests run it over radii of 0.05 mm to 100 km.
+// finer keep every arc of up to a half circle and a radius of 1 mm or more within
+// ArcSlack beyond its ends' rounding, the centre being that of the circle through the
+// written ends with the drawn angle: that circle strays from the drawn arc no further
+// than the ends' rounding, and the centre's own rounding (0.0007 mm at most) moves the
+// arc between its fixed ends by no more than itself. A writer may leave the test out
+// there.
 inline constexpr Extended ArcSureStep = 0.001L;
 
 // The drawn arc: from S to E by the signed angle Alfa (anticlockwise above 0), its

@@ -116,11 +116,12 @@ void THpWriter::Arc(const Osy& S, const Osy& E, Extended Alfa) {
     if (way.Go == TArcGo::Line) return LineTo(E);
     if (way.Go == TArcGo::Moves) return moves(way.Count);
     // A centre beyond the plotter's number range is no number a reader takes; a plotter
-    // of unequal steps draws its circles in steps, not in millimetres.
+    // of unequal steps draws its circles in steps, not in millimetres: no arc the
+    // plotter makes of them then.
     const Osy& c = drawn.C;
     TMadeArc made;
     const Osy Eg = OnGrid(E);
-    if (std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps && Sx == Sy) {
+    if (std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps && std::fabs(Sx - Sy) <= CoordTol) {
         made = ArcBySweep(Pen, OnGrid(c), Alfa);
         made.Then = std::hypot(made.End.x - Eg.x, made.End.y - Eg.y) > Half;
         made.ThenTo = Eg;
@@ -309,7 +310,7 @@ TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOpt
         WriteLog("Sys:Save HPGL End");
         return R;
     }
-    THpWriter w(All, sx, sy, skew, O.Chords || std::fabs(sx - sy) > CoordTol);
+    THpWriter w(All, sx, sy, skew, O.Chords);
     bool ok = true, committed = false;
     std::vector<int> written;
     for (int col = 1; col <= 8; ++col) {

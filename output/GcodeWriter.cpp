@@ -769,19 +769,19 @@ inline bool SurelyHeld(const TNcWords& W, const P& S, const P& E, double Sh) {
     return room > 0 && chord2 < Sh * Sh * room * room && chord2 > lo * lo && chord2 < hi * hi;
 }
 
-// How an arc is written: by ArcGeneral, as a straight move (flatter than half the
-// resolution), or the quick way, from its half angle's sine Sh and cosine Ch.
-enum class TArcWay { General, Flat, Quick };
+// How an arc is written: by ArcGeneral, as a straight move (flatter than the arc rule's
+// limit), or the quick way, from its half angle's sine Sh and cosine Ch.
+enum class TArcPath { General, Flat, Quick };
 template <class P>
-inline TArcWay ArcWay(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, bool Ccw,
+inline TArcPath ArcPath(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, bool Ccw,
                                              double& Sh, double& Ch) {
     bool flat;
-    if (!W.ArcCentre[Ccw] || !QuickHalfAngle(W, S, E, Alfa, Sh, Ch, flat)) return TArcWay::General;
-    if (flat) return TArcWay::Flat;
+    if (!W.ArcCentre[Ccw] || !QuickHalfAngle(W, S, E, Alfa, Sh, Ch, flat)) return TArcPath::General;
+    if (flat) return TArcPath::Flat;
     // The arc rule holds such an arc by bound (ArcSureStep), as GRBL's routine does.
-    if (!W.CentreSure || !SurelyHeld(W, S, E, Sh)) return TArcWay::General;
-    if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return TArcWay::General;
-    return TArcWay::Quick;
+    if (!W.CentreSure || !SurelyHeld(W, S, E, Sh)) return TArcPath::General;
+    if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return TArcPath::General;
+    return TArcPath::Quick;
 }
 
 // The whole steps the quick rounding writes a point as (Quick: it decides both).
@@ -870,9 +870,9 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     // zero nor a NaN (ArcGeneral takes those, whatever this says).
     const bool ccw = !NcSignBit(Alfa);
     double sh, ch;
-    const TArcWay way = ArcWay(w, S, E, Alfa, ccw, sh, ch);
-    if (way == TArcWay::General) return ArcGeneral(R, S, E, Alfa);
-    if (way == TArcWay::Flat) {
+    const TArcPath way = ArcPath(w, S, E, Alfa, ccw, sh, ch);
+    if (way == TArcPath::General) return ArcGeneral(R, S, E, Alfa);
+    if (way == TArcPath::Flat) {
         if constexpr (With3D)
             return NcMoveXYZ(R, false, E);
         else

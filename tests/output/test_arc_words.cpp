@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -44,9 +44,8 @@ constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 struct TArc {
     Osy C;
     Extended R, A0, Alfa;
+    Osy S, E;
     Osy At(Extended A) const { return Osy{C.x + R * std::cos(A), C.y + R * std::sin(A)}; }
-    Osy S() const { return At(A0); }
-    Osy E() const { return At(A0 + Alfa); }
     // How far P lies from the arc: from its circle within its span, else from the nearer end.
     Extended Off(const Osy& P) const {
         Extended t = std::atan2(P.y - C.y, P.x - C.x) - A0;
@@ -54,26 +53,33 @@ struct TArc {
         t = std::fmod(t, 2 * Pi);
         if (t < 0) t += 2 * Pi;
         if (t <= std::fabs(Alfa)) return std::fabs(std::hypot(P.x - C.x, P.y - C.y) - R);
-        return std::min(Dist(P, S()), Dist(P, E()));
+        return std::min(Dist(P, S), Dist(P, E));
     }
 };
 
-// The arcs: a grid of radii and sweeps, then random draws; each within the drawing's
-// range, and no longer than 3 m (the short moves of a kilometre arc are many).
+// The arcs: a grid of radii and sweeps, then random draws, each within the drawing's
+// range. The short moves an arc goes as on some outputs (a kilometre arc as thousands)
+// are kept to a few thousand an arc in the grid and a few hundred in the draws.
 std::vector<TArc> Arcs() {
     std::mt19937_64 gen(99);
     std::uniform_real_distribution<double> u(0, 1);
-    std::vector<std::pair<Extended, Extended>> wanted;  // radius, sweep in degrees
-    for (const Extended r : {0.05L, 0.2L, 1.0L, 7.0L, 60.0L, 400.0L, 3000.0L, 1e5L, 1e8L})
+    struct TWanted {
+        Extended R, Deg;
+        Extended Moves;  // short moves at most
+    };
+    std::vector<TWanted> wanted;
+    for (const Extended r : {0.05L, 0.2L, 1.0L, 7.0L, 60.0L, 5000.0L, 1e5L, 1e8L})
         for (const Extended deg : {1.0L, 30.0L, 90.0L, 150.0L, 175.0L, 177.5L, 179.0L, 179.9L, 180.0L, 200.0L, 300.0L, 359.9L})
-            for (const Extended sense : {1.0L, -1.0L}) wanted.push_back({r, deg * sense});
-    for (int k = 0; k < 160; ++k)
-        wanted.push_back({0.05L * std::pow(2e9L, Extended(u(gen))), (1 + 358.9L * Extended(u(gen))) * (u(gen) < 0.5 ? 1 : -1)});
+            for (const Extended sense : {1.0L, -1.0L}) wanted.push_back({r, deg * sense, r > 1e7L ? 4000.0L : 2000.0L});
+    for (int k = 0; k < 120; ++k)
+        wanted.push_back({0.05L * std::pow(2e9L, Extended(u(gen))), (1 + 358.9L * Extended(u(gen))) * (u(gen) < 0.5 ? 1 : -1), 200});
     std::vector<TArc> arcs;
-    for (const auto& [r, deg] : wanted) {
-        TArc a{{0, 0}, r, Extended(u(gen)) * 2 * Pi, deg * Pi / 180};
-        if (r * std::fabs(a.Alfa) > 3000) continue;
-        // The arc's box round its centre, its middle put at a random point of the range.
+    for (const auto& w : wanted) {
+        TArc a{{0, 0}, w.R, Extended(u(gen)) * 2 * Pi, w.Deg * Pi / 180, {}, {}};
+        // Chords within 0.00025 mm of the arc: an angle of sqrt(0.002 / R) each.
+        if (std::fabs(a.Alfa) * std::sqrt(w.R / 0.002L) > w.Moves) continue;
+        // The arc's box round its centre, its middle put at a random point of the range
+        // (within 900 mm of the origin for a radius below a metre).
         Osy lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
         for (int i = 0; i <= 64; ++i) {
             const Osy p = a.At(a.A0 + a.Alfa * i / 64);
@@ -82,9 +88,11 @@ std::vector<TArc> Arcs() {
         }
         const Extended room = 900000 - std::max(hi.x - lo.x, hi.y - lo.y) / 2;
         if (room < 0) continue;
-        const Extended reach = std::min(room, r < 1000 ? 900.0L : room);
+        const Extended reach = std::min(room, w.R < 1000 ? 900.0L : room);
         const Osy mid{(u(gen) * 2 - 1) * reach, (u(gen) * 2 - 1) * reach};
         a.C = Osy{mid.x - (lo.x + hi.x) / 2, mid.y - (lo.y + hi.y) / 2};
+        a.S = a.At(a.A0);
+        a.E = a.At(a.A0 + a.Alfa);
         arcs.push_back(a);
     }
     return arcs;
@@ -96,23 +104,22 @@ std::vector<TArc> Arcs() {
 // refused, as the controls refuse it.
 TMachineRun ReadWords(const std::string& Text, bool AbsoluteCentre, Extended UnitsPerMm) {
     TMachineRun run;
-    std::istringstream in(Text);
-    std::string line;
+    run.Moves.reserve(size_t(std::count(Text.begin(), Text.end(), '\n')));
     Osy3D pos{0, 0, 1000};
     int motion = 0;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string w;
+    for (size_t at = 0; at < Text.size();) {
+        const size_t end = std::min(Text.find('\n', at), Text.size());
+        const std::string line = Text.substr(at, end - at);
+        at = end + 1;
         bool has[26] = {};
         Extended v[26] = {};
-        while (words >> w) {
-            if (w.empty() || w[0] < 'A' || w[0] > 'Z') continue;
-            const char* s = w.c_str() + 1;
-            char* end = nullptr;
-            const Extended x = std::strtold(s, &end);
-            if (end == s) continue;
-            has[w[0] - 'A'] = true;
-            v[w[0] - 'A'] = x;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] < 'A' || line[i] > 'Z' || (i > 0 && line[i - 1] != ' ')) continue;
+            Extended x;
+            const auto [p, ec] = std::from_chars(line.data() + i + 1, line.data() + line.size(), x);
+            if (ec != std::errc() || p == line.data() + i + 1) continue;
+            has[line[i] - 'A'] = true;
+            v[line[i] - 'A'] = x;
         }
         if (has['G' - 'A'] && v['G' - 'A'] >= 0 && v['G' - 'A'] <= 3) motion = int(v['G' - 'A']);
         if (!has['X' - 'A'] && !has['Y' - 'A'] && !has['Z' - 'A']) continue;
@@ -142,9 +149,10 @@ TMachineRun ReadWords(const std::string& Text, bool AbsoluteCentre, Extended Uni
     return run;
 }
 
-// An HPGL plot in steps of 1/Steps mm (the same on both axes): PU, PD, PA and AA, the
-// arc round its centre from where the pen stands by its sweep in degrees.
-TMachineRun ReadPlot(const std::string& Text, Extended Steps) {
+// An HPGL plot in steps of 1/Sx and 1/Sy mm: PU, PD, PA and AA, the arc round its centre
+// from where the pen stands by its sweep in degrees (a circle in steps: with unequal
+// steps no circle in millimetres).
+TMachineRun ReadPlot(const std::string& Text, Extended Sx, Extended Sy) {
     TMachineRun run;
     std::string all;
     for (char c : Text)
@@ -164,15 +172,16 @@ TMachineRun ReadPlot(const std::string& Text, Extended Steps) {
             m.Rapid = op == "PU";
             m.To = Osy3D{pos.x, pos.y, m.Rapid ? 1.0L : -1.0L};
         } else if (op == "PA" && a.size() == 2) {
-            m.To = Osy3D{a[0] / Steps, a[1] / Steps, pos.z};
+            m.To = Osy3D{a[0] / Sx, a[1] / Sy, pos.z};
             m.Rapid = pos.z > 0;
         } else if (op == "AA" && a.size() == 3) {
             m.Arc = true;
-            m.C = Osy{a[0] / Steps, a[1] / Steps};
+            m.C = Osy{a[0] / Sx, a[1] / Sy};
             m.Turn = a[2] > 0 ? 1 : -1;
             const Extended t = std::atan2(pos.y - m.C.y, pos.x - m.C.x) + a[2] * Pi / 180, r = Dist(Osy{pos.x, pos.y}, m.C);
             m.To = Osy3D{m.C.x + r * std::cos(t), m.C.y + r * std::sin(t), pos.z};
             if (std::fabs(a[2]) >= 360) run.Messages += "a whole circle: " + cmd + "\n";
+            if (Sx != Sy) run.Messages += "an arc in unequal steps: " + cmd + "\n";
         } else {
             continue;
         }
@@ -186,7 +195,7 @@ TMachineRun ReadPlot(const std::string& Text, Extended Steps) {
 // A cut: where the tool goes down, and its moves in the material until it rises.
 struct TCut {
     Osy Start;
-    std::vector<TMachineMove> Moves;
+    std::vector<const TMachineMove*> Moves;
 };
 std::vector<TCut> Cuts(const TMachineRun& Run) {
     std::vector<TCut> cuts;
@@ -194,7 +203,7 @@ std::vector<TCut> Cuts(const TMachineRun& Run) {
         const bool down = !m.Rapid && m.To.z < 0;
         if (down && !(m.From.z < 0)) cuts.push_back(TCut{Osy{m.To.x, m.To.y}, {}});
         else if (down && !cuts.empty() && (m.Arc || Dist(Osy{m.From.x, m.From.y}, Osy{m.To.x, m.To.y}) > 0))
-            cuts.back().Moves.push_back(m);
+            cuts.back().Moves.push_back(&m);
     }
     return cuts;
 }
@@ -202,14 +211,15 @@ std::vector<TCut> Cuts(const TMachineRun& Run) {
 // The farthest a move lies from the arc: an arc move as the control runs it, round its
 // centre from its start in its sense to its end's direction (a whole turn where the two
 // fall together), the radius going over evenly from the start's to the end's.
-Extended MoveOff(const TArc& A, const TMachineMove& M) {
+Extended MoveOff(const TArc& A, const TMachineMove& M, Extended OffFrom, Extended OffTo) {
     const Osy a{M.From.x, M.From.y}, b{M.To.x, M.To.y};
-    Extended most = std::max(A.Off(a), A.Off(b));
+    Extended most = std::max(OffFrom, OffTo);
     if (!M.Arc) {
-        for (int i = 1; i < 16; ++i)
-            most = std::max(most, A.Off(Osy{a.x + (b.x - a.x) * i / 16, a.y + (b.y - a.y) * i / 16}));
-        // Nearest the centre, where a chord lies farthest inside.
+        // Along a straight move the distance from the circle is greatest at an end or
+        // nearest the centre (a chord lies farthest inside there); the middle too, for a
+        // move that leaves the arc's span.
         const Extended dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        most = std::max(most, A.Off(Osy{a.x + dx / 2, a.y + dy / 2}));
         if (l2 > 0) {
             const Extended t = std::clamp(((A.C.x - a.x) * dx + (A.C.y - a.y) * dy) / l2, Extended(0), Extended(1));
             most = std::max(most, A.Off(Osy{a.x + dx * t, a.y + dy * t}));
@@ -240,26 +250,31 @@ std::vector<std::string> Faults(const std::vector<TArc>& Arcs, const TMachineRun
         return {"cuts " + std::to_string(cuts.size()) + " for arcs " + std::to_string(Arcs.size())};
     for (size_t k = 0; k < Arcs.size(); ++k) {
         const TArc& A = Arcs[k];
-        const std::vector<TMachineMove>& cut = cuts[k].Moves;
+        const std::vector<const TMachineMove*>& cut = cuts[k].Moves;
         char b[400];
         const auto fault = [&](const char* What, Extended Off, Extended Allowed, size_t I) {
             std::snprintf(b, sizeof b, "arc %zu (R %.6Lg, %.4Lf deg): %s %.5Lf mm, allowed %.5Lf (move %zu of %zu)", k,
                           A.R, A.Alfa * 180 / Pi, What, Off, Allowed, I, cut.size());
             faults.push_back(b);
         };
-        if (!(Dist(cuts[k].Start, A.S()) <= Rounding)) fault("the cut starts off the arc's start by", Dist(cuts[k].Start, A.S()), Rounding, 0);
+        if (!(Dist(cuts[k].Start, A.S) <= Rounding)) fault("the cut starts off the arc's start by", Dist(cuts[k].Start, A.S), Rounding, 0);
+        Extended offTo = cut.empty() ? 0 : A.Off(Osy{cut[0]->From.x, cut[0]->From.y});
         for (size_t i = 0; i < cut.size(); ++i) {
-            const Osy a{cut[i].From.x, cut[i].From.y}, e{cut[i].To.x, cut[i].To.y};
-            const Extended ra = i == 0 ? Dist(a, A.S()) : std::max(A.Off(a), Rounding);
-            const Extended re = i + 1 == cut.size() ? Dist(e, A.E()) : std::max(A.Off(e), Rounding);
+            const Osy a{cut[i]->From.x, cut[i]->From.y}, e{cut[i]->To.x, cut[i]->To.y};
+            const Extended offFrom = offTo;
+            offTo = A.Off(e);
+            // A straight move's ends may each stand for more points of the arc than one
+            // (those a step or less apart are written once): any of them rounded.
+            const Extended ra = i == 0 && cut[i]->Arc ? Dist(a, A.S) : std::max(offFrom, Rounding);
+            const Extended re = i + 1 == cut.size() && cut[i]->Arc ? Dist(e, A.E) : std::max(offTo, Rounding);
             const Extended allowed = 0.001L + std::max(ra, re) + 1e-9L;
-            if (const Extended off = MoveOff(A, cut[i]); !(off <= allowed)) {
-                fault(cut[i].Arc ? "an arc strays" : "a move strays", off, allowed, i);
+            if (const Extended off = MoveOff(A, *cut[i], offFrom, offTo); !(off <= allowed)) {
+                fault(cut[i]->Arc ? "an arc strays" : "a move strays", off, allowed, i);
                 break;
             }
         }
-        const Osy last = cut.empty() ? cuts[k].Start : Osy{cut.back().To.x, cut.back().To.y};
-        if (!(Dist(last, A.E()) <= EndStep)) fault("the cut ends off the arc's end by", Dist(last, A.E()), EndStep, cut.size());
+        const Osy last = cut.empty() ? cuts[k].Start : Osy{cut.back()->To.x, cut.back()->To.y};
+        if (!(Dist(last, A.E) <= EndStep)) fault("the cut ends off the arc's end by", Dist(last, A.E), EndStep, cut.size());
     }
     return faults;
 }
@@ -271,7 +286,7 @@ protected:
         SetTool(1, {0.5L}).Tnum = 1;
         Glob.Tool[1].Dnum = 1;
         Glob.Tool[1].JmNastroje = "T1D1 N1";
-        for (const TArc& a : Drawn) EnPline.ArcAdd(a.S(), a.E(), a.Alfa, 1, MainVars.DataStart, MainVars.DataEnd);
+        for (const TArc& a : Drawn) EnPline.ArcAdd(a.S, a.E, a.Alfa, 1, MainVars.DataStart, MainVars.DataEnd);
     }
     // Judges the run of an output; Rounding and EndStep in millimetres.
     void Judge(const std::string& Name, const TMachineRun& Run, Extended Rounding, Extended EndStep) {
@@ -281,38 +296,39 @@ protected:
         EXPECT_EQ(f.size(), 0u) << f.size() << " arcs, the first: " << (f.empty() ? "" : f[0])
                                 << (f.size() > 1 ? "\n" + f[1] : "") << (f.size() > 2 ? "\n" + f[2] : "");
     }
+
+    // The G-code profile in arc form Form (its first letter) at every number of decimals
+    // it takes, and in inches at four decimals.
+    void GcodeForm(char Form) {
+        struct TCfg {
+            std::string Name, Cfg;
+            Extended Units;
+            int Decimals;
+        };
+        const std::string form = std::string("StylOblouku='") + Form + "'\n";
+        std::vector<TCfg> cfgs;
+        for (int d = 1; d <= MaxNcDecimals; ++d)
+            cfgs.push_back({std::to_string(d) + " decimals", form + "DesetinnychMistSouradnic='" + std::to_string(d) + "'\n", 1, d});
+        cfgs.push_back({"inches", form + "DesetinnychMistSouradnic='4'\nNasobitelSouradnic='0.0393700787401575'\n",
+                        0.0393700787401575L, 4});
+        for (const TCfg& c : cfgs) {
+            WriteFile("Gcode.cfg", GcodeCfgText(c.Cfg + "CislovaniRadku=''\nOddelovacKomentare=''\n"));
+            const std::string text = Export();
+            ASSERT_NE(text, "") << c.Name;
+            const Extended step = std::pow(10.0L, -c.Decimals) / c.Units;
+            Judge(c.Name, ReadWords(text, Form == 'A', c.Units), step * std::sqrt(0.5L), step);
+        }
+    }
     static const std::vector<TArc> Drawn;
 };
 const std::vector<TArc> ArcWordsTest::Drawn = Arcs();
 
-// The G-code profile in its three arc forms, at every number of decimals it takes (and
-// in inches at four), and the shipped GRBL profile, whose every arc GRBL's own routine
-// holds too.
-TEST_F(ArcWordsTest, EveryGcodeArcFormAndDecimalCount) {
-    const char* Forms[] = {"A", "R", "P"};
-    struct TCfg {
-        std::string Name, Cfg;
-        bool Absolute;
-        Extended Units;
-        int Decimals;
-    };
-    std::vector<TCfg> cfgs;
-    for (const char* f : Forms)
-        for (int d = 1; d <= MaxNcDecimals; ++d)
-            cfgs.push_back({std::string(f) + " " + std::to_string(d),
-                            std::string("StylOblouku='") + f + "'\nDesetinnychMistSouradnic='" + std::to_string(d) + "'\n",
-                            *f == 'A', 1, d});
-    for (const char* f : Forms)
-        cfgs.push_back({std::string(f) + " inches", std::string("StylOblouku='") + f +
-                                                        "'\nDesetinnychMistSouradnic='4'\nNasobitelSouradnic='0.0393700787401575'\n",
-                        *f == 'A', 0.0393700787401575L, 4});
-    for (const TCfg& c : cfgs) {
-        WriteFile("Gcode.cfg", GcodeCfgText(c.Cfg + "CislovaniRadku=''\nOddelovacKomentare=''\n"));
-        const std::string text = Export();
-        ASSERT_NE(text, "") << c.Name;
-        const Extended step = std::pow(10.0L, -c.Decimals) / c.Units;
-        Judge(c.Name, ReadWords(text, c.Absolute, c.Units), step * std::sqrt(0.5L), step);
-    }
+TEST_F(ArcWordsTest, GcodeAbsoluteCentres) { GcodeForm('A'); }
+
+// With the shipped GRBL profile (centres from the start), whose every arc GRBL's own
+// routine holds too.
+TEST_F(ArcWordsTest, GcodeCentresFromTheStart) {
+    GcodeForm('R');
     ASSERT_TRUE(WriteGcodeProfileFiles(Dir()));
     WriteFile("Gcode.cfg", ReadFile(InDir(GrblCfgName)));
     const std::string grbl = Export();
@@ -322,10 +338,13 @@ TEST_F(ArcWordsTest, EveryGcodeArcFormAndDecimalCount) {
     Judge("GRBL profile", ReadWords(words, false, 1), 0.001L * std::sqrt(0.5L), 0.001L);
 }
 
-// The other outputs, each in its own words: Sinumerik (also with block numbers, which
-// leave less of its 39 characters), Isel, Datron, Comagrav, GravoGraph, and HPGL at two
-// scales.
-TEST_F(ArcWordsTest, EveryOtherOutput) {
+// Near a half circle the rounding of the ends moves the centre a radius word fixes far
+// (57 times as far at 179 degrees).
+TEST_F(ArcWordsTest, GcodeRadiusWords) { GcodeForm('P'); }
+
+// Sinumerik (also with block numbers, which leave less of its 39 characters), Isel,
+// Datron and Comagrav, each in its own words, to 0.001 mm.
+TEST_F(ArcWordsTest, SinumerikIselDatronComagrav) {
     const Extended mm = 0.001L * std::sqrt(0.5L);
     for (const int64_t blocks : {0, 10}) {
         TMpfOptions o;
@@ -335,19 +354,27 @@ TEST_F(ArcWordsTest, EveryOtherOutput) {
     }
     ASSERT_TRUE(SaveNcp(InDir("job.ncp"), true).Written);
     Judge("Isel", ReadNcpProgram(ReadFile(InDir("job.ncp"))), mm, 0.001L);
+    // Datron's end is where its angles put it: a rounding and a quarter of a step.
     ASSERT_TRUE(SaveMcr(InDir("job.mcr"), true).Written);
     Judge("Datron", ReadMcrProgram(ReadFile(InDir("job.mcr"))), mm, 0.0015L);
     ASSERT_TRUE(SaveCnc(InDir("job.cnc"), true).Written);
     Judge("Comagrav", ReadCncRun({ReadFile(InDir("job_T1.cnc"))}), mm, 0.001L);
+}
+
+// GravoGraph's 1/40 mm and HPGL plots at two scales: an arc's pen ends half a step from
+// the end on the grid at most, else a short move puts it there. A plotter of unequal
+// steps draws its circles in steps, not millimetres: no arc word there.
+TEST_F(ArcWordsTest, GravoGraphAndHpgl) {
     ASSERT_TRUE(SaveExp(InDir("job.exp"), true).Written);
     Judge("GravoGraph", ReadExpProgram(ReadFile(InDir("job.exp"))), 0.025L * std::sqrt(0.5L), 0.025L * 1.3L);
-    for (const int steps : {80, 40}) {
+    for (const auto& [sx, sy] : {std::pair{80, 80}, std::pair{40, 40}, std::pair{80, 40}}) {
         THpglWriteOptions o;
         o.Pens[0][0] = "T1";
-        o.StepsX = o.StepsY = std::to_string(steps);
+        o.StepsX = std::to_string(sx);
+        o.StepsY = std::to_string(sy);
         ASSERT_TRUE(SaveHPGL(InDir("job.plt"), true, o).Written);
-        Judge("HPGL " + std::to_string(steps), ReadPlot(ReadFile(InDir("job.plt")), steps), std::sqrt(0.5L) / steps,
-              1.3L / steps);
+        Judge("HPGL " + o.StepsX + " " + o.StepsY, ReadPlot(ReadFile(InDir("job.plt")), sx, sy),
+              std::hypot(0.5L / sx, 0.5L / sy), 1.3L / std::min(sx, sy));
     }
 }
 
