@@ -46,6 +46,10 @@ struct TArc {
     Extended R, A0, Alfa;
     Osy S, E;
     Osy At(Extended A) const { return Osy{C.x + R * std::cos(A), C.y + R * std::sin(A)}; }
+    void Ends() {
+        S = At(A0);
+        E = At(A0 + Alfa);
+    }
     // How far P lies from the arc: from its circle within its span, else from the nearer end.
     Extended Off(const Osy& P) const {
         Extended t = std::atan2(P.y - C.y, P.x - C.x) - A0;
@@ -91,8 +95,7 @@ std::vector<TArc> Arcs() {
         const Extended reach = std::min(room, w.R < 1000 ? 900.0L : room);
         const Osy mid{(u(gen) * 2 - 1) * reach, (u(gen) * 2 - 1) * reach};
         a.C = Osy{mid.x - (lo.x + hi.x) / 2, mid.y - (lo.y + hi.y) / 2};
-        a.S = a.At(a.A0);
-        a.E = a.At(a.A0 + a.Alfa);
+        a.Ends();
         arcs.push_back(a);
     }
     return arcs;
@@ -341,6 +344,25 @@ TEST_F(ArcWordsTest, GcodeCentresFromTheStart) {
 // Near a half circle the rounding of the ends moves the centre a radius word fixes far
 // (57 times as far at 179 degrees).
 TEST_F(ArcWordsTest, GcodeRadiusWords) { GcodeForm('P'); }
+
+// The arc of the report: a radius of 10 mm round (0.0011, 0.0013), 179 degrees
+// anticlockwise from 185 degrees. Its one radius word put the centre 0.027 mm off; it
+// goes in two halves now, each within the rule.
+class ReportedArcTest : public NcJobTest {};
+TEST_F(ReportedArcTest, ARadiusWordNearAHalfCircleGoesInHalves) {
+    SetTool(1, {0.5L});
+    TArc a{{0.0011L, 0.0013L}, 10, 185 * Pi / 180, 179 * Pi / 180, {}, {}};
+    a.Ends();
+    EnPline.ArcAdd(a.S, a.E, a.Alfa, 1, MainVars.DataStart, MainVars.DataEnd);
+    WriteFile("Gcode.cfg", GcodeCfgText("StylOblouku='P'\nCislovaniRadku=''\nOddelovacKomentare=''\n"));
+    const std::string text = Export();
+    EXPECT_NE(text.find("G0 X-9.961 Y-0.870"), std::string::npos) << text;
+    EXPECT_NE(text.find("X9.977 Y0.699 R"), std::string::npos) << text;
+    size_t arcs = 0;
+    for (const std::string& l : SplitTextLines(text)) arcs += l.rfind("G3 ", 0) == 0;
+    EXPECT_EQ(arcs, 2u) << text;
+    EXPECT_EQ(Faults({a}, ReadWords(text, false, 1), 0.0005L * std::sqrt(2.0L), 0.001L), std::vector<std::string>{});
+}
 
 // Sinumerik (also with block numbers, which leave less of its 39 characters), Isel,
 // Datron and Comagrav, each in its own words, to 0.001 mm.
