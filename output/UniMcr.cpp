@@ -178,10 +178,12 @@ private:
     void Arc(const Osy& From, const Osy& E, Extended Alfa, bool Always) {
         const TDrawnArc drawn = DrawnArc(From, E, Alfa);
         const auto pieces = [&](int Count) {
-            ArcPieces(From, E, Alfa, Count, [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part, Always); });
+            ArcPieces(From, E, Alfa, Count,
+                      [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part, Always); });
         };
         const auto moves = [&](int Count) {
-            ArcPieces(From, E, Alfa, Count, [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
+            ArcPieces(From, E, Alfa, Count,
+                      [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
         };
         const TArcWay way = ArcWay(Arcs, drawn);
         if (way.Go == TArcGo::Halves) return pieces(way.Count);

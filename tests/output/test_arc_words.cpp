@@ -4,9 +4,10 @@
 // and decimal count of the G-code profile and by every other output, each program read
 // back by a reader written from its control's words (G-code and HPGL here, the others
 // the suite's dialect readers). No point of any move lies further from the drawn arc
-// than 0.001 mm beyond the rounding of the move's ends: where the control stands and
-// where the move ends (against the drawn start and end, and at the ends of the moves
-// in between, the rounding of a written point).
+// than 0.001 mm beyond the rounding of the move's ends: for an arc word where the
+// control stands and where the arc ends against the drawn start and end; an end in
+// between, and an end of a straight move (which may stand for a few points of the arc
+// a step apart), rounded as far as a written point may be.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,11 +73,14 @@ std::vector<TArc> Arcs() {
         Extended Moves;  // short moves at most
     };
     std::vector<TWanted> wanted;
+    const Extended sweeps[] = {1, 30, 90, 150, 175, 177.5L, 179, 179.9L, 180, 200, 300, 359.9L};
     for (const Extended r : {0.05L, 0.2L, 1.0L, 7.0L, 60.0L, 5000.0L, 1e5L, 1e8L})
-        for (const Extended deg : {1.0L, 30.0L, 90.0L, 150.0L, 175.0L, 177.5L, 179.0L, 179.9L, 180.0L, 200.0L, 300.0L, 359.9L})
-            for (const Extended sense : {1.0L, -1.0L}) wanted.push_back({r, deg * sense, r > 1e7L ? 4000.0L : 2000.0L});
-    for (int k = 0; k < 120; ++k)
-        wanted.push_back({0.05L * std::pow(2e9L, Extended(u(gen))), (1 + 358.9L * Extended(u(gen))) * (u(gen) < 0.5 ? 1 : -1), 200});
+        for (const Extended deg : sweeps)
+            for (const Extended sense : {1, -1}) wanted.push_back({r, deg * sense, r > 1e7L ? 4000.0L : 2000.0L});
+    for (int k = 0; k < 120; ++k) {
+        const Extended r = 0.05L * std::pow(2e9L, Extended(u(gen))), deg = 1 + 358.9L * Extended(u(gen));
+        wanted.push_back({r, u(gen) < 0.5 ? deg : -deg, 200});
+    }
     std::vector<TArc> arcs;
     for (const auto& w : wanted) {
         TArc a{{0, 0}, w.R, Extended(u(gen)) * 2 * Pi, w.Deg * Pi / 180, {}, {}};
@@ -181,7 +185,8 @@ TMachineRun ReadPlot(const std::string& Text, Extended Sx, Extended Sy) {
             m.Arc = true;
             m.C = Osy{a[0] / Sx, a[1] / Sy};
             m.Turn = a[2] > 0 ? 1 : -1;
-            const Extended t = std::atan2(pos.y - m.C.y, pos.x - m.C.x) + a[2] * Pi / 180, r = Dist(Osy{pos.x, pos.y}, m.C);
+            const Extended t = std::atan2(pos.y - m.C.y, pos.x - m.C.x) + a[2] * Pi / 180;
+            const Extended r = Dist(Osy{pos.x, pos.y}, m.C);
             m.To = Osy3D{m.C.x + r * std::cos(t), m.C.y + r * std::sin(t), pos.z};
             if (std::fabs(a[2]) >= 360) run.Messages += "a whole circle: " + cmd + "\n";
             if (Sx != Sy) run.Messages += "an arc in unequal steps: " + cmd + "\n";
@@ -224,8 +229,8 @@ Extended MoveOff(const TArc& A, const TMachineMove& M, Extended OffFrom, Extende
         const Extended dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
         most = std::max(most, A.Off(Osy{a.x + dx / 2, a.y + dy / 2}));
         if (l2 > 0) {
-            const Extended t = std::clamp(((A.C.x - a.x) * dx + (A.C.y - a.y) * dy) / l2, Extended(0), Extended(1));
-            most = std::max(most, A.Off(Osy{a.x + dx * t, a.y + dy * t}));
+            const Extended t = ((A.C.x - a.x) * dx + (A.C.y - a.y) * dy) / l2;
+            if (t > 0 && t < 1) most = std::max(most, A.Off(Osy{a.x + dx * t, a.y + dy * t}));
         }
         return most;
     }
@@ -233,7 +238,6 @@ Extended MoveOff(const TArc& A, const TMachineMove& M, Extended OffFrom, Extende
     Extended sweep = std::atan2(b.y - M.C.y, b.x - M.C.x) - a0;
     while (M.Turn > 0 && sweep <= 0) sweep += 2 * Pi;
     while (M.Turn < 0 && sweep >= 0) sweep -= 2 * Pi;
-    while (std::fabs(sweep) > 2 * Pi) sweep -= M.Turn * 2 * Pi;
     const int n = std::max(64, int(std::fabs(sweep) / 0.01L));
     for (int i = 1; i < n; ++i) {
         const Extended t = a0 + sweep * i / n, r = r0 + (r1 - r0) * i / n;
@@ -260,7 +264,8 @@ std::vector<std::string> Faults(const std::vector<TArc>& Arcs, const TMachineRun
                           A.R, A.Alfa * 180 / Pi, What, Off, Allowed, I, cut.size());
             faults.push_back(b);
         };
-        if (!(Dist(cuts[k].Start, A.S) <= Rounding)) fault("the cut starts off the arc's start by", Dist(cuts[k].Start, A.S), Rounding, 0);
+        if (const Extended d = Dist(cuts[k].Start, A.S); !(d <= Rounding))
+            fault("the cut starts off the arc's start by", d, Rounding, 0);
         Extended offTo = cut.empty() ? 0 : A.Off(Osy{cut[0]->From.x, cut[0]->From.y});
         for (size_t i = 0; i < cut.size(); ++i) {
             const Osy a{cut[i]->From.x, cut[i]->From.y}, e{cut[i]->To.x, cut[i]->To.y};
@@ -277,7 +282,8 @@ std::vector<std::string> Faults(const std::vector<TArc>& Arcs, const TMachineRun
             }
         }
         const Osy last = cut.empty() ? cuts[k].Start : Osy{cut.back()->To.x, cut.back()->To.y};
-        if (!(Dist(last, A.E) <= EndStep)) fault("the cut ends off the arc's end by", Dist(last, A.E), EndStep, cut.size());
+        if (const Extended d = Dist(last, A.E); !(d <= EndStep))
+            fault("the cut ends off the arc's end by", d, EndStep, cut.size());
     }
     return faults;
 }
@@ -310,8 +316,10 @@ protected:
         };
         const std::string form = std::string("StylOblouku='") + Form + "'\n";
         std::vector<TCfg> cfgs;
-        for (int d = 1; d <= MaxNcDecimals; ++d)
-            cfgs.push_back({std::to_string(d) + " decimals", form + "DesetinnychMistSouradnic='" + std::to_string(d) + "'\n", 1, d});
+        for (int d = 1; d <= MaxNcDecimals; ++d) {
+            const std::string n = std::to_string(d);
+            cfgs.push_back({n + " decimals", form + "DesetinnychMistSouradnic='" + n + "'\n", 1, d});
+        }
         cfgs.push_back({"inches", form + "DesetinnychMistSouradnic='4'\nNasobitelSouradnic='0.0393700787401575'\n",
                         0.0393700787401575L, 4});
         for (const TCfg& c : cfgs) {
