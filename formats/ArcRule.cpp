@@ -26,7 +26,43 @@ Osy Along(const TMadeArc& M, Extended A0, Extended R0, Extended R1, Extended F) 
     return Osy{M.Centre.x + r * std::cos(a), M.Centre.y + r * std::sin(a)};
 }
 
+// How far the arc from Pen round Cg by the sweep to Eg strays from the drawn circle at
+// most; its radius and sweep in R and Sweep.
+Extended GridStray(const TDrawnArc& D, const Osy& Pen, const Osy& Cg, const Osy& Eg, Extended& R, Extended& Sweep) {
+    const Extended Start = std::atan2(Pen.y - Cg.y, Pen.x - Cg.x);
+    Sweep = std::atan2(Eg.y - Cg.y, Eg.x - Cg.x) - Start;
+    Sweep += 2 * GeomPi * std::nearbyint((D.Alfa - Sweep) / (2 * GeomPi));
+    R = std::hypot(Pen.x - Cg.x, Pen.y - Cg.y);
+    // The move that then puts the pen on the end strays as far as the arc's end lies
+    // from it. The stray is a sine of the angle round the circle: a sample every 1/16 of
+    // the sweep finds its top within a hundredth of it.
+    Extended Most = std::fabs(R - std::hypot(Eg.x - Cg.x, Eg.y - Cg.y));
+    for (int k = 0; k <= 16; ++k) {
+        const Extended a = Start + Sweep * k / 16;
+        Most = std::max(Most, std::fabs(std::hypot(Cg.x + R * std::cos(a) - D.C.x, Cg.y + R * std::sin(a) - D.C.y) -
+                                        D.Rad));
+    }
+    return Most;
+}
+
 }  // namespace
+
+TGridArc ArcOnGrid(const TDrawnArc& D, const Osy& Pen, const Osy& Eg, Extended Units) {
+    const Extended Step = 1 / Units;
+    TGridArc g;
+    const Osy Near{std::nearbyint(D.C.x * Units) / Units, std::nearbyint(D.C.y * Units) / Units};
+    g.Centre = Near;
+    g.Most = GridStray(D, Pen, Near, Eg, g.Radius, g.Sweep);
+    // The nearest grid point is taken when its arc keeps within a fifth of a step.
+    for (int i = -2; i <= 2 && g.Most > 0.2L * Step; ++i)
+        for (int j = -2; j <= 2; ++j) {
+            const Osy Cg{Near.x + i * Step, Near.y + j * Step};
+            Extended r, sweep;
+            const Extended m = GridStray(D, Pen, Cg, Eg, r, sweep);
+            if (m < g.Most) g = TGridArc{Cg, r, sweep, m};
+        }
+    return g;
+}
 
 TMadeArc ArcByCentre(const Osy& At, const Osy& End, const Osy& Centre, bool Ccw) {
     TMadeArc m;
@@ -117,6 +153,6 @@ TArcWay ArcWay(const TArcControl& Ctl, const TDrawnArc& D) {
 }
 
 TArcWay ArcInstead(const TDrawnArc& D, const TMadeArc& M) {
-    if (M.Made && std::fabs(D.Alfa) >= GeomPi / 2) return {TArcGo::Halves, 2};
+    if (M.Made && std::fabs(D.Alfa) >= GeomPi / 8) return {TArcGo::Halves, 2};
     return {TArcGo::Moves, ArcChordCount(D.Rad, D.Alfa, ArcMovesSag)};
 }

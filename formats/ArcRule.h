@@ -75,6 +75,19 @@ TMadeArc ArcByAngles(const Osy& At, Extended Radius, Extended From, Extended To,
 Extended ArcStray(const TDrawnArc& D, const TMadeArc& M);
 inline bool ArcHolds(const TDrawnArc& D, const TMadeArc& M) { return M.Made && ArcStray(D, M) <= ArcSlack; }
 
+// An arc of a control that takes a centre and a sweep on its grid of 1/Units mm
+// (GravoGraph's engraver, an HPGL plotter): from the pen round a grid point near the drawn
+// centre by the sweep to Eg, the end on the grid. The sweep is taken between those
+// points, not the drawn arc's own, so that the grid's rounding of one arc does not carry
+// into the next along a chain; of the grid points round the drawn centre the one is
+// taken whose arc keeps nearest the drawn circle (Most: how far it strays from it at
+// most, also where the pen ends, a short move from Eg).
+struct TGridArc {
+    Osy Centre;
+    Extended Radius = 0, Sweep = 0, Most = 0;
+};
+TGridArc ArcOnGrid(const TDrawnArc& D, const Osy& Pen, const Osy& Eg, Extended Units);
+
 // What a control's arcs are written in: the step of its coordinates (mm), whether an
 // arc flatter than half a step goes as a straight move, and the sweep beyond which an
 // arc goes as two halves (a radius word names the shorter arc, and a nearly full circle
@@ -124,9 +137,10 @@ inline int ArcTinyMoves(Extended Rad, Extended Alfa) {
 // The way of an arc decided from the drawing alone: halves beyond the control's sweep,
 // a straight move when flat, short moves beyond the range or tiny, else its words.
 TArcWay ArcWay(const TArcControl& Ctl, const TDrawnArc& D);
-// The way of an arc whose words the rule refuses: a quarter circle and more as two
-// halves, which each stray less; a smaller one, or one the control refuses, as short
-// moves.
+// The way of an arc whose words the rule refuses: one of 22.5 degrees and more as two
+// halves, which each stray less (each judged again, so that a few arc words stand for
+// it rather than many short moves); a smaller one, or one the control refuses, as
+// short moves.
 TArcWay ArcInstead(const TDrawnArc& D, const TMadeArc& M);
 
 // The centre from the start and end as written (s, e), so that both radii the control

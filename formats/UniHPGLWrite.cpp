@@ -115,30 +115,41 @@ void THpWriter::Arc(const Osy& S, const Osy& E, Extended Alfa) {
     if (way.Go == TArcGo::Halves) return pieces(way.Count);
     if (way.Go == TArcGo::Line) return LineTo(E);
     if (way.Go == TArcGo::Moves) return moves(way.Count);
-    // A centre beyond the plotter's number range is no number a reader takes; a plotter
-    // of unequal steps draws its circles in steps, not in millimetres: no arc the
-    // plotter makes of them then.
-    const Osy& c = drawn.C;
-    TMadeArc made;
+    // The arc the plotter makes round the centre by the sweep from the pen, then a short
+    // move onto the end on the grid where the pen ends more than half a step from it;
+    // written when the rule takes it.
     const Osy Eg = OnGrid(E);
-    if (std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps && std::fabs(Sx - Sy) <= CoordTol) {
-        made = ArcBySweep(Pen, OnGrid(c), Alfa);
+    TMadeArc made;
+    const auto written = [&](const Osy& Centre, Extended Sweep) {
+        made = ArcBySweep(Pen, Centre, Sweep);
         made.Then = std::hypot(made.End.x - Eg.x, made.End.y - Eg.y) > Half;
         made.ThenTo = Eg;
+        if (!ArcHolds(drawn, made)) return false;
+        Out.push_back("AA" + std::to_string(StepX(Centre)) + "," + std::to_string(StepY(Centre)) + "," +
+                      DxfExtToStr(Sweep * 180 / GeomPi) + ";");
+        Pen = made.End;
+        LastX = StepX(E);
+        LastY = StepY(E);
+        if (made.Then) {
+            Out.push_back(Pa(E));
+            Pen = Eg;
+        }
+        return true;
+    };
+    // A centre beyond the plotter's number range is no number a reader takes; a plotter
+    // of unequal steps draws its circles in steps, not in millimetres: no arc then. Else
+    // the drawn centre on the grid and the drawn sweep; where that strays, the grid centre
+    // whose arc from the pen to the end on the grid keeps nearest the drawn one.
+    const Osy& c = drawn.C;
+    if (std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps && std::fabs(Sx - Sy) <= CoordTol) {
+        if (written(OnGrid(c), Alfa)) return;
+        if (Pen.x != Eg.x || Pen.y != Eg.y) {
+            const TGridArc grid = ArcOnGrid(drawn, Pen, Eg, Sx);
+            if (grid.Most <= 0.6L / Sx && grid.Sweep != 0 && written(grid.Centre, grid.Sweep)) return;
+        }
     }
-    if (!ArcHolds(drawn, made)) {
-        const TArcWay instead = ArcInstead(drawn, made);
-        return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
-    }
-    Out.push_back("AA" + std::to_string(StepX(c)) + "," + std::to_string(StepY(c)) + "," +
-                  DxfExtToStr(Alfa * 180 / GeomPi) + ";");
-    Pen = made.End;
-    LastX = StepX(E);
-    LastY = StepY(E);
-    if (made.Then) {
-        Out.push_back(Pa(E));
-        Pen = Eg;
-    }
+    const TArcWay instead = ArcInstead(drawn, made);
+    return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
 }
 
 void THpWriter::Segment(const Osy& S, const TPlineSeg& G) {

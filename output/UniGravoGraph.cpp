@@ -105,36 +105,14 @@ private:
     // written sweep from wherever the last move left it, so the writer follows it.
     Osy Pen;
 
-    // How far the arc that the engraver runs from the pen round Cg by the sweep to Eg
-    // strays from the drawn circle (C, Rad), at most; its radius and sweep in R and Sweep.
-    Extended Stray(const Osy& Cg, const Osy& Eg, const Osy& C, Extended Rad, Extended Alfa, Extended& R,
-                   Extended& Sweep) const {
-        const Extended Start = std::atan2(Pen.y - Cg.y, Pen.x - Cg.x);
-        Sweep = std::atan2(Eg.y - Cg.y, Eg.x - Cg.x) - Start;
-        Sweep += 2 * GeomPi * std::nearbyint((Alfa - Sweep) / (2 * GeomPi));
-        R = std::hypot(Pen.x - Cg.x, Pen.y - Cg.y);
-        // The move that then puts the pen on the end strays as far as the arc's end
-        // lies from it. The stray is a sine of the angle round the circle: a sample
-        // every 1/16 of the sweep finds its top within a hundredth of it.
-        Extended Most = std::fabs(R - std::hypot(Eg.x - Cg.x, Eg.y - Cg.y));
-        for (int k = 0; k <= 16; ++k) {
-            const Extended a = Start + Sweep * k / 16;
-            Most = std::max(Most, std::fabs(std::hypot(Cg.x + R * std::cos(a) - C.x, Cg.y + R * std::sin(a) - C.y) - Rad));
-        }
-        return Most;
-    }
-
     // The engraver's arcs: points and centres on its grid of 1/40 mm.
     static constexpr Extended Step = 1 / UnitsPerMm;
     static constexpr TArcControl Arcs{Step, true, GeomPi + CoordTol};
 
-    // An arc from the pen round a centre on the grid to the end point on the grid: the
-    // sweep is taken between those points, not the drawn arc's own, so that the grid's
-    // rounding of one arc does not carry into the next along a chain. Of the grid points
-    // round the drawn centre the one is taken whose arc keeps nearest the drawn one; a
-    // short move then puts the pen on the end. The arc goes so when it keeps to the
-    // drawn one by the arc rule (formats/ArcRule.h); else in halves, or as short moves
-    // on the grid along it.
+    // An arc from the pen round a centre on the grid to the end point on the grid, the
+    // centre the one whose arc keeps nearest the drawn one (ArcOnGrid); a short move then
+    // puts the pen on the end. The arc goes so when the arc rule takes it; else in halves,
+    // or as short moves on the grid along it.
     void Arc(const Osy& From, const Osy& E, Extended Alfa) {
         const TDrawnArc drawn = DrawnArc(From, E, Alfa);
         const auto pieces = [&](int Count) {
@@ -150,27 +128,13 @@ private:
         if (way.Go == TArcGo::Halves) return pieces(way.Count);
         if (way.Go == TArcGo::Line) return LineTo(E);
         if (way.Go == TArcGo::Moves) return moves(way.Count);
-        const Osy& C = drawn.C;
-        const Extended Rad = drawn.Rad;
         const Osy Eg = OnGrid(E);
         // An arc that ends where the pen stands is too short to bend away from it by a
         // step: nothing to cut at the grid's step.
         if (Pen.x == Eg.x && Pen.y == Eg.y) return;
-        const Osy Near = OnGrid(C);
-        Osy Best = Near;
-        Extended BestR = 0, BestSweep = 0, Most = Stray(Near, Eg, C, Rad, Alfa, BestR, BestSweep);
-        for (int i = -2; i <= 2 && Most > 0.2L * Step; ++i)
-            for (int j = -2; j <= 2; ++j) {
-                const Osy Cg{Near.x + i * Step, Near.y + j * Step};
-                Extended r, sweep;
-                const Extended m = Stray(Cg, Eg, C, Rad, Alfa, r, sweep);
-                if (m < Most) {
-                    Most = m;
-                    Best = Cg;
-                    BestR = r;
-                    BestSweep = sweep;
-                }
-            }
+        const TGridArc grid = ArcOnGrid(drawn, Pen, Eg, UnitsPerMm);
+        const Osy& Best = grid.Centre;
+        const Extended BestR = grid.Radius, BestSweep = grid.Sweep, Most = grid.Most;
         const Extended Deg = Degrees(BestSweep);
         // An arc whose ends lie in one direction from the grid centre has no sweep
         // to write: the short move alone joins them.
