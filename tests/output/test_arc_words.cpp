@@ -353,11 +353,11 @@ TEST_F(ArcWordsTest, GcodeCentresFromTheStart) {
 // (57 times as far at 179 degrees).
 TEST_F(ArcWordsTest, GcodeRadiusWords) { GcodeForm('P'); }
 
-// The arc of the report: a radius of 10 mm round (0.0011, 0.0013), 179 degrees
-// anticlockwise from 185 degrees. Its one radius word put the centre 0.027 mm off; it
-// goes in two halves now, each within the rule.
-class ReportedArcTest : public NcJobTest {};
-TEST_F(ReportedArcTest, ARadiusWordNearAHalfCircleGoesInHalves) {
+// A radius of 10 mm round (0.0011, 0.0013), 179 degrees anticlockwise from 185 degrees,
+// at three decimals: one radius word would put the centre 0.027 mm off. It goes in two
+// halves, each within the rule.
+class RadiusWordTest : public NcJobTest {};
+TEST_F(RadiusWordTest, NearAHalfCircleGoesInHalves) {
     SetTool(1, {0.5L});
     TArc a{{0.0011L, 0.0013L}, 10, 185 * Pi / 180, 179 * Pi / 180, {}, {}};
     a.Ends();
