@@ -1,12 +1,13 @@
 // The HPGL writer: one plot file per column of the pen table, each through the
-// temporary file; arcs as HPGL arcs (degrees written as DXF numbers are) or as
-// chords within half a step.
+// temporary file; arcs as HPGL arcs (degrees written as DXF numbers are) where the arc
+// rule takes them, else as short moves along them; as chords within half a step when
+// the user asks for chords or the plot is skewed.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -18,6 +19,7 @@
 #include "core/UniText.h"
 #include "core/UniWalk.h"
 #include "core/TextFile.h"
+#include "formats/ArcRule.h"
 #include "formats/SafeFile.h"
 #include "formats/UniDXF.h"
 #include "formats/UniHPGL.h"
@@ -43,7 +45,7 @@ class THpWriter {
 public:
     THpWriter(bool All, Extended Sx, Extended Sy, Extended Skew, bool Chords)
         : All(All), Sx(Sx), Sy(Sy), TanSkew(std::tan(Skew)), Skewed(std::fabs(Skew) > 1e-15L), Chords(Chords),
-          Half(1 / (2 * std::sqrt(Sx * Sy))) {}
+          Half(1 / (2 * std::sqrt(Sx * Sy))), Arcs{1 / std::min(Sx, Sy), true, 2 * GeomPi} {}
     void Column(const THpglWriteOptions& O, int Col);
     std::vector<std::string> Out;
 
@@ -59,13 +61,22 @@ private:
     void StartAt(const Osy& P);
     void Pline(TObjHeader* P);
     void Segment(const Osy& S, const TPlineSeg& G);
+    void Arc(const Osy& S, const Osy& E, Extended Alfa);
+    void LineTo(const Osy& P);
+    // A point as the plotter takes it, in millimetres.
+    Osy OnGrid(const Osy& P) const { return Osy{Extended(StepX(P)) / Sx, Extended(StepY(P)) / Sy}; }
 
     bool All;
     Extended Sx, Sy, TanSkew;
     bool Skewed, Chords;
     Extended Half;
+    // The plotter's arcs: its step, a centre on its grid, any sweep.
+    TArcControl Arcs;
     uint8_t Layer = 0;
     long long LastX = 0, LastY = 0;
+    // Where the pen stands: an arc takes it round the written centre by the written
+    // sweep from there.
+    Osy Pen{0, 0};
     bool Force = true;
 };
 
@@ -75,50 +86,92 @@ void THpWriter::StartAt(const Osy& P) {
         Out.push_back("PU;");
         Out.push_back(Pa(P));
         Out.push_back("PD;");
+        Pen = OnGrid(P);
     }
     LastX = x;
     LastY = y;
 }
 
+void THpWriter::LineTo(const Osy& P) {
+    if (StepX(P) == LastX && StepY(P) == LastY) return;
+    Out.push_back(Pa(P));
+    LastX = StepX(P);
+    LastY = StepY(P);
+    Pen = OnGrid(P);
+}
+
+// An arc round its centre on the plotter's grid from where the pen stands by the drawn
+// sweep, when the arc rule takes the arc the plotter makes of it (and of a short move
+// onto the end); else in halves or as short moves along it.
+void THpWriter::Arc(const Osy& S, const Osy& E, Extended Alfa) {
+    const TDrawnArc drawn = DrawnArc(S, E, Alfa);
+    const auto pieces = [&](int Count) {
+        ArcPieces(S, E, Alfa, Count, [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part); });
+    };
+    const auto moves = [&](int Count) {
+        ArcPieces(S, E, Alfa, Count, [&](const Osy&, const Osy& B, Extended) { LineTo(B); });
+    };
+    const TArcWay way = ArcWay(Arcs, drawn);
+    if (way.Go == TArcGo::Halves) return pieces(way.Count);
+    if (way.Go == TArcGo::Line) return LineTo(E);
+    if (way.Go == TArcGo::Moves) return moves(way.Count);
+    // The arc the plotter makes round the centre by the sweep from the pen, then a short
+    // move onto the end on the grid where the pen ends more than half a step from it;
+    // written when the rule takes it.
+    const Osy Eg = OnGrid(E);
+    TMadeArc made;
+    const auto written = [&](const Osy& Centre, Extended Sweep) {
+        made = ArcBySweep(Pen, Centre, Sweep);
+        made.Then = std::hypot(made.End.x - Eg.x, made.End.y - Eg.y) > Half;
+        made.ThenTo = Eg;
+        if (!ArcHolds(drawn, made)) return false;
+        Out.push_back("AA" + std::to_string(StepX(Centre)) + "," + std::to_string(StepY(Centre)) + "," +
+                      DxfExtToStr(Sweep * 180 / GeomPi) + ";");
+        Pen = made.End;
+        LastX = StepX(E);
+        LastY = StepY(E);
+        if (made.Then) {
+            Out.push_back(Pa(E));
+            Pen = Eg;
+        }
+        return true;
+    };
+    // A centre beyond the plotter's number range is no number a reader takes; a plotter
+    // of unequal steps draws its circles in steps, not in millimetres: no arc then. Else
+    // the drawn centre on the grid and the drawn sweep; where that strays, the grid centre
+    // whose arc from the pen to the end on the grid keeps nearest the drawn one.
+    const Osy& c = drawn.C;
+    if (std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps && std::fabs(Sx - Sy) <= CoordTol) {
+        if (written(OnGrid(c), Alfa)) return;
+        if (Pen.x != Eg.x || Pen.y != Eg.y) {
+            const TGridArc grid = ArcOnGrid(drawn, Pen, Eg, Sx);
+            if (grid.Most <= 0.6L / Sx && grid.Sweep != 0 && written(grid.Centre, grid.Sweep)) return;
+        }
+    }
+    const TArcWay instead = ArcInstead(drawn, made);
+    return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
+}
+
 void THpWriter::Segment(const Osy& S, const TPlineSeg& G) {
     const Osy& E = G.E;
+    if (std::fabs(G.Alfa) <= CoordTol) return LineTo(E);
+    if (!Chords && !Skewed) return Arc(S, E, G.Alfa);
+    // Chords asked for, or a skewed plot (whose arcs are no circles): chords within half
+    // a step, an arc flatter than that a line.
     Osy c;
     Extended r = 0;
-    if (std::fabs(G.Alfa) > CoordTol) ArcCenter(S, E, G.Alfa, c, r);
-    // An arc whose height over its chord stays below half a plotter step (a polyline's
-    // bulge rounded by a CAD program) is a line to the plotter: its centre would lie far
-    // beyond any plot.
-    const bool flat = !std::isfinite(r) || r * (1 - std::cos(G.Alfa / 2)) < Half;
-    if (std::fabs(G.Alfa) > CoordTol && !flat) {
-        // A centre beyond the plotter's number range (an almost straight arc of
-        // kilometres' radius) is no number a reader takes: such an arc goes as chords.
-        // So does a centre beyond the drawing's range, which the program's own reader refuses.
-        const bool centreFits =
-            std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps && InDrawRange(c) && InDrawRange(r);
-        if (!Chords && !Skewed && centreFits) {
-            if (StepX(c) != LastX || StepY(c) != LastY)
-                Out.push_back("AA" + std::to_string(StepX(c)) + "," + std::to_string(StepY(c)) + "," +
-                              DxfExtToStr(G.Alfa * 180 / GeomPi) + ";");
-        } else {
-            long long n = 1;
-            if (r > Half) {
-                const Extended k = (r - Half) / r;
-                const Extended step = 2 * std::atan(std::sqrt(1 - k * k) / k);
-                n = (long long)(std::fabs(G.Alfa / step)) + 1;
-            }
-            Extended a = ArcStartAngle(S, E, G.Alfa);
-            for (long long i = 0; i < n; ++i) {
-                a += G.Alfa / Extended(n);
-                const Osy p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
-                if (StepX(p) != LastX || StepY(p) != LastY) {
-                    Out.push_back(Pa(p));
-                    LastX = StepX(p);
-                    LastY = StepY(p);
-                }
-            }
-        }
-    } else if (StepX(E) != LastX || StepY(E) != LastY) {
-        Out.push_back(Pa(E));
+    ArcCenter(S, E, G.Alfa, c, r);
+    if (!std::isfinite(r) || r * (1 - std::cos(G.Alfa / 2)) < Half) return LineTo(E);
+    long long n = 1;
+    if (r > Half) {
+        const Extended k = (r - Half) / r;
+        const Extended step = 2 * std::atan(std::sqrt(1 - k * k) / k);
+        n = (long long)(std::fabs(G.Alfa / step)) + 1;
+    }
+    Extended a = ArcStartAngle(S, E, G.Alfa);
+    for (long long i = 0; i < n; ++i) {
+        a += G.Alfa / Extended(n);
+        LineTo(Osy{c.x + r * std::cos(a), c.y + r * std::sin(a)});
     }
     LastX = StepX(E);
     LastY = StepY(E);
@@ -268,7 +321,7 @@ TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOpt
         WriteLog("Sys:Save HPGL End");
         return R;
     }
-    THpWriter w(All, sx, sy, skew, O.Chords || std::fabs(sx - sy) > CoordTol);
+    THpWriter w(All, sx, sy, skew, O.Chords);
     bool ok = true, committed = false;
     std::vector<int> written;
     for (int col = 1; col <= 8; ++col) {

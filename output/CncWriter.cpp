@@ -14,8 +14,8 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
+#include "formats/ArcRule.h"
 #include "output/CncRun.h"
-#include "output/NcArc.h"
 #include "output/Comagrav.h"
 #include "output/NcOut.h"
 #include "output/NcWalk.h"
@@ -105,7 +105,7 @@ void CncArcChords(TCncRun& R, const Osy& A, const Osy& E, Extended Angle) {
     // A chord with its ends on the arc lies inside the arc by its sagitta: on a convex
     // arc toward the part. The sagitta and the rounding of the ends to 0.001 mm (at most
     // 0.0007 mm off) keep the tool less than 0.001 mm in the part.
-    const long n = NcChordCount(Rad, Angle, NcFarArcSag);
+    const long n = ArcChordCount(Rad, Angle, ArcMovesSag);
     Extended t = ::Angle(C, A);
     for (long k = 1; k <= n; ++k) {
         t += Angle / n;

@@ -13,8 +13,8 @@
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniGeom.h"
+#include "formats/ArcRule.h"
 #include "output/NcSave.h"
-#include "output/NcArc.h"
 #include "output/NcFloatArc.h"
 #include "output/NcRun.h"
 #include "output/NcOut.h"
@@ -227,6 +227,9 @@ void JoinWords(TNcRun& R) {
     w.UpD = double(Powers().Up[w.Decimals]);
     w.Resolution = Pow10(-c.DesetinnychMistSouradnic) / c.NasobitelSouradnic;
     w.ResolutionD = double(w.Resolution);
+    w.FlatHalf = ArcFlatLimit(w.Resolution);
+    w.FlatHalfD = double(w.FlatHalf);
+    w.CentreSure = std::fabs(w.Resolution) <= ArcSureStep * (1 + 1e-9L);
     w.ArcSure = FloatArcSure(c.DesetinnychMistSouradnic);
     w.ArcSureD = double(w.ArcSure);
     JoinFeedEnd(R);
@@ -443,20 +446,21 @@ inline bool QuickHalfAngle(const TNcWords& W, const P& S, const P& E, const Exte
     // half the resolution is then over half the sagitta, and with the half angle above
     // 1e-5 the radius is below 2e10 sagittas: the margin below holds by far. Up to a
     // half angle of 1.6 the sine is positive, and so the sagitta.
-    // A radius of two steps and more (a chord of 8 Sh halves of the resolution; here
-    // with a margin) is taken by the control; a smaller one is decided below.
-    const double chord2 = dx * dx + dy * dy, flat1 = 1 - Ch, half2 = W.ResolutionD * W.ResolutionD / 4;
+    // A radius of two steps and more (a chord of 4 Sh steps; here with a margin) is
+    // taken by the control; a smaller one is decided below.
+    const double chord2 = dx * dx + dy * dy, flat1 = 1 - Ch, half2 = W.FlatHalfD * W.FlatHalfD,
+                 step2 = W.ResolutionD * W.ResolutionD;
     if (a > 1e-5 && a <= 1.6 && chord2 < 1e300 && chord2 * flat1 * flat1 > 16 * half2 * Sh * Sh &&
-        chord2 > 80 * half2 * Sh * Sh) {
+        chord2 > 20 * step2 * Sh * Sh) {
         Flat = false;
         return true;
     }
     const double rad = std::sqrt(chord2) / (2 * Sh);
-    const double sagitta = rad * (1 - Ch), half = W.ResolutionD / 2;
+    const double sagitta = rad * (1 - Ch), half = W.FlatHalfD;
     // Not finite: the comparison is false.
     if (!(std::fabs(sagitta - half) > (std::fabs(rad) + std::fabs(sagitta)) * 0x1p-42)) return false;
     Flat = sagitta < half;
-    return Flat || !(rad < 4 * half);
+    return Flat || !(rad < 2 * W.ResolutionD);
 }
 
 // The x and y of a point as bytes: a copy through the FPU's 80-bit loads and stores
@@ -598,13 +602,10 @@ void PutArcLine(TNcRun& R, const TNcWords& W, bool Ccw, const P& E, const TNcNum
 }
 
 // The centre words of an arc whose written points do not decide them in double:
-// from the written start and end as extended values, else through ArcCenter.
+// from the written start and end s, e as extended values, else through ArcCenter.
 template <class P>
-void CentreWordsSlow(TNcRun& R, const P& S, const P& E, const Extended& Alfa, int Start,
-                                       const TNcRun::TSteps& ss, const TNcRun::TSteps& es, const TNcNumber& xn,
-                                       const TNcNumber& yn, double sh, double ch, TNcNumber& in, TNcNumber& jn) {
-    Osy s, e;
-    WrittenEnds(R, S, E, Start, ss, es, xn, yn, s, e);
+void CentreWordsOf(TNcRun& R, const P& S, const P& E, const Extended& Alfa, const Osy& s, const Osy& e, double sh,
+                   double ch, TNcNumber& in, TNcNumber& jn) {
     const bool apart = !SamePt(s, e);
     const bool absolute = R.Words.ArcStyle == 'A';
     if (apart && CentreWords(R, s, e, Alfa, sh, ch, absolute, in, jn)) return;
@@ -613,6 +614,24 @@ void CentreWordsSlow(TNcRun& R, const P& S, const P& E, const Extended& Alfa, in
     WrittenArcCenter(XYOf(S), XYOf(E), s, e, Alfa, C, Rad);
     NcCoord(R, in, absolute ? C.x : C.x - s.x);
     NcCoord(R, jn, absolute ? C.y : C.y - s.y);
+}
+template <class P>
+void CentreWordsSlow(TNcRun& R, const P& S, const P& E, const Extended& Alfa, int Start,
+                                       const TNcRun::TSteps& ss, const TNcRun::TSteps& es, const TNcNumber& xn,
+                                       const TNcNumber& yn, double sh, double ch, TNcNumber& in, TNcNumber& jn) {
+    Osy s, e;
+    WrittenEnds(R, S, E, Start, ss, es, xn, yn, s, e);
+    CentreWordsOf(R, S, E, Alfa, s, e, sh, ch, in, jn);
+}
+
+// The value a word of the program stands for, in drawing units: its text read back and
+// taken out of the multiplier (a radius keeps its sign: a negative one names the longer
+// arc).
+Extended WordValue(const TNcWords& W, const TNcNumber& N, bool Radius = false) {
+    const std::string_view t = N.View();
+    Extended v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return W.UnitMult ? v : v / (Radius ? std::fabs(W.Mult) : W.Mult);
 }
 
 // Every arc the quick path below leaves: chords, radius words, arcs beyond a half
@@ -629,7 +648,8 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
         ArcCenter(XYOf(S), XYOf(E), Alfa, C, Rad);
         return Chords(R, As3D(S), As3D(E), Alfa, C, Rad, With3D, R.Config.OdchylkaSecny);
     }
-    // An arc flatter than the last decimal is a straight move to the control.
+    // The arc rule (formats/ArcRule.h), in this writer's arithmetic: an arc flatter than
+    // its limit is a straight move to the control, a tiny one short moves along it.
     Extended sh, ch;
     bool flat, tiny = false;
     if (double shd, chd; QuickHalfAngle(w, S, E, Alfa, shd, chd, flat)) {
@@ -639,15 +659,15 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
         // The radius as ArcCenter gives it, from the same sine of the half angle. The
         // cosine of the half angle from SinCos is within an ulp or two of the
         // library's: the library decides only where that could tip the comparison.
-        const Extended resolution = w.Resolution;
+        const Extended resolution = w.Resolution, half = w.FlatHalf;
         SinCos(std::fabs(Alfa) / 2, sh, ch);
         Rad = Dist(XYOf(S), XYOf(E)) / (2 * sh);
         const Extended sagitta = Rad * (1 - ch);
-        flat = std::fabs(sagitta - resolution / 2) > std::fabs(Rad) * 0x1p-56L + std::fabs(sagitta) * 0x1p-56L
-                   ? sagitta < resolution / 2
-                   : NcArcFlat(Rad, Alfa, resolution);
+        flat = std::fabs(sagitta - half) > std::fabs(Rad) * 0x1p-56L + std::fabs(sagitta) * 0x1p-56L
+                   ? sagitta < half
+                   : ArcFlat(Rad, Alfa, resolution);
         flat = flat || !std::isfinite(Rad);
-        tiny = NcArcTiny(Rad, resolution);
+        tiny = ArcTiny(Rad, resolution);
     }
     if (flat) {
         if constexpr (With3D)
@@ -656,9 +676,9 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
             return NcMoveXY(R, false, E);
     }
     if (tiny) {
-        const int n = NcTinyArcPieces(Alfa);
+        const int n = ArcTinyMoves(Rad, Alfa);
         int k = 0;
-        return NcArcPieces(XYOf(S), XYOf(E), Alfa, n, [&](const Osy&, const Osy& B, Extended) {
+        return ArcPieces(XYOf(S), XYOf(E), Alfa, n, [&](const Osy&, const Osy& B, Extended) {
             ++k;
             if constexpr (With3D)
                 NcMoveXYZ(R, false, k == n ? E : Osy3D{B.x, B.y, S.z + (E.z - S.z) * k / n});
@@ -674,12 +694,10 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     Extended Rf;
     ArcCenter(XYOf(S), XYOf(E), Alfa, Cf, Rf);
     const Extended reach = ArcReach(XYOf(S), XYOf(E), Cf, Rf);
-    if (!(reach < MaxDrawCoord)) return Chords(R, As3D(S), As3D(E), Alfa, Cf, Rf, With3D, NcFarArcSag);
+    if (!(reach < MaxDrawCoord)) return Chords(R, As3D(S), As3D(E), Alfa, Cf, Rf, With3D, ArcMovesSag);
     const bool floatsTell = style == 'P' || !FloatsSure(w, reach, Rf);
-    // More than a half circle, and a radius word near a half circle, are two arcs:
-    // a radius word names the shorter arc, and a full circle ends where it starts.
-    const Extended pi = 3.14159265358979323846L;
-    if (std::fabs(Alfa) > pi + CoordTol || (style == 'P' && std::fabs(Alfa) > pi - 0.01L)) {
+    // The arc as two arcs on its circle, meeting half way.
+    const auto halves = [&] {
         const Extended a = Angle(Cf, XYOf(S)) + Alfa / 2;
         P M;
         M.x = Cf.x + Rf * std::cos(a);
@@ -688,13 +706,20 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
         const Extended half = Alfa / 2;
         Arc(R, S, M, half);
         Arc(R, M, E, half);
-        return;
-    }
+    };
+    // More than a half circle, and a radius word near a half circle, are two arcs:
+    // a radius word names the shorter arc, and a full circle ends where it starts.
+    const Extended pi = 3.14159265358979323846L;
+    if (std::fabs(Alfa) > pi + CoordTol || (style == 'P' && std::fabs(Alfa) > pi - 0.01L)) return halves();
     TNcNumber xn, yn, zn;
     if (!ArcEndWords(R, w, E, xn, yn, zn)) return;
     const TNcRun::TSteps es = StepsOf(xn, yn);
+    const TNcRun::TWrittenPt kept = R.LastWritten;
     TNcRun::TSteps ss;
     const int start = ArcStart(R, S, E, es, ss);
+    // Where the control stands and where the arc ends, as written.
+    Osy s, e;
+    WrittenEnds(R, S, E, start, ss, es, xn, yn, s, e);
     TNcNumber in, jn;
     bool centred = false;
     if (style != 'P' && StepsDecide(w, ss, es)) {
@@ -704,16 +729,29 @@ void ArcGeneral(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
                   CentreWordsAt(R, double(sx) / w.UpD, double(sy) / w.UpD, double(ex - sx) / w.UpD,
                                 double(ey - sy) / w.UpD, Alfa, double(sh), double(ch), style == 'A', in, jn);
     }
-    if (!centred && style == 'P') {
-        Osy s, e;
-        WrittenEnds(R, S, E, start, ss, es, xn, yn, s, e);
+    if (!centred && style == 'P')
         NcCoord(R, in, !SamePt(s, e) ? Dist(s, e) / (2 * sh) : Rad);
-    } else if (!centred) {
-        CentreWordsSlow(R, S, E, Alfa, start, ss, es, xn, yn, double(sh), double(ch), in, jn);
+    else if (!centred)
+        CentreWordsOf(R, S, E, Alfa, s, e, double(sh), double(ch), in, jn);
+    const bool ccw = Alfa >= 0;
+    if (floatsTell && !FloatsHold(R, XYOf(S), ccw, xn, yn, in, style == 'P' ? nullptr : &jn))
+        return Chords(R, As3D(S), As3D(E), Alfa, Cf, Rf, With3D, ArcMovesSag);
+    // The arc a control makes of these words, against the drawn one: where it strays
+    // (a radius word near a half circle, whose centre moves far with the rounding of
+    // the ends; a coarse last decimal) it goes in halves or as short moves.
+    const TDrawnArc drawn{XYOf(S), XYOf(E), Cf, Rf, Alfa};
+    const TMadeArc made =
+        style == 'P' ? ArcByRadius(s, e, WordValue(w, in, true), ccw)
+                     : ArcByCentre(s, e,
+                                   style == 'A' ? Osy{WordValue(w, in), WordValue(w, jn)}
+                                                : Osy{s.x + WordValue(w, in), s.y + WordValue(w, jn)},
+                                   ccw);
+    if (!ArcHolds(drawn, made)) {
+        R.LastWritten = kept;
+        if (ArcInstead(drawn, made).Go == TArcGo::Halves) return halves();
+        return Chords(R, As3D(S), As3D(E), Alfa, Cf, Rf, With3D, ArcMovesSag);
     }
-    if (floatsTell && !FloatsHold(R, XYOf(S), Alfa >= 0, xn, yn, in, style == 'P' ? nullptr : &jn))
-        return Chords(R, As3D(S), As3D(E), Alfa, Cf, Rf, With3D, NcFarArcSag);
-    PutArcLine(R, w, Alfa >= 0, E, xn, yn, zn, in, style == 'P' ? nullptr : &jn);
+    PutArcLine(R, w, ccw, E, xn, yn, zn, in, style == 'P' ? nullptr : &jn);
 }
 
 
@@ -731,18 +769,19 @@ inline bool SurelyHeld(const TNcWords& W, const P& S, const P& E, double Sh) {
     return room > 0 && chord2 < Sh * Sh * room * room && chord2 > lo * lo && chord2 < hi * hi;
 }
 
-// How an arc is written: by ArcGeneral, as a straight move (flatter than half the
-// resolution), or the quick way, from its half angle's sine Sh and cosine Ch.
-enum class TArcWay { General, Flat, Quick };
+// How an arc is written: by ArcGeneral, as a straight move (flatter than the arc rule's
+// limit), or the quick way, from its half angle's sine Sh and cosine Ch.
+enum class TArcPath { General, Flat, Quick };
 template <class P>
-inline TArcWay ArcWay(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, bool Ccw,
+inline TArcPath ArcPath(const TNcWords& W, const P& S, const P& E, const Extended& Alfa, bool Ccw,
                                              double& Sh, double& Ch) {
     bool flat;
-    if (!W.ArcCentre[Ccw] || !QuickHalfAngle(W, S, E, Alfa, Sh, Ch, flat)) return TArcWay::General;
-    if (flat) return TArcWay::Flat;
-    if (!SurelyHeld(W, S, E, Sh)) return TArcWay::General;
-    if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return TArcWay::General;
-    return TArcWay::Quick;
+    if (!W.ArcCentre[Ccw] || !QuickHalfAngle(W, S, E, Alfa, Sh, Ch, flat)) return TArcPath::General;
+    if (flat) return TArcPath::Flat;
+    // The arc rule holds such an arc by bound (ArcSureStep), as GRBL's routine does.
+    if (!W.CentreSure || !SurelyHeld(W, S, E, Sh)) return TArcPath::General;
+    if (!NcBelowTwo(Alfa) && std::fabs(Alfa) > 3.14159265358979323846L + CoordTol) return TArcPath::General;
+    return TArcPath::Quick;
 }
 
 // The whole steps the quick rounding writes a point as (Quick: it decides both).
@@ -831,9 +870,9 @@ void Arc(TNcRun& R, const P& S, const P& E, const Extended& Alfa) {
     // zero nor a NaN (ArcGeneral takes those, whatever this says).
     const bool ccw = !NcSignBit(Alfa);
     double sh, ch;
-    const TArcWay way = ArcWay(w, S, E, Alfa, ccw, sh, ch);
-    if (way == TArcWay::General) return ArcGeneral(R, S, E, Alfa);
-    if (way == TArcWay::Flat) {
+    const TArcPath way = ArcPath(w, S, E, Alfa, ccw, sh, ch);
+    if (way == TArcPath::General) return ArcGeneral(R, S, E, Alfa);
+    if (way == TArcPath::Flat) {
         if constexpr (With3D)
             return NcMoveXYZ(R, false, E);
         else

@@ -9,10 +9,10 @@
 #include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
+#include "formats/ArcRule.h"
 #include "output/NcSave.h"
 #include "core/TextFile.h"
 #include "output/MpfRun.h"
-#include "output/NcArc.h"
 #include "output/NcClamps.h"
 #include "output/NcRun.h"
 #include "output/Sinumeric802.h"
@@ -190,29 +190,39 @@ void MpfMoveXYZ(TMpfRun& R, bool Rapid, const Osy3D& P) {
     R.ForceMove = false;
 }
 
+// The control's arcs: three decimals, centre words from the start, one block.
+constexpr TArcControl MpfArcs{0.001L, true, GeomPi + CoordTol};
+
 void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
-    if (NcArcOverHalf(Angle))
-        return NcArcPieces(S, E, Angle, 2, [&](const Osy& A, const Osy& B, Extended Part) { MpfArcXY(R, A, B, Part); });
+    const TDrawnArc drawn = DrawnArc(S, E, Angle);
+    const auto pieces = [&](int Count) {
+        ArcPieces(S, E, Angle, Count, [&](const Osy& A, const Osy& B, Extended Part) { MpfArcXY(R, A, B, Part); });
+    };
+    const auto moves = [&](int Count) {
+        ArcPieces(S, E, Angle, Count, [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
+    };
+    const TArcWay way = ArcWay(MpfArcs, drawn);
+    if (way.Go == TArcGo::Halves) return pieces(way.Count);
     const std::string xt = MpfNumber(E.x), yt = MpfNumber(E.y);
     if (xt == R.LastX && yt == R.LastY && !R.ForceMove) return;
-    Osy C;
-    Extended Rad;
-    ArcCenter(S, E, Angle, C, Rad);
-    if (NcArcFlat(Rad, Angle, 0.001L)) return MpfMoveXY(R, false, E);
-    if (const int n = NcArcMoveCount(C, Rad, Angle, 0.001L))
-        return NcArcPieces(S, E, Angle, n, [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
+    if (way.Go == TArcGo::Line) return MpfMoveXY(R, false, E);
+    if (way.Go == TArcGo::Moves) return moves(way.Count);
     const Osy s{AsWritten(S.x), AsWritten(S.y)}, e{AsWritten(E.x), AsWritten(E.y)};
     Osy Cw;
     Extended Rw;
     WrittenArcCenter(S, E, s, e, Angle, Cw, Rw);
     const std::string block = std::string(Angle >= 0 ? "G3 " : "G2 ") + "X" + xt + " Y" + yt + " I" +
                               MpfNumber(Cw.x - s.x) + " J" + MpfNumber(Cw.y - s.y);
-    // The control reads no longer block: an arc whose words do not fit in one goes as
-    // short moves along it, their ends on it and so near it that with their rounding
-    // they keep within 0.001 mm of it.
-    if (!BlockFits(R, block))
-        return NcArcPieces(S, E, Angle, NcChordCount(Rad, Angle, NcFarArcSag),
-                           [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
+    // The control reads no longer block: an arc whose words do not fit in one is one it
+    // cannot take. One that strays from the drawn arc as the control makes it goes in
+    // halves or as short moves.
+    TMadeArc made;
+    if (BlockFits(R, block))
+        made = ArcByCentre(s, e, Osy{s.x + AsWritten(Cw.x - s.x), s.y + AsWritten(Cw.y - s.y)}, Angle >= 0);
+    if (!ArcHolds(drawn, made)) {
+        const TArcWay instead = ArcInstead(drawn, made);
+        return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
+    }
     MpfWriteBlock(R, block);
     R.LastX = xt;
     R.LastY = yt;

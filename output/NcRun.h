@@ -278,6 +278,11 @@ struct TNcWords {
     Extended Up = 1;          // 10^Decimals
     Extended Resolution = 1;  // the coordinates' last decimal in drawing units
     double UpD = 1, ResolutionD = 1;
+    // The sagitta below which an arc goes as a straight move (formats/ArcRule.h), and
+    // whether centre words at this resolution hold every arc up to a half circle.
+    Extended FlatHalf = 0.5L;
+    double FlatHalfD = 0.5;
+    bool CentreSure = false;
     // Below this reach (drawing units) GRBL holds an arc of a radius within its bound to
     // 0.001 mm; other arcs are run through its arc routine as written.
     Extended ArcSure = 0;

@@ -11,7 +11,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniSpace.h"
-#include "output/NcArc.h"
+#include "formats/ArcRule.h"
 #include "output/NcDialect.h"
 
 namespace {
@@ -105,83 +105,56 @@ private:
     // written sweep from wherever the last move left it, so the writer follows it.
     Osy Pen;
 
-    // How far the arc that the engraver runs from the pen round Cg by the sweep to Eg
-    // strays from the drawn circle (C, Rad), at most; its radius and sweep in R and Sweep.
-    Extended Stray(const Osy& Cg, const Osy& Eg, const Osy& C, Extended Rad, Extended Alfa, Extended& R,
-                   Extended& Sweep) const {
-        const Extended Start = std::atan2(Pen.y - Cg.y, Pen.x - Cg.x);
-        Sweep = std::atan2(Eg.y - Cg.y, Eg.x - Cg.x) - Start;
-        Sweep += 2 * GeomPi * std::nearbyint((Alfa - Sweep) / (2 * GeomPi));
-        R = std::hypot(Pen.x - Cg.x, Pen.y - Cg.y);
-        // The move that then puts the pen on the end strays as far as the arc's end
-        // lies from it. The stray is a sine of the angle round the circle: a sample
-        // every 1/16 of the sweep finds its top within a hundredth of it.
-        Extended Most = std::fabs(R - std::hypot(Eg.x - Cg.x, Eg.y - Cg.y));
-        for (int k = 0; k <= 16; ++k) {
-            const Extended a = Start + Sweep * k / 16;
-            Most = std::max(Most, std::fabs(std::hypot(Cg.x + R * std::cos(a) - C.x, Cg.y + R * std::sin(a) - C.y) - Rad));
-        }
-        return Most;
-    }
+    // The engraver's arcs: points and centres on its grid of 1/40 mm.
+    static constexpr Extended Step = 1 / UnitsPerMm;
+    static constexpr TArcControl Arcs{Step, true, GeomPi + CoordTol};
 
-    // An arc from the pen round a centre on the grid to the end point on the grid: the
-    // sweep is taken between those points, not the drawn arc's own, so that the grid's
-    // rounding of one arc does not carry into the next along a chain. Of the grid points
-    // round the drawn centre the one is taken whose arc keeps nearest the drawn one; a
-    // short move then puts the pen on the end. A small arc whose every grid centre
-    // strays by more than a few tenths of a step (the pen and the end on the grid lie on
-    // no circle round a grid point near the drawn one) is cut as short moves on the
-    // grid, each nearer the arc than a step. So no point strays a step off the path.
+    // An arc from the pen round a centre on the grid to the end point on the grid, the
+    // centre the one whose arc keeps nearest the drawn one (ArcOnGrid); a short move then
+    // puts the pen on the end. The arc goes so when the arc rule takes it; else in halves,
+    // or as short moves on the grid along it.
     void Arc(const Osy& From, const Osy& E, Extended Alfa) {
-        if (NcArcOverHalf(Alfa))
-            return NcArcPieces(From, E, Alfa, 2, [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part); });
-        Osy C;
-        Extended Rad;
-        ArcCenter(From, E, Alfa, C, Rad);
+        const TDrawnArc drawn = DrawnArc(From, E, Alfa);
+        const auto pieces = [&](int Count) {
+            ArcPieces(From, E, Alfa, Count, [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part); });
+        };
+        // A point of the grid is written once: the moves of a small arc are shorter than a step.
+        const auto moves = [&](int Count) {
+            ArcPieces(From, E, Alfa, Count, [&](const Osy&, const Osy& B, Extended) {
+                if (const Osy g = OnGrid(B); g.x != Pen.x || g.y != Pen.y) LineTo(B);
+            });
+        };
+        const TArcWay way = ArcWay(Arcs, drawn);
+        if (way.Go == TArcGo::Halves) return pieces(way.Count);
+        if (way.Go == TArcGo::Line) return LineTo(E);
+        if (way.Go == TArcGo::Moves) return moves(way.Count);
         const Osy Eg = OnGrid(E);
-        constexpr Extended Step = 1 / UnitsPerMm;
-        // Flatter than half a step: a line, as the other controls get it (its centre
-        // would lie beyond the engraver's numbers).
-        if (NcArcFlat(Rad, Alfa, Step)) return LineTo(E);
-        // A centre beyond the drawing's range: chords within 0.005 mm, as many as that takes.
-        if (NcArcBeyondRange(C, Rad))
-            return NcArcPieces(From, E, Alfa, NcChordCount(Rad, Alfa, 0.005L),
-                               [&](const Osy&, const Osy& B, Extended) { LineTo(B); });
-        if (!NcArcTiny(Rad, Step)) {
-            // An arc of a larger radius that ends where the pen stands is too short to
-            // bend away from it by a step: nothing to cut at the grid's step.
-            if (Pen.x == Eg.x && Pen.y == Eg.y) return;
-            const Osy Near = OnGrid(C);
-            Osy Best = Near;
-            Extended BestR = 0, BestSweep = 0, Most = Stray(Near, Eg, C, Rad, Alfa, BestR, BestSweep);
-            for (int i = -2; i <= 2 && Most > 0.2L * Step; ++i)
-                for (int j = -2; j <= 2; ++j) {
-                    const Osy Cg{Near.x + i * Step, Near.y + j * Step};
-                    Extended r, sweep;
-                    const Extended m = Stray(Cg, Eg, C, Rad, Alfa, r, sweep);
-                    if (m < Most) {
-                        Most = m;
-                        Best = Cg;
-                        BestR = r;
-                        BestSweep = sweep;
-                    }
-                }
-            const Extended Deg = Degrees(BestSweep);
-            // An arc whose ends lie in one direction from the grid centre has no sweep
-            // to write: the short move alone joins them.
-            if (Most <= 0.6L * Step && Deg == 0) return LineTo(Eg);
-            if (Most <= 0.6L * Step) {
-                Line("AA" + Pt(Best) + "," + ExtToStr(Deg));
-                const Extended End = std::atan2(Pen.y - Best.y, Pen.x - Best.x) + Deg / RadToDeg;
-                Pen = {Best.x + BestR * std::cos(End), Best.y + BestR * std::sin(End)};
-                if (std::hypot(Pen.x - Eg.x, Pen.y - Eg.y) > 0.5L * Step) LineTo(Eg);
-                return;
-            }
+        // An arc that ends where the pen stands is too short to bend away from it by a
+        // step: nothing to cut at the grid's step.
+        if (Pen.x == Eg.x && Pen.y == Eg.y) return;
+        const TGridArc grid = ArcOnGrid(drawn, Pen, Eg, UnitsPerMm);
+        const Osy& Best = grid.Centre;
+        const Extended BestR = grid.Radius, BestSweep = grid.Sweep, Most = grid.Most;
+        const Extended Deg = Degrees(BestSweep);
+        // An arc whose ends lie in one direction from the grid centre has no sweep
+        // to write: the short move alone joins them.
+        if (Most <= 0.6L * Step && Deg == 0) return LineTo(Eg);
+        // The arc the engraver makes of the centre and sweep from the pen, and the short
+        // move onto the end.
+        TMadeArc made = ArcBySweep(Pen, Best, Deg / RadToDeg);
+        const Extended a = std::atan2(Pen.y - Best.y, Pen.x - Best.x) + Deg / RadToDeg;
+        const Osy end = made.End = Osy{Best.x + BestR * std::cos(a), Best.y + BestR * std::sin(a)};
+        made.Then = std::hypot(end.x - Eg.x, end.y - Eg.y) > 0.5L * Step;
+        made.ThenTo = Eg;
+        // No grid centre within a few tenths of a step of the drawn circle (the pen and
+        // the end lie on no circle round one near the drawn centre): another way.
+        if (Most > 0.6L * Step || !ArcHolds(drawn, made)) {
+            const TArcWay instead = ArcInstead(drawn, made);
+            return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
         }
-        // Chords within 0.005 mm of the arc, their ends on the grid.
-        const Extended Sag = std::min(Rad, Extended(0.005L));
-        const int Count = std::clamp(int(std::ceil(std::fabs(Alfa) / (2 * std::acos(1 - Sag / Rad)))), 1, 64);
-        NcArcPieces(From, E, Alfa, Count, [&](const Osy&, const Osy& B, Extended) { LineTo(B); });
+        Line("AA" + Pt(Best) + "," + ExtToStr(Deg));
+        Pen = end;
+        if (made.Then) LineTo(Eg);
     }
 
     void LineTo(const Osy& E) {

@@ -9,9 +9,9 @@
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
+#include "formats/ArcRule.h"
 #include "output/NcDialect.h"
 #include "output/McrToolNumbers.h"
-#include "output/NcArc.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 
@@ -165,22 +165,30 @@ private:
         R.LastPos = P;
     }
 
+    // The control's arcs: three decimals; an arc of any flatness is one.
+    static constexpr TArcControl Arcs{0.001L, false, GeomPi + CoordTol};
+
     // An arc from where the tool stands to the end point as written (0.001 mm): its
     // centre is the drawn one moved onto the middle perpendicular of those two points, so
     // that the circle through them ends on the written end and the rounding of one arc
     // does not carry into the next along a chain. The control takes the centre from the
     // tool's place, the diameter and the start angle; the writer follows the tool as the
     // control places it. An arc whose start and end angles read the same is left out
-    // unless Always.
+    // unless Always; then, as the control would run it a whole turn, it goes another way.
     void Arc(const Osy& From, const Osy& E, Extended Alfa, bool Always) {
-        if (NcArcOverHalf(Alfa))
-            return NcArcPieces(From, E, Alfa, 2, [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part, Always); });
-        Osy C;
-        Extended Rad;
-        ArcCenter(From, E, Alfa, C, Rad);
-        if (const int n = NcArcMoveCount(C, Rad, Alfa, 0.001L))
-            return NcArcPieces(From, E, Alfa, n,
-                               [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
+        const TDrawnArc drawn = DrawnArc(From, E, Alfa);
+        const auto pieces = [&](int Count) {
+            ArcPieces(From, E, Alfa, Count,
+                      [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part, Always); });
+        };
+        const auto moves = [&](int Count) {
+            ArcPieces(From, E, Alfa, Count,
+                      [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
+        };
+        const TArcWay way = ArcWay(Arcs, drawn);
+        if (way.Go == TArcGo::Halves) return pieces(way.Count);
+        if (way.Go == TArcGo::Moves) return moves(way.Count);
+        const Osy& C = drawn.C;
         const Osy Eg{Written(E.x), Written(E.y)};
         // An arc that ends where it starts, to the written 0.001 mm, would run as a full
         // circle from one angle round to the same place: its tiny chord is no cut.
@@ -194,9 +202,15 @@ private:
         const int Dec = AngleDecimals(D / 2);
         const Extended A1 = Degrees(Pen, Cm, Dec), A2 = Degrees(Eg, Cm, Dec);
         if (A1 == A2 && !Always) return;
+        const Extended r = D / 2, s = A1 / RadToDeg, e = A2 / RadToDeg;
+        // The arc the control makes of the diameter and angles, from where the tool stands.
+        const TMadeArc made = ArcByAngles(Pen, r, s, e, Alfa > 0);
+        if (!ArcHolds(drawn, made)) {
+            const TArcWay instead = ArcInstead(drawn, made);
+            return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
+        }
         Line("Circle " + FormatMcrNumber(D) + ", 0, 0, " + (Alfa > 0 ? " 0" : " -360") + ", " +
              TrimmedNcNumber(Dec, A1) + ", " + TrimmedNcNumber(Dec, A2) + ", 0, 0, 2, 1, 0;");
-        const Extended r = D / 2, s = A1 / RadToDeg, e = A2 / RadToDeg;
         Pen = {Pen.x - r * std::cos(s) + r * std::cos(e), Pen.y - r * std::sin(s) + r * std::sin(e)};
     }
 

@@ -7,8 +7,8 @@
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
+#include "formats/ArcRule.h"
 #include "output/NcDialect.h"
-#include "output/NcArc.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 
@@ -108,6 +108,13 @@ private:
         R.LastPos = P;
     }
 
+    // The control's arcs: micrometres, absolute centres; an arc of any flatness is one.
+    static constexpr TArcControl Arcs{0.001L, false, GeomPi + CoordTol};
+    // A point as the control takes it: on the micrometre.
+    static Osy Written(const Osy& P) {
+        return Osy{Extended(RoundHalfEven(P.x * 1000)) / 1000, Extended(RoundHalfEven(P.y * 1000)) / 1000};
+    }
+
     void Segment(const Osy& From, const Osy& E, Extended Alfa) {
         if (std::fabs(Alfa) <= CoordTol) {
             Text = "MOVEABS ";
@@ -115,18 +122,28 @@ private:
             Line(Text);
             return;
         }
-        if (NcArcOverHalf(Alfa))
-            return NcArcPieces(From, E, Alfa, 2, [&](const Osy& A, const Osy& B, Extended Part) { Segment(A, B, Part); });
+        const TDrawnArc drawn = DrawnArc(From, E, Alfa);
+        const auto pieces = [&](int Count) {
+            ArcPieces(From, E, Alfa, Count, [&](const Osy& A, const Osy& B, Extended Part) { Segment(A, B, Part); });
+        };
+        const auto moves = [&](int Count) {
+            ArcPieces(From, E, Alfa, Count, [&](const Osy&, const Osy& B, Extended) { Segment(B, B, 0); });
+        };
+        const TArcWay way = ArcWay(Arcs, drawn);
+        if (way.Go == TArcGo::Halves) return pieces(way.Count);
         // An arc that ends where it starts, to the written micrometre, is read by the
         // control as a full circle: its tiny chord is no cut, and nothing is written.
         if (RoundHalfEven(From.x * 1000) == RoundHalfEven(E.x * 1000) &&
             RoundHalfEven(From.y * 1000) == RoundHalfEven(E.y * 1000))
             return;
-        Osy C;
-        Extended Rad;
-        ArcCenter(From, E, Alfa, C, Rad);
-        if (const int n = NcArcMoveCount(C, Rad, Alfa, 0.001L))
-            return NcArcPieces(From, E, Alfa, n, [&](const Osy&, const Osy& B, Extended) { Segment(B, B, 0); });
+        if (way.Go == TArcGo::Moves) return moves(way.Count);
+        const Osy& C = drawn.C;
+        // The arc the control makes round the written centre, from where it stands.
+        const TMadeArc made = ArcByCentre(Written(From), Written(E), Written(C), Alfa > 0);
+        if (!ArcHolds(drawn, made)) {
+            const TArcWay instead = ArcInstead(drawn, made);
+            return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
+        }
         Text = Alfa > 0 ? "CCWABS I" : "CWABS I";
         AppendNumber(Text, C.x);
         Text += " J";

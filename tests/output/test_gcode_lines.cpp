@@ -425,7 +425,11 @@ TEST_F(GcodeLinesTest, CentreWordsAreThoseOfTheWrittenEnds) {
 // 6500 mm from the origin became short moves in the first form, 86 beyond 4300 mm in
 // the second (whose 91 m arc, one segment to GRBL, is an arc again), 26 beyond 1800 mm
 // in the third, where 136 arcs of a large radius and few segments, which the centre
-// test had sent to short moves, are arcs again; a changed byte anywhere changes them.
+// test had sent to short moves, are arcs again. Again when every arc came to be rebuilt
+// from its words as a control makes it and measured against the drawn arc: in the
+// third form 280 arcs whose radius word put the centre off (the rounding of the ends
+// moves it far near a half circle) went in halves or short moves, the first two forms
+// stayed as they were; a changed byte anywhere changes them.
 TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
     // The header carries the day: the program is written on the day it was pinned.
     FixClock({2026, 12, 12, 12, 0, 0, 0});
@@ -476,7 +480,7 @@ TEST_F(GcodeLinesTest, EveryKindOfCutWritesThePinnedProgram) {
     } cases[] = {
         {"", 0xb97db8890284bf75ull},
         {"StylOblouku='R'\nDesetinnychMistSouradnic='4'\nCislovaniRadku=''\n", 0x080e1add91a07592ull},
-        {"StylOblouku='P'\nInkrementRadku='7'\n", 0x558d940a18bcff11ull},
+        {"StylOblouku='P'\nInkrementRadku='7'\n", 0x5ec8a4ba0f4d4d3aull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Cfg);
