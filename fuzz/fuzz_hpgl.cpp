@@ -34,8 +34,8 @@ inline void FuzzHpglFile(const std::string& Bytes, int& Messages) {
     FuzzWriteProgramFile("Fuzz.plt", Bytes);
     for (int l = 1; l <= LayerCount; ++l) Glob.TabLayer[l].Show = true;
     THpglRead read = LoadHPGL(ProgramDir + "/Fuzz.plt", HPInputDialog->Options());
-    // Only a file of nothing is refused, and the user is told so.
-    FUZZ_REQUIRE(read.Read || (TextKindOf(Bytes) == TTextKind::Empty && read.Tells()));
+    // Only a file of nothing, of binary data or of UTF-16 is refused, and the user is told so.
+    FUZZ_REQUIRE(read.Read || (TextKindOf(Bytes) != TTextKind::Text && read.Tells()));
     if (!read.Read) return;
     // The reader hands its objects back: the drawing is not touched until they are put in.
     FUZZ_REQUIRE(!MainVars.DataStart);
