@@ -192,7 +192,7 @@ void InitComTable() {
 
 void SetComAlias(TPrikaz& P, const std::string& Alias) { P.User = UpCaseStr(Alias); }
 
-int ParseComSetLine(std::string_view Line, bool* Whole, const TProgramText* Text) {
+int ParseComSetLine(const TProgramText& Text, std::string_view Line, bool* Whole) {
     if (Whole) *Whole = false;
     std::string_view rest = Line.substr(0, Line.find(' '));
     if (rest.find('=') == std::string::npos) return 0;
@@ -201,7 +201,7 @@ int ParseComSetLine(std::string_view Line, bool* Whole, const TProgramText* Text
     const int i = OrigIndex(key);
     if (rest.empty() || i == 0 || Prikaz[i].Orig != key) return 0;
     // The texts in the file's code page (fields are views into its line).
-    const auto text = [Text](std::string_view F) { return Text ? Text->Text(F) : Cp1250ToUtf8(std::string(F)); };
+    const auto text = [&Text](std::string_view F) { return Text.Text(F); };
     std::string menu, user, flag, shortcut;
     menu = text(NextField(rest, more));
     const bool aliased = more;
@@ -280,7 +280,7 @@ bool LoadComSet(TForm* MenuForm) {
     std::vector<bool> seen(BuiltInComCount + 1);
     for (++i; i < lines.size(); ++i) {
         bool whole = false;
-        const int k = ParseComSetLine(lines[i], &whole, &text);
+        const int k = ParseComSetLine(text, lines[i], &whole);
         if (k >= 1 && k <= BuiltInComCount) seen[size_t(k)] = true;
         if (k && !whole)
             notes.Add(i + 1, notes.Quoted(lines[i]) + " není celý: chybějící údaje příkazu " + Prikaz[k].Orig +

@@ -46,11 +46,11 @@ void InitComTable();
 // built-in names.
 bool LoadComSet(TForm* MenuForm = nullptr);
 
-// Applies one command line of "ComSet.cfg" to the table: the entry it names (0: none).
-// Whole: the line holds every field the table writes (keyword, menu name, alias, repeat
-// flag TRUE or FALSE). Text: the file read, whose code page its texts are read in (Line
-// is one of its lines); without it the line is 8-bit text.
-int ParseComSetLine(std::string_view Line, bool* Whole = nullptr, const TProgramText* Text = nullptr);
+// Applies one line of "ComSet.cfg" (Text, the file read: Line is one of its lines, its
+// texts read in the file's code page) to the table: the entry it names (0: none). Whole:
+// the line holds every field the table writes (keyword, menu name, alias, repeat flag
+// TRUE or FALSE).
+int ParseComSetLine(const TProgramText& Text, std::string_view Line, bool* Whole = nullptr);
 
 // Rewrites ProgramDir + "/ComSet.cfg" from the table when the file exists; the new file
 // is written beside it and renamed over it. False when the file is missing or cannot
