@@ -207,14 +207,6 @@ std::string CamOpsText() {
 
 }  // namespace
 
-bool CamOpsToFile(const std::string& FileName) {
-    WriteLog("Sys:Save Ops Start (" + FileName + ")");
-    const bool ok = AppendFileBytes(FileName, CamOpsText());
-    if (!ok) WriteLog("Err:FAILED Save Ops");
-    WriteLog("Sys:Save Ops End");
-    return ok;
-}
-
 bool AppendCamOps(const std::string& FileName, std::string& Out) {
     WriteLog("Sys:Save Ops Start (" + FileName + ")");
     Out += CamOpsText();

@@ -7,8 +7,6 @@
 
 #include "core/TextFile.h"
 
-// Appends the section to FileName (created when missing). False when not written.
-bool CamOpsToFile(const std::string& FileName);
 // The section appended to the job's text Out, with the log lines of a save to FileName.
 bool AppendCamOps(const std::string& FileName, std::string& Out);
 // Reads the first section of FileName into the operation list, counting CamCnt up

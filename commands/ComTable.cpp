@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ProgramText.h"
 #include "core/ReadNotes.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -140,9 +142,9 @@ bool IsStartComLine(const std::string& line) {
 }
 
 // Takes the text before the next "=" off Rest (all of Rest when none follows).
-std::string NextField(std::string_view& rest, bool& more) {
+std::string_view NextField(std::string_view& rest, bool& more) {
     size_t p = rest.find('=');
-    std::string f(rest.substr(0, p));
+    std::string_view f = rest.substr(0, p);
     more = p != std::string_view::npos;
     rest = more ? rest.substr(p + 1) : std::string_view();
     return f;
@@ -190,28 +192,29 @@ void InitComTable() {
 
 void SetComAlias(TPrikaz& P, const std::string& Alias) { P.User = UpCaseStr(Alias); }
 
-int ParseComSetLine(const std::string& Line, bool* Whole) {
+int ParseComSetLine(const TProgramText& Text, std::string_view Line, bool* Whole) {
     if (Whole) *Whole = false;
-    std::string_view rest(Line);
-    rest = rest.substr(0, rest.find(' '));
+    std::string_view rest = Line.substr(0, Line.find(' '));
     if (rest.find('=') == std::string::npos) return 0;
     bool more = false;
-    const std::string key = UpCaseStr(NextField(rest, more));
+    const std::string key = UpCaseStr(std::string(NextField(rest, more)));
     const int i = OrigIndex(key);
     if (rest.empty() || i == 0 || Prikaz[i].Orig != key) return 0;
+    // The texts in the file's code page (fields are views into its line).
+    const auto text = [&Text](std::string_view F) { return Text.Text(F); };
     std::string menu, user, flag, shortcut;
-    menu = NextField(rest, more);
+    menu = text(NextField(rest, more));
     const bool aliased = more;
-    if (more) user = UpCaseStr(NextField(rest, more));
-    if (more) flag = UpCaseStr(NextField(rest, more));
-    if (more) shortcut = std::string(rest);
+    if (more) user = UpCaseStr(text(NextField(rest, more)));
+    if (more) flag = UpCaseStr(std::string(NextField(rest, more)));
+    if (more) shortcut = text(rest);
     if (Whole) *Whole = aliased && (flag == "TRUE" || flag == "FALSE");
     for (char& c : menu)
         if (c == '_') c = ' ';
     TPrikaz& p = Prikaz[i];
-    p.User = Cp1250ToUtf8(user);
-    p.Short = Cp1250ToUtf8(shortcut);
-    p.MenuName = Cp1250ToUtf8(menu);
+    p.User = user;
+    p.Short = shortcut;
+    p.MenuName = menu;
     if (flag == "FALSE") p.RBtnRep = false;
     return i;
 }
@@ -250,8 +253,8 @@ bool LoadComSet(TForm* MenuForm) {
     WriteLog("Sys:Load Comset.cfg");
     InitComTable();
     const std::string path = ProgramDir + "/ComSet.cfg";
-    std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines)) {
+    TProgramText text(path);
+    if (!text.Read()) {
         // A file that is there but refused (too large, a folder) is told as such.
         if (ReadFoundNothing()) {
             WriteLog("Err:FAILED Load ComSet.cfg, file not found");
@@ -262,8 +265,9 @@ bool LoadComSet(TForm* MenuForm) {
         }
         return false;
     }
+    const std::span<const std::string_view> lines = text.Lines();
     size_t i = 0;
-    while (i < lines.size() && !IsStartComLine(lines[i])) ++i;
+    while (i < lines.size() && !IsStartComLine(std::string(lines[i]))) ++i;
     if (i == lines.size()) {
         // Empty, binary or cut before its first line: not the table, and not silently.
         WriteLog("Err:FAILED Load ComSet.cfg, no STARTCOM line (" + path + ")");
@@ -272,16 +276,16 @@ bool LoadComSet(TForm* MenuForm) {
         return false;
     }
     // What the file holds otherwise than the table writes it, told by line.
-    TReadNotes notes;
+    TReadNotes& notes = text.Notes;
     std::vector<bool> seen(BuiltInComCount + 1);
     for (++i; i < lines.size(); ++i) {
         bool whole = false;
-        const int k = ParseComSetLine(lines[i], &whole);
+        const int k = ParseComSetLine(text, lines[i], &whole);
         if (k >= 1 && k <= BuiltInComCount) seen[size_t(k)] = true;
         if (k && !whole)
             notes.Add(i + 1, notes.Quoted(lines[i]) + " není celý: chybějící údaje příkazu " + Prikaz[k].Orig +
                                  " mají vestavěnou podobu");
-        else if (!k && !TrimBlanks(lines[i]).empty())
+        else if (!k && !TrimBlanks(std::string(lines[i])).empty())
             notes.Add(i + 1, notes.Quoted(lines[i]) + " nerozpoznán: řádek vynechán");
     }
     std::string missing;
@@ -290,6 +294,7 @@ bool LoadComSet(TForm* MenuForm) {
         if (!seen[size_t(k)] && ++count <= 10) missing += (missing.empty() ? "" : ", ") + Prikaz[k].Orig;
     if (count > 10) missing += " a " + std::to_string(count - 10) + " dalších";
     if (count) notes.Add(lines.size(), "chybí řádky příkazů " + missing + ": mají vestavěné názvy a zkratky");
+    notes.Locate(lines);
     if (!notes.Empty()) {
         WriteLog(notes.LogLine("ComSet.cfg"));
         ShowMessage(notes.Message(path));

@@ -3,8 +3,10 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 class TForm;
+class TProgramText;
 
 // One entry of the command table. Texts are UTF-8.
 struct TPrikaz {
@@ -44,10 +46,11 @@ void InitComTable();
 // built-in names.
 bool LoadComSet(TForm* MenuForm = nullptr);
 
-// Applies one command line of "ComSet.cfg" (8-bit text) to the table: the entry it
-// names (0: none). Whole: the line holds every field the table writes (keyword, menu
-// name, alias, repeat flag TRUE or FALSE).
-int ParseComSetLine(const std::string& Line, bool* Whole = nullptr);
+// Applies one line of "ComSet.cfg" (Text, the file read: Line is one of its lines, its
+// texts read in the file's code page) to the table: the entry it names (0: none). Whole:
+// the line holds every field the table writes (keyword, menu name, alias, repeat flag
+// TRUE or FALSE).
+int ParseComSetLine(const TProgramText& Text, std::string_view Line, bool* Whole = nullptr);
 
 // Rewrites ProgramDir + "/ComSet.cfg" from the table when the file exists; the new file
 // is written beside it and renamed over it. False when the file is missing or cannot

@@ -17,6 +17,7 @@
 #include "core/MainWindow.h"
 #include "core/WindowOpsList.h"
 #include "core/ParText.h"
+#include "core/ProgramText.h"
 #include "core/ReadNotes.h"
 #include "core/SetCfgKeys.h"
 #include "core/TextFile.h"
@@ -99,45 +100,13 @@ std::string JobCfgText(bool Pack) {
     return out.Text();
 }
 
-bool GlobalCfgToFile(const std::string& JmFile, bool Pack) {
-    if (!AppendFileBytes(JmFile, GlobalCfgText(Pack))) {
-        WriteLog("Err:FAILED Save CFG (" + JmFile + ")");
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
-bool Blankish(unsigned char c) { return c <= ' '; }
-
-// One line split into key and value, both views into the line: without "=" the
-// trimmed line (case kept, no value); with "=" the text before it without leading
-// blanks (case as written) and everything after it.
-struct TCfgLine {
-    std::string_view Key, Value;
-    bool HasValue = false;
-};
-
-TCfgLine SplitCfgLine(std::string_view line) {
-    // Walked by pointer, the "=" found by memchr: every line of every block comes here.
-    TCfgLine r;
-    const char* b = line.data();
-    const char* const end = b + line.size();
-    const char* eq = line.empty() ? nullptr : static_cast<const char*>(std::memchr(b, '=', line.size()));
-    if (!eq) {
-        const char* e = end;
-        while (b != e && Blankish((unsigned char)*b)) ++b;
-        while (e != b && Blankish((unsigned char)e[-1])) --e;
-        r.Key = std::string_view(b, size_t(e - b));
-        return r;
-    }
-    while (b != eq && Blankish((unsigned char)*b)) ++b;
-    r.Key = std::string_view(b, size_t(eq - b));
-    r.Value = std::string_view(eq + 1, size_t(end - eq - 1));
-    r.HasValue = true;
-    return r;
-}
+// One line split into key and value by the program's text reader, both views into the
+// line: without "=" the trimmed line (case kept, no value); with "=" the text before it
+// without leading blanks (case as written) and everything after it.
+using TCfgLine = TKeyValue;
+TCfgLine SplitCfgLine(std::string_view line) { return SplitKeyValue(line, CfgKeyForm); }
 
 // Upper case by table: no test per character on a line's key.
 void UpperInto(std::string_view s, std::string& out) {
@@ -336,9 +305,10 @@ void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false, TReadNote
 
 bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes) {
     SetRadio(ContourDgCfg.RBtnNesousledne, true);
-    // Read as one text and split into views: the block is read without a string per line.
-    std::string bytes;
-    if (!ReadFileBytes(JmFile, bytes)) {
+    // Read as one text and split into views by the program's text reader, its texts in
+    // the file's code page: the block is read without a string per line.
+    TProgramText text(JmFile);
+    if (!text.Read()) {
         if (ReadFoundNothing()) {
             // Another program's settings written there later are not replaced without a word.
             NoteFileAbsent(JmFile);
@@ -351,12 +321,10 @@ bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes) {
     }
     WriteLog("Sys:Load CFG (" + JmFile + ")");
     // A later save of the settings file asks before it replaces another program's.
-    NoteFileBytes(JmFile, bytes);
-    if (!Notes) {
-        ApplyFileBlock(bytes, false);
-        return true;
-    }
-    const TLineViews lines = SplitTextLineViews(bytes);
+    NoteFileBytes(JmFile, text.Bytes());
+    if (Notes) text.TellCodePage(*Notes);
+    else Notes = &text.Notes;
+    const std::span<const std::string_view> lines = text.Lines();
     // The lines the writer always writes are missed only in a file that starts as it
     // writes one (its version line first).
     bool block = false, header = false, first = true;

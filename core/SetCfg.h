@@ -25,10 +25,6 @@ std::string GlobalCfgText(bool Pack);
 // holds (the update server).
 std::string JobCfgText(bool Pack);
 
-// Appends the block to JmFile (created when missing), lines ended by CR LF.
-// False when the file cannot be written.
-bool GlobalCfgToFile(const std::string& JmFile, bool Pack);
-
 class TReadNotes;
 
 // Applies the first settings block of JmFile, then CheckGlobalCfg. A missing file

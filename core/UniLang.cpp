@@ -9,6 +9,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/LangSections.h"
+#include "core/ProgramText.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "platform/Forms.h"
@@ -261,37 +262,13 @@ void ApplyLangLine(const std::string& section, const std::string& key, const std
     }
 }
 
-bool IsTrimmed(unsigned char c) { return c <= ' '; }
-
-std::string_view Trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsTrimmed((unsigned char)s[b])) ++b;
-    while (e > b && IsTrimmed((unsigned char)s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-// Splits one line of the file into key and value (both still 8-bit text; the value a
-// view into the line). Key is filled in place: every line of the file comes here.
-void ReadLangLine(std::string_view line, std::string& key, std::string_view& value) {
-    value = {};
-    if (size_t p = line.find(';'); p != std::string_view::npos) line = line.substr(0, p);
-    line = Trim(line);
-    if (size_t p = line.find('='); p != std::string_view::npos) {
-        key.assign(Trim(line.substr(0, p)));
-        UpCaseInPlace(key);
-        value = line.substr(p + 1);
-    } else {
-        key.assign(line);
-    }
-}
-
-// A help text: a UTF-8 file (with its byte-order mark) or 8-bit text.
+// A help text: UTF-8, or 8-bit text as older files are (the program writes none).
 void LoadHelpText(const std::string& path, const std::string& section) {
-    std::string bytes;
-    if (!TextFileExists(path) || !ReadFileBytes(path, bytes)) return;
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    else bytes = Cp1250ToUtf8(bytes);
-    Record(section, {TLangActKind::MemoLines, "MemoHelp", std::move(bytes)});
+    TProgramText text(path, TWrittenIn::Utf8);
+    if (!TextFileExists(path) || !text.Read()) return;
+    std::string lines;
+    for (const std::string_view l : text.Lines()) lines += text.Text(l) + "\n";
+    Record(section, {TLangActKind::MemoLines, "MemoHelp", std::move(lines)});
 }
 
 } // namespace
@@ -304,25 +281,24 @@ void LoadLanguageFile() {
         return;
     }
     WriteLog("Sys:Load ext. language file");
-    // Read as one text and walked as views of its lines: no string per line.
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    // Read as one text and walked as views of its lines: no string per line. The user's
+    // editor made it: in UTF-8 (the normal form on Linux, with or without its byte order
+    // mark) or in the 8-bit code page, as older files are.
+    TProgramText text(path, TWrittenIn::Utf8);
+    if (!text.Read()) {
         WriteLog("Err:FAILED Load ext. language file");
         return;
     }
-    // A file saved as UTF-8 (with or without its byte-order mark: the normal form on
-    // Linux) is read as UTF-8; one that is not UTF-8 is 8-bit text, as older files are.
-    const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (bom) bytes.erase(0, 3);
-    const bool utf8 = bom || IsUtf8(bytes);
-    std::string section, key;
-    std::string_view value;
-    for (const std::string_view raw : SplitTextLineViews(bytes)) {
-        ReadLangLine(raw, key, value);
+    std::string section;
+    TKeyLines L(text, LangKeyForm);
+    while (!L.Eof()) {
+        L.Next();
+        // A line without "=" is all key, as written, and gives no value.
+        const std::string_view key = L.HasValue ? L.Key : L.WrittenKey;
         if (key.empty()) continue;
         if (key.size() >= 2 && key.front() == '[' && key.back() == ']')
-            section = LangUpperCase(key.substr(1, key.size() - 2));
-        if (!section.empty()) ApplyLangLine(section, key, utf8 ? std::string(value) : Cp1250ToUtf8(std::string(value)));
+            section = LangUpperCase(std::string(key.substr(1, key.size() - 2)));
+        if (!section.empty()) ApplyLangLine(section, std::string(key), L.HasValue ? text.Text(L.Val) : std::string());
     }
     LoadHelpText(dir + "/HelpSort.txt", "SORTDG");
     LoadHelpText(dir + "/HelpFiltr.txt", "FILTRDG");

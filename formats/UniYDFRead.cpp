@@ -27,6 +27,7 @@
 #include "core/ParText.h"
 #include "core/ReadNotes.h"
 #include "core/SetCfg.h"
+#include "core/TextCodePage.h"
 #include "core/TextFile.h"
 #include "core/UniGroup.h"
 #include "core/UniLang.h"
@@ -40,7 +41,6 @@
 #include "formats/ReadResult.h"
 #include "formats/TextBytes.h"
 #include "formats/UniYDF.h"
-#include "formats/UniYDFCodePage.h"
 #include "formats/UniYDFSections.h"
 #include "tools/ToolNumbers.h"
 #include "tools/ToolSectionLines.h"
@@ -1252,7 +1252,7 @@ std::string_view Utf8Head(std::string_view L, size_t Max) {
 // The one message of what the reading took otherwise than the file holds it, of a file a
 // text editor saved in UTF-8 (its texts were read as such), and of lines that UTF-8 would
 // read otherwise in a file read in the code page; the log lines of all.
-void TellNotes(const std::string& FileName, const TReadNotes& Notes, const TYdfCodePage& Code,
+void TellNotes(const std::string& FileName, const TReadNotes& Notes, const TTextCodePage& Code,
                const TBigLineViews& Lines, TReadResult& R) {
     std::string text;
     int line = 0;
@@ -1329,28 +1329,8 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     const TToolSectionLines tools = ToolSectionLines(lines);
     notes.Whole = WriterHeader(job.Lines);
     StrayLinesBetweenSections(job, notes);
-    const TYdfCodePage code = YdfCodePage(job.Lines, bom);
-    notes.Utf8 = code.Utf8;
-    if (code.Utf8) {
-        // The lines of an editor's UTF-8 that are not UTF-8: pasted from a job of the code
-        // page, or UTF-8 with stray bytes.
-        std::vector<std::pair<std::string_view, TLineCode>> others;
-        for (size_t k = 0; k < code.Others.size(); ++k)
-            others.emplace_back(job.Lines[code.Others[k]], code.Mixed[k] ? TLineCode::Mixed : TLineCode::CodePage);
-        notes.OtherLines(std::move(others));
-        for (size_t k = 0; k < code.Others.size(); ++k) {
-            const std::string_view l = job.Lines[code.Others[k]];
-            notes.AddAt(l, notes.Quoted(l) + (code.Mixed[k] ? ": bajty, které nejsou v kódování UTF-8 jako ostatní "
-                                                              "text souboru, přečteny v kódování Windows-1250"
-                                                            : ": není v kódování UTF-8 jako ostatní řádky souboru, "
-                                                              "přečten v kódování Windows-1250"));
-        }
-        // A character of an editor's UTF-8 that the job's code page lacks cannot be kept.
-        for (const std::string_view l : job.Lines)
-            if (notes.Utf8At(l) && OutsideCodePage(l))
-                notes.AddAt(l, "znak, který kódová stránka programu (Windows-1250) nemá: v textech výkresu a po "
-                               "uložení je z něj ?");
-    }
+    const TTextCodePage code = TextCodePage(job.Lines, bom);
+    ReadInCodePage(notes, code, job.Lines, "v textech výkresu a po uložení je z něj ?");
     // A section the writer always writes that is not there leaves what it holds as it was.
     auto missing = [&](bool Read, bool There, const char* Section, const char* Kept) {
         if (Read && !There && notes.Whole) notes.Add(0, std::string("chybí oddíl ") + Section + ": " + Kept);

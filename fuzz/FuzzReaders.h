@@ -27,6 +27,7 @@
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/ReadNotes.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ResetState.h"
@@ -315,7 +316,15 @@ inline void FuzzLanguageRoundTrip(const TFuzzLangTexts& First) {
     FuzzWriteProgramFile("Language/Language.ini", "\xEF\xBB\xBF" + JoinTextLines(lines));
     FuzzWriteProgramFile("Language/HelpSort.txt", "\xEF\xBB\xBF" + JoinTextLines(First.Help));
     ResetLanguage();
-    FUZZ_REQUIRE(FuzzLanguageLoads(First));
+    // Read from UTF-8, a control character of U+0080..U+009F (a byte the code page has
+    // no character for, read from an 8-bit file) is "?", as in every file the program reads.
+    TFuzzLangTexts want = First;
+    const auto utf8 = [](std::string& S) { S = TextAsUtf8(S, TLineCode::Utf8); };
+    utf8(want.SelObject);
+    for (std::string& s : want.Prompts) utf8(s);
+    for (std::string& s : want.Msgs) utf8(s);
+    for (std::string& s : want.Help) utf8(s);
+    FUZZ_REQUIRE(FuzzLanguageLoads(want));
 }
 inline void FuzzLanguageFile(const std::string& Bytes) { FuzzLanguageRoundTrip(FuzzLanguageFileRead(Bytes)); }
 

@@ -20,7 +20,7 @@
 #include "formats/ReadResult.h"
 #include "formats/TextBytes.h"
 #include "formats/UniYDF.h"
-#include "formats/UniYDFCodePage.h"
+#include "core/TextCodePage.h"
 #include "formats/UniYDFSections.h"
 
 inline std::vector<std::string> FuzzYdfRecords() {

@@ -12,6 +12,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ProgramText.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -165,20 +166,16 @@ std::string Apply(const TKey& K, const std::string& Value, TGcodeConfig& C) {
     return {};
 }
 
-// Refusals of one text: where they stand (the file and the line of each key).
+// Refusals of one text: the reader that names them, and the line of each key.
 struct TRefusals {
-    const std::string& File;
-    std::vector<std::string>& Refused;
+    TProgramText& Text;
     std::array<size_t, KeyCount> LineOf{};  // 0: the key is not in the text
 
-    std::string Where(size_t Key) const {
-        return File + (LineOf[Key] ? ", řádek " + std::to_string(LineOf[Key]) : std::string()) + ": ";
-    }
     // The value of key Key cannot be used, Why (its predicate).
-    void Value(size_t Key, const std::string& Value, const std::string& Why) {
+    void Value(size_t Key, std::string_view Value, const std::string& Why) {
         const std::string name = Keys[Key].Name;
-        WriteLog("Err:Gcode CFG value refused (" + name + "=" + Value + ")");
-        Refused.push_back(Where(Key) + "hodnota '" + Cp1250ToUtf8(Value) + "' klíče " + name + " " + Why + ".");
+        WriteLog("Err:Gcode CFG value refused (" + name + "=" + std::string(Value) + ")");
+        Text.Refuse(LineOf[Key], name, Value, Why);
     }
 };
 
@@ -217,19 +214,6 @@ void RefuseBrokenCombinations(TGcodeConfig& C, TRefusals& R) {
     }
 }
 
-// Key and value of a line as ParseGcodeCfgLine gives them, as views into the line.
-bool ParseLine(std::string_view Line, std::string_view& Key, std::string_view& Value) {
-    const size_t eq = Line.find('=');
-    if (eq == std::string_view::npos) return false;
-    Key = Line.substr(0, eq);
-    Value = {};
-    const size_t start = eq + 2;  // the character after "=" is the opening quote
-    if (start > Line.size()) return true;
-    const size_t close = Line.find('\'', start);
-    if (close != std::string_view::npos) Value = Line.substr(start, close - start);
-    return true;
-}
-
 // The entry of a key (spelled exactly), nullptr for none. Every line looks its key up:
 // it is compared only with the few keys of its length.
 const TKey* FindKey(std::string_view Key) {
@@ -245,16 +229,72 @@ const TKey* FindKey(std::string_view Key) {
     return nullptr;
 }
 
-// The last line of Bytes that holds key Name (counted from 1, as ApplyGcodeCfgText
-// counts them); 0 for none.
-size_t LineOfKey(const std::string& Bytes, const char* Name) {
-    size_t found = 0, n = 0;
-    for (const std::string_view line : SplitTextLineViews(Bytes)) {
-        ++n;
-        std::string_view key, value;
-        if (ParseLine(line, key, value) && key == Name) found = n;
+// A line of a profile that sets a key of the record.
+struct TCfgEntry {
+    const TKey* Key;
+    size_t Line;  // from 1
+    std::string_view Value;
+    bool Closed;  // the value ends with its quote
+};
+
+// The lines of a profile that set a key, in their order: the one parse of its text.
+std::vector<TCfgEntry> ProfileEntries(const TProgramText& Text) {
+    std::vector<TCfgEntry> out;
+    for (size_t i = 0; i < Text.Count(); ++i) {
+        const std::string_view line = Text[i];
+        const TKeyValue kv = SplitKeyValue(line, GcodeKeyForm);
+        if (!kv.HasValue) continue;
+        const TKey* k = FindKey(kv.Key);
+        if (!k) continue;
+        const bool closed = line.find('\'', kv.Key.size() + 2) != std::string_view::npos;
+        out.push_back(TCfgEntry{k, i + 1, kv.Value, closed});
     }
-    return found;
+    return out;
+}
+
+// Applies the entries in their order; what cannot be taken is refused into R.
+void ApplyEntries(const std::vector<TCfgEntry>& Entries, TGcodeConfig& Config, TRefusals& R) {
+    for (const TCfgEntry& e : Entries) {
+        const size_t i = size_t(e.Key - Keys);
+        R.LineOf[i] = e.Line;
+        const std::string v(e.Value);
+        if (const std::string why = Apply(*e.Key, v, Config); !why.empty()) R.Value(i, e.Value, why);
+    }
+    RefuseBrokenCombinations(Config, R);
+}
+
+// What a text that holds no text is, for the user; empty for text.
+std::string NoText(std::string_view Bytes) {
+    switch (TextKindOf(Bytes)) {
+        case TTextKind::Empty: return "je prázdný";
+        case TTextKind::Binary: return "neobsahuje text, ale binární data";
+        case TTextKind::Utf16: return "je v kódování UTF-16, ne jako text programu";
+        default: return {};
+    }
+}
+
+// Empty when the entries give a whole profile: every key of the record, each value closed
+// by its quote (a profile the program or an editor wrote whole has both; one written
+// half has not); else what the text lacks.
+std::string Damage(const std::vector<TCfgEntry>& Entries) {
+    std::vector<bool> seen(std::size(Keys));
+    std::string cut;
+    for (const TCfgEntry& e : Entries) {
+        seen[size_t(e.Key - Keys)] = true;
+        if (cut.empty() && !e.Closed)
+            cut = "řádek " + std::to_string(e.Line) + ": hodnota klíče " + e.Key->Name + " nemá uzavírací apostrof";
+    }
+    std::string missing;
+    size_t count = 0;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (!seen[i] && ++count <= 8) missing += std::string(missing.empty() ? "" : ", ") + Keys[i].Name;
+    if (count > 8) missing += " …";
+    std::string damage;
+    if (count)
+        damage = "není úplný: nemá " + std::to_string(count) + " z " + std::to_string(seen.size()) + " klíčů (" +
+                 missing + ")";
+    if (!cut.empty()) damage += (damage.empty() ? "je poškozen: " : "; ") + cut;
+    return damage;
 }
 
 // A link whose target cannot be reached (a share not mounted): it is the user's file,
@@ -286,13 +326,21 @@ std::string ProgramFileOf(const std::string& Name) {
     return {};
 }
 
-// The lines of the file key Key names (Name): false, with the reason in Refused, when
-// it cannot be used. An empty file is the user's choice: it gives no lines.
-bool ReadNamedFile(size_t Key, const std::string& Name, std::vector<std::string>& Lines, TRefusals& R) {
+// Where a refusal of the profile stands: the file as named to the user (Label) and the
+// line, when there is one.
+std::string Where(const std::string& Label, size_t Line) {
+    return Label + (Line ? ", řádek " + std::to_string(Line) : std::string()) + ": ";
+}
+
+// The lines of the file key Key names (Name, on line Line of the profile named Label):
+// false, with the reason in Refusal, when it cannot be used. An empty file is the user's
+// choice: it gives no lines.
+bool ReadNamedFile(size_t Key, const std::string& Name, const std::string& Label, size_t Line,
+                   std::vector<std::string>& Lines, std::vector<std::string>& Refusal) {
     const std::string key = Keys[Key].Name;
     auto refuse = [&](const std::string& Log, const std::string& Why) {
         WriteLog("Err:FAILED Load Gcode CFG, " + key + " file " + Log + " (" + Name + ")");
-        R.Refused.push_back(R.Where(Key) + "soubor " + Name + ", který jmenuje klíč " + key + ", " + Why + ".");
+        Refusal.push_back(Where(Label, Line) + "soubor " + Name + ", který jmenuje klíč " + key + ", " + Why + ".");
         return false;
     };
     const std::string path = ProgramFileOf(Name);
@@ -300,47 +348,38 @@ bool ReadNamedFile(size_t Key, const std::string& Name, std::vector<std::string>
         WriteLog("Err:NC file outside the program folder refused (" + Name + ")");
         return refuse("outside the program folder", "leží mimo složku programu " + ProgramDir);
     }
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    TProgramText text(path);
+    if (!text.Read()) {
         if (ReadFoundNothing() && DanglingLink(path)) return refuse("is a link leading nowhere", UnreachableLinkText(path));
         if (ReadFoundNothing()) return refuse("not found", "neexistuje (" + path + ")");
         return refuse(ReadRefusalLog().substr(4), "nelze použít: " + ReadRefusalText());
     }
-    switch (TextKindOf(bytes)) {
+    switch (TextKindOf(text.Bytes())) {
         case TTextKind::Binary: return refuse("binary", "neobsahuje text, ale binární data");
         case TTextKind::Utf16: return refuse("UTF-16", "je v kódování UTF-16, ne jako text programu");
         default: break;
     }
-    Lines = SplitTextLines(bytes);
+    Lines.assign(text.Lines().begin(), text.Lines().end());
     return true;
 }
 
 }  // namespace
 
 bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& Value) {
-    std::string_view key, value;
-    if (!ParseLine(Line, key, value)) return false;
-    Key = key;
-    Value = value;
+    const TKeyValue kv = SplitKeyValue(Line, GcodeKeyForm);
+    if (!kv.HasValue) return false;
+    Key = kv.Key;
+    Value = kv.Value;
     return true;
 }
 
 void ApplyGcodeCfgText(const std::string& Bytes, TGcodeConfig& Config, std::vector<std::string>& Refused,
                        const std::string& File) {
-    TRefusals r{File, Refused};
-    size_t n = 0;
-    for (const std::string_view line : SplitTextLineViews(Bytes)) {
-        ++n;
-        std::string_view key, value;
-        if (!ParseLine(line, key, value)) continue;
-        const TKey* k = FindKey(key);
-        if (!k) continue;
-        const size_t i = size_t(k - Keys);
-        r.LineOf[i] = n;
-        const std::string v(value);
-        if (const std::string why = Apply(*k, v, Config); !why.empty()) r.Value(i, v, why);
-    }
-    RefuseBrokenCombinations(Config, r);
+    TProgramText text(File);
+    text.Take(Bytes);
+    TRefusals r{text};
+    ApplyEntries(ProfileEntries(text), Config, r);
+    for (const TRefusedValue& v : text.Refused()) Refused.push_back(text.RefusalText(v));
 }
 
 std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config) {
@@ -361,79 +400,48 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config) {
 }
 
 std::string GcodeCfgDamage(const std::string& Bytes) {
-    switch (TextKindOf(Bytes)) {
-        case TTextKind::Empty: return "je prázdný";
-        case TTextKind::Binary: return "neobsahuje text, ale binární data";
-        case TTextKind::Utf16: return "je v kódování UTF-16, ne jako text programu";
-        default: break;
-    }
-    // Every key once at least, and every value of a key closed by its quote: a profile
-    // the program or an editor wrote whole has both; one written half has not.
-    std::vector<bool> seen(std::size(Keys));
-    std::string cut;
-    const TLineViews lines = SplitTextLineViews(Bytes);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string_view key, value;
-        if (!ParseLine(lines[i], key, value)) continue;
-        const TKey* k = FindKey(key);
-        if (!k) continue;
-        seen[size_t(k - Keys)] = true;
-        const size_t eq = lines[i].find('=');
-        if (cut.empty() && lines[i].find('\'', eq + 2) == std::string_view::npos)
-            cut = "řádek " + std::to_string(i + 1) + ": hodnota klíče " + std::string(key) + " nemá uzavírací apostrof";
-    }
-    std::string missing;
-    size_t count = 0;
-    for (size_t i = 0; i < seen.size(); ++i)
-        if (!seen[i] && ++count <= 8) missing += std::string(missing.empty() ? "" : ", ") + Keys[i].Name;
-    if (count > 8) missing += " …";
-    std::string damage;
-    if (count)
-        damage = "není úplný: nemá " + std::to_string(count) + " z " + std::to_string(seen.size()) + " klíčů (" +
-                 missing + ")";
-    if (!cut.empty()) damage += (damage.empty() ? "je poškozen: " : "; ") + cut;
-    return damage;
+    if (std::string why = NoText(Bytes); !why.empty()) return why;
+    TProgramText text("");
+    text.Take(Bytes);
+    return Damage(ProfileEntries(text));
 }
 
-bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused) {
+TGcodeCfgRead LoadGcodeCfg(TGcodeConfig& Config) {
     const std::string path = ProgramDir + "/Gcode.cfg";
     WriteLog("Sys:Load Gcode CFG Start (" + path + ")");
     Config = TGcodeConfig();
-    std::string bytes;
-    bool read = true;
+    TGcodeCfgRead read;
     // A profile that is there but does not give the whole profile is refused like one
     // that cannot be read: a program on the built-in settings in its place would be
     // written for other units and feeds than the machine's.
     auto refuse = [&](const std::string& Log, const std::string& Why) {
         WriteLog("Err:FAILED Load Gcode CFG, " + Log + " (" + path + ")");
-        Refused.push_back("Soubor nastavení " + path + " " + Why + ". Nastavení Gcode.cfg nebylo načteno.");
-        read = false;
+        read.Refusal.push_back("Soubor nastavení " + path + " " + Why + ". Nastavení Gcode.cfg nebylo načteno.");
     };
-    if (ReadFileBytes(path, bytes)) {
-        const std::string damage = GcodeCfgDamage(bytes);
+    TProgramText text(path);
+    if (text.Read()) {
+        const std::vector<TCfgEntry> entries = ProfileEntries(text);
+        std::string damage = NoText(text.Bytes());
+        if (damage.empty()) damage = Damage(entries);
         if (!damage.empty()) {
             refuse("profile not whole", damage);
         } else {
             // A value the writer cannot use, or a file it names that cannot be read, is
             // not replaced by anything: the program would not be the one the profile says.
-            const size_t before = Refused.size();
-            const std::string file = "Soubor nastavení " + path;
-            ApplyGcodeCfgText(bytes, Config, Refused, file);
-            TRefusals r{file, Refused};
+            const std::string label = "Soubor nastavení " + path;
+            TRefusals r{text};
+            ApplyEntries(entries, Config, r);
+            for (const TRefusedValue& v : text.Refused()) read.Refusal.push_back(text.RefusalText(v, label));
             for (const char* key : {"Hlavicka", "Vymena", "Paticka"}) {
                 const size_t k = IndexOf(key);
                 const std::string& name = Config.*std::get<TStr>(Keys[k].Field);
                 if (name.empty()) continue;
-                r.LineOf[k] = LineOfKey(bytes, key);
                 std::vector<std::string>& lines = key[0] == 'H'   ? Config.HlavickaLines
                                                   : key[0] == 'V' ? Config.VymenaLines
                                                                   : Config.PatickaLines;
-                ReadNamedFile(k, name, lines, r);
+                ReadNamedFile(k, name, label, r.LineOf[k], lines, read.Refusal);
             }
-            if (Refused.size() > before) {
-                WriteLog("Err:FAILED Load Gcode CFG, values refused (" + path + ")");
-                read = false;
-            }
+            if (read.Refused()) WriteLog("Err:FAILED Load Gcode CFG, values refused (" + path + ")");
         }
     } else if (ReadFoundNothing() && DanglingLink(path)) {
         // A link to a profile that is not reachable (a share not mounted) is the user's
@@ -443,14 +451,13 @@ bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused) {
         WriteLog("Err:FAILED Load Gcode CFG, file not exist (" + path + ")");
         // Without the file feeds are written in mm/s and no units word: the user
         // must know before the program reaches a machine.
-        Refused.push_back("Gcode.cfg v adresáři programu chybí: zapsáno s vestavěným nastavením "
-                          "(posuvy v mm/s, bez G21)");
+        read.Warnings.push_back("Gcode.cfg v adresáři programu chybí: zapsáno s vestavěným nastavením "
+                                "(posuvy v mm/s, bez G21)");
     } else {
         // The user's profile is there but refused (too large, a folder or a FIFO in its
         // place): not missing, and no reason for the built-in settings.
         WriteLog("Err:FAILED Load Gcode CFG, " + ReadRefusalLog().substr(4));
-        Refused.push_back(ReadRefusalText() + " Nastavení Gcode.cfg nebylo načteno.");
-        read = false;
+        read.Refusal.push_back(ReadRefusalText() + " Nastavení Gcode.cfg nebylo načteno.");
     }
     WriteLog("Sys:Load Gcode CFG End");
     return read;

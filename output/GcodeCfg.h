@@ -68,9 +68,10 @@ struct TGcodeConfig {
 // The largest number of decimals a number field may ask for.
 inline constexpr int MaxNcDecimals = 9;
 
-// Key and value of one line: the key is the text before the first "=", unchanged;
-// the value starts two characters after it and ends before the next "'" (empty
-// without one). A line without "=" gives false (it sets nothing).
+// Key and value of one line (the program's text reader in the profile's form): the key
+// is the text before the first "=", unchanged; the value starts two characters after it
+// and ends before the next "'" (empty without one). A line without "=" gives false (it
+// sets nothing).
 bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& Value);
 
 // Applies the lines of a configuration text to Config. Every value is read as strictly
@@ -95,13 +96,22 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config);
 // nemá 12 z 54 klíčů (...)").
 std::string GcodeCfgDamage(const std::string& Bytes);
 
-// Defaults, then "Gcode.cfg" of the program folder when it exists (logged as the
-// run's configuration step), and the lines of the files it names. A line saying that the
-// built-in defaults are in force is added to Refused when the file is missing. False,
-// with a line in Refused for each reason, when the file is there but cannot be read (too
-// large, a folder or a FIFO in its place), is a link to a file that is not reachable,
-// does not give a whole profile (empty, binary, half written), holds a value
-// ApplyGcodeCfgText refuses, or names a file that cannot be read (missing, a folder,
-// unreadable, a link leading nowhere, outside the program folder, binary): a program
-// written without it would not be the user's. A named file that is empty is taken.
-bool LoadGcodeCfg(TGcodeConfig& Config, std::vector<std::string>& Refused);
+// What loading the profile found: what the user is told while the export goes on, and
+// why the export is refused.
+struct TGcodeCfgRead {
+    std::vector<std::string> Warnings;  // no profile: the program is written with the built-in settings
+    std::vector<std::string> Refusal;   // empty: the export goes on
+    bool Refused() const { return !Refusal.empty(); }
+};
+
+// Defaults, then "Gcode.cfg" of the program folder when it exists (logged as the run's
+// configuration step, its lines split and read once), and the lines of the files it
+// names. A line saying that the built-in defaults are in force is a warning when the
+// file is missing. The export is refused, with a line for each reason, when the file is
+// there but cannot be read (too large, a folder or a FIFO in its place), is a link to a
+// file that is not reachable, does not give a whole profile (empty, binary, half
+// written), holds a value ApplyGcodeCfgText refuses, or names a file that cannot be read
+// (missing, a folder, unreadable, a link leading nowhere, outside the program folder,
+// binary): a program written without it would not be the user's. A named file that is
+// empty is taken.
+TGcodeCfgRead LoadGcodeCfg(TGcodeConfig& Config);

@@ -292,14 +292,16 @@ TWriteResult SaveNc(const std::string& FileName, bool All) {
     TNcSaving S;
     S.Name = "NC";
     S.End = "Sys:Save NC End";
-    if (!LoadGcodeCfg(R.Config, R.Errors)) {
+    const TGcodeCfgRead cfg = LoadGcodeCfg(R.Config);
+    if (cfg.Refused()) {
         // A profile that cannot be read whole, a value it holds or a file it names that
         // cannot be used is no reason to write with anything else: the program would
         // not be the one the profile describes (other units, feeds, tool changes).
         WriteLog("Err:FAILED Save NC, Gcode.cfg refused (" + FileName + ")");
-        for (const std::string& e : R.Errors) S.Refusal += e + "\r\n";
+        for (const std::string& e : cfg.Refusal) S.Refusal += e + "\r\n";
         S.Refusal += "Program " + FileName + " nebyl zapsán: nebyl by takový, jaký ho popisuje Gcode.cfg.";
-        R.Errors.clear();
+    } else {
+        R.Errors = cfg.Warnings;
     }
     TGcodeControl control(R);
     return SaveNcProgram(FileName, control, S);

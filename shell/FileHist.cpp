@@ -4,6 +4,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ProgramText.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -32,8 +33,10 @@ void AddToFileHist(const std::string& JmFile) {
 
 bool FileToFileHist(const std::string& JmFile) {
     WriteLog("Sys:Load file history Start");
-    std::vector<std::string> lines;
-    if (!ReadTextLines(JmFile, lines)) {
+    // Written in UTF-8, so that a path of any characters is kept; a list of older
+    // versions is in the code page.
+    TProgramText text(JmFile, TWrittenIn::Utf8);
+    if (!text.Read()) {
         if (ReadFoundNothing()) {
             WriteLog("Err:Load file history FAILED, file not found");
         } else {
@@ -43,11 +46,7 @@ bool FileToFileHist(const std::string& JmFile) {
         }
         return false;
     }
-    // Written as UTF-8, so that a path of any characters is kept; a list of older
-    // versions is in code page 1250.
-    bool utf8 = true;
-    for (const std::string& l : lines) utf8 = utf8 && IsUtf8(l);
-    for (const std::string& l : lines) AddToFileHist(utf8 ? l : Cp1250ToUtf8(l));
+    for (const std::string_view l : text.Lines()) AddToFileHist(text.Text(l));
     return true;
 }
 

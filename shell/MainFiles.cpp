@@ -7,6 +7,7 @@
 
 #include "cam/CamOpList.h"
 #include "commands/TellFile.h"
+#include "core/Backup.h"
 #include "core/Entity.h"
 #include "core/FileStamp.h"
 #include "core/Glob.h"
@@ -58,24 +59,6 @@ bool SavedOrDeclined(TMainForm& F, bool ByName) {
     if (Answer != mrYes && Answer != mrOk) return false;
     if (ByName && !Glob.JmSouboru.empty()) return ComSave(F);
     return ComSaveAs(F);
-}
-
-// The backup's name holds a link to a file elsewhere that this program did not write
-// through before (another user of the folder put it there): the backup is not written
-// there unasked. True when the backup goes on, Skip set when the job is saved without
-// it; false: nothing is saved.
-bool BackupThroughLinkAnswered(const std::string& Bak, bool& Skip) {
-    Skip = false;
-    if (!LinkNotNoted(Bak)) return true;
-    const std::string target = WriteTargetOf(Bak);
-    WriteLog("Err:Backup name is a link (" + Bak + ", writes to " + target + ")");
-    const int answer = AskAboutSave(
-        "Záložní kopie " + Bak + " je odkaz na soubor " + target + WriteTargetState(target) +
-            ": záloha by se zapsala tam.",
-        {"zapsat zálohu do souboru " + target, "Backup written through the link",
-         "uložit bez zálohy (odkaz i soubor, na který vede, zůstanou beze změny)", "Saved without backup"});
-    Skip = answer == mrNo;
-    return answer != mrCancel;
 }
 
 // SAVE AS takes the lock of the file it writes as SAVE does: another program saving that
@@ -132,20 +115,6 @@ bool ReachesDamagedJob(const std::string& File) {
     struct stat a {}, b {};
     return ::stat(File.c_str(), &a) == 0 && ::stat(JobFile().c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
-}
-
-// The job's file copied to the backup before a save replaces it (From: the name the
-// save writes through). Copied, not moved: when the new write fails the job file keeps
-// its old content; the copy replaces the previous backup only when it is whole. Empty,
-// or what the user is told of a backup that could not be made once the job's lock is
-// given back (another program's SAVE of the job does not wait for the user to read it).
-std::string CopyToBackup(const std::string& From, const std::string& Bak) {
-    if (!FileExists(From) || CopyFileSafe(From, Bak)) return {};
-    const int Errno = TakeWriteErrno();
-    const std::string why = WriteFailureReason(Errno);
-    WriteLog("Err:FAILED backup (" + Bak + ")" + (Errno ? std::string(": ") + std::strerror(Errno) : ""));
-    return "Záložní kopii " + Bak + " se nepodařilo vytvořit" + (why.empty() ? "" : " (" + why + ")") +
-           ", předchozí záloha zůstala beze změny.";
 }
 
 }  // namespace

@@ -396,16 +396,6 @@ void AppendMillsetSection(const std::string& JmFile, bool Pack, bool TmpCopy, st
     WriteLog("Sys:Save Millset End");
 }
 
-bool SaveMillset(const std::string& JmFile, bool Pack, bool TmpCopy) {
-    WriteLog("Sys:Save Millset Start (" + JmFile + ")");
-    std::string text;
-    AppendMillset(text, Pack, TmpCopy);
-    const bool ok = WriteSectionText(JmFile, text, true);
-    if (!ok) WriteLog("Err:FAILED Save Millset");
-    WriteLog("Sys:Save Millset End");
-    return ok;
-}
-
 namespace {
 
 // The keyed form's tool fields by their key, looked up once per line.

@@ -17,10 +17,6 @@ void AppendMillset(std::string& W, bool Pack, bool TmpCopy, const TToolLayers* O
 // Appends the section to Out with the log lines of a save to JmFile.
 void AppendMillsetSection(const std::string& JmFile, bool Pack, bool TmpCopy, std::string& Out);
 
-// Appends the section to JmFile, or writes a new file when it does not exist.
-// False, with "Err:" logged, when it cannot be written.
-bool SaveMillset(const std::string& JmFile, bool Pack, bool TmpCopy);
-
 // Reads the first TOOLS section of JmFile into the chosen tool table and
 // Glob.SpolParObr. Nothing changes unless the section is there: false, with an "Err:"
 // line, for a missing or unreadable file or one without the section.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "core/Backup.h"
 #include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/JobLock.h"
@@ -101,13 +102,20 @@ void SaveAtEnd(TToolFile& F) {
     }
     if (choice != TReplaceChoice::Overwrite) return;
     // A damaged file changed by the user is kept beside the new one, written over only
-    // once that copy exists.
+    // once that copy exists (or the user chose to save without it).
     const std::string bak = file + ".bak";
-    if (F.Damaged && FileExists(file) && !FileExists(bak) && !CopyFileTo(file, bak)) {
-        WriteLog("Err:" + Capital(F.What) + " not saved, the damaged file could not be kept as " + bak);
-        WriteLog(std::string("Err:FAILED, save ") + F.What);
-        ShowFileNotWritten(file);
-        return;
+    if (F.Damaged && FileExists(file) && !FileExists(bak)) {
+        bool skip = false;
+        if (!BackupThroughLinkAnswered(bak, skip)) {
+            WriteLog("Sys:" + Capital(F.What) + " not saved, the file is kept as it is (" + file + ")");
+            return;
+        }
+        if (!skip && !CopyToBackup(file, bak).empty()) {
+            WriteLog("Err:" + Capital(F.What) + " not saved, the damaged file could not be kept as " + bak);
+            WriteLog(std::string("Err:FAILED, save ") + F.What);
+            ShowFileNotWritten(file);
+            return;
+        }
     }
     if (!Written(F, file, text)) return;
     F.AsRead = BytesHash(text);

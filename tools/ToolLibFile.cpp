@@ -10,6 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "core/Backup.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
@@ -25,96 +26,31 @@
 std::vector<TToolLib> ToolLibTmp;
 std::vector<TMaterial> MaterialTmp;
 
-namespace {
-
-// Blanks and control characters, trimmed off keys and values.
-constexpr std::array<bool, 256> BlankTable = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c) t[size_t(c)] = c <= ' ' || c == 0x7f;
-    return t;
-}();
-
-void Trim(const char*& From, const char*& To) {
-    while (From < To && BlankTable[uint8_t(*From)]) ++From;
-    while (To > From && BlankTable[uint8_t(To[-1])]) --To;
+size_t TLibLines::DamageLine() const {
+    return BadValue() ? Text().Refused().front().Line : Line();
 }
 
-}  // namespace
-
-const char* TLibLines::LineEnd() {
-    LineStart = Pos;
-    const char* b = Bytes.data() + Pos;
-    const size_t rest = Bytes.size() - Pos;
-    const auto* lf = static_cast<const char*>(std::memchr(b, '\n', rest));
-    // Every line end the program's files may meet, as SplitTextLines takes them: LF with
-    // the CRs before it, or a CR alone.
-    const char* e = lf ? lf : b + rest;
-    while (lf && e > b && e[-1] == '\r') --e;
-    if (const auto* cr = static_cast<const char*>(std::memchr(b, '\r', size_t(e - b)))) {
-        Pos += size_t(cr - b) + 1;
-        return cr;
-    }
-    Pos = lf ? size_t(lf - Bytes.data()) + 1 : Bytes.size();
-    return e;
-}
-
-size_t TLibLines::LineOf(size_t At) const {
-    return SplitTextLineViews(std::string_view(Bytes).substr(0, std::min(At, Bytes.size()))).size() + 1;
-}
-
-size_t TLibLines::DamageLine() const { return LineOf(BadAt != SIZE_MAX ? BadAt : LineStart); }
-
-void TLibLines::Skip() {
-    if (Eof()) return;
-    LineEnd();
-}
-
-void TLibLines::Next() {
-    if (Eof()) return;
-    const char* b = Bytes.data() + Pos;
-    const char* e = LineEnd();
-    const auto* eq = static_cast<const char*>(std::memchr(b, '=', size_t(e - b)));
-    if (eq) {
-        const char* v = eq + 1;
-        Trim(v, e);
-        Val = std::string_view(v, size_t(e - v));
-    }
-    const char* ke = eq ? eq : e;
-    Trim(b, ke);
-    const size_t n = size_t(ke - b);
-    // Every key the files know fits the short buffer.
-    char* k = KeyShort;
-    if (n > sizeof KeyShort) {
-        KeyLong.resize(n);
-        k = KeyLong.data();
-    }
-    Key = std::string_view(k, n);
-    for (; b < ke; ++b) *k++ = UpCaseTable[uint8_t(*b)];
-}
-
-size_t TLibLines::LineCount() const {
-    if (Lines == SIZE_MAX) Lines = SplitTextLineViews(Bytes).size();
-    return Lines;
-}
-
-bool TLibLines::Bad() const {
-    if (BadAt == SIZE_MAX) BadAt = LineStart;
-    BadValue = true;
-    return false;
-}
-
-bool TLibLines::Real(Extended& V) const {
+bool TLibLines::Real(Extended& V) {
     Extended x = 0;
-    if (!StrToExtCalcText(Val, x, false) || !std::isfinite(x)) return Bad();
+    if (!StrToExtCalcText(Val, x, false) || !std::isfinite(x)) {
+        Refuse("není číslo");
+        return false;
+    }
     V = x;
     return true;
 }
 
-bool TLibLines::Int(int32_t& V) const {
+bool TLibLines::Int(int32_t& V) {
     Extended x = 0;
-    if (!Real(x)) return false;
+    if (!StrToExtCalcText(Val, x, false) || !std::isfinite(x)) {
+        Refuse("není číslo");
+        return false;
+    }
     x = std::trunc(x);
-    if (x < INT32_MIN || x > INT32_MAX) return Bad();
+    if (x < INT32_MIN || x > INT32_MAX) {
+        Refuse("leží mimo rozsah celých čísel");
+        return false;
+    }
     V = int32_t(x);
     return true;
 }
@@ -284,47 +220,48 @@ const std::unordered_map<std::string_view, TPlungeKey>& PlungeKeys() {
 }
 
 // The lines of the last plunge block read (after its number line, up to its end line),
-// the settings before and after them, whether a value among them did not read and the
-// value the lines left: a library repeats the same plunge settings in most of its
-// blocks (every material starts from the built-in ones), and the same lines read onto
-// the same settings give the same. Kept only for lines whose first line has a value
-// (a line without one takes the value of the line before it).
+// the settings before and after them and the value the lines left: a library repeats
+// the same plunge settings in most of its blocks (every material starts from the
+// built-in ones), and the same lines read onto the same settings give the same. Kept
+// only for lines whose first line has a value (a line without one takes the value of
+// the line before it) and whose values all read.
 struct TPlungeRead {
-    std::string_view Lines, Val;
+    size_t First = 0, Count = 0;
+    std::string_view Val;
     TToolPlunge Before, After;
-    bool BadValue = false;
 };
 
-bool FirstLineHasValue(std::string_view Lines) {
-    const size_t lf = Lines.find('\n');
-    return Lines.substr(0, lf).find('=') != std::string_view::npos;
+bool SameLines(const TProgramText& T, size_t A, size_t B, size_t Count) {
+    if (B + Count > T.Count()) return false;
+    for (size_t k = 0; k < Count; ++k)
+        if (T[A + k] != T[B + k]) return false;
+    return true;
 }
 
 void ReadPlunge(TLibLines& L, TToolPlunge& P, TPlungeRead& Last) {
     const auto& keys = PlungeKeys();
-    const size_t from = L.Pos;
-    const std::string_view block(L.Bytes.data() + from, L.Bytes.size() - from);
+    const TProgramText& T = L.Text();
+    const size_t from = L.Line();  // the block's first line, counted from 0
+    const size_t refused = T.Refused().size();
     const TToolPlunge before = P;
-    const bool badBefore = L.BadValue;
-    L.BadValue = false;
     // The lines the block starts with, when they are the last block's, are not read again.
     size_t known = 0;
-    if (!Last.Lines.empty() && block.substr(0, Last.Lines.size()) == Last.Lines && P == Last.Before) {
-        known = Last.Lines.size();
+    if (Last.Count && P == Last.Before && SameLines(T, Last.First, from, Last.Count)) {
+        known = Last.Count;
         P = Last.After;
-        L.BadValue = Last.BadValue;
-        L.Pos = from + known;
-        L.Val = block.substr(size_t(Last.Val.data() - Last.Lines.data()), Last.Val.size());
+        L.SkipTo(from + known);
+        L.Val = Last.Val;
     }
     while (!L.Eof()) {
-        const size_t line = L.Pos;
+        const size_t line = L.Line();
         L.Next();
         const std::string_view K = L.Key;
         if (K == "[ENDPLUNGEDEF]") {
-            const std::string_view lines = block.substr(0, line - from);
-            const bool valIn = L.Val.data() >= lines.data() && L.Val.data() + L.Val.size() <= lines.data() + lines.size();
-            if (lines.size() != known && FirstLineHasValue(lines) && valIn)
-                Last = TPlungeRead{lines, L.Val, before, P, L.BadValue};
+            const size_t count = line - from;
+            const bool valIn = count && L.Val.data() >= T[from].data() &&
+                               L.Val.data() + L.Val.size() <= T[line - 1].data() + T[line - 1].size();
+            if (count != known && T[from].find('=') != std::string_view::npos && valIn && T.Refused().size() == refused)
+                Last = TPlungeRead{from, count, L.Val, before, P};
             break;
         }
         int32_t i = 0;
@@ -335,7 +272,6 @@ void ReadPlunge(TLibLines& L, TToolPlunge& P, TPlungeRead& Last) {
             else P.*it->second.Flag = L.Bool();
         }
     }
-    L.BadValue = L.BadValue || badBefore;
 }
 
 bool InRange(int32_t I, size_t N) { return I >= 0 && size_t(I) < N; }
@@ -349,8 +285,8 @@ bool ReadToolDef(TLibLines& L, TToolLib& R) {
         const std::string_view K = L.Key;
         if (K == "[ENDTOOLDEF]") break;
         if (K == "TID") L.Int(T.TID);
-        else if (K == "TOOLNAME") T.JmNastroje = Cp1250ToUtf8(std::string(L.Val));
-        else if (K == "TOOLMAT") T.MatNastroje = Cp1250ToUtf8(std::string(L.Val));
+        else if (K == "TOOLNAME") T.JmNastroje = L.Name();
+        else if (K == "TOOLMAT") T.MatNastroje = L.Name();
         else if (K == "TOOLTYPE") L.Int(T.ToolType);
         else if (K == "TNUM") L.Int(T.Tnum);
         else if (K == "DNUM") L.Int(T.Dnum);
@@ -378,7 +314,7 @@ void ReadRecordMaterial(TLibLines& L, TMaterial& M) {
         L.Next();
         const std::string_view K = L.Key;
         if (K == "[ENDMATDEF]") return;
-        if (K == "MATNAME") M.Jmeno = Cp1250ToUtf8(std::string(L.Val));
+        if (K == "MATNAME") M.Jmeno = L.Name();
         else if (K == "MID") L.Int(M.MID);
         else if (K == "TID") L.Int(M.TID);
         else if (K == "[TECH]") ReadTech(L, M.Tech);
@@ -415,7 +351,7 @@ bool ReadLib(TLibLines& L) {
             }
             if (!InRange(mi, Glob.Material.size())) return false;
             TMaterial& M = Glob.Material[size_t(mi)];
-            if (K == "MATNAME") M.Jmeno = Cp1250ToUtf8(std::string(L.Val));
+            if (K == "MATNAME") M.Jmeno = L.Name();
             else if (K == "MID") L.Int(M.MID);
             else if (K == "[TECH]") ReadTech(L, M.Tech);
             else ReadOuts(L, M.Vystup);
@@ -457,7 +393,7 @@ bool ReadLib(TLibLines& L) {
             ReadPlunge(L, Mats[size_t(mi)].Zapich[size_t(pi)], lastPlunge);
         }
     }
-    if (L.Key != "[ENDTOOLLIB]" || L.BadValue) return false;
+    if (L.Key != "[ENDTOOLLIB]" || L.BadValue()) return false;
     if ((matsDeclared >= 0 && matsDeclared != matsRead) || (recordsDeclared >= 0 && recordsDeclared != recordsRead))
         return false;
     for (size_t r = 0; r < recordMats.size() && r < Glob.ToolLib.size(); ++r)
@@ -588,18 +524,27 @@ void InitToolLib() {
 
 std::string KeepDamagedFile(const std::string& File) {
     const std::string bak = File + ".bak";
-    if (!CopyFileTo(File, bak)) {
-        WriteLog("Err:Damaged file could not be kept as " + bak);
+    // Nothing is being saved: a link at the backup's name is written through only on the
+    // user's word, and the damaged file stays as it is either way.
+    static const TBackupAnswers Answers{"nezálohovat (odkaz i soubor, na který vede, zůstanou beze změny)",
+                                        "Not backed up", "nezálohovat"};
+    bool skip = false;
+    if (!BackupThroughLinkAnswered(bak, skip, Answers) || skip) {
+        WriteLog("Sys:Damaged file not kept, its backup's name is a link (" + bak + ")");
         return {};
+    }
+    if (const std::string failed = CopyToBackup(File, bak); !failed.empty()) {
+        WriteLog("Err:Damaged file could not be kept as " + bak);
+        return "\r\n" + failed;
     }
     WriteLog("Sys:Damaged file kept as " + bak);
     return "\r\nPůvodní soubor je uložen jako " + bak;
 }
 
 bool FileToToolLib(const std::string& JmLib) {
-    TLibLines L;
-    const bool read = ReadFileBytes(JmLib, L.Bytes);
-    NoteToolFileRead(JmLib, read, L.Bytes);
+    TProgramText text(JmLib);
+    const bool read = text.Read();
+    NoteToolFileRead(JmLib, read, text.Bytes());
     if (!read) {
         if (ReadFoundNothing()) return true;
         // Not read (too large, no regular file, a folder or a FIFO in its place): said
@@ -608,6 +553,8 @@ bool FileToToolLib(const std::string& JmLib) {
         MessageDlg(ReadRefusalText(), TMsgDlgType::mtError, mbOK);
         return false;
     }
+    if (text.Code().Utf8) WriteLog("Sys:Load tool library, texts read as UTF-8");
+    TLibLines L(text);
     if (!ReadLib(L)) {
         const std::string line = std::to_string(L.DamageLine());
         WriteLog("Err:FAILED, load tool library, damaged file (" + JmLib + ")");

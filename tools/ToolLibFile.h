@@ -9,50 +9,36 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ProgramText.h"
 #include "core/ToolRecords.h"
 
 // Working copies edited by the library dialog (filled from Glob when it is shown).
 extern std::vector<TToolLib> ToolLibTmp;
 extern std::vector<TMaterial> MaterialTmp;
 
-// Lines of a library or tool-type file read one at a time from the file's bytes, held
-// once (lines end as SplitTextLines ends them: LF with its CRs, or a CR alone). A line
-// with "=" splits at its first "=" into a key and a value, both trimmed of blanks and
-// control characters; a line without "=" is all key and keeps the previous value. Key
-// holds the key with the ASCII letters upper-cased. Key and Val stay valid until the
-// next line is read (Val for as long as Bytes is unchanged).
-struct TLibLines {
-    std::string Bytes;
-    size_t Pos = 0;  // where the next line starts
-    std::string_view Key, Val;
-    bool Eof() const { return Pos >= Bytes.size(); }
-    // The next line passed over unread (a header line).
-    void Skip();
-    void Next();
-    // How many lines the file holds (counted once, when first asked).
-    size_t LineCount() const;
-    // Value as a finite real / a 32-bit integer (fraction dropped toward zero);
-    // false, and V untouched, when it does not read, which also sets BadValue: the
+// Lines of a library or tool-type file read one at a time by the program's text reader
+// in the library's form (core/ProgramText.h): a line with "=" splits at its first "="
+// into a key and a value, both trimmed of blanks and control characters; a line without
+// "=" is all key and keeps the previous value. Key holds the key with the ASCII letters
+// upper-cased.
+class TLibLines : public TKeyLines {
+public:
+    explicit TLibLines(TProgramText& Text) : TKeyLines(Text, LibKeyForm) {}
+    // How many lines the file holds.
+    size_t LineCount() const { return Text().Count(); }
+    // Value as a finite real / a 32-bit integer (fraction dropped toward zero); false,
+    // V untouched and the value refused by the reader, when it does not read: the
     // program writes only values that read, so such a value is a sign of damage.
-    bool Real(Extended& V) const;
-    bool Int(int32_t& V) const;
-    mutable bool BadValue = false;
+    bool Real(Extended& V);
+    bool Int(int32_t& V);
+    bool BadValue() const { return !Text().Refused().empty(); }
     // True exactly when the upper-cased value is "TRUE".
     bool Bool() const;
+    // The value as a name (UTF-8), read in the file's code page.
+    std::string Name() const { return Text().Text(Val); }
     // The line (from 1) of the first value that did not read, else of the line read last:
     // where a damaged file is told to be damaged.
     size_t DamageLine() const;
-
-private:
-    // Ends the line starting at Pos, Pos then at the next one; where the line's text ends.
-    const char* LineEnd();
-    size_t LineOf(size_t At) const;
-    bool Bad() const;
-    char KeyShort[32];
-    std::string KeyLong;
-    mutable size_t Lines = SIZE_MAX;
-    size_t LineStart = 0;             // where the line read last starts
-    mutable size_t BadAt = SIZE_MAX;  // where the line of the first bad value starts
 };
 
 // A library or tool-type file as it is written: lines appended to one text, each ended

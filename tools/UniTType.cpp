@@ -73,12 +73,7 @@ const TBoolKey PlunEna[] = {
     {"  PlunEnaSurfRamp=", &TToolType::PlunEnaSurfRamp},   {"  PlunEnaSurfHeli=", &TToolType::PlunEnaSurfHeli}};
 
 // The key of a written key text as the reader sees it.
-std::string ReadKey(const char* Written) {
-    TLibLines L;
-    L.Bytes = Written;
-    L.Next();
-    return std::string(L.Key);
-}
+std::string ReadKey(const char* Written) { return UpCaseStr(std::string(SplitKeyValue(Written, LibKeyForm).Key)); }
 
 // The field of each key as the reader sees it, made once.
 struct TTypeField {
@@ -112,7 +107,7 @@ bool ReadType(TLibLines& L, TToolType* T) {
         if (K == "[ENDMTTYPE]") return true;
         if (!T) continue;
         if (K == "TYPENAME") {
-            T->Name = Cp1250ToUtf8(std::string(L.Val));
+            T->Name = L.Name();
             continue;
         }
         if (K == "JOBID") {
@@ -179,9 +174,9 @@ void AllowBuiltInPlunges() {
 }
 
 bool FileToToolType(const std::string& JmFile) {
-    TLibLines L;
-    const bool read = ReadFileBytes(JmFile, L.Bytes);
-    NoteToolFileRead(JmFile, read, L.Bytes);
+    TProgramText text(JmFile);
+    const bool read = text.Read();
+    NoteToolFileRead(JmFile, read, text.Bytes());
     if (!read) {
         if (ReadFoundNothing()) {
             WriteLog("Err:FAILED, load tool types, file not found (" + JmFile + ")");
@@ -195,6 +190,8 @@ bool FileToToolType(const std::string& JmFile) {
         return false;
     }
     WriteLog("Sys:Load tool types (" + JmFile + ")");
+    if (text.Code().Utf8) WriteLog("Sys:Load tool types, texts read as UTF-8");
+    TLibLines L(text);
     // A negative or absurd count is not taken. Like it, a value that does not read, a
     // type block or the file without its end line, or fewer type blocks than the file
     // counts make the file damaged: the user is told once.
@@ -228,7 +225,7 @@ bool FileToToolType(const std::string& JmFile) {
             if (!ReadType(L, ok ? &Glob.MillToolType[size_t(i)] : nullptr)) damaged = true;
         }
     }
-    damaged = damaged || L.BadValue || L.Key != "[ENDTOOLTYPEDEF]" || millBlocks != millCount;
+    damaged = damaged || L.BadValue() || L.Key != "[ENDTOOLTYPEDEF]" || millBlocks != millCount;
     if (damaged) {
         const std::string line = std::to_string(L.DamageLine());
         WriteLog("Err:FAILED, load tool types, damaged file (" + JmFile + ")");

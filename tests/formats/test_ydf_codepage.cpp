@@ -21,7 +21,7 @@
 #include "core/UniText.h"
 #include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
-#include "formats/UniYDFCodePage.h"
+#include "core/TextCodePage.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "support/Fixture.h"
@@ -201,7 +201,7 @@ TEST_F(YdfCodePageTest, EveryPairReadsBackAsSaved) {
                 std::string_view bytes = text;
                 ASSERT_FALSE(TakeUtf8Bom(bytes));
                 const TBigLineViews lines = SplitBigLineViews(bytes);
-                ASSERT_FALSE(YdfCodePage(lines, false).Utf8) << Cp1250ToUtf8(sample);
+                ASSERT_FALSE(TextCodePage(lines, false).Utf8) << Cp1250ToUtf8(sample);
                 if (!IsUtf8(sample) || utf8Pairs++ % pCount != size_t(p)) continue;
                 SCOPED_TRACE("„" + Cp1250ToUtf8(sample) + "“");
                 if (p == pLayer) Glob.TabLayer[1].Name = Cp1250ToUtf8(sample);

@@ -157,8 +157,7 @@ TEST_F(DialectPathsTest, EveryDialectCutsTheGcodePathsAtTheSameDepths) {
     ASSERT_TRUE(gc.Ok) << gc.Messages;
     ASSERT_GE(gc.ToolChanges.size(), 2u);
     TGcodeConfig cfg;
-    std::vector<std::string> errors;
-    LoadGcodeCfg(cfg, errors);
+    LoadGcodeCfg(cfg);
     const double gcScale = 60 / double(cfg.NasobitelRychlosti);
     {
         SCOPED_TRACE("Sinumerik 802");

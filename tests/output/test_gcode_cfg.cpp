@@ -116,18 +116,18 @@ TEST_F(GcodeCfgTest, ValuesThatWriteARunnableProgramAreAccepted) {
 TEST_F(GcodeCfgTest, MissingFileKeepsTheDefaults) {
     TGcodeConfig c;
     c.Posuv = "changed";
-    std::vector<std::string> refused;
-    LoadGcodeCfg(c, refused);
+    TGcodeCfgRead read = LoadGcodeCfg(c);
     EXPECT_EQ(c.Posuv, "G1");
     EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Load Gcode CFG, file not exist (" + InDir("Gcode.cfg") + ")"));
-    // The user learns it too, not only the log.
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_NE(refused[0].find("Gcode.cfg v adresáři programu chybí"), std::string::npos);
-    refused.clear();
+    // The user learns it too, not only the log; the export goes on.
+    EXPECT_FALSE(read.Refused());
+    ASSERT_EQ(read.Warnings.size(), 1u);
+    EXPECT_NE(read.Warnings[0].find("Gcode.cfg v adresáři programu chybí"), std::string::npos);
     WriteFile("Gcode.cfg", GcodeCfgText("Posuv='G01'\r\n"));
-    LoadGcodeCfg(c, refused);
+    read = LoadGcodeCfg(c);
     EXPECT_EQ(c.Posuv, "G01");
-    EXPECT_TRUE(refused.empty());
+    EXPECT_TRUE(read.Warnings.empty());
+    EXPECT_FALSE(read.Refused());
 }
 
 }  // namespace

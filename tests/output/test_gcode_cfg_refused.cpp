@@ -85,8 +85,9 @@ TEST_F(GcodeCfgRefusedTest, ARefusedProfileIsToldAndNoProgramIsWrittenWithoutIt)
         SCOPED_TRACE(kind);
         const std::string why = Plant(kind);
         TGcodeConfig c;
-        std::vector<std::string> refused;
-        EXPECT_FALSE(LoadGcodeCfg(c, refused));
+        const TGcodeCfgRead read = LoadGcodeCfg(c);
+        EXPECT_TRUE(read.Warnings.empty());
+        const std::vector<std::string>& refused = read.Refusal;
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_NE(refused[0].find(why), std::string::npos) << refused[0];
         EXPECT_EQ(refused[0].find("chybí"), std::string::npos) << refused[0];

@@ -106,8 +106,7 @@ protected:
         TMachineRun run = RunOnMachine(path, Dir());
         EXPECT_TRUE(run.Ok) << run.Messages;
         TGcodeConfig cfg;
-        std::vector<std::string> errors;
-        LoadGcodeCfg(cfg, errors);
+        LoadGcodeCfg(cfg);
         for (TMachineMove& m : run.Moves) m.Feed /= double(cfg.NasobitelRychlosti);
         return run;
     }

@@ -489,11 +489,9 @@ TEST_F(SetCfgTest, DefaultCfgIsReplacedSafely) {
     EXPECT_TRUE(LogHas("Err:FAILED Save CFG"));
 }
 
-TEST_F(SetCfgTest, BlockIsAppendedToAJobFile) {
-    WriteFile("job.ydf", "HEADER\r\n");
-    ASSERT_TRUE(GlobalCfgToFile(InDir("job.ydf"), false));
-    const std::string bytes = ReadFile(InDir("job.ydf"));
-    EXPECT_EQ(bytes.substr(0, 26), "HEADER\r\nSETUP\r\n  JobType=0");
+TEST_F(SetCfgTest, UnpackedBlockStartsWithItsFirstKey) {
+    const std::string bytes = GlobalCfgText(false);
+    EXPECT_EQ(bytes.substr(0, 18), "SETUP\r\n  JobType=0");
     EXPECT_EQ(bytes.find("PACKED"), std::string::npos);
 }
 

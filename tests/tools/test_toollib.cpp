@@ -2,12 +2,15 @@
 // damaged files, and the start-up and shutdown steps that use it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/TextFile.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "platform/Dialogs.h"
+#include "platform/ScriptResponder.h"
 #include "shell/StartupState.h"
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
@@ -400,6 +403,39 @@ TEST_F(ToolLibTest, BuiltInToolsAreNumberedInOrder) {
         ASSERT_FALSE(Glob.ToolLib[size_t(i)].Material.empty());
         EXPECT_EQ(Glob.ToolLib[size_t(i)].Material[0].TID, i);
     }
+}
+
+// The damaged file is kept as the job's backup is: copied through a temporary file, so a
+// copy that cannot be made is told and leaves the name as it was, and a link another user
+// put at the backup's name is asked about, never written through unasked.
+TEST_F(ToolLibTest, ADamagedFilesBackupAsksAboutALinkAndTellsAFailedCopy) {
+    const std::string whole = ToolLibText();
+    const std::string damaged = whole.substr(0, whole.size() / 2);
+    const std::string bak = InDir("ToolLib.ylf.bak"), victim = WriteFile("elsewhere/victim.txt", "victim");
+    std::filesystem::create_symlink(victim, bak);
+    for (const int answer : {mrNo, mrCancel, mrYes}) {
+        SCOPED_TRACE(answer);
+        TScriptResponder S;
+        S.ExpectMessage(answer, "Záložní kopie " + bak + " je odkaz na soubor " + victim);
+        S.ExpectMessage(mrOk, InDir("ToolLib.ylf") + ", řádek");
+        InitMaterial();
+        InitToolLib();
+        EXPECT_FALSE(Read(damaged));
+        EXPECT_TRUE(S.Done());
+        EXPECT_TRUE(std::filesystem::is_symlink(bak));
+        EXPECT_EQ(ReadFile(victim), answer == mrYes ? damaged : "victim");
+        EXPECT_EQ(S.Shown.back().find("uložen jako " + bak) != std::string::npos, answer == mrYes) << S.Shown.back();
+    }
+    EXPECT_TRUE(TCmdHarness::LogHas("Sys:Damaged file not kept, its backup's name is a link (" + bak + ")"));
+    // A folder at the backup's name: no copy, told with the damage.
+    std::filesystem::remove(bak);
+    std::filesystem::create_directory(bak);
+    R.Shown.clear();
+    EXPECT_FALSE(Read(damaged));
+    ASSERT_EQ(Messages(), 1u);
+    EXPECT_NE(R.Shown[0].find("Záložní kopii " + bak + " se nepodařilo vytvořit"), std::string::npos) << R.Shown[0];
+    EXPECT_TRUE(std::filesystem::is_directory(bak));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Damaged file could not be kept as " + bak));
 }
 
 }  // namespace

@@ -420,7 +420,8 @@ TEST_F(ToolSectionsTest, MachiningSetFileRoundTrip) {
     SetSomeTools();
     ToolTmp = Glob.Tool;
     const std::string file = InDir("a.set");
-    ASSERT_TRUE(SaveMillset(file, true, true));
+    // As the tool dialog's SAVE SET writes it.
+    ASSERT_TRUE(WriteTextLinesSafe(file, MillsetLines(true, true)));
     EXPECT_EQ(SplitTextLines(ReadFile(file)).front(), "TOOLS");
     const TToolArr want = Glob.Tool;
     InitTool();

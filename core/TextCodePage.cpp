@@ -1,7 +1,9 @@
-#include "formats/UniYDFCodePage.h"
+#include "core/TextCodePage.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "core/Global.h"
 #include "core/ReadNotes.h"
@@ -39,9 +41,10 @@ TLineKind KindOf(std::string_view L) {
 
 }  // namespace
 
-TYdfCodePage YdfCodePage(const TBigLineViews& Lines, bool Bom) {
-    TYdfCodePage cp;
+TTextCodePage TextCodePage(std::span<const std::string_view> Lines, bool Bom, TWrittenIn Written) {
+    TTextCodePage cp;
     cp.Bom = Bom;
+    cp.Written = Written;
     std::vector<size_t> notUtf8, either;
     std::vector<bool> signed_;
     bool sign = Bom;
@@ -57,8 +60,8 @@ TYdfCodePage YdfCodePage(const TBigLineViews& Lines, bool Bom) {
             either.push_back(i);
         }
     }
-    cp.Utf8 = sign;
-    if (sign) {
+    cp.Utf8 = sign || (Written == TWrittenIn::Utf8 && notUtf8.empty());
+    if (cp.Utf8) {
         cp.Others = std::move(notUtf8);
         cp.Mixed = std::move(signed_);
     } else {
@@ -66,4 +69,28 @@ TYdfCodePage YdfCodePage(const TBigLineViews& Lines, bool Bom) {
         cp.Mixed.assign(cp.Others.size(), false);
     }
     return cp;
+}
+
+void ReadInCodePage(TReadNotes& Notes, const TTextCodePage& Code, std::span<const std::string_view> Lines,
+                    std::string_view Kept) {
+    Notes.Utf8 = Code.Utf8;
+    if (!Code.Utf8) return;
+    // The lines of an editor's UTF-8 that are not UTF-8: pasted from a file of the code
+    // page, or UTF-8 with stray bytes.
+    std::vector<std::pair<std::string_view, TLineCode>> others;
+    for (size_t k = 0; k < Code.Others.size(); ++k)
+        others.emplace_back(Lines[Code.Others[k]], Code.Mixed[k] ? TLineCode::Mixed : TLineCode::CodePage);
+    Notes.OtherLines(std::move(others));
+    for (size_t k = 0; k < Code.Others.size(); ++k) {
+        const std::string_view l = Lines[Code.Others[k]];
+        Notes.AddAt(l, Notes.Quoted(l) + (Code.Mixed[k] ? ": bajty, které nejsou v kódování UTF-8 jako ostatní "
+                                                          "text souboru, přečteny v kódování Windows-1250"
+                                                        : ": není v kódování UTF-8 jako ostatní řádky souboru, "
+                                                          "přečten v kódování Windows-1250"));
+    }
+    // A character of an editor's UTF-8 that the file's code page lacks cannot be kept.
+    if (Code.Written != TWrittenIn::CodePage) return;
+    for (const std::string_view l : Lines)
+        if (Notes.Utf8At(l) && OutsideCodePage(l))
+            Notes.AddAt(l, "znak, který kódová stránka programu (Windows-1250) nemá: " + std::string(Kept));
 }

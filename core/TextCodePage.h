@@ -1,0 +1,59 @@
+// How the texts of a file the program reads are encoded: its 8-bit code page
+// (Windows-1250) or UTF-8. The decision is made here alone, for every file and its lines:
+// the job, the settings, the tool files, the command table, the post-processor profile,
+// the language file and the file history.
+//
+// Every byte from 0x80 up is a character of the program's texts, so the program may
+// write any UTF-8 sequence made of the code page's characters ("Ĺ˝" is the bytes of
+// UTF-8 "Ž"): no reading of the bytes alone tells such a file from an editor's. A file
+// the program writes in its code page is therefore taken as UTF-8 only on a sign the
+// program never writes: a byte order mark, or a UTF-8 sequence holding a byte that is
+// no character of the code page (0x81, 0x83, 0x88, 0x90, 0x98: no one types them, while
+// UTF-8 has them in "Á", "ň", "Ř" ...). A file read in the code page gives the program
+// none of those sequences, and one read as UTF-8 none either (its control characters
+// U+0080..U+009F become "?", the sequences of a line of stray bytes are read as UTF-8),
+// so the program writes no such sign and a file it wrote reads back exactly.
+//
+// A file the program writes in UTF-8 (the file history) or never writes (the language
+// file, made by the user's editor) cannot hold the program's own code page text: it is
+// UTF-8 also when all of it reads as UTF-8.
+#pragma once
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class TReadNotes;
+
+// How the program itself writes the file.
+enum class TWrittenIn : unsigned char {
+    CodePage,  // in its code page: only a sign tells UTF-8
+    Utf8,      // in UTF-8, or never: UTF-8 also where every line reads as UTF-8
+};
+
+struct TTextCodePage {
+    bool Utf8 = false;  // the file's texts are UTF-8
+    bool Bom = false;   // told by a byte order mark
+    TWrittenIn Written = TWrittenIn::CodePage;
+    // Utf8: the lines that are not UTF-8: read in the code page (pasted from another
+    // file), or, holding the sign of UTF-8, as UTF-8 with stray bytes (Mixed). Otherwise:
+    // the lines that UTF-8 would read as other characters of the code page, which an
+    // editor's UTF-8 without a mark would have made; they are read as the program wrote
+    // them. Indexes into the lines, in order.
+    std::vector<size_t> Others;
+    std::vector<bool> Mixed;  // for each of Others
+};
+
+// Takes a UTF-8 byte order mark off the front of Bytes; true when there was one.
+bool TakeUtf8Bom(std::string_view& Bytes);
+
+// The encoding of a file's lines (Bom: the file began with a byte order mark).
+TTextCodePage TextCodePage(std::span<const std::string_view> Lines, bool Bom,
+                           TWrittenIn Written = TWrittenIn::CodePage);
+
+// Notes reads the file's texts as Code says (Lines: the views Code was decided over):
+// in a UTF-8 file, each line that is not UTF-8 is told with how it is read, and, of a
+// file the program writes in its code page, each line holding a character the code page
+// lacks, saying what becomes of it (Kept).
+void ReadInCodePage(TReadNotes& Notes, const TTextCodePage& Code, std::span<const std::string_view> Lines,
+                    std::string_view Kept = "po uložení je z něj ?");
