@@ -4,6 +4,7 @@
 #include "commands/ComText.h"
 #include "core/DialogLog.h"
 #include "core/Glob.h"
+#include "core/ProgramText.h"
 #include "core/Global.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -13,13 +14,15 @@
 TChangeTextDialog* ChangeTextDialog = nullptr;
 
 namespace {
-// A table file: UTF-8 after a byte-order mark, else 8-bit text of the system code page.
-std::vector<std::string> TableLines(std::string Bytes) {
-    const bool Utf8 = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (Utf8) Bytes.erase(0, 3);
-    std::vector<std::string> Lines = SplitTextLines(Bytes);
-    if (!Utf8)
-        for (std::string& L : Lines) L = Cp1250ToUtf8(L);
+// A table file: the user's editor writes it, never the program, so it is UTF-8 where it
+// reads as UTF-8 (with or without a byte order mark), else the program's code page; the
+// one decision of every file the program reads.
+std::vector<std::string> TableLines(const std::string& File, std::string Bytes) {
+    TProgramText T(File, TWrittenIn::Utf8);
+    T.Take(std::move(Bytes));
+    std::vector<std::string> Lines;
+    Lines.reserve(T.Count());
+    for (const std::string_view L : T.Lines()) Lines.push_back(T.Text(L));
     return Lines;
 }
 }  // namespace
@@ -82,7 +85,7 @@ void TChangeTextDialog::BtnLoadFileClick() {
         ShowMessage("Soubor nelze přečíst: " + OpenDialog.FileName);
         return;
     }
-    Table->Lines = TableLines(Bytes);
+    Table->Lines = TableLines(OpenDialog.FileName, std::move(Bytes));
 }
 
 void TChangeTextDialog::BitBtnOKClick() {

@@ -65,6 +65,10 @@ TEST_F(ComChangeTextsTest, ConstantSeriesAndTableOnAPlate) {
          [](TForm& F) { F.Find<TMemo>("Table")->Lines = {"P1", "P2"}; }, "cyklicky", {"P11", "P22", "P13"}},
         {"table from a file in the system code page", {"X1", "X2"}, "RBtnTableRow",
          [](TForm& F) { F.ClickButton("BtnLoadFile"); }, nullptr, {"Č11", "P22"}, Utf8ToCp1250("Č1\r\nP2\r\n")},
+        // An editor's UTF-8 without a mark and without a byte the code page lacks: read in
+        // the code page, "Šíp" would be "Ĺ Ă­p".
+        {"table from a file in UTF-8 without a mark", {"X1", "X2"}, "RBtnTableRow",
+         [](TForm& F) { F.ClickButton("BtnLoadFile"); }, nullptr, {"Šíp1", "žena2"}, "Šíp\nžena\n"},
         {"empty result refused, blanks at the ends dropped", {"X", "A X"}, "RBtnConstText",
          [](TForm&) {}, "Prázdný text", {"X", "A"}},
         {"wrong number", {"X"}, "RBtnNumSeries", [](TForm& F) { F.Find<TEdit>("EditStart")->Text = "1.5"; },
