@@ -42,10 +42,21 @@ size_t Utf8SequenceAt(std::string_view S, size_t I) {
     return n + 1;
 }
 
+// The bytes the code page has no character for: read as "?", as the control characters
+// of UTF-8 are, so that a text read either way writes back in either and reads the same.
+bool NoCharacter(uint8_t C) { return C == 0x81 || C == 0x83 || C == 0x88 || C == 0x90 || C == 0x98; }
+
+std::string CodePageAsUtf8(std::string_view Bytes) {
+    std::string s(Bytes);
+    for (char& c : s)
+        if (NoCharacter(uint8_t(c))) c = '?';
+    return Cp1250ToUtf8(s);
+}
+
 }  // namespace
 
 std::string TextAsUtf8(std::string_view Bytes, TLineCode Code) {
-    if (Code == TLineCode::CodePage) return Cp1250ToUtf8(std::string(Bytes));
+    if (Code == TLineCode::CodePage) return CodePageAsUtf8(Bytes);
     std::string out;
     out.reserve(Bytes.size());
     for (size_t i = 0; i < Bytes.size();) {
@@ -58,7 +69,7 @@ std::string TextAsUtf8(std::string_view Bytes, TLineCode Code) {
         const size_t n = Utf8SequenceAt(Bytes, i);
         if (n == 0) {
             // Only a line read with stray bytes holds one: the code page's character.
-            out += Cp1250ToUtf8(std::string(1, char(c)));
+            out += CodePageAsUtf8(std::string_view(&Bytes[i], 1));
             ++i;
         } else if (n == 2 && c == 0xC2 && uint8_t(Bytes[i + 1]) < 0xA0) {
             out += '?';
@@ -77,7 +88,7 @@ bool HoldsUtf8Sign(std::string_view Line) {
         const size_t n = Utf8SequenceAt(Line, i);
         for (size_t k = 1; k < n; ++k) {
             const uint8_t d = uint8_t(Line[i + k]);
-            if (d == 0x81 || d == 0x83 || d == 0x88 || d == 0x90 || d == 0x98) return true;
+            if (NoCharacter(d)) return true;
         }
         if (n) i += n - 1;
     }

@@ -398,10 +398,13 @@ inline void FuzzComSetRoundTrip() {
     const auto before = Prikaz;
     FUZZ_REQUIRE(SaveComSet());
     FUZZ_REQUIRE(LoadComSet());
+    // The file is written in the code page: a character read from a UTF-8 file that the
+    // code page lacks comes back as "?", as the reading told.
+    const auto saved = [](const std::string& S) { return Cp1250ToUtf8(Utf8ToCp1250(S)); };
     for (int k = 1; k <= BuiltInComCount; ++k) {
-        FUZZ_REQUIRE(Prikaz[k].User == before[k].User);
-        FUZZ_REQUIRE(Prikaz[k].MenuName == before[k].MenuName);
-        FUZZ_REQUIRE(Prikaz[k].Short == before[k].Short);
+        FUZZ_REQUIRE(Prikaz[k].User == saved(before[k].User));
+        FUZZ_REQUIRE(Prikaz[k].MenuName == saved(before[k].MenuName));
+        FUZZ_REQUIRE(Prikaz[k].Short == saved(before[k].Short));
         FUZZ_REQUIRE(Prikaz[k].RBtnRep == before[k].RBtnRep);
     }
 }
