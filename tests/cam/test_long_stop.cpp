@@ -69,12 +69,13 @@ TEST_F(LongStopTest, MeandrStoppedLeavesTheJobAsItWas) {
         for (int i = 0; i < 6; ++i) AddRect({i * 20.0L, 0}, {i * 20.0L + 10, 8}, true);
         MainVars.FileSaved = true;
         const int Undo = MainVars.UndoCount, Ops = OpList.CamCnt;
-        // Taken once the dialog is up: its showing sets fields of its own.
+        // Taken once the dialog is confirmed: its showing sets fields of its own, and its OK
+        // keeps the user's choices.
         std::string Before;
         R->ExpectModal("FillDialog", [&Before](TForm& F) {
             F.Find<TEdit>("EditDepth")->Text = "2";
-            Before = JobPrint();
             F.ClickButton("BitBtnOK");
+            Before = JobPrint();
             return mrOk;
         });
         if (C.StopAt) R->ExpectMessage(mrOk, "Tvorba kapsy byla přerušena klávesou Esc");
@@ -114,14 +115,15 @@ TEST_F(LongStopTest, ContourStoppedLeavesTheJobAsItWas) {
         MainVars.FileSaved = true;
         const int Undo = MainVars.UndoCount, Ops = OpList.CamCnt;
         const int Objs = CountObjs(MainVars.DataStart);
-        // Escape while the copies are cut comes before the dialog; once it is up, the
-        // print is taken again (its showing sets fields of its own).
+        // Escape while the copies are cut comes before the dialog; once it is confirmed,
+        // the print is taken again (its showing sets fields of its own, its OK keeps the
+        // user's choices).
         std::string Before = JobPrint();
         if (C.StopAt == 0 || C.StopAt > 6)
             R->ExpectModal("ContourDialog", [&Before](TForm& F) {
                 F.Find<TEdit>("EditDepth")->Text = "2";
-                Before = JobPrint();
                 F.ClickButton("BitBtnOK");
+                Before = JobPrint();
                 return mrOk;
             });
         if (C.StopAt) R->ExpectMessage(mrOk, "Tvorba kontury byla přerušena klávesou Esc");
