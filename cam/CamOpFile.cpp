@@ -249,6 +249,11 @@ std::string KeptValue(const TCamOp& Op, int Key) {
 }  // namespace
 
 bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes) {
+    return LinesToCamOps(FileName, Lines, Notes, OpList, Glob.AutoLayNum);
+}
+
+bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes, TOpList& Ops,
+                   bool AutoLayNum) {
     WriteLog("Sys:Load Ops Start (" + FileName + ")");
     // The lines before the section (the whole drawing in a job without one) are looked
     // at where they are; only the section's own lines are copied.
@@ -264,17 +269,17 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
     auto note = [&](std::string_view At, std::string Text) {
         if (Notes) Notes->AddAt(At, std::move(Text));
     };
-    auto opName = [&](const TCamOp& Op) { return "operace " + std::to_string(OpList.CamCnt) + " „" + Op.Name + "“"; };
+    auto opName = [&](const TCamOp& Op) { return "operace " + std::to_string(Ops.CamCnt) + " „" + Op.Name + "“"; };
     // The operation read ends: it is counted, and the lines it lacks are told.
     auto finish = [&] {
         if (Notes && Notes->Whole)
             for (int m = 0; m < okCount; ++m)
                 if (!(seen & (1u << m)))
-                    note(opFirst, "chybí řádek " + std::string(OpKeys[m]) + "= " + opName(OpList.Cam[OpList.CamCnt]) +
+                    note(opFirst, "chybí řádek " + std::string(OpKeys[m]) + "= " + opName(Ops.Cam[Ops.CamCnt]) +
                                       ": vzato " + (m == okPar ? std::string("výchozí nastavení operace")
-                                                               : KeptValue(OpList.Cam[OpList.CamCnt], m)));
+                                                               : KeptValue(Ops.Cam[Ops.CamCnt], m)));
         seen = 0;
-        ++OpList.CamCnt;
+        ++Ops.CamCnt;
     };
     for (size_t at = first + 1; at < Lines.size(); ++at) {
         std::string_view l = Lines[at];
@@ -293,7 +298,7 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
             break;
         }
         // The list holds at most MaxCamOps operations: further ones are not read.
-        if (OpList.CamCnt < 0 || OpList.CamCnt >= MaxCamOps) {
+        if (Ops.CamCnt < 0 || Ops.CamCnt >= MaxCamOps) {
             note(raw, "seznam operací má více než " + std::to_string(MaxCamOps) + " operací: další vynechány");
             ended = true;
             break;
@@ -308,13 +313,13 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
         // parameters line, which ends every operation.
         if (k == okName && (seen & (1u << okName)) && Notes && Notes->Whole) {
             finish();
-            if (OpList.CamCnt >= MaxCamOps) {
+            if (Ops.CamCnt >= MaxCamOps) {
                 note(raw, "seznam operací má více než " + std::to_string(MaxCamOps) + " operací: další vynechány");
                 ended = true;
                 break;
             }
         }
-        TCamOp& op = OpList.Cam[OpList.CamCnt];
+        TCamOp& op = Ops.Cam[Ops.CamCnt];
         if (!seen) opFirst = raw;
         seen |= 1u << k;
         bool ok = true;
@@ -343,14 +348,14 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
         finish();
     }
     if (Notes && Notes->Whole && first < Lines.size()) {
-        if (seen && OpList.CamCnt < MaxCamOps) finish();
+        if (seen && Ops.CamCnt < MaxCamOps) finish();
         if (!ended) note(Lines.back(), "oddíl CAMOPLIST nemá koncový řádek ENDCAMOPLIST");
     }
-    if (Glob.AutoLayNum) {
+    if (AutoLayNum) {
         int maxLa = 0;
-        for (int i = 0; i < std::clamp<int>(OpList.CamCnt, 0, MaxCamOps); ++i)
-            maxLa = std::max({maxLa, OpList.Cam[i].La1, OpList.Cam[i].La2});
-        OpList.LastLa = maxLa > 0 ? maxLa : 1;
+        for (int i = 0; i < std::clamp<int>(Ops.CamCnt, 0, MaxCamOps); ++i)
+            maxLa = std::max({maxLa, Ops.Cam[i].La1, Ops.Cam[i].La2});
+        Ops.LastLa = maxLa > 0 ? maxLa : 1;
     }
     WriteLog("Sys:Load Ops End");
     return true;

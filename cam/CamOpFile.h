@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CamOpRecords.h"
 #include "core/TextFile.h"
 
 // The section appended to the job's text Out, with the log lines of a save to FileName.
@@ -17,3 +18,7 @@ bool FileToCamOps(const std::string& FileName);
 // short or missing, a value that does not read), and how its texts are encoded.
 class TReadNotes;
 bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes = nullptr);
+// The same into Ops (a job read as a value, not yet in place); AutoLayNum: the job's
+// one-layer-per-operation setting, by which the list's last layer is set.
+bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes, TOpList& Ops,
+                   bool AutoLayNum);

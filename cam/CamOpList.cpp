@@ -83,9 +83,9 @@ bool HasLink(const std::vector<TObjHeader*>& Links, int32_t Cnt, const TObjHeade
 
 // Appends Adr to a source or path list of operation OpNum, with the log lines of
 // that list. Numbers from a damaged job file may exceed the list: ignored too.
-void AddLink(TObjHeader* Adr, int OpNum, bool Parent) {
+void AddLink(TOpList& Ops, TObjHeader* Adr, int OpNum, bool Parent) {
     if (Adr == nullptr || OpNum < 0 || OpNum >= MaxCamOps) return;
-    TCamOp& Op = OpList.Cam[OpNum];
+    TCamOp& Op = Ops.Cam[OpNum];
     std::vector<TObjHeader*>& Links = Parent ? Op.Parents : Op.Childs;
     int32_t& Cnt = Parent ? Op.ParCnt : Op.ChilCnt;
     const std::string A = AdrText(Adr), N = std::to_string(OpNum);
@@ -124,8 +124,10 @@ void DelLink(TObjHeader* Adr, int OpNum, bool Parent) {
 
 }  // namespace
 
-void CamOpAddChild(TObjHeader* Adr, int OpNum) { AddLink(Adr, OpNum, false); }
-void CamOpAddParent(TObjHeader* Adr, int OpNum) { AddLink(Adr, OpNum, true); }
+void CamOpAddChild(TObjHeader* Adr, int OpNum) { AddLink(OpList, Adr, OpNum, false); }
+void CamOpAddParent(TObjHeader* Adr, int OpNum) { AddLink(OpList, Adr, OpNum, true); }
+void CamOpAddChild(TOpList& Ops, TObjHeader* Adr, int OpNum) { AddLink(Ops, Adr, OpNum, false); }
+void CamOpAddParent(TOpList& Ops, TObjHeader* Adr, int OpNum) { AddLink(Ops, Adr, OpNum, true); }
 void CamOpDelParent(TObjHeader* Adr, int OpNum) { DelLink(Adr, OpNum, true); }
 void CamOpDelChild(TObjHeader* Adr, int OpNum) { DelLink(Adr, OpNum, false); }
 

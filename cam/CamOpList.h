@@ -24,6 +24,9 @@ void InitCamOps();
 void CamOpAddChild(TObjHeader* Adr, int OpNum);
 // Appends a source link (logged; an address already there or a null one adds nothing).
 void CamOpAddParent(TObjHeader* Adr, int OpNum);
+// The same in the list Ops (a job read as a value, not yet in place).
+void CamOpAddChild(TOpList& Ops, TObjHeader* Adr, int OpNum);
+void CamOpAddParent(TOpList& Ops, TObjHeader* Adr, int OpNum);
 // Remove the first occurrence of Adr from the operation's sources / paths (logged).
 void CamOpDelParent(TObjHeader* Adr, int OpNum);
 void CamOpDelChild(TObjHeader* Adr, int OpNum);

@@ -448,12 +448,13 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
     TWork Work("CONTOUR");
     const int64_t Groups = CountObjs(SrcStart);
     int64_t Done = 0;
+    auto StopHere = [&] {
+        for (TObjHeader* p : Paths) FreeObjBlock(p);
+        if (KeptTools) Glob.Tool = *KeptTools;
+        return Stop();
+    };
     for (TObjHeader* G = SrcStart; G; G = G->Next) {
-        if (!Work.Step(Done++, Groups) && Stopped) {
-            for (TObjHeader* p : Paths) FreeObjBlock(p);
-            if (KeptTools) Glob.Tool = *KeptTools;
-            return Stop();
-        }
+        if (!Work.Step(Done++, Groups) && Stopped) return StopHere();
         if (G->Type != ObjGroup) {
             Failed += PathsOfMember(G, true, P, La, Paths);
             continue;
@@ -461,6 +462,8 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
         for (TObjHeader* M = AsGroup(G)->Last; M; M = M->Prev)
             Failed += PathsOfMember(M, M == AsGroup(G)->First, P, La, Paths);
     }
+    // An Escape pressed until the bar goes takes the contour back as well.
+    if (Stopped && Work.End()) return StopHere();
     int Crossings = 0;
     if (!P.Corner3D) {
         std::vector<TObjHeader*> Flat;

@@ -6,7 +6,6 @@
 #include "cam/CamOpUndo.h"
 #include "cam/ToolChangesApply.h"
 #include "tools/CamToolPick.h"
-#include "core/CfgControls.h"
 #include "core/CommandSteps.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -168,7 +167,26 @@ TContourDialog::~TContourDialog() {
     LangUnregisterForm(this);
     if (ContourDialog != this) return;
     ContourDialog = nullptr;
-    ContourDgCfg = {};
+}
+
+void TContourDialog::ChoicesToControls() {
+    const TGlob& G = Glob;
+    RBtnInside->Checked = G.ContInside && !G.ContOutside;
+    RBtnOutside->Checked = G.ContOutside && !G.ContInside;
+    RBtnBoth->Checked = G.ContInside && G.ContOutside;
+    RBtnSousledne->Checked = G.ContSousl;
+    RBtnNesousledne->Checked = !G.ContSousl;
+    EditPridavek->Text = G.ContAdd;
+    EditDepth->Text = G.ContDepth;
+}
+
+void TContourDialog::ControlsToChoices() const {
+    TGlob& G = Glob;
+    G.ContInside = RBtnInside->Checked || RBtnBoth->Checked;
+    G.ContOutside = RBtnOutside->Checked || RBtnBoth->Checked;
+    G.ContSousl = RBtnSousledne->Checked;
+    G.ContAdd = EditPridavek->Text;
+    G.ContDepth = EditDepth->Text;
 }
 
 void TContourDialog::ShowDistance(int La, Extended D) {
@@ -297,6 +315,8 @@ void TContourDialog::FormShow() {
         Extended D = 0;
         ShowDepth = StrToExtCalc(EditDepth->Text, D, false) ? D : 0;
     } else {
+        // A new operation starts from the user's last choices (an edited one shows its own).
+        ChoicesToControls();
         ContourTID = OpList.LastTID;
         if (ToolLayer(ContourLa)) {
             ShapeColor->Color = WorkLayers[ContourLa].Color;
@@ -330,6 +350,7 @@ void TContourDialog::FormClose() {
 
 void TContourDialog::BitBtnOKClick() {
     WriteLog("Usr:ok");
+    ControlsToChoices();
     if (DebugModeOn()) DumpCamOps();
     if (!ToolLayer(ContourLa)) return;  // no tool to write into: the builder refuses the layer
     TTool& W = WorkTools[ContourLa];
@@ -412,6 +433,4 @@ void TContourDialog::SetPlunge(int Method) {
 
 void CreateContourDialog() {
     ContourDialog = RemakeForm<TContourDialog>();
-    const TContourDialog& d = *ContourDialog;
-    ContourDgCfg = {d.RBtnInside, d.RBtnOutside, d.RBtnBoth, d.RBtnSousledne, d.RBtnNesousledne, d.EditPridavek, d.EditDepth};
 }

@@ -89,6 +89,10 @@ public:
     TToolArr WorkTools;             // working copy of the layer tools
     std::array<TLayer, LayerCount + 1> WorkLayers;
 
+    // The user's last choices of sides, direction, allowance and depth (the settings
+    // record's, which the settings block carries) shown, and taken over on OK.
+    void ChoicesToControls();
+    void ControlsToChoices() const;
     // Showing, closing and the buttons.
     void FormShow();
     void FormClose();

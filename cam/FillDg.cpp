@@ -7,7 +7,6 @@
 #include "cam/ToolChangesApply.h"
 #include "tools/CamToolPick.h"
 #include "cam/CamDgShared.h"
-#include "core/CfgControls.h"
 #include "core/CommandSteps.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -138,7 +137,29 @@ TFillDialog::~TFillDialog() {
     LangUnregisterForm(this);
     if (FillDialog != this) return;
     FillDialog = nullptr;
-    FillDgCfg = {};
+}
+
+namespace {
+
+// The number fields the record keeps, with their texts there.
+using TFillText = std::pair<TEdit* TFillDialog::*, std::string TGlob::*>;
+constexpr TFillText FillTexts[] = {
+    {&TFillDialog::EditAllError, &TGlob::MeaAllErr},       {&TFillDialog::EditThinError, &TGlob::MeaThinErr},
+    {&TFillDialog::EditUhelSraf, &TGlob::MeaHatAngle},     {&TFillDialog::EditPresahSrafMm, &TGlob::MeaHatOver},
+    {&TFillDialog::EditPridSrafMm, &TGlob::MeaHatAdd},     {&TFillDialog::EditSmUhelSraf, &TGlob::SmallHatAngle},
+    {&TFillDialog::EditSmPresahSraf, &TGlob::SmallHatOver}, {&TFillDialog::EditSmPridSraf, &TGlob::SmallHatAdd}};
+
+}  // namespace
+
+void TFillDialog::ChoicesToControls() {
+    for (const auto& [Edit, Text] : FillTexts) (this->*Edit)->Text = Glob.*Text;
+    RBtnSousl->Checked = Glob.MeaFinSousl;
+    RBtnNesousl->Checked = !Glob.MeaFinSousl;
+}
+
+void TFillDialog::ControlsToChoices() const {
+    for (const auto& [Edit, Text] : FillTexts) Glob.*Text = (this->*Edit)->Text;
+    Glob.MeaFinSousl = RBtnSousl->Checked;
 }
 
 void TFillDialog::Switch() {
@@ -214,6 +235,8 @@ void TFillDialog::FormShow() {
     if (Glob.OpEdit) {
         if (OpList.Index >= 0 && OpList.Index < OpList.CamCnt) EditOpPockName->Text = OpList.Cam[OpList.Index].Name;
     } else {
+        // A new operation starts from the user's last choices (an edited one shows its own).
+        ChoicesToControls();
         TID1 = TID2 = OpList.LastTID;
         ChBox3DCorner->Checked = false;
         EditOpPockName->Text = StrFillName + std::to_string(1 + CamOpCountOfType(OpTypePocket));
@@ -230,6 +253,7 @@ int TFillDialog::FinishLa() const { return RBtnDoubleTool->Checked ? ShownLa2 : 
 
 void TFillDialog::BitBtnOKClick() {
     WriteLog("Usr:ok");
+    ControlsToChoices();
     if (ToolLayer(ShownLa1)) PlungeRough.Store(Glob.Tool[ShownLa1].Material.Zapich[poPocketRough]);
     if (ToolLayer(FinishLa())) PlungeFin.Store(Glob.Tool[FinishLa()].Material.Zapich[poPocketFin]);
 }
@@ -391,9 +415,6 @@ void TFillDialog::FormClose() {
 
 void CreateFillDialog() {
     FillDialog = RemakeForm<TFillDialog>();
-    const TFillDialog& d = *FillDialog;
-    FillDgCfg = {d.EditAllError,   d.EditThinError,    d.EditUhelSraf,   d.EditPresahSrafMm, d.EditPridSrafMm,
-                 d.EditSmUhelSraf, d.EditSmPresahSraf, d.EditSmPridSraf, d.RBtnSousl,        d.RBtnNesousl};
 }
 
 Extended LayerDepth(int La) {

@@ -85,6 +85,11 @@ public:
     void GrBoxMainToolMouseDown();
     void GrBoxSmallToolMouseDown();
 
+    // The user's last widening, fill angles, overlaps, allowances and finishing direction
+    // (the settings record's, which the settings block carries) shown, and taken on OK.
+    void ChoicesToControls();
+    void ControlsToChoices() const;
+
 private:
     int ShowLa1 = 1;  // the main layer when the dialog was shown
     int FinishLa() const;

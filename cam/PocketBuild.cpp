@@ -342,15 +342,16 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
     TWork Work("MEANDR");
     const int64_t Regions = CountObjs(SrcStart);
     int64_t Done = 0;
+    auto StopHere = [&] {
+        *Stopped = true;
+        if (KeptTools) Glob.Tool = *KeptTools;
+        // Nothing of the part built is shown: the caller takes it all back.
+        FillErrors().clear();
+        Run.Failed = true;
+        return End();
+    };
     for (TObjHeader* G = SrcStart; G; G = G->Next) {
-        if (!Work.Step(Done++, Regions) && Stopped) {
-            *Stopped = true;
-            if (KeptTools) Glob.Tool = *KeptTools;
-            // Nothing of the part built is shown: the caller takes it all back.
-            FillErrors().clear();
-            Run.Failed = true;
-            return End();
-        }
+        if (!Work.Step(Done++, Regions) && Stopped) return StopHere();
         TRegionCounts C;
         if (P.Strategy == 2) {
             if (!FillWithRestTool(G, F, RP)) ++C.Failed;
@@ -361,6 +362,8 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
         }
         Tot.Add(C);
     }
+    // An Escape pressed until the bar goes takes the pocket back as well.
+    if (Stopped && Work.End()) return StopHere();
     // Every strategy says where the tool did not fit: the widening one would otherwise
     // leave a slot it cannot enter without a path and without a word.
     if (P.Strategy != 2 && Tot.Failed > 0) FillErrors().push_back(Msg[80] + std::to_string(Tot.Failed) + Msg[81]);

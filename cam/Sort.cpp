@@ -203,7 +203,10 @@ bool SortLayer(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndAdr, const 
         if (TurnRound[size_t(b)]) EnPline.ChangeDir(Walk[size_t(b)].Obj);
         AppendObj(Walk[size_t(b)].Obj, StartAdr, EndAdr);
     }
-    return Report(100);
+    if (!Report(100)) return false;
+    // An Escape pressed until the bar goes stops the sort as well (the caller puts the
+    // drawing back).
+    return !Options.EscapeStops || !Work.End();
 }
 
 void DivideGroupByLayer(TObjHeader* Group, TObjHeader*& First, TObjHeader*& Last) {

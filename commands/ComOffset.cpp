@@ -19,11 +19,10 @@
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
 #include "platform/Dialogs.h"
-#include "shell/SetDg.h"
 
 namespace {
 
-bool DeleteOriginals() { return SetDialog && SetDialog->RbtnOffDel && SetDialog->RbtnOffDel->Checked; }
+bool DeleteOriginals() { return !Glob.OffsetLeave; }
 
 void AskSelection() {
     SetPrompt(PrSelObject);
@@ -237,8 +236,8 @@ void ComOffset() {
         MessageDlg(Msg[9] + std::to_string(Failed) + "\r\n" + Msg[10], TMsgDlgType::mtInformation, mbOK);
     }
     // Putting the curves in place cannot stop half-way; an Escape pressed in the bar
-    // meanwhile stops the offset all the same: the drawing goes back to this offset's
-    // own snapshot (there is none without the window).
+    // meanwhile, or until the bar goes, stops the offset all the same: the drawing goes
+    // back to this offset's own snapshot (there is none without the window).
     const bool TakeBack = HasCommandSnapshot("OFFSET");
     Work.Phase(90, 100, false, TakeBack);
     TRegenQueue Q(false);
@@ -247,7 +246,8 @@ void ComOffset() {
     ClearSelection(V.DataStart);
     HandOffRegen(Q);
     EndOffsetStep(V);
-    if (TakeBack && Work.LastLook() && BackToCommandSnapshot("OFFSET")) {
+    const bool Stopped = Work.End();
+    if (TakeBack && Stopped && BackToCommandSnapshot("OFFSET")) {
         WriteLog("Usr:ComOffset stopped");
         ShowMessage("Offset byl přerušen klávesou Esc, výkres je stejný jako před ním.");
         ComRedrawView();

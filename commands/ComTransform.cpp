@@ -15,15 +15,14 @@
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
-#include "shell/SetDg.h"
 
 namespace {
 
 constexpr Extended Pi = 3.1415926535897932385L;
 
-// The settings dialog's choice: transform the objects themselves (true) or copies.
-bool RotateInPlace() { return SetDialog ? SetDialog->RBtnRotDel->Checked : true; }
-bool MirrorInPlace() { return SetDialog ? SetDialog->RBtnMirDel->Checked : false; }
+// The user's choice: transform the objects themselves (true) or copies.
+bool RotateInPlace() { return !Glob.RotateLeave; }
+bool MirrorInPlace() { return !Glob.MirrorLeave; }
 
 // Step 0 of the four commands.
 void TransformStart(const char* StartLine) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/CfgControls.h"
+#include "core/Glob.h"
 #include "core/Global.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
@@ -96,12 +96,21 @@ THPInputDialog::THPInputDialog() : TForm("HPInputDialog") {
     BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 220);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
+    // The steps are the user's last ones (the settings record's, which the settings
+    // block carries): shown, and taken over on OK.
     BitBtnOK->OnClick = [this] {
         WriteLog("Usr:ok");
-        if (ValuesRead(*this)) ModalResult = mrOk;
+        if (!ValuesRead(*this)) return;
+        Glob.HpImpX = EditXscale->Text;
+        Glob.HpImpY = EditYscale->Text;
+        ModalResult = mrOk;
     };
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
-    OnShow = [] { WriteLog("Sys:HpglInDg Open"); };
+    OnShow = [this] {
+        WriteLog("Sys:HpglInDg Open");
+        EditXscale->Text = Glob.HpImpX;
+        EditYscale->Text = Glob.HpImpY;
+    };
     OnClose = [this](TCloseAction&) {
         WriteLog("Sys:HpglInDg Close (ScaleX:" + EditXscale->Text + " ScaleY:" + EditYscale->Text +
                  " PosX:" + EditXdest->Text + " PosY;" + EditYdest->Text +
@@ -114,13 +123,9 @@ THPInputDialog::~THPInputDialog() {
     LangUnregisterForm(this);
     if (HPInputDialog != this) return;
     HPInputDialog = nullptr;
-    HPInputDgCfg = {};
 }
 
-void CreateHPInputDialog() {
-    HPInputDialog = RemakeForm<THPInputDialog>();
-    HPInputDgCfg = {HPInputDialog->EditXscale, HPInputDialog->EditYscale};
-}
+void CreateHPInputDialog() { HPInputDialog = RemakeForm<THPInputDialog>(); }
 
 THpglInOptions THPInputDialog::Options() const {
     return {EditXscale->Text, EditYscale->Text, EditXdest->Text, EditYdest->Text};

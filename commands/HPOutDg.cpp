@@ -1,6 +1,6 @@
 #include "commands/HPOutDg.h"
 
-#include "core/CfgControls.h"
+#include "core/Glob.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -112,11 +112,19 @@ THPOutputDialog::THPOutputDialog() : TForm("HPOutputDialog") {
     BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 440);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
-    BitBtnOK->OnClick = [] { WriteLog("Usr:ok"); };
+    // The steps are the user's last ones (the settings record's, which the settings
+    // block carries): shown, and taken over on OK.
+    BitBtnOK->OnClick = [this] {
+        WriteLog("Usr:ok");
+        Glob.HpExpX = EditXscale->Text;
+        Glob.HpExpY = EditYscale->Text;
+    };
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
     OnShow = [this] {
         WriteLog("Sys:HpglOutDg Open");
         HeaderCells(*StrGrid);
+        EditXscale->Text = Glob.HpExpX;
+        EditYscale->Text = Glob.HpExpY;
         // A job saved with empty scales would leave nothing OK can take: the default.
         for (TEdit* E : {EditXscale, EditYscale})
             if (E->Text.find_first_not_of(" \t") == std::string::npos) E->Text = "80.000";
@@ -134,13 +142,9 @@ THPOutputDialog::~THPOutputDialog() {
     LangUnregisterForm(this);
     if (HPOutputDialog != this) return;
     HPOutputDialog = nullptr;
-    HPOutputDgCfg = {};
 }
 
-void CreateHPOutputDialog() {
-    HPOutputDialog = RemakeForm<THPOutputDialog>();
-    HPOutputDgCfg = {HPOutputDialog->EditXscale, HPOutputDialog->EditYscale};
-}
+void CreateHPOutputDialog() { HPOutputDialog = RemakeForm<THPOutputDialog>(); }
 
 THpglWriteOptions THPOutputDialog::Options() const {
     THpglWriteOptions O;

@@ -122,6 +122,15 @@ void FreeBuilder() {
 
 void ResetBuilder() { SetIdle(); }
 
+namespace {
+int ExactBuilds = 0;
+}  // namespace
+
+TExactBuild::TExactBuild() { ++ExactBuilds; }
+TExactBuild::~TExactBuild() { --ExactBuilds; }
+
+Extended BuildFiltr() { return ExactBuilds > 0 ? CoordTol : Glob.InputFiltr; }
+
 void StartObj(const Osy& S) {
     Start(2, Fixed2D);
     Rec2D()->S = S;
@@ -141,7 +150,7 @@ void AddLinePt(const Osy& P) {
     if (Kind != 2) return;
     Osy& L = Last2D(pos);
     if (SamePt(L, P)) return;
-    if (Dist(L, P) <= Glob.InputFiltr) {
+    if (Dist(L, P) <= BuildFiltr()) {
         L = P;
         return;
     }

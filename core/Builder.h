@@ -26,9 +26,20 @@ void StartObj(const Osy& S);
 // construction or E lies within Tol of the last point in x AND in y (a box test).
 bool AddSeg(const Osy& E, Extended Alfa, Extended Tol);
 // Appends a straight segment to P with input filtering: P equal to the last point is
-// ignored; P within Glob.InputFiltr of it replaces the last point (the start point
-// while no segment exists).
+// ignored; P within BuildFiltr() of it replaces the last point (the start point while no
+// segment exists).
 void AddLinePt(const Osy& P);
+// The input filter of the builder: Glob.InputFiltr, or the coordinate tolerance while a
+// TExactBuild lives (a job or the clipboard read keeps the outlines it makes as they
+// were made, whatever the user's filter).
+Extended BuildFiltr();
+class TExactBuild {
+public:
+    TExactBuild();
+    ~TExactBuild();
+    TExactBuild(const TExactBuild&) = delete;
+    TExactBuild& operator=(const TExactBuild&) = delete;
+};
 // Makes the 2D object into a record on Layer at the end of the list: a point when only
 // the start was built, else a polyline with its closed and direction flags. The
 // builder is idle afterwards. Nothing when idle.

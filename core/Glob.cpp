@@ -133,6 +133,27 @@ void SetGlobDefaults() {
     G.GuiStyle = "Windows";
     G.CheckUpdates = true;
     G.WebVerze = 0;
+    // The dialogs' design-time choices: rotate and offset replace their sources, mirror
+    // keeps them; contours outside, climb milling.
+    G.RotateLeave = false;
+    G.MirrorLeave = true;
+    G.OffsetLeave = false;
+    G.ContInside = false;
+    G.ContOutside = true;
+    G.ContSousl = true;
+    G.ContAdd = "0";
+    G.ContDepth = "1";
+    G.MeaAllErr = "0,03";
+    G.MeaThinErr = "0,03";
+    G.MeaHatAngle = "90";
+    G.MeaHatOver = "0.1";
+    G.MeaHatAdd = "0.05";
+    G.MeaFinSousl = true;
+    G.SmallHatAngle = "135";
+    G.SmallHatOver = "0";
+    G.SmallHatAdd = "0";
+    G.HpImpX = G.HpImpY = "80";
+    G.HpExpX = G.HpExpY = "80.000";
 }
 
 const std::vector<TGlobRange> GlobRanges = {

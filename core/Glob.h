@@ -156,6 +156,19 @@ struct TGlob {
     Extended WebVerze = 0;               // 132
     // Address of the update server ("http://host:port"); empty: no update check.
     std::string UpdateServer;
+    // The last choices of dialogs that the settings block carries: a dialog shows them
+    // when it is shown and takes them over on OK. Whether ROTATE, MIRROR and OFFSET keep
+    // their source objects (the settings dialog's radio pairs, in force as soon as one is
+    // clicked); the contour dialog's sides, climb milling, allowance and depth; the pocket
+    // dialog's widening, fill angles, overlaps and allowances and its finishing direction;
+    // the steps per millimetre of the HPGL import and export. Texts as the user typed them.
+    bool RotateLeave = false, MirrorLeave = false, OffsetLeave = false;
+    bool ContInside = false, ContOutside = false, ContSousl = false;
+    std::string ContAdd, ContDepth;
+    std::string MeaAllErr, MeaThinErr, MeaHatAngle, MeaHatOver, MeaHatAdd;
+    bool MeaFinSousl = false;
+    std::string SmallHatAngle, SmallHatOver, SmallHatAdd;
+    std::string HpImpX, HpImpY, HpExpX, HpExpY;
 };
 
 // The one settings record of the run. It starts zero-filled.

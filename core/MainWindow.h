@@ -75,6 +75,10 @@ public:
     // Long work shown (core/WorkProgress.h): the bar at Percent with Text, the window kept
     // painted; true when the user asked to stop. Percent -1: the shown work ended.
     virtual bool ShowWork(int Percent, const std::string& Text) = 0;
+    // The shown work is at its end and decides what becomes of what it made: the bar goes,
+    // and the window's input that came since the bar last showed is looked at as it goes;
+    // true when the user asked to stop meanwhile (the work is then taken back).
+    virtual bool EndWork() = 0;
     // A moment passes while the program waits on something outside it (a lock another
     // program holds, a folder slow to answer): a few hundredths of a second, between two
     // looks at it. The caller counts the moments; a window under test may count them

@@ -9,12 +9,12 @@
 #include <numbers>
 #include <type_traits>
 
-#include "core/CfgControls.h"
 #include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
 #include "core/MainWindow.h"
+#include "core/ObjRecords.h"
 #include "core/WindowOpsList.h"
 #include "core/ParText.h"
 #include "core/ProgramText.h"
@@ -22,7 +22,6 @@
 #include "core/SetCfgKeys.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
-#include "platform/Controls.h"
 
 
 bool CfgIntReading(std::string_view S, int32_t& Value) {
@@ -51,7 +50,7 @@ namespace {
 
 // Each line is made in place, its value added by its key: the block is written
 // whenever a job is saved. A job's block leaves out what only the machine's file holds.
-void WriteBlock(bool Pack, TCfgOut& out, bool Job = false) {
+void WriteBlock(bool Pack, TCfgOut& out, bool Job = false, const TCfgTarget& From = LiveCfg()) {
     // Each key's line starts with the same text: made once.
     static const std::vector<TCfgWord> starts = [] {
         std::vector<TCfgWord> v;
@@ -69,10 +68,10 @@ void WriteBlock(bool Pack, TCfgOut& out, bool Job = false) {
         const TCfgKey& k = keys[i];
         if (Job && k.Owner == TCfgOwner::MachineOnly) continue;
         if (k.WriteLines) {
-            k.WriteLines(Pack, out);
+            k.WriteLines(Pack, From, out);
         } else {
             starts[i].AddTo(out);
-            k.Write(out);
+            k.Write(From, out);
             out.EndLine();
         }
     }
@@ -127,16 +126,6 @@ std::string_view WordOf(const TCfgLine& l, std::string& Buf) {
     return Buf;
 }
 
-// The settings dialog's controls that mirror settings, once a block was read (no line
-// reads them, so following every line would end the same).
-void SyncSetDialog() {
-    TSetDgCfg& d = SetDgCfg;
-    if (d.CheckBoxWheel) d.CheckBoxWheel->Checked = Glob.WheelCheck;
-    if (d.ChBoxZoomCenter) d.ChBoxZoomCenter->Checked = Glob.ZoomCenter;
-    for (int i = 0; i < 3; ++i)
-        if (d.Leave[i]) SetRadio(d.Del[i], !d.Leave[i]->Checked);
-}
-
 // Whether the block reads Key: a job's block does not reach the machine's settings.
 bool Taken(const TCfgKey& K, const TCfgReadState& St) { return !St.Job || K.Owner == TCfgOwner::Job; }
 
@@ -184,7 +173,7 @@ void ApplyLines(TNext Next, TCfgReadState& st) {
         const TCfgLine l = SplitCfgLine(line);
         if (l.Key.size() == 5 && WordOf(l, buf) == "SETUP") break;
     }
-    bool applied = false, ended = false;
+    bool ended = false;
     // The keys the lines gave, by their place in the table, when what is missing is told.
     std::vector<bool> seen(st.Notes ? CfgKeys().size() : 0);
     auto saw = [&](const TCfgKey* k) {
@@ -200,14 +189,10 @@ void ApplyLines(TNext Next, TCfgReadState& st) {
             // unpacked block are layer lines: they are told first, without a look-up.
             bool layer = false;
             if (!ReadLayerLineAnyCase(l.Key, l.Value, st, layer) && layer) badLayer();
-            if (layer) {
-                applied = true;
-                continue;
-            }
+            if (layer) continue;
             if (const TCfgKey* k = FindCfgKeyAsWritten(l.Key)) {
                 ReadKey(*k, l.Value, st, line);
                 saw(k);
-                applied = true;
                 continue;
             }
         }
@@ -225,9 +210,7 @@ void ApplyLines(TNext Next, TCfgReadState& st) {
         } else if (st.Notes && key != "PACKED" && !key.empty() && key.compare(0, 5, "LAYER") != 0) {
             st.Notes->AddAt(line, st.Notes->Quoted(line) + " nerozpoznán: řádek vynechán");
         }
-        applied = true;
     }
-    if (applied) SyncSetDialog();
     if (!st.Notes || !st.Notes->Whole) return;
     if (!ended) st.Notes->AddAt(line, "blok SETUP nemá koncový řádek ENDSETUP");
     TellMissing(seen, st, line);
@@ -249,11 +232,20 @@ void ApplyLineList(const TLines& Lines, TCfgReadState& st) {
 // The lines of a file's text as SplitTextLines splits them, as views.
 void ApplyText(std::string_view Text, TCfgReadState& st) { ApplyLineList(SplitTextLineViews(Text), st); }
 
+// Every reading starts from conventional milling of contours (a block switches climb
+// milling on only).
+void StartReading(const TCfgTarget& To) { To.G->ContSousl = false; }
+
+// The end of a reading into its target: the contour sides taken together, the ranges.
+void EndReading(const TCfgReadState& st) {
+    st.To.G->ContInside = st.Inside;
+    st.To.G->ContOutside = st.Outside;
+    CheckGlobalCfg(*st.To.G);
+}
+
+// The end of a reading into the live settings: what shows them follows.
 void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
-    SetRadio(ContourDgCfg.RBtnInside, st.Inside);
-    SetRadio(ContourDgCfg.RBtnOutside, st.Outside);
-    SetRadio(ContourDgCfg.RBtnBoth, st.Inside && st.Outside);
-    CheckGlobalCfg();
+    EndReading(st);
     if (Glob.MaxUndo != oldMaxUndo) MainWindow().UndoSizeChanged();
     // The operations panel lists by the kinds the settings show.
     RefreshOpsPanel();
@@ -262,16 +254,16 @@ void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
 } // namespace
 
 void LinesToGlobalCfg(const std::vector<std::string>& Lines) {
-    SetRadio(ContourDgCfg.RBtnNesousledne, true);
     TCfgReadState st;
+    StartReading(st.To);
     const int32_t oldMaxUndo = Glob.MaxUndo;
     ApplyLineList(Lines, st);
     FinishReading(st, oldMaxUndo);
 }
 
 void TextToGlobalCfg(std::string_view Text) {
-    SetRadio(ContourDgCfg.RBtnNesousledne, true);
     TCfgReadState st;
+    StartReading(st.To);
     const int32_t oldMaxUndo = Glob.MaxUndo;
     ApplyText(Text, st);
     FinishReading(st, oldMaxUndo);
@@ -279,22 +271,26 @@ void TextToGlobalCfg(std::string_view Text) {
 
 namespace {
 
-// The settings block of a file (its lines, or its text), then the style defaults a
-// file may lack.
+// The settings block of a file (its lines, or its text) into To, then the style defaults
+// a file may lack. Into the live settings (Live), what shows them follows.
 template <class TBlock>
-void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false, TReadNotes* Notes = nullptr) {
+void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false, TReadNotes* Notes = nullptr,
+                    const TCfgTarget& To = LiveCfg(), bool Live = true) {
     TCfgReadState st;
+    st.To = To;
     st.Job = Job;
     st.Quiet = Quiet;
     st.Notes = Notes;
+    StartReading(To);
     const int32_t oldMaxUndo = Glob.MaxUndo;
     if constexpr (std::is_same_v<TBlock, std::string>) ApplyText(Block, st);
     else ApplyLineList(Block, st);
-    FinishReading(st, oldMaxUndo);
+    if (Live) FinishReading(st, oldMaxUndo);
+    else EndReading(st);
     // A style without height, width or font (as folders laid out before the styles had
     // their defaults hold) would make invisible texts: the built-in values stand in. A
     // size the block writes as 0.0 is none: read again it would be taken as none.
-    for (ParText* S : {&TextStyle, &DimTextStyle}) {
+    for (ParText* S : {To.Text, To.Dim}) {
         if (S->JmFontu.empty()) S->JmFontu = IntFontName;
         if (!(S->Vyska > 0) || WritesAsZero(S->Vyska)) S->Vyska = 5;
         if (WritesAsZero(S->WidthFactor)) S->WidthFactor = 1;
@@ -304,7 +300,7 @@ void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false, TReadNote
 }  // namespace
 
 bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes) {
-    SetRadio(ContourDgCfg.RBtnNesousledne, true);
+    StartReading(LiveCfg());
     // Read as one text and split into views by the program's text reader, its texts in
     // the file's code page: the block is read without a string per line.
     TProgramText text(JmFile);
@@ -341,16 +337,30 @@ bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes) {
     return true;
 }
 
-void FileLinesToGlobalCfg(const std::string& JmFile, const TLineViews& Lines, TReadNotes* Notes) {
-    SetRadio(ContourDgCfg.RBtnNesousledne, true);
+TCfgRecord::TCfgRecord() : G(Glob), Text(TextStyle), Dim(DimTextStyle) {}
+TCfgRecord::~TCfgRecord() = default;
+
+TCfgTarget TCfgRecord::Target() { return {&G, &Text, &Dim}; }
+
+void JobLinesToCfg(const std::string& JmFile, const TLineViews& Lines, TCfgRecord& Into, TReadNotes* Notes) {
     WriteLog("Sys:Load CFG (" + JmFile + ")");
-    ApplyFileBlock(Lines, true, false, Notes);
+    ApplyFileBlock(Lines, true, false, Notes, Into.Target(), false);
 }
 
-void JobTextToGlobalCfg(const std::string& Text) {
-    SetRadio(ContourDgCfg.RBtnNesousledne, true);
-    ApplyFileBlock(Text, true, true);
+void SwapCfg(TCfgRecord& R) {
+    const TCfgTarget live = LiveCfg(), other = R.Target();
+    for (const TCfgKey& k : CfgKeys())
+        if (k.SwapFn) k.SwapFn(k, live, other);
+    // What the layer lines set of each layer.
+    for (int n = 1; n <= LayerCount; ++n) {
+        TLayer &a = Glob.TabLayer[n], &b = R.G.TabLayer[n];
+        std::swap(a.Show, b.Show);
+        std::swap(a.Color, b.Color);
+        std::swap(a.Apply, b.Apply);
+    }
 }
+
+void JobTextToGlobalCfg(const std::string& Text) { ApplyFileBlock(Text, true, true); }
 
 
 namespace {
@@ -377,57 +387,57 @@ void EnumRange(T& v, int hi, T fallback) {
 // The longest autosave interval whose milliseconds a 32-bit timer interval holds.
 static constexpr int32_t AutoSaveMaxMinutes = 35791;
 
-void CheckGlobalCfg() {
-    Extended& a = Glob.ASnapDist;
+void CheckGlobalCfg(TGlob& G) {
+    Extended& a = G.ASnapDist;
     if (a < CoordTol) a = 0.001L;
     if (a > 180) a = 180;
-    for (Extended* s : {&Glob.SnapDist.x, &Glob.SnapDist.y})
+    for (Extended* s : {&G.SnapDist.x, &G.SnapDist.y})
         if (*s < CoordTol) *s = 0.001L;
-    if (Glob.SnapDist.x > 100) Glob.SnapDist.x = 100;
-    if (Glob.SnapDist.y > 100) Glob.SnapDist.y = 100;
+    if (G.SnapDist.x > 100) G.SnapDist.x = 100;
+    if (G.SnapDist.y > 100) G.SnapDist.y = 100;
     // A grid step of zero would never advance: it is treated like a negative one.
-    for (Extended* g : {&Glob.GridDist.x, &Glob.GridDist.y})
+    for (Extended* g : {&G.GridDist.x, &G.GridDist.y})
         if (!(*g >= CoordTol)) *g = GridDistNegative;
     // The limits, grid and snap stay within a kilometre of the origin: the view computes
     // in pixels from them, and the limits' minimum span must not be lost in rounding.
-    for (Extended* p : {&Glob.MinLim.x, &Glob.MinLim.y, &Glob.MaxLim.x, &Glob.MaxLim.y, &Glob.GridStart.x,
-                        &Glob.GridStart.y, &Glob.SnapStart.x, &Glob.SnapStart.y})
+    for (Extended* p : {&G.MinLim.x, &G.MinLim.y, &G.MaxLim.x, &G.MaxLim.y, &G.GridStart.x,
+                        &G.GridStart.y, &G.SnapStart.x, &G.SnapStart.y})
         Clamp(*p, -CfgMaxCoord, CfgMaxCoord);
-    for (Extended* g : {&Glob.GridDist.x, &Glob.GridDist.y}) Clamp(*g, 0, CfgMaxCoord);
+    for (Extended* g : {&G.GridDist.x, &G.GridDist.y}) Clamp(*g, 0, CfgMaxCoord);
     for (int axis = 0; axis < 2; ++axis) {
-        Extended& mn = axis == 0 ? Glob.MinLim.x : Glob.MinLim.y;
-        Extended& mx = axis == 0 ? Glob.MaxLim.x : Glob.MaxLim.y;
+        Extended& mn = axis == 0 ? G.MinLim.x : G.MinLim.y;
+        Extended& mx = axis == 0 ? G.MaxLim.x : G.MaxLim.y;
         if (mn > mx) std::swap(mn, mx);
         if (mn > CfgMaxCoord - LimMinSpan) mn = CfgMaxCoord - LimMinSpan;
         if (mx < mn + LimMinSpan) mx = mn + LimMinSpan;
     }
-    Clamp(Glob.SnapRatio, 1, 100);
-    Clamp(Glob.ZoomInRatio, 1, 100);
-    OddByte(Glob.SelectSize);
-    OddByte(Glob.OsnapSize);
-    Clamp(Glob.PanRatio, 0.01L, 1);
-    Clamp(Glob.WheelRatio, 1, 10);
-    Clamp(Glob.JoinTol, 0.0001L, 1);
-    Clamp(Glob.OSExplode, 0.0001L, 1);
-    Clamp(Glob.InputFiltr, 0.0001L, 1);
-    Clamp(Glob.MinOffsArc, 0, std::numbers::pi_v<Extended> / 6);
-    if (Glob.AutoSave < 1) Glob.AutoSave = 1;
-    if (Glob.AutoSave > AutoSaveMaxMinutes) Glob.AutoSave = AutoSaveMaxMinutes;
-    for (int32_t* v : {&Glob.MaxUndo, &Glob.MaxFileHist}) {
+    Clamp(G.SnapRatio, 1, 100);
+    Clamp(G.ZoomInRatio, 1, 100);
+    OddByte(G.SelectSize);
+    OddByte(G.OsnapSize);
+    Clamp(G.PanRatio, 0.01L, 1);
+    Clamp(G.WheelRatio, 1, 10);
+    Clamp(G.JoinTol, 0.0001L, 1);
+    Clamp(G.OSExplode, 0.0001L, 1);
+    Clamp(G.InputFiltr, 0.0001L, 1);
+    Clamp(G.MinOffsArc, 0, std::numbers::pi_v<Extended> / 6);
+    if (G.AutoSave < 1) G.AutoSave = 1;
+    if (G.AutoSave > AutoSaveMaxMinutes) G.AutoSave = AutoSaveMaxMinutes;
+    for (int32_t* v : {&G.MaxUndo, &G.MaxFileHist}) {
         if (*v < 2) *v = 2;
         if (*v > 100) *v = 100;
     }
-    Clamp(Glob.DimArrowLen, 0.1L, 10);
+    Clamp(G.DimArrowLen, 0.1L, 10);
     // Fields that index tables or choose among a few kinds: an unknown value
     // becomes the built-in default.
-    if (Glob.LayerDraw < 1 || Glob.LayerDraw > LayerCount) Glob.LayerDraw = LayerOrig;
-    if (Glob.SmallTool < 1 || Glob.SmallTool > 64) Glob.SmallTool = 1;
-    EnumRange(Glob.CursorType, 2, uint8_t(0));
-    if (Glob.GridType < 0 || Glob.GridType > 2) Glob.GridType = 0;
-    EnumRange(Glob.ViewPanelOps, 2, uint8_t(0));
-    EnumRange(Glob.ViewPanelLays, 2, uint8_t(1));
-    EnumRange(Glob.ViewPanelIcons, 2, uint8_t(1));
-    EnumRange(Glob.ViewPanelMenu, 2, uint8_t(1));
+    if (G.LayerDraw < 1 || G.LayerDraw > LayerCount) G.LayerDraw = LayerOrig;
+    if (G.SmallTool < 1 || G.SmallTool > 64) G.SmallTool = 1;
+    EnumRange(G.CursorType, 2, uint8_t(0));
+    if (G.GridType < 0 || G.GridType > 2) G.GridType = 0;
+    EnumRange(G.ViewPanelOps, 2, uint8_t(0));
+    EnumRange(G.ViewPanelLays, 2, uint8_t(1));
+    EnumRange(G.ViewPanelIcons, 2, uint8_t(1));
+    EnumRange(G.ViewPanelMenu, 2, uint8_t(1));
 }
 
 void ResetSetCfg() { SetCfgDecimalSeparator(0); }

@@ -8,22 +8,19 @@
 #include <limits>
 #include <numbers>
 
-#include "core/CfgControls.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ParText.h"
 #include "core/ReadNotes.h"
 #include "core/SetCfg.h"
-#include "platform/Controls.h"
 
+TCfgTarget LiveCfg() { return {&Glob, &TextStyle, &DimTextStyle}; }
 
-void SetRadio(TRadioButton* b, bool on) {
-    if (!b) return;
-    b->Checked = on;
-    if (on && b->Parent)
-        // Only a checked sibling is asked for its kind: the cast costs more than the flag.
-        for (TControl* c : b->Parent->Children)
-            if (c != b && c->Checked && dynamic_cast<TRadioButton*>(c)) c->Checked = false;
+void* TCfgKey::At(const TCfgTarget& T) const {
+    char* const base = Base == 0 ? reinterpret_cast<char*>(T.G)
+                       : Base == 1 ? reinterpret_cast<char*>(T.Text)
+                                   : reinterpret_cast<char*>(T.Dim);
+    return base + Offset;
 }
 
 namespace {
@@ -44,8 +41,6 @@ void AppendFileReal(TCfgOut& o, Extended v) {
     if (const size_t n = ExtToChars(v, o.Space(ExtCharsRoom))) o.Took(n);
     else o.Add(ExtToStr(v));
 }
-// A switch of a dialog that may not exist yet: off without one.
-bool Checked(const TRadioButton* b) { return b && b->Checked; }
 bool ReadBool(std::string_view v) {
     if (v.size() != 4) return false;
     for (size_t i = 0; i < 4; ++i)
@@ -88,16 +83,45 @@ bool ReadDigits(std::string_view v, int maxDigits, std::string& pattern) {
 
 using Keys = std::vector<TCfgKey>;
 
-// The entry's setting as its type.
+// The entry's setting in a target (the one read into, St.To), as its type.
 template <class T>
-T& F(const TCfgKey& e) {
-    return *static_cast<T*>(e.Field);
+T& F(const TCfgKey& e, const TCfgTarget& t) {
+    return *static_cast<T*>(e.At(t));
+}
+template <class T>
+T& F(const TCfgKey& e, TCfgReadState& St) {
+    return F<T>(e, St.To);
 }
 
-void Push(Keys& k, std::string key, void* field, int variant, TCfgKey::TWrite write, TCfgKey::TRead read) {
+// Where a field of the live record or of a live text style lies, as any target's.
+template <class T>
+void Locate(TCfgKey& e, T& field) {
+    const auto* f = reinterpret_cast<const char*>(&field);
+    const auto within = [f](const auto& Whole) {
+        const auto* b = reinterpret_cast<const char*>(&Whole);
+        return f >= b && f < b + sizeof Whole;
+    };
+    e.HasField = true;
+    const TCfgTarget live = LiveCfg();
+    if (within(*live.G)) {
+        e.Base = 0;
+        e.Offset = size_t(f - reinterpret_cast<const char*>(live.G));
+    } else if (within(*live.Text)) {
+        e.Base = 1;
+        e.Offset = size_t(f - reinterpret_cast<const char*>(live.Text));
+    } else {
+        e.Base = 2;
+        e.Offset = size_t(f - reinterpret_cast<const char*>(live.Dim));
+    }
+    e.SwapFn = [](const TCfgKey& k, const TCfgTarget& a, const TCfgTarget& b) { std::swap(F<T>(k, a), F<T>(k, b)); };
+}
+
+// An entry of the setting Field (a field of Glob or of a live text style).
+template <class T>
+void Push(Keys& k, std::string key, T& field, int variant, TCfgKey::TWrite write, TCfgKey::TRead read) {
     TCfgKey e;
     e.Key = std::move(key);
-    e.Field = field;
+    Locate(e, field);
     e.Variant = variant;
     e.WriteFn = write;
     e.ReadFn = read;
@@ -105,37 +129,37 @@ void Push(Keys& k, std::string key, void* field, int variant, TCfgKey::TWrite wr
 }
 
 void Int(Keys& k, const char* key, int32_t& f) {
-    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendInt(o, F<int32_t>(e)); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+    Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendInt(o, F<int32_t>(e, S)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              int32_t i;
              if (!CfgIntReading(v, i)) return false;
-             F<int32_t>(e) = i;
+             F<int32_t>(e, S) = i;
              return true;
          });
 }
 
 // Colours are written and read as integers.
 void Color(Keys& k, const char* key, uint32_t& f) {
-    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendInt(o, int32_t(F<uint32_t>(e))); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+    Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendInt(o, int32_t(F<uint32_t>(e, S))); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              int32_t i;
              if (!CfgIntReading(v, i)) return false;
-             F<uint32_t>(e) = uint32_t(i);
+             F<uint32_t>(e, S) = uint32_t(i);
              return true;
          });
 }
 
 // One byte: values outside 0..255 are rejected. Regional: written as a regional real.
 void Byte(Keys& k, const char* key, uint8_t& f, bool regional = false) {
-    Push(k, key, &f, regional,
-         [](const TCfgKey& e, TCfgOut& o) {
-             if (e.Variant) AppendReal(o, F<uint8_t>(e));
-             else AppendInt(o, F<uint8_t>(e));
+    Push(k, key, f, regional,
+         [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) {
+             if (e.Variant) AppendReal(o, F<uint8_t>(e, S));
+             else AppendInt(o, F<uint8_t>(e, S));
          },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              int32_t i;
              if (!CfgIntReading(v, i) || i < 0 || i > 255) return false;
-             F<uint8_t>(e) = uint8_t(i);
+             F<uint8_t>(e, S) = uint8_t(i);
              return true;
          });
 }
@@ -143,13 +167,13 @@ void Byte(Keys& k, const char* key, uint8_t& f, bool regional = false) {
 // An integer applied when the value is a number by the calculator rule; a number that
 // is not a whole integer is rounded.
 void IntByNumber(Keys& k, const char* key, int32_t& f) {
-    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendInt(o, F<int32_t>(e)); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+    Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendInt(o, F<int32_t>(e, S)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
              if (!ReadNumber(v, x)) return false;
              int32_t i;
-             if (CfgIntReading(v, i)) F<int32_t>(e) = i;
-             else if (std::fabs(x) < 2147483647.0L) F<int32_t>(e) = int32_t(std::lround(double(x)));
+             if (CfgIntReading(v, i)) F<int32_t>(e, S) = i;
+             else if (std::fabs(x) < 2147483647.0L) F<int32_t>(e, S) = int32_t(std::lround(double(x)));
              else return false;
              return true;
          });
@@ -157,115 +181,92 @@ void IntByNumber(Keys& k, const char* key, int32_t& f) {
 
 // An integer applied when it reads both as an integer and as a number.
 void IntAndNumber(Keys& k, const char* key, int32_t& f, bool regional) {
-    Push(k, key, &f, regional,
-         [](const TCfgKey& e, TCfgOut& o) {
-             if (e.Variant) AppendReal(o, F<int32_t>(e));
-             else AppendInt(o, F<int32_t>(e));
+    Push(k, key, f, regional,
+         [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) {
+             if (e.Variant) AppendReal(o, F<int32_t>(e, S));
+             else AppendInt(o, F<int32_t>(e, S));
          },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
              int32_t i;
              if (!CfgIntReading(v, i) || !ReadNumber(v, x)) return false;
-             F<int32_t>(e) = i;
+             F<int32_t>(e, S) = i;
              return true;
          });
 }
 
 void Num(Keys& k, const char* key, Extended& f) {
-    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendReal(o, F<Extended>(e)); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+    Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendReal(o, F<Extended>(e, S)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
              if (!ReadNumber(v, x)) return false;
-             F<Extended>(e) = x;
+             F<Extended>(e, S) = x;
              return true;
          });
 }
 
 void Single(Keys& k, const char* key, float& f) {
-    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendReal(o, F<float>(e)); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+    Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendReal(o, F<float>(e, S)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
              // Beyond the float range it has no float value: refused. The float
              // is written with 15 digits, which keep its excess over the number
              // read: the float itself must stay short of the largest one.
              if (!ReadNumber(v, x) || !(std::fabs(x) <= std::numeric_limits<float>::max())) return false;
              if (!(std::fabs(float(x)) <= MaxCfgSingle)) return false;
-             F<float>(e) = float(x);
+             F<float>(e, S) = float(x);
              return true;
          });
 }
 
 void Bool(Keys& k, const char* key, bool& f) {
-    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { AppendBool(o, F<bool>(e)); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
-             F<bool>(e) = ReadBool(v);
+    Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendBool(o, F<bool>(e, S)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
+             F<bool>(e, S) = ReadBool(v);
              return BoolWord(v);
          });
 }
 
 // UTF-8 setting, 8-bit in the file.
 void Text(Keys& k, const char* key, std::string& f) {
-    Push(k, key, &f, 0, [](const TCfgKey& e, TCfgOut& o) { o.Add(Utf8ToCp1250(F<std::string>(e))); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState& St) {
-             F<std::string>(e) = TextIn(v, St);
+    Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { o.Add(Utf8ToCp1250(F<std::string>(e, S))); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
+             F<std::string>(e, S) = TextIn(v, S);
              return true;
          });
 }
 
 // Real written with ExtToStr ("."); Deg: stored in radians, written in degrees.
 void FileReal(Keys& k, std::string key, Extended& f, bool deg) {
-    Push(k, std::move(key), &f, deg,
-         [](const TCfgKey& e, TCfgOut& o) { AppendFileReal(o, e.Variant ? F<Extended>(e) / DegToRad : F<Extended>(e)); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+    Push(k, std::move(key), f, deg,
+         [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendFileReal(o, e.Variant ? F<Extended>(e, S) / DegToRad : F<Extended>(e, S)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
              if (!ReadNumber(v, x)) return false;
-             F<Extended>(e) = e.Variant ? x * DegToRad : x;
+             F<Extended>(e, S) = e.Variant ? x * DegToRad : x;
              return true;
          });
 }
 
-// The text of an edit of a dialog that may not exist yet.
-using EditOf = TEdit* (*)();
-
-void EditText(Keys& k, const char* key, EditOf edit) {
-    Push(k, key, nullptr, 0,
-         [](const TCfgKey& e, TCfgOut& o) {
-             if (TEdit* t = e.Edit()) o.Add(Utf8ToCp1250(t->Text));
-         },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState& St) {
-             if (TEdit* t = e.Edit()) t->Text = TextIn(v, St);
-             return true;
-         });
-    k.back().Edit = edit;
-}
-
-void EditNumber(Keys& k, const char* key, EditOf edit) {
-    Push(k, key, nullptr, 0,
-         [](const TCfgKey& e, TCfgOut& o) {
-             if (TEdit* t = e.Edit()) o.Add(Utf8ToCp1250(t->Text));
-         },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+// The text of a number field as typed: a value read is put in as a number (a comma for
+// the decimal point where the user's settings write one); an empty one is not taken.
+void EditNumber(Keys& k, const char* key, std::string& f) {
+    Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { o.Add(Utf8ToCp1250(F<std::string>(e, S))); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
              char b[CfgRealRoom];
-             // An empty field, or a program without the dialog, writes no number.
              if (v.empty()) return true;
              if (!ReadNumber(v, x)) return false;
-             if (TEdit* t = e.Edit()) t->Text.assign(b, CfgRegionalRealChars(x, b));
+             F<std::string>(e, S).assign(b, CfgRegionalRealChars(x, b));
              return true;
          });
-    k.back().Edit = edit;
-}
-
-// An edit of the pocket dialog, by its member: one plain function each.
-template <TEdit* TFillDgCfg::*E>
-TEdit* FillEdit() {
-    return FillDgCfg.*E;
 }
 
 void TextStyleKeys(Keys& k, const std::string& prefix, ParText& p) {
-    Push(k, prefix + "Font", &p, 0, [](const TCfgKey& e, TCfgOut& o) { o.Add(F<ParText>(e).JmFontu); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
-             F<ParText>(e).JmFontu = v.substr(0, 37);
+    Push(k, prefix + "Font", p.JmFontu, 0,
+         [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { o.Add(F<std::string>(e, S)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
+             F<std::string>(e, S) = v.substr(0, 37);
              return true;
          });
     FileReal(k, prefix + "Heigth", p.Vyska, false);
@@ -292,7 +293,7 @@ void AddPackedLayerName(TCfgOut& out, const std::string& name) {
 
 // Appended line by line, each made in place (68 layers, four lines each unpacked), each
 // line's start made once.
-void LayerLines(bool pack, TCfgOut& out) {
+void LayerLines(bool pack, const TCfgTarget& From, TCfgOut& out) {
     static const std::array<std::array<TCfgWord, 5>, LayerCount + 1> starts = [] {
         std::array<std::array<TCfgWord, 5>, LayerCount + 1> a{};
         for (int n = 1; n <= LayerCount; ++n) {
@@ -303,7 +304,7 @@ void LayerLines(bool pack, TCfgOut& out) {
         return a;
     }();
     for (int n = 1; n <= LayerCount; ++n) {
-        const TLayer& l = Glob.TabLayer[n];
+        const TLayer& l = From.G->TabLayer[n];
         const std::array<TCfgWord, 5>& st = starts[size_t(n)];
         if (pack) {
             st[0].AddTo(out);
@@ -399,38 +400,34 @@ Keys BuildKeys() {
     k.back().Owner = TCfgOwner::MachineOnly;
     Byte(k, "CursorType", g.CursorType);
     // Decimal patterns: written as their count of decimals, read up to Variant of them.
-    const TCfgKey::TWrite digitsWrite = [](const TCfgKey& e, TCfgOut& o) { AppendDigitCount(o, F<std::string>(e)); };
-    const TCfgKey::TRead digitsRead = [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
-        return ReadDigits(v, e.Variant, F<std::string>(e));
+    const TCfgKey::TWrite digitsWrite = [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) {
+        AppendDigitCount(o, F<std::string>(e, S));
     };
-    Push(k, "DecNum", &g.DecNum, 6, digitsWrite, digitsRead);
+    const TCfgKey::TRead digitsRead = [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
+        return ReadDigits(v, e.Variant, F<std::string>(e, S));
+    };
+    Push(k, "DecNum", g.DecNum, 6, digitsWrite, digitsRead);
     Num(k, "JoinTol", g.JoinTol);
     Num(k, "OSExplode", g.OSExplode);
     Num(k, "InputFiltr", g.InputFiltr);
-    Push(k, "MinOffsArc", &g.MinOffsArc, 0,
-         [](const TCfgKey& e, TCfgOut& o) { AppendReal(o, F<Extended>(e) / DegToRad); },
-         [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
+    Push(k, "MinOffsArc", g.MinOffsArc, 0,
+         [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendReal(o, F<Extended>(e, S) / DegToRad); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
              if (!ReadNumber(v, x)) return false;
-             F<Extended>(e) = x * DegToRad;
+             F<Extended>(e, S) = x * DegToRad;
              return true;
          });
     Bool(k, "DimGroup", g.DimGroup);
     Bool(k, "DimLayerKot", g.DimLayerKot);
-    Push(k, "DimDecNum", &g.DimDecForm, 4, digitsWrite, digitsRead);
+    Push(k, "DimDecNum", g.DimDecForm, 4, digitsWrite, digitsRead);
     Num(k, "DimArrowLen", g.DimArrowLen);
     Bool(k, "HatchGroup", g.HatchGroup);
     Bool(k, "HatchLayerKot", g.HatchLayerKot);
-    // Keep-or-delete choices of ROTATE, MIRROR and OFFSET: the keep buttons; the
-    // delete buttons follow after every line.
-    int keep = 0;
-    for (const char* key : {"RotateLeave", "MirrorLeave", "OffsetLeave"})
-        Push(k, key, nullptr, keep++,
-             [](const TCfgKey& e, TCfgOut& o) { AppendBool(o, Checked(SetDgCfg.Leave[e.Variant])); },
-             [](const TCfgKey& e, std::string_view v, TCfgReadState&) {
-                 SetRadio(SetDgCfg.Leave[e.Variant], ReadBool(v));
-                 return BoolWord(v);
-             });
+    // Keep-or-delete choices of ROTATE, MIRROR and OFFSET.
+    Bool(k, "RotateLeave", g.RotateLeave);
+    Bool(k, "MirrorLeave", g.MirrorLeave);
+    Bool(k, "OffsetLeave", g.OffsetLeave);
     Bool(k, "ContGroup", g.ContGroup);
     Bool(k, "ManipShowObj", g.ManipShowObj);
     Byte(k, "ViewPanelOps", g.ViewPanelOps);
@@ -477,53 +474,49 @@ Keys BuildKeys() {
     Color(k, "SortPlineColor", g.Sort.PlineColor);
     Color(k, "SortTextColor", g.Sort.TextColor);
     Color(k, "SortGroupColor", g.Sort.GroupColor);
-    EditText(k, "HpImpX", [] { return HPInputDgCfg.EditXscale; });
-    EditText(k, "HpImpY", [] { return HPInputDgCfg.EditYscale; });
-    EditText(k, "HpExpX", [] { return HPOutputDgCfg.EditXscale; });
-    EditText(k, "HpExpY", [] { return HPOutputDgCfg.EditYscale; });
+    Text(k, "HpImpX", g.HpImpX);
+    Text(k, "HpImpY", g.HpImpY);
+    Text(k, "HpExpX", g.HpExpX);
+    Text(k, "HpExpY", g.HpExpY);
     Num(k, "EpsImpErr", g.ErrorConv);
     Bool(k, "ShowContours", g.OpShowContours);
     Bool(k, "ShowPockets", g.OpShowPockets);
     Bool(k, "ShowSurfaces", g.OpShowSurfaces);
     TextStyleKeys(k, "", TextStyle);
     TextStyleKeys(k, "Dim", DimTextStyle);
-    Push(k, "ContInside", nullptr, 0,
-         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(ContourDgCfg.RBtnInside) || Checked(ContourDgCfg.RBtnBoth)); },
-         [](const TCfgKey&, std::string_view v, TCfgReadState& st) {
-             st.Inside = ReadBool(v);
+    // The contour sides are taken together once the block is read: an inside and an
+    // outside line each switch their side.
+    Push(k, "ContInside", g.ContInside, 0,
+         [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendBool(o, F<bool>(e, S)); },
+         [](const TCfgKey&, std::string_view v, TCfgReadState& S) {
+             S.Inside = ReadBool(v);
              return BoolWord(v);
          });
-    Push(k, "ContOutside", nullptr, 0,
-         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(ContourDgCfg.RBtnOutside) || Checked(ContourDgCfg.RBtnBoth)); },
-         [](const TCfgKey&, std::string_view v, TCfgReadState& st) {
-             st.Outside = ReadBool(v);
+    Push(k, "ContOutside", g.ContOutside, 0,
+         [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendBool(o, F<bool>(e, S)); },
+         [](const TCfgKey&, std::string_view v, TCfgReadState& S) {
+             S.Outside = ReadBool(v);
              return BoolWord(v);
          });
-    Push(k, "ContSousl", nullptr, 0,
-         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(ContourDgCfg.RBtnSousledne)); },
-         [](const TCfgKey&, std::string_view v, TCfgReadState&) {
-             if (ReadBool(v)) SetRadio(ContourDgCfg.RBtnSousledne, true);
+    // Climb milling only switched on: every reading starts from conventional milling.
+    Push(k, "ContSousl", g.ContSousl, 0,
+         [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendBool(o, F<bool>(e, S)); },
+         [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
+             if (ReadBool(v)) F<bool>(e, S) = true;
              return BoolWord(v);
          });
-    EditNumber(k, "ContAdd", [] { return ContourDgCfg.EditPridavek; });
-    EditNumber(k, "ContDepth", [] { return ContourDgCfg.EditDepth; });
+    EditNumber(k, "ContAdd", g.ContAdd);
+    EditNumber(k, "ContDepth", g.ContDepth);
     Byte(k, "SmallTool", g.SmallTool);
-    EditNumber(k, "MeaAllErr", FillEdit<&TFillDgCfg::EditAllError>);
-    EditNumber(k, "MeaThinErr", FillEdit<&TFillDgCfg::EditThinError>);
-    EditNumber(k, "MeaHatAngle", FillEdit<&TFillDgCfg::EditUhelSraf>);
-    EditNumber(k, "MeaHatOver", FillEdit<&TFillDgCfg::EditPresahSrafMm>);
-    EditNumber(k, "MeaHatAdd", FillEdit<&TFillDgCfg::EditPridSrafMm>);
-    Push(k, "MeaFinSousl", nullptr, 0,
-         [](const TCfgKey&, TCfgOut& o) { AppendBool(o, Checked(FillDgCfg.RBtnSousl)); },
-         [](const TCfgKey&, std::string_view v, TCfgReadState&) {
-             bool on = ReadBool(v);
-             SetRadio(FillDgCfg.RBtnSousl, on);
-             SetRadio(FillDgCfg.RBtnNesousl, !on);
-             return BoolWord(v);
-         });
-    EditNumber(k, "SmallHatAngle", FillEdit<&TFillDgCfg::EditSmUhelSraf>);
-    EditNumber(k, "SmallHatOver", FillEdit<&TFillDgCfg::EditSmPresahSraf>);
-    EditNumber(k, "SmallHatAdd", FillEdit<&TFillDgCfg::EditSmPridSraf>);
+    EditNumber(k, "MeaAllErr", g.MeaAllErr);
+    EditNumber(k, "MeaThinErr", g.MeaThinErr);
+    EditNumber(k, "MeaHatAngle", g.MeaHatAngle);
+    EditNumber(k, "MeaHatOver", g.MeaHatOver);
+    EditNumber(k, "MeaHatAdd", g.MeaHatAdd);
+    Bool(k, "MeaFinSousl", g.MeaFinSousl);
+    EditNumber(k, "SmallHatAngle", g.SmallHatAngle);
+    EditNumber(k, "SmallHatOver", g.SmallHatOver);
+    EditNumber(k, "SmallHatAdd", g.SmallHatAdd);
     return k;
 }
 
@@ -618,7 +611,7 @@ bool ApplyLayerLine(std::string_view Key, std::string_view Value, TCfgReadState&
     while (p != digitsEnd && (d = uint8_t(*p - '0')) <= 9) n = n * 10 + int(d), ++p;
     if (p == digits || *digits == '0' || n < 1 || n > LayerCount) return true;
     St.LayersSeen[n / 64] |= uint64_t(1) << (n % 64);
-    TLayer& l = Glob.TabLayer[n];
+    TLayer& l = St.To.G->TabLayer[n];
     int32_t color;
     if (St.Packed) {
         if (p != end) return true;

@@ -9,12 +9,26 @@
 
 class TReadNotes;
 
+struct TGlob;
+struct ParText;
+
+// The settings a block is read into or written from: a settings record with its two text
+// styles, the live ones (LiveCfg) or those of a job being read.
+struct TCfgTarget {
+    TGlob* G = nullptr;
+    ParText* Text = nullptr;
+    ParText* Dim = nullptr;
+};
+// Glob, TextStyle and DimTextStyle.
+TCfgTarget LiveCfg();
+
 // What one reading of a block carries from line to line.
 struct TCfgReadState {
+    TCfgTarget To = LiveCfg();  // where the block goes
     bool Job = false;     // the block is a job file's: the machine's keys are not taken
     bool Quiet = false;   // ... and that is not logged (a job's own block put back)
     bool Packed = false;  // a "PACKED" line came earlier in the block
-    bool Inside = true;   // contour sides, applied to the contour dialog at the end
+    bool Inside = true;   // contour sides, taken together at the end
     bool Outside = true;
     // Told what the block holds otherwise than its writer writes it; also says how its
     // texts are encoded (null: nothing told, texts in the code page).
@@ -108,12 +122,6 @@ struct TCfgWord {
     }
 };
 
-class TEdit;
-class TRadioButton;
-
-// Checks or clears B; a checked one clears its radio siblings, as a click would.
-void SetRadio(TRadioButton* B, bool On);
-
 // Who a key belongs to. A job file comes from anyone and is data: it carries only what
 // describes the job. Settings that name a program, a folder, a server or the update check,
 // and the user's own backup, autosave, undo depth and read-settings switch, are the
@@ -127,21 +135,29 @@ enum class TCfgOwner : uint8_t {
 // One key: plain functions over the entry's own setting, so that a line costs one call
 // (every line of every block is looked up and read, every key written).
 struct TCfgKey {
-    using TWrite = void (*)(const TCfgKey&, TCfgOut& Out);
+    using TWrite = void (*)(const TCfgKey&, const TCfgTarget& From, TCfgOut& Out);
     // False when Value is not one of the setting's values as written: the setting keeps
     // its value (a switch reads as off).
     using TRead = bool (*)(const TCfgKey&, std::string_view Value, TCfgReadState&);
+    // The setting of A and that of B change places.
+    using TSwap = void (*)(const TCfgKey&, const TCfgTarget& A, const TCfgTarget& B);
     std::string Key;             // as written
-    void* Field = nullptr;       // the setting, when the entry has one
+    // The setting, when the entry has one: Offset bytes into the record (Base 0) or into
+    // the text style (1) or the dimension text style (2) of a target.
+    bool HasField = false;
+    uint8_t Base = 0;
+    size_t Offset = 0;
     int Variant = 0;             // what tells entries of one kind apart (degrees, regional, ...)
     TCfgOwner Owner = TCfgOwner::Job;
-    TEdit* (*Edit)() = nullptr;  // the dialog edit holding the setting, when it has one
     TWrite WriteFn = nullptr;    // adds the value
     TRead ReadFn = nullptr;      // applies a value
+    TSwap SwapFn = nullptr;
     // Several lines instead, each indented by two blanks and ended.
-    void (*WriteLines)(bool Pack, TCfgOut& Out) = nullptr;
+    void (*WriteLines)(bool Pack, const TCfgTarget& From, TCfgOut& Out) = nullptr;
 
-    void Write(TCfgOut& Out) const { WriteFn(*this, Out); }
+    // The setting in T.
+    void* At(const TCfgTarget& T) const;
+    void Write(const TCfgTarget& From, TCfgOut& Out) const { WriteFn(*this, From, Out); }
     bool Read(std::string_view Value, TCfgReadState& St) const { return ReadFn(*this, Value, St); }
 };
 

@@ -127,7 +127,7 @@ struct TOut {
             Max->x = std::max(Max->x, E.x);
             Max->y = std::max(Max->y, E.y);
         }
-        AddSeg(E, Alfa, Glob.InputFiltr);
+        AddSeg(E, Alfa, BuildFiltr());
     }
 };
 

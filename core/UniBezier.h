@@ -9,8 +9,8 @@
 // curve; the polyline ends exactly at P3 afterwards. AreaTol is the flattening
 // tolerance (square units) used while fitting; the flattening also stops where the
 // pieces lie within a quarter of MaxErr of the curve, and at 2^16 pieces, so that a
-// curve of any size costs a bounded time. Segments are added with
-// Glob.InputFiltr as tolerance. When Min/Max are given they are widened by every
+// curve of any size costs a bounded time. Segments are added with the
+// builder's input filter (BuildFiltr) as tolerance. When Min/Max are given they are widened by every
 // point added.
 void BezierToLines(const Osy& P0, const Osy& P1, const Osy& P2, Extended AreaTol, Extended MaxErr,
                    const Osy& P3, Osy* Min = nullptr, Osy* Max = nullptr);

@@ -38,6 +38,8 @@ struct TWorkState {
     // Escape pressed in a phase that can neither stop nor be taken back: kept for a phase
     // that is taken back, so that it is not lost.
     bool Pending = false;
+    // The work ended (End): the bar is gone and shows no more.
+    bool Ended = false;
 };
 TWorkState& State() {
     static TWorkState S;
@@ -54,24 +56,34 @@ void KeepForEnd(TWorkState& S) {
     ++Stops;
 }
 
+// The user asked to stop: the work stops, or a stop is kept for its end (true: the bar is
+// to say so at once), or, in a part that can do neither, for a part that can.
+bool TakeStop(TWorkState& S) {
+    if (S.CanStop) {
+        S.Stop = true;
+        ++Stops;
+    } else if (S.StopLater && !S.AskedLater) {
+        // Kept for the work's end: every Escape in the bar stops the work.
+        KeepForEnd(S);
+        return true;
+    } else {
+        S.Pending = true;
+    }
+    return false;
+}
+
 // Shows the bar at the state's percent in window W; true when the user asked to stop.
 bool ShowState(TWorkState& S, uint64_t Now, TMainWindow& W) {
+    if (S.Ended) return !S.Stop;
     S.LastShown = Now;
     S.Shown = true;
     const bool Asked = W.ShowWork(S.Percent, S.Text);
     // The display painted: the work goes on in scalar arithmetic.
     LeaveWideVectorState();
-    if (Asked && S.CanStop) {
-        S.Stop = true;
-        ++Stops;
-    } else if (Asked && S.StopLater && !S.AskedLater) {
-        // Kept for the work's end: every Escape in the bar stops the work. The work goes
-        // on to that end, so the bar says at once that it is stopping.
-        KeepForEnd(S);
+    // The work goes on to its end, so the bar says at once that it is stopping.
+    if (Asked && TakeStop(S)) {
         W.ShowWork(S.Percent, S.Text);
         LeaveWideVectorState();
-    } else if (Asked) {
-        S.Pending = true;
     }
     return !S.Stop;
 }
@@ -105,7 +117,7 @@ TWork::~TWork() {
 
 bool TWork::Step(int64_t Done, int64_t Total) {
     TWorkState& S = State();
-    if (S.Stop || Level >= S.Levels.size()) return !S.Stop;
+    if (S.Stop || S.Ended || Level >= S.Levels.size()) return !S.Stop;
     TLevel& L = S.Levels[Level];
     L.Total = std::max<int64_t>(Total, 0);
     L.Done = std::clamp<int64_t>(Done, 0, L.Total);
@@ -133,6 +145,7 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
         // An Escape kept from a phase that could do nothing with it is this phase's.
         if (S.StopLater && std::exchange(S.Pending, false)) KeepForEnd(S);
     }
+    if (S.Ended) return;
     // The bar shows where the phase begins, when it is due; a bar on the screen shows it
     // at once, with what Escape does now (unless nothing it shows changed).
     if (S.Shown && !S.Stop) {
@@ -147,13 +160,21 @@ void TWork::Phase(int From, int To, bool CanStop, bool TakenBack) {
 
 void TWork::ShowNow() {
     TWorkState& S = State();
-    if (Level != 0 || S.Levels.empty() || S.Stop || S.Shown) return;
+    if (Level != 0 || S.Levels.empty() || S.Stop || S.Shown || S.Ended) return;
     ShowState(S, TickCount(), MainWindow());
 }
 
-bool TWork::LastLook() {
+bool TWork::End() {
     TWorkState& S = State();
-    if (Level == 0 && S.Shown && !S.Stop) ShowState(S, TickCount(), MainWindow());
+    if (Level != 0 || S.Levels.empty() || S.Ended) return StopAsked();
+    S.Ended = true;
+    if (S.Shown) {
+        // The bar goes with a last look at the input: what came up to now is the work's.
+        S.Shown = false;
+        const bool Asked = MainWindow().EndWork();
+        LeaveWideVectorState();
+        if (Asked && !S.Stop) TakeStop(S);
+    }
     return StopAsked();
 }
 

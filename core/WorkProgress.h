@@ -2,8 +2,8 @@
 // about a second, or at once where the command shows it from its start, the shell shows
 // it in the main window's progress bar and keeps the window painted; Escape there asks
 // the work to stop, which it does where it can stop cleanly, or, in a part that cannot
-// stop, is kept for the work's end, which then takes back what it did. Work that ends
-// sooner shows nothing.
+// stop, is kept for the work's end, which then takes back what it did. An Escape pressed
+// until the bar goes at that end is the work's. Work that ends sooner shows nothing.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -43,10 +43,12 @@ public:
     // again (a dialog just closed over it stays in the picture until then), and an Escape
     // the user pressed since confirming the work is taken from the window's input.
     void ShowNow();
-    // The outermost work, shown, is at its end: the window's input that came since the
-    // bar last showed is looked at once more, so that an Escape pressed meanwhile is the
-    // work's (and closes no message that follows). Returns StopAsked().
-    bool LastLook();
+    // The outermost work is at its end, before what it made is kept: the bar goes (when it
+    // showed), and the window's input that came since it last showed is looked at as it
+    // goes, so that an Escape pressed up to that moment is the work's (and closes no
+    // message that follows). Nothing is shown after it. Returns StopAsked(): the caller
+    // stops or takes back what it did.
+    bool End();
     // The user asked to stop.
     bool Stopped() const;
     // The user asked to stop, also in a phase that goes on to its end and is taken back

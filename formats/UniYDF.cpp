@@ -34,7 +34,9 @@ const TJobSections& JobSections() {
         JobSaveMillset,
         JobLoadMillset,
         AppendCamOps,
-        [](const std::string& File, const TJobLines& Lines, TReadNotes& Notes) { return LinesToCamOps(File, Lines, &Notes); },
+        [](const std::string& File, const TJobLines& Lines, TReadNotes& Notes, TOpList& Ops, bool AutoLayNum) {
+            return LinesToCamOps(File, Lines, &Notes, Ops, AutoLayNum);
+        },
         JobSaveToolTech,
         JobLoadToolTech,
         JobSaveToolPlunges,

@@ -3,12 +3,15 @@
 // The object block's records ("POINT", "PLINE", "PLINE3D", "TEXT", "GROUP") are also
 // the records of the clipboard text.
 #pragma once
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/CamOpRecords.h"
+#include "core/SetCfg.h"
 #include "core/TextFile.h"
+#include "core/ToolRecords.h"
 #include "core/Types.h"
 #include "formats/UniYDFSections.h"
 #include "formats/WriteResult.h"
@@ -35,34 +38,51 @@ struct TYdfLoadOptions {
     bool Plunges = false;   // the tools' plunges
     bool Tech = false;      // the tools' cutting data
     bool Ops = false;       // the operation list (the records' links to it with it)
-    // Escape may stop the reading of the records; it then returns false with R.Stopped
-    // set, nothing read into R and the sections read left in place, for the caller
-    // (which put the job aside) to put back.
+    // The job read replaces the open one (OPEN): its operations are the file's alone,
+    // else they follow the job's.
+    bool Replaces = false;
+    // Escape may stop the reading; it then returns false with R.Stopped set and nothing
+    // read.
     bool EscapeStops = false;
-    // Runs once the file is known whole, before the first thing is read into the job: a
-    // caller puts the open job aside there, so that a refused file leaves it untouched
-    // without a reading of its own beforehand.
-    std::function<void()> BeforeChange;
     // Every section and every tool table: what opening a job reads.
     static TYdfLoadOptions Whole(bool Cfg) {
         TYdfLoadOptions o;
         o.Tools = o.Outs = o.Plunges = o.Tech = o.Ops = true;
         o.Cfg = Cfg;
+        o.Replaces = true;
         return o;
     }
 };
-// Reads the sections the options ask for into the job and every record of the object
-// block into R's own list (the caller puts them into the drawing), showing nothing: the
-// command tells the user R's problems. R.Min, R.Max: extents of the records read (they
-// start at (1000000, 1000000) and (-1000000, -1000000)); R.Problems, in order: why the
-// file was refused, or what the reading changed (groups nested too deep, a missing
-// font). False, with nothing changed, the reason logged and in R, when the file is
-// missing, unreadable or not whole (no object block, a record or the block without its
-// end line).
+
+// What a job file holds beside its records, read as a value before anything of it goes
+// into the job: each section the options asked for, as the job will hold it once put
+// in (the settings and the tools start from the job's own, so that what the file lacks
+// stays as it was). A section not asked for is null.
+struct TYdfJob {
+    std::unique_ptr<TToolArr> Tools;      // the layer tools (TOOLS, TECH, PLUNGES, OUTS)
+    std::unique_ptr<TSpolParObr> Common;  // the common machining parameters (TOOLS)
+    std::unique_ptr<TCfgRecord> Cfg;      // the settings (SETUP)
+    std::unique_ptr<TOpList> Ops;         // the operations (CAMOPLIST), the records linked to them
+    bool Any() const { return Tools || Common || Cfg || Ops; }
+};
+// The sections of J and those of the open job change places: J goes in, and the job as
+// it was is held in J (a second call puts it back). The operations panel follows.
+void SwapYdfJob(TYdfJob& J);
+
+// Reads the sections the options ask for into Job and every record of the object block
+// into R's own list, changing nothing of the open job and showing nothing: the command
+// puts both in (SwapYdfJob, TReadResult::GiveTo) and tells the user R's problems.
+// R.Min, R.Max: extents of the records read (they start at (1000000, 1000000) and
+// (-1000000, -1000000)); R.Problems, in order: why the file was refused, or what the
+// reading changed (groups nested too deep, a missing font). False, the reason logged and
+// in R, when the file is missing, unreadable or not whole (no object block, a record or
+// the block without its end line).
+bool LoadYdfFile(const std::string& FileName, const TYdfLoadOptions& Options, TReadResult& R, TYdfJob& Job);
+// The same with the sections read put in at once (the records stay in R).
 bool LoadYdfFile(const std::string& FileName, const TYdfLoadOptions& Options, TReadResult& R);
 // LoadYdfFile with the file's text given (FileName names it in the log and problems),
-// its sections read by the readers of Sections (Options.EscapeStops and BeforeChange
-// are not taken).
+// its sections read by the readers of Sections and put in at once (Options.EscapeStops
+// is not taken).
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, const TYdfLoadOptions& Options,
                  TReadResult& R, const TJobSections& Sections = JobSections());
 // Empty when the reading takes the lines as a job: an object block whose records all
@@ -88,8 +108,12 @@ struct TYdfReadOptions {
     bool Extents = true;      // Min/Max widened by what was read
     bool DebugLines = true;   // per-record "Sys:Load ..." lines when the debug switch is on
     bool TrimBoth = false;    // lines trimmed at both ends (else only leading blanks)
-    // Escape in the main window's bar stops the reading (the caller puts the job back).
+    // Escape in the main window's bar stops the reading (the caller drops what was read).
     bool EscapeStops = false;
+    // The operation list the links go into (null: the job's), and the layer a group is
+    // made on (0: the job's drawing layer).
+    TOpList* Ops = nullptr;
+    uint8_t GroupLayer = 0;
 };
 
 // Reads records from Lines[Pos] on until a line equal to EndLine (or the end), into

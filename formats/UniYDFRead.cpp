@@ -21,6 +21,7 @@
 #include "core/Global.h"
 #include "core/InputFile.h"
 #include "core/IntFont.h"
+#include "core/MainWindow.h"
 #include "core/DebugMode.h"
 #include "core/ObjRecords.h"
 #include "core/WindowOpsList.h"
@@ -454,14 +455,15 @@ private:
     // Pos: the index of the record's first line.
     void Link(TObjHeader* Obj, const std::vector<int>& Parents, const std::vector<int>& Childs, size_t Pos) {
         if (!Opt.OpLinks || !Obj) return;
-        const int count = Opt.LinkCount >= 0 ? Opt.LinkCount : std::clamp<int>(OpList.CamCnt, 0, MaxCamOps) - Opt.LinkBase;
+        TOpList& ops = Opt.Ops ? *Opt.Ops : OpList;
+        const int count = Opt.LinkCount >= 0 ? Opt.LinkCount : std::clamp<int>(ops.CamCnt, 0, MaxCamOps) - Opt.LinkBase;
         // A number that names no operation of the lines links nothing: told once a record.
         bool none = false;
         for (int n : Parents)
-            if (n >= 0 && n < count) CamOpAddParent(Obj, Opt.LinkBase + n);
+            if (n >= 0 && n < count) CamOpAddParent(ops, Obj, Opt.LinkBase + n);
             else none = true;
         for (int n : Childs)
-            if (n >= 0 && n < count) CamOpAddChild(Obj, Opt.LinkBase + n);
+            if (n >= 0 && n < count) CamOpAddChild(ops, Obj, Opt.LinkBase + n);
             else none = true;
         if (none) Note(Pos, "vazby objektu na operace, které seznam operací souboru nemá, vynechány");
     }
@@ -785,7 +787,7 @@ private:
             if (!L.empty() && !op) Unread(Pos - 1, L);
         }
         TObjHeader* g = AllocObj(GroupRecSize, ObjGroup);
-        g->Layer = Glob.LayerDraw;
+        g->Layer = Opt.GroupLayer ? Opt.GroupLayer : Glob.LayerDraw;
         g->Flags = FlagNew;
         AsGroup(g)->First = gFirst;
         AsGroup(g)->Last = gLast;
@@ -1287,9 +1289,10 @@ void TellNotes(const std::string& FileName, const TReadNotes& Notes, const TText
     if (!text.empty()) R.Problem(text, line);
 }
 
-// The reading of LoadYdfFile from the job's bytes on (the start line logged).
+// The reading of LoadYdfFile from the job's bytes on (the start line logged): the job's
+// sections into Job, its records into R, nothing of the open job changed.
 bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfLoadOptions& O, TReadResult& R,
-                const TJobSections& S) {
+                TYdfJob& Job, const TJobSections& S) {
     const bool Tools = O.Tools, Cfg = O.Cfg, Outs = O.Outs, Plunges = O.Plunges, Tech = O.Tech, Ops = O.Ops;
     // Shown from the split into lines on (the first part of the bar); the records'
     // reading tells how far it is. Escape is offered only where it stops the reading.
@@ -1303,23 +1306,21 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
         WriteLog("Sys:Load YDF End");
         return false;
     }
+    auto stopped = [&] {
+        R.Drop();
+        R.Stopped = true;
+        Job = TYdfJob{};
+        WriteLog("Usr:Load YDF stopped");
+        WriteLog("Sys:Load YDF End");
+        return false;
+    };
     if (!WholeYdf(FileName, Bytes, job, R, work)) {
-        if (work.Stopped()) {
-            R.Stopped = true;
-            WriteLog("Usr:Load YDF stopped");
-        }
+        if (work.Stopped()) return stopped();
         WriteLog("Sys:Load YDF End");
         return false;
     }
     work.Phase(25, 100);
-    // Nothing of the job changed yet: an Escape pressed so far stops the reading here.
-    if (O.EscapeStops && work.Stopped()) {
-        R.Stopped = true;
-        WriteLog("Usr:Load YDF stopped");
-        WriteLog("Sys:Load YDF End");
-        return false;
-    }
-    if (O.BeforeChange) O.BeforeChange();
+    if (O.EscapeStops && work.Stopped()) return stopped();
     R.Min = Osy{1000000, 1000000};
     R.Max = Osy{-1000000, -1000000};
     // Every section reader gets the lines read here once.
@@ -1343,30 +1344,49 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     missing(Plunges && S.LoadToolPlunges, !tools.Of[tsPlunges].empty(), "PLUNGES",
             "zápichy nástrojů zůstaly, jak byly");
     missing(Outs && S.LoadToolOuts, !tools.Of[tsOuts].empty(), "OUTS", "výstupy nástrojů zůstaly, jak byly");
+    // The sections go into the job being read, each starting from the open job's own (the
+    // operations from none when the job read replaces it).
+    Job = TYdfJob{};
+    if (Tools || Tech || Plunges || Outs) Job.Tools = std::make_unique<TToolArr>(Glob.Tool);
+    if (Tools) Job.Common = std::make_unique<TSpolParObr>(Glob.SpolParObr);
     // The tools' reader gets the lines from the top, so that a line it names is the file's
     // line (the section stands before the object block in every job a save writes).
-    if (Tools && S.LoadMillset) S.LoadMillset(FileName, tools.Of[tsTools].empty() ? tools.Of[tsTools] : lines, notes);
-    if (Cfg) FileLinesToGlobalCfg(FileName, lines, &notes);
+    if (Tools && S.LoadMillset)
+        S.LoadMillset(FileName, tools.Of[tsTools].empty() ? tools.Of[tsTools] : lines, notes, *Job.Tools, *Job.Common);
+    if (Cfg) {
+        Job.Cfg = std::make_unique<TCfgRecord>();
+        JobLinesToCfg(FileName, lines, *Job.Cfg, &notes);
+    }
+    // The settings the rest of the reading goes by: the file's where it brings them.
+    const TGlob& settings = Job.Cfg ? Job.Cfg->G : Glob;
     // The file's operations follow those of the job; its links and sub-operations name
     // them by their number in the file. Without them the file's links name nothing here.
-    const int opBase = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps);
-    if (Ops && S.FileToCamOps) S.FileToCamOps(FileName, lines, notes);
-    const int opsRead = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps) - opBase;
-    for (int i = opBase; i < opBase + opsRead; ++i) {
-        int& master = OpList.Cam[i].MasterOp;
-        if (master >= 0) master = master < opsRead ? master + opBase : -1;
+    int opBase = 0, opsRead = 0;
+    if (Ops) {
+        Job.Ops = std::make_unique<TOpList>();
+        if (O.Replaces) ClearOpList(*Job.Ops);
+        else *Job.Ops = OpList;
+        opBase = std::clamp<int>(Job.Ops->CamCnt, 0, MaxCamOps);
+        if (S.FileToCamOps) S.FileToCamOps(FileName, lines, notes, *Job.Ops, settings.AutoLayNum);
+        opsRead = std::clamp<int>(Job.Ops->CamCnt, 0, MaxCamOps) - opBase;
+        for (int i = opBase; i < opBase + opsRead; ++i) {
+            int& master = Job.Ops->Cam[i].MasterOp;
+            if (master >= 0) master = master < opsRead ? master + opBase : -1;
+        }
     }
-    if (Tech && S.LoadToolTech) S.LoadToolTech(FileName, tools.Of[tsTech], notes);
-    if (Plunges && S.LoadToolPlunges) S.LoadToolPlunges(FileName, tools.Of[tsPlunges], notes);
-    if (Outs && S.LoadToolOuts) S.LoadToolOuts(FileName, tools.Of[tsOuts], notes);
+    if (Tech && S.LoadToolTech) S.LoadToolTech(FileName, tools.Of[tsTech], notes, *Job.Tools);
+    if (Plunges && S.LoadToolPlunges) S.LoadToolPlunges(FileName, tools.Of[tsPlunges], notes, *Job.Tools);
+    if (Outs && S.LoadToolOuts) S.LoadToolOuts(FileName, tools.Of[tsOuts], notes, *Job.Tools);
 
-    const Extended keptFiltr = Glob.InputFiltr;
-    Glob.InputFiltr = CoordTol;
+    // The outlines of texts are made to the coordinate tolerance, whatever the filter.
+    const TExactBuild exact;
     TYdfReadOptions opt;
     opt.OpLinks = Ops;
+    opt.Ops = Job.Ops.get();
     opt.LinkBase = opBase;
     opt.LinkCount = opsRead;
     opt.EscapeStops = O.EscapeStops;
+    opt.GroupLayer = settings.LayerDraw;
     TReader reader(job.Lines, opt, R.Min, R.Max, &notes);
     // The structure check found the block.
     size_t pos = job.Objects + 1;
@@ -1378,14 +1398,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
         reader.StrayLinesTold = false;
         reader.Records(pos, "ENDTECH", R.First, R.Last);
     }
-    if (reader.Stopped) {
-        Glob.InputFiltr = keptFiltr;
-        R.Drop();
-        R.Stopped = true;
-        WriteLog("Usr:Load YDF stopped");
-        WriteLog("Sys:Load YDF End");
-        return false;
-    }
+    if (reader.Stopped) return stopped();
     if (reader.GroupsCut) {
         const std::string n = std::to_string(reader.GroupsCut), depth = std::to_string(MaxGroupDepth);
         WriteLog("Err:Load YDF, " + n + " groups nested deeper than " + depth + " levels dissolved, the first at line " +
@@ -1401,15 +1414,33 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     }
     notes.Locate(job.Lines);
     TellNotes(FileName, notes, code, job.Lines, R);
-    Glob.InputFiltr = keptFiltr;
-    RefreshOpsPanel();
     WriteLog("Sys:Load YDF End");
     return true;
 }
 
+// The job's sections read put in at once, the job's own dropped.
+void PutInAtOnce(TYdfJob& Job) {
+    const int32_t undo = Glob.MaxUndo;
+    SwapYdfJob(Job);
+    if (Glob.MaxUndo != undo) MainWindow().UndoSizeChanged();
+}
+
 }  // namespace
 
-bool LoadYdfFile(const std::string& FileName, const TYdfLoadOptions& Options, TReadResult& R) {
+void SwapYdfJob(TYdfJob& J) {
+    if (J.Tools) std::swap(Glob.Tool, *J.Tools);
+    if (J.Common) std::swap(Glob.SpolParObr, *J.Common);
+    if (J.Cfg) SwapCfg(*J.Cfg);
+    if (J.Ops) {
+        std::swap(OpList, *J.Ops);
+        // The picker's hint window is the window's, not the job's.
+        std::swap(OpList.HintWin, J.Ops->HintWin);
+    }
+    // The operations panel lists by the kinds the settings show.
+    RefreshOpsPanel();
+}
+
+bool LoadYdfFile(const std::string& FileName, const TYdfLoadOptions& Options, TReadResult& R, TYdfJob& Job) {
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
     // The file's bytes fill the first part of the bar, the job read from them the rest.
     TWork work("OPEN", Options.EscapeStops);
@@ -1420,7 +1451,14 @@ bool LoadYdfFile(const std::string& FileName, const TYdfLoadOptions& Options, TR
         return false;
     }
     work.Phase(15, 100);
-    return LoadYdfJob(FileName, bytes.View(), Options, R, JobSections());
+    return LoadYdfJob(FileName, bytes.View(), Options, R, Job, JobSections());
+}
+
+bool LoadYdfFile(const std::string& FileName, const TYdfLoadOptions& Options, TReadResult& R) {
+    TYdfJob job;
+    if (!LoadYdfFile(FileName, Options, R, job)) return false;
+    PutInAtOnce(job);
+    return true;
 }
 
 bool LoadYdfText(const std::string& FileName, std::string_view Bytes, const TYdfLoadOptions& Options,
@@ -1428,6 +1466,8 @@ bool LoadYdfText(const std::string& FileName, std::string_view Bytes, const TYdf
     WriteLog("Sys:Load YDF Start (" + FileName + ")");
     TYdfLoadOptions o = Options;
     o.EscapeStops = false;
-    o.BeforeChange = nullptr;
-    return LoadYdfJob(FileName, Bytes, o, R, Sections);
+    TYdfJob job;
+    if (!LoadYdfJob(FileName, Bytes, o, R, job, Sections)) return false;
+    PutInAtOnce(job);
+    return true;
 }

@@ -173,14 +173,10 @@ inline void FuzzEndInput(unsigned Reset = FuzzResetAll) {
     FuzzRestoreState(Reset);
 }
 
-// The settings block's state outside the settings record: the texts and choices of the
-// dialogs whose controls its keys write and read (the settings, contour, fill and HPGL
-// dialogs). Kept once as reading FuzzStart's block leaves them, and put back by
-// assignment: with the record put back as well (FuzzRestoreToolGlob or FuzzResetGlob),
-// that is what reading the block again gives, without reading it (the job-file target
-// puts the settings back after most of its inputs). The block's keys set the texts of
-// edits alone: only those are compared and put back (the forms' other controls, labels
-// and buttons, are most of them); every control's choice is put back.
+// The texts and choices of the dialogs that show settings the block carries (the
+// settings, contour, fill and HPGL dialogs), kept once as reading FuzzStart's block
+// leaves them: the block is read into the settings record alone, so they stay as kept
+// (a target checks it now and then), and can be put back by assignment.
 class TFuzzSettingsDialogs {
 public:
     TFuzzSettingsDialogs() {

@@ -62,17 +62,17 @@ inline bool FuzzYdfNoteRead(const TJobLines& L) {
 inline const TJobSections& FuzzYdfSections() {
     static const TJobSections Sections = [] {
         TJobSections S = JobSections();
-        S.LoadMillset = [](const std::string& F, const TJobLines& L, TReadNotes& N) {
-            return FuzzYdfNoteRead(L) && JobSections().LoadMillset(F, L, N);
+        S.LoadMillset = [](const std::string& F, const TJobLines& L, TReadNotes& N, TToolArr& T, TSpolParObr& C) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadMillset(F, L, N, T, C);
         };
-        S.LoadToolTech = [](const std::string& F, const TJobLines& L, TReadNotes& N) {
-            return FuzzYdfNoteRead(L) && JobSections().LoadToolTech(F, L, N);
+        S.LoadToolTech = [](const std::string& F, const TJobLines& L, TReadNotes& N, TToolArr& T) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadToolTech(F, L, N, T);
         };
-        S.LoadToolPlunges = [](const std::string& F, const TJobLines& L, TReadNotes& N) {
-            return FuzzYdfNoteRead(L) && JobSections().LoadToolPlunges(F, L, N);
+        S.LoadToolPlunges = [](const std::string& F, const TJobLines& L, TReadNotes& N, TToolArr& T) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadToolPlunges(F, L, N, T);
         };
-        S.LoadToolOuts = [](const std::string& F, const TJobLines& L, TReadNotes& N) {
-            return FuzzYdfNoteRead(L) && JobSections().LoadToolOuts(F, L, N);
+        S.LoadToolOuts = [](const std::string& F, const TJobLines& L, TReadNotes& N, TToolArr& T) {
+            return FuzzYdfNoteRead(L) && JobSections().LoadToolOuts(F, L, N, T);
         };
         return S;
     }();
@@ -221,11 +221,13 @@ inline void FuzzCopyGlobButTools(TGlob& To, const TGlob& From) {
     F(DefMatToNewTool) F(BakFilesDir) F(OpShowContours) F(OpShowPockets) F(OpShowSurfaces) F(OpShowDrill) F(OpCamOp)
     F(OpEdit) F(OpRegen) F(OpNew) F(SavOpEdit) F(SavOpRegen) F(SavOpNew) F(OpEditAdr) F(OpEditAdrCnt) F(JobType)
     F(StockOrigin) F(StockShape) F(StockSize) F(MID) F(PxPerInch) F(MaxShowLogCount) F(GuiStyle) F(CheckUpdates)
-    F(WebVerze) F(UpdateServer)
+    F(WebVerze) F(UpdateServer) F(RotateLeave) F(MirrorLeave) F(OffsetLeave) F(ContInside) F(ContOutside)
+    F(ContSousl) F(ContAdd) F(ContDepth) F(MeaAllErr) F(MeaThinErr) F(MeaHatAngle) F(MeaHatOver) F(MeaHatAdd)
+    F(MeaFinSousl) F(SmallHatAngle) F(SmallHatOver) F(SmallHatAdd) F(HpImpX) F(HpImpY) F(HpExpX) F(HpExpY)
 #undef F
 }
 // Only the fuzz build checks it: a field added to the record stops no other build.
-static_assert(sizeof(TGlob) == 1200080, "a field added to TGlob is copied by FuzzCopyGlobButTools too");
+static_assert(sizeof(TGlob) == 1200544, "a field added to TGlob is copied by FuzzCopyGlobButTools too");
 
 // The settings record every input finds: the tool targets' start, its layer tools as a
 // job without passes leaves them (the TOOLS section's reader empties every pass row the
@@ -263,12 +265,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string bytes(reinterpret_cast<const char*>(Data), Size);
     const bool cfg = FuzzYdfFileFromStart(bytes);
     FuzzEndInput(0);
-    // A settings block changes the settings' dialogs and fields all over the settings
-    // record: both are put back by assignment, not by reading the start-up block again.
+    // A settings block changes fields all over the settings record: put back by
+    // assignment, not by reading the start-up block again. It reaches no dialog.
     if (cfg) {
-        FuzzRestoreSettingsDialogs();
         FuzzCopyGlobButTools(Glob, start);
-        // Now and then every control of the dialogs, not only the edits put back.
+        // Now and then every control of the dialogs that show the block's settings.
         static size_t blocks = 0;
         if (++blocks % 512 == 0) FUZZ_REQUIRE(FuzzStartSettingsDialogs().AllAsKept());
     }

@@ -2,7 +2,8 @@
 # Fails, with file and line, on an include that reaches up the layers (README, "Layout"):
 # core/ and platform/ include only each other (Qt code only in platform/qt); above them
 # tools/, cam/, formats/ and output/ each include only the folders before them in that
-# order; commands/ and shell/ include anything but app/. The build links the same way.
+# order; commands/ includes those and itself, shell/ anything but app/: what a command
+# needs of the window goes through core/MainWindow.h. The build links the same way.
 # Run as: scripts/check_layers.sh [tree]   (default: the tree this script lies in)
 set -euo pipefail
 ROOT=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
@@ -20,6 +21,7 @@ find core platform tools cam formats output commands shell -type f \( -name '*.h
         else if (FILENAME ~ /^cam\//) ok = "^(core|platform|tools|cam)/"
         else if (FILENAME ~ /^formats\//) ok = "^(core|platform|tools|cam|formats)/"
         else if (FILENAME ~ /^output\//) ok = "^(core|platform|tools|cam|formats|output)/"
+        else if (FILENAME ~ /^commands\//) ok = "^(core|platform|tools|cam|formats|output|commands)/"
         else ok = "^(core|platform|tools|cam|formats|output|commands|shell)/"
     }
     match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {

@@ -39,9 +39,6 @@ public:
     void DropSnapshot(const std::string& Keyword) override;
     void NewStep(const std::string& Keyword) override;
     void UndoSizeChanged() override;
-    // While a job is read aside, a new ring size in its settings waits until the job was
-    // read whole (a stopped reading keeps the open job's undo steps).
-    bool UndoSizeHeld = false;
     void RefillOpsList() override;
     int OpsRowChosen() override;
     void RefreshLayerPanel() override;
@@ -66,6 +63,7 @@ public:
     bool SaveJob(const std::string& File, bool AllObjects, bool Pack) override;
     // Long work in the download panel's bar and label over the drawing (WorkShow.cpp).
     bool ShowWork(int Percent, const std::string& Text) override;
+    bool EndWork() override;
     // The moment of the clock (WorkShow.cpp).
     void WaitAMoment() override;
     // The folder read through (MainWindowMembers.cpp).
@@ -144,6 +142,11 @@ public:
     // and operations); Drop: the snapshot then goes too. False, with nothing changed,
     // when the newest snapshot was not taken for Keyword.
     bool BackToUndoSnapshot(const std::string& Keyword, bool Drop = true);
+    // A command about to change the job around the drawing (an IMPORT of a job file that
+    // brings tools, settings or operations) keeps it in the snapshot its keyword took,
+    // so that its one undo step puts that back too. False when the newest snapshot was
+    // not taken for Keyword.
+    bool KeepJobInUndoSnapshot(const std::string& Keyword);
     // After a step of a command that took a snapshot: when the step made a number beyond
     // the range typed points are held to (a factor, a radius, a distance too large), the
     // drawing goes back to the snapshot and true; a drawing that held such a number before
@@ -170,7 +173,7 @@ public:
     // operations are still as it found them.
     bool StepHoldsNoChange() const;
 
-    // ---- Distance and special commands (commands/ComDist.cpp) ----
+    // ---- Distance and special commands (shell/ComDist.cpp) ----
 
     void ComDist();
     void ComSpecial();

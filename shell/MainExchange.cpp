@@ -116,6 +116,8 @@ const char* ExtOfEntry(const char* const* Exts, size_t Count, int Entry) {
 // extents' lower left corner does).
 struct TImportRead {
     TReadResult Read;
+    // What a job file brings beside its records (the sections its dialog asked for).
+    TYdfJob Job;
     std::optional<Osy> Dest;
     bool Keep = true;
 };
@@ -147,7 +149,10 @@ TYdfLoadOptions YdfOptions() {
 }
 
 void ImportYdf(const std::string& File, TImportRead& R) {
-    LoadYdfFile(File, YdfOptions(), R.Read);
+    TYdfLoadOptions o = YdfOptions();
+    o.EscapeStops = true;
+    // Nothing of the job changes while it is read: an Escape stops the reading.
+    if (!LoadYdfFile(File, o, R.Read, R.Job) && R.Read.Stopped) ImportStopped("YDF", R.Read);
     R.Dest = DxfInputDialog->Dest();
     R.Keep = DxfInputDialog->RBtnZeroDxfCoord->Checked;
 }
@@ -526,28 +531,6 @@ void ExportFile(bool All) {
     }
 }
 
-// The view as it was before the import zoomed to what it read.
-struct TViewKept {
-    Osy Min = Glob.ZoomMin, Max = Glob.ZoomMax;
-    Extended Scale = Glob.BoduNaMm;
-    uint8_t Index = Glob.ZoomIndex;
-    decltype(TGlob::ZoomArr) History = Glob.ZoomArr;
-    void PutBack() const {
-        Glob.ZoomMin = Min;
-        Glob.ZoomMax = Max;
-        Glob.BoduNaMm = Scale;
-        Glob.ZoomIndex = Index;
-        Glob.ZoomArr = History;
-    }
-};
-
-// The job file's sections beyond its drawing and operations that the import reads into
-// the open job (an undo step does not hold them).
-bool YdfImportChangesJob() {
-    const TYdfLoadOptions o = YdfOptions();
-    return o.Tools || o.Cfg || o.Outs || o.Plunges || o.Tech;
-}
-
 // The part of IMPORT's bar the reading fills; putting the objects in and showing them
 // the rest (on a large drawing, building its index again takes nearly as long as the
 // reading).
@@ -567,11 +550,13 @@ const char* StoppedName(TImportKind Kind) {
     }
 }
 
-// Puts the objects read into the drawing as one change: placed while they are still the
+// Puts what was read into the job as one change: a job file's sections first (the
+// records link to its operations), then the objects, placed while they are still the
 // reader's own list (Flip: upside down first), then given to the drawing. Far: how many
 // were left out beyond the drawing's range. True when one of them came in.
 bool PutInPlace(TImportRead& Read, bool Flip, int& Far) {
     TReadResult& r = Read.Read;
+    if (Read.Job.Any()) SwapYdfJob(Read.Job);
     int count = 0;
     for (TObjHeader* p = r.First; p; p = p->Next) ++count;
     if (Flip) {
@@ -638,16 +623,11 @@ bool ComImport(TMainForm& F) {
         } else if (!row->Read) {
             NotAvailable(ext);
         } else if (!row->Ask || row->Ask()) {
-            // The undo step holds the drawing and the operations, not the job's settings
-            // and tools a job file's sections may bring in.
-            canTakeBack = F.HasUndoSnapshot("IMPORT") && !(row->Kind == K::Ydf && YdfImportChangesJob());
+            // The undo step holds the drawing and the operations, and the job's tools and
+            // settings once a job file's sections come in (kept there as they go in).
+            canTakeBack = F.HasUndoSnapshot("IMPORT");
             work.emplace("IMPORT");
-            // A job file's reading puts its operations into the job as it goes: it cannot
-            // stop half-way, only be taken back.
-            if (row->Kind == K::Ydf)
-                work->Phase(0, ReadPart, false, canTakeBack);
-            else
-                work->Phase(0, ReadPart);
+            work->Phase(0, ReadPart);
             work->ShowNow();
             row->Read(file, read);
             // The insertion point of the last import, as the position dialogs show it next.
@@ -666,10 +646,12 @@ bool ComImport(TMainForm& F) {
             }
             bool placed = false;
             TReadEnd e;
-            e.Read = !r.Stopped && r.First;
+            // A job file's sections come in without objects too.
+            e.Read = !r.Stopped && (r.First || read.Job.Any());
             e.PutIn = [&] {
                 int far = 0;
                 work->Phase(ReadPart, ReadPart + 5, false, canTakeBack);
+                if (read.Job.Any()) F.KeepJobInUndoSnapshot("IMPORT");
                 placed = PutInPlace(read, d.FilterIndex == FlipFilterEntry, far);
                 work->Phase(ReadPart + 5, 100, false, canTakeBack);
                 F.ComZoomObject();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cam/CamOpList.h"
+#include "cam/RegenQueue.h"
 #include "commands/TellFile.h"
 #include "core/Backup.h"
 #include "core/Entity.h"
@@ -14,6 +15,7 @@
 #include "core/Global.h"
 #include "core/JobLock.h"
 #include "core/MainVars.h"
+#include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
@@ -29,7 +31,6 @@
 #include "platform/Files.h"
 #include "shell/FileHist.h"
 #include "shell/FileNames.h"
-#include "shell/JobAside.h"
 #include "shell/Main.h"
 #include "shell/SaveConflict.h"
 #include "shell/StartupState.h"
@@ -100,6 +101,35 @@ bool DamagedJobOverwriteAnswered(const std::string& Job, const std::string& Bak,
     return false;
 }
 
+// The job read and the open one changing places, as OPEN puts the one read in and, on an
+// Escape, takes it back: the drawing (its records moved, not copied), the queue of
+// operations an escaped COPY left, the sections. The job not in place is held here and
+// freed with it.
+class TJobExchange {
+public:
+    TJobExchange(TReadResult& R, TYdfJob& Job) : Job(Job), Queue(CopyRegenQueue) {
+        R.GiveTo(Start, End);
+        // The job read has no operations a COPY queued.
+        Queue.Clear();
+    }
+    ~TJobExchange() { FreeObjList(Start, End); }
+    TJobExchange(const TJobExchange&) = delete;
+    TJobExchange& operator=(const TJobExchange&) = delete;
+    void Swap() {
+        std::swap(MainVars.DataStart, Start);
+        std::swap(MainVars.DataEnd, End);
+        DrawingIndex().Invalidate();
+        std::swap(CopyRegenQueue, Queue);
+        SwapYdfJob(Job);
+    }
+
+private:
+    TYdfJob& Job;
+    TObjHeader* Start = nullptr;
+    TObjHeader* End = nullptr;
+    TRegenQueue Queue;
+};
+
 // The job's file as SAVE writes it, and its backup's name.
 std::string JobFile() { return Glob.IniDirOpenSave + "/" + Glob.JmSouboru + ".ydf"; }
 std::string JobBackup() {
@@ -169,24 +199,20 @@ void ComOpen(TMainForm& F) {
             // The opening is one work from here: its bar shows at once, so the window is
             // painted again where the file dialog was, and the reading and the first
             // picture each fill their part of it. An Escape pressed at any moment from
-            // the file dialog's Return on is the opening's: the reading stops on it, and
-            // once the job read replaced the open one (the first picture, which cannot
-            // stop half-way) the opening is taken back at its end.
+            // the file dialog's Return until the bar goes is the opening's: the reading
+            // stops on it, and once the job read replaced the open one (the first
+            // picture, which cannot stop half-way) the opening is taken back at its end.
             std::optional<TWork> Work(std::in_place, "OPEN");
             Work->Phase(0, 65);
             Work->ShowNow();
-            // The file is read once. The reading refuses a file that is not whole before
-            // it changes anything (its result says why, told here); only then is the open
-            // job put aside, whole, until the new one is read: Escape puts it back.
-            std::optional<TJobAside> kept;
+            // The file is read once, whole, into a value: the open job stays as it is
+            // until the job read takes its place, at the one moment an Escape can still
+            // take back. A file that is not whole is refused before (its result says why).
             TReadResult r;
+            TYdfJob job;
             TYdfLoadOptions o = TYdfLoadOptions::Whole(Glob.ReadYdfCfg);
             o.EscapeStops = true;
-            o.BeforeChange = [&] {
-                kept.emplace(F);
-                Glob.IniDirOpenSave = Folder(file);
-            };
-            bool read = LoadYdfFile(file, o, r);
+            bool read = LoadYdfFile(file, o, r, job);
             // An Escape the reading took after its last look at it stops the opening all
             // the same.
             if (read && Work->Stopped()) {
@@ -194,27 +220,35 @@ void ComOpen(TMainForm& F) {
                 r.Stopped = true;
                 read = false;
             }
-            if (!read && kept) kept->PutBack();
+            TJobExchange exchange(r, job);
+            const TViewKept view;
+            const int32_t undo = Glob.MaxUndo;
             TReadEnd e;
             e.Read = read;
             e.PutIn = [&] {
-                // The job read replaces the one put aside: its records are the drawing now;
-                // the drawing's index built again and the first picture.
-                r.GiveTo(MainVars.DataStart, MainVars.DataEnd);
+                // The job read replaces the open one; the drawing's index built again and
+                // the first picture.
                 Work->Phase(65, 100, false, true);
+                exchange.Swap();
                 FindDirAll(MainVars.DataStart);
                 F.ComZoomObject();
             };
             e.CanTakeBack = true;
             e.TakeBack = [&] {
-                if (kept) kept->PutBack();
+                exchange.Swap();
+                view.PutBack();
                 F.ComRedraw();
+                F.LayPanelUpdate();
                 return true;
             };
             e.Keep = [&] {
+                Glob.IniDirOpenSave = Folder(file);
                 SetJobTitle(F, file, true);
                 MainVars.FileSaved = true;
                 MainVars.ReadDamaged = r.Damaged;
+                // The undo depth is the machine's: the ring empties only when the range
+                // check of the job's settings moved it.
+                if (Glob.MaxUndo != undo) F.UndoSizeChanged();
                 F.LayPanelUpdate();
             };
             e.TakenBackLog = "Usr:ComOpen stopped, job as it was";

@@ -23,9 +23,12 @@
 // the user had, so that a SAVE after it writes that job to the file it came from (not the
 // old drawing into the file just opened, nor under a name asked for again).
 struct TUndoJob {
+    // Whether the job's name, folder, title and saved state are the step's (OPEN, NEW).
+    bool Titled = true;
     std::string Name, Folder, Caption, AppTitle;
     bool Saved = false;
     TToolArr Tools;
+    TSpolParObr Common;
     decltype(TGlob::TabLayer) Layers;
     // The job's settings block (snap steps, decimals, the operation dialogs' defaults ...)
     // as a SAVE would write it, and the decimal separator it is written with.
@@ -57,14 +60,16 @@ void InitUndoSlot(int Slot) {
     MainVars.UndoTab[Slot].Job.reset();
 }
 
-std::shared_ptr<TUndoJob> KeepJob(const TMainForm& F) {
+std::shared_ptr<TUndoJob> KeepJob(const TMainForm& F, bool Titled = true) {
     auto J = std::make_shared<TUndoJob>();
+    J->Titled = Titled;
     J->Name = Glob.JmSouboru;
     J->Folder = Glob.IniDirOpenSave;
     J->Caption = F.Caption;
     J->AppTitle = F.AppTitle;
     J->Saved = MainVars.FileSaved;
     J->Tools = Glob.Tool;
+    J->Common = Glob.SpolParObr;
     J->Layers = Glob.TabLayer;
     J->Separator = CfgDecimalSeparator();
     J->Settings = JobCfgText(false);
@@ -72,15 +77,17 @@ std::shared_ptr<TUndoJob> KeepJob(const TMainForm& F) {
 }
 
 // Whether the job around the drawing is still as J holds it.
-bool JobAsKept(const TMainForm& F, const TUndoJob& J) { return *KeepJob(F) == J; }
+bool JobAsKept(const TMainForm& F, const TUndoJob& J) { return *KeepJob(F, J.Titled) == J; }
 
 void PutBackJob(const TUndoJob& J) {
     SetCfgDecimalSeparator(J.Separator);
     JobTextToGlobalCfg(J.Settings);
+    Glob.Tool = J.Tools;
+    Glob.SpolParObr = J.Common;
+    Glob.TabLayer = J.Layers;
+    if (!J.Titled) return;
     Glob.JmSouboru = J.Name;
     Glob.IniDirOpenSave = J.Folder;
-    Glob.Tool = J.Tools;
-    Glob.TabLayer = J.Layers;
     MainVars.FileSaved = J.Saved;
     if (MainForm) {
         MainForm->Caption = J.Caption;
@@ -248,6 +255,13 @@ void TMainForm::NewUndoStep(const std::string& Keyword) {
 }
 
 bool TMainForm::HasUndoSnapshot(const std::string& Keyword) const { return NewestSnapshotOf(Keyword); }
+
+bool TMainForm::KeepJobInUndoSnapshot(const std::string& Keyword) {
+    if (!NewestSnapshotOf(Keyword)) return false;
+    UndoRec& R = MainVars.UndoTab[NewestSlot()];
+    if (!R.Job) R.Job = KeepJob(*this, false);
+    return true;
+}
 
 void TMainForm::DropUndoSnapshot(const std::string& Keyword) {
     if (!NewestSnapshotOf(Keyword)) return;

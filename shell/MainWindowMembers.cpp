@@ -29,9 +29,7 @@ void TMainForm::DropSnapshot(const std::string& Keyword) { DropUndoSnapshot(Keyw
 
 void TMainForm::NewStep(const std::string& Keyword) { NewUndoStep(Keyword); }
 
-void TMainForm::UndoSizeChanged() {
-    if (!UndoSizeHeld) FreeUndoSlots();
-}
+void TMainForm::UndoSizeChanged() { FreeUndoSlots(); }
 
 void TMainForm::RefillOpsList() { CamOpsToPanel(); }
 

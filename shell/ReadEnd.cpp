@@ -31,12 +31,15 @@ TReadEnded EndReading(std::optional<TWork>& Work, const TReadResult& R, const TR
     if (E.Read) {
         TPictureHeld held;
         E.PutIn();
-        takenBack = Work->LastLook() && E.CanTakeBack && E.TakeBack();
+        // The bar goes with a last look at the input, while the picture is the one from
+        // before: an Escape up to now takes the work back, and the job or import taken
+        // back never shows. What is kept is decided here; nothing looks at the input
+        // again before the user is told.
+        takenBack = Work->End() && E.CanTakeBack && E.TakeBack();
         if (!takenBack && E.Keep) E.Keep();
     } else {
-        Work->LastLook();
+        Work->End();
     }
-    // The bar goes before the user is told.
     Work.reset();
     if (takenBack) {
         WriteLog(E.TakenBackLog);

@@ -1,13 +1,14 @@
 // The end of a command that reads a file into the drawing (IMPORT, OPEN), once the
 // reading itself is done: what was read goes in and is shown as the work's last phase,
-// which cannot stop half-way and, on an Escape, is taken back at its end; the drawing on
-// the screen stays as it was until the work is kept; the bar goes before the user is
-// told, once.
+// which cannot stop half-way and, on an Escape up to the moment the bar goes, is taken
+// back; the drawing on the screen stays as it was until the work is kept; the user is
+// told once, after the bar went.
 #pragma once
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "core/Glob.h"
 #include "core/WorkProgress.h"
 
 struct TReadResult;
@@ -28,6 +29,21 @@ struct TReadEnd {
 };
 
 enum class TReadEnded { Kept, NotRead, TakenBack };
+
+// The view as it was before a reading zoomed to what it read, to be put back.
+struct TViewKept {
+    Osy Min = Glob.ZoomMin, Max = Glob.ZoomMax;
+    Extended Scale = Glob.BoduNaMm;
+    uint8_t Index = Glob.ZoomIndex;
+    decltype(TGlob::ZoomArr) History = Glob.ZoomArr;
+    void PutBack() const {
+        Glob.ZoomMin = Min;
+        Glob.ZoomMax = Max;
+        Glob.BoduNaMm = Scale;
+        Glob.ZoomIndex = Index;
+        Glob.ZoomArr = History;
+    }
+};
 
 // Ends the reading of Work (shown since the user's word) with its result R as E says,
 // and tells the user: R's error list and one box, or the taking back.

@@ -1,7 +1,6 @@
 #include "shell/SetDg.h"
 
 #include "commands/UniCom.h"
-#include "core/CfgControls.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/SetCfg.h"
@@ -78,9 +77,31 @@ TSetDialog::TSetDialog() : TForm("SetDialog") {
     LangRegisterForm("SetDg", this);
 }
 
-TSetDialog::~TSetDialog() {
-    LangUnregisterForm(this);
-    if (SetDialog == this) SetDgCfg = {};
+TSetDialog::~TSetDialog() { LangUnregisterForm(this); }
+
+namespace {
+
+// The keep-or-delete pairs of ROTATE, MIRROR and OFFSET and the choices they stand for.
+struct TKeepPair {
+    TRadioButton* TSetDialog::*Leave;
+    TRadioButton* TSetDialog::*Del;
+    bool TGlob::*Choice;
+};
+constexpr TKeepPair KeepPairs[] = {{&TSetDialog::RBtnRotLeave, &TSetDialog::RBtnRotDel, &TGlob::RotateLeave},
+                                   {&TSetDialog::RBtnMirLeave, &TSetDialog::RBtnMirDel, &TGlob::MirrorLeave},
+                                   {&TSetDialog::RbtnOffLeave, &TSetDialog::RbtnOffDel, &TGlob::OffsetLeave}};
+
+}  // namespace
+
+void TSetDialog::KeepChoicesToPairs() {
+    for (const TKeepPair& P : KeepPairs) {
+        (this->*P.Leave)->Checked = Glob.*P.Choice;
+        (this->*P.Del)->Checked = !(Glob.*P.Choice);
+    }
+}
+
+void TSetDialog::PairsToKeepChoices() {
+    for (const TKeepPair& P : KeepPairs) Glob.*P.Choice = (this->*P.Leave)->Checked;
 }
 
 void TSetDialog::BuildPages() {
@@ -139,6 +160,10 @@ void TSetDialog::BuildPages() {
                                               "Původní objekt zachovat", "RbtnOffDel", "Původní objekt smazat");
     // Design-time choices: rotate and offset replace their sources, mirror keeps them.
     RBtnMirLeave->Click();
+    // A click is in force at once: the commands take the choice even when the dialog is
+    // then cancelled.
+    for (const TKeepPair& P : KeepPairs)
+        for (TRadioButton* B : {this->*P.Leave, this->*P.Del}) B->OnClick = [this] { PairsToKeepChoices(); };
     GrBoxRotate = Find<TGroupBox>("GrBoxRotate");
     GrBoxMirror = Find<TGroupBox>("GrBoxMirror");
     GrBoxOffset = Find<TGroupBox>("GrBoxOffset");
@@ -282,6 +307,7 @@ void TSetDialog::FormShow() {
     for (int c = 0; c < 5; ++c) G.Cells[size_t(c)][0] = Titles[c];
     G.ColWidths = {104, 136, 70, 60, 70};
     GlobalToEdit();
+    KeepChoicesToPairs();
     TabCmdToEdit();
     CboxGuiStyle->Items = StyleNames;
     std::sort(CboxGuiStyle->Items.begin(), CboxGuiStyle->Items.end());
@@ -369,6 +395,7 @@ void TSetDialog::BtnLoadClick() {
     WriteLog("Sys:Load CFG Start");
     ReadDefaultCfg();
     GlobalToEdit();
+    KeepChoicesToPairs();
     // Closed as if cancelled: the command table, panels and style steps of OK do not run.
     ModalResult = mrCancel;
     WriteLog("Sys:Load CFG End");
@@ -416,9 +443,6 @@ void CreateSetDialog() {
     // Left to the end of the process: no form may outlive the responder's teardown.
     delete SetDialog;
     SetDialog = new TSetDialog();
-    const TSetDialog& d = *SetDialog;
-    SetDgCfg = {d.CheckBoxWheel, d.ChBoxZoomCenter, {d.RBtnRotLeave, d.RBtnMirLeave, d.RbtnOffLeave},
-                {d.RBtnRotDel, d.RBtnMirDel, d.RbtnOffDel}};
 }
 
 void ComSet(TMainForm& F) {

@@ -1,6 +1,6 @@
 // The settings dialog "Nastavení": the user settings on twelve pages chosen from a list
 // on the left, the command table's names, aliases, shortcuts and repeat flags, and the
-// keep-or-delete choices that ROTATE, MIRROR and OFFSET read from it directly.
+// keep-or-delete choices of ROTATE, MIRROR and OFFSET.
 #pragma once
 #include <array>
 #include <string>
@@ -23,10 +23,10 @@ public:
     TButton* BtnLoad;  // "Načíst Default.cfg"
     TButton* BtnSave;  // "Uložit Default.cfg"
 
-    TCheckBox* CheckBoxWheel;    // the wheel zoom reads it directly
+    TCheckBox* CheckBoxWheel;
     TCheckBox* ChBoxZoomCenter;
-    // Keep or delete the source objects of ROTATE, MIRROR and OFFSET; the commands
-    // read the delete buttons directly.
+    // Keep or delete the source objects of ROTATE, MIRROR and OFFSET (Glob.RotateLeave,
+    // MirrorLeave, OffsetLeave): shown when the dialog shows, taken at a click.
     TGroupBox* GrBoxRotate;
     TRadioButton* RBtnRotLeave;
     TRadioButton* RBtnRotDel;
@@ -48,6 +48,9 @@ public:
     bool EditToGlobal();
     void TabCmdToEdit();
     void EditToTabCmd();
+    // The keep-or-delete pairs from the choices they stand for, and back.
+    void KeepChoicesToPairs();
+    void PairsToKeepChoices();
     std::vector<std::string> Refused;
 
     void FormShow();

@@ -122,6 +122,7 @@ bool TSetDialog::EditToGlobal() {
     for (int i = 0; i < 3; ++i)
         if (Find<TRadioButton>(Loc[i])->Checked) Glob.ToolLoc = i;
     Glob.ContGroup = RBtnContGroup->Checked;
+    PairsToKeepChoices();
     if (CboxGuiStyle->ItemIndex >= 0 && size_t(CboxGuiStyle->ItemIndex) < CboxGuiStyle->Items.size())
         Glob.GuiStyle = CboxGuiStyle->Items[size_t(CboxGuiStyle->ItemIndex)];
     CheckGlobalCfg();

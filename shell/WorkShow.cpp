@@ -7,14 +7,23 @@
 #include "shell/Main.h"
 #include "shell/UpdateCheck.h"
 
+namespace {
+
+// The bar over the drawing hidden again (its panel serves downloads too).
+void HideWork(TMainForm& F) {
+    if (TControl* Panel = F.FindComponent("PanelDownload")) Panel->Visible = false;
+    if (TControl* Cancel = F.FindComponent("BtnDownCancel")) Cancel->Visible = true;
+}
+
+}  // namespace
+
 bool TMainForm::ShowWork(int Percent, const std::string& Text) {
     CreateDownloadPanel();
     TControl* Panel = FindComponent("PanelDownload");
     // The panel's button cancels a download; the work stops on Escape.
     TControl* Cancel = FindComponent("BtnDownCancel");
     if (Percent < 0) {
-        if (Panel) Panel->Visible = false;
-        if (Cancel) Cancel->Visible = true;
+        HideWork(*this);
         return false;
     }
     if (Panel) Panel->Visible = true;
@@ -23,6 +32,13 @@ bool TMainForm::ShowWork(int Percent, const std::string& Text) {
     if (auto* L = dynamic_cast<TLabel*>(FindComponent("LabProgress")))
         L->Caption = Text + " " + std::to_string(Percent) +
                      (TWork::Stopping() ? " % (přerušuje se)" : TWork::CanStopNow() ? " % (Esc)" : " %");
+    return ProcessWorkEvents();
+}
+
+bool TMainForm::EndWork() {
+    HideWork(*this);
+    // The window painted without the bar takes the input that came meanwhile: an Escape
+    // pressed while the bar was still on the screen is the work's, not the command line's.
     return ProcessWorkEvents();
 }
 

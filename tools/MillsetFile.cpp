@@ -585,10 +585,14 @@ void TellMissing(TMillsetSeen& Seen, bool Packed, std::string_view End, TReadNot
 }  // namespace
 
 void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const std::string& File, TReadNotes* Notes) {
+    LinesToMillset(Lines, Tools(TmpCopy), Glob.SpolParObr, Found, File, Notes);
+}
+
+void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& Found, const std::string& File,
+                    TReadNotes* Notes) {
     const size_t first = SectionStart(Lines, "TOOLS");
     Found = first != std::string::npos;
     if (!Found) return;  // a file without the section keeps every tool
-    TToolArr& A = Tools(TmpCopy);
     // Every layer's pass table emptied: one copy of an empty table (row 0 kept) per
     // layer, not 255 rows set one by one.
     static const auto empty = [] {
@@ -603,7 +607,6 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
         // kept from before would name another job's tool.
         A[n].TID = -1;
     }
-    TSpolParObr& S = Glob.SpolParObr;
     S.VelUnit = MmPerSec;
     bool packed = false, TypeTold = false;
     std::optional<TMillsetSeen> seen;
@@ -735,7 +738,8 @@ void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const st
 
 namespace {
 
-bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, bool TmpCopy, TReadNotes* Notes = nullptr) {
+bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, TToolArr& Tools, TSpolParObr& Common,
+                     TReadNotes* Notes = nullptr) {
     WriteLog("Sys:Load Millset Start (" + JmFile + ")");
     bool ok = false;
     std::vector<std::string> read;
@@ -745,7 +749,7 @@ bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, bool Tm
         WriteLog("Err:FAILED Load Millset, " + ReadRefusalLog().substr(4));
     } else {
         const TLineViews readViews = Lines ? TLineViews() : LineViews(read);
-        LinesToMillset(Lines ? *Lines : readViews, TmpCopy, ok, JmFile, Notes);
+        LinesToMillset(Lines ? *Lines : readViews, Tools, Common, ok, JmFile, Notes);
         if (!ok) WriteLog("Err:FAILED Load Millset, no TOOLS section");
     }
     WriteLog("Sys:Load Millset End");
@@ -754,8 +758,15 @@ bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, bool Tm
 
 }  // namespace
 
-bool LoadMillset(const std::string& JmFile, bool TmpCopy) { return LoadMillsetFrom(JmFile, nullptr, TmpCopy); }
+bool LoadMillset(const std::string& JmFile, bool TmpCopy) {
+    return LoadMillsetFrom(JmFile, nullptr, Tools(TmpCopy), Glob.SpolParObr);
+}
 
 bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy, TReadNotes* Notes) {
-    return LoadMillsetFrom(JmFile, &Lines, TmpCopy, Notes);
+    return LoadMillsetFrom(JmFile, &Lines, Tools(TmpCopy), Glob.SpolParObr, Notes);
+}
+
+bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, TToolArr& Tools, TSpolParObr& Common,
+                      TReadNotes* Notes) {
+    return LoadMillsetFrom(JmFile, &Lines, Tools, Common, Notes);
 }

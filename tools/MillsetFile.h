@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ToolRecords.h"
 #include "tools/ToolSectionLines.h"
 
 class TReadNotes;
@@ -23,9 +24,14 @@ void AppendMillsetSection(const std::string& JmFile, bool Pack, bool TmpCopy, st
 bool LoadMillset(const std::string& JmFile, bool TmpCopy);
 // The same over the lines of JmFile, read already (the same log lines).
 bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy, TReadNotes* Notes = nullptr);
+// The same into Tools and Common (a job read as a value, not yet in place).
+bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, TToolArr& Tools, TSpolParObr& Common,
+                      TReadNotes* Notes = nullptr);
 // The same over lines already read (Found: the section was there).
 // File names the lines' file in the messages of refused values. Notes: told what the
 // section holds otherwise than its writer writes it (a line cut short, a value that
 // does not read, a line that is not there), and how its texts are encoded.
 void LinesToMillset(const TLineViews& Lines, bool TmpCopy, bool& Found, const std::string& File = "",
                     TReadNotes* Notes = nullptr);
+void LinesToMillset(const TLineViews& Lines, TToolArr& Tools, TSpolParObr& Common, bool& Found,
+                    const std::string& File = "", TReadNotes* Notes = nullptr);

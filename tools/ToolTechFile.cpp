@@ -536,8 +536,11 @@ bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, bool Append, i
 }
 
 bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines, TReadNotes* Notes) {
+    return LoadToolTechSection(JmFile, Tools(TmpCopy), Lines, Notes);
+}
+
+bool LoadToolTechSection(const std::string& JmFile, TToolArr& A, const TLineViews* Lines, TReadNotes* Notes) {
     WriteLog("Sys:Load Tool tech Start (" + JmFile + ", Tnum:-1, Mnum:-1)");
-    TToolArr& A = Tools(TmpCopy);
     const bool ok = LoadLayerSection(
         JmFile, Lines, "TECH", "ENDTECH", "tech", [&](int n, std::string_view V) { ReadTechLine(V, A[n].Material.Tech); },
         &TechForm, Notes);
@@ -546,8 +549,11 @@ bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineVie
 }
 
 bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines, TReadNotes* Notes) {
+    return LoadToolPlungesSection(JmFile, Tools(TmpCopy), Lines, Notes);
+}
+
+bool LoadToolPlungesSection(const std::string& JmFile, TToolArr& A, const TLineViews* Lines, TReadNotes* Notes) {
     WriteLog("Sys:Load Tool plunges Start (" + JmFile + ")");
-    TToolArr& A = Tools(TmpCopy);
     const bool ok = LoadLayerSection(
         JmFile, Lines, "PLUNGES", "ENDPLUNGES", "plunges",
         [&](int n, std::string_view V) { ReadPlungeLine(V, A[n].Material.Zapich); }, &PlungesForm, Notes);
@@ -556,8 +562,11 @@ bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLine
 }
 
 bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines, TReadNotes* Notes) {
+    return LoadToolOutsSection(JmFile, Tools(TmpCopy), Lines, Notes);
+}
+
+bool LoadToolOutsSection(const std::string& JmFile, TToolArr& A, const TLineViews* Lines, TReadNotes* Notes) {
     WriteLog("Sys:Load Tool outs Start (" + JmFile + ")");
-    TToolArr& A = Tools(TmpCopy);
     const bool ok = LoadLayerSection(
         JmFile, Lines, "OUTS", "ENDOUTS", "outs",
         [&](int n, std::string_view V) { ReadOutsLine(V, A[n].Material.Vystup); }, &OutsForm, Notes);
@@ -625,24 +634,25 @@ bool JobSaveMillset(const std::string& File, bool Pack, std::string& Out) {
     AppendMillsetSection(File, Pack, false, Out);
     return true;
 }
-bool JobLoadMillset(const std::string& File, const TLineViews& Lines, TReadNotes& Notes) {
-    return LoadMillsetLines(File, Lines, false, &Notes);
+bool JobLoadMillset(const std::string& File, const TLineViews& Lines, TReadNotes& Notes, TToolArr& Tools,
+                    TSpolParObr& Common) {
+    return LoadMillsetLines(File, Lines, Tools, Common, &Notes);
 }
 bool JobSaveToolTech(const std::string& File, std::string& Out) {
     return JobSection(File, "tech", Out, [](std::string& T) { ToolFile::AppendToolTech(T, false, -1, -1); });
 }
-bool JobLoadToolTech(const std::string& File, const TLineViews& Lines, TReadNotes& Notes) {
-    return ToolFile::LoadToolTechSection(File, false, &Lines, &Notes);
+bool JobLoadToolTech(const std::string& File, const TLineViews& Lines, TReadNotes& Notes, TToolArr& Tools) {
+    return ToolFile::LoadToolTechSection(File, Tools, &Lines, &Notes);
 }
 bool JobSaveToolPlunges(const std::string& File, std::string& Out) {
     return JobSection(File, "plunges", Out, [](std::string& T) { ToolFile::AppendToolPlunges(T, false, -1, -1); });
 }
-bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines, TReadNotes& Notes) {
-    return ToolFile::LoadToolPlungesSection(File, false, &Lines, &Notes);
+bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines, TReadNotes& Notes, TToolArr& Tools) {
+    return ToolFile::LoadToolPlungesSection(File, Tools, &Lines, &Notes);
 }
 bool JobSaveToolOuts(const std::string& File, std::string& Out) {
     return JobSection(File, "outs", Out, [](std::string& T) { ToolFile::AppendToolOuts(T, false, -1, -1); });
 }
-bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines, TReadNotes& Notes) {
-    return ToolFile::LoadToolOutsSection(File, false, &Lines, &Notes);
+bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines, TReadNotes& Notes, TToolArr& Tools) {
+    return ToolFile::LoadToolOutsSection(File, Tools, &Lines, &Notes);
 }

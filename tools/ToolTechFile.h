@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ToolRecords.h"
 #include "tools/ToolSectionLines.h"
 
 class TReadNotes;
@@ -42,6 +43,10 @@ bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLine
                             TReadNotes* Notes = nullptr);
 bool LoadToolOutsSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr,
                          TReadNotes* Notes = nullptr);
+// The same into the table A (a job read as a value, not yet in place).
+bool LoadToolTechSection(const std::string& JmFile, TToolArr& A, const TLineViews* Lines, TReadNotes* Notes);
+bool LoadToolPlungesSection(const std::string& JmFile, TToolArr& A, const TLineViews* Lines, TReadNotes* Notes);
+bool LoadToolOutsSection(const std::string& JmFile, TToolArr& A, const TLineViews* Lines, TReadNotes* Notes);
 
 // Library form readers: the blocks of the file into the materials of library record r
 // of ToolLibTmp, block j into material j, or, for Mnum >= 0, the first block into
@@ -59,12 +64,14 @@ bool LoadLibToolOuts(const std::string& JmFile, int32_t Tnum, int32_t Mnum,
 
 // The job file's tool sections, as its hooks call them: the live layer tools, the
 // TOOLS section in the form Pack chooses. The writers append to the job's text Out
-// (File names the job's file in their log lines); the readers take its lines.
+// (File names the job's file in their log lines); the readers take its lines into the
+// job being read (Tools, Common).
 bool JobSaveMillset(const std::string& File, bool Pack, std::string& Out);
-bool JobLoadMillset(const std::string& File, const TLineViews& Lines, TReadNotes& Notes);
+bool JobLoadMillset(const std::string& File, const TLineViews& Lines, TReadNotes& Notes, TToolArr& Tools,
+                    TSpolParObr& Common);
 bool JobSaveToolTech(const std::string& File, std::string& Out);
-bool JobLoadToolTech(const std::string& File, const TLineViews& Lines, TReadNotes& Notes);
+bool JobLoadToolTech(const std::string& File, const TLineViews& Lines, TReadNotes& Notes, TToolArr& Tools);
 bool JobSaveToolPlunges(const std::string& File, std::string& Out);
-bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines, TReadNotes& Notes);
+bool JobLoadToolPlunges(const std::string& File, const TLineViews& Lines, TReadNotes& Notes, TToolArr& Tools);
 bool JobSaveToolOuts(const std::string& File, std::string& Out);
-bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines, TReadNotes& Notes);
+bool JobLoadToolOuts(const std::string& File, const TLineViews& Lines, TReadNotes& Notes, TToolArr& Tools);

@@ -8,7 +8,6 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/UniGeom.h"
-#include "shell/SetDg.h"
 
 namespace {
 
@@ -116,11 +115,7 @@ TEST_F(CamRegenTest, EditingCommandsOfTheSourceRebuildThePaths) {
         {"OFFSET", {"OFFSET", "2", "", "X+5 5"}, false},
         {"TRIM", {"TRIM", "", "X+5 10"}, true},
     };
-    if (!SetDialog) CreateSetDialog();
-    SetDialog->RBtnRotDel->Checked = true;
-    SetDialog->RBtnMirDel->Checked = true;
-    SetDialog->RbtnOffDel->Checked = true;
-    SetDialog->RbtnOffLeave->Checked = false;
+    Glob.RotateLeave = Glob.MirrorLeave = Glob.OffsetLeave = false;
     SetTool(2, 2);
     Glob.LayerDraw = 2;  // the paths on a layer of their own
     Glob.AutoRegen = true;

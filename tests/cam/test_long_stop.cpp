@@ -1,9 +1,10 @@
-// Escape while SORT, MEANDR or CONTOUR shows its progress, at the first showing or half
-// way: the job is as it was before the command (drawing, operations, tools, unsaved
+// Escape while SORT, MEANDR or CONTOUR shows its progress, at the first showing, half
+// way or (MEANDR, CONTOUR) after the last step as the bar goes: the job is as it was before the command (drawing, operations, tools, unsaved
 // mark), the log and a message say so, and no undo step is left that would undo
 // nothing. Without Escape the command does its work and leaves its undo step.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "ContourFixture.h"
@@ -12,6 +13,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
+#include "support/WindowOver.h"
 #include "support/WorkStop.h"
 
 namespace {
@@ -25,11 +27,12 @@ TEST_F(LongStopTest, SortStoppedLeavesTheJobAsItWas) {
         AddLine({x, 0}, {x, (i % 2) ? 5.0L : -5.0L}, false);
     }
     const struct {
-        int StopAt;  // 0: no Escape
+        int StopAt;  // 0: no Escape; -1: as the bar goes
         bool Kept;
-    } Cases[] = {{0, false}, {1, true}, {100, true}};
+    } Cases[] = {{0, false}, {1, true}, {100, true}, {-1, true}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.StopAt);
+        const int At = std::max(C.StopAt, 0);
         const std::string Before = JobPrint();
         const int Undo = MainVars.UndoCount;
         R->ExpectModal("SortDialog", [](TForm& F) {
@@ -41,9 +44,11 @@ TEST_F(LongStopTest, SortStoppedLeavesTheJobAsItWas) {
         if (C.StopAt) R->ExpectMessage(mrOk, "Řazení bylo přerušeno klávesou Esc");
         Mark();
         {
-            TWorkStop Stop(C.StopAt);
+            TWorkStop Stop(At);
+            std::optional<TWorkShownBy> AtEnd;
+            if (C.StopAt < 0) AtEnd.emplace([](int Percent, const std::string&) { return Percent < 0; });
             Run({"SORT"});
-            EXPECT_GE(TWorkStop::Shown(), C.StopAt ? C.StopAt : 100);
+            if (C.StopAt >= 0) EXPECT_GE(TWorkStop::Shown(), At ? At : 100);
         }
         EXPECT_TRUE(R->Done());
         EXPECT_EQ(PrintDifference(JobPrint(), Before).empty(), C.Kept);
@@ -61,7 +66,7 @@ TEST_F(LongStopTest, MeandrStoppedLeavesTheJobAsItWas) {
     const struct {
         int StopAt;  // 0: no Escape
         bool Kept;
-    } Cases[] = {{1, true}, {3, true}, {0, false}};
+    } Cases[] = {{1, true}, {3, true}, {7, true}, {0, false}};  // 7: as the bar goes
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.StopAt);
         // Six pockets, one region each.
@@ -69,12 +74,13 @@ TEST_F(LongStopTest, MeandrStoppedLeavesTheJobAsItWas) {
         for (int i = 0; i < 6; ++i) AddRect({i * 20.0L, 0}, {i * 20.0L + 10, 8}, true);
         MainVars.FileSaved = true;
         const int Undo = MainVars.UndoCount, Ops = OpList.CamCnt;
-        // Taken once the dialog is up: its showing sets fields of its own.
+        // Taken once the dialog is confirmed: its showing sets fields of its own, and its OK
+        // keeps the user's choices.
         std::string Before;
         R->ExpectModal("FillDialog", [&Before](TForm& F) {
             F.Find<TEdit>("EditDepth")->Text = "2";
-            Before = JobPrint();
             F.ClickButton("BitBtnOK");
+            Before = JobPrint();
             return mrOk;
         });
         if (C.StopAt) R->ExpectMessage(mrOk, "Tvorba kapsy byla přerušena klávesou Esc");
@@ -105,7 +111,7 @@ TEST_F(LongStopTest, ContourStoppedLeavesTheJobAsItWas) {
     const struct {
         int StopAt;  // 0: no Escape
         bool Kept;
-    } Cases[] = {{1, true}, {4, true}, {9, true}, {0, false}};
+    } Cases[] = {{1, true}, {4, true}, {9, true}, {13, true}, {0, false}};  // 13: as the bar goes
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.StopAt);
         // Six squares: six showings while the copies are cut, six while the paths are made.
@@ -114,14 +120,15 @@ TEST_F(LongStopTest, ContourStoppedLeavesTheJobAsItWas) {
         MainVars.FileSaved = true;
         const int Undo = MainVars.UndoCount, Ops = OpList.CamCnt;
         const int Objs = CountObjs(MainVars.DataStart);
-        // Escape while the copies are cut comes before the dialog; once it is up, the
-        // print is taken again (its showing sets fields of its own).
+        // Escape while the copies are cut comes before the dialog; once it is confirmed,
+        // the print is taken again (its showing sets fields of its own, its OK keeps the
+        // user's choices).
         std::string Before = JobPrint();
         if (C.StopAt == 0 || C.StopAt > 6)
             R->ExpectModal("ContourDialog", [&Before](TForm& F) {
                 F.Find<TEdit>("EditDepth")->Text = "2";
-                Before = JobPrint();
                 F.ClickButton("BitBtnOK");
+                Before = JobPrint();
                 return mrOk;
             });
         if (C.StopAt) R->ExpectMessage(mrOk, "Tvorba kontury byla přerušena klávesou Esc");

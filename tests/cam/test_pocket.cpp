@@ -256,6 +256,7 @@ TEST_F(PocketTest, BadValuesAreListedAndNothingIsBuilt) {
         R->ExpectModal("FillDialog", [&C](TForm& F) {
             F.Find<TControl>("EditPresahSrafMm")->Text = C.Overlap;
             F.Find<TControl>("EditUhelSraf")->Text = C.Angle;
+            F.ClickButton("BitBtnOK");
             return mrOk;
         });
         R->ExpectModal("ErrorDialog", [&C](TForm& F) {

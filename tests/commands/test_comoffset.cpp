@@ -16,7 +16,6 @@
 #include "platform/Controls.h"
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
-#include "shell/SetDg.h"
 #include "support/CmdTest.h"
 #include "support/CrossingLoops.h"
 #include "support/WindowOver.h"
@@ -31,8 +30,7 @@ protected:
     void Begin(bool DeleteOriginal) {
         Start();
         Glob.TabLayer[1].Show = true;
-        SetDialog->RbtnOffDel->Checked = DeleteOriginal;
-        SetDialog->RbtnOffLeave->Checked = !DeleteOriginal;
+        Glob.OffsetLeave = !DeleteOriginal;
         OpList.CamCnt = 1;
         OpList.Cam[0].OpType = OpTypeContour;
         OpList.Cam[0].Status = 0;

@@ -209,17 +209,18 @@ TEST_F(WorkProgressTest, ABarShownAtOnceMovesFromItsStart) {
 
 // An Escape pressed in a part of the work that can neither stop nor be taken back is not
 // dropped: a later part that is taken back at the work's end takes it, and so does the
-// work's last look at the window's input once it is done; each counts one stop.
+// look at the window's input as the bar goes at the work's end; each counts one stop.
+// Nothing is shown after that end.
 TEST_F(WorkProgressTest, AnEscapeIsKeptForThePartThatTakesTheWorkBack) {
     const struct {
         const char* Name;
         int EscapeAt;     // the showing where Escape is pressed
-        bool LastLook;    // the work looks at the input once more at its end
         bool Asked;       // the work is to be taken back
-    } Cases[] = {{"in the part that neither stops nor is taken back", 2, false, true},
-                 {"in the part taken back", 4, false, true},
-                 {"after the last step, before the end", 5, true, true},
-                 {"after the end", 6, false, false}};
+        size_t Showings;  // the bar says at once that the work is stopping where it goes on
+    } Cases[] = {{"in the part that neither stops nor is taken back", 2, true, 5},
+                 {"in the part taken back", 4, true, 6},
+                 {"after the last step, as the bar goes", 5, true, 5},
+                 {"after the end", 6, false, 5}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         Shown.clear();
@@ -237,14 +238,15 @@ TEST_F(WorkProgressTest, AnEscapeIsKeptForThePartThatTakesTheWorkBack) {
             AdvanceClock(100);
             W.Step(1, 2);  // 4
             EXPECT_FALSE(W.Stopped());
-            Asked = C.LastLook ? W.LastLook() : W.StopAsked();  // 5
-            if (!C.LastLook) {
-                W.LastLook();
-                Asked = W.StopAsked();
-            }
+            Asked = W.End();  // 5: the bar goes
+            EXPECT_EQ(W.End(), Asked);
+            AdvanceClock(100);
+            W.Step(2, 2);
+            W.Phase(100, 100);
         }
         EXPECT_EQ(Asked, C.Asked);
         EXPECT_EQ(TWork::StopCount(), Stops + (C.Asked ? 1 : 0));
+        EXPECT_EQ(Shown.size(), C.Showings);
         EXPECT_EQ(Shown.back(), " -1");
     }
 }

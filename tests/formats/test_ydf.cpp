@@ -30,6 +30,7 @@
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "support/ReadTold.h"
+#include "support/WorkStop.h"
 
 namespace {
 
@@ -349,6 +350,58 @@ TEST_F(YdfTest, MissingFileChangesNothing) {
 // Hand-written files and what they read to: the number of top-level records and one
 // checked property; a file that is not whole is refused, saying where and what was
 // expected, and reads nothing; what is read otherwise than written is told.
+// OPEN reads the whole job into a value and changes nothing of the open one meanwhile;
+// put in, it is the job as saved, and swapped again the open job is back as it was.
+TEST_F(YdfTest, AJobIsReadAsAValueAndGoesInAtOnce) {
+    // Text styles as the program starts with them.
+    for (ParText* T : {&TextStyle, &DimTextStyle}) {
+        T->JmFontu = IntFontName;
+        T->Vyska = 5;
+        T->WidthFactor = 1;
+    }
+    EnPline.LineAdd({0, 0}, {10, 0}, 1, S, E);
+    OpList.CamCnt = 1;
+    OpList.Cam[0].Name = "obrys";
+    OpList.Cam[0].OpType = OpTypeContour;
+    OpList.Cam[0].MasterOp = -1;
+    CamOpAddParent(S, 0);
+    Glob.Tool[1].JmNastroje = "V-cutter 30";
+    Glob.SnapDist = Osy{7, 7};
+    Glob.ContDepth = "2.5";
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("job.ydf"), true, true)));
+    // The job as the file reads (texts of numbers in the decimal separator of the run).
+    FreeObjList(S, E);
+    {
+        TReadResult Whole;
+        ASSERT_TRUE(LoadYdfFile(InDir("job.ydf"), TYdfLoadOptions::Whole(true), Whole));
+        Whole.GiveTo(S, E);
+    }
+    const std::string Saved = JobPrint();
+    FreeObjList(S, E);
+    ClearOpList(OpList);
+    Glob.Tool[1].JmNastroje = "flat 2";
+    Glob.SnapDist = Osy{2.5L, 2.5L};
+    Glob.ContDepth = "1";
+    EnPoint.Add(Osy{1, 1}, 2, S, E);
+    const std::string Open = JobPrint();
+    TReadResult R;
+    TYdfJob Job;
+    ASSERT_TRUE(LoadYdfFile(InDir("job.ydf"), TYdfLoadOptions::Whole(true), R, Job));
+    EXPECT_EQ(PrintDifference(JobPrint(), Open), "");
+    ASSERT_TRUE(Job.Tools && Job.Common && Job.Cfg && Job.Ops);
+    TObjHeader *Start = nullptr, *End = nullptr;
+    R.GiveTo(Start, End);
+    std::swap(S, Start);
+    std::swap(E, End);
+    SwapYdfJob(Job);
+    EXPECT_EQ(PrintDifference(JobPrint(), Saved), "");
+    std::swap(S, Start);
+    std::swap(E, End);
+    SwapYdfJob(Job);
+    EXPECT_EQ(PrintDifference(JobPrint(), Open), "");
+    FreeObjList(Start, End);
+}
+
 TEST_F(YdfTest, ReadingRules) {
     Glob.TabLayer[LayerOrig].Name = "Orig";
     struct TCase {

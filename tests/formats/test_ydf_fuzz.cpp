@@ -17,10 +17,10 @@ TEST_F(YdfFuzzReplayTest, Corpus) {
     EXPECT_GE(ReplayCorpus("ydf", Dir(), FuzzYdfFile), 5u);
 }
 
-// The fuzz target puts the settings' dialogs back from a kept state instead of reading
-// the start-up block again: after any block, both end with every control of every form
-// as it was.
-TEST_F(YdfFuzzReplayTest, SettingsDialogsPutBackAsTheStartBlockReadAgain) {
+// The fuzz target puts the settings record back by assignment after a block and checks
+// the dialogs only now and then: a block, however its settings differ, is read into the
+// record alone and leaves every control of every form as it was.
+TEST_F(YdfFuzzReplayTest, ABlockLeavesEveryDialogAsItWas) {
     TAnswerAllResponder answers;
     SetCfgDecimalSeparator(',');
     const std::vector<std::string> start = GlobalCfgLines(true);
@@ -39,24 +39,23 @@ TEST_F(YdfFuzzReplayTest, SettingsDialogsPutBackAsTheStartBlockReadAgain) {
         return all;
     };
     const std::vector<TState> before = state();
-    // Another block, written by the program from forms whose every text and choice changed.
-    for (const TState& s : before) {
-        s.Control->Text += "1";
-        s.Control->Checked = !s.Checked;
-    }
+    // Another block: every choice the dialogs show from the record changed.
+    TGlob& g = Glob;
+    for (bool* b : {&g.RotateLeave, &g.MirrorLeave, &g.OffsetLeave, &g.ContInside, &g.ContOutside, &g.ContSousl,
+                    &g.MeaFinSousl, &g.WheelCheck, &g.ZoomCenter})
+        *b = !*b;
+    for (std::string* t : {&g.ContAdd, &g.ContDepth, &g.MeaAllErr, &g.MeaThinErr, &g.MeaHatAngle, &g.MeaHatOver,
+                           &g.MeaHatAdd, &g.SmallHatAngle, &g.SmallHatOver, &g.SmallHatAdd, &g.HpImpX, &g.HpImpY,
+                           &g.HpExpX, &g.HpExpY})
+        *t = *t == "3" ? "4" : "3";
     const std::vector<std::string> other = GlobalCfgLines(true);
     ASSERT_NE(other, start);
-    for (const bool putBack : {true, false}) {
-        for (const TState& s : before) {
-            s.Control->Text = s.Text;
-            s.Control->Checked = s.Checked;
-        }
-        LinesToGlobalCfg(other);
-        EXPECT_NE(state(), before);
-        if (putBack) kept.PutBack();
-        else LinesToGlobalCfg(start);
-        EXPECT_EQ(state(), before) << (putBack ? "put back" : "read again");
-    }
+    LinesToGlobalCfg(start);
+    LinesToGlobalCfg(other);
+    EXPECT_EQ(GlobalCfgLines(true), other);
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(kept.AllAsKept());
+    LinesToGlobalCfg(start);
 }
 
 }  // namespace

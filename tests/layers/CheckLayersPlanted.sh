@@ -54,6 +54,9 @@ run_case formats/UniDXFWrite.cpp '#include "core/MainVars.h"' 0 ''
 run_case core/Glob.h '#include "platform/Files.h"' 0 ''
 run_case output/NcRun.h '#include "formats/UniDXF.h"' 0 ''
 run_case cam/CamOpList.h '#include "tools/ToolDg.h"' 0 ''
-run_case commands/ComCommon.h '#include "shell/Main.h"' 0 ''
+# A command reaches the window through the kernel's interface, never through the shell.
+run_case commands/ComCommon.h '#include "shell/Main.h"' 1 'commands/ComCommon.h:2: includes "shell/Main.h"'
+run_case commands/ComOffset.cpp '#include "shell/SetDg.h"' 1 'commands/ComOffset.cpp:2: includes "shell/SetDg.h"'
+run_case shell/Main.h '#include "commands/ComCommon.h"' 0 ''
 run_case platform/qt/QtProbe.h '#include "core/Glob.h"' 0 ''
 exit $status

@@ -33,3 +33,17 @@ inline std::string ManyStrokes() {
     }
     return t + "PU0,0;SP0;";
 }
+
+inline std::string ManyPaths() {
+    std::string t = "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n";
+    for (int i = 0; i < 5000; ++i) t += std::to_string(i) + " 0 m\n" + std::to_string(i) + " 5 L\n";
+    return t + "%%EOF\n";
+}
+
+// Tracks of 8 mils on PCB layer 1.
+inline std::string ManyTracks() {
+    std::string t = "DIMENSIONS (\n  LINES (\n    (2 ((1 2) 8) 0)\n  )\n)\nLayout (\n  Lines (\n";
+    for (int i = 0; i < 3000; ++i)
+        t += "    (" + std::to_string(i * 40) + " 0 " + std::to_string(i * 40) + " 500 2 1)\n";
+    return t + "  )\n)\n";
+}

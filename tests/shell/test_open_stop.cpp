@@ -40,14 +40,14 @@ TEST_F(OpenStopTest, EscapeKeepsTheOpenJob) {
     // The large job: another zoom step and fill allowance, 3000 lines.
     const Extended KeptZoom = Glob.ZoomInRatio;
     const int32_t KeptUndo = Glob.MaxUndo;
-    const std::string KeptAllowance = FillDialog->EditAllError->Text;
+    const std::string KeptAllowance = Glob.MeaAllErr;
     Glob.ZoomInRatio = KeptZoom + 3;
-    FillDialog->EditAllError->Text = "0,5";
+    Glob.MeaAllErr = "0,5";
     for (int i = 0; i < 3000; ++i) AddLine({Extended(i), 0}, {i + 0.5L, 0}, false);
     ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("big.ydf"), true, true)));
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     Glob.ZoomInRatio = KeptZoom;
-    FillDialog->EditAllError->Text = KeptAllowance;
+    Glob.MeaAllErr = KeptAllowance;
     // The open job: named, with an operation, changed since it was saved, one undo step.
     TScriptResponder R;
     AddRect({0, 0}, {10, 10}, false);
@@ -82,7 +82,7 @@ TEST_F(OpenStopTest, EscapeKeepsTheOpenJob) {
         if (C.StopAt == 0) {
             EXPECT_EQ(CountObjs(MainVars.DataStart), 3000);
             EXPECT_EQ(Glob.ZoomInRatio, KeptZoom + 3);
-            EXPECT_NE(FillDialog->EditAllError->Text, KeptAllowance);
+            EXPECT_NE(Glob.MeaAllErr, KeptAllowance);
             EXPECT_EQ(H->Form().Caption, "Kestrilon - BIG");
             // The undo depth is the user's: the ring keeps its steps and OPEN's.
             EXPECT_EQ(Glob.MaxUndo, KeptUndo);

@@ -10,7 +10,6 @@
 
 #include "cam/ContourDg.h"
 #include "cam/FillDg.h"
-#include "core/CfgControls.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ObjRecords.h"
@@ -97,23 +96,20 @@ void SetEveryKeyedField() {
     g.Arrow = false;
     g.Sort.Prejezdy = true; g.Sort.Cisla = true;
     g.Sort.PointColor = 1; g.Sort.PlineColor = 2; g.Sort.TextColor = 3; g.Sort.GroupColor = 4;
-    HPInputDialog->EditXscale->Text = "40"; HPInputDialog->EditYscale->Text = "41";
-    HPOutputDialog->EditXscale->Text = "42"; HPOutputDialog->EditYscale->Text = "43";
+    g.HpImpX = "40"; g.HpImpY = "41"; g.HpExpX = "42"; g.HpExpY = "43";
     g.ErrorConv = 0.02L;
     g.OpShowContours = g.OpShowPockets = g.OpShowSurfaces = false;
     TextStyle.JmFontu = "ARIAL.SHP"; TextStyle.Vyska = 7.5L; TextStyle.WidthFactor = 0.8L;
     TextStyle.Rotate = 30 * Deg; TextStyle.Zkos = 10 * Deg; TextStyle.MirrorY = true; TextStyle.Justify = 4;
     DimTextStyle.JmFontu = "YF01.SHP"; DimTextStyle.Vyska = 2.5L; DimTextStyle.WidthFactor = 1.25L;
     DimTextStyle.Rotate = 90 * Deg; DimTextStyle.Zkos = 5 * Deg; DimTextStyle.MirrorY = true; DimTextStyle.Justify = 7;
-    SetDialog->RBtnRotLeave->Click(); SetDialog->RBtnMirDel->Click(); SetDialog->RbtnOffLeave->Click();
-    ContourDialog->RBtnInside->Click(); ContourDialog->RBtnNesousledne->Click();
-    ContourDialog->EditPridavek->Text = "0,5"; ContourDialog->EditDepth->Text = "2,25";
+    g.RotateLeave = true; g.MirrorLeave = false; g.OffsetLeave = true;
+    g.ContInside = true; g.ContOutside = false; g.ContSousl = false;
+    g.ContAdd = "0,5"; g.ContDepth = "2,25";
     g.SmallTool = 5;
-    FillDialog->EditAllError->Text = "0,04"; FillDialog->EditThinError->Text = "0,05";
-    FillDialog->EditUhelSraf->Text = "45"; FillDialog->EditPresahSrafMm->Text = "0,2";
-    FillDialog->EditPridSrafMm->Text = "0,06"; FillDialog->RBtnNesousl->Click();
-    FillDialog->EditSmUhelSraf->Text = "30"; FillDialog->EditSmPresahSraf->Text = "0,1";
-    FillDialog->EditSmPridSraf->Text = "0,01";
+    g.MeaAllErr = "0,04"; g.MeaThinErr = "0,05"; g.MeaHatAngle = "45"; g.MeaHatOver = "0,2"; g.MeaHatAdd = "0,06";
+    g.MeaFinSousl = false;
+    g.SmallHatAngle = "30"; g.SmallHatOver = "0,1"; g.SmallHatAdd = "0,01";
 }
 
 TEST_F(SetCfgTest, PackedBlockRoundTripsEveryKeyedField) {
@@ -146,15 +142,14 @@ TEST_F(SetCfgTest, PackedBlockRoundTripsEveryKeyedField) {
     EXPECT_EQ(Glob.TabLayer[5].Name, "");
     EXPECT_EQ(TextStyle.Rotate, 30 * Deg);
     EXPECT_EQ(DimTextStyle.JmFontu, "YF01.SHP");
-    EXPECT_TRUE(SetDialog->RBtnRotLeave->Checked);
-    EXPECT_FALSE(SetDialog->RBtnRotDel->Checked);
-    EXPECT_TRUE(SetDialog->CheckBoxWheel->Checked);
-    EXPECT_TRUE(ContourDialog->RBtnInside->Checked);
-    EXPECT_FALSE(ContourDialog->RBtnBoth->Checked);
-    EXPECT_TRUE(ContourDialog->RBtnNesousledne->Checked);
-    EXPECT_EQ(ContourDialog->EditDepth->Text, "2,25");
-    EXPECT_TRUE(FillDialog->RBtnNesousl->Checked);
-    EXPECT_EQ(HPOutputDialog->EditYscale->Text, "43");
+    EXPECT_TRUE(Glob.RotateLeave);
+    EXPECT_TRUE(Glob.WheelCheck);
+    EXPECT_TRUE(Glob.ContInside);
+    EXPECT_FALSE(Glob.ContOutside);
+    EXPECT_FALSE(Glob.ContSousl);
+    EXPECT_EQ(Glob.ContDepth, "2,25");
+    EXPECT_FALSE(Glob.MeaFinSousl);
+    EXPECT_EQ(Glob.HpExpY, "43");
 }
 
 TEST_F(SetCfgTest, UnpackedLayersAndWriterForm) {
@@ -420,39 +415,42 @@ TEST_F(SetCfgTest, PackedLayerValueAndContourSides) {
     EXPECT_TRUE(Glob.TabLayer[5].Show);
     EXPECT_EQ(Glob.TabLayer[5].Color, 77u);
     EXPECT_EQ(Glob.TabLayer[6].Color, 0u);
-    EXPECT_TRUE(ContourDialog->RBtnBoth->Checked);
-    EXPECT_FALSE(ContourDialog->RBtnInside->Checked);
-    EXPECT_FALSE(ContourDialog->RBtnOutside->Checked);
-    EXPECT_TRUE(ContourDialog->RBtnSousledne->Checked);
-    EXPECT_FALSE(ContourDialog->RBtnNesousledne->Checked);
-    EXPECT_TRUE(FillDialog->RBtnNesousl->Checked);
-    EXPECT_FALSE(FillDialog->RBtnSousl->Checked);
-    EXPECT_EQ(ContourDialog->EditPridavek->Text, "1,5");
+    EXPECT_TRUE(Glob.ContInside && Glob.ContOutside);
+    EXPECT_TRUE(Glob.ContSousl);
+    EXPECT_FALSE(Glob.MeaFinSousl);
+    EXPECT_EQ(Glob.ContAdd, "1,5");
     ReadBlock("ContInside=FALSE\nContOutside=FALSE");
-    EXPECT_FALSE(ContourDialog->RBtnInside->Checked || ContourDialog->RBtnOutside->Checked ||
-                 ContourDialog->RBtnBoth->Checked);
-    EXPECT_TRUE(ContourDialog->RBtnNesousledne->Checked);
+    EXPECT_FALSE(Glob.ContInside || Glob.ContOutside);
+    EXPECT_FALSE(Glob.ContSousl);
 }
 
-// The block is the kernel's: without the dialogs that hold some of its settings (a
-// reader or a tool that made none) their keys are written as switched off or empty,
-// and read without reaching any dialog.
-TEST_F(SetCfgTest, DialogKeysWithoutTheDialogs) {
-    const std::vector<std::string> before = GlobalCfgLines(true);
-    const auto kept = std::tuple(SetDgCfg, ContourDgCfg, FillDgCfg, HPInputDgCfg, HPOutputDgCfg);
-    SetDgCfg = {};
-    ContourDgCfg = {};
-    FillDgCfg = {};
-    HPInputDgCfg = HPOutputDgCfg = {};
+// The choices of dialogs that the block carries are settings of the record: read and
+// written with no dialog reached (a dialog shows them when it is shown), the same lines
+// as the dialogs' own choices were written before.
+TEST_F(SetCfgTest, DialogChoicesAreSettingsOfTheRecord) {
+    const std::vector<std::string> defaults = GlobalCfgLines(true);
+    for (const char* line : {"  RotateLeave=FALSE", "  MirrorLeave=TRUE", "  OffsetLeave=FALSE", "  HpImpX=80",
+                             "  HpExpY=80.000", "  ContInside=FALSE", "  ContOutside=TRUE", "  ContSousl=TRUE",
+                             "  ContAdd=0", "  ContDepth=1", "  MeaAllErr=0,03", "  MeaFinSousl=TRUE",
+                             "  SmallHatAdd=0"})
+        EXPECT_NE(std::find(defaults.begin(), defaults.end(), line), defaults.end()) << line;
+    const std::string shownAllowance = ContourDialog->EditPridavek->Text, shownSteps = HPInputDialog->EditXscale->Text;
+    LinesToGlobalCfg({"SETUP", "  RotateLeave=TRUE", "  HpImpX=7", "  ContInside=TRUE", "  ContOutside=FALSE",
+                      "  ContSousl=TRUE", "  ContDepth=9", "  MeaFinSousl=FALSE", "  SmallHatAdd=2", "ENDSETUP"});
+    EXPECT_TRUE(Glob.RotateLeave);
+    EXPECT_EQ(Glob.HpImpX, "7");
+    EXPECT_TRUE(Glob.ContInside);
+    EXPECT_FALSE(Glob.ContOutside);
+    EXPECT_TRUE(Glob.ContSousl);
+    EXPECT_EQ(Glob.ContDepth, "9");
+    EXPECT_FALSE(Glob.MeaFinSousl);
+    EXPECT_EQ(Glob.SmallHatAdd, "2");
+    EXPECT_EQ(ContourDialog->EditPridavek->Text, shownAllowance);
+    EXPECT_EQ(HPInputDialog->EditXscale->Text, shownSteps);
     const std::vector<std::string> lines = GlobalCfgLines(true);
-    for (const char* line : {"  RotateLeave=FALSE", "  OffsetLeave=FALSE", "  HpImpX=", "  HpExpY=",
-                             "  ContInside=FALSE", "  ContOutside=FALSE", "  ContSousl=FALSE", "  ContAdd=",
-                             "  ContDepth=", "  MeaAllErr=", "  MeaFinSousl=FALSE", "  SmallHatAdd="})
+    for (const char* line : {"  RotateLeave=TRUE", "  HpImpX=7", "  ContInside=TRUE", "  ContOutside=FALSE",
+                             "  ContDepth=9", "  MeaFinSousl=FALSE", "  SmallHatAdd=2"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-    LinesToGlobalCfg({"SETUP", "  RotateLeave=FALSE", "  HpImpX=7", "  ContInside=FALSE", "  ContSousl=TRUE",
-                      "  ContDepth=9", "  MeaFinSousl=TRUE", "  SmallHatAdd=2", "ENDSETUP"});
-    std::tie(SetDgCfg, ContourDgCfg, FillDgCfg, HPInputDgCfg, HPOutputDgCfg) = kept;
-    EXPECT_EQ(GlobalCfgLines(true), before);
 }
 
 TEST_F(SetCfgTest, OnlyTheFirstBlockIsRead) {
@@ -466,8 +464,8 @@ TEST_F(SetCfgTest, MissingFileChangesOnlyTheContourDirection) {
     const std::vector<std::string> before = GlobalCfgLines(true);
     EXPECT_FALSE(FileToGlobalCfg(InDir("none.cfg")));
     EXPECT_TRUE(LogHas("Err:FAILED Load CFG, file not found (" + InDir("none.cfg") + ")"));
-    EXPECT_TRUE(ContourDialog->RBtnNesousledne->Checked);
-    ContourDialog->RBtnSousledne->Click();
+    EXPECT_FALSE(Glob.ContSousl);
+    Glob.ContSousl = true;
     EXPECT_EQ(GlobalCfgLines(true), before);
 }
 

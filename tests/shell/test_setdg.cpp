@@ -193,8 +193,13 @@ TEST_F(SetDgTest, OffsetKeepsItsSourceAndTheChoiceSurvivesARestart) {
     // A new start on the same folder reads the choice back from "Default.cfg".
     H.reset();
     H = std::make_unique<TCmdHarness>(Dir(), TCmdHarness::TStartUp::Program);
-    EXPECT_TRUE(SetDialog->RbtnOffLeave->Checked);
-    EXPECT_FALSE(SetDialog->RbtnOffDel->Checked);
+    EXPECT_TRUE(Glob.OffsetLeave);
+    // The dialog shows it when it is shown.
+    Set([](TForm& F) {
+        EXPECT_TRUE(F.Find<TRadioButton>("RbtnOffLeave")->Checked);
+        EXPECT_FALSE(F.Find<TRadioButton>("RbtnOffDel")->Checked);
+        return mrCancel;
+    });
 }
 
 }  // namespace

@@ -15,7 +15,11 @@
 #include "shell/Main.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SetDg.h"
+#include "commands/TellFile.h"
+#include "formats/UniYDF.h"
+#include "platform/ScriptResponder.h"
 #include "support/CmdTest.h"
+#include "support/WorkStop.h"
 
 namespace {
 
@@ -118,8 +122,7 @@ TEST_F(UndoTest, ACommandThatChangedNothingLeavesNoUndoStep) {
 TEST_F(UndoTest, EveryOffsetOfOneCommandIsOneUndoStep) {
     Start();
     // The originals stay beside their offsets.
-    SetDialog->RbtnOffDel->Checked = false;
-    SetDialog->RbtnOffLeave->Checked = true;
+    Glob.OffsetLeave = true;
     Run({"RECTANGLE", "0 0", "10 10"});
     auto SelectAll = [] {
         for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;
@@ -296,14 +299,14 @@ TEST_F(UndoTest, UndoOfOpenPutsBackTheSettingsOfTheJob) {
     const auto Set = [](const TJobSettings& S) {
         Glob.SnapDist = Osy{S.Snap, S.Snap};
         Glob.DecNum = S.Decimals;
-        ContourDialog->EditDepth->Text = S.ContDepth;
-        FillDialog->EditUhelSraf->Text = S.HatchAngle;
+        Glob.ContDepth = S.ContDepth;
+        Glob.MeaHatAngle = S.HatchAngle;
     };
     const auto Expect = [](const TJobSettings& S, const char* Where) {
         EXPECT_EQ(double(Glob.SnapDist.x), double(S.Snap)) << Where;
         EXPECT_EQ(Glob.DecNum, S.Decimals) << Where;
-        EXPECT_EQ(ContourDialog->EditDepth->Text, S.ContDepth) << Where;
-        EXPECT_EQ(FillDialog->EditUhelSraf->Text, S.HatchAngle) << Where;
+        EXPECT_EQ(Glob.ContDepth, S.ContDepth) << Where;
+        EXPECT_EQ(Glob.MeaHatAngle, S.HatchAngle) << Where;
     };
     const TJobSettings A{2.5L, "0.00", "1.5", "30"}, B{7, "0.0000", "4", "60"};
     // Job a: a line, saved as a.ydf with its settings.
@@ -405,6 +408,51 @@ TEST_F(UndoTest, SlotNumbersOutsideTheTableChangeNothing) {
     UndoToCamOps(200);
     EXPECT_EQ(OpList.CamCnt, 1);
     EXPECT_EQ(UndoCamOpParentIndex(nullptr, 0, 101), 0);
+}
+
+// IMPORT of a job file that brings its tools, settings and operations is one step: UNDO
+// puts back the job around the drawing as it was, not only the drawing.
+TEST_F(UndoTest, ImportOfAJobWithItsSectionsIsOneUndoStep) {
+    WriteProgramFolderFiles(Dir());
+    SwitchWizardOff();
+    H = std::make_unique<TCmdHarness>(Dir(), TCmdHarness::TStartUp::Program);
+    // The file: a line, an operation, a tool and a snap step of its own.
+    Run({"LINE", "0 0", "10 0", ""});
+    OpList.CamCnt = 1;
+    OpList.Cam[0].Name = "obrys";
+    OpList.Cam[0].OpType = OpTypeContour;
+    OpList.Cam[0].MasterOp = -1;
+    CamOpAddParent(MainVars.DataStart, 0);
+    Glob.Tool[1].JmNastroje = "V-cutter 30";
+    Glob.SnapDist = Osy{7, 7};
+    ASSERT_TRUE(TellWrite(SaveYdfFile(InDir("part.ydf"), true, true)));
+    // The open job: another line, no operation, its own tool and snap step.
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    ClearOpList(OpList);
+    Glob.Tool[1].JmNastroje = "flat 2";
+    Glob.SnapDist = Osy{2.5L, 2.5L};
+    Run({"LINE", "0 5", "10 5", ""});
+    const std::string Before = JobPrint();
+    const int Undo = MainVars.UndoCount;
+    TScriptResponder R;
+    R.ExpectOpen(InDir("part.ydf"));
+    R.ExpectModal("DxfInputDialog", [](TForm& F) {
+        for (const char* box : {"ChBoxTools", "ChBoxCfg", "ChBoxOps", "ChBoxTech", "ChBoxPluns", "ChBoxOuts"})
+            F.Find<TCheckBox>(box)->Checked = true;
+        return mrOk;
+    });
+    H->Enter("IMPORT");
+    EXPECT_TRUE(R.Done());
+    ASSERT_EQ(CountObjs(MainVars.DataStart), 2);
+    EXPECT_EQ(OpList.CamCnt, 1);
+    EXPECT_EQ(Glob.Tool[1].JmNastroje, "V-cutter 30");
+    EXPECT_EQ(double(Glob.SnapDist.x), 7);
+    EXPECT_EQ(MainVars.UndoCount, Undo + 1);
+    H->Enter("UNDO");
+    EXPECT_EQ(PrintDifference(JobPrint(), Before), "");
+    EXPECT_EQ(Glob.Tool[1].JmNastroje, "flat 2");
+    EXPECT_EQ(double(Glob.SnapDist.x), 2.5);
+    EXPECT_EQ(OpList.CamCnt, 0);
 }
 
 }  // namespace

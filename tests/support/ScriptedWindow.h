@@ -106,6 +106,8 @@ public:
         WorkShown.push_back(Text + " " + std::to_string(Percent));
         return EscapeAt > 0 && int(WorkShown.size()) == EscapeAt;
     }
+    // The bar's going is a showing too: Escape may come with it.
+    bool EndWork() override { return ShowWork(-1, ""); }
     // Moments waited: counted, none of the clock's.
     int Moments = 0;
     void WaitAMoment() override { ++Moments; }

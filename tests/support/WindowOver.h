@@ -60,6 +60,7 @@ public:
         return Under.SaveJob(File, AllObjects, Pack);
     }
     bool ShowWork(int Percent, const std::string& Text) override { return Under.ShowWork(Percent, Text); }
+    bool EndWork() override { return Under.EndWork(); }
     void WaitAMoment() override { Under.WaitAMoment(); }
     std::function<void(const std::string&)> FolderLook() override { return Under.FolderLook(); }
 
@@ -81,11 +82,12 @@ public:
 };
 
 // The window under it, with its progress of long work shown by Show instead: Show
-// answers whether the user asked to stop.
+// answers whether the user asked to stop (the bar's going at the work's end is Percent -1).
 class TWorkShownBy : public TWindowOver {
 public:
     explicit TWorkShownBy(std::function<bool(int Percent, const std::string& Text)> Show) : Show(std::move(Show)) {}
     bool ShowWork(int Percent, const std::string& Text) override { return Show(Percent, Text); }
+    bool EndWork() override { return Show(-1, ""); }
 
 private:
     std::function<bool(int, const std::string&)> Show;

@@ -34,6 +34,11 @@ bool TWorkStop::ShowWork(int Percent, const std::string& Text) {
     return StopAt > 0 && Count >= StopAt;
 }
 
+bool TWorkStop::EndWork() {
+    ++Count;
+    return StopAt > 0 && Count >= StopAt;
+}
+
 int TWorkStop::Shown() { return Count; }
 const std::string& TWorkStop::Text() { return Last; }
 

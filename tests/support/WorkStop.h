@@ -1,6 +1,7 @@
 // Long work as a test drives it: shown from its first step on and at every step (the
 // clock is held and each showing moves it on by the display's interval), with Escape
-// answered from the StopAt-th showing on (0: never). It stands over the window (the
+// answered from the StopAt-th showing on (0: never); the bar's going at the end of work
+// that decides there is a showing too. It stands over the window (the
 // harness's, or none) in place of the window's own display while it lives.
 #pragma once
 #include <string>
@@ -19,6 +20,7 @@ public:
     static const std::string& Text();
 
     bool ShowWork(int Percent, const std::string& Text) override;
+    bool EndWork() override;
 };
 
 // The open job as a job file holds it (settings, tools, operations, every record),

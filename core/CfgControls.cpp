@@ -1,7 +1,0 @@
-#include "core/CfgControls.h"
-
-TSetDgCfg SetDgCfg;
-TContourDgCfg ContourDgCfg;
-TFillDgCfg FillDgCfg;
-THPDgCfg HPInputDgCfg;
-THPDgCfg HPOutputDgCfg;
