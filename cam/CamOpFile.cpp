@@ -159,20 +159,19 @@ size_t ReadPar(const std::string& Value, TCamOp& Op, std::vector<size_t>& Bad) {
     return count;
 }
 
-// "CAMOPLIST" as the line's key: before any "=", blanks around it and carriage returns
-// anywhere left out, letters of either case.
+// "CAMOPLIST" as the line's key: before any "=", blanks around it left out, letters of
+// either case.
 bool IsSectionStart(std::string_view Line) {
     static constexpr std::string_view Name = "CAMOPLIST";
     // Every line before the section comes here: most are refused by their first letter,
     // before their "=" is looked for.
     size_t b = 0;
-    while (b < Line.size() && (Line[b] == ' ' || Line[b] == '\r')) ++b;
+    while (b < Line.size() && Line[b] == ' ') ++b;
     if (b == Line.size() || (Line[b] | 0x20) != 'c') return false;
     Line = Line.substr(0, Line.find('='));
     size_t k = 0;
     bool inner = false;  // a blank after the name's first letter
     for (const char c : Line) {
-        if (c == '\r') continue;
         if (c == ' ') {
             inner = k > 0;
             continue;
@@ -259,9 +258,8 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
     // at where they are; only the section's own lines are copied.
     size_t first = 0;
     while (first < Lines.size() && !IsSectionStart(Lines[first])) ++first;
-    // A line is looked at where it is; only one holding a CR is copied (without them),
-    // and a value is made into a text only for a key that takes it.
-    std::string line;
+    // A line is looked at where it is (the one line rule left no CR in it), and a value
+    // is made into a text only for a key that takes it.
     // The lines of the operation being read, and where it started.
     uint32_t seen = 0;
     std::string_view opFirst;
@@ -282,13 +280,8 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
         ++Ops.CamCnt;
     };
     for (size_t at = first + 1; at < Lines.size(); ++at) {
-        std::string_view l = Lines[at];
+        const std::string_view l = Lines[at];
         const std::string_view raw = l;
-        if (l.find('\r') != std::string_view::npos) {
-            line.assign(l);
-            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-            l = line;
-        }
         const size_t eq = l.find('=');
         // The key: before "=" (the whole line without one), blanks around it left out.
         const std::string_view key = TrimBlanks(l.substr(0, eq));

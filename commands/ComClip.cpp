@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -19,20 +20,6 @@ std::string JoinLines(const std::vector<std::string>& Lines) {
     std::string S;
     for (const std::string& L : Lines) S += L + "\r\n";
     return S;
-}
-
-std::vector<std::string> SplitLines(const std::string& S) {
-    std::vector<std::string> Lines;
-    size_t B = 0;
-    while (B < S.size()) {
-        size_t E = S.find('\n', B);
-        if (E == std::string::npos) E = S.size();
-        std::string L = S.substr(B, E - B);
-        if (!L.empty() && L.back() == '\r') L.pop_back();
-        Lines.push_back(std::move(L));
-        B = E + 1;
-    }
-    return Lines;
 }
 
 }  // namespace
@@ -73,7 +60,7 @@ void ComClipPaste() {
         WriteLog("Sys:ComClipPaste End");
         return;
     }
-    const std::vector<std::string> Memo = SplitLines(Desktop().ClipboardText());
+    const std::vector<std::string> Memo = SplitTextLines(Desktop().ClipboardText());
     TObjHeader *First = nullptr, *Last = nullptr;
     ClipReadObjects(Memo, V.PickPoint, First, Last);
     ConcatObjLists(V.DataStart, V.DataEnd, First, Last);

@@ -159,25 +159,10 @@ size_t Blanks(std::string_view S) {
     return std::min(S.size(), i + FirstByte(other));
 }
 
-// Whether S holds a CR byte: few lines do, and a call per line to look for one costs
-// more than a look at its words.
-bool HasCR(std::string_view S) {
-    for (size_t i = 0; i < S.size(); i += 8)
-        if (ZeroBytes(Word8(S.data() + i, S.size() - i) ^ Bytes8('\r')) & Bytes8(0x80)) return true;
-    return false;
-}
-
-// The reading form of a line as a view: CR bytes dropped (only a line holding one
-// inside is copied, into Scratch), leading blanks removed, trailing ones with TrimBoth.
-// Letters keep their case: the words are compared without it.
-std::string_view ReadingForm(std::string_view Raw, bool TrimBoth, std::string& Scratch) {
-    while (!Raw.empty() && Raw.back() == '\r') Raw.remove_suffix(1);
-    if (HasCR(Raw)) {
-        Scratch.clear();
-        for (char c : Raw)
-            if (c != '\r') Scratch.push_back(c);
-        Raw = Scratch;
-    }
+// The reading form of a line as a view: leading blanks removed, trailing ones with
+// TrimBoth. Letters keep their case: the words are compared without it. The lines hold no
+// CR: the one line rule of the program's files took every CR as part of a line end.
+std::string_view ReadingForm(std::string_view Raw, bool TrimBoth) {
     const size_t b = Blanks(Raw);
     if (b == Raw.size()) return {};
     Raw.remove_prefix(b);
@@ -297,7 +282,7 @@ public:
 
     bool AtEnd(size_t Pos) const { return Pos >= Lines.size(); }
     // The line's reading form; valid until the next call.
-    std::string_view Line(size_t Pos) { return ReadingForm(Lines[Pos], Opt.TrimBoth, Scratch); }
+    std::string_view Line(size_t Pos) { return ReadingForm(Lines[Pos], Opt.TrimBoth); }
 
     // Records from Pos on until EndLine (or the end of the lines).
     // The records go into the list First..Last as they are read (the tools and operations
@@ -337,7 +322,7 @@ private:
     Osy& Min;
     Osy& Max;
     TReadNotes* const Notes;
-    std::string Scratch, Value;
+    std::string Value;
     bool Debug = false;
     int32_t Count = 0;
 
@@ -800,10 +785,7 @@ private:
 }  // namespace
 
 std::string YdfLine(const std::string& Raw, bool TrimBoth, bool KeepCase) {
-    std::string s;
-    s.reserve(Raw.size());
-    for (char c : Raw)
-        if (c != '\r') s.push_back(c);
+    std::string s = Raw;
     const size_t b = s.find_first_not_of(' ');
     if (b == std::string::npos) return std::string();
     s.erase(0, b);
@@ -900,8 +882,8 @@ char FirstLetter(std::string_view Raw) {
     for (size_t i = 0; i < Raw.size(); i += 8) {
         const size_t n = Raw.size() - i;
         const uint64_t w = Word8(Raw.data() + i, n);
-        // The bytes past the line's end are zeros, which are neither blank nor CR.
-        const uint64_t other = ~(ZeroBytes(w ^ Bytes8(' ')) | ZeroBytes(w ^ Bytes8('\r'))) & Bytes8(0x80);
+        // The bytes past the line's end are zeros, which are no blank.
+        const uint64_t other = ~ZeroBytes(w ^ Bytes8(' ')) & Bytes8(0x80);
         if (!other) continue;
         const size_t k = i + FirstByte(other);
         return k < Raw.size() ? Up(Raw[k]) : '\0';
@@ -912,9 +894,8 @@ char FirstLetter(std::string_view Raw) {
 // The index of the first line at or after From whose reading form is Word; Lines.size()
 // when none is.
 size_t FindLine(TViews Lines, size_t From, std::string_view Word) {
-    std::string scratch;
     while (From < Lines.size() &&
-           (FirstLetter(Lines[From]) != Word[0] || !Is(ReadingForm(Lines[From], false, scratch), Word)))
+           (FirstLetter(Lines[From]) != Word[0] || !Is(ReadingForm(Lines[From], false), Word)))
         ++From;
     return From;
 }
@@ -988,7 +969,6 @@ std::string BadTextNumber(std::string_view L) {
 // taken and shown at once); the walk ends, false, once the user asked to stop.
 bool ScanRecords(TViews Lines, size_t& Pos, std::string_view EndWord, std::vector<uint8_t>& Open,
                  std::string& Numbers, TWork* Work) {
-    std::string scratch;
     for (; Pos < Lines.size(); ++Pos) {
         if (Work && (Pos & 4095) == 0 && !Work->Step(int64_t(Pos), int64_t(Lines.size()))) return false;
         // Every word below starts with one of these letters.
@@ -997,7 +977,7 @@ bool ScanRecords(TViews Lines, size_t& Pos, std::string_view EndWord, std::vecto
         if (!Open.empty() && Open.back() == RecText &&
             (first == 'O' || first == 'H' || first == 'W' || first == 'R' || first == 'A')) {
             if (Numbers.empty()) {
-                const std::string bad = BadTextNumber(ReadingForm(Lines[Pos], false, scratch));
+                const std::string bad = BadTextNumber(ReadingForm(Lines[Pos], false));
                 if (!bad.empty()) Numbers = "line " + std::to_string(Pos + 1) + ": " + bad;
             }
             continue;
@@ -1005,16 +985,16 @@ bool ScanRecords(TViews Lines, size_t& Pos, std::string_view EndWord, std::vecto
         // The lines of a point or polyline record but its end line: their numbers. A line
         // that starts with another word ("END..." too) is still read for its keys.
         if (!Open.empty() && Open.back() < RecText &&
-            (first != 'E' || !Is(ReadingForm(Lines[Pos], false, scratch), RecEnds[Open.back()]))) {
+            (first != 'E' || !Is(ReadingForm(Lines[Pos], false), RecEnds[Open.back()]))) {
             if (Numbers.empty()) {
-                const std::string bad = BadRecordNumber(ReadingForm(Lines[Pos], false, scratch));
+                const std::string bad = BadRecordNumber(ReadingForm(Lines[Pos], false));
                 if (!bad.empty()) Numbers = "line " + std::to_string(Pos + 1) + ": " + bad;
             }
             continue;
         }
         if (first != 'E' && first != 'P' && first != 'T' && first != 'G') continue;
         const bool inText = !Open.empty() && Open.back() == RecText;
-        const std::string_view L = ReadingForm(Lines[Pos], false, scratch);
+        const std::string_view L = ReadingForm(Lines[Pos], false);
         // In a text record only the end line written as such ends it: a text may say anything.
         if (Open.empty() && Is(L, EndWord)) return true;
         if (!Open.empty() && (inText ? TrimRight(L) == RecEnds[RecText] : Is(L, RecEnds[Open.back()]))) {
@@ -1195,8 +1175,8 @@ void StrayLinesBetweenSections(const TJobText& Job, TReadNotes& Notes) {
         const size_t eq = L.find('=');
         Value = eq != std::string_view::npos;
         L = L.substr(0, eq);
-        while (!L.empty() && (L.front() == ' ' || L.front() == '\r')) L.remove_prefix(1);
-        while (!L.empty() && (L.back() == ' ' || L.back() == '\r')) L.remove_suffix(1);
+        while (!L.empty() && L.front() == ' ') L.remove_prefix(1);
+        while (!L.empty() && L.back() == ' ') L.remove_suffix(1);
         return L;
     };
     std::string_view end;  // the end word of the section the lines are in

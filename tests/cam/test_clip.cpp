@@ -37,10 +37,22 @@ TEST_F(ClipTest, CopyWithABasePointPastesShiftedAfterEveryObject) {
     Run({"CLIPPASTE", "x y"});
     EXPECT_EQ(Drawing().size(), 7u);
     EXPECT_EQ(LogLastText(), "Sys:ComClipPaste End");
+    // The copy after another program changed its line ends (CR alone, CR CR LF) pastes
+    // the same: the clipboard's lines are cut by the rule of every text file.
+    const std::string copied = Desktop().ClipboardText();
+    for (const char* End : {"\r", "\r\r\n"}) {
+        std::string t;
+        for (size_t b = 0, e; (e = copied.find("\r\n", b)) != std::string::npos; b = e + 2)
+            t += copied.substr(b, e - b) + End;
+        Desktop().SetClipboardText(t);
+        const size_t before = Drawing().size();
+        Run({"CLIPPASTE", "0 0"});
+        EXPECT_EQ(Drawing().size(), before + 2) << End;
+    }
     // Text from another program pastes nothing.
     Desktop().SetClipboardText("hello\r\nworld\r\n");
     Run({"CLIPPASTE", "0 0"});
-    EXPECT_EQ(Drawing().size(), 7u);
+    EXPECT_EQ(Drawing().size(), 11u);
 }
 
 TEST_F(ClipTest, ACutTakesTheObjectsOutOfTheirOperationsAsDeleteDoes) {
