@@ -46,7 +46,13 @@ bool FileToFileHist(const std::string& JmFile) {
         }
         return false;
     }
-    for (const std::string_view l : text.Lines()) AddToFileHist(text.Text(l));
+    for (const std::string_view l : text.Lines()) {
+        // A path never starts with a byte order mark; an entry that did would lose it when
+        // written first and read again, so none is kept.
+        std::string entry = text.Text(l);
+        while (entry.starts_with("\xEF\xBB\xBF")) entry.erase(0, 3);
+        AddToFileHist(entry);
+    }
     return true;
 }
 
