@@ -29,6 +29,9 @@ struct TKeyForm {
     // at its ends, or (a quoted value) from the second character after "=" (the opening
     // quote, not looked at) to the next "'", empty without one.
     TValue Value = ValueTrimmed;
+    // Only spaces are blanks to trim (the job's sections, where a tab or a control
+    // character is part of the key), not control characters too.
+    bool SpacesOnly = false;
 };
 
 // The forms of the program's files.
@@ -36,6 +39,10 @@ inline constexpr TKeyForm LibKeyForm{};  // tool library and tool types
 inline constexpr TKeyForm LangKeyForm{';', true, TKeyForm::KeyBoth, true, TKeyForm::ValueAsIs};
 inline constexpr TKeyForm CfgKeyForm{0, false, TKeyForm::KeyStart, false, TKeyForm::ValueAsIs};
 inline constexpr TKeyForm GcodeKeyForm{0, false, TKeyForm::KeyAsIs, false, TKeyForm::ValueQuoted};
+// The job's tool sections: the key without spaces before it, the value as written.
+inline constexpr TKeyForm SectionKeyForm{0, false, TKeyForm::KeyStart, false, TKeyForm::ValueAsIs, true};
+// The job's other sections: the key without spaces around it, the value as written.
+inline constexpr TKeyForm JobKeyForm{0, false, TKeyForm::KeyBoth, false, TKeyForm::ValueAsIs, true};
 
 // A line split: views into it. Without "=" the key is the whole line (trimmed as the form
 // trims a line, and of blanks at both ends but for KeyAsIs) and there is no value.

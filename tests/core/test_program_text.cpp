@@ -68,7 +68,9 @@ TEST_F(ProgramTextTest, EveryLineEndMixInEveryCodePageGivesTheSameKeysAndValues)
                     ASSERT_EQ(l.Line(), i + 1);
                     ASSERT_EQ(t.Text(l.Key), Lines[i].Key);
                     ASSERT_EQ(l.HasValue, Lines[i].Value != nullptr);
-                    if (Lines[i].Value) ASSERT_EQ(t.Text(l.Val), Lines[i].Value);
+                    if (Lines[i].Value) {
+                        ASSERT_EQ(t.Text(l.Val), Lines[i].Value);
+                    }
                 }
                 ASSERT_TRUE(l.Eof());
                 ASSERT_TRUE(t.Refused().empty());
@@ -139,13 +141,21 @@ TEST_F(ProgramTextTest, EachFormSplitsALineAsItsFileIsWritten) {
         {"profile", GcodeKeyForm, " Posuv='G01", " Posuv", ""},
         {"profile", GcodeKeyForm, "Posuv=", "Posuv", ""},
         {"profile", GcodeKeyForm, "Posuv=''", "Posuv", ""},
+        // The job's sections trim spaces alone: a tab is part of what it stands in.
+        {"tool section", SectionKeyForm, "  T1Hloubka =\t1,5 ", "T1Hloubka ", "\t1,5 "},
+        {"tool section", SectionKeyForm, "\tT1=x", "\tT1", "x"},
+        {"tool section", SectionKeyForm, "  ENDTOOLS  ", "ENDTOOLS", nullptr},
+        {"job section", JobKeyForm, "  Name = Kapsa\t", "Name", " Kapsa\t"},
+        {"job section", JobKeyForm, "\tENDCAMOPLIST ", "\tENDCAMOPLIST", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Form) + ": " + c.Line);
         const TKeyValue kv = SplitKeyValue(c.Line, c.F);
         EXPECT_EQ(kv.Key, c.Key);
         EXPECT_EQ(kv.HasValue, c.Value != nullptr);
-        if (c.Value) EXPECT_EQ(kv.Value, c.Value);
+        if (c.Value) {
+            EXPECT_EQ(kv.Value, c.Value);
+        }
     }
 }
 
