@@ -115,6 +115,7 @@ private:
         {
             TNcProgress progress;
             end = WalkNc(C, progress);
+            if (progress.End()) end = TNcWalkEnd::Stopped;
         }
         if (end == TNcWalkEnd::Stopped) {
             std::vector<std::string> targets;

@@ -1,5 +1,5 @@
-// Escape while EXPORT writes a long NC program, at the first showing or in the second
-// layer: no program is written, an older file of the target's name stays byte for byte
+// Escape while EXPORT writes a long NC program, at the first showing, in the second
+// layer or as the bar goes at the end: no program is written, an older file of the target's name stays byte for byte
 // (unlike a failed export, which removes it), no temporary file is left, the drawing is
 // unchanged, and the log and a message say so. Without Escape the program is the one
 // written without the bar.
@@ -93,10 +93,12 @@ TEST_F(NcExportStopTest, StoppedExportKeepsTheOlderFileAndWritesNothing) {
         {"job.hp", "job.hp", "", false},    {"job.mcr", "job.mcr", "", true},
         {"job.mpf", "job.mpf", "", false},  {"job.cnc", "job_T1.cnc", "job_T2.cnc", false},
     };
+    // The walk shows three steps, and the bar's going at its end is the fourth showing:
+    // an Escape pressed up to that last look is the export's too.
     const struct {
         int StopAt;  // 0: no Escape
         bool Old;    // an older file of the target's name
-    } Cases[] = {{1, true}, {2, true}, {1, false}, {2, false}, {0, true}};
+    } Cases[] = {{1, true}, {2, true}, {4, true}, {1, false}, {2, false}, {4, false}, {0, true}};
     const std::string Drawing = JobPrint();
     for (const auto& F : Formats) {
         SCOPED_TRACE(F.File);
@@ -120,7 +122,8 @@ TEST_F(NcExportStopTest, StoppedExportKeepsTheOlderFileAndWritesNothing) {
             {
                 TWorkStop Stop(C.StopAt);
                 Export(F.File, C.Old, Said, F.Listed && !C.StopAt);
-                EXPECT_EQ(TWorkStop::Shown(), C.StopAt ? C.StopAt : 3);
+                // Each run ends with the bar's going, after the step that took the Escape.
+                EXPECT_EQ(TWorkStop::Shown(), C.StopAt && C.StopAt < 4 ? C.StopAt + 1 : 4);
             }
             // The program's lines fill the log's ring: the stop is among its last lines.
             const auto Log = TCmdHarness::LogTexts();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LongFiles.h"
+#include "EscapeFixture.h"
 #include "RealProgram.h"
 #include "commands/DxfInDg.h"
 #include "commands/EpsInDg.h"
@@ -57,38 +58,7 @@ struct TEscapeAfter : TWindowOver {
     }
 };
 
-class EscapeEveryPhaseTest : public RealProgramTest {
-protected:
-    void SetUp() override {
-        RealProgramTest::SetUp();
-        FixClock(TDateTimeParts{});
-        Watch = std::make_unique<TEscapeAfter>();
-        Watch->View = View;
-    }
-    void TearDown() override {
-        Watch.reset();
-        ReleaseClock();
-        RealProgramTest::TearDown();
-    }
-    // The file dialog on top answered with File of the file type Type, tried again from
-    // the event loop until it shows; Escape queued at once when Queue.
-    void AnswerFile(const std::string& Type, const std::string& File, bool Queue, int Tries = 1200) {
-        QtProbe::After(50, [this, Type, File, Queue, Tries, A = Alive] {
-            if (!*A) return;
-            if (AnswerFileDialog(Type, File)) {
-                if (Queue) QueueWindowKey(View, "Escape");
-            } else if (Tries > 0) {
-                AnswerFile(Type, File, Queue, Tries - 1);
-            }
-        });
-    }
-    size_t Cancelled() const {
-        size_t n = 0;
-        for (const std::string& L : F->HistoryList()) n += L.find(" CANCEL") != std::string::npos;
-        return n;
-    }
-    std::unique_ptr<TEscapeAfter> Watch;
-};
+class EscapeEveryPhaseTest : public TEscapeFixture<TEscapeAfter> {};
 
 // The OK button of the format's dialog named Name.
 TControl* OkOf(const std::string& Name) {

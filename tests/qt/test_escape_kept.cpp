@@ -10,6 +10,7 @@
 #include <string>
 
 #include "LongFiles.h"
+#include "EscapeFixture.h"
 #include "RealProgram.h"
 #include "commands/HPInDg.h"
 #include "commands/TellFile.h"
@@ -47,40 +48,7 @@ struct TEscapeAfterShowing : TWindowOver {
     }
 };
 
-class EscapeKeptTest : public RealProgramTest {
-protected:
-    void SetUp() override {
-        RealProgramTest::SetUp();
-        FixClock(TDateTimeParts{});
-        Watch = std::make_unique<TEscapeAfterShowing>();
-        Watch->View = View;
-    }
-    void TearDown() override {
-        Watch.reset();
-        ReleaseClock();
-        RealProgramTest::TearDown();
-    }
-    // The file dialog on top answered with File of the file type Type, tried again from
-    // the event loop until it shows; Escape queued at once when Queue (the user pressed
-    // it right after the dialog's Return).
-    void AnswerFile(const std::string& Type, const std::string& File, bool Queue, int Tries = 1200) {
-        After(50, [this, Type, File, Queue, Tries, A = Alive] {
-            if (!*A) return;
-            if (AnswerFileDialog(Type, File)) {
-                if (Queue) QueueWindowKey(View, "Escape");
-            } else if (Tries > 0) {
-                AnswerFile(Type, File, Queue, Tries - 1);
-            }
-        });
-    }
-    // Commands the command line cancelled, as its history keeps them.
-    size_t Cancelled() const {
-        size_t n = 0;
-        for (const std::string& L : F->HistoryList()) n += L.find(" CANCEL") != std::string::npos;
-        return n;
-    }
-    std::unique_ptr<TEscapeAfterShowing> Watch;
-};
+class EscapeKeptTest : public TEscapeFixture<TEscapeAfterShowing> {};
 
 TEST_F(EscapeKeptTest, AnEscapeFromTheUsersWordOnStopsTheWorkOrTakesItBack) {
     // The job to open: a drawing of its own.
