@@ -11,6 +11,7 @@
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ProgramText.h"
 #include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
@@ -159,7 +160,7 @@ size_t ReadPar(const std::string& Value, TCamOp& Op, std::vector<size_t>& Bad) {
     return count;
 }
 
-// "CAMOPLIST" as the line's key: before any "=", blanks around it left out, letters of
+// "CAMOPLIST" as the line's key: before any "=", spaces around it left out, letters of
 // either case.
 bool IsSectionStart(std::string_view Line) {
     static constexpr std::string_view Name = "CAMOPLIST";
@@ -168,18 +169,7 @@ bool IsSectionStart(std::string_view Line) {
     size_t b = 0;
     while (b < Line.size() && Line[b] == ' ') ++b;
     if (b == Line.size() || (Line[b] | 0x20) != 'c') return false;
-    Line = Line.substr(0, Line.find('='));
-    size_t k = 0;
-    bool inner = false;  // a blank after the name's first letter
-    for (const char c : Line) {
-        if (c == ' ') {
-            inner = k > 0;
-            continue;
-        }
-        if (inner || k == Name.size() || (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) != Name[k]) return false;
-        ++k;
-    }
-    return k == Name.size();
+    return SameUpper(SplitKeyValue(Line, JobKeyForm).Key, Name);
 }
 
 }  // namespace
@@ -282,10 +272,10 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
     for (size_t at = first + 1; at < Lines.size(); ++at) {
         const std::string_view l = Lines[at];
         const std::string_view raw = l;
-        const size_t eq = l.find('=');
-        // The key: before "=" (the whole line without one), blanks around it left out.
-        const std::string_view key = TrimBlanks(l.substr(0, eq));
-        const std::string value(eq == std::string_view::npos ? std::string_view() : l.substr(eq + 1));
+        // The key: before "=" (the whole line without one), spaces around it left out.
+        const TKeyValue kv = SplitKeyValue(l, JobKeyForm);
+        const std::string_view key = kv.Key;
+        const std::string value(kv.Value);
         if (SameUpper(key, "ENDCAMOPLIST")) {
             ended = true;
             break;
@@ -298,7 +288,7 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
         }
         int k = 0;
         while (k < okCount && !SameUpper(key, OpKeysUpper[k])) ++k;
-        if (k == okCount || eq == std::string_view::npos) {
+        if (k == okCount || !kv.HasValue) {
             if (!key.empty() && Notes) note(raw, Notes->Quoted(raw) + " nerozpoznán: řádek vynechán");
             continue;
         }

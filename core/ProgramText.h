@@ -39,7 +39,8 @@ inline constexpr TKeyForm LibKeyForm{};  // tool library and tool types
 inline constexpr TKeyForm LangKeyForm{';', true, TKeyForm::KeyBoth, true, TKeyForm::ValueAsIs};
 inline constexpr TKeyForm CfgKeyForm{0, false, TKeyForm::KeyStart, false, TKeyForm::ValueAsIs};
 inline constexpr TKeyForm GcodeKeyForm{0, false, TKeyForm::KeyAsIs, false, TKeyForm::ValueQuoted};
-// The job's tool sections: the key without spaces before it, the value as written.
+// The job's tool sections and the lines of its text records: the key without spaces before
+// it (named as written), the value as written.
 inline constexpr TKeyForm SectionKeyForm{0, false, TKeyForm::KeyStart, false, TKeyForm::ValueAsIs, true};
 // The job's other sections: the key without spaces around it, the value as written.
 inline constexpr TKeyForm JobKeyForm{0, false, TKeyForm::KeyBoth, false, TKeyForm::ValueAsIs, true};

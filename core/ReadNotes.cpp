@@ -6,17 +6,33 @@
 
 #include "core/Global.h"
 
+namespace {
+
+// The line of Lines (views of one text, in its order; View gives an entry's line) that
+// holds Field; null when none does.
+template <class T, class TView>
+const T* Holding(const std::vector<T>& Lines, std::string_view Field, TView View) {
+    // The last line starting at or before the field holds it when the field lies in it.
+    const std::less<const char*> before;
+    const auto l = std::upper_bound(Lines.begin(), Lines.end(), Field.data(),
+                                    [&](const char* F, const T& L) { return before(F, View(L).data()); });
+    if (l == Lines.begin()) return nullptr;
+    const std::string_view line = View(*(l - 1));
+    return before(line.data() + line.size(), Field.data()) ? nullptr : &*(l - 1);
+}
+
+}  // namespace
+
 TLineCode TReadNotes::CodeAt(std::string_view Field) const {
     if (!Utf8) return TLineCode::CodePage;
     if (Others.empty()) return TLineCode::Utf8;
-    // The last line starting at or before the field holds it when the field lies in it.
-    const std::less<const char*> before;
-    const auto l = std::upper_bound(Others.begin(), Others.end(), Field.data(), [&](const char* F, const auto& L) {
-        return before(F, L.first.data());
-    });
-    if (l == Others.begin()) return TLineCode::Utf8;
-    const auto& [line, code] = *(l - 1);
-    return before(line.data() + line.size(), Field.data()) ? TLineCode::Utf8 : code;
+    const auto* other = Holding(Others, Field, [](const auto& L) { return L.first; });
+    return other ? other->second : TLineCode::Utf8;
+}
+
+bool TReadNotes::Utf8Alternative(std::string_view Field) const {
+    return !Utf8 && !Alternatives.empty() &&
+           Holding(Alternatives, Field, [](std::string_view L) { return L; }) != nullptr;
 }
 
 namespace {

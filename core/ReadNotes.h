@@ -40,6 +40,13 @@ public:
     // How the line holding Field (a view of one of the file's lines) is read.
     TLineCode CodeAt(std::string_view Field) const;
     bool Utf8At(std::string_view Field) const { return CodeAt(Field) != TLineCode::CodePage; }
+    // The lines of a file read in the code page that UTF-8 would read as other characters
+    // of it (views of the file's lines, in their order): an older writer wrote some names
+    // so.
+    void Utf8Alternatives(std::vector<std::string_view> Lines) { Alternatives = std::move(Lines); }
+    // Whether the line holding Field (a view of one of the file's lines) is one of them: only
+    // such a line's text may be tried as UTF-8 where its reading names nothing.
+    bool Utf8Alternative(std::string_view Field) const;
     // Whether the places missing from a file are told: a file that the program's own
     // writer made always holds them (one without the writer's header holds what its
     // maker gave it, and is read by the reading rules alone).
@@ -82,6 +89,7 @@ public:
 
 private:
     std::vector<std::pair<std::string_view, TLineCode>> Others;
+    std::vector<std::string_view> Alternatives;
     std::vector<TReadNote> Notes;
     std::unordered_map<std::string, size_t> ByText;
     static size_t LineOf(const std::string_view* Lines, size_t Count, const char* At);

@@ -74,7 +74,15 @@ TTextCodePage TextCodePage(std::span<const std::string_view> Lines, bool Bom, TW
 void ReadInCodePage(TReadNotes& Notes, const TTextCodePage& Code, std::span<const std::string_view> Lines,
                     std::string_view Kept) {
     Notes.Utf8 = Code.Utf8;
-    if (!Code.Utf8) return;
+    if (!Code.Utf8) {
+        // Read as the program wrote them; UTF-8 would read them otherwise.
+        std::vector<std::string_view> alternatives;
+        alternatives.reserve(Code.Others.size());
+        for (const size_t i : Code.Others) alternatives.push_back(Lines[i]);
+        Notes.Utf8Alternatives(std::move(alternatives));
+        return;
+    }
+    Notes.Utf8Alternatives({});
     // The lines of an editor's UTF-8 that are not UTF-8: pasted from a file of the code
     // page, or UTF-8 with stray bytes.
     std::vector<std::pair<std::string_view, TLineCode>> others;

@@ -24,6 +24,7 @@
 #include "core/MainWindow.h"
 #include "core/DebugMode.h"
 #include "core/ObjRecords.h"
+#include "core/ProgramText.h"
 #include "core/WindowOpsList.h"
 #include "core/ParText.h"
 #include "core/ReadNotes.h"
@@ -383,19 +384,22 @@ private:
     // Raw: the name as the line holds it (a view of it), trailing blanks off; Ten: at
     // most its first 10 characters count. The last layer of that name, names compared
     // without the case of ASCII letters. The name is in the line's code page, the layer
-    // table's in UTF-8; a name that names no layer so is tried as UTF-8 too (the layer
-    // lines of records were once written so). Records mostly repeat the layer of the
-    // one before: its answer is kept (the layer table does not change while records are
-    // read). Pos: the line's index; a name that names no layer leaves the layer and is
-    // told.
+    // table's in UTF-8; a name that names no layer so, on a line of a job read in the
+    // code page that UTF-8 would read otherwise (the reading's one decision keeps those),
+    // is tried as UTF-8 too: the layer lines of records were once written so. Records
+    // mostly repeat the layer of the one before: its answer is kept for the same bytes
+    // read the same way (the layer table does not change while records are read). Pos:
+    // the line's index; a name that names no layer leaves the layer and is told.
     void MatchLayer(std::string_view Raw, bool Ten, uint8_t& Layer, size_t Pos) {
         const bool utf8 = Notes && Notes->Utf8At(Raw);
         if (Ten) Raw = TrimRight(FirstChars(Raw, 10, utf8));
-        if (!LayerAsked || Raw != AskedName) {
+        if (!LayerAsked || Raw != AskedName || utf8 != AskedUtf8 || (AskedAsUtf8 && !Notes->Utf8Alternative(Raw))) {
             AskedName.assign(Raw);
+            AskedUtf8 = utf8;
             const std::string name = Notes ? Notes->Utf8Text(Raw) : Cp1250ToUtf8(std::string(Raw));
             AskedLayer = LayerNamed(name);
-            if (AskedLayer < 0 && !utf8 && name != AskedName && IsUtf8(AskedName)) AskedLayer = LayerNamed(AskedName);
+            AskedAsUtf8 = AskedLayer < 0 && name != AskedName && Notes && Notes->Utf8Alternative(Raw);
+            if (AskedAsUtf8) AskedLayer = LayerNamed(AskedName);
             AskedShown = name;
             LayerAsked = true;
         }
@@ -422,7 +426,9 @@ private:
     }
     std::string AskedName, AskedShown;
     int AskedLayer = -1;
-    bool LayerAsked = false;
+    // The name asked: on a line read as UTF-8; tried as UTF-8 when its code page reading
+    // named no layer.
+    bool LayerAsked = false, AskedUtf8 = false, AskedAsUtf8 = false;
 
     // Operation lines (R: what L says, Pos its index); true when L was one.
     bool OpLine(std::string_view L, size_t Pos, const TRecordLine& R, std::vector<int>& Parents,
@@ -651,13 +657,13 @@ private:
             const std::string_view L = Line(Pos++);
             const size_t at = Pos - 1;
             if (TrimRight(L) == "ENDTEXT") break;
-            const size_t eq = L.find('=');
-            if (eq == std::string_view::npos) {
+            const TKeyValue kv = SplitKeyValue(L, SectionKeyForm);
+            if (!kv.HasValue) {
                 if (!L.empty()) Unread(at, L);
                 continue;
             }
-            const std::string_view key = L.substr(0, eq);
-            const std::string_view val = L.substr(eq + 1);
+            const std::string_view key = kv.Key;
+            const std::string_view val = kv.Value;
             Extended x = 0;
             if (Is(key, "LAYER")) {
                 seen[kLayer] = true;
@@ -948,13 +954,14 @@ constexpr uint8_t RecText = 3, RecGroup = 4;
 // The same for a line of a text record: the position, size and angle keys the text
 // reader takes (other lines, the text itself among them, hold no number to judge).
 std::string BadTextNumber(std::string_view L) {
-    const size_t eq = L.find('=');
-    if (eq == std::string_view::npos) return std::string();
-    const std::string_view key = L.substr(0, eq);
+    // Split as the text reader splits it; the key is named as written.
+    const TKeyValue kv = SplitKeyValue(L, SectionKeyForm);
+    if (!kv.HasValue) return std::string();
+    const std::string_view key = kv.Key;
     bool number = false;
     for (const char* k : {"ORIGINX", "ORIGINY", "HEIGTH", "WIDTHFACTOR", "ROTATE", "ANGLE"}) number = number || Is(key, k);
     if (!number) return std::string();
-    const std::string_view value = L.substr(eq + 1);
+    const std::string_view value = kv.Value;
     Extended v = 0;
     if (StrToExtCalcText(value, v, false) && std::isfinite(v) && std::fabs(v) <= MaxRecordNumber) return std::string();
     return "number out of range (" + std::string(key) + "=" + std::string(value.substr(0, 40)) + ")";
@@ -1170,15 +1177,6 @@ void StrayLinesBetweenSections(const TJobText& Job, TReadNotes& Notes) {
     static constexpr std::pair<std::string_view, std::string_view> Sections[] = {
         {"SETUP", "ENDSETUP"}, {"TOOLS", "ENDTOOLS"}, {"CAMOPLIST", "ENDCAMOPLIST"},
         {"TECH", "ENDTECH"},   {"PLUNGES", "ENDPLUNGES"}, {"OUTS", "ENDOUTS"}};
-    // The line's key: before "=", or the whole line, without blanks around it.
-    auto keyOf = [](std::string_view L, bool& Value) {
-        const size_t eq = L.find('=');
-        Value = eq != std::string_view::npos;
-        L = L.substr(0, eq);
-        while (!L.empty() && L.front() == ' ') L.remove_prefix(1);
-        while (!L.empty() && L.back() == ' ') L.remove_suffix(1);
-        return L;
-    };
     std::string_view end;  // the end word of the section the lines are in
     size_t runFirst = 0, runLast = 0;
     bool run = false;
@@ -1197,8 +1195,10 @@ void StrayLinesBetweenSections(const TJobText& Job, TReadNotes& Notes) {
             i = Job.End;
             continue;
         }
-        bool value = false;
-        const std::string_view key = keyOf(Job.Lines[i], value);
+        // The line's key: before "=", or the whole line, without spaces around it.
+        const TKeyValue kv = SplitKeyValue(Job.Lines[i], JobKeyForm);
+        const std::string_view key = kv.Key;
+        const bool value = kv.HasValue;
         if (!value && !end.empty() && SameUpper(key, end)) {
             end = {};
             continue;

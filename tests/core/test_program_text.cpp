@@ -147,6 +147,13 @@ TEST_F(ProgramTextTest, EachFormSplitsALineAsItsFileIsWritten) {
         {"tool section", SectionKeyForm, "  ENDTOOLS  ", "ENDTOOLS", nullptr},
         {"job section", JobKeyForm, "  Name = Kapsa\t", "Name", " Kapsa\t"},
         {"job section", JobKeyForm, "\tENDCAMOPLIST ", "\tENDCAMOPLIST", nullptr},
+        // A text record's key is named as written; a control character is part of a key.
+        {"text record", SectionKeyForm, "Heigth = 7.5", "Heigth ", " 7.5"},
+        {"text record", SectionKeyForm, "Text= a=b ", "Text", " a=b "},
+        {"job section", JobKeyForm, "  OpLa1\t= 3", "OpLa1\t", " 3"},
+        {"job section", JobKeyForm, "\x01OpLa1=3", "\x01OpLa1", "3"},
+        {"job section", JobKeyForm, "  endcamoplist  ", "endcamoplist", nullptr},
+        {"job section", JobKeyForm, " CAMOP LIST ", "CAMOP LIST", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Form) + ": " + c.Line);
@@ -156,6 +163,27 @@ TEST_F(ProgramTextTest, EachFormSplitsALineAsItsFileIsWritten) {
         if (c.Value) {
             EXPECT_EQ(kv.Value, c.Value);
         }
+    }
+}
+
+// A file read in the code page keeps the lines that UTF-8 would read as other characters
+// of it ("Žlutá" in UTF-8 is "Ĺ˝lutĂˇ"): a text on such a line alone may be tried as UTF-8.
+// A line of ASCII, one that is no UTF-8 and one that UTF-8 reads as characters the code
+// page lacks ("RŮŽE") are not; in a file read as UTF-8 no line is.
+TEST_F(ProgramTextTest, OnlyALineUtf8ReadsOtherwiseMayBeTriedAsUtf8) {
+    const std::string lines[] = {"Layer=Žlutá", "Layer=T1", Utf8ToCp1250("Layer=Žlutá"), "Layer=Žlutá    \xFF",
+                                 "Layer=" + Utf8ToCp1250("RŮŽE"), "Layer=Žlutá"};
+    const bool alternative[] = {true, false, false, false, false, true};
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    for (const bool bom : {false, true}) {
+        SCOPED_TRACE(bom ? "with a byte order mark" : "without one");
+        TProgramText t("job.ydf");
+        t.Take((bom ? "\xEF\xBB\xBF" : "") + bytes);
+        ASSERT_EQ(t.Code().Utf8, bom);
+        ASSERT_EQ(t.Count(), std::size(lines));
+        for (size_t i = 0; i < t.Count(); ++i) EXPECT_EQ(t.Notes.Utf8Alternative(t[i].substr(6)), alternative[i] && !bom) << i;
+        EXPECT_FALSE(t.Notes.Utf8Alternative(bytes.substr(6, 7)));
     }
 }
 

@@ -478,6 +478,20 @@ TEST_F(YdfTest, ReadingRules) {
              EXPECT_NE(AsText(p)->MirrorY, 0);
          },
          nullptr, "řádek 5: „Justify=300“ nelze použít: vzato zarovnání 0"},
+        // A text line splits at its first "=", the key named as written: a blank after it
+        // leaves the number a blank before it, a tab is part of the key, a line without
+        // "=" has no value, and the end line is the end word in capitals alone.
+        {"a text line's key with spaces around it", "OBJECTS\nTEXT\nText=A\n  Heigth = 7.5\nENDTEXT\nENDOBJECTS\n", 0,
+         nullptr, "line 4: number out of range (Heigth = 7.5)"},
+        {"text lines of a tab in the key, without =, and an end word in lower case",
+         "OBJECTS\nTEXT\nText=A\nHeigth\t=2\nWidthFactor 3\nendtext\nENDTEXT\nENDOBJECTS\n", 1,
+         [](TObjHeader* p) {
+             EXPECT_EQ(AsText(p)->Vyska, 10);
+             EXPECT_EQ(AsText(p)->WidthFactor, 1);
+         },
+         nullptr,
+         "řádek 4: „Heigth\t=2“ nerozpoznán: řádek vynechán\r\nřádek 5: „WidthFactor 3“ nerozpoznán: řádek "
+         "vynechán\r\nřádek 6: „endtext“ nerozpoznán: řádek vynechán"},
         // A CR alone ends a line; the CRs before an LF end it with the LF.
         {"CR alone and CR CR LF end lines", "OBJECTS\rPOINT\r\r\nStart x=1 y=2\rENDPOINT\r\r\r\nENDOBJECTS\r", 1,
          [](TObjHeader* p) {

@@ -140,7 +140,7 @@ TEST_F(CamOpFileTest, SectionStartsAtItsNameOnly) {
         int Ops;
     } cases[] = {{"CAMOPLIST", 1},   {"  camOpList  ", 1}, {"CAMOPLIST=x", 1}, {"CAMOPLIST\r\r", 1},
                  {"CAM OPLIST", 0}, {"\tCAMOPLIST", 0},   {"CAMOPLISTS", 0},  {"CAMOPLIS", 0},
-                 {"=CAMOPLIST", 0}, {"CAM\rOPLIST", 0}};
+                 {"=CAMOPLIST", 0}, {"CAM\rOPLIST", 0}, {" CAMOPLIST = x", 1}, {"CAMOPLIST\t", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Head);
         OpList.CamCnt = 0;
@@ -149,6 +149,27 @@ TEST_F(CamOpFileTest, SectionStartsAtItsNameOnly) {
         ASSERT_TRUE(FileToCamOps(WriteFile("ops.txt", text)));
         EXPECT_EQ(OpList.CamCnt, c.Ops);
         if (c.Ops) EXPECT_EQ(OpList.Cam[0].Name, "A");
+    }
+}
+
+// An operation's line splits at its first "=": the key without spaces around it, in
+// either case; a tab is part of the key, and a line without "=" has no value. The end
+// word is read in either case too.
+TEST_F(CamOpFileTest, OperationLinesSplitAtTheirFirstEquals) {
+    const std::string par24 = "TRUE;FALSE;FALSE;FALSE;FALSE;FALSE;0;0;0;FALSE;FALSE;0;0;0;0;0;FALSE;0;0;0;0;0;0;1";
+    const struct {
+        const char* Line;
+        int La1, Ops;
+    } cases[] = {{"  OpLa1=3", 3, 1},  {"  opla1 = 3 ", 3, 1}, {"  OpLa1\t=3", 0, 1},
+                 {"  OpLa1 3", 0, 1},  {"\x01OpLa1=3", 0, 1}, {"  endcamoplist  ", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        ClearOpList(OpList);
+        const std::string text = "CAMOPLIST\n  OpName=A\n" + std::string(c.Line) + "\n  OpPar=" + par24 +
+                                 ";0\nENDCAMOPLIST\n";
+        ASSERT_TRUE(FileToCamOps(WriteFile("ops.txt", text)));
+        ASSERT_EQ(OpList.CamCnt, c.Ops);
+        if (c.Ops) EXPECT_EQ(OpList.Cam[0].La1, c.La1);
     }
 }
 

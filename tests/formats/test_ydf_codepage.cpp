@@ -212,6 +212,54 @@ TEST_F(YdfCodePageTest, EveryPairReadsBackAsSaved) {
     }
 }
 
+// A record's layer name in UTF-8, as older versions wrote it, in a job read in the code
+// page: a line that UTF-8 reads as other characters of the code page is tried as UTF-8
+// when its code page reading names no layer; a name that does is never read again, and
+// the line's reading decides, not its name's bytes. A name with a byte the code page has
+// no character for ("Ř") makes the job UTF-8.
+TEST_F(YdfCodePageTest, ARecordsLayerNameIsTriedAsUtf8OnlyOnALineUtf8ReadsOtherwise) {
+    Put(pText, "ABC");
+    std::string saved;
+    ASSERT_TRUE(YdfJobText(File, true, true, saved));
+    const std::string zluta = "Žlutá", modra = "Modrá";  // UTF-8 of code page characters
+    const struct {
+        const char* Name;
+        std::string Record;        // the bytes of both records' layer name
+        std::string Layer1, Layer2;  // the layer table's names
+        int Path, Text;            // the layers the records land in
+        std::string Told;
+    } rows[] = {
+        {"a UTF-8 name", zluta, zluta, "Jiná", 1, 1, "by v kódování UTF-8 zněl jinak"},
+        {"a code page name that is UTF-8 by chance", zluta, Cp1250ToUtf8(zluta), zluta, 1, 1,
+         "by v kódování UTF-8 zněl jinak"},
+        {"a UTF-8 name that names no layer", modra, zluta, "Jiná", LayerOrig, LayerOrig,
+         "hladina „" + Cp1250ToUtf8(modra) + "“ ve výkresu není: objekt zůstal v hladině"},
+        {"a UTF-8 name on a line that is no UTF-8", zluta + "    \xFF", zluta, "Jiná", LayerOrig, LayerOrig,
+         "hladina „" + Cp1250ToUtf8(zluta) + "“ ve výkresu není"},
+        {"a UTF-8 name with a byte of no character", "Řez", "Řez", "Jiná", 1, 1, "UTF-8: texty"},
+    };
+    const std::string keep1 = Glob.TabLayer[1].Name, keep2 = Glob.TabLayer[2].Name;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::string text = saved;
+        size_t records = 0;
+        for (size_t at = text.find("    Layer=T1\r\n"); at != std::string::npos;
+             at = text.find("    Layer=T1\r\n", at + 1), ++records)
+            text.replace(at + 10, 2, row.Record);
+        ASSERT_EQ(records, 2u);
+        Glob.TabLayer[1].Name = row.Layer1;
+        Glob.TabLayer[2].Name = row.Layer2;
+        ASSERT_TRUE(Open(text, JobSections())) << Told();
+        EXPECT_NE(Told().find(row.Told), std::string::npos) << Told();
+        ASSERT_EQ(CountObjs(S), 2);
+        EXPECT_EQ(S->Layer, row.Path);
+        EXPECT_EQ(E->Layer, row.Text);
+        EXPECT_EQ(E->Type, ObjText);
+    }
+    Glob.TabLayer[1].Name = keep1;
+    Glob.TabLayer[2].Name = keep2;
+}
+
 }  // namespace
 
 namespace {

@@ -528,6 +528,26 @@ TEST_F(YdfDamageTest, EveryReadingOnceSilentIsToldByItsLine) {
              EXPECT_EQ(Glob.Tool[1].JmNastroje, "Fréza 3 mm");
              EXPECT_EQ(CountObjs(S), 5);
          }},
+        // The operations' lines split as their reader splits them.
+        {"the operations' section words in lower case, a key with spaces around it", [&] {
+             TLines d = l;
+             d[Find(d, "CAMOPLIST")] = "camoplist";
+             d[Find(d, "ENDCAMOPLIST")] = "  endcamoplist  ";
+             const size_t i = Find(d, "  OpLa1=", kapsa);
+             d[i] = "  OpLa1 = " + d[i].substr(8);
+             return Joined(d);
+         }(), 0, nullptr,
+         [&] {
+             EXPECT_EQ(OpList.CamCnt, 4);
+             EXPECT_EQ(OpList.Cam[1].La1, 3);
+         }},
+        {"a tab in an operation's key", [&] {
+             TLines d = l;
+             const size_t i = Find(d, "  OpLa1=", kapsa);
+             d[i] = "  OpLa1\t=" + d[i].substr(8);
+             return Joined(d);
+         }(), Find(l, "  OpLa1=", kapsa) + 1, "„OpLa1\t=3“ nerozpoznán",
+         [&] { EXPECT_EQ(OpList.CamCnt, 4); }},
         {"a layer colour written as if hexadecimal", with(Find(l, "  Layer50="), "  Layer50=T50,1,x5535,0"),
          Find(l, "  Layer50=") + 1, "nelze přečíst", nullptr},
     };
