@@ -469,7 +469,7 @@ std::string StartupFields(int N, uint32_t Fields) {
     ToStartupTool(T, N);
     std::string line;
     AppendCompactToolLine(line, N, T);
-    TFieldReader r{std::string_view(line).substr(line.find('=') + 1)};
+    TFieldReader r{SplitKeyValue(line, SectionKeyForm).Value};
     std::string out;
     std::string_view f;
     for (size_t k = 0; k < CompactFields; ++k) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ProgramText.h"
 #include "core/TextFile.h"
 #include "core/ToolRecords.h"
 #include "core/Types.h"
@@ -15,17 +16,21 @@
 // A choice of layer tools (bit n: layer n, 1..64) that the layer writers write alone.
 using TToolLayers = std::bitset<ToolLayerCount + 1>;
 
-// One line split at its first "=": Key is the text before it without leading blanks
-// (trailing blanks stay), Val everything after it untouched. A line without "=" has
-// the whole line, trimmed both sides, as Key and no value. Key and Val view the line,
-// which must outlive them.
+// One line split by the sections' form (SectionKeyForm): Key is the text before the
+// first "=" without leading spaces (trailing spaces, tabs and control characters stay),
+// Val everything after it untouched. A line without "=" has the whole line, without
+// spaces at both ends, as Key and no value. Key, Val and Text view the line, which must
+// outlive them.
 struct TSectionLine {
     std::string_view Key, Val;
     bool HasVal = false;
     size_t Line = 0;  // its line in the file, from 1 (0: not from a file)
     std::string_view Text;  // the whole line
 };
-TSectionLine SplitSectionLine(std::string_view Line);
+inline TSectionLine SplitSectionLine(std::string_view Line) {
+    const TKeyValue kv = SplitKeyValue(Line, SectionKeyForm);
+    return TSectionLine{kv.Key, kv.Value, kv.HasValue, 0, Line};
+}
 
 // The lines after the first line whose key is Start, up to (not including) the first
 // whose key is End or the end of the file; words compared exactly. Found tells whether
