@@ -70,15 +70,18 @@ size_t SectionEnd(const TLineViews& Lines, size_t First, std::string_view End);
 // Whether the section ending at index End (SectionEnd's) ended with its end word.
 bool SectionEnded(const TLineViews& Lines, size_t End, std::string_view Word);
 // Each(line) for every line SectionOfLines gives, from First (SectionStart's index) on,
-// none of them kept (a job's TOOLS section holds tens of thousands).
+// none of them kept (a job's TOOLS section holds tens of thousands). Gives the index of
+// the line it stopped at, SectionEnd's, so that no second pass looks for it.
 template <typename F>
-void ForEachSectionLine(const TLineViews& Lines, size_t First, std::string_view End, F Each) {
-    for (size_t i = First; i < Lines.size(); ++i) {
+size_t ForEachSectionLine(const TLineViews& Lines, size_t First, std::string_view End, F Each) {
+    size_t i = First;
+    for (; i < Lines.size(); ++i) {
         TSectionLine L = SplitSectionLine(Lines[i]);
         if (IsSectionWord(L.Key, End) || StartsJobSection(L)) break;
         L.Line = i + 1;
         Each(L);
     }
+    return i;
 }
 
 // A section's text made where it ends up: each piece is appended to Out as it comes,
