@@ -1063,11 +1063,18 @@ struct TJobText {
 TJobLines SectionLines(const TJobText& Job);
 
 // Empty when the tool sections hold only numbers a tool can have; else where and what
-// (the line counted in the file, the object block's lines among them).
-std::string ToolSectionsProblem(const TJobText& Job) {
+// (the line counted in the file, the object block's lines among them), the value told
+// read in the job's code page as the reading decides it (Bom: the job began with a
+// byte order mark).
+std::string ToolSectionsProblem(const TJobText& Job, bool Bom) {
     size_t line = 0;
-    const std::string bad = ToolNumberProblem(SectionLines(Job), line);
+    const TJobLines lines = SectionLines(Job);
+    std::string bad = ToolNumberProblem(lines, line);
     if (bad.empty()) return bad;
+    // The code page is decided over the whole job only for a job refused.
+    TReadNotes notes;
+    ReadInCodePage(notes, TextCodePage(Job.Lines, Bom), Job.Lines);
+    bad = ToolNumberProblem(lines, line, &notes);
     // The section lines leave out those inside the object block.
     if (line > Job.Objects + 1) line += Job.End - Job.Objects - 1;
     return "line " + std::to_string(line) + ": " + bad;
@@ -1076,9 +1083,9 @@ std::string ToolSectionsProblem(const TJobText& Job) {
 // Empty when the job is whole and every number in it, of the records and of the tools,
 // is one the reading takes; else where and what. The one rule of what the reading
 // refuses: the reader and every check of a job ask it.
-std::string JobProblem(TJobText& Job, TWork* Work = nullptr) {
+std::string JobProblem(TJobText& Job, TWork* Work = nullptr, bool Bom = false) {
     std::string problem = StructureProblem(Job.Lines, Job.Objects, Job.End, Work);
-    if (problem.empty()) problem = ToolSectionsProblem(Job);
+    if (problem.empty()) problem = ToolSectionsProblem(Job, Bom);
     return problem;
 }
 
@@ -1133,10 +1140,11 @@ int ProblemLine(const std::string& Problem) {
 // The lines of Bytes (the text of FileName) when they are a whole job; else reported
 // (log line, and the message in R) and false. False too, with nothing reported, when the
 // user asked Work to stop during the check.
-bool WholeYdf(const std::string& FileName, std::string_view Bytes, TJobText& Job, TReadResult& R, TWork& Work) {
+bool WholeYdf(const std::string& FileName, std::string_view Bytes, bool Bom, TJobText& Job, TReadResult& R,
+              TWork& Work) {
     // Lines end at LF; the reading form drops any other CR.
     Job.Lines = SplitBigLineViews(Bytes);
-    const std::string problem = JobProblem(Job, &Work);
+    const std::string problem = JobProblem(Job, &Work, Bom);
     if (Work.Stopped()) return false;
     if (problem.empty()) return true;
     WriteLog("Err:FAILED Load YDF, " + problem);
@@ -1294,7 +1302,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
         WriteLog("Sys:Load YDF End");
         return false;
     };
-    if (!WholeYdf(FileName, Bytes, job, R, work)) {
+    if (!WholeYdf(FileName, Bytes, bom, job, R, work)) {
         if (work.Stopped()) return stopped();
         WriteLog("Sys:Load YDF End");
         return false;

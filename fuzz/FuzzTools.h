@@ -95,8 +95,8 @@ inline size_t FuzzNamedPassRows(std::string_view Bytes) {
     return rows;
 }
 
-// The layers that the lines of Bytes name by a key "T" + n (the key SplitSectionLine
-// gives: from the first non-blank to "=" or the line's end): the tool section readers
+// The layers that the lines of Bytes name by a key "T" + n (the key the sections' split,
+// SectionKeyForm, gives: from the first non-space to "=" or the line's end): the tool section readers
 // change the fields of no other layer tool (of every one they may empty the pass rows).
 // First: the first FirstCount of them. Only the letters T are looked at, found by
 // memchr, each told at once from one that is not a line's first non-blank (a job holds

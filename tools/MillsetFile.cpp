@@ -469,7 +469,7 @@ std::string StartupFields(int N, uint32_t Fields) {
     ToStartupTool(T, N);
     std::string line;
     AppendCompactToolLine(line, N, T);
-    TFieldReader r{std::string_view(line).substr(line.find('=') + 1)};
+    TFieldReader r{SplitKeyValue(line, SectionKeyForm).Value};
     std::string out;
     std::string_view f;
     for (size_t k = 0; k < CompactFields; ++k) {
@@ -615,7 +615,7 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         if (Notes) Notes->AddAt(l.Text, std::move(Text));
     };
     auto shown = [&](const TSectionLine& l) { return Notes ? Notes->Quoted(l.Text) : std::string(); };
-    ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& l) {
+    const size_t end = ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& l) {
         const std::string_view K = l.Key;
         const TLineCode utf8 = Notes ? Notes->CodeAt(l.Text) : TLineCode::CodePage;
         std::string_view rest, tail;
@@ -730,7 +730,6 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         checkType();
     });
     if (!Notes || !Notes->Whole) return;
-    const size_t end = SectionEnd(Lines, first, "ENDTOOLS");
     if (!SectionEnded(Lines, end, "ENDTOOLS"))
         Notes->AddAt(end < Lines.size() ? Lines[end] : Lines.back(), "oddíl TOOLS nemá koncový řádek ENDTOOLS");
     TellMissing(*seen, packed, end < Lines.size() ? Lines[end] : Lines.back(), *Notes);

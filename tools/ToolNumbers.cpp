@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/Global.h"
+#include "core/ReadNotes.h"
 #include "core/ToolRecords.h"
 #include "tools/ToolSectionLines.h"
 
@@ -92,30 +93,31 @@ struct TBad {
     std::string What;
     bool empty() const { return What.empty(); }
 };
-// A text of a tool line as the user wrote it, its first Chars characters: the tool
-// lines are text of code page 1250 (a Czech word shows in its letters), unless they are
-// UTF-8.
-std::string AsWritten(std::string_view V, size_t Chars) {
-    if (!IsUtf8(V)) return Cp1250ToUtf8(std::string(V.substr(0, Chars)));
+// A text of a tool line as the user wrote it, its first Chars characters, read as the
+// reading reads its line: by the job's notes, or in the code page without them.
+std::string AsWritten(std::string_view V, size_t Chars, const TReadNotes* Notes) {
+    if (Chars < V.size() / 4) V = V.substr(0, Chars * 4);  // no character takes more bytes
+    const std::string s = Notes ? Notes->Utf8Text(V) : TextAsUtf8(V, TLineCode::CodePage);
     size_t n = 0;
-    for (size_t c = 0; n < V.size() && c < Chars; ++c)
-        for (++n; n < V.size() && (uint8_t(V[n]) & 0xC0) == 0x80;) ++n;
-    return std::string(V.substr(0, n));
+    for (size_t c = 0; n < s.size() && c < Chars; ++c)
+        for (++n; n < s.size() && (uint8_t(s[n]) & 0xC0) == 0x80;) ++n;
+    return s.substr(0, n);
 }
 
 // Field: the field's number from 1 in a line of comma fields, 0 for a line of one value.
 // The value itself is shown, not the line before it.
-TBad Problem(const TSectionLine& L, TFit Fit, size_t Field, std::string_view Value) {
+TBad Problem(const TSectionLine& L, TFit Fit, size_t Field, std::string_view Value, const TReadNotes* Notes) {
     const std::string what = Fit == TFit::NoNumber ? "not a number (" : "number out of range (";
     const std::string field = Field ? ", field " + std::to_string(Field) + ": " : "=";
-    return {L.Line, what + AsWritten(L.Key, std::string_view::npos) + field + AsWritten(Value, 40) + ")"};
+    return {L.Line, what + AsWritten(L.Key, std::string_view::npos, Notes) + field + AsWritten(Value, 40, Notes) + ")"};
 }
 
 // The comma fields of V against Spans (Count of them; the last takes the rest of the
 // line); every field past them against Any, where FlagWords lets the words of a flag
 // ("true", "false") stand too, as the plunge lines write them. Texts: a field that is no
 // number passes (the reader tells it and takes another value for it).
-TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, bool FlagWords = false, bool Texts = false) {
+TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, const TReadNotes* Notes, bool FlagWords = false,
+            bool Texts = false) {
     TFieldReader r{L.Val};
     std::string_view f;
     for (size_t k = 0;; ++k) {
@@ -123,18 +125,18 @@ TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, bool FlagWo
         if (!more) f = r.Rest();
         const TFit fit = Within(f, k < Count ? Spans[k] : Any);
         const bool word = fit == TFit::NoNumber && (Texts || (FlagWords && IsFlagWord(f)));
-        if (fit != TFit::In && !word) return Problem(L, fit, k + 1, f);
+        if (fit != TFit::In && !word) return Problem(L, fit, k + 1, f, Notes);
         if (!more) return TBad{};
     }
 }
 
 // A line of one value against S (Texts as above).
-TBad One(const TSectionLine& L, TSpan S, bool Texts = false) {
+TBad One(const TSectionLine& L, TSpan S, const TReadNotes* Notes, bool Texts = false) {
     const TFit fit = Within(L.Val, S);
-    return fit == TFit::In || (Texts && fit == TFit::NoNumber) ? TBad{} : Problem(L, fit, 0, L.Val);
+    return fit == TFit::In || (Texts && fit == TFit::NoNumber) ? TBad{} : Problem(L, fit, 0, L.Val, Notes);
 }
 
-TBad ToolsProblem(const TLineViews& Lines) {
+TBad ToolsProblem(const TLineViews& Lines, const TReadNotes* Notes) {
     const size_t first = SectionStart(Lines, "TOOLS");
     if (first == std::string::npos) return TBad{};
     TBad bad;
@@ -142,47 +144,48 @@ TBad ToolsProblem(const TLineViews& Lines) {
         std::string_view rest, tail;
         if (!bad.empty() || !L.HasVal) return;
         if (!LayerOfKey(L.Key, rest)) {
-            bad = One(L, CommonSpan(L.Key));
+            bad = One(L, CommonSpan(L.Key), Notes);
             return;
         }
         // A tool's field that holds no number (a letter typed into it) is read as the
         // reader tells it; only a number beyond what a tool can have refuses the job.
         if (rest.empty()) {
-            bad = Fields(L, CompactSpans, std::size(CompactSpans), false, true);
+            bad = Fields(L, CompactSpans, std::size(CompactSpans), Notes, false, true);
             return;
         }
         if (PassOfKey(rest, tail)) {
             const int k = PassKeyOf(tail);
-            if (tail.empty()) bad = Fields(L, PassSpans, 4, false, true);
-            else if (k >= 0) bad = One(L, PassSpans[k], true);
+            if (tail.empty()) bad = Fields(L, PassSpans, 4, Notes, false, true);
+            else if (k >= 0) bad = One(L, PassSpans[k], Notes, true);
             return;
         }
-        bad = One(L, KeyedSpan(rest), true);
+        bad = One(L, KeyedSpan(rest), Notes, true);
     });
     return bad;
 }
 
 // The layer lines "T<n>=" of the technology, plunge and output sections: numbers, flags
 // and choices, none beyond the drawing's range.
-TBad LayerLinesProblem(const TLineViews& Lines, std::string_view Start, std::string_view End) {
+TBad LayerLinesProblem(const TLineViews& Lines, std::string_view Start, std::string_view End,
+                       const TReadNotes* Notes) {
     const size_t first = SectionStart(Lines, Start);
     if (first == std::string::npos) return TBad{};
     TBad bad;
     ForEachSectionLine(Lines, first, End, [&](const TSectionLine& L) {
         std::string_view rest;
         if (bad.empty() && L.HasVal && LayerOfKey(L.Key, rest) && rest.empty())
-            bad = Fields(L, nullptr, 0, true);
+            bad = Fields(L, nullptr, 0, Notes, true);
     });
     return bad;
 }
 
 }  // namespace
 
-std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line) {
-    TBad bad = ToolsProblem(Lines);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, "TECH", "ENDTECH");
-    if (bad.empty()) bad = LayerLinesProblem(Lines, "PLUNGES", "ENDPLUNGES");
-    if (bad.empty()) bad = LayerLinesProblem(Lines, "OUTS", "ENDOUTS");
+std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line, const TReadNotes* Notes) {
+    TBad bad = ToolsProblem(Lines, Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, "TECH", "ENDTECH", Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, "PLUNGES", "ENDPLUNGES", Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, "OUTS", "ENDOUTS", Notes);
     Line = bad.Line;
     return bad.What;
 }

@@ -6,9 +6,12 @@
 
 #include "core/TextFile.h"
 
+class TReadNotes;
+
 // Empty when every number of the tool sections (TOOLS, TECH, PLUNGES, OUTS layer lines)
 // is one a tool can have; else "number out of range (key=value)" for the first that is
 // not, and its index in Lines from 1 in Line. A field that does not read as a number is
 // left to the readers (they keep what the tool had), but NaN and infinity are numbers
-// out of range.
-std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line);
+// out of range. A value told is read as its line is read: by Notes, the notes of the
+// file's reading (Lines view the file's lines), or in the code page without them.
+std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line, const TReadNotes* Notes = nullptr);

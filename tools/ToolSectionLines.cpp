@@ -13,21 +13,6 @@
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 
-TSectionLine SplitSectionLine(std::string_view Line) {
-    TSectionLine L;
-    L.Text = Line;
-    const size_t eq = Line.find('=');
-    const size_t b = Line.find_first_not_of(' ');
-    if (eq == std::string_view::npos) {
-        if (b != std::string_view::npos) L.Key = Line.substr(b, Line.find_last_not_of(' ') - b + 1);
-        return L;
-    }
-    if (b < eq) L.Key = Line.substr(b, eq - b);
-    L.Val = Line.substr(eq + 1);
-    L.HasVal = true;
-    return L;
-}
-
 namespace {
 
 // A word of capitals alone: a section's start or end word.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ProgramText.h"
 #include "core/TextFile.h"
 #include "core/ToolRecords.h"
 #include "core/Types.h"
@@ -15,17 +16,21 @@
 // A choice of layer tools (bit n: layer n, 1..64) that the layer writers write alone.
 using TToolLayers = std::bitset<ToolLayerCount + 1>;
 
-// One line split at its first "=": Key is the text before it without leading blanks
-// (trailing blanks stay), Val everything after it untouched. A line without "=" has
-// the whole line, trimmed both sides, as Key and no value. Key and Val view the line,
-// which must outlive them.
+// One line split by the sections' form (SectionKeyForm): Key is the text before the
+// first "=" without leading spaces (trailing spaces, tabs and control characters stay),
+// Val everything after it untouched. A line without "=" has the whole line, without
+// spaces at both ends, as Key and no value. Key, Val and Text view the line, which must
+// outlive them.
 struct TSectionLine {
     std::string_view Key, Val;
     bool HasVal = false;
     size_t Line = 0;  // its line in the file, from 1 (0: not from a file)
     std::string_view Text;  // the whole line
 };
-TSectionLine SplitSectionLine(std::string_view Line);
+inline TSectionLine SplitSectionLine(std::string_view Line) {
+    const TKeyValue kv = SplitKeyValue(Line, SectionKeyForm);
+    return TSectionLine{kv.Key, kv.Value, kv.HasValue, 0, Line};
+}
 
 // The lines after the first line whose key is Start, up to (not including) the first
 // whose key is End or the end of the file; words compared exactly. Found tells whether
@@ -65,15 +70,18 @@ size_t SectionEnd(const TLineViews& Lines, size_t First, std::string_view End);
 // Whether the section ending at index End (SectionEnd's) ended with its end word.
 bool SectionEnded(const TLineViews& Lines, size_t End, std::string_view Word);
 // Each(line) for every line SectionOfLines gives, from First (SectionStart's index) on,
-// none of them kept (a job's TOOLS section holds tens of thousands).
+// none of them kept (a job's TOOLS section holds tens of thousands). Gives the index of
+// the line it stopped at, SectionEnd's, so that no second pass looks for it.
 template <typename F>
-void ForEachSectionLine(const TLineViews& Lines, size_t First, std::string_view End, F Each) {
-    for (size_t i = First; i < Lines.size(); ++i) {
+size_t ForEachSectionLine(const TLineViews& Lines, size_t First, std::string_view End, F Each) {
+    size_t i = First;
+    for (; i < Lines.size(); ++i) {
         TSectionLine L = SplitSectionLine(Lines[i]);
         if (IsSectionWord(L.Key, End) || StartsJobSection(L)) break;
         L.Line = i + 1;
         Each(L);
     }
+    return i;
 }
 
 // A section's text made where it ends up: each piece is appended to Out as it comes,

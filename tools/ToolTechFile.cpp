@@ -296,9 +296,8 @@ bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const ch
     if (Lines) {
         const size_t first = SectionStart(*Lines, Start);
         if (first == std::string::npos) return false;
-        ForEachSectionLine(*Lines, first, End, each);
+        const size_t end = ForEachSectionLine(*Lines, first, End, each);
         if (told) {
-            const size_t end = SectionEnd(*Lines, first, End);
             if (!SectionEnded(*Lines, end, End) && Notes->Whole)
                 Notes->AddAt(end < Lines->size() ? (*Lines)[end] : Lines->back(),
                              std::string("oddíl ") + Start + " nemá koncový řádek " + End);

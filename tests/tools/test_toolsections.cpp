@@ -23,6 +23,7 @@
 #include "tools/ToolDg.h"
 #include "tools/ToolGeoFile.h"
 #include "tools/ToolLibFile.h"
+#include "tools/ToolNumbers.h"
 #include "tools/ToolTechFile.h"
 #include "tools/UniTType.h"
 
@@ -226,6 +227,30 @@ TEST_F(ToolSectionsTest, MillsetReadingRules) {
          }},
         {"section only from the TOOLS line on", {"  T1JmNastroje=Before", "TOOLS", "ENDTOOLS", "  T1JmNastroje=After"},
          [&](const TTool& T) { EXPECT_EQ(T.JmNastroje, base.JmNastroje); }},
+        // A key is split off as the job's sections split it: spaces before it go, a tab or
+        // spaces after it stay part of it (and name no tool field), the value is as written.
+        {"spaces before a key", {"TOOLS", "        T1JmNastroje=Spaced"},
+         [](const TTool& T) { EXPECT_EQ(T.JmNastroje, "Spaced"); }},
+        {"a tab in a key", {"TOOLS", "\tT1JmNastroje=Tab", "  T1Mat\tNastroje=Tab"},
+         [&](const TTool& T) {
+             EXPECT_EQ(T.JmNastroje, base.JmNastroje);
+             EXPECT_EQ(T.MatNastroje, base.MatNastroje);
+         }},
+        {"trailing spaces in a key", {"TOOLS", "  T1JmNastroje  =Trailing", "  T1Pruchod1Hloubka =2"},
+         [&](const TTool& T) {
+             EXPECT_EQ(T.JmNastroje, base.JmNastroje);
+             EXPECT_EQ(T.Pruchod[1].Hloubka, -1);
+         }},
+        {"an end word in lower case", {"TOOLS", "  T1SpodniPrumer=4", "  endtools  ", "  T1JmNastroje=After"},
+         [&](const TTool& T) {
+             EXPECT_EQ(T.SpodniPrumer, 4);
+             EXPECT_EQ(T.JmNastroje, base.JmNastroje);
+         }},
+        {"a line without \"=\"", {"TOOLS", "  T1JmNastroje", "   ENDTOOLS x", "  T1MatNastroje=Read on"},
+         [&](const TTool& T) {
+             EXPECT_EQ(T.JmNastroje, base.JmNastroje);
+             EXPECT_EQ(T.MatNastroje, "Read on");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -282,6 +307,34 @@ TEST(ToolSectionStarts, EachReaderGetsItsLinesFromItsOwnStart) {
             EXPECT_EQ(SectionStart(of.Of[k], ToolSectionWords[k]), 1u);
         }
     }
+}
+
+// The start and end words are found where the line's key, split as the sections split
+// it, is the word (in any letter case): lines of spaces, tabs, "=" and lookalike words
+// around each word.
+TEST(ToolSectionStarts, WordsFoundWhereTheSplitKeyIsTheWord) {
+    const char* const before[] = {"", " ", "   ", "\t", " \t"};
+    const char* const words[] = {"TOOLS", "tools", "tOoLs", "TOOL", "TOOLSX", "TO OLS", "ENDTOOLS", "endTools",
+                                 "ENDTOOL", "GEO", "geo", "TECH", "PLUNGES", "OUTS", "EOF"};
+    const char* const after[] = {"", " ", "  ", "=", " =", "=x", "\t", " x", "= ", "\t="};
+    for (const char* b : before)
+        for (const char* w : words)
+            for (const char* a : after) {
+                const std::string line = std::string(b) + w + a;
+                SCOPED_TRACE("\"" + line + "\"");
+                const std::vector<std::string> file = {line};
+                const TLineViews lines = LineViews(file);
+                const std::string_view key = SplitKeyValue(line, SectionKeyForm).Key;
+                const TToolSectionLines of = ToolSectionLines(lines);
+                for (size_t k = 0; k < tsCount; ++k) {
+                    const bool is = IsSectionWord(key, ToolSectionWords[k]);
+                    EXPECT_EQ(SectionStart(lines, ToolSectionWords[k]), is ? 1 : std::string::npos);
+                    EXPECT_EQ(of.Of[k].empty(), !is);
+                }
+                const bool end = IsSectionWord(key, "ENDTOOLS");
+                EXPECT_EQ(SectionEnded(lines, 0, "ENDTOOLS"), end);
+                EXPECT_EQ(SectionEnd(lines, 0, "ENDTOOLS"), end || StartsJobSection(SplitSectionLine(line)) ? 0u : 1u);
+            }
 }
 
 // Whole numbers of the sections: truncated toward zero, refused beyond 32 bits.
@@ -398,6 +451,25 @@ TEST_F(ToolSectionsTest, RepeatedPlungeSettingsAreWrittenUnderTheirOwnNumbers) {
     ASSERT_TRUE(ToolFile::LoadLibToolPlunges(WriteFile("lib.tool", libText), 0, -1));
     for (int n = 1; n <= ToolLayerCount; ++n) EXPECT_TRUE(Glob.Tool[n].Material.Zapich == layers[n].Material.Zapich) << n;
     for (size_t j = 0; j < lib.size(); ++j) EXPECT_TRUE(ToolLibTmp[0].Material[j].Zapich == lib[j].Zapich) << j;
+}
+
+// A value a job is refused for is quoted as the job's reading reads its line: the bytes
+// of UTF-8 "Ž" are "Ĺ˝" in a job in the code page, and "Ž" in a job with a byte order mark.
+TEST_F(ToolSectionsTest, RefusedValueQuotedInTheJobsCodePage) {
+    const std::string job = "TECH\r\n  T1=\xC5\xBD,1\r\nENDTECH\r\nOBJECTS\r\nENDOBJECTS\r\n";
+    const std::pair<std::string, std::string> cases[] = {{job, "Ĺ˝"}, {"\xEF\xBB\xBF" + job, "Ž"}};
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(shown);
+        TReadResult read;
+        EXPECT_FALSE(LoadYdfFile(WriteFile("quoted.ydf", text), TYdfLoadOptions::Whole(false), read));
+        const std::vector<std::string> told = read.Messages();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("(line 2: not a number (T1, field 1: " + shown + "))"), std::string::npos) << told[0];
+    }
+    // Without the reading's notes a value is read in the code page.
+    size_t line = 0;
+    EXPECT_EQ(ToolNumberProblem(SplitTextLineViews(job), line), "not a number (T1, field 1: Ĺ˝)");
+    EXPECT_EQ(line, 2u);
 }
 
 // The geometry section of a tool file: keys in any case, into the library's working copy.
