@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ProgramText.h"
 #include "core/TextFile.h"
 #include "fuzz/FuzzReaders.h"
 #include "tools/ToolDialog.h"
@@ -15,12 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzBeginInput(0);
     static TTool tool, again;
     tool = again = TTool{};
-    GeoFileToTool(SplitTextLines(std::string(reinterpret_cast<const char*>(Data), Size)), tool);
+    TProgramText text("fuzz.Geo");
+    text.Take(std::string(reinterpret_cast<const char*>(Data), Size));
+    GeoFileToTool(text, tool);
     for (Extended v : {tool.SpodniPrumer, tool.Radius, tool.UhelSpicky, tool.HorniPrumer, tool.DelkaBritu})
         FUZZ_REQUIRE(std::isfinite(v));
     FUZZ_REQUIRE(tool.TID == -1);
     const std::vector<std::string> lines = GeoFileLines(tool);
-    GeoFileToTool(lines, again);
+    TProgramText written("fuzz.Geo");
+    written.Take(JoinTextLines(lines));
+    GeoFileToTool(written, again);
     FUZZ_REQUIRE(GeoFileLines(again) == lines);
     FuzzEndInput(0);
     return 0;

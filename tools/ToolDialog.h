@@ -16,6 +16,7 @@
 
 struct TSaveDialog;
 
+class TProgramText;
 class TToolDialog : public TForm, public TToolPageControls {
 public:
     TToolDialog();
@@ -149,10 +150,11 @@ private:
 extern TToolDialog* ToolDialog;
 void CreateToolDialog();
 
-// The lines of a tool geometry file (".Geo") into a tool, and a tool's lines for one:
-// names, geometry, numbers and type; the tool is then no library tool (TID -1).
-// A type number that names no type is refused, naming File and the line.
-void GeoFileToTool(const std::vector<std::string>& Lines, TTool& T, const std::string& File = "");
+// A tool geometry file (".Geo") read into a tool, its names in the code page the file's
+// reading decided, and a tool's lines for one: names, geometry, numbers and type; the
+// tool is then no library tool (TID -1). A type number that names no type is refused,
+// naming the file and the line.
+void GeoFileToTool(TProgramText& Text, TTool& T);
 std::vector<std::string> GeoFileLines(const TTool& T);
 
 // The library record Index's tool with its entry for the current material (Glob.MID).

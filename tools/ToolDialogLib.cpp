@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Glob.h"
+#include "core/ProgramText.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
@@ -100,15 +101,17 @@ void TToolDialog::BtnOpenToolMouseDown(uint8_t Shift) {
     if (ToolLibOpenDialog->ChBoxApply->Checked) ApplyToolToLay(L, PageControl1->ActivePageIndex, CurPlunge);
 }
 
-void GeoFileToTool(const std::vector<std::string>& Lines, TTool& T, const std::string& File) {
+// A tool geometry file: "Key=value" lines, keys compared exactly as they stand.
+constexpr TKeyForm GeoKeyForm{0, false, TKeyForm::KeyAsIs, false, TKeyForm::ValueAsIs};
+
+void GeoFileToTool(TProgramText& Text, TTool& T) {
     bool Told = false;
-    for (size_t n = 0; n < Lines.size(); ++n) {
-        const std::string& line = Lines[n];
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string K = line.substr(0, eq), V = line.substr(eq + 1);
-        if (K == "JmNastroje") T.JmNastroje = Cp1250ToUtf8(V);
-        else if (K == "MatNastroje") T.MatNastroje = Cp1250ToUtf8(V);
+    for (TKeyLines l(Text, GeoKeyForm); !l.Eof();) {
+        l.Next();
+        if (!l.HasValue) continue;
+        const std::string_view K = l.Key, V = l.Val;
+        if (K == "JmNastroje") T.JmNastroje = Text.Text(V);
+        else if (K == "MatNastroje") T.MatNastroje = Text.Text(V);
         else if (K == "SpodniPrumer") SecNum(V, T.SpodniPrumer);
         else if (K == "Radius") SecNum(V, T.Radius);
         else if (K == "UhelSpicky") SecNum(V, T.UhelSpicky);
@@ -118,7 +121,7 @@ void GeoFileToTool(const std::vector<std::string>& Lines, TTool& T, const std::s
         else if (K == "CisloKorekce") SecRound(V, T.Dnum);
         else if (K == "TypNastroje") {
             int32_t Type = T.ToolType;
-            if (SecRound(V, Type) && ToolTypeReadOk(Type, File, n + 1, Told)) T.ToolType = Type;
+            if (SecRound(V, Type) && ToolTypeReadOk(Type, Text.File(), l.Line(), Told)) T.ToolType = Type;
         }
         else if (K == "PocetBritu") SecRound(V, T.PocetBritu);
     }
@@ -139,14 +142,15 @@ void TToolDialog::OpenToolGeo(int La) {
     TOpenDialog dlg;
     dlg.Filter = "Geometrie nástroje (*.Geo)|*.Geo";
     dlg.InitialDir = GeoFolder();
-    std::vector<std::string> lines;
-    if (La < 1 || La > ToolLayerCount || !dlg.Execute()) {
-    } else if (!ReadTextLines(dlg.FileName, lines)) {
-        WriteLog("Err:FAILED Load tool geo, " + ReadRefusalLog().substr(4));
-        MessageDlg(ReadRefusalTextOr(Msg[29]), TMsgDlgType::mtError, mbOK);
-    } else {
-        GeoFileToTool(lines, ToolTmp[La], dlg.FileName);
-        ToolToEdit(La, false);
+    if (La >= 1 && La <= ToolLayerCount && dlg.Execute()) {
+        TProgramText text(dlg.FileName);
+        if (!text.Read()) {
+            WriteLog("Err:FAILED Load tool geo, " + ReadRefusalLog().substr(4));
+            MessageDlg(ReadRefusalTextOr(Msg[29]), TMsgDlgType::mtError, mbOK);
+        } else {
+            GeoFileToTool(text, ToolTmp[La]);
+            ToolToEdit(La, false);
+        }
     }
     WriteLog("Sys:Load Tool geo End (La:" + std::to_string(La) + ")");
 }

@@ -1,6 +1,7 @@
 #include "tools/ToolGeoFile.h"
 
 #include "core/Global.h"
+#include "core/ProgramText.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -43,9 +44,16 @@ bool SaveToolGeoSection(const std::string& JmFile, int32_t Tnum) {
 
 bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const TLineViews* Lines) {
     WriteLog("Sys:Load Tool geo Start (" + JmFile + ", Tnum:" + std::to_string(Tnum) + ")");
+    // The tool's names are read in the code page decided over the whole file.
+    TProgramText text(JmFile);
+    bool ok = RecordOk(Tnum);
+    if (ok && Lines) text.Over(*Lines);
+    else if (ok && (!TextFileExists(JmFile) || !text.Read())) {
+        if (TextFileExists(JmFile)) WriteLog("Err:FAILED read GEO section (" + JmFile + ")");
+        ok = false;
+    }
     std::vector<TSectionLine> L;
-    std::vector<std::string> read;
-    const bool ok = RecordOk(Tnum) && SectionOfFileOrLines(JmFile, Lines, "GEO", "ENDGEO", read, L);
+    if (ok) SectionOfLines(TLineViews(text.Lines().begin(), text.Lines().end()), "GEO", "ENDGEO", L, ok);
     if (ok) {
         TTool& T = ToolLibTmp[size_t(Tnum)].Tool;
         bool Told = false;
@@ -53,8 +61,8 @@ bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const
             if (!l.HasVal) continue;
             // Keys in any case, compared where they stand.
             const std::string_view K = l.Key;
-            if (SameUpper(K, "JMNASTROJE")) T.JmNastroje = Cp1250ToUtf8(std::string(l.Val));
-            else if (SameUpper(K, "MATNASTROJE")) T.MatNastroje = Cp1250ToUtf8(std::string(l.Val));
+            if (SameUpper(K, "JMNASTROJE")) T.JmNastroje = text.Text(l.Val);
+            else if (SameUpper(K, "MATNASTROJE")) T.MatNastroje = text.Text(l.Val);
             else if (SameUpper(K, "SPODNIPRUMER")) SecNum(l.Val, T.SpodniPrumer);
             else if (SameUpper(K, "RADIUS")) SecNum(l.Val, T.Radius);
             else if (SameUpper(K, "UHELSPICKY")) SecNum(l.Val, T.UhelSpicky);

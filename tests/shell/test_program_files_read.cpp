@@ -12,6 +12,7 @@
 #include "commands/UniCom.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ProgramText.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -22,6 +23,8 @@
 #include "support/CmdHarness.h"
 #include "support/Fixture.h"
 #include "support/GcodeCfgText.h"
+#include "tools/ToolDialog.h"
+#include "tools/ToolGeoFile.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
 
@@ -68,6 +71,7 @@ struct TFileKind {
 
 TEST_F(ProgramFilesReadTest, EveryFileReadsAsWrittenWithAnyLineEndsInEitherCodePage) {
     TGcodeConfig profile;
+    TTool geo;
     // Texts with "Ř" (its UTF-8 holds a byte Windows-1250 has no character for).
     const TFileKind kinds[] = {
         {"ToolLib.ylf", false,
@@ -161,6 +165,31 @@ TEST_F(ProgramFilesReadTest, EveryFileReadsAsWrittenWithAnyLineEndsInEitherCodeP
              for (const std::string& l : FileHist) s += l + "\n";
              return s;
          }},
+        {"nástroj.Geo", false,
+         [&] {
+             geo.JmNastroje = "Řezná fréza Ž 2 mm";
+             geo.MatNastroje = "Ocel Řada 11";
+             return JoinTextLines(GeoFileLines(geo));
+         },
+         [&] { geo = TTool{}; },
+         [&](const std::string& B) {
+             TProgramText text(WriteFile("nástroj.Geo", B));
+             if (!text.Read()) return false;
+             GeoFileToTool(text, geo);
+             return true;
+         },
+         [&] { return JoinTextLines(GeoFileLines(geo)); }},
+        {"a library tool's file", false,
+         [&] {
+             ToolLibTmp = Glob.ToolLib;
+             ToolLibTmp[0].Tool.JmNastroje = "Řezná fréza Ž 2 mm";
+             ToolLibTmp[0].Tool.MatNastroje = "Ocel Řada 11";
+             EXPECT_TRUE(ExportLibTool(InDir("nástroj.tool"), 0));
+             return ReadFile(InDir("nástroj.tool"));
+         },
+         [&] { ToolLibTmp = Glob.ToolLib; },
+         [&](const std::string& B) { return LoadToolGeoSection(WriteFile("nástroj.tool", B), true, 0); },
+         [&] { return JoinTextLines(ToolGeoLines(0)); }},
     };
     for (const TFileKind& k : kinds) {
         SCOPED_TRACE(k.Name);
