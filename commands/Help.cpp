@@ -3,6 +3,7 @@
 #include "core/ErrLogDg.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ProgramText.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
@@ -17,14 +18,6 @@ namespace {
 THelpDialog* Dlg = nullptr;
 }  // namespace
 
-namespace {
-std::string Trim(const std::string& S) {
-    size_t b = 0, e = S.size();
-    while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
-    return S.substr(b, e - b);
-}
-}  // namespace
 
 THelpDialog::THelpDialog() : TForm("HelpDialog") {
     Caption = "Help, O programu";
@@ -77,23 +70,17 @@ THelpDialog::~THelpDialog() {
     if (HelpDialog == this) HelpDialog = nullptr;
 }
 
+// "Email=" and "Phone=": keys compared as written, key and value without blanks around.
+constexpr TKeyForm InfoKeyForm{0, false, TKeyForm::KeyBoth, false, TKeyForm::ValueTrimmed};
+
 void THelpDialog::Loadhelp() {
-    const std::string Path = Glob.ProgramDir + "/Info";
-    std::vector<std::string> Lines;
-    if (!FileExists(Path) || !ReadTextLines(Path, Lines)) return;
-    // Lines of any length are split at their first "="; the file is 8-bit text.
-    std::string Value;
-    for (const std::string& Line : Lines) {
-        std::string Key;
-        const size_t Eq = Line.find('=');
-        if (Eq == std::string::npos) {
-            Key = Trim(Line);  // the value of the previous line stays
-        } else {
-            Key = Trim(Line.substr(0, Eq));
-            Value = Trim(Line.substr(Eq + 1));
-        }
-        if (Key == "Email") LabEmailValue->Caption = Cp1250ToUtf8(Value);
-        if (Key == "Phone") LabPhoneValue->Caption = Cp1250ToUtf8(Value);
+    TProgramText text(Glob.ProgramDir + "/Info");
+    if (!FileExists(text.File()) || !text.Read()) return;
+    // A line without "=" keeps the value of the line before it.
+    for (TKeyLines l(text, InfoKeyForm); !l.Eof();) {
+        l.Next();
+        if (l.Key == "Email") LabEmailValue->Caption = text.Text(l.Val);
+        if (l.Key == "Phone") LabPhoneValue->Caption = text.Text(l.Val);
     }
 }
 

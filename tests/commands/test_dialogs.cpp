@@ -112,6 +112,10 @@ TEST_F(DialogsTest, InfoFileSetsTheContactLabels) {
         {"Phone=1\r\n  Email  \r\n", "1", "1"},  // a line without "=" keeps the last value
         {"Other=5\r\n=\r\n", "-", "-"},
         {nullptr, "-", "-"},                     // no file
+        // As shipped in the code page, and as an editor saves it in UTF-8 or with other line ends.
+        {"Email=servis@\xF8\xEDzen\xED.cz\r\nPhone=+420 1\r\n", "servis@řízení.cz", "+420 1"},
+        {"\xEF\xBB\xBF" "Email=servis@\xC5\x99\xC3\xADzen\xC3\xAD.cz\rPhone=2\r", "servis@řízení.cz", "2"},
+        {"Phone=3\r\r\nEmail=\xC5\x98\xC3\xADzen\xC3\xAD\n", "Řízení", "3"},
     };
     for (const auto& C : Cases) {
         CreateHelpDialog();
