@@ -548,6 +548,9 @@ TEST_F(YdfDamageTest, EveryReadingOnceSilentIsToldByItsLine) {
              return Joined(d);
          }(), Find(l, "  OpLa1=", kapsa) + 1, "„OpLa1\t=3“ nerozpoznán",
          [&] { EXPECT_EQ(OpList.CamCnt, 4); }},
+        // A tab is no blank around a section word: the section is not read, and said so.
+        {"the settings' start word after a tab", replaced("SETUP", "\tSETUP"), Find(l, "SETUP") + 1,
+         "„\tSETUP“ nerozpoznán", nullptr},
         {"a layer colour written as if hexadecimal", with(Find(l, "  Layer50="), "  Layer50=T50,1,x5535,0"),
          Find(l, "  Layer50=") + 1, "nelze přečíst", nullptr},
     };
