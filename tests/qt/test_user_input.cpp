@@ -158,6 +158,87 @@ TEST_F(UserInputTest, ContourDialogTakesTheDepthAndSideTypedIntoItsWidgets) {
     EXPECT_EQ(double(OpList.Cam[0].Depth), 1.5);
 }
 
+// CONTOUR's and MEANDR's dialogs in the real window open with the user's last choice
+// taken with OK; what was typed and clicked before Zrušit is not kept.
+TEST_F(UserInputTest, TheMachiningDialogsOpenWithTheChoiceLastTakenWithOk) {
+    TypeKeys(View, "rectangle\r20 20\r120 80\r");
+    TObjHeader* Rect = MainVars.DataEnd;
+    ASSERT_NE(Rect, nullptr);
+    const TPoint P = WorldToPixel({70, 20});
+    struct TRound {
+        const char* Keys;
+        std::function<void(TQtFormView*)> Act;  // in the dialog: what is read, typed and clicked
+        bool Undo = false;  // the operation made goes again, so the next click picks the rectangle
+    };
+    std::string allowance, allError;
+    bool outside = false, inside = false;
+    // Runs the command with the rectangle picked; Act answers its dialog once it shows.
+    auto round = [&](const TRound& R) {
+        bool Done = false;
+        WhenModal(R.Keys == std::string("contour\r") ? "ContourDialog" : "FillDialog", [&](TQtFormView* D) {
+            R.Act(D);
+            Done = true;
+        });
+        TypeKeys(View, R.Keys);
+        if (!Done) {
+            if (!(Rect->Flags & FlagSelected)) ASSERT_TRUE(MouseClick(View, F->PaintBoxDraw, P.X, P.Y));
+            TypeKeys(View, "\r");
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Done; }, 10000));
+        Pump(100);
+        TypeKeys(View, "\x1b");
+        if (R.Undo) TypeKeys(View, "undo\r");
+        ASSERT_EQ(OpList.CamCnt, 0);
+        Rect = MainVars.DataEnd;  // the undo step brings the drawing back as new records
+        ASSERT_EQ(CountObjs(MainVars.DataStart), 1);
+    };
+    // What the dialog shows as it opens.
+    auto contour = [&](TQtFormView* D) {
+        allowance = WidgetText(D, ContourDialog->EditPridavek);
+        outside = WidgetChecked(D, ContourDialog->RBtnOutside);
+        inside = WidgetChecked(D, ContourDialog->RBtnInside);
+    };
+    auto fill = [&](TQtFormView* D) {
+        allError = WidgetText(D, FillDialog->EditAllError);
+    };
+    round({"contour\r", [&](TQtFormView* D) {
+               TypeOver(D, ContourDialog->EditPridavek, "0,3");
+               ClickWidget(D, ContourDialog->RBtnInside);
+               ClickWidget(D, ContourDialog->BitBtnOK);
+           }, true});
+    round({"contour\r", [&](TQtFormView* D) {
+               contour(D);
+               TypeOver(D, ContourDialog->EditPridavek, "0,9");
+               ClickWidget(D, ContourDialog->RBtnOutside);
+               ClickWidget(D, ContourDialog->BitBtnCancel);
+           }});
+    EXPECT_EQ(allowance, "0,3");
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(outside);
+    round({"contour\r", [&](TQtFormView* D) {
+               contour(D);
+               ClickWidget(D, ContourDialog->BitBtnCancel);
+           }});
+    EXPECT_EQ(allowance, "0,3");
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(outside);
+    round({"meandr\r", [&](TQtFormView* D) {
+               TypeOver(D, FillDialog->EditAllError, "0,07");
+               ClickWidget(D, FillDialog->BitBtnOK);
+           }, true});
+    round({"meandr\r", [&](TQtFormView* D) {
+               fill(D);
+               TypeOver(D, FillDialog->EditAllError, "0,5");
+               ClickWidget(D, FillDialog->BitBtnCancel);
+           }});
+    EXPECT_EQ(allError, "0,07");
+    round({"meandr\r", [&](TQtFormView* D) {
+               fill(D);
+               ClickWidget(D, FillDialog->BitBtnCancel);
+           }});
+    EXPECT_EQ(allError, "0,07");
+}
+
 TEST_F(UserInputTest, ExportToSinumerikGivesTheProgramTheZeroPointChosenInItsDialog) {
     const int La = 1;
     EnPline.LineAdd(Osy{0, 0}, Osy{50, 0}, La, MainVars.DataStart, MainVars.DataEnd);
