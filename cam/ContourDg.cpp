@@ -11,6 +11,7 @@
 #include "core/Global.h"
 #include "core/MainWindow.h"
 #include "core/DebugMode.h"
+#include "core/NumberField.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -139,6 +140,26 @@ TContourDialog::TContourDialog() : TForm("ContourDialog") {
     BitBtnCancel = R.Captioned<TBitBtn>("BitBtnCancel", "Zrušit", 564, 420, 88, 30);
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
+
+    // Fields.
+    const auto label = [this](const char* Name) { return Find<TLabel>(Name); };
+    EditOpConName->FreeText = true;
+    NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabOpDepth);
+    NumberField(EditFeed).AtLeast(0).AtMost(MaxDrawCoord).Named(labOpFeed);
+    NumberField(EditPridavek).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(label("LabAddition"));
+    NumberField(Edit3DAngle).AtLeast(0).AtMost(180).Named(ChBox3DCorner);
+    NumberField(EditToolPlungeFeed).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(RBtnToolFeedTime)
+        .UnitOf(RBtnToolFeedPercent).Named(GrBoxFeed);
+    NumberField(EditTangRad).AtLeast(0).AtMost(MaxDrawCoord).Named(label("LabTangRad"));
+    NumberField(EditTangAngle).AtLeast(0).AtMost(360).Named(label("LabTangAngle"));
+    NumberField(EditToolRampAngle).AtLeast(0).AtMost(90).Named(label("LabRampAngle"));
+    NumberField(EditToolRampLength).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(label("LabRampLength"));
+    NumberField(EditToolSpiralAngle).AtLeast(0).AtMost(90).Named(label("LabSpiralAngle"));
+    NumberField(EditToolSpiralPitch).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(label("LabSpiralPitch"));
+    NumberField(EditToolSpiralRad).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(label("LabSpiralRad"));
+    // The units shown beside the fields, not in their captions.
+    for (auto [E, U] : {std::pair{EditPridavek, "mm"}, {Edit3DAngle, "°"}, {EditTangRad, "mm"}, {EditTangAngle, "°"}})
+        NumberRuleOf(E)->Unit(U);
 
     // Events.
     OnShow = [this] { FormShow(); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "cam/CamOpList.h"
 #include "cam/ToolChangesApply.h"
@@ -11,6 +12,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainWindow.h"
+#include "core/NumberField.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -111,6 +113,23 @@ TFillDialog::TFillDialog() : TForm("FillDialog") {
     BitBtnCancel = P.Captioned<TBitBtn>("BitBtnCancel", "Zrušit", 594, 494, 94, 30);
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
+
+    const auto label = [this](const char* Name) { return Find<TLabel>(Name); };
+    EditOpPockName->FreeText = true;
+    NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabOpDepth);
+    NumberField(EditFeed).AtLeast(0).AtMost(MaxDrawCoord).Named(LabOpFeed);
+    NumberField(EditThinError).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(RBtnSingleToolErr);
+    NumberField(EditAllError).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(label("LabWide"));
+    for (const auto& [E, Lab, G] :
+         {std::tuple{EditPresahSrafMm, "LabOverlapMain", GrBoxMainFill}, {EditSmPresahSraf, "LabOverlapSmall", GrBoxSmallFill}})
+        NumberField(E).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(label(Lab), G);
+    for (const auto& [E, Lab, G] :
+         {std::tuple{EditPridSrafMm, "LabAdditionMain", GrBoxMainFill}, {EditSmPridSraf, "LabAdditionSmall", GrBoxSmallFill}})
+        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(label(Lab), G);
+    for (const auto& [E, Lab, G] :
+         {std::tuple{EditUhelSraf, "LabAngleMain", GrBoxMainFill}, {EditSmUhelSraf, "LabAngleSmall", GrBoxSmallFill}})
+        NumberField(E).AtLeast(-360).AtMost(360).Unit("°").Named(label(Lab), G);
+    NumberField(Edit3DAngle).AtLeast(0).AtMost(180).Unit("°").Named(ChBox3DCorner);
 
     OnShow = [this] { FormShow(); };
     OnClose = [this](TCloseAction&) { FormClose(); };
@@ -363,6 +382,13 @@ void TPocketPlunge::Build(const TRows& P, TControl* Tab, const std::string& Sfx,
     SpiralRad = P.In(Gs).Edit(N("EditToolSpiralRad"), "0", 184, 52, 60);
     RampGroup = Gr;
     SpiralGroup = Gs;
+    TForm& F = *Tab->Owner;
+    const TControl* Page = Tab;
+    NumberField(Feed).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(FeedTime).UnitOf(FeedPct).Named(Gf, Page);
+    NumberField(RampAngle).AtLeast(0).AtMost(90).Named(F.FindComponent(N("LabRampAngle")), Page);
+    NumberField(RampLength).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(F.FindComponent(N("LabRampLength")), Page);
+    NumberField(SpiralAngle).AtLeast(0).AtMost(90).Named(F.FindComponent(N("LabSpiralAngle")), Page);
+    NumberField(SpiralRad).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(SpiralRadLabel, Page);
     Picture = P.In(Tab).At<TImage>(N("ImgToolPlunge"), 316, 14, 140, 116);
     Picture->Stretch = true;
     for (int i = 0; i < 4; ++i) Method[i]->OnClick = [this, i] { SetPlunge(i); };

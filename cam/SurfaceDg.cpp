@@ -7,6 +7,7 @@
 #include "cam/CamDgShared.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberField.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -70,6 +71,12 @@ TSurfaceDialog::TSurfaceDialog() : TForm("SurfaceDialog") {
     BitBtnCancel = P.Captioned<TBitBtn>("BitBtnCancel", "Zrušit", 598, 422, 98, 30);
     BitBtnCancel->ModalResult = mrCancel;
     BitBtnCancel->Cancel = true;
+
+    EditOpSurfName->FreeText = true;
+    NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabOpDepth);
+    NumberField(EditFeed).AtLeast(0).AtMost(MaxDrawCoord).Named(LabOpFeed);
+    NumberField(EditDistOver).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(LabDistover);
+    NumberField(EditPresahSraf).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(Find<TLabel>("LabOverlap"));
 
     OnShow = [this] { FormShow(); };
     OnClose = [this](TCloseAction&) { FormClose(); };

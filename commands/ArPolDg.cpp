@@ -1,5 +1,6 @@
 #include "commands/ArPolDg.h"
 
+#include "core/NumberField.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -25,6 +26,8 @@ TArrPolarDialog::TArrPolarDialog() : TForm("ArrPolarDialog") {
     };
     Row("LabCountElements", "Počet elementů", "EditCount", "1", 12, LabCountElements, EditCount);
     Row("LabAddAngle", "Přírůstek úhlu", "EditAngle", "0", 40, LabAddAngle, EditAngle);
+    NumberField(EditCount).Whole().AtLeast(1).Named(LabCountElements);
+    NumberField(EditAngle).AtLeast(-360).AtMost(360).Unit("°").Named(LabAddAngle);
     auto Btn = [this](const char* N, const char* C, int Result, int X, const char* Log) {
         TBitBtn* B = Make<TBitBtn>(N);
         B->Caption = C;

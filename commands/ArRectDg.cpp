@@ -1,5 +1,6 @@
 #include "commands/ArRectDg.h"
 
+#include "core/NumberField.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -26,6 +27,10 @@ TArrRectDialog::TArrRectDialog() : TForm("ArrRectDialog") {
     Row("LabColCount", "Počet sloupců", "EditColCount", 40, LabColCount, EditColCount);
     Row("LabRowDist", "Rozteč řádků", "EditRowDist", 68, LabRowDist, EditRowDist);
     Row("LabColDist", "Rozteč sloupců", "EditColDist", 96, LabColDist, EditColDist);
+    for (auto [E, L] : {std::pair{EditRowCount, LabRowCount}, {EditColCount, LabColCount}})
+        NumberField(E).Whole().AtLeast(1).Named(L);
+    for (auto [E, L] : {std::pair{EditRowDist, LabRowDist}, {EditColDist, LabColDist}})
+        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(L);
     auto Btn = [this](const char* N, const char* C, int Result, int X, const char* Log) {
         TBitBtn* B = Make<TBitBtn>(N);
         B->Caption = C;

@@ -2,6 +2,7 @@
 
 #include "commands/ComChangeTexts.h"
 #include "commands/ComText.h"
+#include "core/NumberField.h"
 #include "core/DialogLog.h"
 #include "core/Glob.h"
 #include "core/ProgramText.h"
@@ -48,6 +49,9 @@ TChangeTextDialog::TChangeTextDialog() : TForm("ChangeTextDialog") {
     EditStart = By.Edit("EditStart", "1", 124, 106, 70);
     LabInkrement = By.Label("LabInkrement", "Přírůstek", 212, 110, 80);
     EditInkrement = By.Edit("EditInkrement", "1", 294, 106, 70);
+    FreeTextFields({EditReplaced, EditConstText});
+    NumberField(EditStart).Digits().Named(LabStart).When(RBtnNumSeries);
+    NumberField(EditInkrement).Digits().Named(LabInkrement).When(RBtnNumSeries);
     RBtnTableRow = By.Radio("RBtnTableRow", "Řádek z tabulky", 12, 140, 200);
     RBtnTableRow->OnClick = [] { WriteLog("Usr:Row from table"); };
     Table = By.At<TMemo>("Table", 32, 164, 230, 134);

@@ -6,6 +6,7 @@
 
 #include "commands/ComCommon.h"
 #include "commands/TellFile.h"
+#include "core/NumberField.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -131,6 +132,12 @@ TDorsekDialog::TDorsekDialog() : TForm("DorsekDialog") {
     Label(*this, this, "LabText4", "Kolik je nahrazovaných stringů, tolik bude souborů. (max.9999)", X, 148, W);
     Label(*this, this, "LabText5", "U číselné řady bude bude číslo (v souboru) zleva doplněno nulami ", X, 180, W);
     Label(*this, this, "LabText6", "na stejnou délku jako je první číslo.", X, 200, W);
+    // The numbers are read as they stand: the first one's leading zeros set the width.
+    FreeTextFields({EditReplaced, EditName});
+    NumberField(EditStart).Digits().Named(FindComponent("LabStart")).When(RBtnNumber);
+    NumberField(EditInkrement).Digits().AtLeast(1).Named(FindComponent("LabInkrement")).When(RBtnNumber);
+    NumberField(EditEnd).Digits().Named(FindComponent("LabEnd")).When(RBtnNumber);
+    NumberField(EditFirst).Digits().Named(FindComponent("LabText2"));
     BitBtnYDF = Make<TBitBtn>("BitBtnYDF");
     BitBtnYDF->Caption = "YDF";
     BitBtnPLT = Make<TBitBtn>("BitBtnPLT");

@@ -4,6 +4,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberField.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -12,29 +13,6 @@
 
 TDxfInputDialog* DxfInputDialog = nullptr;
 
-namespace {
-
-// OK takes the position only when both numbers read; otherwise the dialog stays open and
-// names each field that does not, and nothing is taken.
-bool TakeDest(const TDxfInputDialog& D) {
-    Extended X = 0, Y = 0;
-    std::string refused;
-    const auto read = [&](const TEdit* E, const TLabel* L, const char* Log, Extended& V) {
-        if (StrToExtCalc(E->Text, V, false) && std::isfinite(V)) return;
-        WriteLog(std::string("Err:Wrong number ") + Log + " (" + E->Text + ")");
-        refused += "\n" + L->Caption + " (" + D.GrBoxDest->Caption + "): \"" + E->Text + "\" není číslo";
-    };
-    read(D.EditXdest, D.LabXdest, "X pos", X);
-    read(D.EditYdest, D.LabYdest, "Y pos", Y);
-    if (!refused.empty()) {
-        MessageDlg("Tyto hodnoty nebyly převzaty:" + refused, TMsgDlgType::mtError, mbOK);
-        return false;
-    }
-    Glob.Dest = Osy{X, Y};
-    return true;
-}
-
-}  // namespace
 
 TDxfInputDialog::TDxfInputDialog() : TForm("DxfInputDialog") {
     Caption = "Parametry vstupu YDF a DXF";
@@ -79,6 +57,8 @@ TDxfInputDialog::TDxfInputDialog() : TForm("DxfInputDialog") {
     };
     Row("LabXdest", "osa X", "EditXdest", 24, LabXdest, EditXdest);
     Row("LabYdest", "osa Y", "EditYdest", 58, LabYdest, EditYdest);
+    for (auto [E, L] : {std::pair{EditXdest, LabXdest}, {EditYdest, LabYdest}})
+        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(L, GrBoxDest);
 
     auto Check = [this](const char* N, const char* C, int Y, bool On) {
         TCheckBox* B = Make<TCheckBox>(N);
@@ -107,14 +87,18 @@ TDxfInputDialog::TDxfInputDialog() : TForm("DxfInputDialog") {
         B->Height = 28;
         return B;
     };
-    // OK closes the dialog once what is typed reads (TakeDest).
+    // OK closes the dialog once what is typed reads (the fields' rules).
     BitBtnOK = Btn("BitBtnOK", "OK", mrNone, 150);
     BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 270);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     BitBtnOK->OnClick = [this] {
         WriteLog("Usr:ok");
-        if (TakeDest(*this)) ModalResult = mrOk;
+        Extended X = 0, Y = 0;
+        NumberRuleOf(EditXdest)->Read(EditXdest->Text, X);
+        NumberRuleOf(EditYdest)->Read(EditYdest->Text, Y);
+        Glob.Dest = Osy{X, Y};
+        ModalResult = mrOk;
     };
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
     OnShow = [this] {

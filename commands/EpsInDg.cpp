@@ -5,6 +5,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberField.h"
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -13,32 +14,6 @@
 
 TEpsInputDialog* EpsInputDialog = nullptr;
 
-namespace {
-
-// OK stores the error and the position only when all three numbers read; otherwise the
-// dialog stays open and names each field that does not, and nothing is stored.
-bool TakeValues(const TEpsInputDialog& D) {
-    Extended err = 0, x = 0, y = 0;
-    std::string refused;
-    const auto read = [&](const TEdit* E, const std::string& Name, const char* Log, Extended& V) {
-        if (StrToExtCalc(E->Text, V, false) && std::isfinite(V)) return;
-        WriteLog(std::string("Err:Wrong number ") + Log + " (" + E->Text + ")");
-        refused += "\n" + Name + ": \"" + E->Text + "\" není číslo";
-    };
-    const std::string where = " (" + D.GrBoxPosition->Caption + ")";
-    read(D.EditError, D.LabErrConv->Caption + " " + D.LabErrUnit->Caption, "Error", err);
-    read(D.EditXdest, D.LabAxisX->Caption + where, "X pos", x);
-    read(D.EditYdest, D.LabAxisY->Caption + where, "Y pos", y);
-    if (!refused.empty()) {
-        MessageDlg("Tyto hodnoty nebyly převzaty:" + refused, TMsgDlgType::mtError, mbOK);
-        return false;
-    }
-    Glob.ErrorConv = std::clamp<Extended>(err, 0.000001L, 1);
-    Glob.Dest = Osy{x, y};
-    return true;
-}
-
-}  // namespace
 
 TEpsInputDialog::TEpsInputDialog() : TForm("EpsInputDialog") {
     Caption = "Parametry vstupu EPS";
@@ -93,6 +68,10 @@ TEpsInputDialog::TEpsInputDialog() : TForm("EpsInputDialog") {
     EditError = Edit(GrBoxConversion, "EditError", 10, 96);
     EditError->Width = 100;
     LabErrUnit = Label(GrBoxConversion, "LabErrUnit", "[mm]", 116, 96);
+    // The error of the curves' conversion: 0 gives the finest the program takes (0.000001).
+    NumberField(EditError).AtLeast(0).AtMost(1).UnitOf(LabErrUnit).Named(LabErrConv->Caption + " " + LabErrUnit->Caption);
+    for (auto [E, L] : {std::pair{EditXdest, LabAxisX}, {EditYdest, LabAxisY}})
+        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(L, GrBoxPosition);
     auto Btn = [this](const char* N, const char* C, int Result, int X) {
         TBitBtn* B = Make<TBitBtn>(N);
         B->Caption = C;
@@ -103,14 +82,20 @@ TEpsInputDialog::TEpsInputDialog() : TForm("EpsInputDialog") {
         B->Height = 28;
         return B;
     };
-    // OK closes the dialog once what is typed reads (TakeValues).
+    // OK closes the dialog once what is typed reads (the fields' rules).
     BitBtnOK = Btn("BitBtnOK", "OK", mrNone, 120);
     BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 240);
     BitBtnOK->Default = true;
     BitBtnCancel->Cancel = true;
     BitBtnOK->OnClick = [this] {
         WriteLog("Usr:ok");
-        if (TakeValues(*this)) ModalResult = mrOk;
+        Extended Err = 0, X = 0, Y = 0;
+        NumberRuleOf(EditError)->Read(EditError->Text, Err);
+        NumberRuleOf(EditXdest)->Read(EditXdest->Text, X);
+        NumberRuleOf(EditYdest)->Read(EditYdest->Text, Y);
+        Glob.ErrorConv = std::max<Extended>(Err, 0.000001L);
+        Glob.Dest = Osy{X, Y};
+        ModalResult = mrOk;
     };
     BitBtnCancel->OnClick = [] { WriteLog("Usr:cancel"); };
     OnShow = [this] {

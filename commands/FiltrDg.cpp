@@ -1,6 +1,7 @@
 #include "commands/FiltrDg.h"
 
 #include "commands/ComFiltr.h"
+#include "core/NumberField.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRows.h"
@@ -21,6 +22,8 @@ TFiltrDialog::TFiltrDialog() : TForm("FiltrDialog") {
     RBtnAnyLayer = R.Radio("RBtnAnyLayer", "V jakékoli hladině", 36, 98, 280);
     ChBoxArc = R.Check("ChBoxArc", "Smazat oblouky i s \"loukotěmi\"", 12, 134, 300);
     ChBoxSmall->Checked = ChBoxDuplicity->Checked = RBtnEqLayer->Checked = true;
+    // The shortest segment kept: above 0 and at most 1 mm, as the filter takes it.
+    NumberField(EditSmall).Above(0).AtMost(1).Unit("mm").Named(ChBoxSmall).When(ChBoxSmall);
     BitBtnOk = R.Ok("BitBtnOk", "OK", 12, 180, 100);
     BitBtnOk->OnClick = [this] { BitBtnOkClick(); };
     BitBtnCancel = R.Cancel("BitBtnCancel", "Storno", 122, 180, 100);

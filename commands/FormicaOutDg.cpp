@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/NumberField.h"
 #include "core/Global.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -51,8 +52,14 @@ TFormicaOutDg::TFormicaOutDg() : TForm("FormicaOutDg") {
         G->Cells[1][0] = "Min.";
         G->Cells[2][0] = "Max.";
     }
+    // A row of a range is empty (the type is not used) or holds both numbers.
+    for (TStringGrid* G : {StrGridLineType, StrGridPadType})
+        for (int c = 1; c <= 2; ++c)
+            NumberColumn(G, c).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(G->Cells[0][0] + " " + G->Cells[size_t(c)][0]);
+    StrGridLayer->FreeText = true;  // layer names
     LabPadLayer = R.Label("LabPadLayer", "Hladiny pro hledání Padů", 514, 254, 236);
     EditPadLayer = R.Edit("EditPadLayer", "", 514, 274, 236, 22);
+    EditPadLayer->FreeText = true;
     GroupBoxOut = R.Group("GroupBoxOut", " Výstup ", 8, 324, 498, 52);
     const TRows Out = R.In(GroupBoxOut);
     RBtnInch = Out.Radio("RBtnInch", "Palcový ( 1krok=0,0254mm )", 10, 22, 230);

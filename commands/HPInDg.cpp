@@ -1,10 +1,8 @@
 #include "commands/HPInDg.h"
 
-#include <cmath>
-
 #include "core/Glob.h"
 #include "core/Global.h"
-#include "core/NumText.h"
+#include "core/NumberField.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
@@ -12,29 +10,6 @@
 
 THPInputDialog* HPInputDialog = nullptr;
 
-namespace {
-
-// OK closes the dialog only when the steps read as numbers above 0 and the position as
-// numbers; otherwise it stays open and names each field that does not.
-bool ValuesRead(const THPInputDialog& D) {
-    std::string refused;
-    const auto read = [&](const TEdit* E, const TLabel* L, const TGroupBox* G, bool Positive, const char* Log) {
-        Extended V = 0;
-        if (StrToExtCalc(E->Text, V, false) && std::isfinite(V) && (!Positive || V > 0)) return;
-        WriteLog(std::string("Err:Wrong ") + Log + " (" + E->Text + ")");
-        refused += "\n" + L->Caption + " (" + G->Caption + "): \"" + E->Text + "\" " +
-                   (Positive ? "není kladné číslo" : "není číslo");
-    };
-    read(D.EditXscale, D.LabXscale, D.GrBoxScale, true, "scale X");
-    read(D.EditYscale, D.LabYscale, D.GrBoxScale, true, "scale Y");
-    read(D.EditXdest, D.LabXdest, D.GrBoxDest, false, "pos X");
-    read(D.EditYdest, D.LabYdest, D.GrBoxDest, false, "pos Y");
-    if (refused.empty()) return true;
-    MessageDlg("Tyto hodnoty nebyly převzaty:" + refused, TMsgDlgType::mtError, mbOK);
-    return false;
-}
-
-}  // namespace
 
 THPInputDialog::THPInputDialog() : TForm("HPInputDialog") {
     Caption = "Parametry vstupu HPGL";
@@ -91,7 +66,12 @@ THPInputDialog::THPInputDialog() : TForm("HPInputDialog") {
         B->Height = 28;
         return B;
     };
-    // OK closes the dialog once what is typed reads (ValuesRead).
+    // Steps are above 0; the position is anywhere in the drawing's range.
+    for (auto [E, L] : {std::pair{EditXscale, LabXscale}, {EditYscale, LabYscale}})
+        NumberField(E).Above(0).AtMost(MaxDrawCoord).Named(L, GrBoxScale);
+    for (auto [E, L] : {std::pair{EditXdest, LabXdest}, {EditYdest, LabYdest}})
+        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(L, GrBoxDest);
+    // OK closes the dialog once what is typed reads (the fields' rules).
     BitBtnOK = Btn("BitBtnOK", "OK", mrNone, 100);
     BitBtnCancel = Btn("BitBtnCancel", "Zrušit", mrCancel, 220);
     BitBtnOK->Default = true;
@@ -100,7 +80,6 @@ THPInputDialog::THPInputDialog() : TForm("HPInputDialog") {
     // block carries): shown, and taken over on OK.
     BitBtnOK->OnClick = [this] {
         WriteLog("Usr:ok");
-        if (!ValuesRead(*this)) return;
         Glob.HpImpX = EditXscale->Text;
         Glob.HpImpY = EditYscale->Text;
         ModalResult = mrOk;

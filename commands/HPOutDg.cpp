@@ -1,5 +1,6 @@
 #include "commands/HPOutDg.h"
 
+#include "core/NumberField.h"
 #include "core/Glob.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -98,6 +99,11 @@ THPOutputDialog::THPOutputDialog() : TForm("HPOutputDialog") {
     LblDorsek->Width = 55;
     LblDorsek->Visible = false;
     EditDorsek->Visible = false;
+    for (auto [E, L] : {std::pair{EditXscale, LabXscale}, {EditYscale, LabYscale}})
+        NumberField(E).Above(0).AtMost(MaxDrawCoord).Named(L, LabScale);
+    // The slant of the letters, in degrees; none given is none.
+    NumberField(EditDorsek).Above(-90).Below(90).Unit("°").Blank("").Named(LblDorsek);
+    StrGrid->FreeText = true;  // the layers of the pens
     auto Btn = [this](const char* N, const char* C, int Result, int X) {
         TBitBtn* B = Make<TBitBtn>(N);
         B->Caption = C;

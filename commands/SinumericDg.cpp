@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/NumberField.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/SaveQuestions.h"
@@ -71,6 +72,7 @@ TSinumericDialog::TSinumericDialog() : TForm("SinumericDialog") {
     ChBoxLineCount = Numbers.Check("ChBoxLineCount", "Použít", 10, 26, 140, 24);
     LabNumIncrement = Numbers.Label("LabNumIncrement", "Inkrement", 10, 60, 70, 22);
     EditInkrement = Numbers.Edit("EditInkrement", "10", 84, 56, 66, 28);
+    NumberField(EditInkrement).Digits().AtLeast(0).AtMost(1000000).Named(LabNumIncrement, GroupBox1).When(ChBoxLineCount);
 
     GrBoxProgramStop = R.Group("GrBoxProgramStop", "Program STOP", 344, 8, 170, 96);
     const TRows Stop = R.In(GrBoxProgramStop);

@@ -1,6 +1,7 @@
 #include "commands/VUZ.h"
 
 #include "commands/ComCommon.h"
+#include "core/NumberField.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/UniPline.h"
@@ -27,6 +28,9 @@ TVuzDialog::TVuzDialog() : TForm("VuzDialog") {
     StrGrid->Left = 0;
     StrGrid->Top = 0;
     StrGrid->Width = 332;
+    // A layer's row is empty (no points for it) or holds both diameters.
+    NumberColumn(StrGrid, 1).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named("Min.průměr");
+    NumberColumn(StrGrid, 2).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named("Max.průměr");
     BitBtnOK = Make<TBitBtn>("BitBtnOK");
     BitBtnOK->Caption = "OK";
     BitBtnOK->ModalResult = mrOk;

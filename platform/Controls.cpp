@@ -38,6 +38,7 @@ void TControl::ChooseItem(int32_t Index) {
 
 void TButton::Click() {
     if (!Enabled) return;
+    if (TakesValues() && Owner && !Owner->TakeFields()) return;
     Fire(OnClick);
     if (ModalResult != mrNone && Owner) Owner->ModalResult = ModalResult;
 }

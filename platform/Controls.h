@@ -6,11 +6,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "platform/FieldRules.h"
 
 class TForm;
 class TControl;
@@ -79,6 +81,10 @@ public:
     bool Stacked = false;  // shares its place with siblings on purpose (a backdrop, a marker)
     bool NeverShown = false;  // hidden for good: it only holds a value, no choice shows it
     TCursor Cursor = TCursor::crDefault;
+    // A typed field: its rule reads it before a button takes the form's values
+    // (platform/FieldRules.h). FreeText: a text the form never reads as a number.
+    TFieldRulePtr Rule;
+    bool FreeText = false;
 
     TNotifyEvent OnClick, OnDblClick, OnChange, OnEnter, OnExit;
     TKeyEvent OnKeyDown, OnKeyUp;
@@ -114,7 +120,12 @@ public:
     const char* ClassName() const override { return "TButton"; }
     bool Default = false;  // Enter presses it
     bool Cancel = false;   // Escape presses it
-    void Click() override;
+    // It stores the form's values: their fields are read first (TForm::TakeFields). By
+    // default the button Enter presses and one that closes with OK do; false: the form's
+    // own handler reads them where it stores them.
+    std::optional<bool> TakesFields;
+    bool TakesValues() const { return TakesFields.value_or(Default || ModalResult == mrOk); }
+    void Click() override;  // a button that takes the values does nothing while a field is refused
 };
 
 class TBitBtn : public TButton {
@@ -264,6 +275,12 @@ public:
     int32_t FixedCols = 1, FixedRows = 1;
     int32_t Col = 1, Row = 1;
     bool Editing = false;
+    // Typed numbers: the rule of each column that holds them (null: a text column). A row
+    // whose ruled cells are all empty is no row; RowsInOrder: the rows fill from the
+    // top, so a row after an empty one is refused. RowCaption names a row ("Průchod").
+    std::vector<TFieldRulePtr> ColRules;
+    bool RowsInOrder = false;
+    std::string RowCaption;
     std::function<void(int32_t Col, int32_t Row, const std::string& Value)> OnSetEditText;
     std::function<void(int32_t Col, int32_t Row, bool& CanSelect)> OnSelectCell;
     void EditCell(int32_t ACol, int32_t ARow, const std::string& Value);  // user action

@@ -72,6 +72,16 @@ public:
     // Presses the button of that name as a user would (tests).
     void ClickButton(const std::string& CName);
 
+    // Reads every field in force by its rule (platform/FieldRules.h), each text put into
+    // its plain form; Within: only the fields inside that container. False when one does
+    // not read: one message named each such field.
+    bool TakeFields(const TControl* Within = nullptr);
+    // Whether every field in force reads, nothing told and nothing changed.
+    bool FieldsRead();
+    // Presses the button Escape presses, as the title bar's close box and Alt+F4 do: a
+    // form that asks before it drops the user's edits asks then too. False when it has none.
+    bool PressCancel();
+
 private:
     void Adopt(std::unique_ptr<TControl> C);
     std::vector<std::unique_ptr<TControl>> Owned;
@@ -80,6 +90,12 @@ private:
     // their controls up by name often.
     std::unordered_map<std::string, TControl*> ByName;
 };
+
+// A field the user can type into now and the form reads: it and every container up to
+// its form are visible and enabled, it is not read-only, and the choice its rule depends
+// on is made. Every page of a page control counts (a dialog takes them all); a page
+// hidden with its control does not.
+bool FieldInForce(const TControl& C);
 
 // Every form alive, in creation order: the program's forms are made once at start-up,
 // so this is the list of its windows (the dialog pictures and layout checks walk it).

@@ -13,6 +13,7 @@ public:
         LabelPrompt->Left = 10, LabelPrompt->Top = 8, LabelPrompt->Width = 280, LabelPrompt->Height = 18;
         EditValue = Make<TEdit>("EditValue");
         EditValue->Left = 10, EditValue->Top = 30, EditValue->Width = 280, EditValue->Height = 24;
+        EditValue->FreeText = true;  // the caller reads the answer (a layer's name)
         TButton* Ok = Make<TButton>("BtnOK");
         Ok->Caption = "OK", Ok->ModalResult = mrOk, Ok->Default = true;
         Ok->Left = 120, Ok->Top = 66, Ok->Width = 80, Ok->Height = 26;

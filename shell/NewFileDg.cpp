@@ -5,6 +5,7 @@
 #include "cam/CamOpList.h"
 #include "commands/TellFile.h"
 #include "core/Glob.h"
+#include "core/NumberField.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -142,6 +143,10 @@ TNewFileDialog::TNewFileDialog() : TForm("NewFileDialog") {
     EditStockY = SizeRow("EditStockY", "Y", "50", 1, LblStockY);
     EditStockZ = SizeRow("EditStockZ", "Z", "10", 2, LblStockZ);
     LblStockZUnit = Find<TLabel>("LblUnitEditStockZ");
+    // A plate's sides and a cylinder's diameter are lengths above 0, a thickness none below.
+    NumberField(EditStockX).Above(0).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockX, GrBoxStockSizeBox);
+    NumberField(EditStockY).Above(0).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockY, GrBoxStockSizeBox);
+    NumberField(EditStockZ).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockZ, GrBoxStockSizeBox);
     GrBoxOrigin = Make<TGroupBox>("GrBoxOrigin", TabSheet2);
     GrBoxOrigin->Caption = "Počátek";
     Place(GrBoxOrigin, 220, 156, 360, 200);
@@ -292,6 +297,9 @@ void TNewFileDialog::RGrStockShapeClick() {
     GrBoxStockSizeNone->Visible = S == 0;
     GrBoxStockSizeBox->Visible = S >= 1;
     EditStockZ->Visible = LblStockZ->Visible = LblStockZUnit->Visible = S == 1;
+    // A plate's second side is above 0; a cylinder's height there may be none.
+    if (S == 2) NumberRuleOf(EditStockY)->AtLeast(0);
+    else NumberRuleOf(EditStockY)->Above(0);
     for (TRadioButton* R : Origin) R->Visible = S >= 1;
     ImgStockOrig->PictureFile = Img(S >= 1 ? "ImgStockOriginGrid.bmp" : "ImgNoStock.bmp");
     if (S == 0) {
@@ -329,6 +337,8 @@ bool TNewFileDialog::OpenRecent() {
 void TNewFileDialog::BitBtnOkClick() {
     const int Page = PageControl->ActivePageIndex;
     WriteLog(Page == 2 ? "Usr:ok" : "Usr:Next");
+    // The stock's sizes are read where the wizard takes them, on its last page.
+    if (Page == 2 && !TakeFields(TabSheet2)) return;
     if (Page < 2) {
         if (JobChoice() == JobOpenRecent) {
             if (OpenRecent()) ModalResult = mrOk;

@@ -3,6 +3,7 @@
 #include "commands/UniCom.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/NumberField.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -54,11 +55,26 @@ TSetDialog::TSetDialog() : TForm("SetDialog") {
         Pages.push_back(P);
     }
     BuildPages();
+    // Each number field by its row: a value outside the field's range, or a fraction
+    // where the field holds a whole number, is refused naming the field.
+    static const char* const Lengths[] = {"EditMinLimX",    "EditMinLimY",    "EditMaxLimX",   "EditMaxLimY",
+                                          "EditStartGridX", "EditStartGridY", "EditDistGridX", "EditDistGridY",
+                                          "EditStartSnapX", "EditStartSnapY", "EditDistSnapX", "EditDistSnapY",
+                                          "EditSizeBitMap", "EditDimArrLen",  "EditJoinTol",   "EditOSExplode",
+                                          "EditFiltr"};
+    for (const TSetNum& N : SetNumFields()) {
+        TNumberRule& R = NumberField(Find<TEdit>(N.Edit)).AtLeast(N.Min).AtMost(N.Max).Named(N.Label);
+        if (N.Form != TNumForm::Real && N.Form != TNumForm::Degrees) R.Whole();
+        if (N.Form == TNumForm::Degrees) R.Unit("°");
+        for (const char* L : Lengths)
+            if (std::string(L) == N.Edit) R.Unit("mm");
+    }
     const int BtnTop = PageHeight + 20;
     BitBtnOK = Make<TBitBtn>("BitBtnOK");
     BitBtnOK->Caption = "OK";
     Place(BitBtnOK, Width - 212, BtnTop, 96, 30);
     BitBtnOK->OnClick = [this] { BitBtnOKClick(); };
+    BitBtnOK->TakesFields = true;
     BitBtnCancel = Make<TBitBtn>("BitBtnCancel");
     BitBtnCancel->Caption = "Zrušit";
     Place(BitBtnCancel, Width - 108, BtnTop, 96, 30);
@@ -72,6 +88,7 @@ TSetDialog::TSetDialog() : TForm("SetDialog") {
     BtnSave->Caption = "Uložit Default.cfg";
     Place(BtnSave, 176, BtnTop, 160, 30);
     BtnSave->OnClick = [this] { BtnSaveClick(); };
+    BtnSave->TakesFields = true;  // it writes the values shown
     OnShow = [this] { FormShow(); };
     OnClose = [](TCloseAction&) { WriteLog("Sys:ConfigDg close"); };
     LangRegisterForm("SetDg", this);
@@ -192,6 +209,7 @@ void TSetDialog::BuildPages() {
     ChBoxZoomCenter = Find<TCheckBox>("ChBoxZoomCenter");
     // Never shown: the program run after a G-code export is set through the settings file.
     TEdit* G = Make<TEdit>("EditGCodeEd", Pages[spCam]);
+    G->FreeText = true;
     G->Visible = false;
     G->NeverShown = true;
     Place(G, 10, CamTop + 3 * RowStep, 200, 24);
@@ -260,7 +278,9 @@ void TSetDialog::BuildPages() {
     TLabel* BakLbl = Make<TLabel>("LblBakfilesDir", Sys);
     BakLbl->Caption = "Adresář BAK souborů";
     Place(BakLbl, 10, BakTop + 3, 150, 20);
-    Place(Make<TEdit>("EditBakfilesDir", Sys), 165, BakTop, 320, 24);
+    TEdit* BakDir = Make<TEdit>("EditBakfilesDir", Sys);
+    BakDir->FreeText = true;
+    Place(BakDir, 165, BakTop, 320, 24);
     TBitBtn* Pick = Make<TBitBtn>("BitBtnPickBakFilesDir", Sys);
     Pick->Caption = "...";
     Place(Pick, 490, BakTop, 36, 24);
@@ -331,20 +351,11 @@ void TSetDialog::LBoxTabsClick() {
     WriteLog("Usr:Select menu item:" + LBoxTabs->Items[size_t(i)]);
 }
 
-void TSetDialog::ShowRefused() {
-    std::string Text = "Tyto hodnoty nebyly převzaty:";
-    for (const std::string& R : Refused) Text += "\n" + R;
-    MessageDlg(Text, TMsgDlgType::mtError, mbOK);
-}
-
 void TSetDialog::BitBtnOKClick() {
     WriteLog("Usr:ok");
     const std::string OldStyle = Glob.GuiStyle;
-    if (!EditToGlobal()) {
-        // Nothing is taken: the user corrects the named fields or cancels.
-        ShowRefused();
-        return;
-    }
+    // The fields were read by their rules before this runs (TForm::TakeFields).
+    EditToGlobal();
     EditToTabCmd();
     SaveComSet();
     if (MainForm) {
@@ -369,11 +380,7 @@ void TSetDialog::BitBtnCancelClick() {
 void TSetDialog::BtnSaveClick() {
     WriteLog("Usr:Save CFG");
     WriteLog("Sys:Save CFG Start");
-    if (!EditToGlobal()) {
-        ShowRefused();
-        WriteLog("Sys:Save CFG End");
-        return;
-    }
+    EditToGlobal();
     // Another program may have saved its settings there since this one read or wrote them.
     std::string file = DefaultCfgPath();
     switch (AskBeforeReplacing(file)) {

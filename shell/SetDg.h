@@ -42,16 +42,15 @@ public:
     TLabel* LblBitMapFile;
     TStringGrid* StrGridCommands;
 
-    // Controls from the settings and the command table, and back. EditToGlobal takes
-    // nothing when some field is refused; Refused then names each such field.
+    // Controls from the settings and the command table, and back. EditToGlobal takes the
+    // number fields as their rules read them (a button that runs it reads them first).
     void GlobalToEdit();
-    bool EditToGlobal();
+    void EditToGlobal();
     void TabCmdToEdit();
     void EditToTabCmd();
     // The keep-or-delete pairs from the choices they stand for, and back.
     void KeepChoicesToPairs();
     void PairsToKeepChoices();
-    std::vector<std::string> Refused;
 
     void FormShow();
     void LBoxTabsClick();
@@ -78,7 +77,6 @@ public:
 private:
     void BuildPages();
     std::vector<std::string> TakenShort;  // each row's last accepted shortcut
-    void ShowRefused();
     int LastPage = 6;  // "Edit/CAM" at the first opening
 };
 

@@ -7,6 +7,7 @@
 #include "commands/UniCom.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberField.h"
 #include "core/SetCfg.h"
 #include "shell/Main.h"
 #include "shell/SetDg.h"
@@ -84,26 +85,16 @@ void TSetDialog::GlobalToEdit() {
     if (MainForm) MainForm->CamOpsToPanel();
 }
 
-bool TSetDialog::EditToGlobal() {
-    Refused.clear();
+void TSetDialog::EditToGlobal() {
     const auto& Shown = ShownTexts()[this];
-    std::vector<std::pair<const TSetNum*, Extended>> Values;
     for (const TSetNum& N : SetNumFields()) {
-        const std::string& Text = Find<TEdit>(N.Edit)->Text;
+        const TEdit* E = Find<TEdit>(N.Edit);
         auto It = Shown.find(N.Edit);
-        if (It != Shown.end() && It->second == Text) continue;  // untouched: the field stays
+        if (It != Shown.end() && It->second == E->Text) continue;  // untouched: the field stays
         Extended V = 0;
-        if (!StrToExtCalc(Text, V, false) || !std::isfinite(double(V))) {
-            Refused.push_back(std::string(N.Label) + ": \"" + Text + "\" není číslo");
-            continue;
-        }
-        // A number outside its range is brought into it, as the settings file's reader
-        // does; the range check below then shows what was taken.
-        V = std::clamp(Taken(N, V), N.Min, N.Max);
-        Values.emplace_back(&N, V);
+        // The field's rule took it (in range, whole where it is whole) or kept the dialog open.
+        if (const TNumberRule* R = NumberRuleOf(E); R && R->Read(E->Text, V)) N.Set(std::clamp(Taken(N, V), N.Min, N.Max));
     }
-    if (!Refused.empty()) return false;
-    for (const auto& [N, V] : Values) N->Set(V);
     for (const TSetBool& B : SetBoolFields())
         *B.Field = Find<TControl>(B.Control)->Checked;
     for (const TSetColour& C : SetColourFields()) *C.Colour = Find<TPanel>(C.Shape)->Color;
@@ -128,7 +119,6 @@ bool TSetDialog::EditToGlobal() {
     CheckGlobalCfg();
     // What is in force now is what the edits show.
     GlobalToEdit();
-    return true;
 }
 
 void TSetDialog::TabCmdToEdit() {

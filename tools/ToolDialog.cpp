@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/Global.h"
+#include "core/NumberField.h"
+#include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -77,6 +79,8 @@ void TToolDialog::BuildRezPod() {
     SBtnToolAeUnits->OnClick = [this, lowerDia] {
         UnitClick(SBtnToolAeUnits, EditToolAe, ToolTmp[CurLayer()].Material.Tech.AePercent, lowerDia());
     };
+    NumberRuleOf(EditToolAp)->KeptWhen(
+        [this](const std::string& T) { return T == CfgRegionalReal(ToolTmp[CurLayer()].Material.Tech.Ap); });
 }
 
 void TToolDialog::BuildZapich() {
@@ -133,6 +137,17 @@ void TToolDialog::BuildZapich() {
     ChBoxToolSpiralLeft = Rows.Under(S).Check("ChBoxToolSpiralLeft", "Levotočivě", 8, 168, 300, 24);
     ChBoxIgnoreDepthDiv =
         Rows.In(P).Check("ChBoxIgnoreDepthDiv", "Ignorovat dělení hloubky na průchody", 8, gy + gh + 8, 440, 24);
+    NumberField(EditToolPlungeFeed).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(RBtnToolFeedTime)
+        .UnitOf(RBtnToolFeedPercent).Named(F);
+    NumberField(EditTangRad).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabToolArcRadius);
+    NumberField(EditTangAngle).AtLeast(0).AtMost(360).Unit("°").Named(LabToolArcAngle);
+    NumberField(EditToolRampAngle).AtLeast(0).AtMost(90).Named(LabToolRampAngle);
+    NumberField(EditToolRampLength).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabToolRampLength);
+    NumberField(EditToolSpiralRad).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(SbtnToolSpiralRadUnits)
+        .Named(LabToolSpiralRad);
+    NumberField(EditToolHoleRad).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolHoleRad);
+    NumberField(EditToolSpiralPitch).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolSpiralPitch);
+    NumberField(EditToolSpiralAngle).AtLeast(0).AtMost(90).Named(LabToolSpiralAngle);
 }
 
 void TToolDialog::BuildVystupy() {
@@ -148,11 +163,13 @@ void TToolDialog::BuildTech() {
     TGroupBox* G = GrBoxTech;
     const char* const heads[] = {"Průchod", "Hloubka", "Zápich", "Posuv", "Otáčky"};
     const int colX[] = {4, 74, 146, 218, 290};
-    for (int c = 0; c < 5; ++c) Rows.Under(G).Label(std::string("LabLayHead") + heads[c], heads[c], colX[c], 2, 70);
-    Rows.Under(G).Label("LabLayDepthUnit", "[mm]", colX[1], 20, 70, 20);
+    TLabel* head[5];
+    for (int c = 0; c < 5; ++c)
+        head[c] = Rows.Under(G).Label(std::string("LabLayHead") + heads[c], heads[c], colX[c], 2, 70);
+    TLabel* depthUnit = Rows.Under(G).Label("LabLayDepthUnit", "[mm]", colX[1], 20, 70, 20);
     LabLayPlungeUnit = Rows.Under(G).Label("LabLayPlungeUnit", "[mm/s]", colX[2], 20, 70, 20);
     LabLayFeedUnit = Rows.Under(G).Label("LabLayFeedUnit", "[mm/s]", colX[3], 20, 70, 20);
-    Rows.Under(G).Label("LabLaySpeedUnit", "[1/min]", colX[4], 20, 70, 20);
+    TLabel* speedUnit = Rows.Under(G).Label("LabLaySpeedUnit", "[1/min]", colX[4], 20, 70, 20);
     StrGridLayParam = Rows.Under(G).At<TStringGrid>("StrGridLayParam", 4, 42, 400, 250);
     StrGridLayParam->SetSize(5, MaxPruchod);
     // The row numbers are no value: not typed over, and Tab passes them by.
@@ -160,6 +177,15 @@ void TToolDialog::BuildTech() {
     StrGridLayParam->FixedRows = 0;
     StrGridLayParam->Editing = true;  // the user types the passes into it
     StrGridLayParam->ColWidths = {70, 72, 72, 72, 72};
+    // Every pass typed is cut: a row is complete or empty, and none is typed after an empty one.
+    StrGridLayParam->RowsInOrder = true;
+    StrGridLayParam->RowCaption = heads[0];
+    const TLabel* units[5] = {nullptr, depthUnit, LabLayPlungeUnit, LabLayFeedUnit, speedUnit};
+    for (int c = 1; c <= 4; ++c) {
+        TNumberRule& N = NumberColumn(StrGridLayParam, c).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(units[c]);
+        N.Named(head[c]);
+        if (c == 2) N.Blank("?");  // no plunge feed given
+    }
     BtnLayConstIncrement = Rows.Under(G).Button("BtnLayConstIncrement", "Konst. přírůstek hloubky", 4, 300, 196);
     BtnLayConstIncrement->OnClick = [this] { BtnLayConstIncrementClick(); };
     BtnLayClearTab = Rows.Under(G).Button("BtnLayClearTab", "Smazat tabulku", 208, 300, 196);
@@ -213,6 +239,18 @@ void TToolDialog::BuildTech() {
     // Outside the exit group: the radio buttons of one parent act as one group.
     ChBoxLayBezVyjezdu = Rows.Under(V).Check("ChBoxLayBezVyjezdu", "Nevyjiždět mezi průchody", 8, 108, 260, 24);
     ChBoxLayBezVyjezdu->Hint = "Pouze pro uzavřené objekty a objekt všemi průchody";
+    const auto label = [this](const char* Name) { return Find<TLabel>(Name); };
+    for (const auto& [E, Lab] : {std::pair<TEdit*, const char*>{EditLayVretTime, "LabLayVretTime"},
+                                 {EditLayLaserTime, "LabLayLaserTime"},
+                                 {EditLayLaserTimeOff, "LabLayLaserTimeOff"},
+                                 {EditLayChlazTime, "LabLayChlazTime"},
+                                 {EditLayOfukTime, "LabLayOfukTime"}})
+        NumberField(E).AtLeast(0).AtMost(MaxDrawCoord).Named(label(Lab));
+    NumberField(EditLayOfukCount).Whole().AtLeast(0).Named(label("LabLayOfukCount"), F);
+    // The depth the tool goes down in rapid: a depth, below the clearance.
+    NumberField(EditLayHloubkaRychloposuvem).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm")
+        .Named(label("LabLayHloubkaRychloposuvem"));
+    NumberField(EditLayAngleA).AtLeast(-360).AtMost(360).Unit("°").Named(label("LabLayAngleA"));
 }
 
 void TToolDialog::BuildFoot() {
@@ -234,6 +272,10 @@ void TToolDialog::BuildFoot() {
     BtnGeneralParam->OnClick = [this] { BtnGeneralParamClick(); };
     BtnApply = Rows.In(this).Button("BtnApply", "Použít", 836, y, 90, h);
     BtnApply->OnClick = [this] { BtnApplyClick(); };
+    // The buttons that store the controls into the tool read them first, as OK does.
+    for (TButton* B : {BtnSaveSet, BtnReport, BtnGeneralParam, BtnApply, BtnLayConstIncrement, BtnToolTest,
+                       BtnToolCalculateAngle})
+        B->TakesFields = true;
     BitBtnOK = Rows.In(this).Captioned<TBitBtn>("BitBtnOK", "OK", 1040, y, 100, h);
     BitBtnOK->Default = true;
     BitBtnOK->OnClick = [this] {

@@ -71,9 +71,6 @@ public:
     void EditToToolOuts(int Tindex);
     void PruchodToEdit(int Num);
     void EditToPruchod(int Num);
-    // The rows the pass table would store (up to the first empty row) read whole: true.
-    // Else the first cell that does not read is marked red, logged and named to the user.
-    bool CheckPassTable();
     void SetToolTypeControls(int Index);
     void ShowPlungeControls(int Obj, int Method);
     void SpiralRadToHoleRad();

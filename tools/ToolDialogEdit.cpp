@@ -31,18 +31,7 @@ Extended TypedDs(const TEdit* E) {
 
 std::string Num(Extended V) { return CfgRegionalReal(V); }
 
-// A number field of the dialog: an invalid text keeps the field and names the label.
-void Take(const TEdit* E, const TLabel* L, Extended& Field) {
-    if (!Parse(E, Field)) MessageDlg(Msg[97] + L->Caption, TMsgDlgType::mtError, mbOK);
-}
-
-// The depth of cut divides a depth into passes: a typed 0 or less is refused like a bad
-// number. A value left as it was shown is no typing and is not refused.
-void TakeDepthOfCut(const TEdit* E, const TLabel* L, Extended& Field) {
-    Extended v = 0;
-    if (Parse(E, v) && (v > 0 || v == Field)) Field = v;
-    else MessageDlg(Msg[97] + L->Caption, TMsgDlgType::mtError, mbOK);
-}
+bool Blank(const TEdit* E) { return E->Text.find_first_not_of(" \t") == std::string::npos; }
 
 }  // namespace
 
@@ -97,12 +86,15 @@ void TToolDialog::EditToTool(int Num, bool LayPar) {
     T.JmNastroje = EditToolJmNastroje->Text;
     T.MatNastroje = EditToolMatNastroje->Text;
     if (CboxToolTType->ItemIndex >= 0) T.ToolType = CboxToolTType->ItemIndex;
-    if (!Whole(EditToolTnum, T.Tnum, true)) MessageDlg(Msg[97] + Msg[98], TMsgDlgType::mtError, mbOK);
+    // The fields' rules told the user of any text that does not read before this runs (a
+    // tool type's "---" gives no value: the field keeps its own).
+    Whole(EditToolTnum, T.Tnum, true);
     Whole(EditToolDnum, T.Dnum, true);
     Parse(EditToolDSpodni, T.SpodniPrumer);
     Parse(EditToolR, T.Radius);
     Parse(EditToolU, T.UhelSpicky);
-    Parse(EditToolV, T.VyskaKuzele);
+    if (Blank(EditToolV)) T.VyskaKuzele = 0;  // the cone height is optional: none given is none
+    else Parse(EditToolV, T.VyskaKuzele);
     Parse(EditToolDHorni, T.HorniPrumer);
     Parse(EditToolBrit, T.DelkaBritu);
     Whole(EditToolPocetBritu, T.PocetBritu, true);
@@ -142,25 +134,25 @@ void TToolDialog::TechToEdit(int Tindex) {
 void TToolDialog::EditToToolTech(int Tindex) {
     if (!LayerOk(Tindex)) return;
     TToolTech& T = ToolTmp[Tindex].Material.Tech;
-    auto whole = [](const TEdit* E, const TLabel* L, int32_t& F) {
-        if (!E->Enabled) return;
-        if (!Whole(E, F, false)) MessageDlg(Msg[97] + L->Caption, TMsgDlgType::mtError, mbOK);
+    // A field the tool type disables is no input: its record value stays.
+    auto whole = [](const TEdit* E, int32_t& F) {
+        if (E->Enabled) Whole(E, F, false);
     };
-    auto real = [](const TEdit* E, const TLabel* L, Extended& F) {
-        if (E->Enabled) Take(E, L, F);
+    auto real = [](const TEdit* E, Extended& F) {
+        if (E->Enabled) Parse(E, F);
     };
-    whole(EditToolMaxSpindlePower, LabToolMaxSpindlePower, T.MaxPwr);
-    whole(EditToolMaxSpindleSpeed, LabToolMaxSpindleSpeed, T.MaxN);
-    whole(EditToolN, LabToolN, T.N);
-    real(EditToolVc, LabToolVc, T.Vc);
-    real(EditToolFz, LabToolFz, T.Fz);
-    real(EditToolFn, LabToolFn, T.Fn);
-    real(EditToolVf, LabToolVf, T.Vf);
+    whole(EditToolMaxSpindlePower, T.MaxPwr);
+    whole(EditToolMaxSpindleSpeed, T.MaxN);
+    whole(EditToolN, T.N);
+    real(EditToolVc, T.Vc);
+    real(EditToolFz, T.Fz);
+    real(EditToolFn, T.Fn);
+    real(EditToolVf, T.Vf);
     if (RbtnToolBothMill->Checked) T.Method = 0;
     else if (RBtnToolClimbMill->Checked) T.Method = 1;
     else if (RBtnToolConvMill->Checked) T.Method = 2;
-    if (EditToolAp->Enabled) TakeDepthOfCut(EditToolAp, LabToolAp, T.Ap);
-    real(EditToolAe, LabToolAe, T.Ae);
+    real(EditToolAp, T.Ap);
+    real(EditToolAe, T.Ae);
 }
 
 void TToolDialog::PlungeToEdit(int Tindex, int PIndex, TForm& Frm, const TToolArr& ToolArr) {
@@ -228,20 +220,18 @@ void TToolDialog::EditToToolPlunge(int TIndex, int PIndex, TForm& Frm, TToolArr&
         P.FeedPercent = checked("RBtnToolFeedPercent");
         Parse(feed, P.FeedPercent ? P.FeedPct : P.FeedTime);
     }
-    // Messages name the field by this dialog's own label, whichever form is edited.
-    auto real = [&](const char* Name, const TLabel* L, Extended& F) {
-        if (const TControl* e = Frm.Find<TControl>(Name))
-            if (!Parse(e, F)) MessageDlg(Msg[97] + L->Caption, TMsgDlgType::mtError, mbOK);
+    auto real = [&](const char* Name, Extended& F) {
+        if (const TControl* e = Frm.Find<TControl>(Name)) Parse(e, F);
     };
-    real("EditToolRampAngle", LabToolRampAngle, P.RampAngle);
-    real("EditToolRampLength", LabToolRampLength, P.RampLength);
-    real("EditToolSpiralPitch", LabToolSpiralPitch, P.SpiralPitch);
-    real("EditToolSpiralAngle", LabToolSpiralAngle, P.SpiralAngle);
-    real("EditToolSpiralRad", LabToolSpiralRad, P.SpiralRad);
+    real("EditToolRampAngle", P.RampAngle);
+    real("EditToolRampLength", P.RampLength);
+    real("EditToolSpiralPitch", P.SpiralPitch);
+    real("EditToolSpiralAngle", P.SpiralAngle);
+    real("EditToolSpiralRad", P.SpiralRad);
     P.SpiralDownStep = !checked("ChBoxToolSpiralupward");
     P.SpiralLeft = checked("ChBoxToolSpiralLeft");
-    real("EditTangRad", LabToolArcRadius, P.TangRad);
-    real("EditTangAngle", LabToolArcAngle, P.TangAngle);
+    real("EditTangRad", P.TangRad);
+    real("EditTangAngle", P.TangAngle);
     P.TangEntry = checked("ChBoxTgIn");
     P.TangExit = checked("ChBoxTgOut");
     P.TangCenter = checked("ChBoxFromCenter");
@@ -255,22 +245,21 @@ void TToolDialog::OutsToEdit(int Tindex) {
 void TToolDialog::EditToToolOuts(int Tindex) {
     if (!LayerOk(Tindex)) return;
     TToolOutputs& O = ToolTmp[Tindex].Material.Vystup;
-    // Whole seconds: the outputs are switched by the machine's dwell in seconds.
-    auto secs = [](const TEdit* E, const TLabel* L, Extended& F) {
+    // Whole seconds: the outputs are switched by the machine's dwell in seconds (the
+    // fields' rules take no fraction).
+    auto secs = [](const TEdit* E, Extended& F) {
         Extended v = 0;
-        if (!Parse(E, v)) MessageDlg(Msg[97] + L->Caption, TMsgDlgType::mtError, mbOK);
-        else F = std::trunc(v);
+        if (Parse(E, v)) F = std::trunc(v);
     };
     O.LaserUse = ChBoxToolLaser->Checked;
-    secs(EditToolLaserTime, LabToolLaserWaitStart, O.LaserTime);
+    secs(EditToolLaserTime, O.LaserTime);
     if (CBoxToolCoolantType->ItemIndex >= 0 && CBoxToolCoolantType->ItemIndex <= 3)
         O.CoolantType = TChlaz(CBoxToolCoolantType->ItemIndex);
-    secs(EditToolChlazTime, LabToolCoolantTime, O.CoolantTime);
+    secs(EditToolChlazTime, O.CoolantTime);
     O.CoolantRapid = ChBoxToolCoolCross->Checked;
     O.OfukUse = ChBoxToolOfukUse->Checked;
-    if (!Whole(EditToolOfukCount, O.OfukCount, false))
-        MessageDlg(Msg[97] + LabToolOfukCount->Caption, TMsgDlgType::mtError, mbOK);
-    secs(EditToolOfukTime, LabToolOfukTime, O.OfukTime);
+    Whole(EditToolOfukCount, O.OfukCount, false);
+    secs(EditToolOfukTime, O.OfukTime);
 }
 
 namespace {
@@ -339,36 +328,6 @@ void TToolDialog::EditToPruchod(int Num) {
         if (!GridRow(*StrGridLayParam, r, P, &Old[size_t(r + 1)])) break;
         T.Pruchod[r + 1] = P;
     }
-}
-
-bool TToolDialog::CheckPassTable() {
-    TStringGrid& G = *StrGridLayParam;
-    G.CellColors.clear();
-    const auto blank = [](const std::string& T) {
-        return T.find_first_not_of(" \t") == std::string::npos;
-    };
-    const auto reads = [](const std::string& T, bool MayBeNone) {
-        Extended x = 0;
-        return (MayBeNone && T == "?") || (StrToExtCalc(T, x, false) && std::isfinite(x));
-    };
-    for (int r = 0; r < MaxPruchod && r < G.RowCount() && G.ColCount() >= 5; ++r) {
-        const auto cell = [&](int C) -> const std::string& { return G.Cells[size_t(C)][size_t(r)]; };
-        if (blank(cell(1)) && blank(cell(2)) && blank(cell(3)) && blank(cell(4))) return true;
-        for (int c = 1; c <= 4; ++c) {
-            if (reads(cell(c), c == 2)) continue;
-            // A typo would otherwise end the table there and drop every pass after it.
-            static const char* const Heads[] = {"", "Hloubka", "Zápich", "Posuv", "Otáčky"};
-            G.CellColors.assign(size_t(G.ColCount()), std::vector<uint32_t>(size_t(G.RowCount()), clDefault));
-            G.CellColors[size_t(c)][size_t(r)] = clRed;
-            G.Col = c;
-            G.Row = r;
-            WriteLog("Err:Pass table, pass " + std::to_string(r + 1) + " " + Heads[c] + " does not read (" + cell(c) +
-                     ")");
-            MessageDlg(Msg[97] + " " + Heads[c] + " (" + std::to_string(r + 1) + ".)", TMsgDlgType::mtError, mbOK);
-            return false;
-        }
-    }
-    return true;
 }
 
 void TToolDialog::BtnLayConstIncrementClick() {

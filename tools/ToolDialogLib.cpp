@@ -69,6 +69,8 @@ int32_t MaxToolTID() {
 }
 
 void TToolDialog::BtnOpenToolMouseDown(uint8_t Shift) {
+    // The pass table typed stays with the tool opened: it is read first.
+    if (!TakeFields()) return;
     const int L = CurLayer();
     const bool ask = (Shift & ssShift) || Glob.ToolLoc == 0;
     const bool file = !ask && Glob.ToolLoc == 2;
@@ -173,6 +175,7 @@ void TToolDialog::SaveToolGeo(int La) {
 }
 
 void TToolDialog::BtnSaveToolMouseDown(uint8_t Shift) {
+    if (!TakeFields()) return;
     const int L = CurLayer();
     const bool ask = (Shift & ssShift) || Glob.ToolLoc == 0;
     if (ask) {

@@ -70,7 +70,8 @@ TTool TToolDialog::StoredQuietly(int La, bool& Unreadable) {
     EditToTool(La, true);
     const TTool stored = ToolTmp[La];
     ToolTmp[La] = keep;
-    Unreadable = quiet.Count > 0;
+    // A field typed so that it does not read is an edit all the same.
+    Unreadable = quiet.Count > 0 || !FieldsRead();
     return stored;
 }
 
@@ -125,8 +126,9 @@ void TToolDialog::FormShow() {
 void TToolDialog::TabControlChange() {
     const int old = CurTab, now = TabControl->ActivePageIndex;
     if (now == old) return;
-    // A pass table with a typo is not stored (it would lose the passes after it).
-    if (!CheckPassTable()) {
+    // A layer with a field that does not read is not stored (a pass table with a typo
+    // would lose the passes after it): the user stays on it.
+    if (!TakeFields()) {
         TabControl->ActivePageIndex = old;
         return;
     }
@@ -145,8 +147,6 @@ void TToolDialog::TabControlChange() {
 
 bool TToolDialog::BitBtnOKClick() {
     WriteLog("Usr:ok");
-    // The dialog stays open over a pass table with a typo: the cell is marked.
-    if (!CheckPassTable()) return false;
     const int La = CurLayer();
     // The check takes what OK takes: the pass table and the edge as typed. It only
     // warns here; the tool is the user's to keep.
@@ -212,6 +212,12 @@ void TToolDialog::BtnGeneralParamClick() {
 void TToolDialog::TabControlToolPlungeChange() {
     const int j = TabControlToolPlunge->ActivePageIndex;
     const int L = CurLayer();
+    // The plunge object shown is stored as it is left: a field of it that does not read
+    // keeps the user on it.
+    if (j != CurPlunge && !TakeFields()) {
+        TabControlToolPlunge->ActivePageIndex = CurPlunge;
+        return;
+    }
     EditToToolPlunge(L, CurPlunge, *this, ToolTmp);
     PlungeToEdit(L, j, *this, ToolTmp);
     CurPlunge = j;

@@ -79,6 +79,8 @@ public:
     void ResetLibSelection();
     // Stores the page of the selected node; false when a value does not read.
     bool StoreShownPage();
+    // The fields of the page shown read by their rules (the others hold no record's values).
+    bool TakeShownPage();
 
     // Pages.
     void ToolGeoToEdit(int32_t Tid);

@@ -116,6 +116,7 @@ bool TToolMatLibDialog::NewMaterial() {
 void TToolMatLibDialog::SbtnSaveNewClick() {
     const int ord = Order();
     WriteLog("Usr:New (" + SbtnSaveNew->Caption + ") Sort:" + LibSelectionText(ord == 0, SelPar, SelTID, SelMID, SelPID));
+    if (!TakeShownPage()) return;
     NewNodeSelected = false;
     const int32_t n = int32_t(ToolLibTmp.size());
     switch (SelPar) {

@@ -2,6 +2,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberField.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
@@ -61,6 +62,8 @@ void TToolMatLibDialog::BuildRezPod() {
     });
     SbtnToolApUnits->OnClick = [this] { UnitToggle(true); };
     SBtnToolAeUnits->OnClick = [this] { UnitToggle(false); };
+    NumberRuleOf(EditToolAp)->KeptWhen([this](const std::string& T) { return T == ShownAp; });
+    NumberRuleOf(EditToolVc)->Whole();  // the library keeps whole cutting speeds
     ImgToolRezPod = Rows.In(TabRezPod).At<TImage>("ImgToolRezPod", 8, 404, 420, 140);
 }
 
@@ -115,6 +118,17 @@ void TToolMatLibDialog::BuildZapich() {
     ChBoxToolSpiralupward = Rows.Under(S).Check("ChBoxToolSpiralupward", "Ze zdola nahoru", 8, 136, 200, 24);
     ChBoxToolSpiralupward->OnClick = [this] { SetPlungeType(TabControlToolPlunge->ActivePageIndex, 3); };
     ChBoxToolSpiralLeft = Rows.Under(S).Check("ChBoxToolSpiralLeft", "Levotočivě", 220, 136, 200, 24);
+    NumberField(EditToolPlungeFeed).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(RBtnToolFeedTime)
+        .UnitOf(RBtnToolFeedPercent).Named(LabToolPlungeFeed);
+    NumberField(EditToolTangRad).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabToolTangRad);
+    NumberField(EditToolTangAngle).AtLeast(0).AtMost(360).Unit("°").Named(LabToolTangAngle);
+    NumberField(EditToolRampAngle).AtLeast(0).AtMost(90).Named(LabToolRampAngle);
+    NumberField(EditToolRampLength).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabToolRampLength);
+    NumberField(EditToolSpiralPitch).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolSpiralPitch);
+    NumberField(EditToolSpiralAngle).AtLeast(0).AtMost(90).Named(LabToolSpiralAngle);
+    NumberField(EditToolSpiralRad).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(SbtnToolSpiralRadUnits)
+        .Named(LabToolSpiralRad);
+    NumberField(EditToolHoleRad).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolHoleRad);
     // One method's group shows at a time, in the same place.
     for (TGroupBox* G : {GrBoxToolPlungeVert, GrBoxToolPlungeTang, GrBoxToolPlungeRamp, GrBoxToolPlungeSpiral}) {
         G->Stacked = true;
@@ -177,6 +191,8 @@ void TToolMatLibDialog::BuildFoot() {
     SbtnImport->OnClick = [this] { SbtnImportClick(); };
     SbtnOk = Rows.In(this).Captioned<TBitBtn>("SbtnOk", "Ok", Width - Gap - 2 * 100 - 8, y, 100, h);
     SbtnOk->Default = true;
+    // OK stores the page of the node shown, and reads its fields then (StoreShownPage).
+    SbtnOk->TakesFields = false;
     SbtnOk->OnClick = [this] { SbtnOkClick(); };
     SbtnCancel = Rows.In(this).Captioned<TBitBtn>("SbtnCancel", "Cancel", Width - Gap - 100, y, 100, h);
     SbtnCancel->Cancel = true;

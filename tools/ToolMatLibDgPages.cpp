@@ -105,10 +105,12 @@ bool TToolMatLibDialog::EditToToolGeo(int32_t Tid) {
                  {EditToolPocetBritu, LabToolPocetBritu, Ty && Ty->GeoEnaPocetBritu}};
     for (int i = 0; i < 7; ++i) {
         if (!in[i].On) continue;
+        // The cone height is optional: none given is none.
+        if (i == 3 && in[i].E->Text.find_first_not_of(" \t") == std::string::npos) continue;
         if (Parse(in[i].E, in[i].V)) continue;
         Refuse(in[i].L->Caption);
         if (i != 3) return false;
-        in[i].V = 0;  // the cone height is optional
+        in[i].V = 0;
     }
     if (size_t(Tid) == ToolLibTmp.size()) ToolLibTmp.emplace_back();
     TTool& T = ToolLibTmp[size_t(Tid)].Tool;
@@ -301,7 +303,14 @@ void TToolMatLibDialog::TabControlPlungeChange() {
     // Only inputs that hold a selected node's plunge object are checked and kept; with no
     // node selected or no object shown yet they hold no record's values (empty, or left
     // from an earlier showing), and refusing them would only puzzle the user.
-    if (SelPar >= 0 && ShownPID >= 0) EditToPlunTmp(ShownPID);
+    if (SelPar >= 0 && ShownPID >= 0) {
+        // The object shown is stored as it is left: a field that does not read keeps it.
+        if (TabControlToolPlunge->ActivePageIndex != ShownPID && !TakeShownPage()) {
+            TabControlToolPlunge->ActivePageIndex = ShownPID;
+            return;
+        }
+        EditToPlunTmp(ShownPID);
+    }
     SelPID = ShownPID = TabControlToolPlunge->ActivePageIndex;
     PlunTmpToEdit(SelTID, SelPID);
 }

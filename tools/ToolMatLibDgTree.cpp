@@ -146,6 +146,10 @@ void TToolMatLibDialog::ShowPage(int Index) {
 
 bool TToolMatLibDialog::StoreShownPage() {
     const int ord = Order();
+    // The page of a record is stored as shown: its fields read first, or nothing is.
+    const bool stored = SelPar == lnTool || SelPar == lnGeo || SelPar == lnTech || SelPar == lnPlunge ||
+                        SelPar == lnOuts;
+    if (stored && !TakeShownPage()) return false;
     switch (SelPar) {
         case lnTool:
         case lnGeo: return EditToToolGeo(SelTID);
@@ -157,6 +161,12 @@ bool TToolMatLibDialog::StoreShownPage() {
         case lnOuts: return EditToOuts(SelTID, SelMID, ord);
         default: return true;
     }
+}
+
+bool TToolMatLibDialog::TakeShownPage() {
+    if (!PageParams->Visible) return true;
+    const int i = PageParams->ActivePageIndex;
+    return i < 0 || size_t(i) >= PageParams->Children.size() || TakeFields(PageParams->Children[size_t(i)]);
 }
 
 void TToolMatLibDialog::TrVLibListChange() {

@@ -1,6 +1,17 @@
 #include "tools/ToolPageBuild.h"
 
+#include "core/Global.h"
+#include "core/NumberField.h"
+#include "core/UniLang.h"
 #include "platform/FormRows.h"
+
+namespace {
+// A tool's sizes, times and speeds: what the job file reads back (tools/ToolNumbers.cpp).
+TNumberRule& Size(TControl* E, const TControl* L) {
+    return NumberField(E).AtLeast(0).AtMost(MaxDrawCoord).Named(L);
+}
+TNumberRule& Count(TControl* E, const TControl* L) { return NumberField(E).Whole().AtLeast(0).Named(L); }
+}  // namespace
 
 std::array<TTabSheet*, 4> MakeToolSheets(TForm& F, TPageControl* PC, const std::array<const char*, 4>& Names) {
     const char* const captions[4] = {"Info/Geo", "RezPod", "Zápich", "Výstupy"};
@@ -46,6 +57,19 @@ TImage* BuildGeoPage(TForm& F, TControl* P, TToolPageControls& C, const TGeoPage
         *r.E = Rows.At<TEdit>(r.EName, L.RowX + 184, y, 80, 24);
         y += 32;
     }
+    // A tool type presets "---" where it gives a field no value.
+    FreeTextFields({C.EditToolJmNastroje, C.EditToolMatNastroje});
+    NumberField(C.EditToolTnum).Whole().AtLeast(0).Named(Msg[98]);
+    NumberField(C.EditToolDnum).Whole().AtLeast(0).Named(Msg[99]);
+    for (TEdit* E : {C.EditToolDSpodni, C.EditToolR, C.EditToolV, C.EditToolDHorni, C.EditToolBrit})
+        Size(E, nullptr).Unit("mm").Blank("---");
+    NumberRuleOf(C.EditToolDSpodni)->Named(C.LabToolDSpodni);
+    NumberRuleOf(C.EditToolR)->Named(C.LabToolR);
+    NumberRuleOf(C.EditToolV)->Named(C.LabToolV).Blank("");  // the cone height is optional
+    NumberRuleOf(C.EditToolDHorni)->Named(C.LabToolDHorni);
+    NumberRuleOf(C.EditToolBrit)->Named(C.LabToolBrit);
+    NumberField(C.EditToolU).AtLeast(0).AtMost(180).Unit("°").Blank("---").Named(C.LabToolU);
+    Count(C.EditToolPocetBritu, C.LabToolPocetBritu).Blank("---");
     C.BtnToolCalculateAngle = Rows.Button("BtnToolCalculateAngle", "Doplnit z V", L.RowX, y + 4, 126);
     C.BtnToolTest = Rows.Button("BtnToolTest", "Test", L.RowX + 138, y + 4, 126);
     return Img;
@@ -84,6 +108,14 @@ void BuildTechPage(TForm& F, TControl* P, TToolPageControls& C, std::function<vo
     }
     C.SbtnToolApUnits = Rows.Captioned<TSpeedButton>("SbtnToolApUnits", "[%]", 372, 14 + 7 * 34, 56, 24);
     C.SBtnToolAeUnits = Rows.Captioned<TSpeedButton>("SBtnToolAeUnits", "[%]", 372, 14 + 8 * 34, 56, 24);
+    // Whole numbers are stored whole: a fraction would be cut off in silence.
+    for (const TRow& r : rows) {
+        TNumberRule& N = Size(*r.E, *r.L).Blank("---");
+        if (r.Kind <= 1) N.Whole();
+    }
+    // The depth of cut divides a depth into passes: none of 0 or less.
+    NumberRuleOf(C.EditToolAp)->Above(0).UnitOf(C.SbtnToolApUnits);
+    NumberRuleOf(C.EditToolAe)->UnitOf(C.SBtnToolAeUnits);
     TGroupBox* G = Rows.Group("GrBoxToolMillDir", " Směr frézování ", 8, 330, 420, 64);
     C.RbtnToolBothMill = Rows.Under(G).Radio("RbtnToolBothMill", "Oboje", 8, 6, 110, 24);
     C.RBtnToolClimbMill = Rows.Under(G).Radio("RBtnToolClimbMill", "Sousled.", 140, 6, 110, 24);
@@ -124,4 +156,9 @@ void BuildOutsPage(TForm& F, TControl* P, TToolPageControls& C, const TOutsPageL
     C.EditToolOfukCount = Rows.Under(Blow).At<TEdit>("EditToolOfukCount", 260, 36, 100, 24);
     C.LabToolOfukTime = Rows.Under(Blow).Label("LabToolOfukTime", "Délka ofuku [s]", 8, 72, 240, 20);
     C.EditToolOfukTime = Rows.Under(Blow).At<TEdit>("EditToolOfukTime", 260, 70, 100, 24);
+    // The outputs wait whole seconds (the machine's dwell).
+    Size(C.EditToolLaserTime, LaserTimeLab).Whole();
+    Size(C.EditToolChlazTime, CoolTimeLab).Whole();
+    Count(C.EditToolOfukCount, C.LabToolOfukCount).Group = Blow;
+    Size(C.EditToolOfukTime, C.LabToolOfukTime).Whole();
 }

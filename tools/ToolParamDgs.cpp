@@ -24,6 +24,7 @@ TCMDParamDialog::TCMDParamDialog() : TForm("CMDParamDialog") {
     // What is asked for is the caption the caller set; it also stands above the input.
     LabParam = TRows(*this).Label("LabParam", "", 16, 12, 308, 20);
     EditParam = TRows(*this).At<TEdit>("EditParam", 16, 40, 308, 24);
+    EditParam->FreeText = true;  // a name
     OkCancel(*this, BitBtnOK, BitBtnCancel, 84);
     Caption = "Zadejte hodnotu";  // callers name what they ask for
     OnShow = [this] {
@@ -42,6 +43,7 @@ TValSelectDialog::TValSelectDialog() : TForm("ValSelectDialog") {
     LabSelect = TRows(*this).Label("LabSelect", "", 16, 12, 308, 20);
     CBoxSelect = TRows(*this).At<TComboBox>("CBoxSelect", 16, 40, 308, 24);
     CBoxSelect->DropDownList = false;
+    CBoxSelect->FreeText = true;  // a name from the list
     OkCancel(*this, BitBtnOK, BitBtnCancel, 84);
     Caption = "Vyberte hodnotu";  // callers name what is chosen
     OnShow = [this] {

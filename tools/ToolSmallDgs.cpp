@@ -4,6 +4,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberField.h"
 #include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -65,6 +66,7 @@ TCopyFromToolDialog::TCopyFromToolDialog() : TForm("CopyFromToolDialog") {
     LabT->Font.Bold = true;
     EditCopyFromTool = Rows.At<TEdit>("EditCopyFromTool", 154, 14, 86, 24);
     EditCopyFromTool->Text = "1";
+    NumberField(EditCopyFromTool).Whole().AtLeast(1).AtMost(ToolLayerCount).Named(LabCopy);
     BitBtnOK = Button(*this, "BitBtnOK", "OK", mrOk, 20, 56, "Usr:ok");
     BitBtnOK->Default = true;
     BitBtnCancel = Button(*this, "BitBtnCancel", "Zrušit", mrCancel, 140, 56, "Usr:cancel");
@@ -108,6 +110,12 @@ TGenParamDialog::TGenParamDialog() : TForm("GenParamDialog") {
     CboxMat = Rows.At<TComboBox>("CboxMat", 348, y, 200, 24);
     y += 32;
     row("LabNote", "Poznámka", "EditPoznamka", LabNote, EditPoznamka, 200);
+    // The heights keep the tool above the material's top and the clamps.
+    NumberField(EditRychloposuv).Above(0).AtMost(MaxDrawCoord).Named(LabCrossingRate);
+    for (const auto& [E, L] : {std::pair{EditVyskaMat, LabMatCrossHeight}, std::pair{EditVyskaUpin, LabClampCrossHeight},
+                               std::pair{EditHeightToPlunge, LabPlungeHeight}})
+        NumberField(E).Above(0).AtMost(MaxDrawCoord).Named(L);
+    FreeTextFields({EditPocatekXY, EditRozmerPolotovaru, EditPoznamka});
     BitBtnOK = Rows.Captioned<TBitBtn>("BitBtnOK", "OK", 332, y + 8, 100, 30);
     BitBtnOK->Default = true;
     BitBtnOK->OnClick = [this] {

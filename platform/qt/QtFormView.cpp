@@ -1373,7 +1373,9 @@ void TQtFormView::NoteClientOrigin() {
 void TQtFormView::closeEvent(QCloseEvent* E) {
     E->ignore();
     if (Form.Modal) {
-        if (Form.ModalResult == mrNone) Form.ModalResult = mrCancel;
+        // The close box and Alt+F4 leave as the cancel button does: a dialog that asks
+        // before it drops the user's edits asks then too.
+        if (Form.ModalResult == mrNone && !Form.PressCancel()) Form.ModalResult = mrCancel;
     } else {
         Form.Close();
     }

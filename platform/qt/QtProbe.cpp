@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -206,6 +207,11 @@ void WindowKey(TQtFormView* V, const std::string& Key) {
     const QKeyCombination K = S[0];
     QTest::keyClick(To, K.key(), K.keyboardModifiers());
     QtAfterEvent();
+}
+
+void ClickCloseBox(TQtFormView* V) {
+    if (!V || !V->windowHandle()) return;
+    QCoreApplication::postEvent(V->windowHandle(), new QCloseEvent);
 }
 
 void QueueWindowKey(TQtFormView* V, const std::string& Key) {

@@ -174,6 +174,9 @@ int TextWidth(TQtFormView* V, const TControl* C, const std::string& Text);
 // The key (in the toolkit's words) to the widget that has the focus in the window, or to
 // the window itself when none has.
 void WindowKey(TQtFormView* V, const std::string& Key);
+// The window's close box clicked (the title bar's X; Alt+F4 comes the same way): the
+// close the window system sends the window, delivered from the event loop.
+void ClickCloseBox(TQtFormView* V);
 // The key pressed and let go while the program is busy: it waits in the window's queue
 // of events, in order, until the program next looks at its events (to the widget that
 // has the focus in the window, or to the window).

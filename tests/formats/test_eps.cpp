@@ -140,20 +140,25 @@ TEST_F(EpsTest, OperatorLinesAndWhatIsRefused) {
     EXPECT_TRUE(R.Done());
 }
 
-// OK stores the error within 0.000001 .. 1 and the position; a wrong number stores
-// nothing and keeps the dialog open.
+// OK stores the error (0 as the finest taken, 0.000001) and the position; an error
+// beyond 1 mm or a position that is no number stores nothing, keeps the dialog open
+// and is named.
 TEST_F(EpsTest, DialogStoresClampedValues) {
     const struct {
         const char* Err;
         const char* X;
         Extended WantErr;
         Extended WantX;
-    } Cases[] = {{"0", "5", 0.000001L, 5}, {"5", "7", 1, 7}, {"0,05", "x", 1, 7}};
+        const char* Told;  // the refusal named, "" when taken
+    } Cases[] = {{"0", "5", 0.000001L, 5, ""},
+                 {"1", "7", 1, 7, ""},
+                 {"5", "8", 1, 7, "Maximální chyba [mm]: \"5\" musí být od 0 do 1"},
+                 {"0,05", "x", 1, 7, "\"x\" není číslo"}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Err);
         TScriptResponder R;
         // A value that does not read keeps the dialog open, named; nothing is stored.
-        const bool Wrong = std::string(C.X) == "x";
+        const bool Wrong = *C.Told;
         R.ExpectModal("EpsInputDialog", [&](TForm& F) {
             F.Find<TEdit>("EditError")->Text = C.Err;
             F.Find<TEdit>("EditXdest")->Text = C.X;
@@ -161,13 +166,13 @@ TEST_F(EpsTest, DialogStoresClampedValues) {
             EXPECT_EQ(F.ModalResult, Wrong ? mrNone : mrOk);
             return Wrong ? mrCancel : mrOk;
         });
-        if (Wrong) R.ExpectMessage(mrOk, "\"x\" není číslo");
+        if (Wrong) R.ExpectMessage(mrOk, C.Told);
         EXPECT_EQ(EpsInputDialog->ShowModal(), Wrong ? mrCancel : mrOk);
         EXPECT_TRUE(R.Done());
         EXPECT_EQ(Glob.ErrorConv, C.WantErr);
         EXPECT_EQ(Glob.Dest.x, C.WantX);
     }
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong number X pos (x)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Value not taken (osa X (Poloha levého, spodního rohu): x)"));
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ TEST_F(KeysAndSmallWindowsTest, LibraryPlungeTabsCheckOnlyAShownNode) {
         TabAfterBadValue = L.TabControlToolPlunge->ActivePageIndex;
         ASSERT_TRUE(TypeOver(D, L.EditToolPlungeFeed, "abc"));
     });
-    const std::string Refused = "Špatně zadané číslo:Rychlost";
+    const std::string Refused = "Tyto hodnoty nebyly převzaty:\nRychlost: \"abc\" není číslo";
     const std::string CancelAsks = "Všechny provedené změny budou ztraceny.\r\nPokračovat?";
     EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{Refused, CancelAsks}));
     EXPECT_EQ(TabAfterBadValue, 2);

@@ -381,7 +381,7 @@ TEST_F(FilesTest, ImportDialogCancelAndWrongNumber) {
     EXPECT_TRUE(R.Done());
     EXPECT_TRUE(keptOpen);
     EXPECT_EQ(Count(), 4);
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong number X pos (abc)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Value not taken (osa X (Poloha): abc)"));
     EXPECT_EQ(Glob.Dest.x, 6);
     EXPECT_EQ(Glob.Dest.y, 7);
     EXPECT_EQ(AsPoint(MainVars.DataEnd)->S.x, 11);
@@ -397,7 +397,7 @@ TEST_F(FilesTest, ImportDialogCancelAndWrongNumber) {
         F.ClickButton("BitBtnOK");
         return F.ModalResult;
     });
-    R.ExpectMessage(mrOk, "Maximální chyba [mm]: \"0,0x\" není číslo\nosa Y (Poloha levého, spodního rohu): \"\" není číslo");
+    R.ExpectMessage(mrOk, "osa Y (Poloha levého, spodního rohu): \"\" není číslo\nMaximální chyba [mm]: \"0,0x\" není číslo");
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     EXPECT_TRUE(keptOpen);
@@ -417,13 +417,13 @@ TEST_F(FilesTest, ImportDialogCancelAndWrongNumber) {
         F.ClickButton("BitBtnOK");
         return F.ModalResult;
     });
-    R.ExpectMessage(mrOk, "osa X (Měřítko [kroků / mm]): \"0\" není kladné číslo\nosa Y (Poloha [mm]): \"5O\" není číslo");
+    R.ExpectMessage(mrOk, "osa X (Měřítko [kroků / mm]): \"0\" musí být větší než 0\nosa Y (Poloha [mm]): \"5O\" není číslo");
     R.ExpectMessage(mrOk, "Načteno ze souboru");
     H->Enter("IMPORT");
     EXPECT_TRUE(R.Done());
     EXPECT_TRUE(keptOpen);
     EXPECT_EQ(Count(), 6);
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong pos Y (5O)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Value not taken (osa Y (Poloha [mm]): 5O)"));
     EXPECT_NEAR(double(AsPline(MainVars.DataEnd)->S.y), 50, 1e-9);
 }
 

@@ -36,12 +36,13 @@ TEST_F(SetDgTest, TakeOverRules) {
     Set([](TForm& F) {
         Type(F, "EditSelSize", "8");           // odd sizes only: 9
         Type(F, "EditDecNum", "6");            // a pattern of six decimals
-        Type(F, "EditDimDecNum", "2,4");       // "," reads as ".", rounded
-        Type(F, "EditMinOffsArc", "30");       // degrees into radians
-        Type(F, "EditMaxUndo", "2.5");         // halves to even
-        Type(F, "EditMaxFileHist", "3.5");
-        Type(F, "EditMaxShowLogCount", "99.9");  // fraction cut off
+        Type(F, "EditDimDecNum", "2");
+        Type(F, "EditMinOffsArc", "30 °");     // degrees into radians, the unit after it
+        Type(F, "EditMaxUndo", "2");
+        Type(F, "EditMaxFileHist", "4");
+        Type(F, "EditMaxShowLogCount", "99");
         Type(F, "EditZoomRatio", "1+2");       // the calculator rule
+        Type(F, "EditJoinTol", "0,01 mm");     // a decimal comma and the field's unit
         F.Find<TTrackBar>("TrBarObjOpac")->MoveTo(7);
         F.Find<TCheckBox>("ChBoxAutoRegen")->Click();
         F.ClickButton("BitBtnOK");
@@ -55,6 +56,7 @@ TEST_F(SetDgTest, TakeOverRules) {
     EXPECT_EQ(Glob.MaxFileHist, 4);
     EXPECT_EQ(Glob.MaxShowLogCount, 99);
     EXPECT_EQ(Glob.ZoomInRatio, 3);
+    EXPECT_EQ(Glob.JoinTol, 0.01L);
     EXPECT_FLOAT_EQ(Glob.ObjOpac, 0.7f);
     EXPECT_TRUE(Glob.AutoRegen);
     // The next showing shows what is in force.
@@ -67,50 +69,55 @@ TEST_F(SetDgTest, TakeOverRules) {
 
 TEST_F(SetDgTest, RefusedValuesAreNamedAndNothingIsTaken) {
     const Extended JoinTol = Glob.JoinTol, Arc = Glob.MinOffsArc;
-    const int32_t Undo = Glob.MaxUndo;
+    const int32_t Undo = Glob.MaxUndo, Hist = Glob.MaxFileHist;
     TScriptResponder R;
     R.ExpectModal("SetDialog", [&R](TForm& F) {
         Type(F, "EditJoinTol", "abc");
-        Type(F, "EditMinOffsArc", "45");
+        Type(F, "EditMinOffsArc", "30");
         Type(F, "EditMaxUndo", "7");
-        R.ExpectMessage(mrOk, "Tolerance spojování");
+        Type(F, "EditMaxFileHist", "3.5");  // a whole number of files: no half of one
+        R.ExpectMessage(mrOk, "Tyto hodnoty nebyly převzaty:\nTolerance spojování: \"abc\" není číslo\n"
+                              "Počet naposledy uložených souborů: \"3.5\" není celé číslo");
         F.ClickButton("BitBtnOK");
         // Still open: the user corrects or cancels.
         EXPECT_EQ(F.ModalResult, mrNone);
-        // Only what is not a number is named; 45 degrees is brought into range.
-        const auto& Why = static_cast<TSetDialog&>(F).Refused;
-        EXPECT_EQ(Why.size(), 1u);
-        if (!Why.empty()) EXPECT_NE(Why[0].find("Tolerance spojování"), std::string::npos) << Why[0];
         F.ClickButton("BitBtnCancel");
         return mrCancel;
     });
     H->Enter("SET");
     EXPECT_TRUE(R.Done());
+    // Only the named fields are named, and nothing is taken.
+    ASSERT_EQ(R.Shown.size(), 2u);
+    EXPECT_EQ(R.Shown[1].find("Úhel"), std::string::npos) << R.Shown[1];
     EXPECT_EQ(Glob.JoinTol, JoinTol);
     EXPECT_EQ(Glob.MinOffsArc, Arc);
     EXPECT_EQ(Glob.MaxUndo, Undo);
+    EXPECT_EQ(Glob.MaxFileHist, Hist);
 }
 
-// Numbers outside their range are corrected as the settings file's reader corrects them.
-TEST_F(SetDgTest, OutOfRangeValuesAreBroughtIntoRange) {
+// A number outside its field's range is refused naming the range; nothing is taken.
+TEST_F(SetDgTest, OutOfRangeValuesAreRefusedNamingTheirRange) {
+    const std::string DecNum = Glob.DecNum;
+    const int32_t Size = Glob.SelectSize, Undo = Glob.MaxUndo;
     Set([](TForm& F) {
         Type(F, "EditDecNum", "9");
         Type(F, "EditMinOffsArc", "45");
         Type(F, "EditSelSize", "4");
         Type(F, "EditMaxUndo", "1000");
+        TScriptResponder Inner;
+        Inner.ExpectMessage(mrOk, "Tyto hodnoty nebyly převzaty:\n"
+                                  "Velikost výběrového čtverce [px]: \"4\" musí být od 5 do 31\n"
+                                  "Počet desetinných míst ukazatele polohy (1..6): \"9\" musí být od 1 do 6\n"
+                                  "Úhel od kterého vznikají obloučky při offsetech (0..30[stupňů]): \"45\" musí být od 0 do 30\n"
+                                  "Počet kroků zpět: \"1000\" musí být od 2 do 100");
         F.ClickButton("BitBtnOK");
-        EXPECT_EQ(F.ModalResult, mrOk);
-        return mrOk;
-    });
-    EXPECT_EQ(Glob.DecNum, "0.000000");
-    EXPECT_NEAR(double(Glob.MinOffsArc), std::numbers::pi / 6, 1e-12);
-    EXPECT_EQ(Glob.SelectSize, 5);
-    EXPECT_EQ(Glob.MaxUndo, 100);
-    Set([](TForm& F) {
-        EXPECT_EQ(F.Find<TEdit>("EditMinOffsArc")->Text, "30");
-        EXPECT_EQ(F.Find<TEdit>("EditDecNum")->Text, "6");
+        EXPECT_EQ(F.ModalResult, mrNone);
+        EXPECT_TRUE(Inner.Done());
         return mrCancel;
     });
+    EXPECT_EQ(Glob.DecNum, DecNum);
+    EXPECT_EQ(Glob.SelectSize, Size);
+    EXPECT_EQ(Glob.MaxUndo, Undo);
 }
 
 // The BAK folder is chosen with a folder dialog; the folder chosen is taken as it is.

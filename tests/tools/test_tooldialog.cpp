@@ -270,8 +270,8 @@ TEST_F(ToolDialogTest, OkWithAPassTableTypoKeepsTheDialogAndTheTable) {
         });
         ComTool();
         EXPECT_TRUE(R.Done());
-        EXPECT_TRUE(TCmdHarness::LogHas(std::string("Err:Pass table, pass ") + std::to_string(C.Row + 1) + " " + C.Head +
-                                        " does not read (" + C.Text + ")"));
+        EXPECT_TRUE(TCmdHarness::LogHas(std::string("Err:Value not taken (") + C.Head + " (" + std::to_string(C.Row + 1) +
+                                        ".): " + C.Text + ")"));
         EXPECT_EQ(LastUsedPass(Glob.Tool[1]), 2);
         EXPECT_TRUE(Glob.Tool[1] == before[1]);
     }
@@ -512,7 +512,7 @@ TEST_F(ToolDialogTest, ZeroDiameterAndZeroDepthOfCutAreRefused) {
             EXPECT_EQ(*c.Percent, percent);
         }
         D.EditToolAp->TypeText("0");
-        R.ExpectMessage(mrOk, Msg[97] + "Ap - Max. hloubka");
+        R.ExpectMessage(mrOk, "Ap - Max. hloubka: \"0\" musí být větší než 0");
         D.BitBtnOK->Click();
         return mrOk;
     });

@@ -161,16 +161,21 @@ TEST_F(ToolMatLibTest, BadValueKeepsThePageUntilItReads) {
     EXPECT_EQ(ToolLibTmp[1].Material[0].Tech, Glob.ToolLib[1].Material[0].Tech);
     Select("Řezné pod.", 0);
     L().EditToolVc->TypeText("x+");
-    R.ExpectMessage(mrOk, Msg[97] + "Vc - Řezná rychlost [m/min]");
+    R.ExpectMessage(mrOk, "Vc - Řezná rychlost [m/min]: \"x+\" není číslo");
     Select("Geometrie", 2);
     EXPECT_EQ(L().SelPar, lnTech);
     EXPECT_EQ(L().PageParams->ActivePageIndex, 1);
     R.ExpectMessage(mrYes, Msg[94]);
-    R.ExpectMessage(mrOk, Msg[97]);
+    R.ExpectMessage(mrOk, FieldsNotTakenText);
     L().SbtnOk->Click();
     EXPECT_EQ(L().ModalResult, mrNone);
-    // A whole number and a truncated one.
+    // The library keeps whole cutting speeds: a fraction is refused, not cut off.
     L().EditToolVc->TypeText("123.7");
+    R.ExpectMessage(mrYes, Msg[94]);
+    R.ExpectMessage(mrOk, "Vc - Řezná rychlost [m/min]: \"123.7\" není celé číslo");
+    L().SbtnOk->Click();
+    EXPECT_EQ(L().ModalResult, mrNone);
+    L().EditToolVc->TypeText("123 m/min");
     R.ExpectMessage(mrYes, Msg[94]);
     L().SbtnOk->Click();
     EXPECT_TRUE(R.Done());
@@ -428,7 +433,7 @@ TEST_F(ToolMatLibTest, ZeroDiameterAndZeroDepthOfCutAreRefused) {
     Select("Řezné pod.", 0);
     const Extended ap = ToolLibTmp[0].Material[0].Tech.Ap;
     L().EditToolAp->TypeText("0");
-    R.ExpectMessage(mrOk, Msg[97] + "Ap - Max. hloubka");
+    R.ExpectMessage(mrOk, "Ap - Max. hloubka: \"0\" musí být větší než 0");
     Select("Geometrie", 0);
     EXPECT_EQ(L().SelPar, lnTech);
     EXPECT_EQ(ToolLibTmp[0].Material[0].Tech.Ap, ap);

@@ -1,0 +1,204 @@
+#include "core/NumberField.h"
+
+#include <cmath>
+#include <memory>
+
+#include "core/Global.h"
+#include "core/NumText.h"
+#include "core/UniLog.h"
+
+namespace {
+
+// The text without its blanks: spaces, tabs and the no-break spaces a copied number
+// may carry between its thousands.
+std::string WithoutBlanks(const std::string& S) {
+    std::string Out;
+    for (size_t i = 0; i < S.size();) {
+        if (S[i] == ' ' || S[i] == '\t' || S[i] == '\r' || S[i] == '\n') {
+            ++i;
+        } else if (S.compare(i, 2, "\xC2\xA0") == 0) {
+            i += 2;
+        } else if (S.compare(i, 3, "\xE2\x80\xAF") == 0 || S.compare(i, 3, "\xE2\x80\x89") == 0) {
+            i += 3;
+        } else {
+            Out += S[i++];
+        }
+    }
+    return Out;
+}
+
+bool EndsWithNoCase(const std::string& S, const std::string& End) {
+    if (End.empty() || S.size() <= End.size()) return false;
+    const size_t Off = S.size() - End.size();
+    for (size_t i = 0; i < End.size(); ++i)
+        if (UpCaseTable[uint8_t(S[Off + i])] != UpCaseTable[uint8_t(End[i])]) return false;
+    return true;
+}
+
+// "[mm/s]" in a caption: "mm/s".
+std::string BracketUnit(const std::string& Caption) {
+    const size_t L = Caption.find('['), R = Caption.find(']', L == std::string::npos ? 0 : L);
+    if (L == std::string::npos || R == std::string::npos) return {};
+    return WithoutBlanks(Caption.substr(L + 1, R - L - 1));
+}
+
+}  // namespace
+
+bool TNumberRule::IsBlank(const std::string& Text) const {
+    const std::string T = WithoutBlanks(Text);
+    for (const std::string& B : Blanks)
+        if (T == WithoutBlanks(B)) return true;
+    return false;
+}
+
+std::string TNumberRule::RangeText() const {
+    if (HasLo && HasHi && !LoOpen && !HiOpen)
+        return "musí být od " + GeneralNumText(Lo) + " do " + GeneralNumText(Hi);
+    std::string T = "musí být ";
+    if (HasLo) T += (LoOpen ? "větší než " : "nejméně ") + GeneralNumText(Lo);
+    if (HasLo && HasHi) T += " a ";
+    if (HasHi) T += (HiOpen ? "menší než " : "nejvýše ") + GeneralNumText(Hi);
+    return T;
+}
+
+bool TNumberRule::Read(const std::string& Text, Extended& V, std::string* Plain, std::string* Why) const {
+    const auto refuse = [Why](const std::string& W) {
+        if (Why) *Why = W;
+        return false;
+    };
+    if (IsBlank(Text)) {
+        if (Plain) *Plain = Text;
+        return true;
+    }
+    std::string S = WithoutBlanks(Text);
+    // The unit the field is in, the longest that ends the text (a caption's unit as it shows now).
+    std::vector<std::string> Now = Units;
+    // The unit in brackets in the captions that name the field ("Délka ofuku [s]").
+    if (Label) Now.push_back(BracketUnit(Label->Caption));
+    if (Group) Now.push_back(BracketUnit(Group->Caption));
+    for (const TControl* C : UnitCaptions) {
+        const bool Choice = dynamic_cast<const TRadioButton*>(C) || dynamic_cast<const TCheckBox*>(C);
+        if (C && (!Choice || C->Checked)) Now.push_back(BracketUnit(C->Caption));
+    }
+    size_t Cut = 0;
+    for (const std::string& U : Now)
+        if (U.size() > Cut && EndsWithNoCase(S, U)) Cut = U.size();
+    S.resize(S.size() - Cut);
+    Extended X = 0;
+    // With its blanks gone nothing of the text is cut off unread.
+    if (S.empty() || !StrToExtCalc(S, X, false) || !std::isfinite(X)) return refuse("není číslo");
+    if (IsWhole && X != std::trunc(X)) return refuse("není celé číslo");
+    if (OnlyDigits && S.find_first_not_of("0123456789", S[0] == '-' ? 1 : 0) != std::string::npos)
+        return refuse("není celé číslo");
+    const bool Kept = Shown && Shown(Text);
+    const bool Low = !Kept && HasLo && (LoOpen ? !(X > Lo) : !(X >= Lo));
+    const bool High = !Kept && HasHi && (HiOpen ? !(X < Hi) : !(X <= Hi));
+    if (Low || High) return refuse(RangeText());
+    const Extended Max = IsWhole ? 2147483647.0L : FieldMagnitude;
+    if (std::fabs(X) > Max) return refuse("je příliš velké číslo");
+    V = X;
+    if (Plain) *Plain = S;
+    return true;
+}
+
+bool TNumberRule::Take(std::string& Text, const std::string& Name, std::string& Why) const {
+    Extended V = 0;
+    std::string Plain;
+    if (!Read(Text, V, &Plain, &Why)) {
+        WriteLog("Err:Value not taken (" + Name + ": " + Text + ")");
+        return false;
+    }
+    Text = Plain;
+    return true;
+}
+
+bool TNumberRule::Reads(const std::string& Text) const {
+    Extended V = 0;
+    return Read(Text, V);
+}
+
+TNumberRule& TNumberRule::KeptWhen(std::function<bool(const std::string&)> S) {
+    Shown = std::move(S);
+    return *this;
+}
+
+TNumberRule& TNumberRule::Digits() {
+    IsWhole = OnlyDigits = true;
+    return *this;
+}
+TNumberRule& TNumberRule::When(const TControl* Choice) {
+    OnlyWhen = Choice;
+    return *this;
+}
+
+TNumberRule& TNumberRule::Whole() {
+    IsWhole = true;
+    return *this;
+}
+TNumberRule& TNumberRule::Above(Extended L) {
+    HasLo = LoOpen = true;
+    Lo = L;
+    return *this;
+}
+TNumberRule& TNumberRule::AtLeast(Extended L) {
+    HasLo = true;
+    LoOpen = false;
+    Lo = L;
+    return *this;
+}
+TNumberRule& TNumberRule::Below(Extended H) {
+    HasHi = HiOpen = true;
+    Hi = H;
+    return *this;
+}
+TNumberRule& TNumberRule::AtMost(Extended H) {
+    HasHi = true;
+    HiOpen = false;
+    Hi = H;
+    return *this;
+}
+TNumberRule& TNumberRule::Unit(const std::string& U) {
+    Units.push_back(U);
+    return *this;
+}
+TNumberRule& TNumberRule::UnitOf(const TControl* C) {
+    UnitCaptions.push_back(C);
+    return *this;
+}
+TNumberRule& TNumberRule::Blank(const std::string& T) {
+    Blanks.push_back(T);
+    return *this;
+}
+TNumberRule& TNumberRule::Named(const TControl* L, const TControl* InGroup) {
+    Label = L;
+    Group = InGroup;
+    return *this;
+}
+TNumberRule& TNumberRule::Named(const std::string& C, const TControl* InGroup) {
+    Caption = C;
+    Group = InGroup;
+    return *this;
+}
+
+TNumberRule& NumberField(TControl* C) {
+    auto R = std::make_shared<TNumberRule>();
+    C->Rule = R;
+    C->FreeText = false;
+    return *R;
+}
+
+TNumberRule& NumberColumn(TStringGrid* G, int Col) {
+    if (G->ColRules.size() <= size_t(Col)) G->ColRules.resize(size_t(Col) + 1);
+    auto R = std::make_shared<TNumberRule>();
+    G->ColRules[size_t(Col)] = R;
+    return *R;
+}
+
+TNumberRule* NumberRuleOf(const TControl* C) {
+    // The rule was made here as a TNumberRule; only the control's view of it is const.
+    return C ? const_cast<TNumberRule*>(dynamic_cast<const TNumberRule*>(C->Rule.get())) : nullptr;
+}
+
+void FreeTextFields(std::initializer_list<TControl*> Cs) {
+    for (TControl* C : Cs) C->FreeText = true;
+}

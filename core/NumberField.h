@@ -1,0 +1,71 @@
+// The rule of a number field, declared where its dialog builds it:
+//   NumberField(EditToolDSpodni).Above(0).Unit("mm").Named(LabToolDSpodni);
+// A field takes what the user means by what he typed: the numbers and sums the program
+// reads everywhere (StrToExtCalc: a decimal comma, + - * / from the left), blanks
+// anywhere (a Czech "1 000"), the field's unit after the number ("3mm", "2,5 mm").
+// Anything else is refused by name: letters after the number ("5 abc"), a fraction in a
+// whole field, a number out of the field's range or beyond what a field can hold.
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/Global.h"
+#include "core/Types.h"
+#include "platform/Controls.h"
+
+class TNumberRule final : public TFieldRule {
+public:
+    bool Take(std::string& Text, const std::string& Name, std::string& Why) const override;
+    bool Reads(const std::string& Text) const override;
+    // Text as the field takes it: its value (and Plain, the text put into its plain form),
+    // or false and Why. A blank text (Blank) reads as no value: true, V untouched.
+    bool Read(const std::string& Text, Extended& V, std::string* Plain = nullptr, std::string* Why = nullptr) const;
+    // Text is one the field takes as it is without a number ("", "?", "---").
+    bool IsBlank(const std::string& Text) const;
+
+    TNumberRule& Whole();                  // a whole number
+    // A whole number in digits, as the form reads it where it stands (a numbering whose
+    // leading zeros count): no sum, point or exponent.
+    TNumberRule& Digits();
+    TNumberRule& Above(Extended Lo);       // greater than Lo
+    TNumberRule& AtLeast(Extended Lo);     // Lo or more
+    TNumberRule& Below(Extended Hi);       // less than Hi
+    TNumberRule& AtMost(Extended Hi);      // Hi or less
+    TNumberRule& Unit(const std::string& U);  // may follow the number
+    // The unit in brackets in C's caption as it shows then ("[mm/s]", "[%] z posuvu");
+    // a radio button or check box gives it only while checked.
+    TNumberRule& UnitOf(const TControl* C);
+    TNumberRule& Blank(const std::string& T);  // taken as it is: no number
+    TNumberRule& When(const TControl* Choice);  // counts only while Choice is checked
+    TNumberRule& Named(const TControl* Label, const TControl* InGroup = nullptr);
+    TNumberRule& Named(const std::string& Caption, const TControl* InGroup = nullptr);
+    // A text the form showed for its stored value and the user left is taken whatever the
+    // range: it is no typing (a stored depth of cut of 0 stays until the user types one).
+    TNumberRule& KeptWhen(std::function<bool(const std::string& Text)> Shown);
+
+    bool IsWhole = false, OnlyDigits = false;
+    bool HasLo = false, HasHi = false, LoOpen = false, HiOpen = false;
+    Extended Lo = 0, Hi = 0;
+    std::vector<std::string> Units;
+    std::vector<const TControl*> UnitCaptions;
+    std::vector<std::string> Blanks;
+    std::function<bool(const std::string&)> Shown;
+
+private:
+    std::string RangeText() const;
+};
+
+// Declares C a number field and returns its rule to be described.
+TNumberRule& NumberField(TControl* C);
+// Column Col of grid G holds numbers.
+TNumberRule& NumberColumn(TStringGrid* G, int Col);
+// C's number rule, nullptr when it has none.
+TNumberRule* NumberRuleOf(const TControl* C);
+// Declares controls that hold a text the program never reads as a number.
+void FreeTextFields(std::initializer_list<TControl*> Cs);
+
+// The largest magnitude a real field takes without a range of its own: its value is
+// shown back with 15 significant digits, and nothing the program holds goes beyond it.
+inline constexpr Extended FieldMagnitude = 1e15L;
