@@ -51,25 +51,13 @@ bool TNumberRule::IsBlank(const std::string& Text) const {
     return false;
 }
 
-std::string TNumberRule::RangeText() const {
-    if (HasLo && HasHi && !LoOpen && !HiOpen)
-        return "musí být od " + GeneralNumText(Lo) + " do " + GeneralNumText(Hi);
-    std::string T = "musí být ";
-    if (HasLo) T += (LoOpen ? "větší než " : "nejméně ") + GeneralNumText(Lo);
-    if (HasLo && HasHi) T += " a ";
-    if (HasHi) T += (HiOpen ? "menší než " : "nejvýše ") + GeneralNumText(Hi);
-    return T;
+std::string TNumberRule::RangeText(bool Below) const {
+    if (Below) return (LoOpen ? "musí být větší než " : "musí být nejméně ") + GeneralNumText(Lo);
+    return (HiOpen ? "musí být menší než " : "musí být nejvýše ") + GeneralNumText(Hi);
 }
 
-bool TNumberRule::Read(const std::string& Text, Extended& V, std::string* Plain, std::string* Why) const {
-    const auto refuse = [Why](const std::string& W) {
-        if (Why) *Why = W;
-        return false;
-    };
-    if (IsBlank(Text)) {
-        if (Plain) *Plain = Text;
-        return true;
-    }
+bool TNumberRule::Number(const std::string& Text, Extended& V, std::string* Plain) const {
+    if (IsBlank(Text)) return false;
     std::string S = WithoutBlanks(Text);
     // The unit the field is in, the longest that ends the text (a caption's unit as it shows now).
     std::vector<std::string> Now = Units;
@@ -86,16 +74,37 @@ bool TNumberRule::Read(const std::string& Text, Extended& V, std::string* Plain,
     S.resize(S.size() - Cut);
     Extended X = 0;
     // With its blanks gone nothing of the text is cut off unread.
-    if (S.empty() || !StrToExtCalc(S, X, false) || !std::isfinite(X)) return refuse("není číslo");
+    if (S.empty() || !StrToExtCalc(S, X, false) || !std::isfinite(X)) return false;
+    V = X;
+    if (Plain) *Plain = S;
+    return true;
+}
+
+bool TNumberRule::Read(const std::string& Text, Extended& V, std::string* Plain, std::string* Why) const {
+    const auto refuse = [Why](const std::string& W) {
+        if (Why) *Why = W;
+        return false;
+    };
+    if (IsBlank(Text)) {
+        if (Plain) *Plain = Text;
+        return true;
+    }
+    std::string S;
+    Extended X = 0;
+    if (!Number(Text, X, &S)) return refuse("není číslo");
     if (IsWhole && X != std::trunc(X)) return refuse("není celé číslo");
     if (OnlyDigits && S.find_first_not_of("0123456789", S[0] == '-' ? 1 : 0) != std::string::npos)
         return refuse("není celé číslo");
     const bool Kept = Shown && Shown(Text);
     const bool Low = !Kept && HasLo && (LoOpen ? !(X > Lo) : !(X >= Lo));
     const bool High = !Kept && HasHi && (HiOpen ? !(X < Hi) : !(X <= Hi));
-    if (Low || High) return refuse(RangeText());
+    if (Low || High) return refuse(RangeText(Low));
     const Extended Max = IsWhole ? 2147483647.0L : FieldMagnitude;
     if (std::fabs(X) > Max) return refuse("je příliš velké číslo");
+    if (Also) {
+        std::string W;
+        if (!Also(X, W)) return refuse(W);
+    }
     V = X;
     if (Plain) *Plain = S;
     return true;
@@ -115,6 +124,11 @@ bool TNumberRule::Take(std::string& Text, const std::string& Name, std::string& 
 bool TNumberRule::Reads(const std::string& Text) const {
     Extended V = 0;
     return Read(Text, V);
+}
+
+TNumberRule& TNumberRule::Checked(std::function<bool(Extended, std::string&)> Check) {
+    Also = std::move(Check);
+    return *this;
 }
 
 TNumberRule& TNumberRule::KeptWhen(std::function<bool(const std::string&)> S) {

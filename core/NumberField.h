@@ -24,6 +24,9 @@ public:
     bool Read(const std::string& Text, Extended& V, std::string* Plain = nullptr, std::string* Why = nullptr) const;
     // Text is one the field takes as it is without a number ("", "?", "---").
     bool IsBlank(const std::string& Text) const;
+    // The number Text is written as (its unit and blanks left out), range aside: what a
+    // calculation from the field as it is being typed takes. False for a blank text.
+    bool Number(const std::string& Text, Extended& V, std::string* Plain = nullptr) const;
 
     TNumberRule& Whole();                  // a whole number
     // A whole number in digits, as the form reads it where it stands (a numbering whose
@@ -44,6 +47,8 @@ public:
     // A text the form showed for its stored value and the user left is taken whatever the
     // range: it is no typing (a stored depth of cut of 0 stays until the user types one).
     TNumberRule& KeptWhen(std::function<bool(const std::string& Text)> Shown);
+    // A further check of the value against the form's other fields: false and Why.
+    TNumberRule& Checked(std::function<bool(Extended V, std::string& Why)> Check);
 
     bool IsWhole = false, OnlyDigits = false;
     bool HasLo = false, HasHi = false, LoOpen = false, HiOpen = false;
@@ -52,9 +57,11 @@ public:
     std::vector<const TControl*> UnitCaptions;
     std::vector<std::string> Blanks;
     std::function<bool(const std::string&)> Shown;
+    std::function<bool(Extended, std::string&)> Also;
 
 private:
-    std::string RangeText() const;
+    // The side of the range a value is refused by.
+    std::string RangeText(bool Below) const;
 };
 
 // Declares C a number field and returns its rule to be described.

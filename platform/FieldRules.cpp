@@ -96,7 +96,7 @@ struct TCheck {
         }
     }
 
-    void Form(TForm& F, const TControl* Within = nullptr) {
+    void Form(TForm& F, const TControl* Within = nullptr, const TControl* Except = nullptr) {
         const auto inside = [Within](const TControl* C) {
             while (C && C != Within) C = C->Parent;
             return C == Within;
@@ -104,7 +104,7 @@ struct TCheck {
         for (TControl* C : F.Components()) {
             auto* G = dynamic_cast<TStringGrid*>(C);
             if (!(C->Rule || (G && !G->ColRules.empty())) || !FieldInForce(*C)) continue;
-            if (Within && !inside(C)) continue;
+            if ((Within && !inside(C)) || C == Except) continue;
             if (C->Rule) Edit(*C);
             if (G) Grid(*G);
         }
@@ -127,10 +127,10 @@ bool FieldInForce(const TControl& C) {
     return !C.ReadOnly && !C.NeverShown && Reachable(C);
 }
 
-bool TForm::TakeFields(const TControl* Within) {
+bool TForm::TakeFields(const TControl* Within, const TControl* Except) {
     TCheck R;
     R.Taking = true;
-    R.Form(*this, Within);
+    R.Form(*this, Within, Except);
     if (R.Count == 0) return true;
     std::string Text = FieldsNotTakenText + R.Lines;
     if (R.Count > TCheck::Listed) Text += "\n… a další (" + std::to_string(R.Count - TCheck::Listed) + ")";

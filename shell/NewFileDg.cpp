@@ -143,10 +143,11 @@ TNewFileDialog::TNewFileDialog() : TForm("NewFileDialog") {
     EditStockY = SizeRow("EditStockY", "Y", "50", 1, LblStockY);
     EditStockZ = SizeRow("EditStockZ", "Z", "10", 2, LblStockZ);
     LblStockZUnit = Find<TLabel>("LblUnitEditStockZ");
-    // A plate's sides and a cylinder's diameter are lengths above 0, a thickness none below.
+    // A plate's sides and a cylinder's diameter are lengths above 0; the third number is
+    // the wizard's to take as it comes.
     NumberField(EditStockX).Above(0).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockX, GrBoxStockSizeBox);
     NumberField(EditStockY).Above(0).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockY, GrBoxStockSizeBox);
-    NumberField(EditStockZ).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockZ, GrBoxStockSizeBox);
+    NumberField(EditStockZ).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockZ, GrBoxStockSizeBox);
     GrBoxOrigin = Make<TGroupBox>("GrBoxOrigin", TabSheet2);
     GrBoxOrigin->Caption = "Počátek";
     Place(GrBoxOrigin, 220, 156, 360, 200);
@@ -297,8 +298,8 @@ void TNewFileDialog::RGrStockShapeClick() {
     GrBoxStockSizeNone->Visible = S == 0;
     GrBoxStockSizeBox->Visible = S >= 1;
     EditStockZ->Visible = LblStockZ->Visible = LblStockZUnit->Visible = S == 1;
-    // A plate's second side is above 0; a cylinder's height there may be none.
-    if (S == 2) NumberRuleOf(EditStockY)->AtLeast(0);
+    // A plate's second side is above 0; the cylinder's height there is taken as it comes.
+    if (S == 2) NumberRuleOf(EditStockY)->AtLeast(-MaxDrawCoord);
     else NumberRuleOf(EditStockY)->Above(0);
     for (TRadioButton* R : Origin) R->Visible = S >= 1;
     ImgStockOrig->PictureFile = Img(S >= 1 ? "ImgStockOriginGrid.bmp" : "ImgNoStock.bmp");

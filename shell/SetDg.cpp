@@ -4,6 +4,7 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/NumberField.h"
+#include "core/NumText.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -68,6 +69,17 @@ TSetDialog::TSetDialog() : TForm("SetDialog") {
         if (N.Form == TNumForm::Degrees) R.Unit("°");
         for (const char* L : Lengths)
             if (std::string(L) == N.Edit) R.Unit("mm");
+    }
+    // The limits keep their least span: a right or top corner nearer than that to the
+    // left or bottom one is refused, not moved.
+    for (const auto& [Min, Max] : {std::pair{"EditMinLimX", "EditMaxLimX"}, {"EditMinLimY", "EditMaxLimY"}}) {
+        const TEdit* Low = Find<TEdit>(Min);
+        NumberRuleOf(Find<TEdit>(Max))->Checked([Low](Extended V, std::string& Why) {
+            Extended L = 0;
+            if (!NumberRuleOf(Low)->Read(Low->Text, L) || V >= L + LimMinSpan) return true;
+            Why = "musí být nejméně " + GeneralNumText(L + LimMinSpan);
+            return false;
+        });
     }
     const int BtnTop = PageHeight + 20;
     BitBtnOK = Make<TBitBtn>("BitBtnOK");
@@ -311,6 +323,7 @@ void TSetDialog::BuildPages() {
     StrGridCommands->FixedCols = 1;
     StrGridCommands->FixedRows = 1;
     StrGridCommands->Editing = true;  // names, aliases, shortcuts and repeats are typed in place
+    StrGridCommands->FreeText = true;
     StrGridCommands->OnSetEditText = [this](int32_t C, int32_t R, const std::string& V) {
         StrGridCommandsSetEditText(C, R, V);
     };

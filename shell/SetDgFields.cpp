@@ -66,7 +66,8 @@ const std::vector<TSetNum>& SetNumFields() {
         Num("EditFiltr", "Filtr vstupu", spPrecision, F::Real, 0.0001L, 1, G.InputFiltr),
         {"EditMinOffsArc", "Úhel od kterého vznikají obloučky při offsetech (0..30[stupňů])", spPrecision,
          F::Degrees, 0, 30, [&G] { return G.MinOffsArc / Deg; }, [&G](Extended V) { G.MinOffsArc = V * Deg; }},
-        Num("EditAutoSave", "Automatické ukládání [min]", spSystem, F::Whole, 1, 2147483647.0L, G.AutoSave),
+        // Minutes a 32-bit timer of milliseconds holds.
+        Num("EditAutoSave", "Automatické ukládání [min]", spSystem, F::Whole, 1, 35791, G.AutoSave),
         Num("EditMaxUndo", "Počet kroků zpět", spSystem, F::Whole, 2, 100, G.MaxUndo),
         Num("EditMaxFileHist", "Počet naposledy uložených souborů", spSystem, F::Whole, 2, 100, G.MaxFileHist),
         Num("EditMaxShowLogCount", "Počet zobrazených řádků logu", spSystem, F::Cut, 1, 999999, G.MaxShowLogCount),

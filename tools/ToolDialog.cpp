@@ -273,8 +273,7 @@ void TToolDialog::BuildFoot() {
     BtnApply = Rows.In(this).Button("BtnApply", "Použít", 836, y, 90, h);
     BtnApply->OnClick = [this] { BtnApplyClick(); };
     // The buttons that store the controls into the tool read them first, as OK does.
-    for (TButton* B : {BtnSaveSet, BtnReport, BtnGeneralParam, BtnApply, BtnLayConstIncrement, BtnToolTest,
-                       BtnToolCalculateAngle})
+    for (TButton* B : {BtnSaveSet, BtnReport, BtnGeneralParam, BtnApply, BtnToolTest, BtnToolCalculateAngle})
         B->TakesFields = true;
     BitBtnOK = Rows.In(this).Captioned<TBitBtn>("BitBtnOK", "OK", 1040, y, 100, h);
     BitBtnOK->Default = true;

@@ -332,6 +332,9 @@ void TToolDialog::EditToPruchod(int Num) {
 
 void TToolDialog::BtnLayConstIncrementClick() {
     WriteLog("Usr:Incremental pass table");
+    // The table is the increment's own input (its first depth may be empty, the rows
+    // between the first and the last hold anything); every other field is stored first.
+    if (!TakeFields(nullptr, StrGridLayParam)) return;
     const int L = CurLayer();
     EditToTool(L, true);
     TPruchod last;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Global.h"
+#include "core/NumberField.h"
 #include "core/SetCfg.h"
 #include "platform/Controls.h"
 
@@ -13,10 +14,16 @@ namespace ToolField {
 // The input as a finite number (a typed expression, "," or "."); V untouched otherwise.
 // A text the user left as V is shown keeps V's exact value: the shown text has only 15
 // digits and would read back a little different, which would mark the tool changed.
+// A field with a rule is read as the rule reads it (its unit may follow the number); a
+// text the rule takes as no number ("---") leaves V.
 inline bool Parse(const TControl* E, Extended& V) {
     if (std::isfinite(V) && E->Text == CfgRegionalReal(V)) return true;
     Extended x = 0;
-    if (!StrToExtCalc(E->Text, x, false) || !std::isfinite(x)) return false;
+    if (const TNumberRule* R = NumberRuleOf(E)) {
+        if (!R->Number(E->Text, x)) return false;
+    } else if (!StrToExtCalc(E->Text, x, false) || !std::isfinite(x)) {
+        return false;
+    }
     V = x;
     return true;
 }

@@ -63,6 +63,8 @@ bool TToolMatLibDialog::NewMaterial() {
         }
         break;
     }
+    // The page shown is the new entry's: its fields read first.
+    if (!TakeShownPage()) return false;
     const int ord = Order();
     if (ord == 0) {
         if (SelTID < 0 || size_t(SelTID) >= ToolLibTmp.size()) return false;
@@ -116,19 +118,18 @@ bool TToolMatLibDialog::NewMaterial() {
 void TToolMatLibDialog::SbtnSaveNewClick() {
     const int ord = Order();
     WriteLog("Usr:New (" + SbtnSaveNew->Caption + ") Sort:" + LibSelectionText(ord == 0, SelPar, SelTID, SelMID, SelPID));
-    if (!TakeShownPage()) return;
     NewNodeSelected = false;
     const int32_t n = int32_t(ToolLibTmp.size());
     switch (SelPar) {
         case lnTool:
         case lnGeo: {
-            if (SelTID < 0 || SelTID >= n || !EditToToolGeo(n)) return;
+            if (SelTID < 0 || SelTID >= n || !TakeShownPage() || !EditToToolGeo(n)) return;
             ToolLibTmp[size_t(n)].Material = ToolLibTmp[size_t(SelTID)].Material;
             ToolLibTmp[size_t(n)].Tool.TID = MaxLibToolTid() + 1;
             break;
         }
         case lnNewTool: {
-            if (!EditToToolGeo(n)) return;
+            if (!TakeShownPage() || !EditToToolGeo(n)) return;
             TToolLib& R = ToolLibTmp[size_t(n)];
             R.Tool.TID = MaxLibToolTid() + 1;
             if (ord == 1 && SelMID >= 0 && size_t(SelMID) < MaterialTmp.size())

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Glob.h"
+#include "core/NumberField.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "platform/Colors.h"
@@ -55,7 +56,11 @@ void SetCaptionColor(int I, bool Ok) {
 
 bool Read(int I, Extended& V) {
     V = 0;
-    return Bound.Edit[I] && StrToExtCalc(Bound.Edit[I]->Text, V, false) && std::isfinite(V);
+    const TControl* E = Bound.Edit[I];
+    if (!E) return false;
+    // As the field takes it: its unit may follow the number.
+    if (const TNumberRule* R = NumberRuleOf(E)) return R->Number(E->Text, V) && std::fabs(V) <= FieldMagnitude;
+    return StrToExtCalc(E->Text, V, false) && std::isfinite(V);
 }
 
 void RezPodCheckAll() {
@@ -149,6 +154,8 @@ void RezPodRecalc(int Kind, int Dlg) {
             // from the rounded text would drift (8000 became 8001 at D 0.2) each time a
             // tool is shown.
             if (Fmt(M_PIl * D * N / 1000) != Bound.Edit[iVc]->Text) N = std::round(1000 * Vc / (M_PIl * D));
+            // A speed no spindle turns (beyond a whole number the tool keeps) is no N.
+            if (!(N <= 2147483647)) break;
             Vf = Fz * z * N;
             Put(iN, std::to_string((long long)N));
             PutVf(Vf);

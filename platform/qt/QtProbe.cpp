@@ -332,6 +332,27 @@ bool TypeOver(TQtFormView* V, const TControl* C, const std::string& Text) {
     return true;
 }
 
+bool UserTypeOver(TQtFormView* V, const TControl* C, const std::string& Text) {
+    auto* E = qobject_cast<QLineEdit*>(W(V, C));
+    if (!E || !E->isVisible() || !E->isEnabled()) return false;
+    E->window()->activateWindow();
+    E->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    E->selectAll();
+    if (!E->text().isEmpty()) QTest::keyClick(E, Qt::Key_Backspace);
+    for (const QChar Ch : QString::fromStdString(Text)) {
+        if (Ch.unicode() < 0x80) {
+            QTest::keyClick(E, char(Ch.unicode()));
+        } else {
+            // A letter with no key of its own comes as the text of a key event.
+            QKeyEvent Press(QEvent::KeyPress, 0, Qt::NoModifier, QString(Ch));
+            QApplication::sendEvent(E, &Press);
+        }
+    }
+    QtAfterEvent();
+    return true;
+}
+
 void TypeKeys(TQtFormView* V, const std::string& Keys) {
     if (!V) return;
     for (const QChar Ch : QString::fromStdString(Keys)) {

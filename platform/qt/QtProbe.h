@@ -89,6 +89,9 @@ bool ExpandTreeNode(TQtFormView* V, const TControl* C, int Index, bool Open);
 uint32_t WidgetInk(TQtFormView* V, const TControl* C);
 // Focuses a line edit, selects all and types Text over it (false when it is none).
 bool TypeOver(TQtFormView* V, const TControl* C, const std::string& Text);
+// The same as a user types it: the line edit focused, its text selected and deleted,
+// then a key press and release for each character (the control's key handlers hear them).
+bool UserTypeOver(TQtFormView* V, const TControl* C, const std::string& Text);
 // Key presses to the window, one per character: letters as their upper-case key
 // with the character as text, '\r' as Return, '\x1b' as Escape.
 void TypeKeys(TQtFormView* V, const std::string& Keys);

@@ -152,7 +152,7 @@ TEST_F(EpsTest, DialogStoresClampedValues) {
         const char* Told;  // the refusal named, "" when taken
     } Cases[] = {{"0", "5", 0.000001L, 5, ""},
                  {"1", "7", 1, 7, ""},
-                 {"5", "8", 1, 7, "Maximální chyba [mm]: \"5\" musí být od 0 do 1"},
+                 {"5", "8", 1, 7, "Maximální chyba [mm]: \"5\" musí být nejvýše 1"},
                  {"0,05", "x", 1, 7, "\"x\" není číslo"}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Err);

@@ -50,14 +50,15 @@ TEST_F(FieldRulesTest, TypedTextsAreTakenAsMeantOrRefusedWithTheReason) {
         {&Mm, "3/", false, 0, "není číslo"},
         {&Mm, "", false, 0, "není číslo"},
         {&Mm, "mm", false, 0, "není číslo"},
-        {&Mm, "-1", false, 0, "musí být od 0 do 1000"},
-        {&Mm, "1e309", false, 0, "musí být od 0 do 1000"},
+        {&Mm, "-1", false, 0, "musí být nejméně 0"},
+        {&Mm, "1e309", false, 0, "musí být nejvýše 1000"},
         {&Seconds, "1e309", false, 0, "je příliš velké číslo"},
         {&Seconds, "2s", true, 2, "2"},  // the unit of the caption that names it
         {&Seconds, "2mm", false, 0, "není číslo"},
         {&Count, "4", true, 4, "4"},
         {&Count, "1,5", false, 0, "není celé číslo"},
-        {&Count, "0", false, 0, "musí být od 1 do 20"},
+        {&Count, "0", false, 0, "musí být nejméně 1"},
+        {&Count, "21", false, 0, "musí být nejvýše 20"},
         {&Pass, "?", true, 0, "?"},
         {&Pass, "", false, 0, "není číslo"},
         {&Code, "0007", true, 7, "0007"},  // leading zeros stay: they set a width

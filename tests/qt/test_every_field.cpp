@@ -16,6 +16,7 @@
 #include "RealProgram.h"
 #include "core/Global.h"
 #include "core/NumberField.h"
+#include "core/ParText.h"
 #include "tools/ToolChanges.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolMatLibDg.h"
@@ -81,11 +82,6 @@ protected:
     // false when the user cannot reach it (it is disabled).
     bool Reach(TForm& Fm, TQtFormView* V, const TField& Fd) {
         const TFieldRule* R = Fd.Rule();
-        if (R && R->OnlyWhen && !R->OnlyWhen->Checked) {
-            Restore.push_back({const_cast<TControl*>(R->OnlyWhen), R->OnlyWhen->Visible, R->OnlyWhen->Checked});
-            UserClick(V, R->OnlyWhen);
-            Pump(20);
-        }
         for (TControl* A = Fd.C; A && A != &Fm; A = A->Parent) {
             if (auto* P = dynamic_cast<TPageControl*>(A->Parent); P && dynamic_cast<TTabSheet*>(A)) {
                 const int I = int(std::find(P->Children.begin(), P->Children.end(), A) - P->Children.begin());
@@ -102,6 +98,11 @@ protected:
         }
         AfterEvent();
         Pump(20);
+        if (R && R->OnlyWhen && !R->OnlyWhen->Checked) {
+            Restore.push_back({const_cast<TControl*>(R->OnlyWhen), R->OnlyWhen->Visible, R->OnlyWhen->Checked});
+            UserClick(V, R->OnlyWhen);
+            Pump(20);
+        }
         return FieldInForce(*Fd.C) && WidgetShown(V, Fd.C);
     }
     void Unreach() {
@@ -111,25 +112,33 @@ protected:
     }
 
     bool TypeInto(TQtFormView* V, const TField& Fd, const std::string& Text) {
-        if (Fd.Col < 0) return TypeOver(V, Fd.C, Text);
-        // The rest of the row holds numbers, so that only the typed cell is read.
+        if (Fd.Col < 0) return UserTypeOver(V, Fd.C, Text);
+        // The rest of the row holds numbers, so that only the typed cell is read; the cell
+        // is typed into from empty.
         auto* G = static_cast<TStringGrid*>(Fd.C);
         for (size_t c = 0; c < G->ColRules.size(); ++c)
-            if (G->ColRules[c] && int(c) != Fd.Col) G->Cells[c][size_t(Fd.Row())] = "1";
+            if (G->ColRules[c]) G->Cells[c][size_t(Fd.Row())] = int(c) == Fd.Col ? "" : "1";
+        AfterEvent();
         return TypeIntoCell(V, G, Fd.Col, Fd.Row(), Text);
+    }
+
+    // The form shown as its command shows it: the text dialog edits the text style.
+    TQtFormView* Open(TForm& Fm) {
+        if (Fm.Name == "TextDialog") WorkText = TextStyle;
+        return OpenForm(*Program, Fm);
     }
 
     // The form shown again as its command shows it (the tool dialog's command puts the
     // tools it handed back first); the library dialog shows the page of Fd again.
     TQtFormView* Reopen(TForm& Fm, const TField& Fd) {
         if (&Fm == ToolDialog) PutChangedTools(ToolDialog->Changes);
-        TQtFormView* V = OpenForm(*Program, Fm);
+        TQtFormView* V = Open(Fm);
         if (V && &Fm == ToolMatLibDialog) ShowLibraryPage(V, Fd);
         return V;
     }
     // The library shows a page only for a node chosen in its tree: the first node of
     // the kind whose page holds the field.
-    void ShowLibraryPage(TQtFormView* V, const TField& Fd) {
+    bool ShowLibraryPage(TQtFormView* V, const TField& Fd) {
         TToolMatLibDialog& L = *ToolMatLibDialog;
         const TControl* Page = Fd.C;
         while (Page && Page->Parent != L.PageParams) Page = Page->Parent;
@@ -138,12 +147,20 @@ protected:
             if (Page != L.PageParams->Children[size_t(p)]) continue;
             for (size_t i = 0; i < L.LibNodes.size(); ++i)
                 if (L.LibNodes[i].Tid >= 0 && (L.LibNodes[i].Par == Kinds[p][0] || L.LibNodes[i].Par == Kinds[p][1])) {
+                    const std::vector<TTreeNode>& N = L.TrVLibList->Nodes;
+                    for (int Up = N[i].Parent; Up >= 0; Up = N[size_t(Up)].Parent) ExpandTreeNode(V, L.TrVLibList, Up, true);
+                    Pump(50);
                     ClickTreeNode(V, L.TrVLibList, int(i));
                     Pump(50);
-                    return;
+                    return L.SelPar == Kinds[p][0] || L.SelPar == Kinds[p][1];
                 }
         }
+        return false;
     }
+
+    // A form whose every showing starts from its built-in values: what OK took went to the
+    // command that showed it, and showing it again shows the built-in values.
+    static bool StartsAfresh(const TForm& Fm) { return Fm.Name == "FormicaOutDg"; }
 
     // Every input typed into Fd and OK pressed: what happened, as faults.
     void Walk(TForm& Fm, TQtFormView*& V, const TField& Fd) {
@@ -151,7 +168,10 @@ protected:
         const auto* N = dynamic_cast<const TNumberRule*>(R);
         const std::string Where = Fm.Name + "." + Fd.C->Name + (Fd.Col >= 0 ? "[" + std::to_string(Fd.Col) + "]" : "");
         if (!N) return;
-        if (&Fm == ToolMatLibDialog) ShowLibraryPage(V, Fd);
+        if (&Fm == ToolMatLibDialog && !ShowLibraryPage(V, Fd)) {
+            Unreached.insert(Where);
+            return;
+        }
         const std::string Name = R->Name() + (Fd.Col >= 0 ? " (" : "");
         for (const char* Input : Inputs) {
             if (!Reach(Fm, V, Fd)) {
@@ -210,7 +230,8 @@ protected:
                 return;
             }
             Extended Shown = 0;
-            if (Meant(Input, Want) && (!ShownNumber(Fd.Text(), Shown) || std::fabs(Shown - Want) > 1e-9L))
+            if (Meant(Input, Want) && !StartsAfresh(Fm) &&
+                (!ShownNumber(Fd.Text(), Shown) || std::fabs(Shown - Want) > 1e-9L))
                 Faults.push_back(Where + " \"" + Input + "\": closed, and shown again it holds \"" + Fd.Text() + "\"");
         }
     }
@@ -261,7 +282,7 @@ TEST_F(EveryFieldTest, EveryNumberFieldTakesWhatIsMeantOrNamesItAndStaysOpen) {
                     if (G->ColRules[c]) Fields.push_back({C, int(c)});
         }
         if (Fields.empty()) continue;
-        TQtFormView* V = OpenForm(*Program, *Fm);
+        TQtFormView* V = Open(*Fm);
         if (!V) {
             Faults.push_back(Fm->Name + ": does not show");
             continue;

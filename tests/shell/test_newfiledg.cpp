@@ -95,13 +95,13 @@ TEST_F(NewFileDgTest, WrongSizeIsReportedAndACorrectionDrawsOneOutline) {
     New(
         [&R](TForm& F) {
             Describe(F, 1, 1, "0", "50", "10");
-            R.ExpectMessage(mrOk, "Špatně zadaný rozměr polotovaru X");
+            R.ExpectMessage(mrOk, "X (Rozměry): \"0\" musí být větší než 0");
             auto& W = static_cast<TNewFileDialog&>(F);
             W.BitBtnOk->Click();
             EXPECT_EQ(F.ModalResult, mrNone);
             EXPECT_TRUE(MainVars.DataStart == nullptr);
             W.EditStockX->TypeText("abc");
-            R.ExpectMessage(mrOk, "Špatně zadaný rozměr polotovaru X");
+            R.ExpectMessage(mrOk, "X (Rozměry): \"abc\" není číslo");
             W.BitBtnOk->Click();
             W.EditStockX->TypeText("30");
             W.BitBtnOk->Click();
@@ -109,7 +109,7 @@ TEST_F(NewFileDgTest, WrongSizeIsReportedAndACorrectionDrawsOneOutline) {
         },
         &R);
     EXPECT_EQ(Drawing().size(), 1u);
-    EXPECT_TRUE(H->LogHas("Err:Wrong number: stock size X (0)"));
+    EXPECT_TRUE(H->LogHas("Err:Value not taken (X (Rozměry): 0)"));
 }
 
 TEST_F(NewFileDgTest, NoStockDrawsNothing) {

@@ -106,10 +106,10 @@ TEST_F(SetDgTest, OutOfRangeValuesAreRefusedNamingTheirRange) {
         Type(F, "EditMaxUndo", "1000");
         TScriptResponder Inner;
         Inner.ExpectMessage(mrOk, "Tyto hodnoty nebyly převzaty:\n"
-                                  "Velikost výběrového čtverce [px]: \"4\" musí být od 5 do 31\n"
-                                  "Počet desetinných míst ukazatele polohy (1..6): \"9\" musí být od 1 do 6\n"
-                                  "Úhel od kterého vznikají obloučky při offsetech (0..30[stupňů]): \"45\" musí být od 0 do 30\n"
-                                  "Počet kroků zpět: \"1000\" musí být od 2 do 100");
+                                  "Velikost výběrového čtverce [px]: \"4\" musí být nejméně 5\n"
+                                  "Počet desetinných míst ukazatele polohy (1..6): \"9\" musí být nejvýše 6\n"
+                                  "Úhel od kterého vznikají obloučky při offsetech (0..30[stupňů]): \"45\" musí být nejvýše 30\n"
+                                  "Počet kroků zpět: \"1000\" musí být nejvýše 100");
         F.ClickButton("BitBtnOK");
         EXPECT_EQ(F.ModalResult, mrNone);
         EXPECT_TRUE(Inner.Done());

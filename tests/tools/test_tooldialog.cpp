@@ -432,7 +432,7 @@ TEST_F(ToolDialogTest, CancelLeavesTheJobAsItWas) {
 TEST_F(ToolDialogTest, CommonParametersInMmPerMin) {
     Glob.SpolParObr.Rychloposuv = 50;
     Glob.SpolParObr.VelUnit = MmPerMin;
-    R.ExpectModal("GenParamDialog", [](TForm& F) {
+    R.ExpectModal("GenParamDialog", [this](TForm& F) {
         auto& G = static_cast<TGenParamDialog&>(F);
         EXPECT_EQ(G.EditRychloposuv->Text, "3000");
         G.EditRychloposuv->TypeText("6000");
@@ -440,13 +440,20 @@ TEST_F(ToolDialogTest, CommonParametersInMmPerMin) {
         G.RBtnMmPerSec->Click();
         EXPECT_EQ(G.EditRychloposuv->Text, "100");
         G.RBtnMmPerMin->Click();
+        // A height that does not read keeps the dialog open, named; nothing is taken.
+        R.ExpectMessage(mrOk, "Výška přejezdu nad materálem [mm]: \"x\" není číslo");
+        G.BitBtnOK->Click();
+        EXPECT_EQ(G.ModalResult, mrNone);
+        EXPECT_EQ(Glob.SpolParObr.Rychloposuv, 50);
+        G.EditVyskaMat->TypeText("1 mm");
         G.BitBtnOK->Click();
         return mrOk;
     });
     ToolDialog->DoShow();
     ToolDialog->BtnGeneralParam->Click();
+    EXPECT_TRUE(R.Done());
     EXPECT_EQ(Glob.SpolParObr.Rychloposuv, 100);
-    EXPECT_EQ(Glob.SpolParObr.PrejezdNadMat, 1);  // unparsable: kept
+    EXPECT_EQ(Glob.SpolParObr.PrejezdNadMat, 1);
     EXPECT_EQ(ToolDialog->LabLayFeedUnit->Caption, "[mm/min]");
     EXPECT_EQ(ToolDialog->LabToolVf->Caption, "Vf - Posuv [mm/min]");
 }
