@@ -741,14 +741,15 @@ bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, TToolAr
                      TReadNotes* Notes = nullptr, TReadRefusal* Why = nullptr) {
     WriteLog("Sys:Load Millset Start (" + JmFile + ")");
     bool ok = false;
-    std::vector<std::string> read;
+    // One text, so that the notes find the lines their views stand on.
+    std::string read;
     TReadRefusal refusal;
     if (!Lines && !TextFileExists(JmFile)) {
         WriteLog("Err:FAILED Load Millset, file not found");
-    } else if (!Lines && !ReadTextLines(JmFile, read, TextFileMaxBytes, &refusal)) {
+    } else if (!Lines && !ReadFileBytes(JmFile, read, TextFileMaxBytes, &refusal)) {
         WriteLog("Err:FAILED Load Millset, " + refusal.Log().substr(4));
     } else {
-        const TLineViews readViews = Lines ? TLineViews() : LineViews(read);
+        const TLineViews readViews = Lines ? TLineViews() : SplitTextLineViews(read);
         LinesToMillset(Lines ? *Lines : readViews, Tools, Common, ok, JmFile, Notes);
         // The notes of a file read here name its lines (lines given are the caller's to
         // locate them in).

@@ -21,6 +21,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
 #include "support/CmdTest.h"
+#include "tools/UniTType.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ protected:
         fs::remove(InDir("alias.ydf"));
         if (!H) {
             Start();
+            // The installation's tool types: 99 is none of them.
+            InitToolType();
             Glob.SaveBakFiles = true;
             Glob.BakFilesDir.clear();
             EnPoint.Add(Osy{1, 2}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
@@ -131,6 +134,9 @@ TEST_F(DamagedJobSavesTest, EveryRoadToTheFileKeepsItInTheBackupOnTheUsersWord) 
     };
     for (const TDamage damage : {LetterInNumber, UnknownToolType}) {
         for (const TRoad& road : roads) {
+            // A link written through on the user's word is not asked about again: its road
+            // is taken once.
+            if (damage != LetterInNumber && std::string(road.Name).find("link") != std::string::npos) continue;
             SCOPED_TRACE(std::string(road.Name) + (damage == UnknownToolType ? ", tool type 99" : ""));
             OpenDamaged(damage);
             if (HasFailure()) return;
@@ -207,7 +213,7 @@ TEST_F(DamagedJobSavesTest, ABackupThatCannotBeMadeLeavesTheFileAndOffersAnother
                 EXPECT_TRUE(std::any_of(R.Shown.begin(), R.Shown.end(),
                                         [&](const std::string& S) { return S.find(told) != std::string::npos; }));
                 EXPECT_EQ(ReadFile(job), Damaged);
-                EXPECT_TRUE(TCmdHarness::LogHas("Err:Job not saved, the file read with damage was not backed up"));
+                EXPECT_TRUE(TCmdHarness::LogHas("Err:Job not saved, the file read with damage was not backed up (" + job + ")"));
                 // Declined, the job stays in the program unsaved (and the program does not
                 // end); under another name it is saved there.
                 EXPECT_EQ(MainVars.FileSaved, otherName);
