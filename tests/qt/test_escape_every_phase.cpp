@@ -81,8 +81,8 @@ TControl* OkOf(const std::string& Name) {
     return DxfInputDialog->BitBtnOK;
 }
 
-// The open job before each run: one line, an empty operation list, a grid step of 5, no
-// undo steps.
+// The open job before each run, on the screen: one line, an empty operation list, a grid
+// step of 5, no undo steps.
 void SmallJob(TMainForm& F) {
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     EnPline.LineAdd({-10, -10}, {-20, -10}, 1, MainVars.DataStart, MainVars.DataEnd);
@@ -90,6 +90,8 @@ void SmallJob(TMainForm& F) {
     Glob.GridDist.x = 5;
     MainVars.FileSaved = true;
     F.UndoSizeChanged();
+    F.ComRedraw();
+    Pump(50);
 }
 
 TEST_F(EscapeEveryPhaseTest, AnEscapeTakenIsNeverFollowedByTheResult) {
@@ -145,13 +147,15 @@ TEST_F(EscapeEveryPhaseTest, AnEscapeTakenIsNeverFollowedByTheResult) {
             EXPECT_NE(Watch->InkAsBarGoes, -1);
             EXPECT_EQ(Watch->InkAsBarGoes, WidgetInkPixels(View, MainForm->FindComponent("PaintBoxDraw")));
         };
-        // Without Escape: the showings the work makes, and the result kept.
+        // Without Escape: the showings the work makes, the result kept and what it tells.
+        std::vector<std::string> Told;
         {
             SCOPED_TRACE(std::string(C.Name) + ", no Escape");
             TMessageAnswers Messages;
             run(0, Messages, false);
             ASSERT_GE(Watch->Percents.size(), 3u);
             EXPECT_GT(CountObjs(MainVars.DataStart), 1);
+            Told = Messages.Texts();
         }
         const std::vector<int> Shown = Watch->Percents;
         const std::vector<bool> Stoppable = Watch->Stoppable;
@@ -209,7 +213,8 @@ TEST_F(EscapeEveryPhaseTest, AnEscapeTakenIsNeverFollowedByTheResult) {
             TMessageAnswers Messages;
             run(Last, Messages, false);
             EXPECT_TRUE(Watch->Queued);
-            EXPECT_TRUE(Messages.Texts().empty());
+            // Told what a run without Escape tells, nothing of the Escape.
+            EXPECT_EQ(Messages.Texts(), Told);
             EXPECT_GT(CountObjs(MainVars.DataStart), 1);
             EXPECT_FALSE(MainForm->FindComponent("PanelDownload")->Visible);
             EXPECT_EQ(Cancelled(), Cancels);
