@@ -400,9 +400,9 @@ TWriteResult Told(TWriteResult R) {
 // ---- operations that are not current ----
 
 // Whether an object (a group by its members) lies on a shown tool layer.
-bool OnShownToolLayer(const TObjHeader* P) {
+bool OnShownToolLayer(TObjHeader* P) {
     if (P->Type == ObjGroup) {
-        for (const TObjHeader* m = AsGroup(P)->First; m; m = m->Next)
+        for (TObjHeader* m = AsGroup(P)->First; m; m = m->Next)
             if (OnShownToolLayer(m)) return true;
         return false;
     }
@@ -431,7 +431,7 @@ std::vector<int> NotCurrentOps(bool All) {
         if (Op.Status != 1 && Op.Status != 4) continue;
         bool writes = All && Op.La1 >= 1 && Op.La1 <= ToolLayerCount && Glob.TabLayer[Op.La1].Show;
         for (int k = 0; k < Op.ChilCnt && k < int(Op.Childs.size()) && !writes; ++k) {
-            const TObjHeader* c = Op.Childs[size_t(k)];
+            TObjHeader* c = Op.Childs[size_t(k)];
             writes = c && exported.count(c) && OnShownToolLayer(c);
         }
         if (writes) ops.push_back(i);

@@ -5,6 +5,7 @@
 // export tells the user once, in one window, and the log gets its lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -16,6 +17,7 @@
 #include "cam/ToolChangesApply.h"
 #include "commands/SinumericDg.h"
 #include "core/Glob.h"
+#include "core/Global.h"
 #include "core/IntFont.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -31,6 +33,7 @@
 #include "support/GcodeCfgText.h"
 #include "support/NcControls.h"
 #include "support/NcPartCheck.h"
+#include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
@@ -121,6 +124,11 @@ protected:
     }
 
 public:
+    using CmdTest::H;
+    using KestrilonTest::InDir;
+    using KestrilonTest::ReadFile;
+    using KestrilonTest::WriteFile;
+
     // Layer La shown with a cylinder of diameter D called T<La>D1 ("N<La>" for the
     // controls that number by the name): one pass 1 mm deep, feed 10 mm/s, plunges at 2.
     static TTool& Tool(int La, Extended D) {
@@ -369,7 +377,8 @@ const std::vector<TRow> Rows = {
          EXPECT_EQ(T.Listed, (std::vector<int>{1, 2}));
          const std::string sheet = Cp1250ToUtf8(MadeAsAsked::ReadFile(T.InDir("sheet.txt")));
          EXPECT_NE(sheet.find("T2   T2D1 N2 fréza"), std::string::npos) << sheet;
-         EXPECT_NE(MadeAsAsked::ReadFile(T.InDir("calls.mpf")).find(" T2 D1 ;"), std::string::npos);
+         const std::string mpf = MadeAsAsked::ReadFile(T.InDir("calls.mpf"));
+         EXPECT_NE(mpf.find("\nT2 D1 ;"), std::string::npos) << mpf;
      }},
 
     // The outputs page's laser and air blow are stored with the tool, but no control
