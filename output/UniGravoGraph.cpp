@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -32,8 +33,8 @@ Extended Degrees(Extended Alfa) {
     return std::fabs(d - whole) < 1e-9L ? whole : d;
 }
 
-// The engraver's speed words take 1..35.
-std::string Speed(Extended V) { return std::to_string(std::clamp<int64_t>(RoundHalfEven(V), 1, 35)); }
+// The engraver's speed words take whole numbers 1..35.
+int64_t Speed(Extended V) { return std::clamp<int64_t>(RoundHalfEven(V), 1, 35); }
 
 class TExpWriter : public TNcDialect {
 public:
@@ -65,11 +66,30 @@ private:
         return true;
     }
 
+    // The speed word of Feed; a feed the word cannot hold as asked (a fraction, outside
+    // 1..35) is written as near as it can, and the user learns which layer and what went
+    // out: 0.5 mm/s written as 1 is a plunge twice as fast.
+    std::string SpeedWord(Extended Feed, const char* What) {
+        const int64_t v = Speed(Feed);
+        if (!(std::fabs(Extended(v) - Feed) <= CoordTol)) {
+            const std::string La = std::to_string(int(R.CurLayer));
+            char asked[64];
+            std::snprintf(asked, sizeof asked, "%.3Lf", Feed);
+            std::string a = asked;
+            while (a.size() > 1 && a.back() == '0') a.pop_back();
+            if (a.back() == '.') a.pop_back();
+            if (R.Error("Vrstva " + La + ": " + What + " " + DecimalComma(a) + " mm/s zapsán jako " + std::to_string(v) +
+                        " (GravoGraph bere jen celá čísla 1 až 35)"))
+                WriteLog("Err:EXP feed written as " + std::to_string(v) + " (La:" + La + ", " + a + " mm/s)");
+        }
+        return std::to_string(v);
+    }
+
     void PassOpening(int P) override {
         const TPruchod& row = R.Tool().Pruchod[P];
         Line(row.Otacky > CoordTol ? "!MC 1;" : "!MC 0;");
-        Line("VS " + Speed(row.Posuv) + "; !VZ " + Speed(PlungeFeed(P, poOpen)) + "; !PZ " +
-             std::to_string(RoundHalfEven(row.Hloubka * 100)) + "," +
+        Line("VS " + SpeedWord(row.Posuv, "posuv") + "; !VZ " + SpeedWord(PlungeFeed(P, poOpen), "posuv zápichu") +
+             "; !PZ " + std::to_string(RoundHalfEven(row.Hloubka * 100)) + "," +
              std::to_string(RoundHalfEven(Glob.SpolParObr.PrejezdNadMat * 100)) + ";");
     }
 
