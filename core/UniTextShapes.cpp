@@ -11,12 +11,15 @@
 
 namespace {
 
-// Characters (8-bit) for the user, one blank between them; a control character by its code.
+// Characters (8-bit) for the user, one blank between them; a control character, or a
+// byte the code page has no character for, by its code.
 std::string Shown(const std::string& Chars) {
     std::string out;
     for (const char c : Chars) {
         if (!out.empty()) out += ' ';
-        out += uint8_t(c) < 0x20 ? "(kód " + std::to_string(int(uint8_t(c))) + ")" : Cp1250ToUtf8(std::string(1, c));
+        const std::string u = Cp1250ToUtf8(std::string(1, c));
+        const bool control = uint8_t(c) < 0x20 || (u.size() == 2 && uint8_t(u[0]) == 0xC2 && uint8_t(u[1]) < 0xA0);
+        out += control ? "(kód " + std::to_string(int(uint8_t(c))) + ")" : u;
     }
     return out;
 }

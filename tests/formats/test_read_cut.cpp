@@ -84,11 +84,11 @@ protected:
     }
 };
 
-// Illustrator 1.2 inside a PostScript wrapper that prints it: a few lines of PostScript
-// before the writer's comments, a few after its end.
-std::string WrappedIllustrator() {
+// An Illustrator file inside a PostScript wrapper that prints it: a few lines of
+// PostScript before the writer's comments, a few after its end.
+std::string Wrapped(const std::string& Illustrator) {
     return "%!PS-Adobe-2.0\n%%Title: gear.ps\n%%EndComments\n/EPSsave save def\n/showpage {} def\n"
-           "100 100 translate\n" + ReadFile(Data + "illustrator12.ai") + "\nEPSsave restore\nshowpage\n";
+           "100 100 translate\n" + Illustrator + "\nEPSsave restore\nshowpage\n";
 }
 
 // An NC route file without a header: a router's plunge (M15) and lift (M16) around
@@ -136,7 +136,7 @@ TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
     // Illustrator 1.2 (lines of an old Macintosh) in the reader's own line dialect: whole
     // files end with a trailer.
     Files.push_back({"illustrator12.ai", ReadFile(Data + "illustrator12.ai")});
-    Files.push_back({"wrapped.ai", WrappedIllustrator()});
+    Files.push_back({"wrapped.ai", Wrapped(ReadFile(Data + "illustrator12.ai"))});
     // PostScript as today's programs write it goes through pstoedit. matplotlib promises
     // no end in its comments, and ends every file with its page printed.
     if (Have("pstoedit")) Files.push_back({"fig2dev.eps", ReadFile(Data + "fig2dev.eps")});
@@ -238,7 +238,7 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
     }
     // The writer is known wherever its comments stand: Illustrator 1.2 in a wrapper of
     // PostScript, whole and cut anywhere from 30 to 90 % of it.
-    const std::string wrapped = WrappedIllustrator();
+    const std::string wrapped = Wrapped(ReadFile(Data + "illustrator12.ai"));
     EXPECT_EQ(PostScriptMissingEnd(wrapped), "");
     for (size_t percent = 30; percent <= 90; percent += 5) {
         SCOPED_TRACE(std::to_string(percent) + " % of the wrapped Illustrator 1.2 file");
