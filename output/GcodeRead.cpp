@@ -589,7 +589,7 @@ void TReader::Line(std::string_view Raw) {
     // An M code the reader does not know may take axis words as its data (a printer's
     // jerk or acceleration "M205 X10 Y10", its steps per millimetre "M92 X80"): without a
     // motion code of its own the line moves nothing, and is named.
-    if (mode < 0 && !cycle && HoldsUnknownMCode(line))
+    if (mode < 0 && !cycle && line.find('M') != std::string::npos && HoldsUnknownMCode(line))
         return Skip("Err:axis words of an unknown M code, not a move (" + line + ")",
                     "Slova os u neznámého kódu M nejsou pohyb, řádek nenačten (řádek " + std::to_string(At) +
                         "): " + line);
