@@ -1401,6 +1401,8 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
         WriteLog("Err:Missing font, using YF01.shp");
         R.Problem(Msg[35] + "\r\n" + Msg[36]);
     }
+    // A character a text's font has no shape for would vanish from the engraving unseen.
+    if (const std::string lacks = TextsWithoutShapes(R.First); !lacks.empty()) R.Problem(lacks);
     notes.Locate(job.Lines);
     TellNotes(FileName, notes, code, job.Lines, R);
     WriteLog("Sys:Load YDF End");
