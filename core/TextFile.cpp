@@ -175,20 +175,6 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
     return out;
 }
 
-static bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            NoteWriteErrno(errno);
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
 bool WriteFileSafe(const std::string& path, const std::string& bytes) {
     const std::string target = WriteTargetOf(path);
     TTempFile tmp;
@@ -197,17 +183,6 @@ bool WriteFileSafe(const std::string& path, const std::string& bytes) {
 
 bool WriteTextLinesSafe(const std::string& path, const std::vector<std::string>& lines) {
     return WriteFileSafe(path, JoinTextLines(lines));
-}
-
-bool AppendFileBytes(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) {
-        NoteWriteErrno(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes);
-    ok = ::close(fd) == 0 && ok;
-    return ok;
 }
 
 bool TextFileExists(const std::string& path) {

@@ -124,8 +124,5 @@ bool WriteFileSafe(const std::string& path, const std::string& bytes);
 // Writes the lines with CR LF through WriteFileSafe.
 bool WriteTextLinesSafe(const std::string& path, const std::vector<std::string>& lines);
 
-// Appends bytes to the file, creating it when missing. False on failure.
-bool AppendFileBytes(const std::string& path, const std::string& bytes);
-
 // True when a regular file (or a link to one) exists at the path.
 bool TextFileExists(const std::string& path);

@@ -400,13 +400,6 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config) {
     return out;
 }
 
-std::string GcodeCfgDamage(const std::string& Bytes) {
-    if (std::string why = NoText(Bytes); !why.empty()) return why;
-    TProgramText text("");
-    text.Take(Bytes);
-    return Damage(ProfileEntries(text));
-}
-
 TGcodeCfgRead LoadGcodeCfg(TGcodeConfig& Config) {
     const std::string path = ProgramDir + "/Gcode.cfg";
     WriteLog("Sys:Load Gcode CFG Start (" + path + ")");

@@ -36,7 +36,7 @@ std::vector<std::string> ToolGeoLines(int32_t Tnum) {
 
 bool SaveToolGeoSection(const std::string& JmFile, int32_t Tnum) {
     WriteLog("Sys:Save Tool geo Start (" + JmFile + ", Tnum:" + std::to_string(Tnum) + ")");
-    const bool ok = RecordOk(Tnum) && WriteSectionLines(JmFile, ToolGeoLines(Tnum), false);
+    const bool ok = RecordOk(Tnum) && WriteSectionLines(JmFile, ToolGeoLines(Tnum));
     if (!ok) WriteLog("Err:FAILED Save tool geo");
     WriteLog("Sys:Save Tool geo End");
     return ok;
@@ -93,7 +93,7 @@ bool ExportLibTool(const std::string& JmFile, int32_t Tnum) {
         ToolFile::AppendToolTech(text, true, Tnum, -1);
         ToolFile::AppendToolPlunges(text, true, Tnum, -1);
         ToolFile::AppendToolOuts(text, true, Tnum, -1);
-        ok = WriteSectionText(JmFile, text, false);
+        ok = WriteSectionText(JmFile, text);
     }
     if (!ok) WriteLog("Err:FAILED Save tool");
     WriteLog("Sys:Save Tool End");

@@ -321,9 +321,9 @@ void TToolMatLibDialog::ExportImport(bool Export) {
     switch (SelPar) {
         case lnTool: ok = ExportLibTool(file, SelTID); break;
         case lnGeo: ok = SaveToolGeoSection(file, SelTID); break;
-        case lnTech: ok = ToolFile::SaveToolTechSection(file, false, false, SelTID, mat); break;
-        case lnPlunge: ok = ToolFile::SaveToolPlungesSection(file, false, false, SelTID, mat); break;
-        case lnOuts: ok = ToolFile::SaveToolOutsSection(file, false, false, SelTID, mat); break;
+        case lnTech: ok = ToolFile::SaveToolTechSection(file, false, SelTID, mat); break;
+        case lnPlunge: ok = ToolFile::SaveToolPlungesSection(file, false, SelTID, mat); break;
+        case lnOuts: ok = ToolFile::SaveToolOutsSection(file, false, SelTID, mat); break;
         default: break;
     }
     if (!ok) ShowFileNotWritten(file);
