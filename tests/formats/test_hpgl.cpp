@@ -94,17 +94,20 @@ TEST_F(HpglTest, StrokesOnThePensLayersToTheFilesLastDigit) {
 }
 
 // IP and SC map user units onto plotter steps; SC without IP maps onto the default
-// scaling points (0, 0) and (47520, 33600); an SC without extent and a scale of zero
-// are refused.
+// scaling points (0, 0) and (47520, 33600); an SC without extent or without its four
+// numbers leaves the scaling as it was and is told (what follows is not at the plot's
+// size); a scale of zero is refused.
 TEST_F(HpglTest, ScalingPointsAndUserUnits) {
     const struct {
         const char* Text;
         std::vector<Osy> Want;
+        const char* Told = nullptr;
     } Cases[] = {
         {"IN;IP0,0,8000,8000;SC0,100,0,100;SP1;PU10,10;PD90,10;PU;", {{10, 10}, {90, 10}}},
         {"IN;IP800,800,8800,8800;SC0,100,0,100;SP1;PU0,0;PD100,0;PU;", {{10, 10}, {110, 10}}},
         {"IN;SC-50,50,-50,50;SP1;PU0,0;PD10,0;PU;", {{297, 210}, {356.4L, 210}}},
-        {"IN;SC5,5,0,10;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}},
+        {"IN;SC5,5,0,10;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}, "řádek 1: SC (SC s prázdným rozsahem, měřítko zůstalo)"},
+        {"IN;SC0,100;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}, "řádek 1: SC (SC bez čtyř čísel, měřítko zůstalo)"},
         {"IN;IP0,0,8000,8000;SC0,100,0,100;IN;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}},
     };
     for (const auto& C : Cases) {
@@ -112,8 +115,9 @@ TEST_F(HpglTest, ScalingPointsAndUserUnits) {
         const auto v = Read(C.Text);
         ASSERT_EQ(v.size(), 1u);
         ExpectPts(v[0], C.Want);
+        if (C.Told) EXPECT_TRUE(Tells(Last, {C.Told}));
+        else EXPECT_TRUE(Tells(Last, {}));
     }
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:HPGL SC with an empty range ignored"));
     FreeObjList(S, E);
 
     for (const char* scale : {"0", "-80", "abc"}) {
