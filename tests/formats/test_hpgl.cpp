@@ -245,6 +245,24 @@ TEST_F(HpglTest, ChordsAndOneFilePerColumn) {
     EXPECT_TRUE(R.Done());
 }
 
+// A layer hidden in the layer panel is left out of the plot even where a pen names it,
+// and the export says which hidden layers with objects it left out.
+TEST_F(HpglTest, HiddenLayersLeftOutAreNamed) {
+    HPOutputDialog->BtnFillTab->Click();
+    EnPline.LineAdd(Osy{0, 0}, Osy{10, 5}, 1, S, E);
+    EnPline.LineAdd(Osy{0, 0}, Osy{5, 5}, 2, S, E);
+    EnPline.LineAdd(Osy{0, 0}, Osy{5, 0}, 3, S, E);
+    for (int l : {2, 3, 4}) Glob.TabLayer[l].Show = false;  // 4 holds nothing: not named
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "Vrstvy 2, 3 jsou skryté v panelu vrstev: jejich objekty nebyly do HPGL zapsány");
+    ASSERT_TRUE(TellWrite(SaveHPGL(InDir("hidden.plt"), true, HPOutputDialog->Options())));
+    EXPECT_TRUE(R.Done());
+    const std::string plt = ReadFile(InDir("hidden.plt"));
+    EXPECT_NE(plt.find("PA800,400;"), std::string::npos) << plt;
+    EXPECT_EQ(plt.find("PA400,400;"), std::string::npos) << plt;
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:HPGL export left out hidden layers 2 3"));
+}
+
 // A job saved by an older build with empty scales: the export dialog shows the default
 // of 80 steps per millimetre, and a scale left empty writes in it.
 TEST_F(HpglTest, EmptyScalesTakeTheDefault) {
