@@ -190,6 +190,20 @@ TEST_F(FormicaTest, TracksOfAWidthBecomeClosedOutlines) {
     EXPECT_EQ(centre, 1);
 }
 
+// A track whose outline of its width cannot be made (a quarter arc of a radius below
+// half the width) stays the centre line it was drawn as, and the user is told.
+TEST_F(FormicaTest, TracksLeftAsCentreLinesAreTold) {
+    const std::string f = WriteFile("c.pcb", std::string(Dimensions) +
+                                                 "Layout (\n  Arcs (\n    (0 1000 1000 1 2 1)\n  )\n"
+                                                 "  Lines (\n    (0 0 1000 0 2 1)\n  )\n)\n");
+    const TReadResult read = Drawn(LoadFormica(f, FormicaInDg->Options()));
+    EXPECT_TRUE(Tells(read, {"Spoje (1) se nepodařilo obtáhnout obrysem jejich šířky"}));
+    int closed = 0, open = 0;
+    for (TObjHeader* p : Objs(ObjPline, 1)) ++((AsPline(p)->PlineFlags & PlineClosed) ? closed : open);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(open, 1);
+}
+
 TEST_F(FormicaTest, BrokenFilesAddNothingAndNameTheLine) {
     const char* const bad[] = {
         "Layout (\n  Lines (\n    (0 0 1 1 16 1)\n  )\n)\n",      // line type above 15
