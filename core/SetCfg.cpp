@@ -323,19 +323,21 @@ void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false, TReadNote
 
 }  // namespace
 
-bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes) {
+bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes, TReadRefusal* Why) {
     StartReading(LiveCfg());
     // Read as one text and split into views by the program's text reader, its texts in
     // the file's code page: the block is read without a string per line.
     TProgramText text(JmFile);
-    if (!text.Read()) {
-        if (ReadFoundNothing()) {
+    const bool read = text.Read();
+    if (Why) *Why = text.Refusal;
+    if (!read) {
+        if (text.Refusal.FoundNothing()) {
             // Another program's settings written there later are not replaced without a word.
             NoteFileAbsent(JmFile);
             WriteLog("Err:FAILED Load CFG, file not found (" + JmFile + ")");
         } else {
             // There, but refused (too large, a folder or a FIFO in its place): said so.
-            WriteLog("Err:FAILED Load CFG, " + ReadRefusalLog().substr(4));
+            WriteLog("Err:FAILED Load CFG, " + text.Refusal.Log().substr(4));
         }
         return false;
     }

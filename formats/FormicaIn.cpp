@@ -511,6 +511,8 @@ TReadResult LoadFormica(const std::string& FileName, const TFormicaInOptions& Op
         WriteLog("Err:Formica file, nothing read");
         R.Problem("Ze souboru " + FileName + " nebylo nic načteno (žádné vybrané hladiny s plošky, spoji ani texty)");
     }
+    // A character a text's font has no shape for would vanish from the engraving unseen.
+    if (const std::string lacks = TextsWithoutShapes(r.Done.S); !lacks.empty()) R.Problem(lacks);
     R.Take(r.Done.S, r.Done.E);
     R.Min = r.Min;
     R.Max = r.Max;

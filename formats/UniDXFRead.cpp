@@ -1468,6 +1468,9 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
             WriteLog("Err:missing font, using YF01.shp");
             notes.push_back(Msg[35] + "\r\n" + Msg[36]);
         }
+        // A character a text's font has no shape for would vanish from the engraving unseen.
+        if (const std::string lacks = ok ? TextsWithoutShapes(first) : std::string(); !lacks.empty())
+            notes.push_back(lacks);
     } catch (const std::bad_alloc&) {
         // The memory ran out: what was read goes, the drawing stays as it was.
         FreeObjList(first, last);
