@@ -218,20 +218,37 @@ void LayersUsed(TObjHeader* First, bool All, bool Used[LayerCount + 1]) {
 void TellLeftOut(const THpglWriteOptions& O, bool All, const std::vector<int>& Columns, TWriteResult& R) {
     bool used[LayerCount + 1] = {};
     LayersUsed(MainVars.DataStart, All, used);
+    // A layer hidden in the layer panel is left out on purpose, which is said apart: its
+    // objects are not written even where a pen names it.
+    bool hidden[LayerCount + 1] = {};
+    for (int l = 1; l <= 64; ++l)
+        if (!Glob.TabLayer[l].Show) std::swap(hidden[l], used[l]);
     for (int col : Columns)
         for (int pen = 1; pen <= 8; ++pen) used[CellLayer(O.Pens[col - 1][pen - 1])] = false;
-    for (int l = 1; l <= 64; ++l)
-        if (!Glob.TabLayer[l].Show) used[l] = false;  // hidden layers are left out on purpose
-    std::string log, names;
-    for (int l = 1; l <= LayerCount; ++l) {
-        if (!used[l]) continue;
-        log += " " + std::to_string(l);
-        const std::string& n = Glob.TabLayer[l].Name;
-        names += (names.empty() ? "" : ", ") + (n.empty() ? std::to_string(l) : n);
+    auto names = [](const bool* Of, std::string& Log, int& Count) {
+        std::string text;
+        for (int l = 1; l <= LayerCount; ++l) {
+            if (!Of[l]) continue;
+            Log += " " + std::to_string(l);
+            const std::string& n = Glob.TabLayer[l].Name;
+            text += (text.empty() ? "" : ", ") + (n.empty() ? std::to_string(l) : n);
+            ++Count;
+        }
+        return text;
+    };
+    std::string log;
+    int count = 0;
+    if (const std::string hid = names(hidden, log, count); count) {
+        WriteLog("Err:HPGL export left out hidden layers" + log);
+        R.Problem(count == 1 ? "Vrstva " + hid + " je skrytá v panelu vrstev: její objekty nebyly do HPGL zapsány"
+                             : "Vrstvy " + hid + " jsou skryté v panelu vrstev: jejich objekty nebyly do HPGL zapsány");
     }
-    if (log.empty()) return;
+    log.clear();
+    count = 0;
+    const std::string penless = names(used, log, count);
+    if (!count) return;
     WriteLog("Err:HPGL export left out layers" + log + ", no pen of the table draws them");
-    R.Problem("Vrstvy " + names + " nemají v tabulce per žádné pero, do HPGL nezapsány");
+    R.Problem("Vrstvy " + penless + " nemají v tabulce per žádné pero, do HPGL nezapsány");
 }
 
 bool Scale(const std::string& Text, const char* Axis, Extended& V, TWriteResult& R) {
