@@ -732,7 +732,7 @@ TMachineRun ExportFor(const TNcControlInfo& C, const std::string& Dir, std::vect
 // control's documentation: the tool keeps to the part as on the standard interpreter
 // (GravoGraph to within its 1/40 mm step), lifts before it first moves across, cuts
 // every pass of its tool at the job's feeds, leaves the spindle stopped, and on GRBL
-// stops for each tool change.
+// stops for each tool change and reads as the npm interpreter reads it.
 TEST_P(NcPartCheck, EveryControlKeepsToThePart) {
     const TRow& Row = GetParam();
     if (Row.Pending) GTEST_SKIP() << "expected to fail until mended: " << Row.Pending;

@@ -474,7 +474,8 @@ protected:
 // to 350 degrees both ways, written by the shipped GRBL profile at every decimal count
 // in both of its centre forms (I and J from the start, and the radius word), every word
 // read by the suite's GRBL reader (its acceptance of the block and its arc routine in
-// floats) and every cut within the rule.
+// floats) and every cut within the rule. The npm interpreter reads every program too:
+// each move's end and each arc's centre within the rounding of the suite's reading.
 TEST_F(DrawnArcsTest, GrblTakesEveryArcWordAtEveryDecimalCount) {
     std::mt19937_64 gen(7);
     std::uniform_real_distribution<double> u(-1, 1);
