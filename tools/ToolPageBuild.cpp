@@ -161,4 +161,10 @@ void BuildOutsPage(TForm& F, TControl* P, TToolPageControls& C, const TOutsPageL
     Size(C.EditToolChlazTime, CoolTimeLab).Whole();
     Count(C.EditToolOfukCount, C.LabToolOfukCount).Group = Blow;
     Size(C.EditToolOfukTime, C.LabToolOfukTime).Whole();
+    // The laser and the air blow are kept with the tool, but no export writes them.
+    TLabel* Note = Rows.Label("LabToolOutsNote",
+               "Laser (vodní paprsek, plazma) a ofuk se ukládají s nástrojem, žádný export je však do programu "
+               "nezapisuje; export to u každé vrstvy, která je má zapnuté, oznámí.",
+               8, L.BlowTop + L.BlowH + 8, L.GroupW, 60);
+    Note->WordWrap = true;
 }
