@@ -65,6 +65,8 @@ public:
     bool TypeFilterAll = true;
     bool NewNodeSelected = false;
     bool TreeUpdating = false;
+    // The order the tree was last listed in: the page shown belongs to it.
+    int ListedOrder = 0;
     int Order() const { return RgRSortBy->ItemIndex == 1 ? 1 : 0; }
 
     // Form.

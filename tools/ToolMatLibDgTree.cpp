@@ -60,6 +60,7 @@ void TToolMatLibDialog::ResetLibSelection() { SelTID = SelMID = SelPID = SelPar 
 
 void TToolMatLibDialog::FillLibList(int Ord, bool OrderChange, int ItemChange) {
     TreeUpdating = true;
+    ListedOrder = Ord;
     LibNodes.clear();
     TTreeView& T = *TrVLibList;
     std::vector<bool> noted;
@@ -145,7 +146,7 @@ void TToolMatLibDialog::ShowPage(int Index) {
 }
 
 bool TToolMatLibDialog::StoreShownPage() {
-    const int ord = Order();
+    const int ord = ListedOrder;
     // The page of a record is stored as shown: its fields read first, or nothing is.
     const bool stored = SelPar == lnTool || SelPar == lnGeo || SelPar == lnTech || SelPar == lnPlunge ||
                         SelPar == lnOuts;
@@ -251,6 +252,12 @@ void TToolMatLibDialog::ShowSelectedPage() {
 
 void TToolMatLibDialog::RgRSortByClick() {
     WriteLog(RgRSortBy->ItemIndex == 1 ? "Usr:Sort by: Mat-Tool" : "Usr:Sort by: Tool-Mat");
+    // The page being edited is stored as a change of node stores it; one that does not
+    // read keeps the tree as it was listed (its message named the field).
+    if (!StoreShownPage()) {
+        RgRSortBy->ItemIndex = ListedOrder;
+        return;
+    }
     ResetLibSelection();
     ShowPage(-1);
     CommandButtons(false);

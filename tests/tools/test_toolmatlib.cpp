@@ -316,8 +316,20 @@ TEST_F(ToolMatLibTest, NewToolsAndDeletingATool) {
     EXPECT_TRUE(R.Done());
 }
 
-TEST_F(ToolMatLibTest, FirstMaterialStaysAndOrderChangeDropsTheEdit) {
+TEST_F(ToolMatLibTest, FirstMaterialStaysAndOrderChangeKeepsTheEdit) {
+    // A change of order keeps what the page holds; a value that does not read keeps the
+    // order, the page and the record as they were.
+    Select("Řezné pod.", 0);
+    const Extended Vc = ToolLibTmp[0].Material[0].Tech.Vc;
+    L().EditToolVc->TypeText("x");
+    R.ExpectMessage(mrOk, "Vc - Řezná rychlost [m/min]: \"x\" není číslo");
     Order(1);
+    EXPECT_EQ(L().RgRSortBy->ItemIndex, 0);
+    EXPECT_EQ(L().SelPar, lnTech);
+    EXPECT_EQ(ToolLibTmp[0].Material[0].Tech.Vc, Vc);
+    L().EditToolVc->TypeText("71");
+    Order(1);
+    EXPECT_EQ(ToolLibTmp[0].Material[0].Tech.Vc, 71);
     for (const char* n : {"Výchozí materiál", "Výchozí hodnoty"}) {
         Select(n);
         EXPECT_FALSE(L().SbtnDelete->Enabled) << n;
@@ -329,7 +341,8 @@ TEST_F(ToolMatLibTest, FirstMaterialStaysAndOrderChangeDropsTheEdit) {
     Order(0);
     R.ExpectMessage(mrYes, Msg[94]);
     L().SbtnOk->Click();
-    EXPECT_EQ(Glob.ToolLib[1].Tool.JmNastroje, "Fréza válc. 3mm");
+    EXPECT_EQ(Glob.ToolLib[1].Tool.JmNastroje, "jiný");
+    EXPECT_EQ(Glob.ToolLib[0].Material[0].Tech.Vc, 71);
     // An opened tool stays open when a material is added below it.
     L().DoShow();
     T().SetExpanded(0, true);
