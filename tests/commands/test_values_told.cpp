@@ -52,6 +52,8 @@ TDo Common(TEdit* TGenParamDialog::*Edit, std::string Text) {
 
 TEST_F(ValuesToldTest, TypedValuesThatCannotBeMeantAreToldAndNothingIsTaken) {
     Start();
+    CreateToolDialog();
+    CreateGenParamDialog();
     const std::vector<std::string> P1 = {"0.5", "?", "5", "10000"}, P3 = {"1.5", "?", "5", "10000"};
     const struct {
         const char* Name;
