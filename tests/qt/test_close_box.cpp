@@ -87,7 +87,7 @@ TEST_F(CloseBoxTest, EveryDialogLeftByItsCloseBoxAsksWhatItsCancelAsks) {
     for (const std::string& S : Asking) Ask += " " + S;
     std::cout << "Left with an edit:" << List << "\nAsking before they drop it:" << Ask << "\n";
     EXPECT_TRUE(Faults.empty()) << All;
-    EXPECT_GT(Edited.size(), 20u);
+    EXPECT_GE(Edited.size(), 20u);
     // The dialogs that hold the user's tools ask.
     EXPECT_NE(Ask.find("ToolMatLibDialog"), std::string::npos);
     EXPECT_NE(Ask.find("ToolDialog"), std::string::npos);

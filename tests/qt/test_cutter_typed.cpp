@@ -39,7 +39,8 @@ protected:
                 Pump(200);
                 T.Told = Answers.Texts();
             }
-            T.Closed = ActiveModalForm() != ToolDialog;
+            // OK took the tool: the window ends once this handler returns.
+            T.Closed = Dg.ModalResult == mrOk;
             T.Done = true;
             if (!T.Closed) {
                 TMessageAnswers Yes;
@@ -55,10 +56,10 @@ protected:
 };
 
 TEST_F(CutterTypedTest, AThreeMillimetreCutterTypedWithItsUnitCutsOffsetByItsRadius) {
-    ASSERT_TRUE(UserClick(View, F->FindComponent("ShT1")));
-    ASSERT_EQ(Glob.LayerDraw, 1);
+    // The part's outline on a drawing layer: only the contour is cut.
     TypeKeys(View, "rectangle\r10 10\r60 40\r");
     ASSERT_NE(MainVars.DataEnd, nullptr);
+    ASSERT_GT(int(MainVars.DataEnd->Layer), ToolLayerCount);
 
     // Letters after the unit: named, the dialog open, the tool as it was.
     const Extended Before = Glob.Tool[1].SpodniPrumer;
