@@ -381,6 +381,16 @@ TEST_F(ToolLibTest, LinesPassedOverAreToldAndTheLibraryLoads) {
         EXPECT_TRUE(TCmdHarness::LogHas("Err:Load tool library, 1 places not read as written, the first at line " +
                                         std::to_string(line)));
     }
+    // Changed in the program, the library is written over such a file only once it is kept.
+    const std::string told = std::string(whole).insert(whole.find("[MatDef]=0"), "Owner=shop\r\n");
+    const std::string lib = WriteFile("ToolLib.ylf", told);
+    R.Shown.clear();
+    CreateToolMatLibDialog();
+    EXPECT_EQ(Messages(), 1u);
+    Glob.ToolLib[0].Tool.JmNastroje = "Changed";
+    SaveToolFiles();
+    EXPECT_EQ(ReadFile(lib + ".bak"), told);
+    EXPECT_NE(ReadFile(lib).find("ToolName=Changed\r\n"), std::string::npos);
 }
 
 TEST_F(ToolLibTest, SelectionText) {
