@@ -60,19 +60,23 @@ bool TLibLines::Bool() const {
 void TLibLines::Unknown() {
     // A blank line holds nothing to pass over.
     if (!Notes || Line() == 0 || (Key.empty() && !HasValue)) return;
+    ++Told;
     Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " nerozpoznán: řádek vynechán");
 }
 
 bool TLibLines::Flag() {
     const bool b = Bool();
-    if (Notes && !b && !SameUpper(Val, "FALSE"))
+    if (Notes && !b && !SameUpper(Val, "FALSE")) {
+        ++Told;
         Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " nelze přečíst: vzato FALSE");
+    }
     return b;
 }
 
 void TLibLines::OutOfRange() {
-    if (Notes)
-        Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " je mimo rozsah: nastavení zůstalo, jak bylo");
+    if (!Notes) return;
+    ++Told;
+    Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " je mimo rozsah: nastavení zůstalo, jak bylo");
 }
 
 TLibText::TLibText(size_t Reserve) : Buf(new char[Reserve]), Cap(Reserve) {}
@@ -267,7 +271,7 @@ void ReadPlunge(TLibLines& L, TToolPlunge& P, TPlungeRead& Last) {
     const TProgramText& T = L.Text();
     const size_t from = L.Line();  // the block's first line, counted from 0
     const size_t refused = T.Refused().size();
-    const size_t noted = L.Notes ? L.Notes->Sorted().size() : 0;
+    const size_t noted = L.Told;
     const TToolPlunge before = P;
     // The lines the block starts with, when they are the last block's, are not read again.
     size_t known = 0;
@@ -286,7 +290,7 @@ void ReadPlunge(TLibLines& L, TToolPlunge& P, TPlungeRead& Last) {
             const bool valIn = count && L.Val.data() >= T[from].data() &&
                                L.Val.data() + L.Val.size() <= T[line - 1].data() + T[line - 1].size();
             // A block with lines told is read again where it repeats: each is told there.
-            const bool told = L.Notes && L.Notes->Sorted().size() != noted;
+            const bool told = L.Told != noted;
             if (count != known && T[from].find('=') != std::string_view::npos && valIn && T.Refused().size() == refused &&
                 !told)
                 Last = TPlungeRead{from, count, L.Val, before, P};

@@ -40,6 +40,7 @@ public:
     // (taken as FALSE, as Bool takes it), a number outside its field's values (the field
     // stays as it was).
     TReadNotes* Notes = nullptr;
+    size_t Told = 0;  // how many times a line was told
     void Unknown();
     bool Flag();
     void OutOfRange();
