@@ -159,6 +159,7 @@ TEST_F(ToolLibTest, CountsResizeTheLists) {
     EXPECT_TRUE(Glob.ToolLib.empty());
     // No [EndMatLib]: all read as the list part, where the [ToolLib] line is passed over, told.
     EXPECT_FALSE(Read("h\n[ToolLib]=4\n[MatLib]=0\n[EndToolLib]\n"));
+    ASSERT_FALSE(R.Shown.empty());
     EXPECT_NE(R.Shown.back().find("řádek 2: „[ToolLib]=4“ nerozpoznán"), std::string::npos) << R.Shown.back();
     EXPECT_TRUE(Glob.Material.empty());
     ASSERT_TRUE(Read("h\n[MatLib]=0\n[EndMatLib]\n[ToolLib]=2\n" + Records(2) + "[EndToolLib]\n"));
