@@ -4,6 +4,7 @@
 // it, since a tap pulled out at rapid with the spindle forward strips its thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -56,6 +57,11 @@ std::vector<TMachineMove> Retracts(const TMachineRun& Run, double Clearance) {
     return up;
 }
 
+// Every output by every mode but the rapid one, each program read back as its control
+// runs it: every rise out of the material of a point, a line, a rectangle and a 3D
+// polyline is a feed move at the plunge feed, or (GravoGraph, which has no word for it)
+// a rapid the user is told of; a tap job is refused by every output but Sinumerik, which
+// taps, naming the layer and the mode, and leaves no program behind.
 TEST_F(NcRetractTest, EveryOutputLeavesTheCutAsTheToolAsksOrSaysWhy) {
     fs::remove(InDir("Gcode.cfg"));
     ASSERT_TRUE(WriteGcodeProfileFiles(Dir()));
@@ -80,7 +86,7 @@ TEST_F(NcRetractTest, EveryOutputLeavesTheCutAsTheToolAsksOrSaysWhy) {
         {CyklG63, "Závitový cykl G63"},
     };
     for (const auto& M : Modes)
-        for (const auto& Col : Columns) {
+        for (const auto& Col : Columns) [&] {
             const TNcControlInfo& C = *std::find_if(NcControls().begin(), NcControls().end(),
                                                     [&](const TNcControlInfo& I) { return I.Control == Col.Control; });
             SCOPED_TRACE(std::string(C.Name) + ", " + M.Name);
@@ -116,7 +122,7 @@ TEST_F(NcRetractTest, EveryOutputLeavesTheCutAsTheToolAsksOrSaysWhy) {
                                                 std::to_string(int(M.Mode)) + ")"));
                 EXPECT_FALSE(fs::exists(file));
                 EXPECT_FALSE(fs::exists(InDir(std::string("job_T1") + C.Extension)));
-                continue;
+                return;
             }
             ASSERT_TRUE(R.Written);
             const TMachineRun Run = ReadBackProgram(C.Control, file, Dir());
@@ -131,7 +137,7 @@ TEST_F(NcRetractTest, EveryOutputLeavesTheCutAsTheToolAsksOrSaysWhy) {
             const std::string note = head + "tento výstup nezapisuje, nástroj vyjíždí rychloposuvem";
             EXPECT_EQ(std::count(R.ErrorList.begin(), R.ErrorList.end(), note), Col.Feed ? 0 : 1);
             EXPECT_EQ(TCmdHarness::LogHas("Err:Export, retract at rapid in place of plunge feed (La:1)"), !Col.Feed);
-        }
+        }();
 }
 
 }  // namespace
