@@ -24,6 +24,7 @@
 #include "output/UniGravoGraph.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
+#include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
 #include "support/NcControls.h"
 
@@ -138,6 +139,38 @@ TEST_F(NcRetractTest, EveryOutputLeavesTheCutAsTheToolAsksOrSaysWhy) {
             EXPECT_EQ(std::count(R.ErrorList.begin(), R.ErrorList.end(), note), Col.Feed ? 0 : 1);
             EXPECT_EQ(TCmdHarness::LogHas("Err:Export, retract at rapid in place of plunge feed (La:1)"), !Col.Feed);
         }();
+}
+
+// EXPORT typed on the command line: a tap job to Isel shows the refusal and writes
+// nothing; a job that leaves at the plunge feed to GravoGraph is written,
+// and its list names the layer that rises at rapid.
+class NcRetractCommandTest : public NcCmdTest {};
+
+TEST_F(NcRetractCommandTest, ExportTellsWhatTheControlCannotWrite) {
+    AddLine(Osy{2, 3}, Osy{12, 3}, false);
+    TTool& T = Glob.Tool[1];
+    const std::string head = "Vrstva 1: výjezd z řezu \"";
+    const std::string tool = "\" (nástroj \"" + T.JmNastroje + "\") ";
+    T.VyjezdZapichem = Revers;
+    {
+        TScriptResponder R;
+        R.ExpectSave(InDir("tap.ncp"));
+        R.ExpectMessage(mrOk, head + "Zapich.rychlostí s reverzací vřetene" + tool +
+                                  "zapisuje jen výstup Sinumeric 802, vyjetí rychloposuvem by strhlo závit, program "
+                                  "nebyl zapsán");
+        H->Enter("EXPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_FALSE(TextFileExists(InDir("tap.ncp")));
+    }
+    T.VyjezdZapichem = Zapich;
+    TScriptResponder R;
+    R.ExpectSave(InDir("feed.hp"));
+    R.ExpectModal("ErrorDialog", mrOk);
+    H->Enter("EXPORT");
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(TextFileExists(InDir("feed.hp")));
+    EXPECT_TRUE(TCmdHarness::LogHas("Sys:Export told: " + head + "Zapich.rychlostí" + tool +
+                                    "tento výstup nezapisuje, nástroj vyjíždí rychloposuvem"));
 }
 
 }  // namespace
