@@ -21,7 +21,7 @@ Osy THpglArcs::OnGrid(const Osy& P) const {
 TArcWay THpglArcs::Way(const TDrawnArc& D, const Osy&, const Osy&) {
     if (!Chords) return ArcWay(Limits, D);
     if (!std::isfinite(D.Rad) || D.Rad * (1 - std::cos(D.Alfa / 2)) < Half) return {TArcGo::Line, 1};
-    return {TArcGo::Moves, ArcChordCount(D.Rad, D.Alfa, Half), TArcSpacing::Chords};
+    return {TArcGo::Moves, ArcChordCount(D.Rad, D.Alfa, Half), TArcSpacing::Chords, ArcStartAngle(D.S, D.E, D.Alfa)};
 }
 
 TArcSay THpglArcs::Try(const TDrawnArc&, const Osy& Eg, const Osy& C, Extended Sw, TMadeArc& Made) {
