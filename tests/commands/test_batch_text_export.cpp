@@ -122,6 +122,22 @@ TEST_F(SpecDorsekTest, SeriesFilesBesideTheJobReopenWithTheirNumber) {
     }
 }
 
+// A text holding the part again: its first occurrence takes the value, the rest stay,
+// and the user is asked before the first file.
+TEST_F(SpecDorsekTest, LaterOccurrencesInTheTextAreAskedAbout) {
+    Run({"TEXT", "10 10", "XX/XX"});
+    SaveJob();
+    TScriptResponder R;
+    ExpectDorsek(R, {"7", "1", "7", "1"});
+    R.ExpectMessage(mrYes, "Další výskyty „XX“ v tomto textu zůstanou.");
+    Open();
+    EXPECT_TRUE(R.Done());
+    R.ExpectOpen(InDir("jobs/AA_1.YDF"));
+    H->Enter("OPEN");
+    ASSERT_TRUE(R.Done());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"7/XX"}));
+}
+
 TEST_F(SpecDorsekTest, SeriesAndTableValuesAndTheirLimits) {
     Plate();
     SaveJob();
