@@ -12,6 +12,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
+#include "platform/ScriptResponder.h"
 #include "support/CmdTest.h"
 
 namespace {
@@ -245,6 +246,36 @@ TEST_F(ComCopyTest, CopyToActiveCopiesGroupsOntoTheDrawingLayer) {
     EXPECT_EQ(AsGroup(G)->First->Layer, 1);
     EXPECT_FALSE(G->Flags & FlagSelected);
     EXPECT_EQ(OpList.CamCnt, 0);
+}
+
+
+// An array's count is a whole number of 1 or more: anything else is named at OK and the
+// dialog stays open, so that no count is rounded or raised in silence.
+TEST_F(ComCopyTest, ArrayCountsThatAreNoCountAreNamedAtOk) {
+    Start();
+    CreateArrRectDialog();
+    CreateArrPolarDialog();
+    const struct {
+        TForm* F;
+        TEdit* E;
+        const char *Typed, *Told;
+    } Cases[] = {
+        {ArrRectDialog, ArrRectDialog->EditRowCount, "2.5", "Počet řádků: \"2.5\" není celé číslo"},
+        {ArrRectDialog, ArrRectDialog->EditColCount, "0", "Počet sloupců: \"0\" musí být nejméně 1"},
+        {ArrPolarDialog, ArrPolarDialog->EditCount, "-3", "Počet elementů: \"-3\" musí být nejméně 1"},
+        {ArrPolarDialog, ArrPolarDialog->EditCount, "2,5", "Počet elementů: \"2,5\" není celé číslo"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        C.E->TypeText(C.Typed);
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, C.Told);
+        C.F->ModalResult = mrNone;
+        C.F->ClickButton("BitBtnOK");
+        EXPECT_EQ(C.F->ModalResult, mrNone);
+        EXPECT_TRUE(R.Done());
+        C.E->TypeText("2");
+    }
 }
 
 }  // namespace
