@@ -18,6 +18,7 @@
 #include "core/UniLog.h"
 #include "core/UniText.h"
 #include "core/UniTrueType.h"
+#include "platform/Dialogs.h"
 
 TTextDialog* TextDialog = nullptr;
 
@@ -199,8 +200,7 @@ TTextDialog::TTextDialog() : TForm("TextDialog") {
     ImgPrev->OnPaint = [this] { Preview(); };
     BitBtnOK = Make<TBitBtn>("BitBtnOK");
     BitBtnOK->Caption = "OK";
-    BitBtnOK->ModalResult = mrOk;
-    BitBtnOK->Default = true;
+    BitBtnOK->Default = true;  // OkClick closes the dialog once it took the values
     BitBtnOK->Left = 204;
     BitBtnOK->Top = 354;
     BitBtnOK->Width = 100;
@@ -343,6 +343,14 @@ void TTextDialog::LiveSlant() {
 void TTextDialog::OkClick() {
     WriteLog("Usr:ok");
     const int R = FontRow();
+    // A face name longer than a text keeps would find another face, or none.
+    if (R >= 0 && R < int(FontList().size()) && Utf8ToCp1250(FontList()[R]).size() > size_t(FontNameMax)) {
+        WriteLog("Err:Font name longer than " + std::to_string(FontNameMax) + " characters (" + FontList()[R] + ")");
+        MessageDlg("Písmo \"" + FontList()[R] + "\" nelze použít: jeho název je delší než " +
+                       std::to_string(FontNameMax) + " znaků. Zvolte jiné písmo.",
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
     if (R >= 0 && R < int(FontList().size())) Par.JmFontu = Utf8ToCp1250(FontList()[R]).substr(0, FontNameMax);
     const bool Stroke = IsStrokeFontName(Par.JmFontu);
     Par.Text = TextWithinLimit(EditString->Text);
@@ -365,6 +373,7 @@ void TTextDialog::OkClick() {
     Par.Justify = J;
     if (BoxNumber(EditMeziRadky, V, true)) Par.MeziRadky = V;
     WorkText = Par;
+    ModalResult = mrOk;
 }
 
 void TTextDialog::Preview() {

@@ -81,7 +81,7 @@ TEST_F(ComChangeTextsTest, ConstantSeriesAndTableOnAPlate) {
         {"empty result refused, blanks at the ends dropped", {"X", "A X"}, "RBtnConstText",
          [](TForm&) {}, "Prázdný text", {"X", "A"}},
         {"wrong number", {"X"}, "RBtnNumSeries", [](TForm& F) { F.Find<TEdit>("EditStart")->Text = "1.5"; },
-         "špatné", {"X"}},
+         "První číslo: \"1.5\" není celé číslo", {"X"}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -93,7 +93,8 @@ TEST_F(ComChangeTextsTest, ConstantSeriesAndTableOnAPlate) {
             F.Find<TRadioButton>(C.Radio)->Click();
             C.Set(F);
             F.ClickButton("BitBtnOK");
-            return mrOk;
+            // A number that does not read keeps the dialog open: the user cancels.
+            return F.ModalResult == mrOk ? mrOk : mrCancel;
         });
         if (!C.TableFile.empty()) {
             WriteFile("table.txt", C.TableFile);

@@ -123,6 +123,29 @@ TEST_F(ComTextTest, StyleTakesTheDialogOnlyOnOk) {
     }
 }
 
+// A face whose name is longer than a text keeps is named at OK and the dialog stays open:
+// the text would be built in whatever face the shortened name finds.
+TEST_F(ComTextTest, AFaceNameTooLongForTheTextIsNamedAtOk) {
+    StartProgram();
+    const ParText Before = TextStyle;
+    const std::string Long(FontNameMax + 1, 'W');
+    TScriptResponder R;
+    R.ExpectModal("TextDialog", [&](TForm& F) {
+        auto& D = static_cast<TTextDialog&>(F);
+        D.ComboBoxFont->Items.push_back(Long);
+        D.DrawGridFont->SetSize(1, int32_t(D.FontList().size()));
+        D.DrawGridFont->Row = int32_t(D.FontList().size()) - 1;
+        R.ExpectMessage(mrOk, "Písmo \"" + Long + "\" nelze použít: jeho název je delší než 37 znaků.");
+        F.ClickButton("BitBtnOK");
+        EXPECT_EQ(F.ModalResult, mrNone);
+        return mrCancel;
+    });
+    H->Enter("STYLE");
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(TextStyle.JmFontu, Before.JmFontu);
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Font name longer than 37 characters (" + Long + ")"));
+}
+
 TEST_F(ComTextTest, DialogJustificationFontKindAndSlant) {
     StartProgram();
     const std::string Tt = TrueTypeRowName();
@@ -145,7 +168,7 @@ TEST_F(ComTextTest, DialogJustificationFontKindAndSlant) {
         {"low bits 13 keep", Stroke, 128 + 64 + 13, 0, nullptr, false, "TopCenter", 7, 0, "0"},
         {"stroke drops 128", Stroke, 128 + 2, 0, nullptr, true, "BottomRight", 2, 0, "0"},
         {"truetype bold", Tt, 4, 20, nullptr, true, "MiddleCenter", 4 + 128 + 64, 20, "20"},
-        {"bad slant keeps", Stroke, 0, Pi / 12, "12x", false, "BottomLeft", 0, Pi / 12, "15"},
+        {"bad slant named", Stroke, 0, Pi / 12, "12x", false, "BottomLeft", 0, Pi / 12, "15"},
     };
     for (const auto& C : Cases) {
         WorkText = TextStyle;
@@ -161,7 +184,15 @@ TEST_F(ComTextTest, DialogJustificationFontKindAndSlant) {
                 if (F.Find<TRadioButton>(N)->Checked) Checked = N;
             TCheckBox* B = F.Find<TCheckBox>("ChBoxBold");
             if (B->Checked != C.Bold) B->Click();
-            if (C.Slant) F.Find<TEdit>("EditZkoseni")->TypeText(C.Slant);
+            if (C.Slant) {
+                // A slant that does not read is named and the dialog stays open; the
+                // user types one that does.
+                F.Find<TEdit>("EditZkoseni")->TypeText(C.Slant);
+                R.ExpectMessage(mrOk, std::string("Zkosení: \"") + C.Slant + "\" není číslo");
+                F.ClickButton("BitBtnOK");
+                EXPECT_EQ(F.ModalResult, mrNone) << C.Name;
+                F.Find<TEdit>("EditZkoseni")->TypeText(C.ShownSlant);
+            }
             F.ClickButton("BitBtnOK");
             return mrOk;
         });
@@ -172,8 +203,8 @@ TEST_F(ComTextTest, DialogJustificationFontKindAndSlant) {
         EXPECT_NEAR(double(WorkText.Zkos), double(C.ZkosOut), 1e-15) << C.Name;
         EXPECT_EQ(Cp1250ToUtf8(WorkText.JmFontu), C.Font) << C.Name;
     }
-    // The invalid slant marked the command line.
-    EXPECT_NE(H->Prompt().find(" = INVALID"), std::string::npos);
+    // The slant that did not read was named in the dialog: nothing is left to mark.
+    EXPECT_EQ(H->Prompt().find(" = INVALID"), std::string::npos);
 }
 
 TEST_F(ComTextTest, DialogRotationInDegreesAndEmptyPreview) {
