@@ -49,16 +49,19 @@ struct TWalk {
             ++St.Count;
             switch (p->Type) {
                 case ObjPoint:
+                    ++St.Plunges[poPoint];
                     St.Travel += Dist(Cur, AsPline(p)->S);
                     Cur = AsPline(p)->S;
                     break;
                 case ObjPline:
+                    ++St.Plunges[EnPline.OpenPline(p) ? poOpen : poContour];
                     Path(AsPline(p)->S, PlineEndPt(p), EnPline.Length(p));
                     break;
                 case ObjPline3D: {
                     const TPline3DRec* r = AsPline3D(p);
                     const int32_t n = Pline3DSegCount(p);
                     const Osy3D& L = n > 0 ? Pline3DSegs(p)[n - 1].E : r->S;
+                    ++St.Plunges[poOpen];  // cut as an open object
                     Path({r->S.x, r->S.y}, {L.x, L.y}, EnSpace.Length(p));
                     break;
                 }
@@ -76,6 +79,14 @@ struct TWalk {
     }
 };
 
+// The plunge feed of row R for plunge object K as the export takes it: the row's own,
+// else the plunge setting's (per cent of the row's feed or its own feed).
+Extended PlungeFeed(const TTool& T, const TPruchod& R, int K) {
+    if (R.Zapich != -1) return R.Zapich;
+    const TToolPlunge& pl = T.Material.Zapich[size_t(K)];
+    return pl.FeedPercent ? R.Posuv / 100 * pl.FeedPct : pl.FeedTime;
+}
+
 // The machine's time for the layer's walk with tool T, in seconds.
 void Times(const TTool& T, const TSpolParObr& Par, TLayerStat& St) {
     if (St.Count == 0) return;
@@ -87,8 +98,15 @@ void Times(const TTool& T, const TSpolParObr& Par, TLayerStat& St) {
         if (!Used(p)) continue;
         if (R.Zapich >= CoordTol) {
             St.Plunge += (R.Hloubka - Prev) * n / R.Zapich;
-            Prev = R.Hloubka;
+        } else if (R.Zapich == -1) {
+            // Each object plunges at the feed of its own plunge setting.
+            for (int K = poPoint; K <= poContour; ++K) {
+                const Extended F = PlungeFeed(T, R, K);
+                if (St.Plunges[size_t(K)] > 0 && F >= CoordTol) St.Plunge += (R.Hloubka - Prev) * St.Plunges[size_t(K)] / F;
+            }
         }
+        // Every pass plunges from the depth of the one before.
+        Prev = R.Hloubka;
         if (R.Posuv >= CoordTol) St.Feed += St.Cut / R.Posuv;
     }
     if (Par.Rychloposuv >= CoordTol) {

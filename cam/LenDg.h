@@ -12,6 +12,7 @@
 // What one layer's walk gathers (lengths in mm) and the times it gives (seconds).
 struct TLayerStat {
     int32_t Count = 0;       // objects; a text counts itself and each of its polylines
+    std::array<int32_t, 3> Plunges{};  // plunges by the plunge setting they take: point, open, closed
     Extended Cut = 0;        // path length
     Extended Travel = 0;     // origin -> starts -> ends -> ... -> origin, straight
     Extended Back = 0;       // start-to-end distance of each polyline

@@ -56,19 +56,23 @@ TEST_F(LengthTest, WorkedExampleInBothOrders) {
 
 TEST_F(LengthTest, PassesWithoutPlungeFeedAndLayersWithoutTools) {
     TTool& T = Glob.Tool[1];
-    // Rows 1 and 3 plunge at 1 mm/s; row 2 has none (-1): row 3 plunges from row 1's depth.
+    // Rows 1 and 3 plunge at 1 mm/s; row 2 has none (-1) and plunges as the export does,
+    // at the open objects' plunge setting, 0.5 mm/s; each row from the one before.
     T.Pruchod[1] = {1, 1, 0};
     T.Pruchod[2] = {2, -1, 0};
     T.Pruchod[3] = {3, 1, 0};
+    T.Material.Zapich[poOpen].FeedPercent = false;
+    T.Material.Zapich[poOpen].FeedTime = 0.5L;
+    T.Material.Zapich[poContour].FeedTime = 0.1L;  // no closed object here
     T.VretTime = 0;
     Glob.SpolParObr.Rychloposuv = 0;
     EnPline.LineAdd({0, 0}, {10, 0}, 1, MainVars.DataStart, MainVars.DataEnd);
     EnPline.LineAdd({0, 0}, {0, 30}, 66, MainVars.DataStart, MainVars.DataEnd);
-    // Plunges: 1 x 1 / 1 + (3 - 1) x 1 / 1 = 3 s.
-    EXPECT_EQ(Row(2), (Cells{"10.000", "0.05", "", "", "", "0.05"}));
+    // Plunges: 1 x 1 / 1 + (2 - 1) x 1 / 0.5 + (3 - 2) x 1 / 1 = 4 s.
+    EXPECT_EQ(Row(2), (Cells{"10.000", "0.07", "", "", "", "0.07"}));
     // Upin (66) shows its length only; it is in the total length.
     EXPECT_EQ(Row(67), (Cells{"30.000", "", "", "", "", ""}));
-    EXPECT_EQ(Row(71), (Cells{"40.000", "0.05", "0.00", "0.00", "0.00", "0.05"}));
+    EXPECT_EQ(Row(71), (Cells{"40.000", "0.07", "0.00", "0.00", "0.00", "0.07"}));
 }
 
 TEST_F(LengthTest, TextCountsOnceMoreThanItsPolylines) {
