@@ -148,7 +148,8 @@ TDorsekDialog::TDorsekDialog() : TForm("DorsekDialog") {
     NumberField(EditStart).Digits().Named(FindComponent("LabStart")).When(RBtnNumber);
     NumberField(EditInkrement).Digits().AtLeast(1).Named(FindComponent("LabInkrement")).When(RBtnNumber);
     NumberField(EditEnd).Digits().Named(FindComponent("LabEnd")).When(RBtnNumber);
-    NumberField(EditFirst).Digits().Named(FindComponent("LabText2"));
+    // The file numbers run as 64-bit numbers: the series itself says where it would overflow.
+    NumberField(EditFirst).Digits().AtMost(9223372036854775807.0L).Named(FindComponent("LabText2"));
     BitBtnYDF = Make<TBitBtn>("BitBtnYDF");
     BitBtnYDF->Caption = "YDF";
     BitBtnPLT = Make<TBitBtn>("BitBtnPLT");

@@ -1,5 +1,6 @@
 #include "core/NumberField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -99,7 +100,8 @@ bool TNumberRule::Read(const std::string& Text, Extended& V, std::string* Plain,
     const bool Low = !Kept && HasLo && (LoOpen ? !(X > Lo) : !(X >= Lo));
     const bool High = !Kept && HasHi && (HiOpen ? !(X < Hi) : !(X <= Hi));
     if (Low || High) return refuse(RangeText(Low));
-    const Extended Max = IsWhole ? 2147483647.0L : FieldMagnitude;
+    // A whole number fits an int unless the field declares a larger range of its own.
+    const Extended Max = IsWhole ? (HasHi ? std::max(Hi, 2147483647.0L) : 2147483647.0L) : FieldMagnitude;
     if (std::fabs(X) > Max) return refuse("je příliš velké číslo");
     if (Also) {
         std::string W;

@@ -73,7 +73,8 @@ protected:
             D.Table->Lines = In.Table;
             (In.Table.empty() && !In.TableMode ? D.RBtnNumber : D.RBtnTable)->Click();
             (In.Plt ? D.BitBtnPLT : D.BitBtnYDF)->Click();
-            return mrOk;
+            // A number that does not read keeps the dialog open: the user cancels.
+            return D.ModalResult == mrNone ? mrCancel : D.ModalResult;
         });
     }
     void Open() { H->Form().MenuItem("SpecDorsekMnu")->Click(); }
@@ -153,9 +154,10 @@ TEST_F(SpecDorsekTest, SeriesAndTableValuesAndTheirLimits) {
         {{"5", "1", "3", "1"}, {}, -1, "Poslední číslo je menší než první"},
         {{"", "", "", "1", {}, false, true}, {}, -1, "Tabulka je prázdná"},
         {{"", "", "", "1", {"A", Long}}, {}, -1, "delší než 255 znaků (2. hodnota)"},
-        {{"1", "0", "3", "1"}, {}, 60},
-        {{"1", "1", "3", "x"}, {}, 58},
-        {{"99999999999999999999", "1", "3", "1"}, {}, 59},
+        // A number that does not read is named in the dialog.
+        {{"1", "0", "3", "1"}, {}, -1, "\"0\" musí být nejméně 1"},
+        {{"1", "1", "3", "x"}, {}, -1, "\"x\" není číslo"},
+        {{"99999999999999999999", "1", "3", "1"}, {}, -1, "\"99999999999999999999\" je příliš velké číslo"},
         {{"1", "1", "10000", "1"}, {}, -1, "(max.9999)"},  // refused before the first
         {{"1", "1", "3", "9223372036854775806"}, {}, 58},
         {{"1", "1", "2", "9223372036854775805"}, {"AA_9223372036854775805.YDF", "AA_9223372036854775806.YDF"}, 0},

@@ -51,7 +51,8 @@ protected:
         R.ExpectModal("FiltrDialog", [&](TForm& F) {
             Set(F);
             F.ClickButton("BitBtnOk");
-            return mrOk;
+            // A limit that does not read keeps the dialog open: the user cancels.
+            return F.ModalResult == mrOk ? mrOk : mrCancel;
         });
         if (Message) R.ExpectMessage(mrOk, Message);
         H->Enter("FILTR");
@@ -141,15 +142,15 @@ TEST_F(ComFiltrTest, ARefusedLimitChangesNothing) {
     Filter([](TForm& F) {
         F.Find<TEdit>("EditSmall")->Text = "abc";
         F.Find<TCheckBox>("ChBoxArc")->Click();
-    }, R, "špatné");
+    }, R, "Filtr úseků kratších než: \"abc\" není číslo");
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(Drawing(), In);
     EXPECT_EQ(Parents(0), (Adrs{In[0]}));
     EXPECT_EQ(Parents(1), (Adrs{In[2]}));
     EXPECT_EQ(OpList.Cam[0].Status, 0);
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong filter length (abc)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Value not taken (Filtr úseků kratších než: abc)"));
 
-    Filter([](TForm& F) { F.Find<TEdit>("EditSmall")->Text = "5"; }, R);  // read as 1 mm
+    Filter([](TForm& F) { F.Find<TEdit>("EditSmall")->Text = "1"; }, R);
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(Drawing().size(), 4u);  // the arc filter stays ticked from before
     EXPECT_EQ(OpList.Cam[0].Status, 1);

@@ -87,11 +87,11 @@ TEST_F(SpecMarkingTest, ShortContourInputsRefusedChangeNothing) {
         const char* Dest;
         const char* Point;
         const char* Len;
-        int Msg;
+        std::string Told;
     } Cases[] = {
-        {"T17", "T2", "3", 55},   // beyond the first sixteen layers
-        {"T1", "Orig", "3", 55},  // a special layer
-        {"T1", "T2", "tři", 56},
+        {"T17", "T2", "3", MsgText(55)},   // beyond the first sixteen layers
+        {"T1", "Orig", "3", MsgText(55)},  // a special layer
+        {"T1", "T2", "tři", "\"tři\" není číslo"},  // named in the dialog
     };
     Run({"RECTANGLE", "10 10", "10.5 10.5"});
     const uint8_t Was = MainVars.DataStart->Layer;
@@ -102,10 +102,10 @@ TEST_F(SpecMarkingTest, ShortContourInputsRefusedChangeNothing) {
             F.Find<TEdit>("EditDestLayer")->Text = C.Dest;
             F.Find<TEdit>("EditPointLayer")->Text = C.Point;
             F.Find<TEdit>("EditMaxLen")->Text = C.Len;
+            R.ExpectMessage(mrOk, C.Told);
             F.Find<TBitBtn>("BitBtnOK")->Click();
-            return mrOk;
+            return F.ModalResult == mrNone ? mrCancel : F.ModalResult;
         });
-        R.ExpectMessage(mrOk, MsgText(C.Msg));
         H->Form().MenuItem("SpecPelmoraMnu")->Click();
         EXPECT_TRUE(R.Done());
         ASSERT_EQ(Drawing().size(), 1u);
@@ -134,6 +134,12 @@ TEST_F(SpecMarkingTest, CircleCentresMarkedPerLayerRange) {
         G->EditCell(2, 7, "1");
         G->EditCell(1, 9, "x");
         G->EditCell(2, 9, "9");
+        // A limit that does not read is named and the dialog stays open.
+        R.ExpectMessage(mrOk, "Min.průměr (T9): \"x\" není číslo");
+        F.Find<TBitBtn>("BitBtnOK")->Click();
+        EXPECT_EQ(F.ModalResult, mrNone);
+        G->EditCell(1, 9, "");
+        G->EditCell(2, 9, "");
         R.ExpectMessage(mrOk, "Řádky T7 nebyly použity: minimum je větší než maximum.\r\n"
                               "Kružnice uvnitř skupin (1) modul nebere: jejich středy nebyly označeny.");
         F.Find<TBitBtn>("BitBtnOK")->Click();
