@@ -243,36 +243,41 @@ TEST_F(PocketTest, BadValuesAreListedAndNothingIsBuilt) {
         const char* Angle;
         const char* Log;
         int MsgNo;
+        const char* Named;  // the field the dialog itself names at OK and stays open, or null
     } Cases[] = {
-        {"2", "90", "Err:Wrong overhang, too big", 75},      // overlap = tool diameter: step 0
-        {"-0.5", "90", "Err:Wrong fill overhang (-0.5)", 74},  // wider than the tool: strips left
-        {"0.5", "400", "Err:Wrong angle of fill (400)", 73},
-        {"x", "90", "Err:Wrong fill overhang (x)", 74},
+        {"2", "90", "Err:Wrong overhang, too big", 75, nullptr},  // overlap = tool diameter: step 0
+        {"-0.5", "90", nullptr, 0, "Přesah (Výplň hlavním nástrojem): \"-0.5\" musí být nejméně 0"},
+        {"0.5", "400", nullptr, 0, "\"400\" musí být nejvýše"},
+        {"x", "90", nullptr, 0, "Přesah (Výplň hlavním nástrojem): \"x\" není číslo"},
     };
     AddRect({0, 0}, {10, 10}, false);
     for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Log);
+        SCOPED_TRACE(C.Overlap + std::string("/") + C.Angle);
         MainVars.DataStart->Flags |= FlagSelected;
-        R->ExpectModal("FillDialog", [&C](TForm& F) {
+        R->ExpectModal("FillDialog", [&C, this](TForm& F) {
             F.Find<TControl>("EditPresahSrafMm")->Text = C.Overlap;
             F.Find<TControl>("EditUhelSraf")->Text = C.Angle;
+            if (C.Named) R->ExpectMessage(mrOk, C.Named);
             F.ClickButton("BitBtnOK");
-            return mrOk;
+            return F.ModalResult == mrNone ? mrCancel : F.ModalResult;
         });
-        R->ExpectModal("ErrorDialog", [&C](TForm& F) {
-            EXPECT_EQ(F.Caption, Msg[78]);
-            const auto& L = F.Find<TMemo>("ErrorList")->Lines;
-            EXPECT_NE(std::find_if(L.begin(), L.end(), [&C](const std::string& Line) { return Line.rfind(Msg[C.MsgNo], 0) == 0; }),
-                      L.end());
-            return mrOk;
-        });
-        // The list's OK brings the dialog back with the values typed; Cancel leaves it.
-        R->ExpectModal("FillDialog", [&C](TForm& F) {
-            EXPECT_EQ(F.Find<TControl>("EditPresahSrafMm")->Text, C.Overlap);
-            return mrCancel;
-        });
+        if (!C.Named) {
+            R->ExpectModal("ErrorDialog", [&C](TForm& F) {
+                EXPECT_EQ(F.Caption, Msg[78]);
+                const auto& L = F.Find<TMemo>("ErrorList")->Lines;
+                EXPECT_NE(std::find_if(L.begin(), L.end(),
+                                       [&C](const std::string& Line) { return Line.rfind(Msg[C.MsgNo], 0) == 0; }),
+                          L.end());
+                return mrOk;
+            });
+            // The list's OK brings the dialog back with the values typed; Cancel leaves it.
+            R->ExpectModal("FillDialog", [&C](TForm& F) {
+                EXPECT_EQ(F.Find<TControl>("EditPresahSrafMm")->Text, C.Overlap);
+                return mrCancel;
+            });
+        }
         Run({"MEANDR", ""});
-        EXPECT_TRUE(TCmdHarness::LogHas(C.Log));
+        if (C.Log) EXPECT_TRUE(TCmdHarness::LogHas(C.Log));
         EXPECT_EQ(OpList.CamCnt, 0);
     }
     // Step 0.02 is accepted.
