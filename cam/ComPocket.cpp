@@ -141,12 +141,15 @@ void ComInteliMeandr() {
         StartAreaPicks(Prompt[16]);
         return;
     }
+    // A point that does not read is asked for again; nothing typed makes the pocket.
+    Osy Pt;
+    const TAnswer A = ReadPointAnswer(ComInput(V.ComCnt), V.LastPos, Pt);
+    if (A == TAnswer::AskedAgain) return;
     V.FileSaved = false;
     V.Mouse.NextMove = mmNone;
     V.Mouse.NextDown = mdNone;
     ComRedrawView();
-    Osy Pt;
-    if (StrToPt(ComInput(V.ComCnt), V.LastPos, Pt)) {
+    if (A == TAnswer::Read) {
         EnPoint.Add(Pt, LayerOrig, V.ViewStart, V.ViewEnd);
         if (TObjHeader* Area = SelectArea(Pt, V.SaveStart, V.SaveEnd)) AppendObj(Area, V.AreaStart, V.AreaEnd);
         V.ComCnt = 0;

@@ -27,12 +27,16 @@ std::string JoinLines(const std::vector<std::string>& Lines) {
 void ComClipCopy(bool ObjDel) {
     TMainVars& V = MainVars;
     if (SelectThenPointStep("Sys:ComClipCopy Start", 11)) return;
+    Osy Base;
+    const TAnswer A = ReadPointAnswer(V.Command[2], Osy{}, Base);
+    if (A == TAnswer::AskedAgain) return;
     FinalSettings();
-    if (!StrToPt(V.Command[2], Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Empty) {
         WrongPickPoint(V.Command[2]);
         WriteLog("Sys:ComClipCopy End");
         return;
     }
+    V.PickPoint = Base;
     std::vector<std::string> Memo;
     Memo.push_back("BasePoint= x=" + ExtToStr(V.PickPoint.x) + " y=" + ExtToStr(V.PickPoint.y));
     ClipWriteObjects(Memo, false, true);
@@ -54,12 +58,16 @@ void ComClipPaste() {
         ComRedrawView();
         return;
     }
+    Osy At;
+    const TAnswer A = ReadPointAnswer(V.Command[1], Osy{}, At);
+    if (A == TAnswer::AskedAgain) return;
     FinalSettings();
-    if (!StrToPt(V.Command[1], Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Empty) {
         WrongPickPoint(V.Command[1]);
         WriteLog("Sys:ComClipPaste End");
         return;
     }
+    V.PickPoint = At;
     const std::vector<std::string> Memo = SplitTextLines(Desktop().ClipboardText());
     TObjHeader *First = nullptr, *Last = nullptr;
     ClipReadObjects(Memo, V.PickPoint, First, Last);

@@ -29,6 +29,13 @@ void ReplacePline(TObjHeader* P, TObjHeader* R) {
 }
 
 // Step 2 of the selection commands: "P" brings the previous selection back.
+// The value of step 1 (a radius or a distance): one that does not read is asked for
+// again (false then: the routine returns); nothing typed fails at the work step.
+bool ValueStep(const std::string& ErrLine) {
+    Extended R = 0;
+    return ReadNumberAnswer(ComInput(1), TNeed::Number, R, ErrLine) != TAnswer::AskedAgain;
+}
+
 bool PreviousSelection() {
     TMainVars& V = MainVars;
     if (ComInput(2) != "P") return false;
@@ -113,6 +120,7 @@ void ComFilletOne(bool Chamfer) {
             SetPrompt(Prompt[Chamfer ? 14 : 13]);
             return;
         case 1:
+            if (!ValueStep("Err: Wrong value (" + ComInput(1) + ")")) return;
             SetPrompt(Prompt[46]);
             V.Mouse.NextMove = mmSel;
             V.Mouse.NextDown = mdCoord;
@@ -121,6 +129,10 @@ void ComFilletOne(bool Chamfer) {
         default:
             break;
     }
+    // The corner: one that does not read is asked for again, nothing typed ends.
+    Osy At;
+    const TAnswer A = ReadPointAnswer(ComInput(2), Osy{}, At);
+    if (A == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.FileSaved = false;
     Extended R = 0;
@@ -130,7 +142,8 @@ void ComFilletOne(bool Chamfer) {
         return;
     }
     WriteLog("Usr:Value:" + GeneralNumText(R));
-    if (!StrToPt(ComInput(2), Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Read) V.PickPoint = At;
+    if (A == TAnswer::Empty) {
         WrongPickPoint(ComInput(2));
         ClearSelection(V.DataStart);
         ComRedrawView();
@@ -162,6 +175,7 @@ void ComFilletAll(bool Chamfer) {
             SetPrompt(Prompt[Chamfer ? 14 : 13]);
             return;
         case 1:
+            if (!ValueStep(Chamfer ? "Sys:wrong chamfer len" : "Sys:Wrong fillet radius")) return;
             AskSelection();
             return;
         default:
@@ -191,6 +205,7 @@ void ComFilletOffs() {
             SetPrompt(Prompt[13]);
             return;
         case 1:
+            if (!ValueStep("Err:Wrong distance (" + ComInput(1) + ")")) return;
             AskSelection();
             return;
         default:

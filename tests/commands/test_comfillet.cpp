@@ -64,8 +64,9 @@ TEST_F(ComFilletTest, BadInputsOfTheOneCornerCommands) {
         Lines Script;
         const char* Err;
     } Cases[] = {
-        {{"FILLETONE", "x", "1 1"}, "Err: Wrong value (X)"},
-        {{"CHAMFERONE", "2", "x"}, "Err:Wrong pickpoint (X)"},
+        // An answer that does not read is asked for again; nothing typed then ends.
+        {{"FILLETONE", "x", "", "1 1"}, "Err: Wrong value (X)"},
+        {{"CHAMFERONE", "2", "x", ""}, "Err:Wrong pickpoint (X)"},
     };
     for (const auto& C : Cases) {
         Begin();
