@@ -35,15 +35,15 @@ void TMainForm::ComDist() {
     // A point that does not read is asked for again (the measure is not lost); nothing
     // typed ends the command.
     Osy To;
-    const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, To);
-    if (A == TAnswer::AskedAgain) return;
+    const TAnswer Answer = ReadPointAnswer(V.Command[2], V.SavePick, To);
+    if (Answer == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.PickPoint = V.SavePick;
     V.Mouse.NextMove = mmCross;
     V.Mouse.NextDown = mdNone;
     V.Mouse.OsnapAuto.Search = false;
     RedrawIfChanged();
-    if (A == TAnswer::Read) {
+    if (Answer == TAnswer::Read) {
         V.PickPoint = To;
         const Osy& A = V.SavePick;
         const Osy& B = V.PickPoint;
