@@ -16,6 +16,7 @@
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ void ReplacePline(TObjHeader* P, TObjHeader* R) {
     DrawObj(R, MainCanvas);
 }
 
-// Step 2 of the selection commands: "P" brings the previous selection back.
 // The value of step 1 (a radius or a distance): one that does not read is asked for
 // again (false then: the routine returns); nothing typed fails at the work step.
 bool ValueStep(const std::string& ErrLine) {
@@ -36,6 +36,16 @@ bool ValueStep(const std::string& ErrLine) {
     return ReadNumberAnswer(ComInput(1), TNeed::Number, R, ErrLine) != TAnswer::AskedAgain;
 }
 
+// Tells the corners a fillet or chamfer did not fit into, which stay sharp.
+void TellSharp(int64_t Sharp, bool Chamfer) {
+    if (Sharp <= 0) return;
+    WriteLog("Sys:Corners left sharp (" + std::to_string(Sharp) + ")");
+    const std::string What = Chamfer ? "Zkosení" : "Zaoblení";
+    ShowMessage(Sharp == 1 ? What + " se nevešlo do 1 rohu, zůstal ostrý."
+                           : What + " se nevešlo do " + std::to_string(Sharp) + " rohů, zůstaly ostré.");
+}
+
+// Step 2 of the selection commands: "P" brings the previous selection back.
 bool PreviousSelection() {
     TMainVars& V = MainVars;
     if (ComInput(2) != "P") return false;
@@ -151,8 +161,9 @@ void ComFilletOne(bool Chamfer) {
         return;
     }
     ResetEditAdr();
+    int32_t Sharp = 0;
     if (TObjHeader* p = FirstPlineHit(V.PickPoint, false)) {
-        if (TObjHeader* r = EnPline.FilletOne(p, R, V.PickPoint, Chamfer))
+        if (TObjHeader* r = EnPline.FilletOneCounted(p, R, V.PickPoint, Chamfer, Sharp))
             ReplacePline(p, r);
         else
             DrawObj(p, MainCanvas);
@@ -165,6 +176,7 @@ void ComFilletOne(bool Chamfer) {
     V.Command[2].clear();
     SetPrompt(Prompt[46]);
     WriteLog(EndLine);
+    TellSharp(Sharp, Chamfer);
 }
 
 void ComFilletAll(bool Chamfer) {
@@ -190,11 +202,18 @@ void ComFilletAll(bool Chamfer) {
         WriteLog(EndLine);
         return;
     }
-    ReplaceSelectedPlines([&](TObjHeader* p) { return EnPline.FilletAll(p, R, Chamfer); });
+    int64_t Sharp = 0;
+    ReplaceSelectedPlines([&](TObjHeader* p) {
+        int32_t Left = 0;
+        TObjHeader* r = EnPline.FilletAllCounted(p, R, Chamfer, Left);
+        Sharp += Left;
+        return r;
+    });
     TRegenQueue Q;
     ReplaceSweep(Q);
     HandOffRegen(Q);
     WriteLog(EndLine);
+    TellSharp(Sharp, Chamfer);
 }
 
 void ComFilletOffs() {
