@@ -199,7 +199,10 @@ TEST_F(InterpreterTest, EleventhInputEndsTheCommandWithoutWritingPastTheInputs) 
     H->Enter("LINE");
     MainVars.ComCnt = MaxComInputs;
     MainVars.Command[MaxComInputs] = "KEEP";
+    const std::string Asked = H->Prompt();
     H->Enter("5 5");
+    EXPECT_EQ(H->Echo(), Asked + "5 5 - LINE ukončen: příkaz bere nejvýše 10 vstupů");
+    EXPECT_EQ(H->Form().HistoryList().back(), H->Echo());
     EXPECT_EQ(NewLog().back(), "Err:Too many inputs, command LINE ended");
     EXPECT_EQ(MainVars.ComCnt, -1);
     EXPECT_EQ(MainVars.Command[MaxComInputs], "KEEP");
