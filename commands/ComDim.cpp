@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "commands/ComCommon.h"
+#include "commands/ComText.h"
 #include "commands/TextDg.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
@@ -38,12 +39,10 @@ bool DimPoint(const std::string& In, const Osy& Base, const char* EndLine) {
 }
 
 // The dimension text: the dimension style with the last input as typed, in the 8-bit
-// code page, at most 255 characters.
+// code page, at most 255 characters (a longer one is cut and told, as TEXT does).
 void DimensionText() {
     WorkText = DimTextStyle;
-    std::string T = Utf8ToCp1250(MainVars.OrigText);
-    if (T.size() > 255) T.resize(255);
-    WorkText.Text = T;
+    WorkText.Text = TextWithinLimit(MainVars.OrigText);
 }
 
 // The length a linear dimension of the kind Mode measures between A and B.
