@@ -12,6 +12,7 @@
 #include "formats/UniClip.h"
 #include "platform/Desktop.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "core/MainWindow.h"
 
 namespace {
@@ -70,10 +71,19 @@ void ComClipPaste() {
     V.PickPoint = At;
     const std::vector<std::string> Memo = SplitTextLines(Desktop().ClipboardText());
     TObjHeader *First = nullptr, *Last = nullptr;
-    ClipReadObjects(Memo, V.PickPoint, First, Last);
+    const TClipRead Read = ClipReadObjects(Memo, V.PickPoint, First, Last);
     ConcatObjLists(V.DataStart, V.DataEnd, First, Last);
     ClearSelection(V.DataStart);
     ComLayPanelUpdate();
     ComRedrawView();
+    // A paste that brings nothing, or a text in another font than it was written in, is
+    // told: the drawing would not show why.
+    if (!Read.Objects) {
+        WriteLog("Err:Clipboard holds no objects");
+        ShowMessage("Schránka neobsahuje objekty programu, nic nebylo vloženo.");
+    } else if (Read.MissingFont) {
+        WriteLog("Err:Missing font, using YF01.shp");
+        ShowMessage(Msg[35] + "\r\n" + Msg[36]);
+    }
     WriteLog("Sys:ComClipPaste End");
 }

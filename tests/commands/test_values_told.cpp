@@ -1,8 +1,9 @@
 // A value that does not read, or that cannot be meant, is never kept or taken in silence:
 // a prompt asks again naming what it needs, a height at or below the material read from
-// a job is told when it opens and refused by EXPORT, and a profile value that would turn
-// the program over refuses the export. One table: a row is a name and a scenario driven
-// through the command line as a user would.
+// a job is told when it opens and refused by EXPORT, a profile value that would turn
+// the program over refuses the export, and what a command leaves out of what was asked
+// (corners left sharp, a text cut, a paste of nothing) is told. One table: a row is a
+// name and a scenario driven through the command line as a user would.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
@@ -34,6 +36,7 @@ const std::string PointNeed = "bod: dvě čísla „x y“";
 class ValuesTold : public CmdTest {
 public:
     using CmdTest::AddRect;
+    using CmdTest::Drawing;
     using CmdTest::H;
     using CmdTest::Run;
     using CmdTest::StartWithContours;
@@ -150,7 +153,7 @@ public:
 // expression of the four operators without units or a second point.
 const Lines BadNumbers = {"abc", "3mm", "2.5.", "3/", "Ø2", "5*-2", "+5", "8/0", "1 2", "1e5000", "-"};
 const Lines BadPoints = {"abc", "100.100", "5", "x 5", "5 x", "@", "<", "@<", "3mm 2", "1e5000 0", "2000000 0",
-                         "Ø2 2", "2.5. 1", "1 3/"};
+                         "Ø2 2", "2.5. 1", "1 3/", "10 20 30", "@1 2 3"};
 Lines Plus(Lines A, const Lines& B) {
     A.insert(A.end(), B.begin(), B.end());
     return A;
@@ -226,7 +229,8 @@ std::vector<TPrompt> NumberPrompts() {
         {"HATCH angle", true, {"HATCH", "", "2"}, Angle, BadNumbers, "45", {}},
         {"INTELIHATCH angle", false, {"INTELIHATCH", "2"}, Angle, BadNumbers, "45", {""}},
         {"TOPOS", true, {"TOPOS", ""}, "celé číslo", {"abc", "1.5", "2x", "1 2", "1e3"}, "1", {}},
-        {"MARK count", true, {"MARK"}, "počet bodů: číslo od 3 do 1000000", {"abc", "2", "-5", "1e12", "2.5", "3 4"},
+        {"MARK count", true, {"MARK"}, "počet bodů: celé číslo od 3 do 1000000",
+         {"abc", "2", "-5", "1e12", "2.5", "3.5", "4,5", "3 4"},
          "5", {""}},
         {"ADDCHAR", false, {"ADDCHAR"}, "číslo znaku 1 až 255", {"abc", "0", "300", "1 2", "-65"}, "65", {}},
     };
@@ -307,6 +311,76 @@ const std::vector<TToldRow>& ToldRows() {
              EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong pickpoint (100.100)"));
              T.Run({"0 0", "3 4"});
              EXPECT_EQ(T.H->Echo().rfind("d=5.000", 0), 0u) << T.H->Echo();
+         }},
+        // Corners a fillet or a chamfer does not fit into stay sharp, and are counted: a
+        // 20 x 10 rectangle takes a radius of 20 at none of its corners, a 100 x 100 one
+        // at all of them; a circle has no corner.
+        {"CornersLeftSharpAreCounted",
+         [](ValuesTold& T) {
+             for (const char* Key : {"FILLETALL", "CHAMFERALL"}) {
+                 SCOPED_TRACE(Key);
+                 T.Begin(true);
+                 T.Run({"CIRCLE", "200 200", "5"});
+                 ValuesTold::AddRect({30, 0}, {130, 100}, true);
+                 for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;
+                 T.Run({Key, "20", ""});
+                 EXPECT_EQ(ValuesTold::Drawing().size(), 3u);
+                 EXPECT_TRUE(T.Shown(std::string(Key[0] == 'F' ? "Zaoblení" : "Zkosení") +
+                                     " se nevešlo do 4 rohů, zůstaly ostré."));
+                 EXPECT_TRUE(TCmdHarness::LogHas("Sys:Corners left sharp (4)"));
+             }
+             T.Begin();
+             T.Run({"FILLETONE", "20", "0 0"});
+             EXPECT_TRUE(T.Shown("Zaoblení se nevešlo do 1 rohu, zůstal ostrý."));
+             T.H->Esc();
+             const size_t Told = T.H->Responder().Shown.size();
+             T.Run({"FILLETONE", "2", "0 0"});
+             EXPECT_EQ(T.H->Responder().Shown.size(), Told) << "a fillet that fits is not told";
+         }},
+        // A dimension text longer than a text record holds is cut and told, as TEXT does.
+        {"DimensionTextBeyond255Characters",
+         [](ValuesTold& T) {
+             T.Begin();
+             T.Run({"DIMHOR", "0 0", "10 0", "5 5"});
+             // The measured length stands offered on the line; the typed text follows it.
+             const std::string Offered = T.H->Prompt().substr(T.H->Prompt().find('>') + 1);
+             const std::string N = std::to_string(Offered.size() + 300);
+             T.Run({std::string(300, 'A')});
+             EXPECT_TRUE(T.Shown("Text má " + N + " znaků, ponechalo se prvních 255."));
+             EXPECT_TRUE(TCmdHarness::LogHas("Err:Text cut to 255 characters (" + N + ")"));
+         }},
+        // A paste of what is no copy of the program's objects, or of a text whose font is
+        // not installed, says so.
+        {"PasteOfNoObjectsOrOfAMissingFont",
+         [](ValuesTold& T) {
+             T.Begin();
+             for (const char* Clip : {"hello\r\nworld\r\n", "BasePoint= x=0 y=0\r\n", ""}) {
+                 SCOPED_TRACE(Clip);
+                 const size_t Before = ValuesTold::Drawing().size();
+                 const size_t Told = T.H->Responder().Shown.size();
+                 Desktop().SetClipboardText(Clip);
+                 T.Run({"CLIPPASTE", "0 0"});
+                 EXPECT_EQ(ValuesTold::Drawing().size(), Before);
+                 ASSERT_EQ(T.H->Responder().Shown.size(), Told + 1);
+                 EXPECT_NE(T.H->Responder().Shown.back().find("Schránka neobsahuje objekty programu, nic nebylo vloženo."),
+                           std::string::npos);
+             }
+             T.Run({"TEXT", "50 50", "AB"});
+             TObjHeader* Text = MainVars.DataEnd;
+             ASSERT_EQ(Text->Type, ObjText);
+             Text->Flags |= FlagSelected;
+             T.Run({"CLIPCOPY", "", "0 0"});
+             const std::string Copied = Desktop().ClipboardText();
+             const std::regex Font("(\r\n[ \t]*Font=)[^\r\n]*");
+             ASSERT_TRUE(std::regex_search(Copied, Font));
+             Desktop().SetClipboardText(std::regex_replace(Copied, Font, "$01CHYBI.SHP"));
+             const size_t Told = T.H->Responder().Shown.size();
+             T.Run({"CLIPPASTE", "10 0"});
+             ASSERT_EQ(MainVars.DataEnd->Type, ObjText);
+             EXPECT_NE(MainVars.DataEnd, Text);
+             ASSERT_EQ(T.H->Responder().Shown.size(), Told + 1);
+             EXPECT_NE(T.H->Responder().Shown.back().find("byly nahrazeny fontem YF01.SHP"), std::string::npos);
+             EXPECT_TRUE(TCmdHarness::LogHas("Err:Missing font, using YF01.shp"));
          }},
         {"EveryPointPromptAsksAgain", [](ValuesTold& T) { T.EveryPromptAsksAgain(PointPrompts()); }},
         {"EveryNumberPromptAsksAgain", [](ValuesTold& T) { T.EveryPromptAsksAgain(NumberPrompts()); }},
