@@ -345,7 +345,7 @@ void TMainForm::Enter() {
         if (TooMany) {
             WriteLog("Err:Too many inputs, command " + V.Command[0] + " ended");
             // The echo line says why the command went without taking the answer.
-            ComLine1->Caption += " - " + V.Command[0] + " ukončen: příkaz bere nejvýše " +
+            ComLine2->Caption += " - " + V.Command[0] + " ukončen: příkaz bere nejvýše " +
                                  std::to_string(MaxComInputs) + " vstupů";
             V.ComCnt = -1;
             return;
