@@ -53,9 +53,11 @@ TEST_F(ClipTest, CopyWithABasePointPastesShiftedAfterEveryObject) {
         Run({"CLIPPASTE", "0 0"});
         EXPECT_EQ(Drawing().size(), before + 2) << End;
     }
-    // Text from another program pastes nothing.
+    // Text from another program pastes nothing, and says so.
     Desktop().SetClipboardText("hello\r\nworld\r\n");
+    R->ExpectMessage(mrOk, "Schránka neobsahuje objekty programu");
     Run({"CLIPPASTE", "0 0"});
+    EXPECT_TRUE(R->Done());
     EXPECT_EQ(Drawing().size(), 11u);
 }
 
