@@ -68,6 +68,12 @@ void ContourStopped(bool KeptSaved) {
 void ComContour() {
     TMainVars& V = MainVars;
     if (V.ComCnt == 0) WriteLog("Sys:ComContour Start");
+    // A full operation list takes no new operation: said before anything is selected.
+    if (V.ComCnt == 0 && !Glob.OpEdit && !Glob.OpRegen && !NewOpRecordsFree(1, "CONTOUR")) {
+        V.ComCnt = -1;
+        WriteLog("Sys:ComContour End");
+        return;
+    }
     // The selection step marks the job unsaved; a stopped build puts the mark back.
     const bool KeptSaved = V.FileSaved;
     if (CamSelectStep("Usr:Select previous", Glob.OpRegen)) return;
