@@ -199,7 +199,7 @@ struct TCase {
 };
 
 // A block of two outlines (a 10 x 6 rectangle and a circle of radius 2 beside it),
-// inserted three times: each insert comes in as a group.
+// inserted three times (each insert comes in as a group), and a circle of its own.
 std::string BlockRefsDxf() {
     std::string S;
     auto G = [&S](int Code, const std::string& V) { S += std::to_string(Code) + "\r\n" + V + "\r\n"; };
@@ -214,6 +214,7 @@ std::string BlockRefsDxf() {
     G(0, "ENDBLK"), G(0, "ENDSEC");
     G(0, "SECTION"), G(2, "ENTITIES");
     for (const char* Y : {"0", "12", "24"}) G(0, "INSERT"), G(8, "PART"), G(2, "PLATE"), G(10, "5"), G(20, Y);
+    G(0, "CIRCLE"), G(8, "PART"), G(10, "40"), G(20, "3"), G(40, "2");
     G(0, "ENDSEC"), G(0, "EOF");
     return S;
 }
@@ -224,21 +225,23 @@ const std::vector<TCase>& Cases() {
         // 1. Operations keep what they made.
         {"ContourOfAGroupFollowsTheTool",
          [](T& t) {
+             // Three rectangles grouped and one beside the group.
              for (int k = 0; k < 3; ++k) T::Rect({15.0L * k, 0}, {15.0L * k + 8, 6});
              T::SelectAllDrawn();
              t.Run({"GROUP", ""});
+             T::Rect({0, 20}, {8, 26});
              t.ContourOutside();
              t.ChangeTool("1.6");
-             T::ExpectPathPerOutline(0, 3);
+             T::ExpectPathPerOutline(0, 4);
              t.ExpectEveryPartCutAsDrawn(1.6);
          }},
         {"ContourOfBlockReferencesFollowsTheTool",
          [](T& t) {
              t.ImportDxf(BlockRefsDxf());
-             ASSERT_EQ(T::Drawing().size(), 3u);
+             ASSERT_EQ(T::Drawing().size(), 4u);
              t.ContourOutside();
              t.ChangeTool("1.6");
-             T::ExpectPathPerOutline(0, 6);
+             T::ExpectPathPerOutline(0, 7);
              t.ExpectEveryPartCutAsDrawn(1.6);
          }},
         {"ContourOfAGroupSavedOpenedFollowsTheTool",
