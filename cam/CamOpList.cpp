@@ -211,14 +211,15 @@ void SelectCamOpParents(int OpNum) {
     }
 }
 
-bool NewOpRecordsFree(int Needed, const std::string& Command) {
+bool NewOpRecordsFree(int Needed, const std::string& Command, bool Editing) {
     const int Free = MaxCamOps - std::clamp<int>(OpList.CamCnt, 0, MaxCamOps);
     if (Free >= Needed) return true;
     WriteLog("Err:No free operation record (" + Command + " needs " + std::to_string(Needed) + ", free " +
              std::to_string(Free) + " of " + std::to_string(MaxCamOps) + ")");
     ShowMessage("Seznam operací pojme nejvýše " + std::to_string(MaxCamOps) + " operací. Volných míst: " +
-                std::to_string(Free) + ", " + Command + " potřebuje: " + std::to_string(Needed) +
-                ".\r\nOperace nebyla vytvořena. Smažte operaci, kterou už nepotřebujete (OPDELETE).");
+                std::to_string(Free) + ", " + Command + " potřebuje: " + std::to_string(Needed) + ".\r\n" +
+                (Editing ? "Operace zůstala beze změny." : "Operace nebyla vytvořena.") +
+                " Smažte operaci, kterou už nepotřebujete (OPDELETE).");
     return false;
 }
 

@@ -67,9 +67,9 @@ void AddObjsToSubOp(int32_t SubOpId, TObjHeader* Obj);
 void SelectCamOpParents(int OpNum);
 
 // Whether the list has Needed free records for a new operation of Command (a pocket
-// takes three: itself, its roughing and its finishing); when not, the log line and
-// a message naming the list's limit.
-bool NewOpRecordsFree(int Needed, const std::string& Command);
+// takes three: itself, its roughing and its finishing), or for what an edited one
+// (Editing) adds; when not, the log line and a message naming the list's limit.
+bool NewOpRecordsFree(int Needed, const std::string& Command, bool Editing = false);
 
 // Glob's mode switches OpEdit, OpRegen, OpNew into SavOpEdit, SavOpRegen, SavOpNew
 // and back: an operation dialog keeps its mode across the tool dialog it opens, whose

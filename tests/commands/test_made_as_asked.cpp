@@ -80,13 +80,22 @@ public:
         P->Layer = PartLayer;
         return P;
     }
+    // Contour records (of no objects) behind the operations made, up to Count.
+    static void FillOps(int Count) {
+        for (int i = OpList.CamCnt; i < Count; ++i) {
+            OpList.Cam[i].OpType = OpTypeContour;
+            OpList.Cam[i].MasterOp = -1;
+            OpList.Cam[i].Name = "Kontura" + std::to_string(i + 1);
+        }
+        OpList.CamCnt = Count;
+    }
     static void SelectAllDrawn() {
         for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;
     }
 
     // CONTOUR of what a window round the drawing catches (a group with its members, as
     // a pick selects them), from outside, climb milling, no allowance.
-    void ContourOutside() {
+    void ContourOutside(Osy From = {-20, -20}, Osy To = {400, 400}) {
         R->ExpectModal("ContourDialog", [](TForm& F) {
             F.Find<TControl>("RBtnOutside")->Click();
             F.Find<TControl>("RBtnSousledne")->Click();
@@ -95,18 +104,22 @@ public:
             return mrOk;
         });
         Run({"CONTOUR"});
-        SelectByWindow();
+        SelectByWindow(From, To);
         EXPECT_TRUE(R->Done());
     }
-    void SelectByWindow() {
-        H->Drag(-20, -20, 400, 400);
+    void SelectByWindow(Osy From = {-20, -20}, Osy To = {400, 400}) {
+        H->Drag(From.x, From.y, To.x, To.y);
         Run({""});
     }
-    // MEANDR of what a window round the drawing catches, with one tool.
-    void Meander() {
-        R->ExpectModal("FillDialog", [](TForm& F) {
+    // MEANDR of what a window round the drawing catches, with one tool or with a rest
+    // tool on layer 2.
+    void Meander(bool TwoTools = false) {
+        R->ExpectModal("FillDialog", [TwoTools](TForm& F) {
             F.Find<TControl>("RBtnMeandr")->Click();
-            F.Find<TControl>("RBtnSingleTool")->Click();
+            F.Find<TControl>(TwoTools ? "RBtnDoubleTool" : "RBtnSingleTool")->Click();
+            F.Find<TControl>("EditSmPresahSraf")->Text = "0.2";
+            F.Find<TControl>("EditSmPridSraf")->Text = "0";
+            F.Find<TControl>("EditSmUhelSraf")->Text = "90";
             F.Find<TControl>("EditPresahSrafMm")->Text = "0.3";
             F.Find<TControl>("EditUhelSraf")->Text = "0";
             F.Find<TControl>("EditPridSrafMm")->Text = "0";
@@ -285,8 +298,7 @@ const std::vector<TCase>& Cases() {
          }},
         {"A101stContourSaysTheListIsFull",
          [](T& t) {
-             OpList.CamCnt = MaxCamOps;
-             for (int i = 0; i < MaxCamOps; ++i) OpList.Cam[i].OpType = OpTypeContour;
+             T::FillOps(MaxCamOps);
              T::Rect({0, 0}, {8, 6});
              T::SelectAllDrawn();
              t.R->ExpectMessage(mrOk, "nejvýše 100 operací. Volných míst: 0, CONTOUR potřebuje: 1");
@@ -297,14 +309,40 @@ const std::vector<TCase>& Cases() {
          }},
         {"MeanderWithTwoFreeRecordsSaysSo",
          [](T& t) {
-             OpList.CamCnt = MaxCamOps - 2;
-             for (int i = 0; i < OpList.CamCnt; ++i) OpList.Cam[i].OpType = OpTypeContour;
+             T::FillOps(MaxCamOps - 2);
              T::Rect({0, 0}, {8, 6});
              T::SelectAllDrawn();
              t.R->ExpectMessage(mrOk, "Volných míst: 2, MEANDR potřebuje: 3");
              t.Run({"MEANDR"});
              EXPECT_TRUE(t.R->Done());
              EXPECT_EQ(OpList.CamCnt, MaxCamOps - 2);
+         }},
+        {"EditedPocketWithoutRoomForItsSubOperationsSaysSo",
+         [](T& t) {
+             // A pocket with a rest tool (no sub-operations), a contour behind it, the
+             // list filled up; the pocket edited to one tool would need two records.
+             T::Mill(2, 0.5);
+             Glob.TabLayer[2].Show = true;
+             TObjHeader* B = T::Rect({0, 0}, {20, 14});
+             t.Meander(true);
+             ASSERT_EQ(OpList.CamCnt, 1);
+             T::Rect({30, 0}, {38, 6});
+             t.ContourOutside({25, -5}, {45, 10});
+             ASSERT_EQ(OpList.CamCnt, 2);
+             const TCamOp Contour = OpList.Cam[1];
+             T::FillOps(MaxCamOps);
+             t.R->ExpectModal("FillDialog", [](TForm& F) {
+                 F.Find<TControl>("RBtnSingleTool")->Click();
+                 F.ClickButton("BitBtnOK");
+                 return mrOk;
+             });
+             t.R->ExpectMessage(mrOk, "Volných míst: 0, MEANDR potřebuje: 2.\r\nOperace zůstala beze změny.");
+             B->Flags |= FlagSelected;
+             t.Run({"OPEDIT", ""});
+             EXPECT_TRUE(t.R->Done());
+             EXPECT_EQ(OpList.CamCnt, MaxCamOps);
+             EXPECT_EQ(OpList.Cam[0].Strategy, 2);
+             EXPECT_TRUE(OpList.Cam[1] == Contour);
          }},
         {"FilletOffsAboveANarrowArmLeavesTheOutlineAndSaysWhy",
          [](T& t) {

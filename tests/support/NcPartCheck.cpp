@@ -184,7 +184,8 @@ TPartReport CheckAgainstPart(const TMachineRun& Run, const TPartJob& Job) {
     const double far = 100;
     GEOSGeometry* world = g.Keep(GEOSGeom_createRectangle_r(g.H, x0 - far, y0 - far, x1 + far, y1 + far));
     GEOSGeometry* waste = Job.WasteInside ? inside : g.Minus(world, inside);
-    GEOSGeometry* part = g.Minus(world, waste);
+    // The world less the world round the outlines is what they enclose: not made again.
+    GEOSGeometry* part = Job.WasteInside ? g.Minus(world, waste) : inside;
     const GEOSPreparedGeometry* partP = GEOSPrepare_r(g.H, part);
 
     // Every move below the material top: the disc of the tool at that height stays out
