@@ -89,6 +89,12 @@ public:
         }
         OpList.CamCnt = Count;
     }
+    // Count rectangles of 8 x 6 in a row, grouped.
+    void GroupedRects(int Count) {
+        for (int k = 0; k < Count; ++k) Rect({15.0L * k, 0}, {15.0L * k + 8, 6});
+        SelectAllDrawn();
+        Run({"GROUP", ""});
+    }
     static void SelectAllDrawn() {
         for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags |= FlagSelected;
     }
@@ -170,20 +176,24 @@ public:
         EXPECT_TRUE(R->Done());
     }
 
+    // How a program is judged against the part: its outlines cut from outside (every
+    // wall reached), only that no tool enters a part, or its outlines pocketed (every
+    // reachable place inside cut).
+    enum class TJudge { Walls, NoGouge, Pocket };
     // The job exported to G-code and run through the interpreter, judged against every
-    // closed outline drawn on the part layer (members of groups too): no tool disc of
-    // the given diameter enters a part, and (with Walls) every wall is cut at the
-    // deepest pass.
-    void ExpectEveryPartCutAsDrawn(double Diameter, bool Walls = true) {
+    // closed outline drawn on the part layer (members of groups too) with a tool of the
+    // given diameter, at the deepest pass.
+    void ExpectEveryPartCutAsDrawn(double Diameter, TJudge How = TJudge::Walls) {
         const std::string Nc = InDir("job.nc");
         ASSERT_TRUE(TellWrite(SaveNc(Nc, true)));
         const TMachineRun Run = RunOnMachine(Nc, Dir());
         ASSERT_TRUE(Run.Ok) << Run.Messages;
         TPartJob Job;
-        Job.WasteInside = false;
+        Job.WasteInside = How == TJudge::Pocket;
         Job.Tools = {{1, TToolShape::Cylinder(Diameter)}};
         Job.Deepest = 1;
-        Job.Walls = Walls;
+        Job.Walls = How == TJudge::Walls;
+        Job.Cover = How == TJudge::Pocket;
         std::function<void(TObjHeader*)> Walk = [&](TObjHeader* First) {
             for (TObjHeader* p = First; p; p = p->Next)
                 if (p->Type == ObjGroup)
@@ -239,9 +249,7 @@ const std::vector<TCase>& Cases() {
         {"ContourOfAGroupFollowsTheTool",
          [](T& t) {
              // Three rectangles grouped and one beside the group.
-             for (int k = 0; k < 3; ++k) T::Rect({15.0L * k, 0}, {15.0L * k + 8, 6});
-             T::SelectAllDrawn();
-             t.Run({"GROUP", ""});
+             t.GroupedRects(3);
              T::Rect({0, 20}, {8, 26});
              t.ContourOutside();
              t.ChangeTool("1.6");
@@ -259,9 +267,7 @@ const std::vector<TCase>& Cases() {
          }},
         {"ContourOfAGroupSavedOpenedFollowsTheTool",
          [](T& t) {
-             for (int k = 0; k < 2; ++k) T::Rect({15.0L * k, 0}, {15.0L * k + 8, 6});
-             T::SelectAllDrawn();
-             t.Run({"GROUP", ""});
+             t.GroupedRects(2);
              t.ContourOutside();
              t.SaveAndOpen();
              t.ChangeTool("1.6");
@@ -270,16 +276,14 @@ const std::vector<TCase>& Cases() {
          }},
         {"MeanderOfAGroupFollowsTheTool",
          [](T& t) {
-             for (int k = 0; k < 2; ++k) T::Rect({15.0L * k, 0}, {15.0L * k + 8, 6});
-             T::SelectAllDrawn();
-             t.Run({"GROUP", ""});
+             t.GroupedRects(2);
              t.Meander();
              ASSERT_EQ(OpList.CamCnt, 3);
              const int Before = OpList.Cam[0].ChilCnt;
              ASSERT_GT(Before, 0);
              t.ChangeTool("1.6");
              EXPECT_EQ(OpList.Cam[0].ChilCnt, Before);
-             EXPECT_GT(OpList.Cam[1].ChilCnt + OpList.Cam[2].ChilCnt, 0);
+             t.ExpectEveryPartCutAsDrawn(1.6, T::TJudge::Pocket);
          }},
         {"ContourOfMoreThanAThousandObjectsFollowsTheTool",
          [](T& t) {
@@ -294,7 +298,7 @@ const std::vector<TCase>& Cases() {
              T::ExpectPathPerOutline(0, 1010);
              // A path left for the old tool cuts 0.3 mm into its part; the walls of a
              // thousand parts would keep GEOS busy for minutes and are not in question.
-             t.ExpectEveryPartCutAsDrawn(1.6, false);
+             t.ExpectEveryPartCutAsDrawn(1.6, T::TJudge::NoGouge);
          }},
         {"A101stContourSaysTheListIsFull",
          [](T& t) {
