@@ -30,6 +30,13 @@
 
 namespace {
 
+// What the contour dialog is given besides its defaults, and the message the build is
+// expected to show.
+struct TContourAsk {
+    bool Fillet = false;
+    const char* Told = nullptr;
+};
+
 class MadeAsAskedTest : public CmdTest {
 public:
     using CmdTest::Drawing;
@@ -89,6 +96,15 @@ public:
         }
         OpList.CamCnt = Count;
     }
+    // An L: a 20 x 10 foot and an arm W wide and 20 long.
+    static TObjHeader* Ell(Extended W) {
+        StartObj({0, 0});
+        for (const Osy& P : std::vector<Osy>{{20, 0}, {20, 10}, {W, 10}, {W, 30}, {0, 30}, {0, 0}})
+            AddSeg(P, 0, CoordTol);
+        TObjHeader* L = MakeObj(PartLayer, MainVars.DataStart, MainVars.DataEnd);
+        EnPline.OpenPline(L);
+        return L;
+    }
     // Count rectangles of 8 x 6 in a row, grouped.
     void GroupedRects(int Count) {
         for (int k = 0; k < Count; ++k) Rect({15.0L * k, 0}, {15.0L * k + 8, 6});
@@ -101,14 +117,16 @@ public:
 
     // CONTOUR of what a window round the drawing catches (a group with its members, as
     // a pick selects them), from outside, climb milling, no allowance.
-    void ContourOutside(Osy From = {-20, -20}, Osy To = {400, 400}) {
-        R->ExpectModal("ContourDialog", [](TForm& F) {
+    void ContourOutside(TContourAsk Ask = {}, Osy From = {-20, -20}, Osy To = {400, 400}) {
+        R->ExpectModal("ContourDialog", [Ask](TForm& F) {
             F.Find<TControl>("RBtnOutside")->Click();
             F.Find<TControl>("RBtnSousledne")->Click();
             F.Find<TControl>("EditPridavek")->Text = "0";
+            F.Find<TCheckBox>("ChBoxFillet")->Checked = Ask.Fillet;
             F.ClickButton("BitBtnOK");
             return mrOk;
         });
+        if (Ask.Told) R->ExpectMessage(mrOk, Ask.Told);
         Run({"CONTOUR"});
         SelectByWindow(From, To);
         EXPECT_TRUE(R->Done());
@@ -331,7 +349,7 @@ const std::vector<TCase>& Cases() {
              t.Meander(true);
              ASSERT_EQ(OpList.CamCnt, 1);
              T::Rect({30, 0}, {38, 6});
-             t.ContourOutside({25, -5}, {45, 10});
+             t.ContourOutside({}, {25, -5}, {45, 10});
              ASSERT_EQ(OpList.CamCnt, 2);
              const TCamOp Contour = OpList.Cam[1];
              T::FillOps(MaxCamOps);
@@ -348,14 +366,20 @@ const std::vector<TCase>& Cases() {
              EXPECT_EQ(OpList.Cam[0].Strategy, 2);
              EXPECT_TRUE(OpList.Cam[1] == Contour);
          }},
+        {"ContourWithFilletKeepsANarrowArmAndSaysWhy",
+         [](T& t) {
+             // An L whose arm (1.5 mm) is narrower than twice the rounding radius (the
+             // 2 mm mill's radius): rounded, the arm would go and the path cross it.
+             T::Mill(1, 2);
+             T::Ell(1.5L);
+             t.ContourOutside({true, "Zaoblení poloměrem 1 je větší, než obrys dovolí: část obrysu užší než 2 by zmizela"});
+             ASSERT_EQ(OpList.CamCnt, 1);
+             t.ExpectEveryPartCutAsDrawn(2, T::TJudge::NoGouge);
+         }},
         {"FilletOffsAboveANarrowArmLeavesTheOutlineAndSaysWhy",
          [](T& t) {
-             // An L: a 20 x 10 foot and an arm 3 mm wide; a radius of 2 would take the arm.
-             StartObj({0, 0});
-             for (const Osy& P : std::vector<Osy>{{20, 0}, {20, 10}, {3, 10}, {3, 30}, {0, 30}, {0, 0}})
-                 AddSeg(P, 0, CoordTol);
-             TObjHeader* L = MakeObj(T::PartLayer, MainVars.DataStart, MainVars.DataEnd);
-             EnPline.OpenPline(L);
+             // An arm 3 mm wide: a radius of 2 would take it.
+             TObjHeader* L = T::Ell(3);
              L->Flags |= FlagSelected;
              t.R->ExpectMessage(mrOk, "Poloměr 2 je větší, než obrys dovolí: část obrysu užší než 4 by zmizela");
              t.Run({"FILLETOFFS", "2", ""});
