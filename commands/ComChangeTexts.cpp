@@ -1,6 +1,8 @@
 #include "commands/ComChangeTexts.h"
 
 #include <charconv>
+#include <string>
+#include <vector>
 
 #include "commands/ChangeTextDg.h"
 #include "commands/ComCommon.h"
@@ -14,6 +16,7 @@
 #include "core/UniLog.h"
 #include "core/UniText.h"
 #include "core/UniWalk.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -47,12 +50,12 @@ std::string NextValue(TTextSource& Src) {
     return {};
 }
 
-void ReplaceIn(TObjHeader* First, TTextSource& Src, int& Refused) {
+void ReplaceIn(TObjHeader* First, TTextSource& Src, int& Refused, std::vector<const TObjHeader*>& Changed) {
     for (TObjHeader* p = First; p; p = p->Next) {
         if (!(p->Flags & FlagSelected)) continue;
         p->Flags &= uint8_t(~FlagSelected);
         if (p->Type == ObjGroup) {
-            ReplaceIn(AsGroup(p)->First, Src, Refused);
+            ReplaceIn(AsGroup(p)->First, Src, Refused, Changed);
             continue;
         }
         if (p->Type != ObjText) continue;
@@ -66,6 +69,8 @@ void ReplaceIn(TObjHeader* First, TTextSource& Src, int& Refused) {
             WriteLog("Err:Text not replaced, the result builds nothing (" + Cp1250ToUtf8(Old) + ")");
             WorkText.Text = Old;
             ++Refused;
+        } else {
+            Changed.push_back(p);
         }
     }
 }
@@ -93,7 +98,10 @@ int CountSelectedTexts() { return CountTexts(MainVars.DataStart); }
 
 void ReplaceSelectedTexts(TTextSource& Src, int& Refused) {
     Refused = 0;
-    ReplaceIn(MainVars.DataStart, Src, Refused);
+    std::vector<const TObjHeader*> Changed;
+    ReplaceIn(MainVars.DataStart, Src, Refused, Changed);
+    // A character the font has no shape for would vanish from the engraving unseen.
+    if (const std::string Lacks = TextsWithoutShapes(Changed); !Lacks.empty()) ShowMessage(Lacks);
 }
 
 void ComChangeTexts() {

@@ -34,5 +34,6 @@ int CountSelectedTexts();
 // The replacement walk over the drawing: every selected record loses its bit, groups
 // are walked at their place, every selected text holding Src.Part takes the next value
 // and is rebuilt. A result that would be empty (or is refused by the text builder)
-// leaves that text as it was and is counted in Refused.
+// leaves that text as it was and is counted in Refused. The characters of the changed
+// texts that their stroke font cannot draw are named in a message.
 void ReplaceSelectedTexts(TTextSource& Src, int& Refused);

@@ -256,12 +256,12 @@ bool LoadComSet(TForm* MenuForm) {
     TProgramText text(path);
     if (!text.Read()) {
         // A file that is there but refused (too large, a folder) is told as such.
-        if (ReadFoundNothing()) {
+        if (text.Refusal.FoundNothing()) {
             WriteLog("Err:FAILED Load ComSet.cfg, file not found");
             ShowMessage("Error:Comset.cfg not found");
         } else {
-            WriteLog("Err:FAILED Load ComSet.cfg, " + ReadRefusalLog().substr(4));
-            ShowMessage(ReadRefusalText() + "\r\nPříkazy mají vestavěné názvy a zkratky.");
+            WriteLog("Err:FAILED Load ComSet.cfg, " + text.Refusal.Log().substr(4));
+            ShowMessage(text.Refusal.Text() + "\r\nPříkazy mají vestavěné názvy a zkratky.");
         }
         return false;
     }

@@ -122,8 +122,14 @@ void ComNewText() {
     WorkText.Origin = V.PickPoint;
     TextStyle = WorkText;
     WorkText.Text = TextWithinLimit(V.OrigText);
-    if (!EnText.Add(Glob.LayerDraw, V.DataStart, V.DataEnd, true) && !TextStyleUsable(WorkText))
+    const std::string Font = WorkText.JmFontu;
+    if (EnText.Add(Glob.LayerDraw, V.DataStart, V.DataEnd, true)) {
+        // A character the font has no shape for would vanish from the engraving unseen.
+        const std::string Lacks = TypedTextWithoutShapes(Font, V.OrigText);
+        if (!Lacks.empty()) ShowMessage(Lacks);
+    } else if (!TextStyleUsable(WorkText)) {
         ShowMessage("Text nebyl vytvořen: výška písma musí být větší než 0 a písmo musí být zadáno (STYLE).");
+    }
     ComLayPanelUpdate();
     WriteLog("Sys:ComNewText End");
 }
@@ -170,6 +176,9 @@ void ComEditText() {
                 ComLayPanelUpdate();
             } else if (!EnText.EditTextParam(T)) {
                 TextNotBuilt(1);
+            } else if (const std::string Lacks = TextsWithoutShapes(std::vector<const TObjHeader*>{T});
+                       !Lacks.empty()) {
+                ShowMessage(Lacks);
             }
             ComRedrawView();
         }
@@ -186,6 +195,7 @@ void ComEditText() {
             ParText Dlg = WorkText;
             Dlg.Text = TrimTextBlanks(Dlg.Text);
             int Refused = 0;
+            std::vector<const TObjHeader*> Edited;
             for (TObjHeader* T : Texts) {
                 ParText Own;
                 EnText.ReadParamText(T, Own);
@@ -193,8 +203,10 @@ void ComEditText() {
                 if (Dlg.Text == Various) WorkText.Text = Own.Text;
                 WorkText.Origin = Own.Origin;
                 if (WorkText.Text.empty() || !EnText.EditTextParam(T)) ++Refused;
+                else Edited.push_back(T);
             }
             if (Refused > 0) TextNotBuilt(Refused);
+            if (const std::string Lacks = TextsWithoutShapes(Edited); !Lacks.empty()) ShowMessage(Lacks);
             ComRedrawView();
         }
     }

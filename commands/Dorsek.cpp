@@ -263,6 +263,8 @@ int64_t TDorsekDialog::Output() {
     std::string Dir = Glob.JmSouboru.empty() ? std::string() : Glob.IniDirOpenSave;
     const THpglWriteOptions HpOptions = Hpgl ? HPOutputDialog->Options() : THpglWriteOptions();
     const auto NameOf = [&](int64_t N) { return Dir + "/" + EditName->Text + "_" + std::to_string(N) + Ext; };
+    // Every file the run writes, a plot's column files included.
+    std::vector<std::string> Names;
     for (TReplaceChoice Links = TReplaceChoice::OtherName; Links != TReplaceChoice::Overwrite;) {
         if (Dir.empty()) {
             TSaveDialog S;
@@ -272,8 +274,7 @@ int64_t TDorsekDialog::Output() {
             if (!S.Execute()) return 0;
             Dir = std::filesystem::path(S.FileName).parent_path().string();
         }
-        // Every file the run writes, a plot's column files included.
-        std::vector<std::string> Names;
+        Names.clear();
         for (size_t i = 0; i < Values.size(); ++i) {
             const std::string Name = NameOf(F + int64_t(i));
             if (!Hpgl) Names.push_back(Name);
@@ -283,6 +284,26 @@ int64_t TDorsekDialog::Output() {
         Links = AskBeforeWritingThroughLinks(Names);
         if (Links == TReplaceChoice::Cancel) return 0;
         if (Links == TReplaceChoice::OtherName) Dir.clear();
+    }
+    // Files already there (an earlier run's) are replaced only on the user's word, asked
+    // once before the first is written; a link was asked about above.
+    std::vector<std::string> Existing;
+    for (const std::string& N : Names) {
+        std::error_code Ec;
+        const auto St = std::filesystem::symlink_status(N, Ec);
+        if (!Ec && std::filesystem::exists(St) && !std::filesystem::is_symlink(St)) Existing.push_back(N);
+    }
+    if (!Existing.empty()) {
+        constexpr size_t Listed = 10;
+        std::string List;
+        for (size_t i = 0; i < Existing.size() && i < Listed; ++i) List += "\r\n" + Existing[i];
+        if (Existing.size() > Listed) List += "\r\n… a další " + std::to_string(Existing.size() - Listed);
+        WriteLog("Sys:Dorsek, " + std::to_string(Existing.size()) + " files exist (" + Existing[0] + " ...)");
+        const int Answer = MessageDlg(Msg[5] + List, TMsgDlgType::mtConfirmation, mbYesNo);
+        if (Answer != mrYes && Answer != mrOk) {
+            WriteLog("Usr:Not overwritten (" + Existing[0] + " ...)");
+            return 0;
+        }
     }
     int64_t Written = 0;
     for (const std::string& X : Values) {

@@ -1,7 +1,8 @@
 // The batch text export module for serial plates: the first text of the drawing that
 // contains a given part gets each value of a number series or of a table in turn, and
 // the whole drawing is written once per value as a job file (".YDF") or an HPGL file
-// (".PLT"). The drawing ends as it was.
+// (".PLT"). Files already there are replaced only when the user says so, asked once
+// before the first is written. The drawing ends as it was.
 #pragma once
 #include <cstdint>
 #include <string>

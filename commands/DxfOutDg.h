@@ -9,7 +9,9 @@ public:
     TDxfOutDialog();
     ~TDxfOutDialog() override;
     // The choices the writer takes.
-    TDxfWriteOptions Options() const { return {ChBoxPlineWidth->Checked, ChBoxExplodeText->Checked}; }
+    TDxfWriteOptions Options() const {
+        return {ChBoxPlineWidth->Checked, ChBoxExplodeText->Checked, ChBoxToInch->Checked};
+    }
 
     TCheckBox* ChBoxPlineWidth;   // "Použít tloušťky polyline podle vrstev"
     TLabel* LabPlineWidthNote;    // "(pokud ne, budou nulové)"

@@ -3,11 +3,10 @@
 #include <charconv>
 
 #include "core/Glob.h"
-#include "core/MainVars.h"
 #include "core/SaveQuestions.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "core/UniWalk.h"
+#include "output/NcWalk.h"
 #include "output/Sinumeric802.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
@@ -24,16 +23,6 @@ int LeadingNumber(const std::string& S) {
     int v = 0;
     std::from_chars(S.data(), S.data() + S.size(), v);
     return v;
-}
-
-// "T<number>D<correction>", the tool call of T; appended piece by piece (gcc 12 takes a
-// literal put in front of a temporary for an overlapping copy).
-std::string ToolCall(const TTool& T) {
-    std::string t = "T";
-    t += std::to_string(T.Tnum);
-    t += 'D';
-    t += std::to_string(T.Dnum);
-    return t;
 }
 
 // A name that begins with a tool call gives it to the tool's numbers when they are
@@ -156,12 +145,11 @@ void TSinumericDialog::FillGrid() {
     RowCount = 0;
     bool flag = false;
     std::string prevCall;
-    for (int i = 1; i <= ToolLayerCount; ++i) {
-        const TTool& T = Glob.Tool[i];
-        if (!Glob.TabLayer[i].Show || T.Tnum <= 0 || T.Dnum <= 0 || T.ToolType >= 3 ||
-            LayerIsEmpty(MainVars.DataStart, uint8_t(i)))
-            continue;
-        const std::string call = ToolCall(T);
+    // Every layer the program calls a tool for, whatever the tool's type: the operator
+    // loads the magazine by this list and its sheet.
+    for (const int i : NcUsedLayers()) {
+        std::string call, rest;
+        if (!MpfToolCall(Glob.Tool[i], call, rest)) continue;
         if (RowCount == 0 || call != prevCall) flag = !flag;
         prevCall = call;
         GridRows[size_t(++RowCount)] = TGridRow{i, flag ? RowYellow : RowGreen};
@@ -177,7 +165,14 @@ void TSinumericDialog::FillGrid() {
         const TTool& T = Glob.Tool[La];
         DrawGrid->Cells[0][r] = std::string("T").append(std::to_string(La));
         DrawGrid->CellColors[1][size_t(r)] = GridRows[size_t(r)].Color;
-        DrawGrid->Cells[2][r] = ToolCall(T) + " " + T.JmNastroje;
+        std::string call, rest;
+        MpfToolCall(T, call, rest);
+        // A call taken from the name shows the name's rest; else the whole name.
+        const size_t from = rest.find_first_not_of(' '), to = rest.find_last_not_of(' ');
+        const std::string name = T.Tnum > 0 && T.Dnum > 0 ? T.JmNastroje
+                                 : from == std::string::npos ? std::string()
+                                                             : rest.substr(from, to - from + 1);
+        DrawGrid->Cells[2][r] = call + " " + name;
         DrawGrid->Cells[3][r] = T.Poznamka;
     }
 }

@@ -36,6 +36,15 @@ int FindFont(const std::string& Name) {
     return -1;
 }
 
+std::string CharsWithoutShape(const std::string& Font, std::string_view Text) {
+    const int slot = FindFont(Font);
+    if (slot < 0) return {};
+    std::string out;
+    for (const char c : Text)
+        if (FontTab[size_t(slot)].ShapeData[uint8_t(c)].empty() && out.find(c) == std::string::npos) out += c;
+    return out;
+}
+
 static void ClearSlot(TShpFont& F) {
     for (int c = 0; c < 256; ++c) {
         F.ShapeLen[c] = 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Types.h"
@@ -58,6 +59,11 @@ void InstallIntFont();
 
 // The slot whose Name equals the upper-cased name cut to 37 characters; -1 if none.
 int FindFont(const std::string& Name);
+
+// The characters of Text (8-bit) the stroke font Font has no shape for: they draw
+// nothing, not even a gap. Each once, in the order they first come; empty when Font is
+// no stroke font loaded.
+std::string CharsWithoutShape(const std::string& Font, std::string_view Text);
 
 // Upper-cases a..z only (as every font name comparison does).
 std::string FontNameKey(const std::string& Name);

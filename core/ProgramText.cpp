@@ -53,7 +53,7 @@ TProgramText::TProgramText(std::string File, TWrittenIn Written) : Name(std::mov
 
 bool TProgramText::Read(uint64_t MaxBytes) {
     std::string bytes;
-    if (!ReadFileBytes(Name, bytes, MaxBytes)) return false;
+    if (!ReadFileBytes(Name, bytes, MaxBytes, &Refusal)) return false;
     Take(std::move(bytes));
     return true;
 }

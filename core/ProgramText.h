@@ -69,8 +69,9 @@ public:
     TProgramText& operator=(const TProgramText&) = delete;
 
     // Reads the whole file (as ReadFileBytes reads it). False when it cannot be read:
-    // ReadFoundNothing then tells a missing file from one refused, ReadRefusalText why.
+    // Refusal then tells a missing file from one refused, and why.
     bool Read(uint64_t MaxBytes = TextFileMaxBytes);
+    TReadRefusal Refusal;
     // The file's text held already.
     void Take(std::string Bytes);
     // Lines already cut, views into a text that outlives this (a job's section); Bom:

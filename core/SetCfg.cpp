@@ -1,5 +1,6 @@
 #include "core/SetCfg.h"
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cmath>
@@ -138,8 +139,30 @@ void ReadKey(const TCfgKey& K, std::string_view Value, TCfgReadState& St, std::s
         if (!St.Quiet) WriteLog("Sys:Load CFG, machine setting in job ignored (" + K.Key + ")");
         return;
     }
-    if (!K.Read(Value, St) && St.Notes)
-        St.Notes->AddAt(Line, St.Notes->Quoted(Line) + " nelze přečíst: nastavení zůstalo, jak bylo");
+    if (!K.Read(Value, St)) {
+        if (St.Notes) St.Notes->AddAt(Line, St.Notes->Quoted(Line) + " nelze přečíst: nastavení zůstalo, jak bylo");
+    } else if (St.Notes && K.WriteFn) {
+        St.Taken.push_back({&K, Line, Value});
+    }
+}
+
+// A number a block's line gave that the range check at the reading's end changed is
+// told with the value taken: the user who wrote it learns that the setting is other
+// than written. Compared as numbers, so that the form written back (the decimal
+// separator, the digits) is no change.
+void TellChangedNumbers(const TCfgReadState& St) {
+    if (!St.Notes) return;
+    for (const TCfgReadState::TTaken& t : St.Taken) {
+        Extended asked = 0, taken = 0;
+        if (!StrToExtCalcText(t.Value, asked, false)) continue;
+        TCfgOut out(false);
+        t.Key->WriteFn(*t.Key, St.To, out);
+        const std::string text = out.Text();
+        if (!StrToExtCalcText(text, taken, false)) continue;
+        const Extended scale = std::max({Extended(1), std::fabs(asked), std::fabs(taken)});
+        if (std::fabs(asked - taken) <= 1e-6L * scale) continue;
+        St.Notes->AddAt(t.Line, St.Notes->Quoted(t.Line) + " je mimo rozsah: vzato " + text);
+    }
 }
 
 // What the block lacks of what its writer writes, told at its end line (End): the keys
@@ -287,6 +310,7 @@ void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false, TReadNote
     else ApplyLineList(Block, st);
     if (Live) FinishReading(st, oldMaxUndo);
     else EndReading(st);
+    TellChangedNumbers(st);
     // A style without height, width or font (as folders laid out before the styles had
     // their defaults hold) would make invisible texts: the built-in values stand in. A
     // size the block writes as 0.0 is none: read again it would be taken as none.
@@ -299,19 +323,21 @@ void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false, TReadNote
 
 }  // namespace
 
-bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes) {
+bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes, TReadRefusal* Why) {
     StartReading(LiveCfg());
     // Read as one text and split into views by the program's text reader, its texts in
     // the file's code page: the block is read without a string per line.
     TProgramText text(JmFile);
-    if (!text.Read()) {
-        if (ReadFoundNothing()) {
+    const bool read = text.Read();
+    if (Why) *Why = text.Refusal;
+    if (!read) {
+        if (text.Refusal.FoundNothing()) {
             // Another program's settings written there later are not replaced without a word.
             NoteFileAbsent(JmFile);
             WriteLog("Err:FAILED Load CFG, file not found (" + JmFile + ")");
         } else {
             // There, but refused (too large, a folder or a FIFO in its place): said so.
-            WriteLog("Err:FAILED Load CFG, " + ReadRefusalLog().substr(4));
+            WriteLog("Err:FAILED Load CFG, " + text.Refusal.Log().substr(4));
         }
         return false;
     }

@@ -35,6 +35,13 @@ struct TCfgReadState {
     TReadNotes* Notes = nullptr;
     // The layers the block's lines named (bit n: layer n).
     uint64_t LayersSeen[2] = {};
+    // The keyed lines taken while Notes tells (views of the block's lines): what the
+    // range check then changed of them is told.
+    struct TTaken {
+        const struct TCfgKey* Key;
+        std::string_view Line, Value;
+    };
+    std::vector<TTaken> Taken;
 };
 
 // Where the writer puts its lines: one buffer for the whole block, its line ends noted,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/Global.h"
@@ -24,6 +25,64 @@ enum class TLineKind {
     Either,   // UTF-8 of characters the code page has: read either way
     Outside,  // UTF-8 of characters the code page lacks ("RŮŽE" is R, U+064E, E)
 };
+
+// What a character of a line is to the words around it: no letter (blanks, digits,
+// signs), a letter of one of the scripts an editor's user here types beyond the code
+// page, or anything else (combining marks, letters of scripts no one here types).
+enum class TScript { None, Latin, Greek, Cyrillic, Other };
+
+TScript ScriptOf(uint32_t C) {
+    if (C < 0x80) return (C | 0x20) >= 'a' && (C | 0x20) <= 'z' ? TScript::Latin : TScript::None;
+    if (C < 0xC0 || C == 0xD7 || C == 0xF7) return TScript::None;
+    if (C < 0x250 || (C >= 0x1E00 && C < 0x1F00)) return TScript::Latin;
+    if (C >= 0x2B0 && C < 0x300) return TScript::None;  // spacing accents ("ˇ", "˝")
+    if ((C >= 0x370 && C < 0x400) || (C >= 0x1F00 && C < 0x2000)) return TScript::Greek;
+    if (C >= 0x400 && C < 0x530) return TScript::Cyrillic;
+    // Punctuation, currency, letterlike signs, arrows, mathematical and technical signs
+    // ("⌀"), shapes, symbols; pictographs.
+    if ((C >= 0x2000 && C < 0x2C00) || (C >= 0x2E00 && C < 0x2E80) || (C >= 0x1F000 && C < 0x1FB00))
+        return TScript::None;
+    return TScript::Other;
+}
+
+bool InCodePage(std::string_view Utf8Char) { return Utf8ToCp1250(std::string(Utf8Char)) != "?"; }
+
+// Whether a line of UTF-8 holding characters the code page lacks reads as text someone
+// typed: each such character a sign, or a letter in a word of its own script (Greek,
+// Cyrillic, Latin beyond the code page, but for the rare forms of Latin Extended-B).
+// Words written in the code page form such UTF-8 only by chance, and then give a letter
+// of another script inside a Latin word ("VÝŠKA" is V, U+074A, KA; "PLZEŇ“" ends in
+// Cyrillic "ғ") or a character of a script no one here types (Arabic in "RŮŽE", CJK in
+// "déšť", Hangul in "píšťala", combining marks).
+bool ReadsAsTyped(std::string_view L) {
+    struct TChar {
+        uint32_t Code;
+        TScript Script;
+        bool Outside;
+    };
+    std::vector<TChar> chars;
+    for (size_t i = 0; i < L.size();) {
+        const uint8_t c = uint8_t(L[i]);
+        const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t code = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+        for (size_t k = 1; k < n && i + k < L.size(); ++k) code = code << 6 | (uint8_t(L[i + k]) & 0x3F);
+        chars.push_back({code, ScriptOf(code), n > 1 && !InCodePage(L.substr(i, n))});
+        i += n;
+    }
+    const auto letter = [](TScript S) { return S != TScript::None; };
+    bool outside = false;
+    for (size_t k = 0; k < chars.size(); ++k) {
+        const TChar& ch = chars[k];
+        if (!ch.Outside) continue;
+        outside = true;
+        if (ch.Script == TScript::Other || (ch.Script == TScript::Latin && ch.Code >= 0x180 && ch.Code < 0x250))
+            return false;
+        if (ch.Script == TScript::None) continue;
+        for (const size_t n : {k - 1, k + 1})
+            if (n < chars.size() && letter(chars[n].Script) && chars[n].Script != ch.Script) return false;
+    }
+    return outside;
+}
 
 TLineKind KindOf(std::string_view L) {
     // Most lines are ASCII: looked at eight bytes at a time.
@@ -56,7 +115,7 @@ TTextCodePage TextCodePage(std::span<const std::string_view> Lines, bool Bom, TW
         if (k == TLineKind::NotUtf8) {
             notUtf8.push_back(i);
             signed_.push_back(s);
-        } else if (k == TLineKind::Either) {
+        } else if (k == TLineKind::Either || (k == TLineKind::Outside && ReadsAsTyped(Lines[i]))) {
             either.push_back(i);
         }
     }

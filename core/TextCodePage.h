@@ -37,9 +37,11 @@ struct TTextCodePage {
     TWrittenIn Written = TWrittenIn::CodePage;
     // Utf8: the lines that are not UTF-8: read in the code page (pasted from another
     // file), or, holding the sign of UTF-8, as UTF-8 with stray bytes (Mixed). Otherwise:
-    // the lines that UTF-8 would read as other characters of the code page, which an
-    // editor's UTF-8 without a mark would have made; they are read as the program wrote
-    // them. Indexes into the lines, in order.
+    // the lines that UTF-8 would read as other characters of the code page, or as text
+    // someone typed in characters the code page lacks ("⌀ 6 mm", Cyrillic, arrows), which
+    // an editor's UTF-8 without a mark would have made; they are read as the program
+    // wrote them, so a job saved again holds its bytes as they were. Indexes into the
+    // lines, in order.
     std::vector<size_t> Others;
     std::vector<bool> Mixed;  // for each of Others
 };

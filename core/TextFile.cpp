@@ -14,25 +14,18 @@
 
 namespace {
 
-// The last refused reading: the file, what it was and the limit it was read to.
-struct TRefusal {
-    std::string File;
-    TInputFile F;
-    uint64_t Limit = 0;
-} LastRefusal;
-
 // Into a string or a vector of bytes alike. Every program file the program reads comes
 // through here: what it is and its size are known before a byte is read.
 template <class TBuf>
-bool ReadInto(const std::string& path, TBuf& bytes, uint64_t MaxBytes) {
+bool ReadInto(const std::string& path, TBuf& bytes, uint64_t MaxBytes, TReadRefusal* Why) {
     bytes.clear();
-    LastRefusal = TRefusal{};
+    if (Why) *Why = TReadRefusal{};
     TInputFile f;
     // Opened without waiting: a FIFO without a writer would hold the program for ever.
     // Only a regular file is read; a FIFO, a device or a folder never ends or is no text.
     const int fd = OpenInputFile(path, MaxBytes, f);
     if (fd < 0) {
-        LastRefusal = TRefusal{path, f, MaxBytes};
+        if (Why) *Why = TReadRefusal{path, f, MaxBytes};
         return false;
     }
     // Room for the whole file at once: a job of a hundred megabytes is not copied over
@@ -67,7 +60,7 @@ bool ReadInto(const std::string& path, TBuf& bytes, uint64_t MaxBytes) {
         f.State = TInputState::Unreadable;
     }
     if (!ok) {
-        LastRefusal = TRefusal{path, f, MaxBytes};
+        if (Why) *Why = TReadRefusal{path, f, MaxBytes};
         bytes.clear();
         bytes.shrink_to_fit();
     }
@@ -92,24 +85,18 @@ TViews SplitInto(std::string_view Bytes, TWork* Work = nullptr) {
 
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, uint64_t MaxBytes) {
-    return ReadInto(path, bytes, MaxBytes);
+bool ReadFileBytes(const std::string& path, std::string& bytes, uint64_t MaxBytes, TReadRefusal* Why) {
+    return ReadInto(path, bytes, MaxBytes, Why);
 }
-bool ReadFileBytes(const std::string& path, TBigBytes& bytes, uint64_t MaxBytes) {
-    return ReadInto(path, bytes, MaxBytes);
+bool ReadFileBytes(const std::string& path, TBigBytes& bytes, uint64_t MaxBytes, TReadRefusal* Why) {
+    return ReadInto(path, bytes, MaxBytes, Why);
 }
 
-std::string ReadRefusalText() {
-    return LastRefusal.File.empty() ? std::string() : InputRefusalText(LastRefusal.File, LastRefusal.F, LastRefusal.Limit);
+std::string TReadRefusal::Text() const { return File.empty() ? std::string() : InputRefusalText(File, F, Limit); }
+std::string TReadRefusal::TextOr(const std::string& Otherwise) const {
+    return File.empty() || F.State == TInputState::Missing ? Otherwise : Text();
 }
-std::string ReadRefusalTextOr(const std::string& Otherwise) {
-    const bool found = !LastRefusal.File.empty() && LastRefusal.F.State != TInputState::Missing;
-    return found ? ReadRefusalText() : Otherwise;
-}
-bool ReadFoundNothing() { return !LastRefusal.File.empty() && LastRefusal.F.State == TInputState::Missing; }
-std::string ReadRefusalLog() {
-    return LastRefusal.File.empty() ? std::string() : InputRefusalLog(LastRefusal.File, LastRefusal.F, LastRefusal.Limit);
-}
+std::string TReadRefusal::Log() const { return File.empty() ? std::string() : InputRefusalLog(File, F, Limit); }
 
 TTextLineWalk::TTextLineWalk(std::string_view Bytes)
     : Begin(Bytes.data()), P(Begin), End(Begin + Bytes.size()), Lf(End), CrRunEnd(Begin) {
@@ -169,9 +156,9 @@ TLineViews LineViews(const std::vector<std::string>& Lines) {
     return v;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, uint64_t MaxBytes) {
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, uint64_t MaxBytes, TReadRefusal* Why) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes, MaxBytes)) {
+    if (!ReadFileBytes(path, bytes, MaxBytes, Why)) {
         lines.clear();
         return false;
     }
@@ -188,20 +175,6 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
     return out;
 }
 
-static bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            NoteWriteErrno(errno);
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
 bool WriteFileSafe(const std::string& path, const std::string& bytes) {
     const std::string target = WriteTargetOf(path);
     TTempFile tmp;
@@ -210,17 +183,6 @@ bool WriteFileSafe(const std::string& path, const std::string& bytes) {
 
 bool WriteTextLinesSafe(const std::string& path, const std::vector<std::string>& lines) {
     return WriteFileSafe(path, JoinTextLines(lines));
-}
-
-bool AppendFileBytes(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) {
-        NoteWriteErrno(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes);
-    ok = ::close(fd) == 0 && ok;
-    return ok;
 }
 
 bool TextFileExists(const std::string& path) {

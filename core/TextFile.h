@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/InputFile.h"
+
 // An allocator whose resize leaves new elements uninitialised: the bytes of a large
 // file are read over them, not zeroed first.
 template <class T>
@@ -39,24 +41,33 @@ using TLineViews = std::vector<std::string_view>;
 inline constexpr uint64_t TextFileMaxBytes = uint64_t(64) << 20;
 inline constexpr uint64_t MaxJobBytes = uint64_t(1) << 30;
 
+// Why a reading of a file failed, handed back with the reading (each reading its own):
+// what was under the name and the limit it was read to.
+struct TReadRefusal {
+    std::string File;  // empty: the reading did not fail
+    TInputFile F;
+    uint64_t Limit = 0;
+    // Nothing is under the file's name (a link leading nowhere included): the file is
+    // missing, not refused.
+    bool FoundNothing() const { return !File.empty() && F.State == TInputState::Missing; }
+    // Why, for the user (Czech, naming the file, and for a file too large its size and
+    // the limit) and for the log ("Err:..."); empty when the reading did not fail.
+    std::string Text() const;
+    std::string Log() const;
+    // Text when the file was found but refused (no regular file, too large, unreadable);
+    // Otherwise when none was found or the reading did not fail.
+    std::string TextOr(const std::string& Otherwise) const;
+};
+
 // Reads the whole file as bytes. False when it cannot be opened or read, is no regular
 // file (a FIFO, a device or a folder is refused before a byte is read) or is larger than
-// MaxBytes (told before it is read; a file growing while read stops one byte past it).
-bool ReadFileBytes(const std::string& path, std::string& bytes, uint64_t MaxBytes = TextFileMaxBytes);
+// MaxBytes (told before it is read; a file growing while read stops one byte past it);
+// Why (when given) then says why.
+bool ReadFileBytes(const std::string& path, std::string& bytes, uint64_t MaxBytes = TextFileMaxBytes,
+                   TReadRefusal* Why = nullptr);
 // The same into memory for a very large file (not zeroed before it is read over).
-bool ReadFileBytes(const std::string& path, TBigBytes& bytes, uint64_t MaxBytes = MaxJobBytes);
-
-// Why the last reading of this file by the functions here failed, for the user (Czech,
-// naming the file, and for a file too large its size and the limit) and for the log
-// ("Err:..."); empty when the last reading succeeded.
-std::string ReadRefusalText();
-std::string ReadRefusalLog();
-// ReadRefusalText when the last reading found the file but refused it (no regular file,
-// too large, unreadable); Otherwise when it found none or did not fail.
-std::string ReadRefusalTextOr(const std::string& Otherwise);
-// True when the last reading failed because nothing is under the file's name (a link
-// leading nowhere included): the file is missing, not refused.
-bool ReadFoundNothing();
+bool ReadFileBytes(const std::string& path, TBigBytes& bytes, uint64_t MaxBytes = MaxJobBytes,
+                   TReadRefusal* Why = nullptr);
 
 // The one rule by which every text the program reads is cut into lines. A line ends at
 // LF together with every CR right before it (CR LF; CR CR LF, which a CR LF file
@@ -96,8 +107,9 @@ TBigLineViews SplitBigLineViews(std::string_view Bytes);
 TLineViews LineViews(const std::vector<std::string>& Lines);
 
 // Reads a text file into lines (bytes as stored). False when it cannot be read (as
-// ReadFileBytes refuses it).
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, uint64_t MaxBytes = TextFileMaxBytes);
+// ReadFileBytes refuses it; Why, when given, says why).
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, uint64_t MaxBytes = TextFileMaxBytes,
+                   TReadRefusal* Why = nullptr);
 
 // Joins lines, each ended with CR LF.
 std::string JoinTextLines(const std::vector<std::string>& lines);
@@ -111,9 +123,6 @@ bool WriteFileSafe(const std::string& path, const std::string& bytes);
 
 // Writes the lines with CR LF through WriteFileSafe.
 bool WriteTextLinesSafe(const std::string& path, const std::vector<std::string>& lines);
-
-// Appends bytes to the file, creating it when missing. False on failure.
-bool AppendFileBytes(const std::string& path, const std::string& bytes);
 
 // True when a regular file (or a link to one) exists at the path.
 bool TextFileExists(const std::string& path);

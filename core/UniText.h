@@ -20,6 +20,8 @@
 // UniTextTransform.cpp, UniTextExplode.cpp.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
@@ -110,6 +112,17 @@ extern TEnText EnText;
 inline bool IsTrueTypeText(const TObjHeader* Adresa) {
     return (static_cast<const TTextRec*>(Adresa)->Justify & JustifyHasOutline) != 0;
 }
+
+// ---- what the stroke fonts cannot draw (UniTextShapes.cpp) ----
+
+// A message naming, for each stroke font, the characters of the texts Texts (or of every
+// text of the list First.., group members too) it has no shape for, with the first such
+// text: they draw nothing, in the drawing and in the engraving. Empty when there are none.
+std::string TextsWithoutShapes(const std::vector<const TObjHeader*>& Texts);
+std::string TextsWithoutShapes(const TObjHeader* First);
+// The same for a text typed as Utf8 in Font, and the characters the code page lacks
+// (kept as "?").
+std::string TypedTextWithoutShapes(const std::string& Font, const std::string& Utf8);
 
 // ---- helpers shared by the text sources ----
 

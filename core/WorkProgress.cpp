@@ -164,6 +164,22 @@ void TWork::ShowNow() {
     ShowState(S, TickCount(), MainWindow());
 }
 
+bool TWork::LastLook() {
+    TWorkState& S = State();
+    if (Level != 0 || S.Levels.empty() || S.Ended) return StopAsked();
+    const bool Stoppable = S.CanStop || S.StopLater;
+    // Told at once: the bar no longer offers Escape.
+    S.CanStop = S.StopLater = false;
+    if (S.Shown && !S.Stop) {
+        S.LastShown = TickCount();
+        const bool Asked = MainWindow().ShowWork(S.Percent, S.Text);
+        LeaveWideVectorState();
+        if (Asked && Stoppable) KeepForEnd(S);
+    }
+    S.Pending = false;
+    return StopAsked();
+}
+
 bool TWork::End() {
     TWorkState& S = State();
     if (Level != 0 || S.Levels.empty() || S.Ended) return StopAsked();

@@ -43,11 +43,18 @@ public:
     // again (a dialog just closed over it stays in the picture until then), and an Escape
     // the user pressed since confirming the work is taken from the window's input.
     void ShowNow();
-    // The outermost work is at its end, before what it made is kept: the bar goes (when it
-    // showed), and the window's input that came since it last showed is looked at as it
-    // goes, so that an Escape pressed up to that moment is the work's (and closes no
-    // message that follows). Nothing is shown after it. Returns StopAsked(): the caller
-    // stops or takes back what it did.
+    // The outermost work has made its result and decides whether it is kept: the window's
+    // input that came since the bar last showed is looked at with the bar on the screen,
+    // and from then on the work cannot stop: it keeps its result and shows it, the bar
+    // still there, and an Escape until the bar goes is the work's and does nothing.
+    // Returns StopAsked(): the caller takes back what it did.
+    bool LastLook();
+    // The outermost work is at its end: the bar goes (when it showed), and the window's
+    // input that came since it last showed is looked at as it goes, so that an Escape
+    // pressed up to that moment is the work's (and closes no message that follows). What
+    // the window paints meanwhile (the result put on the screen) is painted as the bar
+    // goes. Nothing is shown after it. Returns StopAsked(): without LastLook before, the
+    // caller stops or takes back what it did.
     bool End();
     // The user asked to stop.
     bool Stopped() const;

@@ -3,9 +3,11 @@
 // straight move, or as short straight moves along it. Arc words go only when the arc
 // the control makes of them, from where it stands and with the centre, radius or angles
 // as written, keeps within ArcSlack of the drawn arc beyond the rounding of its own
-// ends; the writer says how its control makes the arc (ArcByCentre, ArcByRadius,
-// ArcBySweep, ArcByAngles) and what it refuses (a block too long, a number it cannot
-// hold), the rule decides.
+// ends. One stage (ArcStage, at the end) applies the rule to every arc of every output:
+// a control's description (TArcDescription) says how it rounds its words, how it makes
+// an arc of them (ArcByCentre, ArcByRadius, ArcBySweep, ArcByAngles) and what it refuses
+// (a block too long, a number it cannot hold, words GRBL does not take); the stage
+// decides, and the control writes the words it is given.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -98,10 +100,18 @@ struct TArcControl {
     Extended HalvesAbove = GeomPi + CoordTol;
 };
 
-enum class TArcGo { Words, Line, Moves, Halves };
+// Nothing: the control stands on the arc's end already (an arc of up to a half circle
+// whose end is written where it starts), and there is nothing to write.
+enum class TArcGo { Words, Line, Moves, Halves, Nothing };
+// Where the short moves' ends lie along the arc: at Alfa / Count times K from the start
+// (Pieces, as ArcPieces), at Alfa times K / Count (Turns), or Alfa / Count on from the
+// last (Steps). The same points but for the last bits of their angles: each control keeps
+// the spacing it has written its programs with, so that they stay as they were.
+enum class TArcSpacing { Pieces, Turns, Steps };
 struct TArcWay {
     TArcGo Go = TArcGo::Words;
     int Count = 0;  // Moves: how many
+    TArcSpacing Spacing = TArcSpacing::Pieces;
 };
 
 // The straight move that replaces an arc may stray from it by its sagitta: half a step,
@@ -166,5 +176,107 @@ inline void ArcPieces(const Osy& S, const Osy& E, Extended Alfa, int Count, F&& 
         const Osy to = k == Count ? E : Osy{C.x + Rad * std::cos(a), C.y + Rad * std::sin(a)};
         Piece(from, to, part);
         from = to;
+    }
+}
+
+// What a control's description says of the words it was asked to make for an arc.
+enum class TArcSay {
+    Words,    // made: the arc the control makes of them is given, for the rule to judge
+    Refused,  // the control takes no such words (the arc it would make given, where made)
+    Nothing,  // the control stands on the arc's end already: nothing to write
+    Line,     // one straight move to the end stands for the arc
+    NoMore,   // no other words to try
+};
+
+// A control's description of its arcs and how it writes them: the stage (ArcStage) asks
+// it how an arc goes before any words (Way), for the words as the control would read
+// them from where it stands and the arc it makes of them (Words, try by try: a control
+// may have more than one way of writing one arc), and what goes instead of words the
+// rule refuses (Instead); the stage decides and has the control write. P: the arc's
+// ends as the writer has them (Osy, or Osy3D for a control that carries a height along
+// the arc, which goes over evenly).
+template <class P>
+class TArcDescription {
+public:
+    virtual ~TArcDescription() = default;
+    // The way of the arc before its words (ArcWay, or the control's own order of it).
+    virtual TArcWay Way(const TDrawnArc& D, const P& S, const P& E) = 0;
+    // Try K (from 0) of the arc's words; Made: the arc the control makes of them.
+    virtual TArcSay Words(const TDrawnArc& D, const P& S, const P& E, int K, TMadeArc& Made) = 0;
+    // The way of an arc none of whose words the rule takes.
+    virtual TArcWay Instead(const TDrawnArc& D, const TMadeArc& Made) { return ArcInstead(D, Made); }
+    // The words last made are not written (the rule refused them).
+    virtual void Dropped() {}
+    // Writes the words last made, of the arc from S to E.
+    virtual void PutArc(const P& S, const P& E) = 0;
+    // Writes a straight move to To: one of the short moves along the arc (Along), or the
+    // one move that stands for it.
+    virtual void PutMove(const P& To, bool Along) = 0;
+};
+
+inline Osy ArcXY(const Osy& P) { return P; }
+inline Osy ArcXY(const Osy3D& P) { return Osy{P.x, P.y}; }
+// The point Q of the arc from S to E, K of N pieces along it: its height goes over evenly.
+inline Osy ArcAlong(const Osy& Q, const Osy&, const Osy&, int, int) { return Q; }
+inline Osy3D ArcAlong(const Osy& Q, const Osy3D& S, const Osy3D& E, int K, int N) {
+    return Osy3D{Q.x, Q.y, S.z + (E.z - S.z) * K / N};
+}
+inline Osy ArcHalfWay(const Osy& Q, const Osy&, const Osy&) { return Q; }
+inline Osy3D ArcHalfWay(const Osy& Q, const Osy3D& S, const Osy3D& E) { return Osy3D{Q.x, Q.y, (S.z + E.z) / 2}; }
+
+// The one stage every control's arcs go through: from the drawn arc and the control's
+// description, the control's words for it when the rule takes them; else two halves
+// (each through the stage again), short moves along it, or one straight move. An arc
+// over a half circle is never nothing: its end written where it starts still has a whole
+// circle to cut, and where the control would write nothing it goes as short moves.
+template <class P>
+void ArcStage(TArcDescription<P>& C, const P& S, const P& E, Extended Alfa) {
+    const TDrawnArc d = DrawnArc(ArcXY(S), ArcXY(E), Alfa);
+    TArcWay way = C.Way(d, S, E);
+    TMadeArc made;
+    for (int k = 0; way.Go == TArcGo::Words; ++k) {
+        const TArcSay say = C.Words(d, S, E, k, made);
+        if (say == TArcSay::Words && ArcHolds(d, made)) return C.PutArc(S, E);
+        if (say == TArcSay::Words) C.Dropped();
+        if (say == TArcSay::Nothing) way = {TArcGo::Nothing, 0};
+        if (say == TArcSay::Line) way = {TArcGo::Line, 1};
+        if (say == TArcSay::NoMore) way = C.Instead(d, made);
+    }
+    if (way.Go == TArcGo::Nothing && std::fabs(Alfa) > GeomPi + CoordTol)
+        way = {TArcGo::Moves, ArcChordCount(d.Rad, Alfa, ArcMovesSag)};
+    switch (way.Go) {
+        case TArcGo::Halves:
+        {
+            bool first = true;
+            ArcPieces(ArcXY(S), ArcXY(E), Alfa, 2, [&](const Osy& A, const Osy& B, Extended Part) {
+                if (first) ArcStage(C, S, ArcHalfWay(B, S, E), Part);
+                else ArcStage(C, ArcHalfWay(A, S, E), E, Part);
+                first = false;
+            });
+            return;
+        }
+        case TArcGo::Moves: {
+            int k = 0;
+            const int n = way.Count;
+            if (way.Spacing == TArcSpacing::Pieces)
+                return ArcPieces(ArcXY(S), ArcXY(E), Alfa, n, [&](const Osy&, const Osy& B, Extended) {
+                    ++k;
+                    C.PutMove(k == n ? E : ArcAlong(B, S, E, k, n), true);
+                });
+            const Extended a0 = Angle(d.C, ArcXY(S));
+            Extended t = a0;
+            for (k = 1; k <= n; ++k) {
+                t += Alfa / n;
+                if (k == n) return C.PutMove(E, true);
+                const Extended a = way.Spacing == TArcSpacing::Turns ? a0 + Alfa * k / n : t;
+                // One call for the sine and cosine: the same values as the two calls give.
+                Extended sn, cs;
+                ::sincosl(a, &sn, &cs);
+                C.PutMove(ArcAlong(Osy{d.C.x + d.Rad * cs, d.C.y + d.Rad * sn}, S, E, k, n), true);
+            }
+            return;
+        }
+        case TArcGo::Line: return C.PutMove(E, false);
+        default: return;
     }
 }

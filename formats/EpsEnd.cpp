@@ -45,6 +45,15 @@ constexpr TWriterEnd WriterEnds[] = {
     {"Adobe Illustrator", true, "%%Trailer"},
 };
 
+// The end the writer a "%%Creator:" line names always writes; null for another writer.
+const char* WriterEndOf(std::string_view L) {
+    std::string_view c = L.substr(10);
+    while (!c.empty() && (c[0] == ' ' || c[0] == '\t')) c.remove_prefix(1);
+    for (const TWriterEnd& w : WriterEnds)
+        if (w.Start ? c.starts_with(w.Creator) : c.find(w.Creator) != std::string_view::npos) return w.End;
+    return nullptr;
+}
+
 uint32_t Le32(std::string_view B, size_t At) {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(B[At + size_t(i)]);
@@ -88,18 +97,21 @@ std::string PostScriptMissingEnd(std::string_view B) {
             } else {
                 atend = atend || l.find("(atend)") != std::string_view::npos;
                 if (l.starts_with("%%Pages:") && !pages) pages = std::strtol(std::string(l.substr(8)).c_str(), nullptr, 10);
-                if (l.starts_with("%%Creator:") && !writerEnd) {
-                    std::string_view c = l.substr(10);
-                    while (!c.empty() && (c[0] == ' ' || c[0] == '\t')) c.remove_prefix(1);
-                    for (const TWriterEnd& w : WriterEnds)
-                        if (w.Start ? c.starts_with(w.Creator) : c.find(w.Creator) != std::string_view::npos)
-                            writerEnd = w.End;
-                }
+                if (l.starts_with("%%Creator:") && !writerEnd) writerEnd = WriterEndOf(l);
                 continue;
             }
         }
         if (writerEnd && documents == 0 && l.starts_with(writerEnd)) writerEnded = true;
         if (!l.starts_with("%%")) continue;
+        if (documents == 0 && l.starts_with("%%Creator:")) {
+            // A file wrapped in a few lines of PostScript names its writer after them:
+            // the writer's end is promised from there on.
+            if (const char* e = WriterEndOf(l)) {
+                writerEnd = e;
+                writerEnded = false;
+            }
+            continue;
+        }
         if (l.starts_with("%%Begin")) {
             const std::string_view n = PairName(l, 7);
             const int k = PairIndex(n);

@@ -555,6 +555,10 @@ bool IsExcellon(const std::string& Bytes) {
 
 bool IsHeaderlessExcellon(const std::string& Bytes) {
     bool signs = false, hole = false, tool = false;
+    // Route mode's moves (G00..G03, arcs by A or I and J) are drill data only with the
+    // router's plunge and lift (M15, M16, M17) and coordinates of digits alone, as drill
+    // files write them: a G-code program writes its moves otherwise.
+    bool moves = false, plunges = false, points = false;
     for (const std::string& raw : SplitTextLines(Bytes)) {
         const std::string l = Cleaned(raw);
         if (l.empty() || l == "%") continue;
@@ -563,25 +567,31 @@ bool IsHeaderlessExcellon(const std::string& Bytes) {
             continue;
         }
         for (char c : l)
-            if (!IsNumChar(c) && std::string_view("GMTXYR").find(c) == std::string_view::npos) return false;
+            if (!IsNumChar(c) && std::string_view("GMTXYRAIJ").find(c) == std::string_view::npos) return false;
         for (const TWord& w : Words(l)) {
             if (w.Num.empty() || w.Num.size() > 12) return false;
             const int code = std::atoi(w.Num.c_str());
             if (w.Letter == 'G') {
-                // Drill mode, absolute and incremental: no G-code move.
-                if (code != 5 && code != 81 && code != 90 && code != 91) return false;
+                // Drill mode, absolute and incremental, and route mode's moves.
+                if (code >= 0 && code <= 3 && w.Num.find_first_not_of("0123") == std::string::npos) moves = true;
+                else if (code != 5 && code != 81 && code != 90 && code != 91) return false;
                 signs = true;
             } else if (w.Letter == 'M') {
-                if (code != 0 && code != 30 && code != 71 && code != 72 && code != 95) return false;
+                if (code == 15 || code == 16 || code == 17) plunges = true;
+                else if (code != 0 && code != 30 && code != 71 && code != 72 && code != 95) return false;
                 signs = signs || code != 30;
             } else if (w.Letter == 'T') {
                 tool = true;
                 signs = signs || (w.Num.size() > 1 && w.Num[0] == '0');
             } else if (w.Letter == 'X' || w.Letter == 'Y') {
                 hole = true;
+                points = points || w.Num.find('.') != std::string::npos;
+            } else if (w.Letter == 'A' || w.Letter == 'I' || w.Letter == 'J') {
+                moves = true;
             }
         }
     }
+    if (moves && (!plunges || points)) return false;
     return hole && tool && signs;
 }
 

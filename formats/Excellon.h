@@ -13,7 +13,8 @@ bool IsExcellon(const std::string& Bytes);
 // True when Bytes hold drill data without any header, as some PCB programs write it
 // (units and number format in a parameter file beside it): tool selects and holes with
 // signs of another writer than this program (comments, G and M codes, tool numbers with
-// leading zeros), and nothing else.
+// leading zeros), and nothing else; or routes among them, plunged with M15 and lifted
+// with M16 or M17, their coordinates digits alone.
 bool IsHeaderlessExcellon(const std::string& Bytes);
 
 struct TExcHole {

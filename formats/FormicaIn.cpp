@@ -500,12 +500,19 @@ TReadResult LoadFormica(const std::string& FileName, const TFormicaInOptions& Op
         return R;
     }
     r.Join();
-    if (r.Kept > 0) WriteLog("Err:Formica tracks left as centre lines: " + std::to_string(r.Kept));
+    if (r.Kept > 0) {
+        // Asked as outlines of their width, these stay the centre lines they were drawn as.
+        WriteLog("Err:Formica tracks left as centre lines: " + std::to_string(r.Kept));
+        R.Problem("Spoje (" + std::to_string(r.Kept) + ") se nepodařilo obtáhnout obrysem jejich šířky: zůstaly " +
+                  "jako středové čáry");
+    }
     ConcatObjLists(r.Done.S, r.Done.E, r.Texts.S, r.Texts.E);
     if (!r.Done.S) {
         WriteLog("Err:Formica file, nothing read");
         R.Problem("Ze souboru " + FileName + " nebylo nic načteno (žádné vybrané hladiny s plošky, spoji ani texty)");
     }
+    // A character a text's font has no shape for would vanish from the engraving unseen.
+    if (const std::string lacks = TextsWithoutShapes(r.Done.S); !lacks.empty()) R.Problem(lacks);
     R.Take(r.Done.S, r.Done.E);
     R.Min = r.Min;
     R.Max = r.Max;

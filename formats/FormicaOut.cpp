@@ -68,6 +68,9 @@ public:
     void Prepare();
     void Walk(TObjHeader* First);
     std::vector<std::string> Lines();
+    // Tells what of the drawing the file does not hold, or holds otherwise than drawn
+    // (after Lines).
+    void TellLeftOut(TWriteResult& R) const;
 
 private:
     void Segment(const Osy& S, const TPlineSeg& G, uint8_t Layer);
@@ -87,6 +90,13 @@ private:
     Extended Step = FormicaStep;
     std::array<int, LayerCount + 1> LineType{}, PcbLayer{};
     std::array<bool, LayerCount + 1> PadSearch{};
+    // A tool whose cutting width falls into no line type's range: its tracks go as type 0.
+    std::array<bool, LayerCount + 1> WidthUntyped{};
+    // Per layer: objects of a layer without a Formica layer; points, texts and 3D
+    // polylines of a Formica layer (the format has tracks and pads only); circles of a
+    // pad-search layer without a tool, and circles whose milled size is of no pad type.
+    std::array<int, LayerCount + 1> Unmapped{}, Others{}, PadNoTool{}, PadUntyped{};
+    std::array<Extended, LayerCount + 1> UntypedSize{};
     std::vector<TLine> LinesOut;
     std::vector<TArc> Arcs;
     std::vector<TPad> Pads;
@@ -97,10 +107,12 @@ void TFormicaWriter::Prepare() {
     for (int l = 1; l <= 64; ++l) {
         Extended dist = 0;
         if (!ToolRadiusOfLayer(l, dist, -1.0L, false)) continue;
+        WidthUntyped[size_t(l)] = true;
         for (int r = 1; r <= FormicaLineTypes; ++r) {
             Extended mn = 0, mx = 0;
             if (Range(Opt.LineMin[size_t(r - 1)], Opt.LineMax[size_t(r - 1)], mn, mx) && mn <= 2 * dist && 2 * dist < mx) {
                 LineType[size_t(l)] = r - 1;
+                WidthUntyped[size_t(l)] = false;
                 break;
             }
         }
@@ -161,14 +173,21 @@ void TFormicaWriter::Walk(TObjHeader* First) {
             Walk(AsGroup(p)->First);
             continue;
         }
-        if (p->Type != ObjPline || p->Layer < 1 || p->Layer > LayerCount) continue;
+        if (p->Layer < 1 || p->Layer > LayerCount) continue;
+        if (p->Type != ObjPline) {
+            ++(PcbLayer[p->Layer] < 0 ? Unmapped : Others)[p->Layer];
+            continue;
+        }
         Osy c;
         Extended r = 0;
         if (PadSearch[p->Layer] && EnPline.IsCircle(p, c, r)) {
             Pads.push_back({c, r, p->Layer});
             continue;
         }
-        if (PcbLayer[p->Layer] < 0) continue;
+        if (PcbLayer[p->Layer] < 0) {
+            ++Unmapped[p->Layer];
+            continue;
+        }
         const int32_t n = PlineSegCount(p);
         for (int32_t i = 0; i < n; ++i) Segment(PlineSegStart(p, i), PlineSegs(p)[i], p->Layer);
     }
@@ -201,14 +220,19 @@ std::vector<std::string> TFormicaWriter::Lines() {
     std::vector<std::string> pads;
     for (const TPad& p : Pads) {
         Extended dist = 0;
-        if (p.Layer > 64 || !ToolRadiusOfLayer(p.Layer, dist, -1.0L, false)) continue;
+        if (p.Layer > 64 || !ToolRadiusOfLayer(p.Layer, dist, -1.0L, false)) {
+            ++PadNoTool[p.Layer];
+            continue;
+        }
         const Extended d = 2 * (p.R + dist);
         // Every range the size falls into writes a pad: the ranges may overlap.
+        const size_t before = pads.size();
         for (int r = 1; r <= FormicaPadTypes; ++r) {
             Extended mn = 0, mx = 0;
             if (Range(Opt.PadMin[size_t(r - 1)], Opt.PadMax[size_t(r - 1)], mn, mx) && mn <= d && d < mx)
                 pads.push_back("    (" + Pt(p.C) + " " + std::to_string(r - 1) + ")");
         }
+        if (pads.size() == before && !PadUntyped[p.Layer]++) UntypedSize[p.Layer] = d;
     }
     if (!pads.empty()) {
         out.push_back("  Pads (");
@@ -224,6 +248,63 @@ std::vector<std::string> TFormicaWriter::Lines() {
     }
     out.push_back(")");
     return out;
+}
+
+std::string LayerName(int L) {
+    const std::string& n = Glob.TabLayer[size_t(L)].Name;
+    return n.empty() ? std::to_string(L) : n;
+}
+
+// The names of the layers whose count is above 0, and the sum of the counts.
+std::string Named(const std::array<int, LayerCount + 1>& Count, int& Sum) {
+    std::string names;
+    Sum = 0;
+    for (int l = 1; l <= LayerCount; ++l)
+        if (Count[size_t(l)] > 0) {
+            names += (names.empty() ? "" : ", ") + LayerName(l);
+            Sum += Count[size_t(l)];
+        }
+    return names;
+}
+
+void TFormicaWriter::TellLeftOut(TWriteResult& R) const {
+    auto tell = [&R](const std::string& Log, std::string Text) {
+        WriteLog("Err:Formica export, " + Log);
+        R.Problem(std::move(Text));
+    };
+    int n = 0;
+    if (const std::string names = Named(Unmapped, n); n)
+        tell("objects of layers without a Formica layer left out: " + std::to_string(n),
+             "Vrstvy " + names + " nemají v tabulce hladinu Formicy: jejich objekty (" + std::to_string(n) +
+                 ") nebyly do PCB zapsány");
+    if (const std::string names = Named(Others, n); n)
+        tell("points, texts and 3D polylines left out: " + std::to_string(n),
+             "Formát PCB má jen spoje a pady: body, texty a 3D křivky (" + std::to_string(n) + ") ve vrstvách " +
+                 names + " nebyly zapsány");
+    if (const std::string names = Named(PadNoTool, n); n)
+        tell("circles of pad layers without a milled size left out: " + std::to_string(n),
+             "Kružnice (" + std::to_string(n) + ") ve vrstvách pro hledání Padů " + names +
+                 " nebyly zapsány: nástroj vrstvy nemá průchod nebo známý typ, velikost Padu nelze určit");
+    std::string sizes;
+    int untyped = 0;
+    for (int l = 1; l <= LayerCount; ++l)
+        if (PadUntyped[size_t(l)] > 0) {
+            char d[32];
+            std::snprintf(d, sizeof d, "%.3Lf", UntypedSize[size_t(l)]);
+            sizes += (sizes.empty() ? "" : ", ") + LayerName(l) + " (např. " + DecimalComma(d) + " mm)";
+            untyped += PadUntyped[size_t(l)];
+        }
+    if (untyped)
+        tell("circles of no pad type left out: " + std::to_string(untyped),
+             "Kružnice (" + std::to_string(untyped) + ") ve vrstvách pro hledání Padů " + sizes +
+                 " nebyly zapsány: obrobený průměr nespadá do žádného typu Padu");
+    // Only layers whose tracks the file holds.
+    std::array<int, LayerCount + 1> untypedTracks{};
+    for (const TLine& l : LinesOut) untypedTracks[l.Layer] += WidthUntyped[l.Layer];
+    for (const TArc& a : Arcs) untypedTracks[a.Layer] += WidthUntyped[a.Layer];
+    if (const std::string names = Named(untypedTracks, n); n)
+        tell("tool widths of no line type, written as type 0: " + names,
+             "Šířka nástroje vrstev " + names + " nespadá do žádného typu čáry: jejich spoje jsou zapsány jako typ 0");
 }
 
 }  // namespace
@@ -249,5 +330,6 @@ TWriteResult SaveFormica(const std::string& JmPCB, const TFormicaOutOptions& Opt
                  " steps (" + by + "): the format holds no negative numbers");
         R.Problem("Formát PCB nezná záporná čísla: výkres je v souboru posunut o " + DecimalComma(by) + " (x, y)");
     }
+    w.TellLeftOut(R);
     return R;
 }

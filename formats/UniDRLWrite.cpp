@@ -30,16 +30,21 @@ bool ToHundredths(Extended V, uint16_t& Out) {
     return true;
 }
 
-// Collects the holes; Bad receives the first circle that does not fit the format,
-// Points counts the points met (which are no holes).
-void CollectHoles(TObjHeader* First, bool All, std::vector<THole>& Holes, bool& Fits, Osy& Bad, int64_t& Points) {
+// The points met (which are no holes): how many, and the first few to name.
+struct TPointsMet {
+    int64_t Count = 0;
+    std::vector<TObjHeader*> First;
+};
+
+// Collects the holes; Bad receives the first circle that does not fit the format.
+void CollectHoles(TObjHeader* First, bool All, std::vector<THole>& Holes, bool& Fits, Osy& Bad, TPointsMet& Points) {
     for (TObjHeader* p = First; p; p = p->Next) {
         if (!All && !(p->Flags & FlagSelected)) continue;
         if (p->Type == ObjGroup) {
             CollectHoles(AsGroup(p)->First, All, Holes, Fits, Bad, Points);
             continue;
         }
-        if (p->Type == ObjPoint) ++Points;
+        if (p->Type == ObjPoint && ++Points.Count <= 3) Points.First.push_back(p);
         Osy c;
         Extended r = 0;
         if (p->Type != ObjPline || !EnPline.IsCircle(p, c, r)) continue;
@@ -104,8 +109,9 @@ TWriteResult SaveDrl(const std::string& FileName, bool All) {
     std::vector<THole> holes;
     bool fits = true;
     Osy bad;
-    int64_t points = 0;
-    CollectHoles(MainVars.DataStart, All, holes, fits, bad, points);
+    TPointsMet met;
+    CollectHoles(MainVars.DataStart, All, holes, fits, bad, met);
+    const int64_t points = met.Count;
     if (!fits) {
         char at[96];
         std::snprintf(at, sizeof at, "(%.3Lf, %.3Lf)", bad.x, bad.y);
@@ -121,6 +127,26 @@ TWriteResult SaveDrl(const std::string& FileName, bool All) {
                                          ") nejsou díry: díra se do vrtacích dat zapíše jen jako kružnice "
                                          "svého průměru."
                                    : std::string()));
+    }
+    // A point stands for a hole whose diameter nobody knows (drill data read back come as
+    // points): the file has no tool to drill it with, and one without it would pass for
+    // the job's drill data with holes missing.
+    if (points) {
+        std::string where;
+        for (TObjHeader* p : met.First) {
+            char at[96];
+            std::snprintf(at, sizeof at, "(%.3Lf; %.3Lf)", FirstPt(p).x, FirstPt(p).y);
+            where += (where.empty() ? "" : ", ") + DecimalComma(at) + " na vrstvě " + std::to_string(int(p->Layer));
+        }
+        if (points > int64_t(met.First.size())) where += " a další";
+        const std::string what = All ? "Ve výkresu" : "Mezi vybranými objekty";
+        return Refused(FileName,
+                       "Err:FAILED Save DRL, " + std::to_string(points) + " points among " +
+                           std::to_string(holes.size()) + " circles",
+                       what + " jsou body (" + std::to_string(points) + "): " + where +
+                           ". Bod není díra, nemá průměr: díra se do vrtacích dat zapíše jen jako kružnice svého "
+                           "průměru. Vrtací data nebyla zapsána; nakreslete tyto díry jako kružnice, nebo je "
+                           "vynechejte z výběru (EXPORTSEL).");
     }
     SortHoles(holes, 0, int(holes.size()) - 1);
     std::vector<uint16_t> tools;

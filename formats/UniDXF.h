@@ -35,6 +35,9 @@ uint8_t DxfLayerToLayer(const std::string& Name);
 struct TDxfWriteOptions {
     bool PlineWidth = false;   // polyline widths from the layers' tools (else zero)
     bool ExplodeText = false;  // texts as polylines
+    // The dialog's "convert to inches": the file is written in millimetres all the same,
+    // which the user is told.
+    bool ToInch = false;
 };
 // Writes the drawing (All) or its selected top-level objects as a DXF file of the
 // version "AC1006" through the temporary file.

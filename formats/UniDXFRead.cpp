@@ -232,8 +232,10 @@ public:
     Extended UnitScale = 0;
     int32_t Units = 0;
     bool UnitFixed = false;
-    // Texts whose style names no font, given the default font.
+    // Texts whose style names no font, or is not in the file, given the default font.
     int NoFontTexts = 0;
+    // Texts narrower than the program draws (a width factor below 0.1), given width 1.
+    int NarrowTexts = 0;
     // Entities of the drawing beyond the drawing's range, left out: how many, and the
     // lines of the first ones.
     int FarCount = 0;
@@ -504,7 +506,8 @@ void TDxfReader::Style() {
         }
     });
     if (!ok || s.Name.empty() || int32_t(Styles.size()) >= DxfMaxStyles) return;
-    if (s.Width < 0.1) s.Width = 1;
+    // A width a writer left at zero is none; a narrow one is judged at each text.
+    if (s.Width <= 0) s.Width = 1;
     // The font file's name without folder and extension.
     const size_t slash = s.File.find_last_of("\\/");
     if (slash != std::string::npos) s.File.erase(0, slash + 1);
@@ -727,6 +730,8 @@ void TDxfReader::Arc(TBlock& B) {
     uint8_t layer = LayerOrig;
     Osy c;
     Extended r = 0, a1 = 370, a2 = 370;
+    bool has50 = false, has51 = false;
+    const int32_t line = Cur.LineNo();
     TOcs o;
     if (!Fields([&](const TDxfPair& f) {
             switch (f.Code) {
@@ -734,13 +739,18 @@ void TDxfReader::Arc(TBlock& B) {
                 case 10: return Num(f, c.x);
                 case 20: return Num(f, c.y);
                 case 40: return Num(f, r);
-                case 50: return Num(f, a1);
-                case 51: return Num(f, a2);
+                case 50: has50 = true; return Num(f, a1);
+                case 51: has51 = true; return Num(f, a2);
                 default: return true;
             }
         }, &o))
         return;
-    if (r < CoordTol || a1 == 370 || a2 == 370) return;
+    // An arc without its angles is no arc the file describes: dropped, and counted.
+    if (!has50 || !has51) {
+        Error(line, "ARC without its start or end angle");
+        return;
+    }
+    if (r < CoordTol) return;
     // Angles written beyond a turn, or negative, name the same directions.
     for (Extended* a : {&a1, &a2})
         if (*a > 360 || *a < 0) {
@@ -975,9 +985,11 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
     }
     text.swap(clean);
     text = DxfTextCodes(text, Multi);
+    // A style the file does not define still leaves its text: the text gets the default
+    // font, as one of a style without a font file does, and the user is told.
+    static const TStyle Undefined;
     auto st = StyleIdx.find(style);
-    if (st == StyleIdx.end()) return;
-    const TStyle& S = Styles[st->second];
+    const TStyle& S = st == StyleIdx.end() ? Undefined : Styles[st->second];
     // A style without a font file still has a text: it gets the default font.
     const bool noFont = S.File.empty();
 
@@ -1007,7 +1019,12 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
     }
     T.Vyska = hasH ? h : S.Height;
     T.WidthFactor = hasW ? w : S.Width;
-    if (T.WidthFactor < 0.1) T.WidthFactor = 1;
+    if (T.WidthFactor < 0.1) {
+        // Narrower than the program draws: taken as 1, which the user is told (a factor
+        // left at zero is none, not narrow).
+        if (T.WidthFactor > 0 && !Paper) ++NarrowTexts;
+        T.WidthFactor = 1;
+    }
     T.Zkos = (Multi || !hasSlant ? S.Oblique : slant) * DegToRad;
     // Without a rotation a multi-line text may give its direction as a vector.
     if (Multi && !hasRot && has11 && has21 && (dir.x != 0 || dir.y != 0))
@@ -1194,8 +1211,14 @@ void SettlePlines(TObjHeader*& F, TObjHeader*& L, Extended Tol) {
 }
 
 void TDxfReader::InsertInto(const TInsert& Ins, uint8_t Override, TObjHeader*& F, TObjHeader*& L, int32_t Depth) {
+    if (TooMany) return;
     auto k = BlockIdx.find(Ins.Name);
-    if (k == BlockIdx.end() || TooMany) return;  // an unknown block inserts nothing
+    if (k == BlockIdx.end()) {
+        // A reference to a block the file does not define: what it was to show is not
+        // there, and the user learns which.
+        ++Skipped["INSERT (blok " + Ins.Name.substr(0, 40) + " v souboru není)"];
+        return;
+    }
     if (Blocks[k->second].Active) {
         Error(Ins.Line, "block " + Ins.Name + " refers to itself");
         return;
@@ -1437,10 +1460,17 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
             WriteLog("Err:DXF texts without a font: " + std::to_string(r.NoFontTexts) + ", using YF01.shp");
             notes.push_back("Texty DXF bez písma (" + std::to_string(r.NoFontTexts) + ") mají výchozí písmo.");
         }
+        if (ok && r.NarrowTexts > 0) {
+            WriteLog("Err:DXF texts with a width factor below 0.1: " + std::to_string(r.NarrowTexts) + ", width 1");
+            notes.push_back("Texty DXF se šířkou písma pod 0,1 (" + std::to_string(r.NarrowTexts) + ") mají šířku 1.");
+        }
         if (ok && r.MissingFont) {
             WriteLog("Err:missing font, using YF01.shp");
             notes.push_back(Msg[35] + "\r\n" + Msg[36]);
         }
+        // A character a text's font has no shape for would vanish from the engraving unseen.
+        if (const std::string lacks = ok ? TextsWithoutShapes(first) : std::string(); !lacks.empty())
+            notes.push_back(lacks);
     } catch (const std::bad_alloc&) {
         // The memory ran out: what was read goes, the drawing stays as it was.
         FreeObjList(first, last);

@@ -423,6 +423,11 @@ TWriteResult SaveDxf(const std::string& FileName, bool All, const TDxfWriteOptio
         R.Problem(FileNotWrittenText(FileName));
         return R;
     }
-    CommitTempFile(temp, FileName, "Err:FAILED Save DXF, not enough free disk space", "", "Sys:Save DXF End", R);
+    if (!CommitTempFile(temp, FileName, "Err:FAILED Save DXF, not enough free disk space", "", "Sys:Save DXF End", R))
+        return R;
+    if (Options.ToInch) {
+        WriteLog("Err:DXF written in millimetres, not converted to inches");
+        R.Problem("Soubor DXF je zapsán v milimetrech: převod na palce program nedělá.");
+    }
     return R;
 }

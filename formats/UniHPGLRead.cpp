@@ -384,7 +384,9 @@ void THpReader::Ir() {
             P2y += P1y - oy;
         }
     }
-    if (!Apply()) WriteLog("Err:HPGL IR leaves the scaling without extent, kept as it was");
+    // Points that map nothing leave the scaling as it was: what follows is drawn at
+    // another size than the plot says, which the user is told.
+    if (!Apply()) Bad("IR bez rozsahu, měřítko zůstalo", true);
 }
 
 // The factors and offsets of the scaling in force on P1 and P2: user unit u lands on
@@ -733,10 +735,13 @@ void THpReader::Sc() {
             if (i == 0 && t.empty()) {
                 Scaled = false;
                 Apply();
+                return;
             }
-            return;
+            // A scaling not given whole is not taken: what follows would be drawn at
+            // another size than the plot says.
+            return Bad("SC bez čtyř čísel, měřítko zůstalo", true);
         }
-        if (letter && i < 3) return;
+        if (letter && i < 3) return Bad("SC bez čtyř čísel, měřítko zůstalo", true);
     }
     Extended more[3] = {0, 50, 50};
     for (int i = 0; i < 3 && !Pending && NextIsNumber(); ++i) {
@@ -753,13 +758,14 @@ void THpReader::Sc() {
     ScLeft = std::clamp<Extended>(more[1], 0, 100);
     ScBottom = std::clamp<Extended>(more[2], 0, 100);
     if (!Apply()) {
-        // A range without width maps nothing: the scaling stays as it was.
-        WriteLog("Err:HPGL SC with an empty range ignored");
+        // A range without width maps nothing: the scaling stays as it was, and the user
+        // learns that what follows is not drawn at the plot's size.
         Scaled = was;
         std::copy(keep, keep + 4, ScN);
         ScType = keepT;
         ScLeft = keepL;
         ScBottom = keepB;
+        Bad("SC s prázdným rozsahem, měřítko zůstalo", true);
     }
 }
 

@@ -19,16 +19,13 @@
 #include "core/UniText.h"
 #include "core/UniWalk.h"
 #include "core/TextFile.h"
-#include "formats/ArcRule.h"
+#include "formats/HpglArcs.h"
 #include "formats/SafeFile.h"
 #include "formats/UniDXF.h"
 #include "formats/UniHPGL.h"
 #include "platform/Files.h"
 
 namespace {
-
-// The plotter's integer range, as the reader takes it.
-constexpr Extended HpMaxSteps = 1073741824.0L;
 
 // The layer a pen table cell names: "T" and the number 1..64, nothing else; 0 when none.
 int CellLayer(const std::string& Cell) {
@@ -45,7 +42,7 @@ class THpWriter {
 public:
     THpWriter(bool All, Extended Sx, Extended Sy, Extended Skew, bool Chords)
         : All(All), Sx(Sx), Sy(Sy), TanSkew(std::tan(Skew)), Skewed(std::fabs(Skew) > 1e-15L), Chords(Chords),
-          Half(1 / (2 * std::sqrt(Sx * Sy))), Arcs{1 / std::min(Sx, Sy), true, 2 * GeomPi} {}
+          Half(1 / (2 * std::sqrt(Sx * Sy))), Arcs(*this) {}
     void Column(const THpglWriteOptions& O, int Col);
     std::vector<std::string> Out;
 
@@ -61,23 +58,35 @@ private:
     void StartAt(const Osy& P);
     void Pline(TObjHeader* P);
     void Segment(const Osy& S, const TPlineSeg& G);
-    void Arc(const Osy& S, const Osy& E, Extended Alfa);
     void LineTo(const Osy& P);
-    // A point as the plotter takes it, in millimetres.
-    Osy OnGrid(const Osy& P) const { return Osy{Extended(StepX(P)) / Sx, Extended(StepY(P)) / Sy}; }
 
     bool All;
     Extended Sx, Sy, TanSkew;
     bool Skewed, Chords;
     Extended Half;
-    // The plotter's arcs: its step, a centre on its grid, any sweep.
-    TArcControl Arcs;
     uint8_t Layer = 0;
     long long LastX = 0, LastY = 0;
-    // Where the pen stands: an arc takes it round the written centre by the written
-    // sweep from there.
-    Osy Pen{0, 0};
     bool Force = true;
+    // The plotter's arcs go through the arc stage; the writer puts their words and
+    // follows the pen, which an arc takes round the written centre by the written sweep
+    // from where it stands.
+    struct TArcs : THpglArcs {
+        THpWriter& W;
+        explicit TArcs(THpWriter& W) : THpglArcs(W.Sx, W.Sy), W(W) {}
+        void Follow(const Osy& P) { Pen = OnGrid(P); }
+        void PutArc(const Osy&, const Osy& E) override {
+            W.Out.push_back("AA" + std::to_string(W.StepX(Centre)) + "," + std::to_string(W.StepY(Centre)) + "," +
+                            DxfExtToStr(Sweep * 180 / GeomPi) + ";");
+            Pen = PenEnd;
+            W.LastX = W.StepX(E);
+            W.LastY = W.StepY(E);
+            if (Then) {
+                W.Out.push_back(W.Pa(E));
+                Pen = OnGrid(E);
+            }
+        }
+        void PutMove(const Osy& To, bool) override { W.LineTo(To); }
+    } Arcs;
 };
 
 void THpWriter::StartAt(const Osy& P) {
@@ -86,7 +95,7 @@ void THpWriter::StartAt(const Osy& P) {
         Out.push_back("PU;");
         Out.push_back(Pa(P));
         Out.push_back("PD;");
-        Pen = OnGrid(P);
+        Arcs.Follow(P);
     }
     LastX = x;
     LastY = y;
@@ -97,65 +106,13 @@ void THpWriter::LineTo(const Osy& P) {
     Out.push_back(Pa(P));
     LastX = StepX(P);
     LastY = StepY(P);
-    Pen = OnGrid(P);
-}
-
-// An arc round its centre on the plotter's grid from where the pen stands by the drawn
-// sweep, when the arc rule takes the arc the plotter makes of it (and of a short move
-// onto the end); else in halves or as short moves along it.
-void THpWriter::Arc(const Osy& S, const Osy& E, Extended Alfa) {
-    const TDrawnArc drawn = DrawnArc(S, E, Alfa);
-    const auto pieces = [&](int Count) {
-        ArcPieces(S, E, Alfa, Count, [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part); });
-    };
-    const auto moves = [&](int Count) {
-        ArcPieces(S, E, Alfa, Count, [&](const Osy&, const Osy& B, Extended) { LineTo(B); });
-    };
-    const TArcWay way = ArcWay(Arcs, drawn);
-    if (way.Go == TArcGo::Halves) return pieces(way.Count);
-    if (way.Go == TArcGo::Line) return LineTo(E);
-    if (way.Go == TArcGo::Moves) return moves(way.Count);
-    // The arc the plotter makes round the centre by the sweep from the pen, then a short
-    // move onto the end on the grid where the pen ends more than half a step from it;
-    // written when the rule takes it.
-    const Osy Eg = OnGrid(E);
-    TMadeArc made;
-    const auto written = [&](const Osy& Centre, Extended Sweep) {
-        made = ArcBySweep(Pen, Centre, Sweep);
-        made.Then = std::hypot(made.End.x - Eg.x, made.End.y - Eg.y) > Half;
-        made.ThenTo = Eg;
-        if (!ArcHolds(drawn, made)) return false;
-        Out.push_back("AA" + std::to_string(StepX(Centre)) + "," + std::to_string(StepY(Centre)) + "," +
-                      DxfExtToStr(Sweep * 180 / GeomPi) + ";");
-        Pen = made.End;
-        LastX = StepX(E);
-        LastY = StepY(E);
-        if (made.Then) {
-            Out.push_back(Pa(E));
-            Pen = Eg;
-        }
-        return true;
-    };
-    // A centre beyond the plotter's number range is no number a reader takes; a plotter
-    // of unequal steps draws its circles in steps, not in millimetres: no arc then. Else
-    // the drawn centre on the grid and the drawn sweep; where that strays, the grid centre
-    // whose arc from the pen to the end on the grid keeps nearest the drawn one.
-    const Osy& c = drawn.C;
-    if (std::fabs(c.x * Sx) <= HpMaxSteps && std::fabs(c.y * Sy) <= HpMaxSteps && std::fabs(Sx - Sy) <= CoordTol) {
-        if (written(OnGrid(c), Alfa)) return;
-        if (Pen.x != Eg.x || Pen.y != Eg.y) {
-            const TGridArc grid = ArcOnGrid(drawn, Pen, Eg, Sx);
-            if (grid.Most <= 0.6L / Sx && grid.Sweep != 0 && written(grid.Centre, grid.Sweep)) return;
-        }
-    }
-    const TArcWay instead = ArcInstead(drawn, made);
-    return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
+    Arcs.Follow(P);
 }
 
 void THpWriter::Segment(const Osy& S, const TPlineSeg& G) {
     const Osy& E = G.E;
     if (std::fabs(G.Alfa) <= CoordTol) return LineTo(E);
-    if (!Chords && !Skewed) return Arc(S, E, G.Alfa);
+    if (!Chords && !Skewed) return ArcStage<Osy>(Arcs, S, E, G.Alfa);
     // Chords asked for, or a skewed plot (whose arcs are no circles): chords within half
     // a step, an arc flatter than that a line.
     Osy c;
@@ -261,20 +218,37 @@ void LayersUsed(TObjHeader* First, bool All, bool Used[LayerCount + 1]) {
 void TellLeftOut(const THpglWriteOptions& O, bool All, const std::vector<int>& Columns, TWriteResult& R) {
     bool used[LayerCount + 1] = {};
     LayersUsed(MainVars.DataStart, All, used);
+    // A layer hidden in the layer panel is left out on purpose, which is said apart: its
+    // objects are not written even where a pen names it.
+    bool hidden[LayerCount + 1] = {};
+    for (int l = 1; l <= 64; ++l)
+        if (!Glob.TabLayer[l].Show) std::swap(hidden[l], used[l]);
     for (int col : Columns)
         for (int pen = 1; pen <= 8; ++pen) used[CellLayer(O.Pens[col - 1][pen - 1])] = false;
-    for (int l = 1; l <= 64; ++l)
-        if (!Glob.TabLayer[l].Show) used[l] = false;  // hidden layers are left out on purpose
-    std::string log, names;
-    for (int l = 1; l <= LayerCount; ++l) {
-        if (!used[l]) continue;
-        log += " " + std::to_string(l);
-        const std::string& n = Glob.TabLayer[l].Name;
-        names += (names.empty() ? "" : ", ") + (n.empty() ? std::to_string(l) : n);
+    auto names = [](const bool* Of, std::string& Log, int& Count) {
+        std::string text;
+        for (int l = 1; l <= LayerCount; ++l) {
+            if (!Of[l]) continue;
+            Log += " " + std::to_string(l);
+            const std::string& n = Glob.TabLayer[l].Name;
+            text += (text.empty() ? "" : ", ") + (n.empty() ? std::to_string(l) : n);
+            ++Count;
+        }
+        return text;
+    };
+    std::string log;
+    int count = 0;
+    if (const std::string hid = names(hidden, log, count); count) {
+        WriteLog("Err:HPGL export left out hidden layers" + log);
+        R.Problem(count == 1 ? "Vrstva " + hid + " je skrytá v panelu vrstev: její objekty nebyly do HPGL zapsány"
+                             : "Vrstvy " + hid + " jsou skryté v panelu vrstev: jejich objekty nebyly do HPGL zapsány");
     }
-    if (log.empty()) return;
+    log.clear();
+    count = 0;
+    const std::string penless = names(used, log, count);
+    if (!count) return;
     WriteLog("Err:HPGL export left out layers" + log + ", no pen of the table draws them");
-    R.Problem("Vrstvy " + names + " nemají v tabulce per žádné pero, do HPGL nezapsány");
+    R.Problem("Vrstvy " + penless + " nemají v tabulce per žádné pero, do HPGL nezapsány");
 }
 
 bool Scale(const std::string& Text, const char* Axis, Extended& V, TWriteResult& R) {

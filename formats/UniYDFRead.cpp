@@ -1109,7 +1109,8 @@ struct TJobBytes {
 // The file's bytes into Bytes when it exists and is readable; else reported (log line,
 // and the message in R) and false.
 bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes, TReadResult& R) {
-    if (ReadFileBytes(FileName, Bytes.Buf, MaxJobBytes)) {
+    TReadRefusal refusal;
+    if (ReadFileBytes(FileName, Bytes.Buf, MaxJobBytes, &refusal)) {
         // A later SAVE asks before it replaces a file another program changed since.
         NoteFileBytes(FileName, std::string_view(Bytes.Buf.data(), Bytes.Buf.size()));
         Bytes.Buf.push_back('\0');
@@ -1121,8 +1122,8 @@ bool ReadYdfBytes(const std::string& FileName, TJobBytes& Bytes, TReadResult& R)
         WriteLog("Err:FAILED Load YDF, file not exist");
         R.Problem(Msg[29]);
     } else {
-        WriteLog("Err:FAILED Load YDF, " + ReadRefusalLog().substr(4));
-        R.Problem(ReadRefusalText());
+        WriteLog("Err:FAILED Load YDF, " + refusal.Log().substr(4));
+        R.Problem(refusal.Text());
     }
     return false;
 }
@@ -1400,6 +1401,8 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
         WriteLog("Err:Missing font, using YF01.shp");
         R.Problem(Msg[35] + "\r\n" + Msg[36]);
     }
+    // A character a text's font has no shape for would vanish from the engraving unseen.
+    if (const std::string lacks = TextsWithoutShapes(R.First); !lacks.empty()) R.Problem(lacks);
     notes.Locate(job.Lines);
     TellNotes(FileName, notes, code, job.Lines, R);
     WriteLog("Sys:Load YDF End");

@@ -70,7 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzWriteProgramFile("ToolLib.ylf", std::string(reinterpret_cast<const char*>(Data), Size));
     InitMaterial();
     InitToolLib();
-    FileToToolLib(path);
+    // The reader alone: a damaged file is kept as its ".bak" by the start-up that tells
+    // the user, not by the reading.
+    TToolFileRead read;
+    ReadToolLibFile(path, read);
+    // What could not be read is told by its line, within the file.
+    FUZZ_REQUIRE(!read.Damaged || read.DamageLine <= Size + 1);
     // The layer tools follow from the first material alone: one equal to the start's
     // gives the start's tools, which every input finds (a megabyte copied for nothing).
     if (Glob.Material.empty() || !(Glob.Material[0] == FuzzToolStart().Material[0])) InitTool();
@@ -89,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             auto again = [&](std::string& File) {
                 InitMaterial();
                 InitToolLib();
-                FUZZ_REQUIRE(FileToToolLib(path));
+                FUZZ_REQUIRE(ReadToolLibFile(path, read));
                 FUZZ_REQUIRE(ToolLibToFile(path));
                 FUZZ_REQUIRE(ReadFileBytes(path, File));
             };

@@ -8,6 +8,7 @@
 
 #include "core/TextFile.h"
 #include "fuzz/FuzzReaders.h"
+#include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
 
 // A file may declare up to a thousand types of some seventy lines each: writing and
@@ -25,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string path = ProgramDir + "/TTypeDef.ytf";
     FuzzWriteProgramFile("TTypeDef.ytf", std::string(reinterpret_cast<const char*>(Data), Size));
     InitToolType();
-    FileToToolType(path);
+    // The reader alone: a damaged file is kept as its ".bak" by the start-up that tells
+    // the user, not by the reading.
+    TToolFileRead read;
+    ReadToolTypeFile(path, read);
+    FUZZ_REQUIRE(!read.Damaged || read.DamageLine <= Size + 1);
     FUZZ_REQUIRE(size_t(MillTypeMax + 1) == Glob.MillToolType.size());
     if (Glob.MillToolType.size() + Glob.LatheToolType.size() <= FuzzTTypeRoundTripMax) {
         // The first file brings what was read into the written form; read onto the
@@ -40,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             FUZZ_REQUIRE(once == first);
             for (int round = 0; round < 2; ++round) {
                 InitToolType();
-                FileToToolType(path);
+                ReadToolTypeFile(path, read);
                 if (round == 1) break;
                 once = ToolTypeText();
                 FUZZ_REQUIRE(WriteFileSafe(path, once));

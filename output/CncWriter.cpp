@@ -14,17 +14,11 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "formats/ArcRule.h"
 #include "output/CncRun.h"
 #include "output/Comagrav.h"
+#include "output/NcArcControls.h"
 #include "output/NcOut.h"
 #include "output/NcWalk.h"
-
-namespace {
-
-std::string Coord(Extended V) { return FormatNcNumber(3, V); }
-
-}  // namespace
 
 void TCncRun::Flush() {
     if (Out.empty()) return;
@@ -97,25 +91,22 @@ void CncMoveXYZ(TCncRun& R, const Osy3D& P) {
     R.LastZ = zn.View();
 }
 
+namespace {
+
+// The control's arcs go through the arc stage as short moves.
+struct TCncArcs : TComagravArcs {
+    TCncRun& R;
+    explicit TCncArcs(TCncRun& R) : R(R) {}
+    bool Stands(const std::string& X, const std::string& Y) const override { return X == R.LastX && Y == R.LastY; }
+    void PutArc(const Osy&, const Osy&) override {}
+    void PutMove(const Osy& To, bool) override { CncMoveXY(R, To); }
+};
+
+}  // namespace
+
 void CncArcChords(TCncRun& R, const Osy& A, const Osy& E, Extended Angle) {
-    if (Coord(E.x) == R.LastX && Coord(E.y) == R.LastY) return;
-    Osy C;
-    Extended Rad;
-    ArcCenter(A, E, Angle, C, Rad);
-    // A chord with its ends on the arc lies inside the arc by its sagitta: on a convex
-    // arc toward the part. The sagitta and the rounding of the ends to 0.001 mm (at most
-    // 0.0007 mm off) keep the tool less than 0.001 mm in the part.
-    const long n = ArcChordCount(Rad, Angle, ArcMovesSag);
-    Extended t = ::Angle(C, A);
-    for (long k = 1; k <= n; ++k) {
-        t += Angle / n;
-        // The last chord ends exactly where the arc does. One call for the sine and
-        // cosine: the same values as the two calls give.
-        if (k == n) return CncMoveXY(R, E);
-        Extended sn, cs;
-        ::sincosl(t, &sn, &cs);
-        CncMoveXY(R, Osy{C.x + Rad * cs, C.y + Rad * sn});
-    }
+    TCncArcs arcs(R);
+    ArcStage<Osy>(arcs, A, E, Angle);
 }
 
 std::string CncLayerFile(const std::string& FileName, int La) {

@@ -350,9 +350,10 @@ bool ReadNamedFile(size_t Key, const std::string& Name, const std::string& Label
     }
     TProgramText text(path);
     if (!text.Read()) {
-        if (ReadFoundNothing() && DanglingLink(path)) return refuse("is a link leading nowhere", UnreachableLinkText(path));
-        if (ReadFoundNothing()) return refuse("not found", "neexistuje (" + path + ")");
-        return refuse(ReadRefusalLog().substr(4), "nelze použít: " + ReadRefusalText());
+        if (text.Refusal.FoundNothing() && DanglingLink(path))
+            return refuse("is a link leading nowhere", UnreachableLinkText(path));
+        if (text.Refusal.FoundNothing()) return refuse("not found", "neexistuje (" + path + ")");
+        return refuse(text.Refusal.Log().substr(4), "nelze použít: " + text.Refusal.Text());
     }
     switch (TextKindOf(text.Bytes())) {
         case TTextKind::Binary: return refuse("binary", "neobsahuje text, ale binární data");
@@ -399,13 +400,6 @@ std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config) {
     return out;
 }
 
-std::string GcodeCfgDamage(const std::string& Bytes) {
-    if (std::string why = NoText(Bytes); !why.empty()) return why;
-    TProgramText text("");
-    text.Take(Bytes);
-    return Damage(ProfileEntries(text));
-}
-
 TGcodeCfgRead LoadGcodeCfg(TGcodeConfig& Config) {
     const std::string path = ProgramDir + "/Gcode.cfg";
     WriteLog("Sys:Load Gcode CFG Start (" + path + ")");
@@ -443,11 +437,11 @@ TGcodeCfgRead LoadGcodeCfg(TGcodeConfig& Config) {
             }
             if (read.Refused()) WriteLog("Err:FAILED Load Gcode CFG, values refused (" + path + ")");
         }
-    } else if (ReadFoundNothing() && DanglingLink(path)) {
+    } else if (text.Refusal.FoundNothing() && DanglingLink(path)) {
         // A link to a profile that is not reachable (a share not mounted) is the user's
         // profile, not a missing one.
         refuse("link leads nowhere", UnreachableLinkText(path));
-    } else if (ReadFoundNothing()) {
+    } else if (text.Refusal.FoundNothing()) {
         WriteLog("Err:FAILED Load Gcode CFG, file not exist (" + path + ")");
         // Without the file feeds are written in mm/s and no units word: the user
         // must know before the program reaches a machine.
@@ -456,8 +450,8 @@ TGcodeCfgRead LoadGcodeCfg(TGcodeConfig& Config) {
     } else {
         // The user's profile is there but refused (too large, a folder or a FIFO in its
         // place): not missing, and no reason for the built-in settings.
-        WriteLog("Err:FAILED Load Gcode CFG, " + ReadRefusalLog().substr(4));
-        read.Refusal.push_back(ReadRefusalText() + " Nastavení Gcode.cfg nebylo načteno.");
+        WriteLog("Err:FAILED Load Gcode CFG, " + text.Refusal.Log().substr(4));
+        read.Refusal.push_back(text.Refusal.Text() + " Nastavení Gcode.cfg nebylo načteno.");
     }
     WriteLog("Sys:Load Gcode CFG End");
     return read;

@@ -91,11 +91,6 @@ void ApplyGcodeCfgText(const std::string& Bytes, TGcodeConfig& Config, std::vect
 // ApplyGcodeCfgText into the same record (values holding "'" excepted).
 std::vector<std::string> GcodeCfgLines(const TGcodeConfig& Config);
 
-// Empty when Bytes give a whole profile: text with every key of the record, each value
-// closed by its quote; else what they lack, for the user ("je prázdný", "není úplný:
-// nemá 12 z 54 klíčů (...)").
-std::string GcodeCfgDamage(const std::string& Bytes);
-
 // What loading the profile found: what the user is told while the export goes on, and
 // why the export is refused.
 struct TGcodeCfgRead {

@@ -176,6 +176,24 @@ bool OtherMotion(long C) {
            C == 740 || C == 760;
 }
 
+// The M codes whose meaning the reader knows to hold no axis words: program stops and
+// ends, spindle, tool change, coolant, overrides, pallets, outputs and inputs, modal
+// state, subprograms.
+bool KnownMCode(Extended V) {
+    if (!(V >= 0 && V < 1000) || V != std::floor(V)) return false;
+    const int m = int(V);
+    return m <= 9 || m == 30 || (m >= 48 && m <= 53) || (m >= 60 && m <= 68) || (m >= 70 && m <= 73) || m == 98 ||
+           m == 99;
+}
+
+// Whether L holds an M code the reader does not know (a 3D printer's "M205", "M92").
+bool HoldsUnknownMCode(std::string L) {
+    Extended v = 0;
+    while (L.find('M') != std::string::npos)
+        if (NcWordValue('M', L, v) && !KnownMCode(v)) return true;
+    return false;
+}
+
 // A word of the letters that place a move without its number ("G1 X20 Y"): the control
 // refuses the line. Its letter, 0 when every such word has a number or a parameter.
 char WordWithoutNumber(const std::string& L) {
@@ -568,6 +586,13 @@ void TReader::Line(std::string_view Raw) {
     while (EndCode < 0 && NcWordValue('M', copy, v))
         if (std::fabs(v - 2) < 1e-9L || std::fabs(v - 30) < 1e-9L) EndCode = std::lround(double(v));
     if (axisData || line.find_first_of(Mode == ModeCycle ? "XYZ@^" : "XYZIJK@^") == std::string::npos) return;
+    // An M code the reader does not know may take axis words as its data (a printer's
+    // jerk or acceleration "M205 X10 Y10", its steps per millimetre "M92 X80"): without a
+    // motion code of its own the line moves nothing, and is named.
+    if (mode < 0 && !cycle && line.find('M') != std::string::npos && HoldsUnknownMCode(line))
+        return Skip("Err:axis words of an unknown M code, not a move (" + line + ")",
+                    "Slova os u neznámého kódu M nejsou pohyb, řádek nenačten (řádek " + std::to_string(At) +
+                        "): " + line);
     // A parameter or expression in a word that places the move in XY: its numbers would
     // be wrong, so the line is left out and named.
     if (values) {

@@ -28,7 +28,9 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value);
 // out whole: flow control (o-words: subroutines, loops, conditions, which are not run),
 // a parameter or expression in a word that places the move in XY (X, Y, polar words; I,
 // J, R of an arc), an arc without centre or radius, a coordinate beyond the drawing's
-// range, and a move from a point a line left out made unknown. NotRead receives the
+// range, a move from a point a line left out made unknown, and axis words on a line of
+// an M code the reader does not know without a motion code (the M code's data, as a 3D
+// printer's "M205 X10 Y10"). NotRead receives the
 // number of lines left out whole, those after the program end included; Ended whether
 // the program ends (M2, M30 or a closing "%"; a subroutine's file with its ENDSUB).
 // A word of X, Y, Z, I, J, K, R or the polar words without its number leaves its line

@@ -9,10 +9,10 @@
 #include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
-#include "formats/ArcRule.h"
 #include "output/NcSave.h"
 #include "core/TextFile.h"
 #include "output/MpfRun.h"
+#include "output/NcArcControls.h"
 #include "output/NcClamps.h"
 #include "output/NcRun.h"
 #include "output/Sinumeric802.h"
@@ -44,9 +44,6 @@ bool TakeNumber(const std::string& S, size_t& Pos, std::string& Call) {
     Call.append(S, from, Pos - from);
     return true;
 }
-
-// A coordinate as the control reads it: rounded to the written decimals.
-Extended AsWritten(Extended V) { return NcWrittenValue(3, V); }
 
 // Whether the plain ASCII Text fits in the next block with its number.
 bool BlockFits(const TMpfRun& R, const std::string& Text) {
@@ -190,43 +187,35 @@ void MpfMoveXYZ(TMpfRun& R, bool Rapid, const Osy3D& P) {
     R.ForceMove = false;
 }
 
-// The control's arcs: three decimals, centre words from the start, one block.
-constexpr TArcControl MpfArcs{0.001L, true, GeomPi + CoordTol};
+namespace {
+
+// The control's arcs go through the arc stage; the writer puts their block.
+struct TMpfArcs : TSinumerikArcs {
+    TMpfRun& R;
+    std::string Block;
+    explicit TMpfArcs(TMpfRun& R) : R(R) {}
+    bool Stands(const std::string& X, const std::string& Y) const override {
+        return X == R.LastX && Y == R.LastY && !R.ForceMove;
+    }
+    bool Fits() override {
+        Block = std::string(Ccw ? "G3 " : "G2 ") + "X" + Xt + " Y" + Yt + " I" + MpfNumber(Offset.x) + " J" +
+                MpfNumber(Offset.y);
+        return BlockFits(R, Block);
+    }
+    void PutArc(const Osy&, const Osy&) override {
+        MpfWriteBlock(R, Block);
+        R.LastX = Xt;
+        R.LastY = Yt;
+        R.ForceMove = false;
+    }
+    void PutMove(const Osy& To, bool) override { MpfMoveXY(R, false, To); }
+};
+
+}  // namespace
 
 void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
-    const TDrawnArc drawn = DrawnArc(S, E, Angle);
-    const auto pieces = [&](int Count) {
-        ArcPieces(S, E, Angle, Count, [&](const Osy& A, const Osy& B, Extended Part) { MpfArcXY(R, A, B, Part); });
-    };
-    const auto moves = [&](int Count) {
-        ArcPieces(S, E, Angle, Count, [&](const Osy&, const Osy& B, Extended) { MpfMoveXY(R, false, B); });
-    };
-    const TArcWay way = ArcWay(MpfArcs, drawn);
-    if (way.Go == TArcGo::Halves) return pieces(way.Count);
-    const std::string xt = MpfNumber(E.x), yt = MpfNumber(E.y);
-    if (xt == R.LastX && yt == R.LastY && !R.ForceMove) return;
-    if (way.Go == TArcGo::Line) return MpfMoveXY(R, false, E);
-    if (way.Go == TArcGo::Moves) return moves(way.Count);
-    const Osy s{AsWritten(S.x), AsWritten(S.y)}, e{AsWritten(E.x), AsWritten(E.y)};
-    Osy Cw;
-    Extended Rw;
-    WrittenArcCenter(S, E, s, e, Angle, Cw, Rw);
-    const std::string block = std::string(Angle >= 0 ? "G3 " : "G2 ") + "X" + xt + " Y" + yt + " I" +
-                              MpfNumber(Cw.x - s.x) + " J" + MpfNumber(Cw.y - s.y);
-    // The control reads no longer block: an arc whose words do not fit in one is one it
-    // cannot take. One that strays from the drawn arc as the control makes it goes in
-    // halves or as short moves.
-    TMadeArc made;
-    if (BlockFits(R, block))
-        made = ArcByCentre(s, e, Osy{s.x + AsWritten(Cw.x - s.x), s.y + AsWritten(Cw.y - s.y)}, Angle >= 0);
-    if (!ArcHolds(drawn, made)) {
-        const TArcWay instead = ArcInstead(drawn, made);
-        return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
-    }
-    MpfWriteBlock(R, block);
-    R.LastX = xt;
-    R.LastY = yt;
-    R.ForceMove = false;
+    TMpfArcs arcs(R);
+    ArcStage<Osy>(arcs, S, E, Angle);
 }
 
 void MpfClampRapid(TMpfRun& R, const Osy& From, const Osy& To) {

@@ -85,22 +85,14 @@ private:
     }
 };
 
-}  // namespace
-
-bool FloatsHoldArc(const TWrittenArc& A, Extended UnitsPerMm) {
-    const Extended unit = std::fabs(UnitsPerMm);
-    TExactArc arc(A);
-    const float px = GrblNumber(A.Px), py = GrblNumber(A.Py), ex = GrblNumber(A.Ex), ey = GrblNumber(A.Ey);
-    // The centre's offset from the start and the radius, as GRBL's block reader makes them.
+// GRBL's block reader on the arc's words, read as floats (P, E): the centre's offset from
+// the start and the radius as it makes them; false where it refuses the block (no centre
+// for the radius word, or an end off the start's circle round the centre words by more
+// than 0.005 mm and 0.1 % of the radius, or by more than 0.5 mm: its error 33).
+bool GrblBlock(const TWrittenArc& A, Extended Unit, float px, float py, float ex, float ey, float& oi, float& oj,
+               float& radius) {
     const float x = ex - px, y = ey - py;
-    float oi, oj, radius;
     if (A.RadiusWord) {
-        const Extended r = Exact(A.I), dx = arc.Ex - arc.Sx, dy = arc.Ey - arc.Sy;
-        Extended h = 4 * r * r - dx * dx - dy * dy;
-        h = h < 0 ? 0 : -std::sqrt(h) / std::hypot(dx, dy);
-        if (A.Ccw != (r < 0)) h = -h;
-        arc.Cx = arc.Sx + (dx - dy * h) / 2;
-        arc.Cy = arc.Sy + (dy + dx * h) / 2;
         float fr = GrblNumber(A.I);
         if (px == ex && py == ey) return false;
         float fh = 4.0f * fr * fr - x * x - y * y;
@@ -114,23 +106,47 @@ bool FloatsHoldArc(const TWrittenArc& A, Extended UnitsPerMm) {
         oi = 0.5f * (x - (y * fh));
         oj = 0.5f * (y + (x * fh));
         radius = fr;
+        return true;
+    }
+    oi = GrblNumber(A.I);
+    oj = GrblNumber(A.J);
+    if (A.Absolute) {
+        oi -= px;
+        oj -= py;
+    }
+    const float tx = x - oi, ty = y - oj;
+    radius = std::sqrt(oi * oi + oj * oj);
+    const float delta = std::fabs(std::sqrt(tx * tx + ty * ty) - radius);
+    return !(delta > float(0.005L * Unit) && (delta > float(0.5L * Unit) || delta > 0.001f * radius));
+}
+
+}  // namespace
+
+bool GrblTakesArc(const TWrittenArc& A, Extended UnitsPerMm) {
+    float oi, oj, radius;
+    return GrblBlock(A, std::fabs(UnitsPerMm), GrblNumber(A.Px), GrblNumber(A.Py), GrblNumber(A.Ex), GrblNumber(A.Ey),
+                     oi, oj, radius);
+}
+
+bool FloatsHoldArc(const TWrittenArc& A, Extended UnitsPerMm) {
+    const Extended unit = std::fabs(UnitsPerMm);
+    TExactArc arc(A);
+    const float px = GrblNumber(A.Px), py = GrblNumber(A.Py), ex = GrblNumber(A.Ex), ey = GrblNumber(A.Ey);
+    // The arc the words give exactly.
+    if (A.RadiusWord) {
+        const Extended r = Exact(A.I), dx = arc.Ex - arc.Sx, dy = arc.Ey - arc.Sy;
+        Extended h = 4 * r * r - dx * dx - dy * dy;
+        h = h < 0 ? 0 : -std::sqrt(h) / std::hypot(dx, dy);
+        if (A.Ccw != (r < 0)) h = -h;
+        arc.Cx = arc.Sx + (dx - dy * h) / 2;
+        arc.Cy = arc.Sy + (dy + dx * h) / 2;
     } else {
         const Extended i = Exact(A.I), j = Exact(A.J);
         arc.Cx = A.Absolute ? i : arc.Sx + i;
         arc.Cy = A.Absolute ? j : arc.Sy + j;
-        oi = GrblNumber(A.I);
-        oj = GrblNumber(A.J);
-        if (A.Absolute) {
-            oi -= px;
-            oj -= py;
-        }
-        const float tx = x - oi, ty = y - oj;
-        radius = std::sqrt(oi * oi + oj * oj);
-        // GRBL refuses an arc whose end lies off the start's circle by more than 0.005 mm
-        // and 0.1 % of the radius, or by more than 0.5 mm.
-        const float delta = std::fabs(std::sqrt(tx * tx + ty * ty) - radius);
-        if (delta > float(0.005L * unit) && (delta > float(0.5L * unit) || delta > 0.001f * radius)) return false;
     }
+    float oi, oj, radius;
+    if (!GrblBlock(A, unit, px, py, ex, ey, oi, oj, radius)) return false;
     arc.Finish();
     // GRBL's arc routine from here on, its segment ends judged as they come.
     const float c0 = px + oi, c1 = py + oj;

@@ -20,6 +20,10 @@ struct TWrittenArc {
 // GRBL refuses (no centre for the radius word, ends off one circle by more than it
 // allows). UnitsPerMm: the program's units per millimetre (the coordinate multiplier).
 bool FloatsHoldArc(const TWrittenArc& A, Extended UnitsPerMm);
+// Whether GRBL takes the arc's words at all: a centre for the radius word, and an end
+// within 0.005 mm (or 0.1 % of the radius, up to 0.5 mm) of the circle round the centre
+// words through the start; else it stops the program with its error 33.
+bool GrblTakesArc(const TWrittenArc& A, Extended UnitsPerMm);
 
 // Arcs GRBL holds to 0.001 mm by bound, without running its routine: a radius from
 // GrblSureRadiusMin to GrblSureRadiusMax, every number of the arc (its ends and centre)
@@ -28,6 +32,7 @@ bool FloatsHoldArc(const TWrittenArc& A, Extended UnitsPerMm);
 // the words (three roundings of a float each) and adding the centre put it 4.5 float
 // steps of the reach off, the rotations of twelve segments 35 steps of the radius, and
 // the rotation's third-order sine and cosine (a segment's angle below 0.19 / sqrt(R)
-// radians at GRBL's tolerance) 0.00018 mm / R.
+// radians at GRBL's tolerance) 0.00018 mm / R. The bound is of GRBL's routine; its test
+// of the radii (GrblTakesArc) holds by it only for centre words of 0.001 mm or finer.
 inline constexpr Extended GrblSureRadiusMin = 1, GrblSureRadiusMax = 100, GrblSureReach = 1000;
 inline constexpr int GrblSureDecimals = 4;

@@ -49,6 +49,9 @@ struct TPlan {
     int Kind = 1;     // 1 open, 2 closed: the plunge object of a vertical or ramp plunge
     int Obj = 2;      // the plunge object of a descent or helix
     TPlanName Name;
+    // The plunge asked for that this path cannot take (it goes down vertically and the
+    // user is told); nullptr: the one asked for.
+    const char* NotMade = nullptr;
 };
 
 // One polyline being written: its record and the derived values of the call.
@@ -353,9 +356,13 @@ TPlan Choose(const TNcRun& R, const TPl& P) {
     const int k = s.Kind;
     if (P.Role != 2) {
         const int m = z[poOpen].Method;
-        if (m == 0) s = TPlan{sVertical, s.Kind, 2, {"Vertical", k, false}};
-        else if (m == 2) s = TPlan{sRamp, s.Kind, 2, {"Ramp", k, false}};
-        else if (m == 3 && P.Closed) s = TPlan{sDescent, s.Kind, poContour, {"Spiral", 2, false}};
+        if (m == 2) return TPlan{sRamp, s.Kind, 2, {"Ramp", k, false}};
+        if (m == 3 && P.Closed) return TPlan{sDescent, s.Kind, poContour, {"Spiral", 2, false}};
+        // A path left uncut would leave the lines and letters the user drew unmade: one the
+        // asked plunge has no way down for is cut after a vertical plunge, and said.
+        s = TPlan{sVertical, s.Kind, 2, {"Vertical", k, false}};
+        if (m == 1) s.NotMade = "tangenciální zápich u nakreslených objektů program nedělá";
+        else if (m == 3) s.NotMade = "zápich po šroubovici u otevřeného objektu nelze";
         return s;
     }
     const int type = OpList.Cam[size_t(P.OpIndex)].OpType;
@@ -415,6 +422,7 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
     TPlan s = Choose(R, P);
     // Where no strategy applies nothing is approached: an entry point would be stale.
     if (s.How == sNone) return;
+    if (s.NotMade) R.Error("Vrstva " + std::to_string(R.CurLayer) + ": " + s.NotMade + ", zanořeno kolmo");
     const Extended sZ = R.PrevDepth + Glob.SpolParObr.DepthToPlunge, eZ = R.CurDepth;
     TRamp q{};
     Extended tan = 0, helixAlong = 0;

@@ -105,6 +105,9 @@ private:
     }
 
     TNcWriteResult Walk(int64_t Free) {
+        // Left out as the layer panel asks, but never in silence: a hidden layer's parts
+        // are missing from the program.
+        if (const std::string hidden = NcHiddenLayersText(R.All); !hidden.empty()) R.Error(hidden);
         if (!S.FilePerLayer && !Files.Begin(FileName)) {
             Log(CopyFail());
             R.Result.Problem(FileNotWrittenText(FileName));

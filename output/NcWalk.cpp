@@ -99,6 +99,37 @@ std::string NcNothingToMachine(bool All) {
     return "Program by neobsahoval žádné obrábění (" + why + "), nebyl zapsán.";
 }
 
+namespace {
+
+// Marks the layers of the objects of the list from First (a group by its members;
+// Chosen: only the selected ones of the top level).
+void LayersOf(TObjHeader* First, bool Chosen, std::bitset<256>& Layers) {
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (Chosen && !(p->Flags & FlagSelected)) continue;
+        if (p->Type == ObjGroup) LayersOf(AsGroup(p)->First, false, Layers);
+        else Layers.set(p->Layer);
+    }
+}
+
+}  // namespace
+
+std::string NcHiddenLayersText(bool All) {
+    std::bitset<256> layers;
+    LayersOf(MainVars.DataStart, !All, layers);
+    std::string names, log;
+    int count = 0;
+    for (int La = 1; La <= ToolLayerCount; ++La) {
+        if (Glob.TabLayer[La].Show || !layers[size_t(La)]) continue;
+        names += (names.empty() ? "" : ", ") + std::to_string(La);
+        log += (log.empty() ? "" : ",") + std::to_string(La);
+        ++count;
+    }
+    if (!count) return {};
+    WriteLog("Err:Export, hidden layers left out (La:" + log + ")");
+    return count == 1 ? "Vrstva " + names + " je skrytá v panelu vrstev: její objekty nebyly vyvezeny"
+                      : "Vrstvy " + names + " jsou skryté v panelu vrstev: jejich objekty nebyly vyvezeny";
+}
+
 void NcNoLayerWritten(TNcWriter& C) {
     for (int La : NcUsedLayers()) C.LayerNotWritten(La);
 }
@@ -146,6 +177,7 @@ private:
             case TNcWriter::TLayer::Fail: return false;
             case TNcWriter::TLayer::Cut: break;
         }
+        Outputs(T, La);
         // A pass table without a first row would cut nothing of the layer, in either
         // order, and a program without it is none the user asked for.
         if (NcPassCount(T) == 0) {
@@ -162,6 +194,21 @@ private:
             Objects(0);
         }
         return Progress.Stopped() || C.LayerEnd();
+    }
+
+    // The laser (water jet, plasma) and the air blow of the tool's outputs are kept with
+    // the job, but no control is given a word for them: the user learns that the program
+    // goes without them.
+    void Outputs(const TTool& T, int La) {
+        const bool laser = T.UseLaser || T.Material.Vystup.LaserUse, blow = T.UseOfuk || T.Material.Vystup.OfukUse;
+        if (!laser && !blow) return;
+        const std::string what = laser && blow ? "laser (vodní paprsek, plazma) a ofuk"
+                                 : laser       ? "laser (vodní paprsek, plazma)"
+                                               : "ofuk";
+        if (R.Error("Vrstva " + std::to_string(La) + ": nástroj má zapnutý " + what +
+                    " (stránka Výstupy), žádný výstup " + (laser && blow ? "je" : "ho") +
+                    " do programu nezapisuje, program je bez " + (laser && blow ? "nich" : "něj")))
+            WriteLog("Err:Export, tool outputs not written (La:" + std::to_string(La) + ")");
     }
 
     // The drawing's objects (or its selected ones) for pass Row.

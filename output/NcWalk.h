@@ -116,6 +116,11 @@ enum class TNcWalkEnd { Done, Failed, Stopped };
 // its selected objects), for the user; the log is told.
 std::string NcNothingToMachine(bool All);
 
+// The tool layers hidden in the layer panel that hold objects the export would write
+// (All: any, else a selected one; groups opened): the walk leaves them out. "" when there
+// is none; else the log is told and the line for the user, naming them, is returned.
+std::string NcHiddenLayersText(bool All);
+
 // A refused run writes none of its layers: the control is told so of every used layer.
 void NcNoLayerWritten(TNcWriter& C);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -11,29 +12,19 @@
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniSpace.h"
-#include "formats/ArcRule.h"
+#include "output/NcArcControls.h"
 #include "output/NcDialect.h"
 
 namespace {
 
-constexpr Extended UnitsPerMm = 40;
-constexpr Extended RadToDeg = 57.295779513082320876798L;
+constexpr Extended UnitsPerMm = TGravoGraphArcs::UnitsPerMm;
 
 std::string Units(Extended Mm) { return std::to_string(RoundHalfEven(Mm * UnitsPerMm)); }
 std::string Pt(const Osy& P) { return Units(P.x) + "," + Units(P.y); }
-// A point as the engraver takes it: on its grid of 1/40 mm.
-Osy OnGrid(const Osy& P) {
-    return {Extended(RoundHalfEven(P.x * UnitsPerMm)) / UnitsPerMm, Extended(RoundHalfEven(P.y * UnitsPerMm)) / UnitsPerMm};
-}
-// An arc's included angle in degrees; a whole number of degrees (a quarter circle) is
-// written as exactly that, without the noise of the conversion from radians.
-Extended Degrees(Extended Alfa) {
-    const Extended d = Alfa * RadToDeg, whole = std::nearbyint(d);
-    return std::fabs(d - whole) < 1e-9L ? whole : d;
-}
+Osy OnGrid(const Osy& P) { return TGravoGraphArcs::OnGrid(P); }
 
-// The engraver's speed words take 1..35.
-std::string Speed(Extended V) { return std::to_string(std::clamp<int64_t>(RoundHalfEven(V), 1, 35)); }
+// The engraver's speed words take whole numbers 1..35.
+int64_t Speed(Extended V) { return std::clamp<int64_t>(RoundHalfEven(V), 1, 35); }
 
 class TExpWriter : public TNcDialect {
 public:
@@ -65,11 +56,30 @@ private:
         return true;
     }
 
+    // The speed word of Feed; a feed the word cannot hold as asked (a fraction, outside
+    // 1..35) is written as near as it can, and the user learns which layer and what went
+    // out: 0.5 mm/s written as 1 is a plunge twice as fast.
+    std::string SpeedWord(Extended Feed, const char* What) {
+        const int64_t v = Speed(Feed);
+        if (!(std::fabs(Extended(v) - Feed) <= CoordTol)) {
+            const std::string La = std::to_string(int(R.CurLayer));
+            char asked[64];
+            std::snprintf(asked, sizeof asked, "%.3Lf", Feed);
+            std::string a = asked;
+            while (a.size() > 1 && a.back() == '0') a.pop_back();
+            if (a.back() == '.') a.pop_back();
+            if (R.Error("Vrstva " + La + ": " + What + " " + DecimalComma(a) + " mm/s zapsán jako " + std::to_string(v) +
+                        " (GravoGraph bere jen celá čísla 1 až 35)"))
+                WriteLog("Err:EXP feed written as " + std::to_string(v) + " (La:" + La + ", " + a + " mm/s)");
+        }
+        return std::to_string(v);
+    }
+
     void PassOpening(int P) override {
         const TPruchod& row = R.Tool().Pruchod[P];
         Line(row.Otacky > CoordTol ? "!MC 1;" : "!MC 0;");
-        Line("VS " + Speed(row.Posuv) + "; !VZ " + Speed(PlungeFeed(P, poOpen)) + "; !PZ " +
-             std::to_string(RoundHalfEven(row.Hloubka * 100)) + "," +
+        Line("VS " + SpeedWord(row.Posuv, "posuv") + "; !VZ " + SpeedWord(PlungeFeed(P, poOpen), "posuv zápichu") +
+             "; !PZ " + std::to_string(RoundHalfEven(row.Hloubka * 100)) + "," +
              std::to_string(RoundHalfEven(Glob.SpolParObr.PrejezdNadMat * 100)) + ";");
     }
 
@@ -101,61 +111,24 @@ private:
                      std::to_string(n) + ")");
     }
 
-    // Where the engraver's pen stands: it runs each arc round the written centre by the
-    // written sweep from wherever the last move left it, so the writer follows it.
-    Osy Pen;
-
-    // The engraver's arcs: points and centres on its grid of 1/40 mm.
-    static constexpr Extended Step = 1 / UnitsPerMm;
-    static constexpr TArcControl Arcs{Step, true, GeomPi + CoordTol};
-
-    // An arc from the pen round a centre on the grid to the end point on the grid, the
-    // centre the one whose arc keeps nearest the drawn one (ArcOnGrid); a short move then
-    // puts the pen on the end. The arc goes so when the arc rule takes it; else in halves,
-    // or as short moves on the grid along it.
-    void Arc(const Osy& From, const Osy& E, Extended Alfa) {
-        const TDrawnArc drawn = DrawnArc(From, E, Alfa);
-        const auto pieces = [&](int Count) {
-            ArcPieces(From, E, Alfa, Count, [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part); });
-        };
-        // A point of the grid is written once: the moves of a small arc are shorter than a step.
-        const auto moves = [&](int Count) {
-            ArcPieces(From, E, Alfa, Count, [&](const Osy&, const Osy& B, Extended) {
-                if (const Osy g = OnGrid(B); g.x != Pen.x || g.y != Pen.y) LineTo(B);
-            });
-        };
-        const TArcWay way = ArcWay(Arcs, drawn);
-        if (way.Go == TArcGo::Halves) return pieces(way.Count);
-        if (way.Go == TArcGo::Line) return LineTo(E);
-        if (way.Go == TArcGo::Moves) return moves(way.Count);
-        const Osy Eg = OnGrid(E);
-        // An arc that ends where the pen stands is too short to bend away from it by a
-        // step: nothing to cut at the grid's step.
-        if (Pen.x == Eg.x && Pen.y == Eg.y) return;
-        const TGridArc grid = ArcOnGrid(drawn, Pen, Eg, UnitsPerMm);
-        const Osy& Best = grid.Centre;
-        const Extended BestR = grid.Radius, BestSweep = grid.Sweep, Most = grid.Most;
-        const Extended Deg = Degrees(BestSweep);
-        // An arc whose ends lie in one direction from the grid centre has no sweep
-        // to write: the short move alone joins them.
-        if (Most <= 0.6L * Step && Deg == 0) return LineTo(Eg);
-        // The arc the engraver makes of the centre and sweep from the pen, and the short
-        // move onto the end.
-        TMadeArc made = ArcBySweep(Pen, Best, Deg / RadToDeg);
-        const Extended a = std::atan2(Pen.y - Best.y, Pen.x - Best.x) + Deg / RadToDeg;
-        const Osy end = made.End = Osy{Best.x + BestR * std::cos(a), Best.y + BestR * std::sin(a)};
-        made.Then = std::hypot(end.x - Eg.x, end.y - Eg.y) > 0.5L * Step;
-        made.ThenTo = Eg;
-        // No grid centre within a few tenths of a step of the drawn circle (the pen and
-        // the end lie on no circle round one near the drawn centre): another way.
-        if (Most > 0.6L * Step || !ArcHolds(drawn, made)) {
-            const TArcWay instead = ArcInstead(drawn, made);
-            return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
+    // The engraver's arcs go through the arc stage; the writer puts their words and
+    // follows the pen, which runs each arc round the written centre by the written sweep
+    // from wherever the last move left it.
+    struct TArcs : TGravoGraphArcs {
+        TExpWriter& W;
+        explicit TArcs(TExpWriter& W) : W(W) {}
+        void Follow(const Osy& P) { Pen = P; }
+        bool At(const Osy& P) const { return P.x == Pen.x && P.y == Pen.y; }
+        void PutArc(const Osy&, const Osy&) override {
+            W.Line("AA" + Pt(Centre) + "," + ExtToStr(Degrees));
+            Pen = PenEnd;
+            if (Then) W.LineTo(End);
         }
-        Line("AA" + Pt(Best) + "," + ExtToStr(Deg));
-        Pen = end;
-        if (made.Then) LineTo(Eg);
-    }
+        // A point of the grid is written once: the moves of a small arc are shorter than a step.
+        void PutMove(const Osy& To, bool Along) override {
+            if (!Along || !At(OnGrid(To))) W.LineTo(To);
+        }
+    } Arcs{*this};
 
     void LineTo(const Osy& E) {
         // A line per segment: put together in one text kept for the run.
@@ -165,18 +138,18 @@ private:
         AppendUnits(Text, E.y);
         Text += ';';
         Line(Text);
-        Pen = OnGrid(E);
+        Arcs.Follow(OnGrid(E));
     }
 
     void PlinePass(TObjHeader* A, const TNcPass&) override {
-        Pen = OnGrid(AsPline(A)->S);
+        Arcs.Follow(OnGrid(AsPline(A)->S));
         Line("PA" + Pt(AsPline(A)->S) + ";");
         Line("PD;");
         WalkPline(A, [&](const Osy& From, const Osy& E, Extended Alfa) {
             if (std::fabs(Alfa) <= CoordTol)
                 LineTo(E);
             else
-                Arc(From, E, Alfa);
+                ArcStage<Osy>(Arcs, From, E, Alfa);
         });
         Line("PU;");
     }

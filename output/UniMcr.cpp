@@ -9,15 +9,13 @@
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "formats/ArcRule.h"
+#include "output/NcArcControls.h"
 #include "output/NcDialect.h"
 #include "output/McrToolNumbers.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
 
 namespace {
-
-constexpr Extended RadToDeg = 57.295779513082320876798L;
 
 std::string Trim(const std::string& S) {
     const size_t a = S.find_first_not_of(" \t\r\n"), b = S.find_last_not_of(" \t\r\n");
@@ -34,31 +32,10 @@ private:
     // A move line put together in one text kept for the run: a program has a line
     // per segment.
     std::string Text;
-    // Where the tool stands in the plane, as the control places it from the written
-    // numbers: arcs start there.
-    Osy Pen{0, 0};
-    // The direction from C to P in degrees as written with Decimals, 0 up to below 360.
-    static Extended Degrees(const Osy& P, const Osy& C, int Decimals) {
-        const Extended a = NcWrittenValue(Decimals, NormAngleOf(std::atan2(P.y - C.y, P.x - C.x)) * RadToDeg);
-        return a >= 360 ? a - 360 : a;
-    }
-    // The control places an arc's centre from its start angle: a rounded angle moves the
-    // whole arc sideways by the radius times the rounding. Three decimals hold that
-    // within a quarter of the 0.001 mm step up to a radius of some 28 mm; a larger arc
-    // takes as many more as it needs.
-    static int AngleDecimals(Extended Rad) {
-        int d = 3;
-        Extended half = 0.0005L;
-        while (d < 9 && Rad * half / RadToDeg > 0.00025L) {
-            ++d;
-            half /= 10;
-        }
-        return d;
-    }
     // A number as the program carries it (FormatMcrNumber: three decimals).
     static Extended Written(Extended V) { return NcWrittenValue(3, V); }
     void Move(bool Rapid, Extended X, Extended Y, Extended Z, const char* Comment = "") {
-        Pen = {Written(X), Written(Y)};
+        Arcs.Follow(Osy{Written(X), Written(Y)});
         Text = Rapid ? "Axyz 1, " : "Axyz 0, ";
         Text += FormatMcrNumber(X);
         Text += ", ";
@@ -165,54 +142,26 @@ private:
         R.LastPos = P;
     }
 
-    // The control's arcs: three decimals; an arc of any flatness is one.
-    static constexpr TArcControl Arcs{0.001L, false, GeomPi + CoordTol};
-
-    // An arc from where the tool stands to the end point as written (0.001 mm): its
-    // centre is the drawn one moved onto the middle perpendicular of those two points, so
-    // that the circle through them ends on the written end and the rounding of one arc
-    // does not carry into the next along a chain. The control takes the centre from the
-    // tool's place, the diameter and the start angle; the writer follows the tool as the
-    // control places it. An arc whose start and end angles read the same is left out
-    // unless Always; then, as the control would run it a whole turn, it goes another way.
-    void Arc(const Osy& From, const Osy& E, Extended Alfa, bool Always) {
-        const TDrawnArc drawn = DrawnArc(From, E, Alfa);
-        const auto pieces = [&](int Count) {
-            ArcPieces(From, E, Alfa, Count,
-                      [&](const Osy& A, const Osy& B, Extended Part) { Arc(A, B, Part, Always); });
-        };
-        const auto moves = [&](int Count) {
-            ArcPieces(From, E, Alfa, Count,
-                      [&](const Osy&, const Osy& B, Extended) { Move(false, B.x, B.y, R.CurDepth); });
-        };
-        const TArcWay way = ArcWay(Arcs, drawn);
-        if (way.Go == TArcGo::Halves) return pieces(way.Count);
-        if (way.Go == TArcGo::Moves) return moves(way.Count);
-        const Osy& C = drawn.C;
-        const Osy Eg{Written(E.x), Written(E.y)};
-        // An arc that ends where it starts, to the written 0.001 mm, would run as a full
-        // circle from one angle round to the same place: its tiny chord is no cut.
-        if (Eg.x == Pen.x && Eg.y == Pen.y) return;
-        const Osy M{(Pen.x + Eg.x) / 2, (Pen.y + Eg.y) / 2};
-        const Extended dx = Eg.x - Pen.x, dy = Eg.y - Pen.y, L = std::hypot(dx, dy);
-        const Osy N{-dy / L, dx / L};
-        const Extended h = (C.x - M.x) * N.x + (C.y - M.y) * N.y;
-        const Osy Cm{M.x + h * N.x, M.y + h * N.y};
-        const Extended D = Written(2 * std::hypot(Pen.x - Cm.x, Pen.y - Cm.y));
-        const int Dec = AngleDecimals(D / 2);
-        const Extended A1 = Degrees(Pen, Cm, Dec), A2 = Degrees(Eg, Cm, Dec);
-        if (A1 == A2 && !Always) return;
-        const Extended r = D / 2, s = A1 / RadToDeg, e = A2 / RadToDeg;
-        // The arc the control makes of the diameter and angles, from where the tool stands.
-        const TMadeArc made = ArcByAngles(Pen, r, s, e, Alfa > 0);
-        if (!ArcHolds(drawn, made)) {
-            const TArcWay instead = ArcInstead(drawn, made);
-            return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
+    // The control's arcs go through the arc stage; the writer puts their words and
+    // follows the tool as the control places it.
+    struct TArcs : TDatronArcs {
+        TMcrWriter& W;
+        explicit TArcs(TMcrWriter& W) : W(W) {}
+        void Follow(const Osy& P) { Pen = P; }
+        void Go(const Osy& From, const Osy& E, Extended Alfa, bool All) {
+            Always = All;
+            ArcStage<Osy>(*this, From, E, Alfa);
         }
-        Line("Circle " + FormatMcrNumber(D) + ", 0, 0, " + (Alfa > 0 ? " 0" : " -360") + ", " +
-             TrimmedNcNumber(Dec, A1) + ", " + TrimmedNcNumber(Dec, A2) + ", 0, 0, 2, 1, 0;");
-        Pen = {Pen.x - r * std::cos(s) + r * std::cos(e), Pen.y - r * std::sin(s) + r * std::sin(e)};
-    }
+        void PutArc(const Osy&, const Osy&) override {
+            W.Line("Circle " + FormatMcrNumber(Diameter) + ", 0, 0, " + (Ccw ? " 0" : " -360") + ", " +
+                   TrimmedNcNumber(Decimals, From) + ", " + TrimmedNcNumber(Decimals, To) + ", 0, 0, 2, 1, 0;");
+            Pen = End;
+        }
+        void PutMove(const Osy& To, bool) override { W.Move(false, To.x, To.y, W.R.CurDepth); }
+    } Arcs{*this};
+
+    // An arc whose start and end angles read the same is left out unless Always.
+    void Arc(const Osy& From, const Osy& E, Extended Alfa, bool Always) { Arcs.Go(From, E, Alfa, Always); }
 
     void Cut(const Osy& S, int Pass, int Kind) {
         Approach(S, PlungeFeed(Pass, Kind));

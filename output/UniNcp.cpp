@@ -7,7 +7,7 @@
 #include "core/ObjRecords.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
-#include "formats/ArcRule.h"
+#include "output/NcArcControls.h"
 #include "output/NcDialect.h"
 #include "output/NcClamps.h"
 #include "output/NcOut.h"
@@ -108,47 +108,25 @@ private:
         R.LastPos = P;
     }
 
-    // The control's arcs: micrometres, absolute centres; an arc of any flatness is one.
-    static constexpr TArcControl Arcs{0.001L, false, GeomPi + CoordTol};
-    // A point as the control takes it: on the micrometre.
-    static Osy Written(const Osy& P) {
-        return Osy{Extended(RoundHalfEven(P.x * 1000)) / 1000, Extended(RoundHalfEven(P.y * 1000)) / 1000};
-    }
+    // The control's arcs go through the arc stage; the writer puts their words.
+    struct TArcs : TIselArcs {
+        TNcpWriter& W;
+        explicit TArcs(TNcpWriter& W) : W(W) {}
+        void PutArc(const Osy&, const Osy& E) override {
+            W.Text = Ccw ? "CCWABS I" : "CWABS I";
+            AppendNumber(W.Text, Centre.x);
+            W.Text += " J";
+            AppendNumber(W.Text, Centre.y);
+            W.Text += ' ';
+            AppendXY(W.Text, E);
+            W.Line(W.Text);
+        }
+        void PutMove(const Osy& To, bool) override { W.Segment(To, To, 0); }
+    } Arcs{*this};
 
     void Segment(const Osy& From, const Osy& E, Extended Alfa) {
-        if (std::fabs(Alfa) <= CoordTol) {
-            Text = "MOVEABS ";
-            AppendXY(Text, E);
-            Line(Text);
-            return;
-        }
-        const TDrawnArc drawn = DrawnArc(From, E, Alfa);
-        const auto pieces = [&](int Count) {
-            ArcPieces(From, E, Alfa, Count, [&](const Osy& A, const Osy& B, Extended Part) { Segment(A, B, Part); });
-        };
-        const auto moves = [&](int Count) {
-            ArcPieces(From, E, Alfa, Count, [&](const Osy&, const Osy& B, Extended) { Segment(B, B, 0); });
-        };
-        const TArcWay way = ArcWay(Arcs, drawn);
-        if (way.Go == TArcGo::Halves) return pieces(way.Count);
-        // An arc that ends where it starts, to the written micrometre, is read by the
-        // control as a full circle: its tiny chord is no cut, and nothing is written.
-        if (RoundHalfEven(From.x * 1000) == RoundHalfEven(E.x * 1000) &&
-            RoundHalfEven(From.y * 1000) == RoundHalfEven(E.y * 1000))
-            return;
-        if (way.Go == TArcGo::Moves) return moves(way.Count);
-        const Osy& C = drawn.C;
-        // The arc the control makes round the written centre, from where it stands.
-        const TMadeArc made = ArcByCentre(Written(From), Written(E), Written(C), Alfa > 0);
-        if (!ArcHolds(drawn, made)) {
-            const TArcWay instead = ArcInstead(drawn, made);
-            return instead.Go == TArcGo::Halves ? pieces(instead.Count) : moves(instead.Count);
-        }
-        Text = Alfa > 0 ? "CCWABS I" : "CWABS I";
-        AppendNumber(Text, C.x);
-        Text += " J";
-        AppendNumber(Text, C.y);
-        Text += ' ';
+        if (std::fabs(Alfa) > CoordTol) return ArcStage<Osy>(Arcs, From, E, Alfa);
+        Text = "MOVEABS ";
         AppendXY(Text, E);
         Line(Text);
     }

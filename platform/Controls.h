@@ -100,6 +100,8 @@ class TLabel : public TControl {
 public:
     using TControl::TControl;
     const char* ClassName() const override { return "TLabel"; }
+    // A long note breaks into lines at its width instead of running past it.
+    bool WordWrap = false;
 };
 
 class TEdit : public TControl {

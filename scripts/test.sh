@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # An include that goes up the layers fails before anything is built.
 bash scripts/check_layers.sh
+bash scripts/check_readers.sh
 bash scripts/deps.sh
 BUILD=${BUILD_DIR:-build/test}
 LAUNCHER=()

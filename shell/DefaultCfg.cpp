@@ -13,8 +13,9 @@ std::string DefaultCfgPath() { return ProgramDir + "/Default.cfg"; }
 void ReadDefaultCfg() {
     TReadNotes notes;
     const std::string path = DefaultCfgPath();
-    if (!FileToGlobalCfg(path, &notes)) {
-        if (!ReadFoundNothing()) ShowMessage(ReadRefusalText());
+    TReadRefusal refusal;
+    if (!FileToGlobalCfg(path, &notes, &refusal)) {
+        if (!refusal.FoundNothing()) ShowMessage(refusal.Text());
         return;
     }
     if (notes.Empty()) return;

@@ -37,12 +37,12 @@ bool FileToFileHist(const std::string& JmFile) {
     // versions is in the code page.
     TProgramText text(JmFile, TWrittenIn::Utf8);
     if (!text.Read()) {
-        if (ReadFoundNothing()) {
+        if (text.Refusal.FoundNothing()) {
             WriteLog("Err:Load file history FAILED, file not found");
         } else {
             // There, but refused (too large, a folder or a FIFO in its place): said why.
-            WriteLog("Err:Load file history FAILED, " + ReadRefusalLog().substr(4));
-            ShowMessage(ReadRefusalText() + "\r\nSeznam naposledy otevřených souborů nebyl načten.");
+            WriteLog("Err:Load file history FAILED, " + text.Refusal.Log().substr(4));
+            ShowMessage(text.Refusal.Text() + "\r\nSeznam naposledy otevřených souborů nebyl načten.");
         }
         return false;
     }

@@ -3,9 +3,14 @@
 // nullptr names a format this build lacks and answers "not available".
 #include "shell/MainFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 
+#include "cam/CamOpList.h"
+#include "cam/CamOpRegen.h"
+#include "cam/ErrorDg.h"
 #include "commands/ComCommon.h"
 #include "commands/TellFile.h"
 #include "core/DrawRange.h"
@@ -14,10 +19,13 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
+#include "core/ObjIndex.h"
 #include "core/ObjRecords.h"
+#include "core/SaveQuestions.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
+#include "core/WindowOpsList.h"
 #include "core/WorkProgress.h"
 #include "commands/DxfInDg.h"
 #include "commands/DxfOutDg.h"
@@ -338,6 +346,149 @@ int DropBeyondDrawRange(TObjHeader*& First, TObjHeader*& Last) {
 
 // ---- writers ----
 
+// What an export of a program tells, whatever the control writes: one window. The
+// problems come first (one met for many objects once, with its count), then the lines of
+// what the program changed or left out; the log gets every line.
+bool TellExport(const TWriteResult& R) {
+    std::vector<std::string> lines;
+    std::vector<int> counts;
+    bool errorBox = false;
+    for (const TFileProblem& p : R.Problems) {
+        errorBox = errorBox || p.ErrorBox;
+        const auto it = std::find(lines.begin(), lines.end(), p.Text);
+        if (it != lines.end()) {
+            ++counts[size_t(it - lines.begin())];
+            continue;
+        }
+        lines.push_back(p.Text);
+        counts.push_back(1);
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (counts[i] > 1) lines[i] += " (" + std::to_string(counts[i]) + "×)";
+    lines.insert(lines.end(), R.ErrorList.begin(), R.ErrorList.end());
+    for (const std::string& l : lines) WriteLog("Sys:Export told: " + l);
+    if (!R.ErrorList.empty()) {
+        // A list may be long: its window scrolls.
+        if (!ErrorDialog) CreateErrorDialog();
+        ErrorDialog->Caption = R.ListCaption;
+        ShowErrorList(lines);
+    } else if (!lines.empty()) {
+        std::string text;
+        for (const std::string& l : lines) text += (text.empty() ? "" : "\r\n") + l;
+        if (errorBox)
+            MessageDlg(text, TMsgDlgType::mtError, mbOK);
+        else
+            ShowMessage(text);
+    }
+    return R.Written;
+}
+
+// What the command adds to a program's message: the operations it wrote out of date.
+std::vector<std::string> CommandNotes;
+
+// The writer's result with the command's lines first in its list (only for a program
+// written).
+TWriteResult Told(TWriteResult R) {
+    if (R.Written && !CommandNotes.empty()) {
+        R.ErrorList.insert(R.ErrorList.begin(), CommandNotes.begin(), CommandNotes.end());
+        if (R.ListCaption.empty()) R.ListCaption = "Seznam chyb";
+    }
+    CommandNotes.clear();
+    return R;
+}
+
+// ---- operations that are not current ----
+
+// Whether an object (a group by its members) lies on a shown tool layer.
+bool OnShownToolLayer(TObjHeader* P) {
+    if (P->Type == ObjGroup) {
+        for (TObjHeader* m = AsGroup(P)->First; m; m = m->Next)
+            if (OnShownToolLayer(m)) return true;
+        return false;
+    }
+    return P->Layer >= 1 && P->Layer <= ToolLayerCount && Glob.TabLayer[P->Layer].Show;
+}
+
+// The objects an export writes from (All, or the selected ones of the top level, a group
+// with its members).
+void ExportedObjects(TObjHeader* First, bool Chosen, std::set<const TObjHeader*>& Out) {
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (Chosen && !(p->Flags & FlagSelected)) continue;
+        Out.insert(p);
+        if (p->Type == ObjGroup) ExportedObjects(AsGroup(p)->First, false, Out);
+    }
+}
+
+// The operations whose paths are out of date (their sources or tool changed since they
+// were made, or the paths were edited) and that the export writes: a path among what it
+// writes, or (EXPORT) their layer shown.
+std::vector<int> NotCurrentOps(bool All) {
+    std::set<const TObjHeader*> exported;
+    ExportedObjects(MainVars.DataStart, !All, exported);
+    std::vector<int> ops;
+    for (int i = 0; i < OpList.CamCnt && i < MaxCamOps; ++i) {
+        const TCamOp& Op = OpList.Cam[size_t(i)];
+        if (Op.Status != 1 && Op.Status != 4) continue;
+        bool writes = All && Op.La1 >= 1 && Op.La1 <= ToolLayerCount && Glob.TabLayer[Op.La1].Show;
+        for (int k = 0; k < Op.ChilCnt && k < int(Op.Childs.size()) && !writes; ++k) {
+            TObjHeader* c = Op.Childs[size_t(k)];
+            writes = c && exported.count(c) && OnShownToolLayer(c);
+        }
+        if (writes) ops.push_back(i);
+    }
+    return ops;
+}
+
+// "Kontura 1" (vrstva 1: ...), for the user.
+std::string OpsText(const std::vector<int>& Ops) {
+    std::string t;
+    for (const int i : Ops) {
+        const TCamOp& Op = OpList.Cam[size_t(i)];
+        t += (t.empty() ? "" : ", ") + std::string("\"") + Op.Name + "\" (vrstva " + std::to_string(Op.La1) + ": " +
+             (Op.Status == 4 ? "dráhy byly editovány" : "zdroje nebo nástroj se změnily") + ")";
+    }
+    return t;
+}
+
+// Asks before a program is written with the old paths of operations that are not
+// current: regenerate them first, write them as they are, or write nothing. False: the
+// user stopped the export. Left: the lines the export's message adds (operations that
+// stayed out of date).
+bool CurrentOpsOrAsked(TMainForm& F, bool All, std::vector<std::string>& Left) {
+    const std::vector<int> ops = NotCurrentOps(All);
+    if (ops.empty()) return true;
+    std::string nums;
+    for (const int i : ops) nums += (nums.empty() ? "" : ",") + std::to_string(i);
+    WriteLog("Err:Export, operations not current (Op:" + nums + ")");
+    const int answer = AskAboutSave(
+        "Operace nejsou aktuální: " + OpsText(ops) +
+            ". Program by vyřezal jejich dřívější dráhy, které neodpovídají jejich zdrojům a nástroji.",
+        TSaveAnswers{"nejdřív je regenerovat, pak zapsat program", "Regenerate operations before export",
+                     "zapsat jejich dřívější dráhy", "Export operations not current", "program nezapisovat"});
+    if (answer == mrCancel) return false;
+    if (answer == mrNo) {
+        Left.push_back("Zapsány dřívější dráhy operací, které nejsou aktuální: " + OpsText(ops));
+        return true;
+    }
+    // One undo step takes the regeneration back. A pocket's sub-operations are made
+    // with their master; the highest number first, as an operation left without sources
+    // goes and those after it move down.
+    F.TakeUndoSnapshot("EXPORT");
+    std::set<int> regen;
+    for (const int i : ops) {
+        const int m = OpList.Cam[size_t(i)].MasterOp;
+        regen.insert(m >= 0 && m < OpList.CamCnt ? m : i);
+    }
+    for (auto it = regen.rbegin(); it != regen.rend(); ++it) RegenOpByNum(*it);
+    DrawingIndex().Recheck();
+    MainVars.FileSaved = false;
+    RefreshOpsPanel();
+    F.ComRedraw();
+    if (const std::vector<int> still = NotCurrentOps(All); !still.empty())
+        Left.push_back("Operace se nepodařilo regenerovat, zapsány jejich dřívější dráhy: " + OpsText(still));
+    return true;
+}
+
 // Shows the format's dialog and writes File (All false: the selected objects only).
 // False when the dialog was not closed with OK or the file was not written.
 using TExportFn = bool (*)(const std::string& File, bool All);
@@ -351,7 +502,7 @@ bool ExportYdf(const std::string& File, bool All) {
 // editor gets the whole path: it starts in a folder of its own, where the bare name
 // would name no file.
 bool ExportNc(const std::string& File, bool All) {
-    if (!TellWrite(SaveNc(File, All))) return false;
+    if (!TellExport(Told(SaveNc(File, All)))) return false;
     if (All && !Glob.GCodeEd.empty() && !Desktop().StartProgram(Glob.GCodeEd, File))
         WriteLog("Err:FAILED start G-code editor (" + Glob.GCodeEd + ")");
     return true;
@@ -367,7 +518,7 @@ bool ExportDxf(const std::string& File, bool All) {
 bool ExportMpf(const std::string& File, bool All) {
     if (!SinumericDialog) CreateSinumericDialog();
     SinumericDialog->ExportFileName = File;
-    return SinumericDialog->ShowModal() == mrOk && TellWrite(SaveMpf(File, All, SinumericDialog->Options()));
+    return SinumericDialog->ShowModal() == mrOk && TellExport(Told(SaveMpf(File, All, SinumericDialog->Options())));
 }
 
 // Comagrav writes a program per layer beside the typed name: those names found to be
@@ -378,7 +529,7 @@ bool ExportCnc(const std::string& File, bool) {
     TNcSaveOptions o;
     for (;;) {
         const TNcWriteResult r = SaveCnc(file, true, o);
-        if (r.Links.empty()) return TellWrite(r);
+        if (r.Links.empty()) return TellExport(Told(r));
         std::vector<std::string> names;
         for (const TNcLink& l : r.Links) names.push_back(l.Name);
         switch (AskBeforeWritingThroughLinks(names)) {
@@ -394,11 +545,11 @@ bool ExportCnc(const std::string& File, bool) {
 }
 
 // The Datron program is always written whole.
-bool ExportMcr(const std::string& File, bool) { return TellWrite(SaveMcr(File, true)); }
+bool ExportMcr(const std::string& File, bool) { return TellExport(Told(SaveMcr(File, true))); }
 
-bool ExportNcp(const std::string& File, bool All) { return TellWrite(SaveNcp(File, All)); }
+bool ExportNcp(const std::string& File, bool All) { return TellExport(Told(SaveNcp(File, All))); }
 
-bool ExportHp(const std::string& File, bool All) { return TellWrite(SaveExp(File, All)); }
+bool ExportHp(const std::string& File, bool All) { return TellExport(Told(SaveExp(File, All))); }
 
 // ".exp" goes on to the engraver on the printer port, only once the file was written.
 bool ExportExp(const std::string& File, bool All) {
@@ -438,7 +589,7 @@ bool ExportPcb(const std::string& File, bool) {
     return FormicaOutDg->ShowModal() == mrOk && TellWrite(SaveFormica(File, FormicaOutDg->Options()));
 }
 
-bool ExportDrl(const std::string& File, bool All) { return TellWrite(SaveDrl(File, All)); }
+bool ExportDrl(const std::string& File, bool All) { return TellExport(Told(SaveDrl(File, All))); }
 
 struct TExportRow {
     const char* Ext;
@@ -473,7 +624,7 @@ void HideDorsek() {
 }
 
 // The save dialog and the write shared by EXPORT (All) and EXPORTSEL.
-void ExportFile(bool All) {
+void ExportFile(TMainForm& F, bool All) {
     HideDorsek();
     TSaveDialog d;
     d.Title = Msg[6];
@@ -524,10 +675,15 @@ void ExportFile(bool All) {
         const std::string far = ext == ".ydf" || ext == ".dxf" || ncProgram
                                     ? std::string()
                                     : NcRangeProblem(MainVars.DataStart, All);
-        if (!target.empty() && far.empty())
-            row->Write(target, All);
-        else if (!target.empty())
+        CommandNotes.clear();
+        if (!target.empty() && far.empty()) {
+            // A program cuts the paths the operations hold: those out of date are named
+            // first, and the user chooses.
+            if (!ncProgram || CurrentOpsOrAsked(F, All, CommandNotes)) row->Write(target, All);
+            CommandNotes.clear();
+        } else if (!target.empty()) {
             ShowMessage(far);
+        }
     }
 }
 
@@ -681,9 +837,9 @@ bool ComImport(TMainForm& F) {
 
 void ResetExportType() { LastExportType = 1; }
 
-void ComExport(TMainForm&) {
+void ComExport(TMainForm& F) {
     WriteLog("Sys:ComExport Start");
-    ExportFile(true);
+    ExportFile(F, true);
     WriteLog("Sys:ComExport End");
 }
 
@@ -695,7 +851,7 @@ void ComExportSel(TMainForm& F) {
     }
     if (SelectStepPrevious("Usr:Select previous")) return;
     FinalSettings();
-    ExportFile(false);
+    ExportFile(F, false);
     ClearSelection(MainVars.DataStart);
     F.ComRedraw();
     WriteLog("Sys:ComExportSel End");

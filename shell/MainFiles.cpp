@@ -101,6 +101,23 @@ bool DamagedJobOverwriteAnswered(const std::string& Job, const std::string& Bak,
     return false;
 }
 
+// The backup the question above promised could not be made (Failed says why): the file
+// read with damage is not replaced, and the user is told so. OfferOther: asked whether
+// to save under another name (true on Ano); else only told (false).
+bool DamagedJobNotBackedUp(const std::string& Job, const std::string& Failed, bool OfferOther) {
+    WriteLog("Err:Job not saved, the file read with damage was not backed up (" + Job + ")");
+    const std::string told = Failed + "\r\nSoubor " + Job +
+                             " proto nebyl přepsán a zůstal, jak byl; výkres zůstává v programu neuložený.";
+    if (!OfferOther) {
+        ShowMessage(told);
+        return false;
+    }
+    const int answer = MessageDlg(told + "\r\nUložit výkres pod jiným jménem?", TMsgDlgType::mtConfirmation, mbYesNo);
+    const bool other = answer == mrYes || answer == mrOk;
+    WriteLog(other ? "Usr:Save under another name" : "Usr:Cancel");
+    return other;
+}
+
 // The job read and the open one changing places, as OPEN puts the one read in and, on an
 // Escape, takes it back: the drawing (its records moved, not copied), the queue of
 // operations an escaped COPY left, the sections. The job not in place is held here and
@@ -156,8 +173,7 @@ bool DamagedJobKeptBeforeWriting(const std::string& File) {
     bool noBak = !Glob.SaveBakFiles;
     if (!noBak && !BackupThroughLinkAnswered(bak, noBak)) return false;
     const std::string noBackup = noBak ? std::string() : CopyToBackup(File, bak);
-    if (!noBackup.empty()) ShowMessage(noBackup);
-    return true;
+    return noBackup.empty() || DamagedJobNotBackedUp(JobFile(), noBackup, false);
 }
 
 void ComNew(TMainForm& F) {
@@ -314,6 +330,15 @@ bool ComSave(TMainForm& F) {
         return saved;
     }
     const std::string noBackup = noBak ? std::string() : CopyToBackup(job, bak);
+    if (MainVars.ReadDamaged && !noBackup.empty()) {
+        // The question promised the file as it was in the backup: without it the file
+        // stays, and the job may go under another name.
+        lock.Release();
+        F.Timer1.SetEnabled(true);
+        const bool saved = DamagedJobNotBackedUp(job, noBackup, true) && ComSaveAs(F);
+        WriteLog("Sys:ComSave End");
+        return saved;
+    }
     // A failed write is shown; the job stays unsaved.
     const TWriteResult written = SaveYdfFile(job, true, true);
     lock.Release();
@@ -371,11 +396,18 @@ bool ComSaveAs(TMainForm& F) {
         const TJobLock taken = TakeSaveAsLock(lock, file);
         if (taken == TJobLock::Held || taken == TJobLock::Unlocked) {
             const std::string noBackup = noBak ? std::string() : CopyToBackup(file, bak);
+            if (!noBackup.empty()) {
+                // The file read with damage stays as it was without the backup the
+                // question promised; on the user's word the dialog comes again.
+                lock.Release();
+                F.Timer1.SetEnabled(true);
+                if (DamagedJobNotBackedUp(JobFile(), noBackup, true)) continue;
+                break;
+            }
             // The job keeps its title, folder and unsaved state when the file was not
             // written (and the user is told why).
             saved = TellWrite(SaveYdfFile(file, true, d.FilterIndex != 2));
             lock.Release();
-            if (!noBackup.empty()) ShowMessage(noBackup);
             if (saved) {
                 Glob.IniDirOpenSave = Folder(file);
                 SetJobTitle(F, file, false);

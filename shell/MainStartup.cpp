@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cam/CamOpList.h"
 #include "cam/CamOpRegen.h"
@@ -98,8 +101,13 @@ std::string AbsoluteFolderOf(const std::string& Path) {
 }
 
 // Every ".shp" file of Folder and its subfolders, depth first, names beginning with
-// "." skipped.
-void LoadShpFontsIn(const std::string& Folder, std::vector<std::string>& Refused) {
+// "." skipped. A file the table has no room for, one that cannot be read, and one whose
+// name a font loaded before already has (a font is known by its name, cut to 37
+// characters) is not loaded and said so with the damaged ones: its texts would otherwise
+// be drawn in another font without a word.
+// Loaded: the fonts of the walk so far, each its name's key and its path.
+using TLoadedFonts = std::vector<std::pair<std::string, std::string>>;
+void LoadShpFontsIn(const std::string& Folder, std::vector<std::string>& Refused, TLoadedFonts& Loaded) {
     std::vector<std::string> Names = FindFiles(Folder, "*", true);
     for (const std::string& F : FindFiles(Folder, "*")) Names.push_back(F);
     std::sort(Names.begin(), Names.end());
@@ -107,11 +115,25 @@ void LoadShpFontsIn(const std::string& Folder, std::vector<std::string>& Refused
         if (N.empty() || N[0] == '.') continue;
         const std::string Path = Folder + "/" + N;
         if (DirectoryExists(Path)) {
-            LoadShpFontsIn(Path, Refused);
+            LoadShpFontsIn(Path, Refused, Loaded);
         } else if (LowerExtOf(N) == ".shp") {
             WriteLog("Sys:Load SHP font (" + N + ")");
+            const std::string Key = FontNameKey(N);
+            const auto Same = std::find_if(Loaded.begin(), Loaded.end(), [&Key](const auto& L) { return L.first == Key; });
+            if (Same != Loaded.end()) {
+                WriteLog("Err:Font " + Path + " not loaded, the name of " + Same->second);
+                Refused.push_back(Path + ": stejné jméno písma jako " + Same->second);
+                continue;
+            }
+            if (FindFont(N) < 0 && std::none_of(FontTab.begin(), FontTab.end(),
+                                                [](const TShpFont& F) { return F.Name.empty(); })) {
+                WriteLog("Err:Font " + Path + " not loaded, the font table is full");
+                Refused.push_back(Path + ": tabulka písem je plná (" + std::to_string(FontTabSize) + " písem)");
+                continue;
+            }
             FontFault.clear();
-            if (!LoadFont(Folder, N) && !FontFault.empty()) Refused.push_back(N + ": " + FontFault);
+            if (LoadFont(Folder, N)) Loaded.emplace_back(Key, Path);
+            else Refused.push_back(N + ": " + (FontFault.empty() ? std::string("soubor nelze přečíst") : FontFault));
         }
     }
 }
@@ -120,11 +142,12 @@ void LoadShpFontsIn(const std::string& Folder, std::vector<std::string>& Refused
 
 void LoadShpFonts(const std::string& Folder) {
     std::vector<std::string> Refused;
-    LoadShpFontsIn(Folder, Refused);
-    // A damaged font is left out: its texts are drawn with the built-in font, and the
-    // user learns why.
+    TLoadedFonts Loaded;
+    LoadShpFontsIn(Folder, Refused, Loaded);
+    // A font left out (damaged, unreadable, of a name taken, beyond the table): its texts
+    // are drawn with the built-in font, and the user learns why.
     if (Refused.empty()) return;
-    std::string Text = "Poškozené písmo nebylo načteno:";
+    std::string Text = "Písmo nebylo načteno:";
     for (const std::string& R : Refused) Text += "\r\n" + R;
     ShowMessage(Text);
 }

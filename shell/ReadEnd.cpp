@@ -31,15 +31,17 @@ TReadEnded EndReading(std::optional<TWork>& Work, const TReadResult& R, const TR
     if (E.Read) {
         TPictureHeld held;
         E.PutIn();
-        // The bar goes with a last look at the input, while the picture is the one from
+        // A last look at the input, the bar on the screen and the picture the one from
         // before: an Escape up to now takes the work back, and the job or import taken
-        // back never shows. What is kept is decided here; nothing looks at the input
-        // again before the user is told.
-        takenBack = Work->End() && E.CanTakeBack && E.TakeBack();
+        // back never shows. What is kept is decided here, and it is kept (with what that
+        // repaints) under the bar.
+        takenBack = Work->LastLook() && E.CanTakeBack && E.TakeBack();
         if (!takenBack && E.Keep) E.Keep();
-    } else {
-        Work->End();
     }
+    // The picture, the result or the drawing as it was, goes to the screen as the bar
+    // goes: no wait follows with the bar gone and the old picture shown, and an Escape up
+    // to then is the work's (it does nothing once the result is kept).
+    Work->End();
     Work.reset();
     if (takenBack) {
         WriteLog(E.TakenBackLog);

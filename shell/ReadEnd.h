@@ -1,8 +1,9 @@
 // The end of a command that reads a file into the drawing (IMPORT, OPEN), once the
 // reading itself is done: what was read goes in and is shown as the work's last phase,
-// which cannot stop half-way and, on an Escape up to the moment the bar goes, is taken
-// back; the drawing on the screen stays as it was until the work is kept; the user is
-// told once, after the bar went.
+// which cannot stop half-way and, on an Escape up to the work's last look at the input,
+// is taken back; the drawing on the screen stays as it was until the work is kept, and
+// the bar stays until the result is on the screen; the user is told once, after the bar
+// went.
 #pragma once
 #include <functional>
 #include <optional>

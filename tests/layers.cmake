@@ -17,6 +17,10 @@ add_test(NAME Layers.IncludesGoDownOnly
 add_test(NAME Layers.CheckScriptPasses COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check_layers.sh ${CMAKE_SOURCE_DIR})
 add_test(NAME Layers.CheckScriptFailsOnPlanted
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/CheckLayersPlanted.sh ${CMAKE_SOURCE_DIR})
+# No reader shows a box of its own (scripts/check_readers.sh) on the tree, and on copies with a box planted.
+add_test(NAME Layers.ReadersCheckPasses COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check_readers.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME Layers.ReadersCheckFailsOnPlanted
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/CheckReadersPlanted.sh ${CMAKE_SOURCE_DIR})
 # The main window leaves no member of the window interface out: taken out, the build fails.
 add_test(NAME Layers.WindowLeavesNoMemberOut
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/WindowMembersPlanted.sh ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER})

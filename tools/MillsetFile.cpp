@@ -608,7 +608,7 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         A[n].TID = -1;
     }
     S.VelUnit = MmPerSec;
-    bool packed = false, TypeTold = false;
+    bool packed = false;
     std::optional<TMillsetSeen> seen;
     if (Notes) seen.emplace();
     auto note = [&](const TSectionLine& l, std::string Text) {
@@ -642,7 +642,7 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         // A type number that names no type is not taken.
         const int32_t Type = T.ToolType;
         auto checkType = [&] {
-            if (T.ToolType != Type && !ToolTypeReadOk(T.ToolType, File, l.Line, TypeTold)) T.ToolType = Type;
+            if (T.ToolType != Type && !ToolTypeReadOk(T.ToolType, Type, File, l.Line, l.Text, Notes)) T.ToolType = Type;
         };
         const std::string layer = Notes ? "hladiny " + std::to_string(n) : std::string();
         const size_t fields = size_t(std::count(l.Val.begin(), l.Val.end(), ',')) + 1;
@@ -738,27 +738,33 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
 namespace {
 
 bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, TToolArr& Tools, TSpolParObr& Common,
-                     TReadNotes* Notes = nullptr) {
+                     TReadNotes* Notes = nullptr, TReadRefusal* Why = nullptr) {
     WriteLog("Sys:Load Millset Start (" + JmFile + ")");
     bool ok = false;
-    std::vector<std::string> read;
+    // One text, so that the notes find the lines their views stand on.
+    std::string read;
+    TReadRefusal refusal;
     if (!Lines && !TextFileExists(JmFile)) {
         WriteLog("Err:FAILED Load Millset, file not found");
-    } else if (!Lines && !ReadTextLines(JmFile, read)) {
-        WriteLog("Err:FAILED Load Millset, " + ReadRefusalLog().substr(4));
+    } else if (!Lines && !ReadFileBytes(JmFile, read, TextFileMaxBytes, &refusal)) {
+        WriteLog("Err:FAILED Load Millset, " + refusal.Log().substr(4));
     } else {
-        const TLineViews readViews = Lines ? TLineViews() : LineViews(read);
+        const TLineViews readViews = Lines ? TLineViews() : SplitTextLineViews(read);
         LinesToMillset(Lines ? *Lines : readViews, Tools, Common, ok, JmFile, Notes);
+        // The notes of a file read here name its lines (lines given are the caller's to
+        // locate them in).
+        if (Notes && !Lines) Notes->Locate(readViews);
         if (!ok) WriteLog("Err:FAILED Load Millset, no TOOLS section");
     }
+    if (Why) *Why = refusal;
     WriteLog("Sys:Load Millset End");
     return ok;
 }
 
 }  // namespace
 
-bool LoadMillset(const std::string& JmFile, bool TmpCopy) {
-    return LoadMillsetFrom(JmFile, nullptr, Tools(TmpCopy), Glob.SpolParObr);
+bool LoadMillset(const std::string& JmFile, bool TmpCopy, TReadNotes* Notes, TReadRefusal* Why) {
+    return LoadMillsetFrom(JmFile, nullptr, Tools(TmpCopy), Glob.SpolParObr, Notes, Why);
 }
 
 bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy, TReadNotes* Notes) {

@@ -17,6 +17,7 @@
 struct TSaveDialog;
 
 class TProgramText;
+class TReadNotes;
 class TToolDialog : public TForm, public TToolPageControls {
 public:
     TToolDialog();
@@ -152,9 +153,9 @@ void CreateToolDialog();
 
 // A tool geometry file (".Geo") read into a tool, its names in the code page the file's
 // reading decided, and a tool's lines for one: names, geometry, numbers and type; the
-// tool is then no library tool (TID -1). A type number that names no type is refused,
-// naming the file and the line.
-void GeoFileToTool(TProgramText& Text, TTool& T);
+// tool is then no library tool (TID -1). A type number that names no type is not taken
+// and noted in Notes (when given) at its line: the caller locates and tells them.
+void GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes = nullptr);
 std::vector<std::string> GeoFileLines(const TTool& T);
 
 // The library record Index's tool with its entry for the current material (Glob.MID).

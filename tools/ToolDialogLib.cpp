@@ -4,6 +4,7 @@
 
 #include "core/Glob.h"
 #include "core/ProgramText.h"
+#include "core/ReadNotes.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
@@ -104,8 +105,7 @@ void TToolDialog::BtnOpenToolMouseDown(uint8_t Shift) {
 // A tool geometry file: "Key=value" lines, keys compared exactly as they stand.
 constexpr TKeyForm GeoKeyForm{0, false, TKeyForm::KeyAsIs, false, TKeyForm::ValueAsIs};
 
-void GeoFileToTool(TProgramText& Text, TTool& T) {
-    bool Told = false;
+void GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes) {
     for (TKeyLines l(Text, GeoKeyForm); !l.Eof();) {
         l.Next();
         if (!l.HasValue) continue;
@@ -121,7 +121,8 @@ void GeoFileToTool(TProgramText& Text, TTool& T) {
         else if (K == "CisloKorekce") SecRound(V, T.Dnum);
         else if (K == "TypNastroje") {
             int32_t Type = T.ToolType;
-            if (SecRound(V, Type) && ToolTypeReadOk(Type, Text.File(), l.Line(), Told)) T.ToolType = Type;
+            if (SecRound(V, Type) && ToolTypeReadOk(Type, T.ToolType, Text.File(), l.Line(), Text[l.Line() - 1], Notes))
+                T.ToolType = Type;
         }
         else if (K == "PocetBritu") SecRound(V, T.PocetBritu);
     }
@@ -145,11 +146,17 @@ void TToolDialog::OpenToolGeo(int La) {
     if (La >= 1 && La <= ToolLayerCount && dlg.Execute()) {
         TProgramText text(dlg.FileName);
         if (!text.Read()) {
-            WriteLog("Err:FAILED Load tool geo, " + ReadRefusalLog().substr(4));
-            MessageDlg(ReadRefusalTextOr(Msg[29]), TMsgDlgType::mtError, mbOK);
+            WriteLog("Err:FAILED Load tool geo, " + text.Refusal.Log().substr(4));
+            MessageDlg(text.Refusal.TextOr(Msg[29]), TMsgDlgType::mtError, mbOK);
         } else {
-            GeoFileToTool(text, ToolTmp[La]);
+            TReadNotes notes;
+            GeoFileToTool(text, ToolTmp[La], &notes);
             ToolToEdit(La, false);
+            notes.Locate(text.Lines());
+            if (!notes.Empty()) {
+                WriteLog(notes.LogLine("tool geo"));
+                MessageDlg(notes.Message(dlg.FileName), TMsgDlgType::mtWarning, mbOK);
+            }
         }
     }
     WriteLog("Sys:Load Tool geo End (La:" + std::to_string(La) + ")");

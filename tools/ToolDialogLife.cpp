@@ -7,6 +7,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
+#include "core/ReadNotes.h"
 #include "core/SaveQuestions.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
@@ -308,9 +309,18 @@ void TToolDialog::BtnOpenSetClick() {
     dlg.Filter = "Parametry obrábění (*.set)|*.set";
     dlg.InitialDir = ToolFolder();
     if (!dlg.Execute()) return;
-    if (!LoadMillset(dlg.FileName, true)) {
-        MessageDlg(ReadRefusalTextOr(Msg[29]), TMsgDlgType::mtError, mbOK);
+    // What the set holds otherwise than its writer writes it (a type this installation
+    // lacks) is told once the set is read; what is not there is not asked for.
+    TReadNotes notes;
+    notes.Whole = false;
+    TReadRefusal why;
+    if (!LoadMillset(dlg.FileName, true, &notes, &why)) {
+        MessageDlg(why.TextOr(Msg[29]), TMsgDlgType::mtError, mbOK);
         return;
+    }
+    if (!notes.Empty()) {
+        WriteLog(notes.LogLine("Millset"));
+        MessageDlg(notes.Message(dlg.FileName), TMsgDlgType::mtWarning, mbOK);
     }
     ToolToEdit(CurLayer(), true);
     Caption = "Parametry obrábění " + dlg.FileName;

@@ -124,9 +124,9 @@ void SaveAtEnd(TToolFile& F) {
 
 }  // namespace
 
-void NoteToolFileRead(const std::string& File, bool Read, std::string_view Bytes) {
+void NoteToolFileRead(const std::string& File, bool Read, std::string_view Bytes, bool Missing) {
     if (Read) NoteFileBytes(File, Bytes);
-    else if (ReadFoundNothing()) NoteFileAbsent(File);
+    else if (Missing) NoteFileAbsent(File);
 }
 
 void LibraryRead(bool Read) {

@@ -36,13 +36,13 @@ std::vector<std::string> ToolGeoLines(int32_t Tnum) {
 
 bool SaveToolGeoSection(const std::string& JmFile, int32_t Tnum) {
     WriteLog("Sys:Save Tool geo Start (" + JmFile + ", Tnum:" + std::to_string(Tnum) + ")");
-    const bool ok = RecordOk(Tnum) && WriteSectionLines(JmFile, ToolGeoLines(Tnum), false);
+    const bool ok = RecordOk(Tnum) && WriteSectionLines(JmFile, ToolGeoLines(Tnum));
     if (!ok) WriteLog("Err:FAILED Save tool geo");
     WriteLog("Sys:Save Tool geo End");
     return ok;
 }
 
-bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const TLineViews* Lines) {
+bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const TLineViews* Lines, TReadNotes* Notes) {
     WriteLog("Sys:Load Tool geo Start (" + JmFile + ", Tnum:" + std::to_string(Tnum) + ")");
     // The tool's names are read in the code page decided over the whole file.
     TProgramText text(JmFile);
@@ -56,7 +56,6 @@ bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const
     if (ok) SectionOfLines(TLineViews(text.Lines().begin(), text.Lines().end()), "GEO", "ENDGEO", L, ok);
     if (ok) {
         TTool& T = ToolLibTmp[size_t(Tnum)].Tool;
-        bool Told = false;
         for (const TSectionLine& l : L) {
             if (!l.HasVal) continue;
             // Keys in any case, compared where they stand.
@@ -72,7 +71,8 @@ bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const
             else if (SameUpper(K, "CISLOKOREKCE")) SecTrunc(l.Val, T.Dnum);
             else if (SameUpper(K, "TYPNASTROJE")) {
                 int32_t Type = T.ToolType;
-                if (SecTrunc(l.Val, Type) && ToolTypeReadOk(Type, JmFile, l.Line, Told)) T.ToolType = Type;
+                if (SecTrunc(l.Val, Type) && ToolTypeReadOk(Type, T.ToolType, JmFile, l.Line, l.Text, Notes))
+                    T.ToolType = Type;
             }
             else if (SameUpper(K, "POCETBRITU")) SecTrunc(l.Val, T.PocetBritu);
         }
@@ -93,7 +93,7 @@ bool ExportLibTool(const std::string& JmFile, int32_t Tnum) {
         ToolFile::AppendToolTech(text, true, Tnum, -1);
         ToolFile::AppendToolPlunges(text, true, Tnum, -1);
         ToolFile::AppendToolOuts(text, true, Tnum, -1);
-        ok = WriteSectionText(JmFile, text, false);
+        ok = WriteSectionText(JmFile, text);
     }
     if (!ok) WriteLog("Err:FAILED Save tool");
     WriteLog("Sys:Save Tool End");

@@ -10,14 +10,12 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "core/Backup.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolMatLibDg.h"
@@ -522,51 +520,31 @@ void InitToolLib() {
     }
 }
 
-std::string KeepDamagedFile(const std::string& File) {
-    const std::string bak = File + ".bak";
-    // Nothing is being saved: a link at the backup's name is written through only on the
-    // user's word, and the damaged file stays as it is either way.
-    static const TBackupAnswers Answers{"nezálohovat (odkaz i soubor, na který vede, zůstanou beze změny)",
-                                        "Not backed up", "nezálohovat"};
-    bool skip = false;
-    if (!BackupThroughLinkAnswered(bak, skip, Answers) || skip) {
-        WriteLog("Sys:Damaged file not kept, its backup's name is a link (" + bak + ")");
-        return {};
-    }
-    if (const std::string failed = CopyToBackup(File, bak); !failed.empty()) {
-        WriteLog("Err:Damaged file could not be kept as " + bak);
-        return "\r\n" + failed;
-    }
-    WriteLog("Sys:Damaged file kept as " + bak);
-    return "\r\nPůvodní soubor je uložen jako " + bak;
-}
-
-bool FileToToolLib(const std::string& JmLib) {
+bool ReadToolLibFile(const std::string& JmLib, TToolFileRead& R) {
+    R = TToolFileRead{};
     TProgramText text(JmLib);
     const bool read = text.Read();
-    NoteToolFileRead(JmLib, read, text.Bytes());
+    R.Refusal = text.Refusal;
+    NoteToolFileRead(JmLib, read, text.Bytes(), R.Refusal.FoundNothing());
     if (!read) {
-        if (ReadFoundNothing()) return true;
-        // Not read (too large, no regular file, a folder or a FIFO in its place): said
-        // why, and the file is left as it is.
-        WriteLog("Err:FAILED, load tool library, " + ReadRefusalLog().substr(4));
-        MessageDlg(ReadRefusalText(), TMsgDlgType::mtError, mbOK);
+        if (R.Refusal.FoundNothing()) return true;
+        // Not read (too large, no regular file, a folder or a FIFO in its place): the
+        // file is left as it is.
+        WriteLog("Err:FAILED, load tool library, " + R.Refusal.Log().substr(4));
         return false;
     }
     if (text.Code().Utf8) WriteLog("Sys:Load tool library, texts read as UTF-8");
     TLibLines L(text);
     if (!ReadLib(L)) {
-        const std::string line = std::to_string(L.DamageLine());
+        R.Damaged = true;
+        R.DamageLine = L.DamageLine();
         WriteLog("Err:FAILED, load tool library, damaged file (" + JmLib + ")");
-        WriteLog("Err:Tool library damaged at line " + line);
-        // The library is read at start-up before the texts are loaded.
-        MessageDlg(MsgText(88) + ":\r\n" + JmLib + ", řádek " + line + KeepDamagedFile(JmLib), TMsgDlgType::mtError,
-                   mbOK);
+        WriteLog("Err:Tool library damaged at line " + std::to_string(R.DamageLine));
         return false;
     }
     if (Glob.DefMatToNewTool && !Glob.Material.empty())
-        for (TToolLib& R : Glob.ToolLib)
-            if (R.Material.empty()) R.Material.push_back(Glob.Material[0]);
+        for (TToolLib& Rec : Glob.ToolLib)
+            if (Rec.Material.empty()) Rec.Material.push_back(Glob.Material[0]);
     return true;
 }
 
@@ -639,19 +617,4 @@ std::string LibSelectionText(bool ByTool, int SelPar, int32_t SelTID, int32_t Se
     if (SelPar >= 0 && SelPar <= 4) S += Par[SelPar];
     return S + " TID:" + std::to_string(SelTID) + " MID:" + std::to_string(SelMID) +
            " PID:" + std::to_string(SelPID);
-}
-
-void CreateToolMatLibDialog() {
-    CreateToolMatLibDialogForm();
-    InitMaterial();
-    InitToolLib();
-    const bool read = FileToToolLib(ProgramDir + "/ToolLib.ylf");
-    InitTool();
-    ToolMatLibDialog->SaveDialog.InitialDir = Glob.IniDirExpImp;
-    LibraryRead(read);
-}
-
-void LoadToolTypes() {
-    InitToolType();
-    ToolTypesRead(FileToToolType(ProgramDir + "/TTypeDef.ytf"));
 }

@@ -85,11 +85,28 @@ void InitToolLib();
 // data in every material of Glob.Material, numbered after the library's tools.
 void AddEngravingTools();
 
-// Reads the library file into Glob.Material and Glob.ToolLib. A missing file leaves
-// both. A damaged one (an index or count out of place, a value that does not read,
-// fewer materials or records than it declares, no end line) is kept as JmLib + ".bak",
-// shows message 88 with its name and keeps what was read before the fault.
-// Returns false only for a damaged file.
+// What a reading of a tool file (the library, the tool types) could not take, handed to
+// its caller to tell: the file refused as it is (Refusal says why; a missing file is
+// Refusal.FoundNothing(), nothing to tell), or damaged from DamageLine on (what was read
+// before the fault is kept).
+struct TToolFileRead {
+    TReadRefusal Refusal;
+    bool Damaged = false;
+    size_t DamageLine = 0;
+};
+
+// Reads the library file into Glob.Material and Glob.ToolLib and shows nothing: R says
+// what could not be read. A missing file leaves both. A damaged one (an index or count
+// out of place, a value that does not read, fewer materials or records than it
+// declares, no end line) keeps what was read before the fault. False for a refused or
+// damaged file.
+bool ReadToolLibFile(const std::string& JmLib, TToolFileRead& R);
+
+// The tool files at the program's start (ToolFilesStart.cpp): read, and what could not
+// be read told to the user.
+//
+// ReadToolLibFile; a refused file is told why, a damaged one is kept as JmLib + ".bak"
+// first and told with message 88 and its line. False only for a refused or damaged file.
 bool FileToToolLib(const std::string& JmLib);
 // A damaged tool file copied to File + ".bak" before anything can write over it: the
 // text to add to the message that tells of the damage (empty when the copy failed).
@@ -116,8 +133,8 @@ void LoadToolTypes();
 // naming the file, as SAVE asks for the job. A damaged file nobody changed is kept.
 //
 // A tool file read (Read: whole) or refused: its stamp is noted for the end (a file
-// found missing is noted as missing).
-void NoteToolFileRead(const std::string& File, bool Read, std::string_view Bytes);
+// found missing, Missing, is noted as missing).
+void NoteToolFileRead(const std::string& File, bool Read, std::string_view Bytes, bool Missing);
 // The lists as they stand now are the library or the tool types as read; Read false:
 // the file was damaged (or refused).
 void LibraryRead(bool Read);

@@ -4,6 +4,8 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ProgramText.h"
+#include "core/ReadNotes.h"
 #include "core/SaveQuestions.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -254,17 +256,33 @@ void TToolMatLibDialog::ExportImport(bool Export) {
     if (!Export) {
         if (!SaveDialog.Execute()) return;
         const std::string& f = SaveDialog.FileName;
+        if (SelPar < lnGeo || SelPar > lnOuts) return;
+        // Read once here: a file that cannot be read is told by its own reason, and what
+        // a section holds otherwise than written by its lines.
+        TProgramText text(f);
+        if (!text.Read()) {
+            WriteLog("Err:FAILED Load tool file, " + text.Refusal.Log().substr(4));
+            Error(text.Refusal.TextOr(Msg[29]));
+            return;
+        }
+        const TLineViews lines(text.Lines().begin(), text.Lines().end());
+        TReadNotes notes;
         bool ok = true;
         switch (SelPar) {
-            case lnGeo: ok = LoadToolGeoSection(f, true, SelTID); break;
-            case lnTech: ok = ToolFile::LoadLibToolTech(f, SelTID, mat); break;
-            case lnPlunge: ok = ToolFile::LoadLibToolPlunges(f, SelTID, mat); break;
-            case lnOuts: ok = ToolFile::LoadLibToolOuts(f, SelTID, mat); break;
+            case lnGeo: ok = LoadToolGeoSection(f, true, SelTID, &lines, &notes); break;
+            case lnTech: ok = ToolFile::LoadLibToolTech(f, SelTID, mat, &lines); break;
+            case lnPlunge: ok = ToolFile::LoadLibToolPlunges(f, SelTID, mat, &lines); break;
+            case lnOuts: ok = ToolFile::LoadLibToolOuts(f, SelTID, mat, &lines); break;
             default: return;
         }
         if (!ok) {
-            Error(ReadRefusalTextOr(Msg[29]));
+            Error(Msg[29]);
             return;
+        }
+        notes.Locate(lines);
+        if (!notes.Empty()) {
+            WriteLog(notes.LogLine("tool file"));
+            Error(notes.Message(f));
         }
         // The page must show what was read: the next store writes the page back.
         ShowSelectedPage();
@@ -303,9 +321,9 @@ void TToolMatLibDialog::ExportImport(bool Export) {
     switch (SelPar) {
         case lnTool: ok = ExportLibTool(file, SelTID); break;
         case lnGeo: ok = SaveToolGeoSection(file, SelTID); break;
-        case lnTech: ok = ToolFile::SaveToolTechSection(file, false, false, SelTID, mat); break;
-        case lnPlunge: ok = ToolFile::SaveToolPlungesSection(file, false, false, SelTID, mat); break;
-        case lnOuts: ok = ToolFile::SaveToolOutsSection(file, false, false, SelTID, mat); break;
+        case lnTech: ok = ToolFile::SaveToolTechSection(file, false, SelTID, mat); break;
+        case lnPlunge: ok = ToolFile::SaveToolPlungesSection(file, false, SelTID, mat); break;
+        case lnOuts: ok = ToolFile::SaveToolOutsSection(file, false, SelTID, mat); break;
         default: break;
     }
     if (!ok) ShowFileNotWritten(file);

@@ -124,4 +124,10 @@ void BuildOutsPage(TForm& F, TControl* P, TToolPageControls& C, const TOutsPageL
     C.EditToolOfukCount = Rows.Under(Blow).At<TEdit>("EditToolOfukCount", 260, 36, 100, 24);
     C.LabToolOfukTime = Rows.Under(Blow).Label("LabToolOfukTime", "Délka ofuku [s]", 8, 72, 240, 20);
     C.EditToolOfukTime = Rows.Under(Blow).At<TEdit>("EditToolOfukTime", 260, 70, 100, 24);
+    // The laser and the air blow are kept with the tool, but no export writes them.
+    TLabel* Note = Rows.Label("LabToolOutsNote",
+               "Laser (vodní paprsek, plazma) a ofuk se ukládají s nástrojem, žádný export je však do programu "
+               "nezapisuje; export to u každé vrstvy, která je má zapnuté, oznámí.",
+               8, L.BlowTop + L.BlowH + 8, L.GroupW, 60);
+    Note->WordWrap = true;
 }

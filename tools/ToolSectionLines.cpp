@@ -191,12 +191,12 @@ TSectionText& TSectionText::Int(int64_t V) {
     return *this;
 }
 
-bool WriteSectionLines(const std::string& File, const std::vector<std::string>& Lines, bool Append) {
-    return WriteSectionText(File, JoinTextLines(Lines), Append);
+bool WriteSectionLines(const std::string& File, const std::vector<std::string>& Lines) {
+    return WriteSectionText(File, JoinTextLines(Lines));
 }
 
-bool WriteSectionText(const std::string& File, const std::string& Text, bool Append) {
-    const bool ok = Append && TextFileExists(File) ? AppendFileBytes(File, Text) : WriteFileSafe(File, Text);
+bool WriteSectionText(const std::string& File, const std::string& Text) {
+    const bool ok = WriteFileSafe(File, Text);
     if (!ok) WriteLog("Err:FAILED write (" + File + ")");
     return ok;
 }

@@ -104,11 +104,11 @@ struct TSectionText {
     TSectionText& End() { return *this << std::string_view("\r\n", 2); }
 };
 
-// Appends the lines (CR LF) to File; a missing file, or Append false, writes the file
-// anew through the safe temporary file. False, with Err logged, when it fails.
-bool WriteSectionLines(const std::string& File, const std::vector<std::string>& Lines, bool Append);
+// Writes the lines (CR LF) to File anew through the safe temporary file. False, with Err
+// logged, when it fails.
+bool WriteSectionLines(const std::string& File, const std::vector<std::string>& Lines);
 // The same with the lines already joined (each ended by CR LF).
-bool WriteSectionText(const std::string& File, const std::string& Text, bool Append);
+bool WriteSectionText(const std::string& File, const std::string& Text);
 
 // The keys of the layer tools: "T" + n + Rest, n 1..64 written without leading zeros,
 // gives n (0: no layer's key); Rest then "Pruchod" + i + Tail, i 1..MaxPruchod, gives i

@@ -323,11 +323,11 @@ void SaveEndLog(const char* What) { WriteLog(std::string("Sys:Save Tool ") + Wha
 
 // Text(Out) appends the section.
 template <typename F>
-bool SaveSection(const std::string& File, const char* What, bool Append, int32_t Tnum, int32_t Mnum, F Text) {
+bool SaveSection(const std::string& File, const char* What, int32_t Tnum, int32_t Mnum, F Text) {
     SaveStartLog(File, What, Tnum, Mnum);
     std::string text;
     Text(text);
-    const bool ok = WriteSectionText(File, text, Append);
+    const bool ok = WriteSectionText(File, text);
     if (!ok) WriteLog(std::string("Err:FAILED Save tool ") + What);
     SaveEndLog(What);
     return ok;
@@ -521,16 +521,16 @@ std::vector<std::string> ToolOutsLines(bool TmpCopy, int32_t Tnum, int32_t Mnum,
     return LinesOf([&](std::string& T) { AppendToolOuts(T, TmpCopy, Tnum, Mnum, Only); });
 }
 
-bool SaveToolTechSection(const std::string& JmFile, bool TmpCopy, bool Append, int32_t Tnum, int32_t Mnum) {
-    return SaveSection(JmFile, "tech", Append, Tnum, Mnum,
+bool SaveToolTechSection(const std::string& JmFile, bool TmpCopy, int32_t Tnum, int32_t Mnum) {
+    return SaveSection(JmFile, "tech", Tnum, Mnum,
                        [&](std::string& T) { AppendToolTech(T, TmpCopy, Tnum, Mnum); });
 }
-bool SaveToolPlungesSection(const std::string& JmFile, bool TmpCopy, bool Append, int32_t Tnum, int32_t Mnum) {
-    return SaveSection(JmFile, "plunges", Append, Tnum, Mnum,
+bool SaveToolPlungesSection(const std::string& JmFile, bool TmpCopy, int32_t Tnum, int32_t Mnum) {
+    return SaveSection(JmFile, "plunges", Tnum, Mnum,
                        [&](std::string& T) { AppendToolPlunges(T, TmpCopy, Tnum, Mnum); });
 }
-bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, bool Append, int32_t Tnum, int32_t Mnum) {
-    return SaveSection(JmFile, "outs", Append, Tnum, Mnum,
+bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, int32_t Tnum, int32_t Mnum) {
+    return SaveSection(JmFile, "outs", Tnum, Mnum,
                        [&](std::string& T) { AppendToolOuts(T, TmpCopy, Tnum, Mnum); });
 }
 

@@ -3,8 +3,8 @@
 // live table or of the tool dialog's working copy (TmpCopy) and goes into the job file;
 // the library form (Tnum = r >= 0) holds the materials of record r of the library
 // dialog's working copy ToolLibTmp (all of them for Mnum -1, else material Mnum) and
-// goes into exported tool files. Append false writes the file anew (through the safe
-// temporary file). Writers and readers return false, with an "Err:" line, on failure.
+// goes into exported tool files, written anew through the safe temporary file. Writers
+// and readers return false, with an "Err:" line, on failure.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,9 +29,9 @@ std::vector<std::string> ToolTechLines(bool TmpCopy, int32_t Tnum, int32_t Mnum,
 std::vector<std::string> ToolPlungesLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only = nullptr);
 std::vector<std::string> ToolOutsLines(bool TmpCopy, int32_t Tnum, int32_t Mnum, const TToolLayers* Only = nullptr);
 
-bool SaveToolTechSection(const std::string& JmFile, bool TmpCopy, bool Append, int32_t Tnum, int32_t Mnum);
-bool SaveToolPlungesSection(const std::string& JmFile, bool TmpCopy, bool Append, int32_t Tnum, int32_t Mnum);
-bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, bool Append, int32_t Tnum, int32_t Mnum);
+bool SaveToolTechSection(const std::string& JmFile, bool TmpCopy, int32_t Tnum, int32_t Mnum);
+bool SaveToolPlungesSection(const std::string& JmFile, bool TmpCopy, int32_t Tnum, int32_t Mnum);
+bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, int32_t Tnum, int32_t Mnum);
 
 // Layer form readers: the first section of the file into the chosen table. A missing
 // file or section changes nothing.

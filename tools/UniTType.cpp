@@ -7,10 +7,10 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ReadNotes.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "platform/Dialogs.h"
 #include "tools/ToolLibFile.h"
 
 int32_t MillTypeMax = 0;
@@ -140,16 +140,17 @@ void InitToolType() {
     }
 }
 
-bool ToolTypeReadOk(int32_t Type, const std::string& File, size_t Line, bool& Told) {
+bool ToolTypeReadOk(int32_t Type, int32_t Kept, const std::string& File, size_t Line, std::string_view LineText,
+                    TReadNotes* Notes) {
     if (Glob.MillToolType.empty() || (Type >= 0 && size_t(Type) < Glob.MillToolType.size())) return true;
-    // Taken, it would fail every later build with "Wrong tool".
+    // Taken, it would fail every later build with "Wrong tool". The reading is told as
+    // read otherwise than written: a save of what was read asks before it replaces the
+    // file that names the type.
     const std::string Where = File + ", " + std::to_string(Line);
     WriteLog("Err:Wrong tool type " + std::to_string(Type) + " (" + Where + ")");
-    if (!Told)
-        MessageDlg("Neznámý typ nástroje " + std::to_string(Type) + ", nenačten (soubor " + File + ", řádek " +
-                       std::to_string(Line) + ")",
-                   TMsgDlgType::mtError, mbOK);
-    Told = true;
+    if (Notes)
+        Notes->AddAt(LineText, "neznámý typ nástroje " + std::to_string(Type) + ", nenačten: nástroj má dál typ " +
+                                   std::to_string(Kept));
     return false;
 }
 
@@ -173,20 +174,20 @@ void AllowBuiltInPlunges() {
             }
 }
 
-bool FileToToolType(const std::string& JmFile) {
+bool ReadToolTypeFile(const std::string& JmFile, TToolFileRead& R) {
+    R = TToolFileRead{};
     TProgramText text(JmFile);
     const bool read = text.Read();
-    NoteToolFileRead(JmFile, read, text.Bytes());
+    R.Refusal = text.Refusal;
+    NoteToolFileRead(JmFile, read, text.Bytes(), R.Refusal.FoundNothing());
     if (!read) {
-        if (ReadFoundNothing()) {
+        if (R.Refusal.FoundNothing()) {
             WriteLog("Err:FAILED, load tool types, file not found (" + JmFile + ")");
             return true;
         }
-        // Refused by what it is (too large, no regular file): said why, never copied, and
-        // left as it is at the close unless the user changed the types.
-        WriteLog("Err:FAILED, load tool types, " + ReadRefusalLog().substr(4));
-        MessageDlg(ReadRefusalText() + "\r\nTypy nástrojů z něj nebyly načteny, platí vestavěné.", TMsgDlgType::mtError,
-                   mbOK);
+        // Refused by what it is (too large, no regular file): never copied, and left as
+        // it is at the close unless the user changed the types.
+        WriteLog("Err:FAILED, load tool types, " + R.Refusal.Log().substr(4));
         return false;
     }
     WriteLog("Sys:Load tool types (" + JmFile + ")");
@@ -227,11 +228,10 @@ bool FileToToolType(const std::string& JmFile) {
     }
     damaged = damaged || L.BadValue() || L.Key != "[ENDTOOLTYPEDEF]" || millBlocks != millCount;
     if (damaged) {
-        const std::string line = std::to_string(L.DamageLine());
+        R.Damaged = true;
+        R.DamageLine = L.DamageLine();
         WriteLog("Err:FAILED, load tool types, damaged file (" + JmFile + ")");
-        WriteLog("Err:Tool types damaged at line " + line);
-        MessageDlg(MsgText(54) + " (" + JmFile + ", řádek " + line + ")" + KeepDamagedFile(JmFile),
-                   TMsgDlgType::mtError, mbOK);
+        WriteLog("Err:Tool types damaged at line " + std::to_string(R.DamageLine));
     }
     // The dialogs list types 0..MillTypeMax: the counts follow the lists whatever the
     // order of the file's lines.

@@ -3,7 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class TReadNotes;
+struct TToolFileRead;
 
 // Highest index of Glob.MillToolType / Glob.LatheToolType as the type file counts them.
 extern int32_t MillTypeMax;
@@ -19,15 +23,21 @@ void AllowBuiltInPlunges();
 
 // Checks a tool type number read from line Line (from 1) of File: true when it names a
 // type of Glob.MillToolType (or no list is loaded yet to judge by). Otherwise logs
-// "Err:Wrong tool type" with the file and line and, unless Told, tells the user once
-// (Told is then set); the caller keeps the tool's type it had.
-bool ToolTypeReadOk(int32_t Type, const std::string& File, size_t Line, bool& Told);
+// "Err:Wrong tool type" with the file and line and notes it in the reading's Notes (when
+// given) at the line whose text LineText views, with Kept, the type the tool keeps: the
+// caller keeps it and tells the notes with the rest of what the reading could not take.
+bool ToolTypeReadOk(int32_t Type, int32_t Kept, const std::string& File, size_t Line, std::string_view LineText,
+                    TReadNotes* Notes);
 
-// Reads the type file into the type lists. A missing file is logged and the types
-// stay. A damaged one (a count refused, a value that does not read, fewer type blocks
-// than counted, no end line) is kept as JmFile + ".bak" and told, and what was read
-// stays; then the result is false. Afterwards MillTypeMax matches the mill list, and
-// LatheTypeMax the lathe list once it has entries.
+// Reads the type file into the type lists and shows nothing: R says what could not be
+// read. A missing file is logged and the types stay. A refused one (too large, no
+// regular file) is not read. A damaged one (a count refused, a value that does not read,
+// fewer type blocks than counted, no end line) keeps what was read. False when refused
+// or damaged. Afterwards MillTypeMax matches the mill list, and LatheTypeMax the lathe
+// list once it has entries.
+bool ReadToolTypeFile(const std::string& JmFile, TToolFileRead& R);
+// The same, and what could not be read told to the user (tools/ToolFilesStart.cpp): a
+// damaged file is kept as JmFile + ".bak" first.
 bool FileToToolType(const std::string& JmFile);
 
 // The text of the type file (lines ended with CR LF); ToolTypeToFile writes it (through

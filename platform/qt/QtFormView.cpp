@@ -724,10 +724,11 @@ QWidget* TQtFormView::Build(TControl* C, QWidget* Host) {
             if (e->toPlainText() != Q(all)) e->setPlainText(Q(all));
             e->setReadOnly(m->ReadOnly);
         };
-    } else if (dynamic_cast<TLabel*>(C)) {
+    } else if (auto* tl = dynamic_cast<TLabel*>(C)) {
         auto* l = new QLabel(Host);
         w = l;
-        push = [C, l] {
+        push = [C, l, tl] {
+            if (l->wordWrap() != tl->WordWrap) l->setWordWrap(tl->WordWrap);
             if (l->text() != Q(C->Caption)) l->setText(Q(C->Caption));
         };
     } else if (dynamic_cast<TEdit*>(C)) {

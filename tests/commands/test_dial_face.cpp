@@ -204,6 +204,20 @@ TEST_F(SpecDaskovinTest, ProtocolsWithoutSoundTablesAreRefusedByLine) {
         {"X0=0 6 1\nX1=10 6 1 T1 A 4 5000 2 1\n", "řádek 8"},          // intermediate ticks beyond reason
         {"X0=0 6 1\nX1=10 6 1 T1 A 4 800 2 1\n", "více než 720"},      // more ticks than half degrees
         {"X0=0 6 1\nD=1E9\n", "řádek 8: D=1E9"},                       // a size beyond reason
+        // What the tables would lose or take otherwise than written is refused by line:
+        // a tick or zone after a gap or a negative angle (it would not be drawn), a value
+        // that does not read, a label with a blank (every value after it shifted), a
+        // layer beyond T12, an index beyond the table, a second line of one tick.
+        {"X0=0 6 1 T1 A 4\nX1=10 6 1 T1 B 4\nX3=30 6 1 T1 C 4\n", "řádek 9: X3=30 6 1 T1 C 4 (chybí X2"},
+        {"X0=0 6 1\nX1=-5 6 1\nX2=20 6 1\n", "řádek 8: X1=-5 6 1 (záporný úhel"},
+        {"X0=0 6 1\nZ1=10 20 84 8 1\n", "řádek 8: Z1=10 20 84 8 1 (chybí Z0"},
+        {"X0=0 6 O,5\n", "řádek 7: X0=0 6 O,5 (hodnotu „O,5“ nelze přečíst)"},
+        {"X0=0 6 1 T1 0 MPa 4\n", "řádek 7: X0=0 6 1 T1 0 MPa 4 (hodnotu „MPA“ nelze přečíst)"},
+        {"X0=0 6 1 T1 A 4 1 2 1 T2 9\n", "(více než 10 hodnot)"},
+        {"X0=0 6 1 T13\n", "řádek 7: X0=0 6 1 T13 (hladina T13"},
+        {"X0=0 6 1\nX100=5 6 1\n", "řádek 8: X100=5 6 1 (čárky jsou jen X0 až X99)"},
+        {"X0=0 6 1\nX0=5 6 1\n", "řádek 8: X0=5 6 1 (čárka X0 už je na řádku 7)"},
+        {"X0=0 6 1\nZ10=10 20 84 8 1\n", "(zóny jsou jen Z0 až Z9)"},
     };
     // A sound protocol first: a refused one keeps its tables, and the generation that
     // follows draws the sound dial once more.
@@ -218,9 +232,8 @@ TEST_F(SpecDaskovinTest, ProtocolsWithoutSoundTablesAreRefusedByLine) {
     }
 }
 
-// What the tables' own rules accept is drawn: a gap or a negative angle ends the ticks
-// (and a gap the zones) there, a tick of no length or width has no outline to cut, zone
-// angles beyond a turn are taken within one, and a label "N" is no label.
+// What the tables' own rules accept is drawn: a tick of no length or width has no outline
+// to cut, zone angles beyond a turn are taken within one, and a label "N" is no label.
 TEST_F(SpecDaskovinTest, ProtocolsTheTablesAcceptAreDrawn) {
     const std::string Head = "CX=100\nCY=100\nUS=0\nD=80\nDM=76\nDT=60\nLT=T1\n";
     const struct {
@@ -228,11 +241,8 @@ TEST_F(SpecDaskovinTest, ProtocolsTheTablesAcceptAreDrawn) {
         std::string Body;
         size_t Outlines, Zones, Texts;
     } Cases[] = {
-        {"a gap ends the ticks", "X0=0 6 1 T1 A 4\nX1=10 6 1 T1 B 4\nX3=30 6 1 T1 C 4\n", 2, 0, 2},
-        {"a negative angle ends the ticks", "X0=0 6 1\nX1=-5 6 1\nX2=20 6 1\n", 1, 0, 0},
         {"no length, no width", "X0=0 6 1\nX1=10 0 1\nX2=20 6 0\n", 1, 0, 0},
         {"zone angles beyond a turn", "X0=0 6 1\nZ0=370 400 84 8 1\n", 1, 1, 0},
-        {"a zone after a gap", "X0=0 6 1\nZ1=10 20 84 8 1\n", 1, 0, 0},
         {"label N", "X0=0 6 1 T1 N 4\nX1=10 6 1 T1 NULA 4\n", 2, 0, 0},
     };
     for (const auto& C : Cases) {

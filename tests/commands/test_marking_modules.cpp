@@ -117,12 +117,12 @@ TEST_F(SpecMarkingTest, CircleCentresMarkedPerLayerRange) {
     Run({"CIRCLE", "0 0", "1"});      // diameter 2
     Run({"CIRCLE", "10 0", "1.25"});  // 2.5
     Run({"CIRCLE", "20 0", "1.3"});   // 2.6
-    Run({"CIRCLE", "30 0", "1"});     // 2, inside a group: ignored
+    Run({"CIRCLE", "30 0", "1"});     // 2, inside a group: not marked, and named
     GroupWindow(28, -2, 32, 2);
     Run({"RECTANGLE", "40 0", "42 2"});
     const std::vector<std::string> Before = H->DumpLines();
     TScriptResponder R;
-    RunModule("SpecVuzMnu", "VuzDialog", [](TForm& F) {
+    RunModule("SpecVuzMnu", "VuzDialog", [&R](TForm& F) {
         auto* G = F.Find<TStringGrid>("StrGrid");
         EXPECT_EQ(G->Cells[0][3], "T3");
         EXPECT_EQ(G->Cells[1][0], "Min.průměr [mm]");
@@ -130,10 +130,12 @@ TEST_F(SpecMarkingTest, CircleCentresMarkedPerLayerRange) {
         G->EditCell(2, 3, "2.5");
         G->EditCell(1, 5, "2,5");  // decimal comma
         G->EditCell(2, 5, "3");
-        G->EditCell(1, 7, "3");  // minimum above the maximum: skipped
+        G->EditCell(1, 7, "3");  // minimum above the maximum: left out, and named
         G->EditCell(2, 7, "1");
         G->EditCell(1, 9, "x");
         G->EditCell(2, 9, "9");
+        R.ExpectMessage(mrOk, "Řádky T7 nebyly použity: minimum je větší než maximum.\r\n"
+                              "Kružnice uvnitř skupin (1) modul nebere: jejich středy nebyly označeny.");
         F.Find<TBitBtn>("BitBtnOK")->Click();
         return mrOk;
     }, R);

@@ -81,31 +81,33 @@ TEST_F(InputFileTest, ProgramFilesAreReadWithinTheirLimit) {
     const std::string fifo = InDir("tool.set");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<std::string> lines{"old"};
-    EXPECT_FALSE(ReadTextLines(sparse, lines));
+    TReadRefusal why;
+    EXPECT_FALSE(ReadTextLines(sparse, lines, TextFileMaxBytes, &why));
     EXPECT_TRUE(lines.empty());
-    std::string said = ReadRefusalTextOr("none");
+    std::string said = why.TextOr("none");
     EXPECT_NE(said.find(sparse), std::string::npos) << said;
     EXPECT_NE(said.find("3,0 GB"), std::string::npos) << said;
     EXPECT_NE(said.find("64 MB"), std::string::npos) << said;
-    EXPECT_NE(ReadRefusalLog().find("limit " + std::to_string(TextFileMaxBytes)), std::string::npos);
+    EXPECT_NE(why.Log().find("limit " + std::to_string(TextFileMaxBytes)), std::string::npos);
     TBigBytes job;
-    EXPECT_FALSE(ReadFileBytes(sparse, job));
-    EXPECT_NE(ReadRefusalText().find("1,0 GB"), std::string::npos) << ReadRefusalText();
+    EXPECT_FALSE(ReadFileBytes(sparse, job, MaxJobBytes, &why));
+    EXPECT_NE(why.Text().find("1,0 GB"), std::string::npos) << why.Text();
     // It tells a size of 0 and gives more.
     std::string bytes;
-    EXPECT_FALSE(ReadFileBytes("/proc/self/status", bytes, 16));
+    EXPECT_FALSE(ReadFileBytes("/proc/self/status", bytes, 16, &why));
     EXPECT_TRUE(bytes.empty());
-    EXPECT_NE(ReadRefusalLog().find("file too large, 17 bytes, limit 16"), std::string::npos) << ReadRefusalLog();
-    EXPECT_TRUE(ReadFileBytes("/proc/self/status", bytes));
+    EXPECT_NE(why.Log().find("file too large, 17 bytes, limit 16"), std::string::npos) << why.Log();
+    EXPECT_TRUE(ReadFileBytes("/proc/self/status", bytes, TextFileMaxBytes, &why));
     EXPECT_NE(bytes.find("Pid:"), std::string::npos);
-    EXPECT_EQ(ReadRefusalTextOr("none"), "none");
+    EXPECT_EQ(why.TextOr("none"), "none");
     // No file: named with its reason; a missing file leaves the caller's own words.
-    EXPECT_FALSE(ReadTextLines(fifo, lines));
-    said = ReadRefusalTextOr("none");
+    EXPECT_FALSE(ReadTextLines(fifo, lines, TextFileMaxBytes, &why));
+    said = why.TextOr("none");
     EXPECT_NE(said.find(fifo), std::string::npos) << said;
     EXPECT_NE(said.find("není soubor"), std::string::npos) << said;
-    EXPECT_FALSE(ReadTextLines(InDir("none.set"), lines));
-    EXPECT_EQ(ReadRefusalTextOr("none"), "none");
+    EXPECT_FALSE(ReadTextLines(InDir("none.set"), lines, TextFileMaxBytes, &why));
+    EXPECT_EQ(why.TextOr("none"), "none");
+    EXPECT_TRUE(why.FoundNothing());
 }
 
 }  // namespace

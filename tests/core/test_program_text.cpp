@@ -238,15 +238,18 @@ TEST_F(ProgramTextTest, LinesAlreadyCutAreReadInPlace) {
 TEST_F(ProgramTextTest, AFileThatCannotBeReadIsToldMissingOrRefused) {
     TProgramText missing(InDir("none.cfg"));
     EXPECT_FALSE(missing.Read());
-    EXPECT_TRUE(ReadFoundNothing());
+    EXPECT_TRUE(missing.Refusal.FoundNothing());
     TProgramText folder(Dir());
     EXPECT_FALSE(folder.Read());
-    EXPECT_FALSE(ReadFoundNothing());
-    EXPECT_FALSE(ReadRefusalText().empty());
+    EXPECT_FALSE(folder.Refusal.FoundNothing());
+    EXPECT_FALSE(folder.Refusal.Text().empty());
+    // Each reading keeps its own reason: a later one does not change an earlier one's.
+    EXPECT_TRUE(missing.Refusal.FoundNothing());
     TProgramText large(WriteFile("big.cfg", std::string(100, 'x')));
     EXPECT_FALSE(large.Read(99));
-    EXPECT_FALSE(ReadFoundNothing());
+    EXPECT_FALSE(large.Refusal.FoundNothing());
     EXPECT_TRUE(large.Read(100));
+    EXPECT_TRUE(large.Refusal.Text().empty());
     EXPECT_EQ(large.Count(), 1u);
 }
 

@@ -251,6 +251,48 @@ TEST_F(WorkProgressTest, AnEscapeIsKeptForThePartThatTakesTheWorkBack) {
     }
 }
 
+// The work's last look at the input before its result is kept: an Escape up to it takes
+// the work back (one stop); one after it, while the result is kept and shown under the
+// bar and as the bar goes, is the work's and does nothing. The bar offers Escape no more
+// from the last look on.
+TEST_F(WorkProgressTest, AnEscapeAfterTheLastLookDoesNothing) {
+    const struct {
+        const char* Name;
+        int EscapeAt;  // the showing where Escape is pressed
+        bool Asked;    // the work is to be taken back
+    } Cases[] = {{"in the part taken back", 3, true},
+                 {"at the last look", 4, true},
+                 {"while the result is kept and shown", 5, false},
+                 {"as the bar goes", 6, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Shown.clear();
+        Window.EscapeAt = C.EscapeAt;
+        const uint64_t Stops = TWork::StopCount();
+        bool Asked = false;
+        {
+            TWork W("OPEN");
+            W.Phase(0, 60);
+            W.ShowNow();                    // 1
+            W.Phase(60, 100, false, true);  // 2
+            AdvanceClock(100);
+            W.Step(1, 2);  // 3
+            if (C.EscapeAt == 3) Window.EscapeAt = 0;
+            const size_t Before = Shown.size();
+            Asked = W.LastLook();  // 4 (after the showing that says the work is stopping)
+            EXPECT_EQ(Shown.size(), Before + 1);
+            EXPECT_FALSE(TWork::CanStopNow());
+            if (C.EscapeAt > 4) Window.EscapeAt = int(Shown.size()) + (C.EscapeAt - 4);
+            AdvanceClock(100);
+            W.Step(2, 2);  // 5: the result kept and shown
+            EXPECT_EQ(W.End(), Asked);  // 6: the bar goes
+        }
+        EXPECT_EQ(Asked, C.Asked);
+        EXPECT_EQ(TWork::StopCount(), Stops + (C.Asked ? 1 : 0));
+        EXPECT_EQ(Shown.back(), " -1");
+    }
+}
+
 // Work started inside a step divides that step by phases of its own.
 TEST_F(WorkProgressTest, InnerWorkPhasesDivideItsPart) {
     TWork W("OPEN");

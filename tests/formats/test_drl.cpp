@@ -39,8 +39,9 @@ protected:
 };
 
 TEST_F(DrlTest, HolesByToolInAscendingDiameterAndSelection) {
+    // (A point beside the circles refuses the export: its row is in the table test of
+    // what exports make, tests/commands.)
     EnPline.CircleAdd(Osy{12.5L, 100}, 1.5L, 1, S, E);
-    EnPoint.Add(Osy{5, 5}, 1, S, E);  // a point is no hole
     TObjHeader *gs = nullptr, *ge = nullptr;
     EnPline.CircleAdd(Osy{3, 4}, 0.4L, 2, gs, ge);
     EnPline.CircleAdd(Osy{7, 8}, 1.5L, 2, gs, ge);

@@ -287,8 +287,10 @@ TEST_F(DxfReadTest, TextStylesAndAlignment) {
         int Justify;
         bool Mirror;
         Osy Origin;
+        const char* Told = nullptr;
     } Cases[] = {
-        {{"7", "NOPE"}, false, 0, false, {}},
+        // A style the file does not define: the text comes in with the default font, told.
+        {{"7", "NOPE"}, true, 0, false, {1, 2}, "Texty DXF bez písma (1) mají výchozí písmo."},
         {{}, true, 0, false, {1, 2}},
         {{"11", "5", "21", "6", "72", "2", "73", "2"}, true, 5, false, {5, 6}},
         {{"11", "5", "21", "6", "72", "4", "73", "0"}, true, 4, false, {5, 6}},
@@ -300,7 +302,10 @@ TEST_F(DxfReadTest, TextStylesAndAlignment) {
         std::vector<std::string> body = {"0", "TEXT", "8", "T1", "1", "Ab", "10", "1", "20", "2", "40", "3"};
         body.insert(body.end(), C.Codes.begin(), C.Codes.end());
         Osy mn, mx;
+        if (C.Told) Said = {C.Told};
+        TScriptResponder R;
         Load(Dxf("t.dxf", Entities(body)), mn, mx);
+        EXPECT_TRUE(R.Done());
         SCOPED_TRACE(C.Codes.empty() ? "" : C.Codes[0] + C.Codes[1]);
         ASSERT_EQ(MainVars.DataStart != nullptr, C.Made);
         if (!C.Made) continue;
@@ -401,6 +406,16 @@ TEST_F(DxfReadTest, DamagedFilesSayWhatWasWrong) {
                                     "INSERT", "2", "B", "10", "0", "20", "0", "0", "INSERT", "2", "B", "10", "0",
                                     "20", "0", "41", "1e-4", "42", "1e-4", "0", "POINT", "10", "1", "20", "1"})),
          2, "Err:DXF objects beyond the drawing's range not imported: 2"},
+        // What the file names but does not hold, or what the program cannot draw as
+        // written, is told: a reference to a block the file does not define, an arc
+        // without its angles, a text narrower than the program draws.
+        {"no block", Entities({"0", "INSERT", "2", "GONE", "10", "0", "20", "0", "0", "POINT", "10", "1", "20", "1"}),
+         1, "Err:DXF entities not imported: INSERT (blok GONE v souboru není) (1)"},
+        {"arc without angle", Entities({"0", "ARC", "10", "0", "20", "0", "40", "5", "50", "0", "0", "POINT", "10",
+                                        "1", "20", "1"}),
+         1, "Err:DXF line 6: ARC without its start or end angle"},
+        {"narrow text", Entities({"0", "TEXT", "1", "Ab", "10", "0", "20", "0", "40", "3", "41", "0.05"}), 1,
+         "Err:DXF texts with a width factor below 0.1: 1, width 1"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);

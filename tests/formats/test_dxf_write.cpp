@@ -245,6 +245,15 @@ TEST_F(DxfWriteTest, DialogLogsItsChoices) {
     });
     EXPECT_EQ(DxfOutDialog->ShowModal(), mrOk);
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:DxfOutDg Close (WidthBylayer:false, FontsToPoly:false, Units:inch)"));
+    // The file is written in millimetres all the same, and the user who asked for inches
+    // is told so.
+    EnPline.LineAdd(Osy{0, 0}, Osy{25.4L, 0}, 1, MainVars.DataStart, MainVars.DataEnd);
+    const TWriteResult W = SaveDxf(InDir("inch.dxf"), true, DxfOutDialog->Options());
+    EXPECT_TRUE(W.Written);
+    ASSERT_EQ(W.Problems.size(), 1u);
+    EXPECT_EQ(W.Problems[0].Text, "Soubor DXF je zapsán v milimetrech: převod na palce program nedělá.");
+    EXPECT_NE(ReadFile(InDir("inch.dxf")).find("25.4"), std::string::npos);
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
 }
 
 }  // namespace

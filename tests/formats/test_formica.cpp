@@ -17,6 +17,7 @@
 #include "core/ToolRadii.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
+#include "core/UniPoint.h"
 #include "commands/FormicaInDg.h"
 #include "commands/FormicaOutDg.h"
 #include "formats/UniFormica.h"
@@ -190,6 +191,20 @@ TEST_F(FormicaTest, TracksOfAWidthBecomeClosedOutlines) {
     EXPECT_EQ(centre, 1);
 }
 
+// A track whose outline of its width cannot be made (a quarter arc of a radius below
+// half the width) stays the centre line it was drawn as, and the user is told.
+TEST_F(FormicaTest, TracksLeftAsCentreLinesAreTold) {
+    const std::string f = WriteFile("c.pcb", std::string(Dimensions) +
+                                                 "Layout (\n  Arcs (\n    (0 1000 1000 1 2 1)\n  )\n"
+                                                 "  Lines (\n    (0 0 1000 0 2 1)\n  )\n)\n");
+    const TReadResult read = Drawn(LoadFormica(f, FormicaInDg->Options()));
+    EXPECT_TRUE(Tells(read, {"Spoje (1) se nepodařilo obtáhnout obrysem jejich šířky"}));
+    int closed = 0, open = 0;
+    for (TObjHeader* p : Objs(ObjPline, 1)) ++((AsPline(p)->PlineFlags & PlineClosed) ? closed : open);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(open, 1);
+}
+
 TEST_F(FormicaTest, BrokenFilesAddNothingAndNameTheLine) {
     const char* const bad[] = {
         "Layout (\n  Lines (\n    (0 0 1 1 16 1)\n  )\n)\n",      // line type above 15
@@ -248,7 +263,12 @@ TEST_F(FormicaTest, WriterTracksArcsChordsAndPads) {
     D.EditPadLayer->Text = "T2";
     // Overlapping ranges write two pads; the rows past 12 are not read.
     D.StrGridPadType->Cells[1][9] = "1.9";
-    ASSERT_TRUE(TellWrite(SaveFormica(InDir("o.pcb"), D.Options())));
+    {
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "Vrstvy 3 nemají v tabulce hladinu Formicy: jejich objekty (1) nebyly do PCB zapsány");
+        ASSERT_TRUE(TellWrite(SaveFormica(InDir("o.pcb"), D.Options())));
+        EXPECT_TRUE(R.Done());
+    }
     const std::vector<std::string> lines = SplitTextLines(ReadFile(InDir("o.pcb")));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "Layout (");
@@ -276,6 +296,64 @@ TEST_F(FormicaTest, WriterTracksArcsChordsAndPads) {
     D.DoShow();
     ASSERT_TRUE(StrToExtCalc(D.StrGridLineType->Cells[2][1], v, false));
     EXPECT_NEAR(double(v), double(5 * 0.025L), 1e-9);
+}
+
+// What the PCB file cannot hold of the drawing, or holds otherwise than drawn, is told
+// by name: objects of a layer the table gives no Formica layer, points of a Formica layer,
+// circles of a pad-search layer without a tool or of a milled size of no pad type, and
+// tracks of a tool whose width falls into no line type (written as type 0).
+TEST_F(FormicaTest, WriterTellsWhatThePcbDoesNotHold) {
+    TToolRadii* const kept = SetToolRadii(nullptr);
+    InstallToolServices();
+    InitTool();
+    InitToolType();
+    for (int l = 1; l <= 4; ++l) Glob.TabLayer[l].Name = "T" + std::to_string(l);
+    const struct {
+        const char* Name;
+        void (*Draw)(TObjHeader*& S, TObjHeader*& E);
+        Extended Diameter;  // of T1's tool
+        const char* Told;   // nullptr: nothing told
+    } Cases[] = {
+        {"a track on a Formica layer", [](TObjHeader*& S, TObjHeader*& E) { EnPline.LineAdd({0, 0}, {5, 0}, 1, S, E); },
+         0.2L, nullptr},
+        {"a layer without a Formica layer",
+         [](TObjHeader*& S, TObjHeader*& E) { EnPline.LineAdd({0, 0}, {5, 0}, 3, S, E); }, 0.2L,
+         "Vrstvy T3 nemají v tabulce hladinu Formicy: jejich objekty (1) nebyly do PCB zapsány"},
+        {"a point of a Formica layer", [](TObjHeader*& S, TObjHeader*& E) { EnPoint.Add({1, 1}, 1, S, E); }, 0.2L,
+         "body, texty a 3D křivky (1) ve vrstvách T1 nebyly zapsány"},
+        {"a pad layer whose tool has no pass",
+         [](TObjHeader*& S, TObjHeader*& E) { EnPline.CircleAdd({5, 5}, 0.5L, 2, S, E); }, 0.2L,
+         "Kružnice (1) ve vrstvách pro hledání Padů T2 nebyly zapsány: nástroj vrstvy nemá průchod nebo známý typ"},
+        {"a pad of no type", [](TObjHeader*& S, TObjHeader*& E) { EnPline.CircleAdd({5, 5}, 10, 4, S, E); }, 0.2L,
+         "Kružnice (1) ve vrstvách pro hledání Padů T4 (např. 20,200 mm) nebyly zapsány: obrobený průměr nespadá"},
+        {"a tool of no line type",
+         [](TObjHeader*& S, TObjHeader*& E) { EnPline.LineAdd({0, 0}, {5, 0}, 1, S, E); }, 9,
+         "Šířka nástroje vrstev T1 nespadá do žádného typu čáry: jejich spoje jsou zapsány jako typ 0"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        FreeObjList(S, E);
+        for (int l : {1, 4}) {
+            Glob.Tool[l].ToolType = 1;
+            Glob.Tool[l].SpodniPrumer = l == 1 ? C.Diameter : 0.2L;
+        }
+        for (TPruchod& P : Glob.Tool[2].Pruchod) P.Hloubka = -1;  // no pass: no milled size
+        C.Draw(S, E);
+        TFormicaOutDg& D = *FormicaOutDg;
+        D.DoShow();
+        D.StrGridLayer->Cells[1][1] = "T1";
+        D.EditPadLayer->Text = "T2 T4";
+        const TWriteResult R = SaveFormica(InDir("t.pcb"), D.Options());
+        EXPECT_TRUE(R.Written);
+        if (!C.Told) {
+            EXPECT_TRUE(R.Problems.empty());
+            continue;
+        }
+        EXPECT_EQ(R.Problems.size(), 1u);
+        if (R.Problems.size() == 1)
+            EXPECT_NE(R.Problems[0].Text.find(C.Told), std::string::npos) << R.Problems[0].Text;
+    }
+    SetToolRadii(kept);
 }
 
 TEST_F(FormicaTest, RoundTripKeepsTheTracksWithinTheFilesStep) {

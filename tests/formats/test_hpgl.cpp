@@ -94,17 +94,20 @@ TEST_F(HpglTest, StrokesOnThePensLayersToTheFilesLastDigit) {
 }
 
 // IP and SC map user units onto plotter steps; SC without IP maps onto the default
-// scaling points (0, 0) and (47520, 33600); an SC without extent and a scale of zero
-// are refused.
+// scaling points (0, 0) and (47520, 33600); an SC without extent or without its four
+// numbers leaves the scaling as it was and is told (what follows is not at the plot's
+// size); a scale of zero is refused.
 TEST_F(HpglTest, ScalingPointsAndUserUnits) {
     const struct {
         const char* Text;
         std::vector<Osy> Want;
+        const char* Told = nullptr;
     } Cases[] = {
         {"IN;IP0,0,8000,8000;SC0,100,0,100;SP1;PU10,10;PD90,10;PU;", {{10, 10}, {90, 10}}},
         {"IN;IP800,800,8800,8800;SC0,100,0,100;SP1;PU0,0;PD100,0;PU;", {{10, 10}, {110, 10}}},
         {"IN;SC-50,50,-50,50;SP1;PU0,0;PD10,0;PU;", {{297, 210}, {356.4L, 210}}},
-        {"IN;SC5,5,0,10;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}},
+        {"IN;SC5,5,0,10;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}, "řádek 1: SC (SC s prázdným rozsahem, měřítko zůstalo)"},
+        {"IN;SC0,100;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}, "řádek 1: SC (SC bez čtyř čísel, měřítko zůstalo)"},
         {"IN;IP0,0,8000,8000;SC0,100,0,100;IN;SP1;PU0,0;PD80,0;PU;", {{0, 0}, {1, 0}}},
     };
     for (const auto& C : Cases) {
@@ -112,8 +115,9 @@ TEST_F(HpglTest, ScalingPointsAndUserUnits) {
         const auto v = Read(C.Text);
         ASSERT_EQ(v.size(), 1u);
         ExpectPts(v[0], C.Want);
+        if (C.Told) EXPECT_TRUE(Tells(Last, {C.Told}));
+        else EXPECT_TRUE(Tells(Last, {}));
     }
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:HPGL SC with an empty range ignored"));
     FreeObjList(S, E);
 
     for (const char* scale : {"0", "-80", "abc"}) {
@@ -239,6 +243,24 @@ TEST_F(HpglTest, ChordsAndOneFilePerColumn) {
     EXPECT_FALSE(TellWrite(SaveHPGL(InDir("zero.plt"), true, HPOutputDialog->Options())));
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong scale X (0)"));
     EXPECT_TRUE(R.Done());
+}
+
+// A layer hidden in the layer panel is left out of the plot even where a pen names it,
+// and the export says which hidden layers with objects it left out.
+TEST_F(HpglTest, HiddenLayersLeftOutAreNamed) {
+    HPOutputDialog->BtnFillTab->Click();
+    EnPline.LineAdd(Osy{0, 0}, Osy{10, 5}, 1, S, E);
+    EnPline.LineAdd(Osy{0, 0}, Osy{5, 5}, 2, S, E);
+    EnPline.LineAdd(Osy{0, 0}, Osy{5, 0}, 3, S, E);
+    for (int l : {2, 3, 4}) Glob.TabLayer[l].Show = false;  // 4 holds nothing: not named
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "Vrstvy 2, 3 jsou skryté v panelu vrstev: jejich objekty nebyly do HPGL zapsány");
+    ASSERT_TRUE(TellWrite(SaveHPGL(InDir("hidden.plt"), true, HPOutputDialog->Options())));
+    EXPECT_TRUE(R.Done());
+    const std::string plt = ReadFile(InDir("hidden.plt"));
+    EXPECT_NE(plt.find("PA800,400;"), std::string::npos) << plt;
+    EXPECT_EQ(plt.find("PA400,400;"), std::string::npos) << plt;
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:HPGL export left out hidden layers 2 3"));
 }
 
 // A job saved by an older build with empty scales: the export dialog shows the default

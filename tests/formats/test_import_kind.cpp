@@ -31,6 +31,16 @@ TEST(ImportKindTest, KindsAreToldFromTheContent) {
         {"drill data without a header", ";LEADER: 12\n%\nG90\nT01\nX004450Y000200\nX012000Y005000\nM30\n",
          TImportKind::Drill},
         {"G-code with lines ended by CR alone", "G21\rG0 X0 Y0\rG1 X10 Y0 F300\rM30\r", TImportKind::Gcode},
+        // A router's plunge and lift around route mode's moves, coordinates of digits
+        // alone: drill data; moves without them, or of decimal numbers, are G-code.
+        {"an NC route file without a header",
+         ";LEADER: 12\n%\nT01\nG00X00004990Y00254705\nM15\nG01X00104990Y00254705\nG02X00204990Y00354705A00050000\n"
+         "M16\nG05\nX00104990Y00054705\nM30\n",
+         TImportKind::Drill},
+        {"G-code of whole numbers, a tool and no plunge codes", "%\nT01\nG90\nG00X10Y10\nG01X20Y10\nM30\n",
+         TImportKind::Gcode},
+        {"G-code of decimal numbers with M15 and M16", "T01\nG00X1.0Y1.0\nM15\nG01X2.0Y1.0\nM16\nM30\n",
+         TImportKind::Gcode},
         {"HPGL", "IN;SP1;PU0,0;PD100,0,100,100;PU;SP0;", TImportKind::Hpgl},
         {"HPGL wrapped in printer language",
          "\x1B%-12345X@PJL ENTER LANGUAGE=HPGL2\r\n\x1B%0BIN;SP1;PU10,10;PD20,20;", TImportKind::Hpgl},

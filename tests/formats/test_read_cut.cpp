@@ -84,6 +84,18 @@ protected:
     }
 };
 
+// An Illustrator file inside a PostScript wrapper that prints it: a few lines of
+// PostScript before the writer's comments, a few after its end.
+std::string Wrapped(const std::string& Illustrator) {
+    return "%!PS-Adobe-2.0\n%%Title: gear.ps\n%%EndComments\n/EPSsave save def\n/showpage {} def\n"
+           "100 100 translate\n" + Illustrator + "\nEPSsave restore\nshowpage\n";
+}
+
+// An NC route file without a header: a router's plunge (M15) and lift (M16) around
+// route mode's moves, then a hole in drill mode (G05); coordinates of digits alone.
+const std::string RouteFile = ";LEADER: 12\n%\nT01\nG00X00004990Y00025470\nM15\nG01X00024990Y00025470\n"
+                              "G01X00024990Y00035470\nM16\nG05\nX00014990Y00005470\nM30\n";
+
 // Where the last number of three characters or more begins, two characters into it: a
 // copy cut there keeps two digits of it.
 size_t InsideLastNumber(const std::string& B) {
@@ -124,6 +136,7 @@ TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
     // Illustrator 1.2 (lines of an old Macintosh) in the reader's own line dialect: whole
     // files end with a trailer.
     Files.push_back({"illustrator12.ai", ReadFile(Data + "illustrator12.ai")});
+    Files.push_back({"wrapped.ai", Wrapped(ReadFile(Data + "illustrator12.ai"))});
     // PostScript as today's programs write it goes through pstoedit. matplotlib promises
     // no end in its comments, and ends every file with its page printed.
     if (Have("pstoedit")) Files.push_back({"fig2dev.eps", ReadFile(Data + "fig2dev.eps")});
@@ -223,6 +236,18 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
         SCOPED_TRACE(C.Name);
         EXPECT_EQ(PostScriptMissingEnd(C.Bytes), C.Missing);
     }
+    // The writer is known wherever its comments stand: Illustrator 1.2 in a wrapper of
+    // PostScript, whole and cut anywhere from 30 to 90 % of it.
+    const std::string wrapped = Wrapped(ReadFile(Data + "illustrator12.ai"));
+    EXPECT_EQ(PostScriptMissingEnd(wrapped), "");
+    for (size_t percent = 30; percent <= 90; percent += 5) {
+        SCOPED_TRACE(std::to_string(percent) + " % of the wrapped Illustrator 1.2 file");
+        EXPECT_NE(PostScriptMissingEnd(wrapped.substr(0, wrapped.size() * percent / 100)), "");
+    }
+    // The comments of an embedded document are its own.
+    EXPECT_EQ(PostScriptMissingEnd("%!PS-Adobe-3.0\n%%EndComments\n/a 1 def\n%%BeginDocument: a.ai\n"
+                                   "%%Creator: Adobe Illustrator(TM) 1.2\n%%EndDocument\nshowpage\n"),
+              "");
     // The writers at hand: whole, nothing is missing; cut at 70 %, their end is, where
     // their header promises one or the writer always writes it (matplotlib's "showpage").
     const std::string dir = InDir("");
@@ -503,6 +528,20 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
         {"nul.plt", std::string(4096, '\0'), {}, {"není textový soubor (obsahuje binární data)"}, false},
         // The end-of-file mark of a DOS editor after the program's end is no line of it.
         {"dos_end.nc", "G21\r\nG0 X0 Y0\r\nG1 X10 Y0\r\nM2\r\n\x1A", {{0, 0}, {10, 0}}, {}, false},
+        // An NC route file without a header is drill data: its routes and holes read by
+        // the rule of header-less drill files (inches, 2.4, leading zeros left out), said.
+        {"route.drl", RouteFile,
+         {{38.0746, 13.8938}, {12.6746, 64.6938}, {63.4746, 64.6938}, {63.4746, 90.0938}},
+         {"nemá hlavičku s jednotkami a formátem čísel", "čten v palcích, formát 2.4",
+          "načteno děr: 1 (palce); drážek a frézovaných obrysů: 1"},
+         false},
+        // A 3D printer's M codes take axis words as their data: no move, each line named.
+        {"printer.nc", "G21\nG90\nG0 X0 Y0\nG1 X5 Y0 F300\nM205 X10 Y10\nM201 X1000 Y1000\nM92 X80 Y80 Z400\n"
+                       "G1 X20 Y0\nM30\n",
+         {{0, 0}, {5, 0}, {20, 0}},
+         {"Slova os u neznámého kódu M nejsou pohyb, řádek nenačten (řádek 5): M205 X10 Y10",
+          "(řádek 6): M201 X1000 Y1000", "(řádek 7): M92 X80 Y80 Z400"},
+         false},
         // CR CR CR LF ends a line as the program's own files read it.
         {"crcrcrlf.dxf",
          WithLineEnds("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n", "CR CR CR LF"),
@@ -614,6 +653,33 @@ TEST_F(ReadCutTest, DrillDataWithoutAHeaderSaysWhatItAssumed) {
             for (size_t i = 0; i < want.size(); ++i) {
                 EXPECT_NEAR(double(g.Holes[i].At.x), double(want[i].x), 1e-6);
                 EXPECT_NEAR(double(g.Holes[i].At.y), double(want[i].y), 1e-6);
+            }
+        }
+    }
+    // An NC route file without a header reads by the same rule: gerbv places its hole
+    // alike, and, refusing route mode, places a hole at each coordinate of the routes of
+    // the same file without its route codes; the routes run through those.
+    TReadResult route = Read("route.drl", RouteFile);
+    std::vector<Osy> routed;
+    Vertices(route.First, routed);
+    ASSERT_EQ(routed.size(), 4u) << All(route);
+    if (Have("gerbv") && Have("xvfb-run")) {
+        std::string bare = RouteFile;
+        for (const char* code : {"G00", "G01", "G05", "M15\n", "M16\n"})
+            for (size_t at = bare.find(code); at != std::string::npos; at = bare.find(code))
+                bare.erase(at, std::string(code).size());
+        for (const auto& [file, want] : {std::pair{RouteFile, std::vector<Osy>{routed[0]}},
+                                         std::pair{bare, std::vector<Osy>{routed[1], routed[2], routed[3], routed[0]}}}) {
+            SCOPED_TRACE(file);
+            const std::string in = WriteFile("gerbv_in.drl", file), out = InDir("gerbv_out.drl");
+            const std::string cmd = "xvfb-run -a gerbv -x drill -o '" + out + "' '" + in + "' >/dev/null 2>&1";
+            if (std::system(cmd.c_str()) != 0) continue;
+            const TExcResult g = ReadExcellon(ReadFile(out));
+            ASSERT_TRUE(g.Ok);
+            ASSERT_EQ(g.Holes.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_NEAR(double(g.Holes[i].At.x), double(want[i].x), 1e-6) << i;
+                EXPECT_NEAR(double(g.Holes[i].At.y), double(want[i].y), 1e-6) << i;
             }
         }
     }

@@ -56,7 +56,8 @@ TEST_F(WriterResultTest, ProblemsComeBackInOrderAndNothingIsShown) {
         {"drill, hole below zero", false, [](auto& F) { return SaveDrl(F, true); }, false,
          {"Díra (-1.000, 2.000) leží mimo rozsah 0 až 655,35 mm, neuloženo", "Starší soubor "}, true},
         {"PCB, moved into positive numbers", false, [&](auto& F) { return SaveFormica(F, pcb); }, true,
-         {"Formát PCB nezná záporná čísla: výkres je v souboru posunut o "}},
+         {"Formát PCB nezná záporná čísla: výkres je v souboru posunut o ",
+          "Vrstvy 1, Orig nemají v tabulce hladinu Formicy: jejich objekty (3) nebyly do PCB zapsány"}},
         {"job, full disk", true, [](auto& F) { return SaveYdfFile(F, true, true); }, false, {Msg[24]}},
     };
     Glob.TabLayer[1].Show = Glob.TabLayer[9].Show = Glob.TabLayer[LayerOrig].Show = true;

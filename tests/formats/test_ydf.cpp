@@ -661,8 +661,9 @@ TEST_F(YdfTest, ReadingRules) {
     }
 }
 
-// A tool type that names no type is not taken, and the message names the job file's
-// line where it stands (it named the line counted from the tool section's start).
+// A tool type that names no type is not taken, and the reading's one message names the
+// job file's line where it stands (it named the line counted from the tool section's
+// start); the job is read with a message, so that a save asks before it replaces it.
 TEST_F(YdfTest, UnknownToolTypeNamesTheJobLineItStandsOn) {
     InitToolType();
     const std::string file = WriteFile("type.ydf",
@@ -670,11 +671,14 @@ TEST_F(YdfTest, UnknownToolTypeNamesTheJobLineItStandsOn) {
                                        "  T1=V,HSS,3,0,90,0,0,,2,0,0,0,1,0,0,0,0,0,0,1,0,0,1,1,-1,2\nENDTOOLS\nOBJECTS\n"
                                        "POINT\nStart x=1 y=1\nENDPOINT\nENDOBJECTS\n");
     const int32_t was = Glob.Tool[1].ToolType;
-    Resp.ExpectMessage(mrOk, "Neznámý typ nástroje -1, nenačten (soubor " + file + ", řádek 9)");
     TReadResult read;
     EXPECT_TRUE(LoadYdfFile(file, TYdfLoadOptions{.Tools = true}, read));
     read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
     EXPECT_TRUE(Resp.Done());
+    EXPECT_TRUE(read.Damaged);
+    ASSERT_EQ(read.Problems.size(), 1u);
+    EXPECT_NE(read.Problems[0].Text.find("řádek 9: neznámý typ nástroje -1, nenačten"), std::string::npos)
+        << read.Problems[0].Text;
     EXPECT_EQ(Glob.Tool[1].ToolType, was);
     EXPECT_EQ(CountObjs(S), 1);
 }

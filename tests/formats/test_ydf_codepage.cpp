@@ -4,6 +4,7 @@
 // is told by the lines that read otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniText.h"
@@ -96,9 +98,12 @@ protected:
         Read.GiveTo(S, E);
         return read;
     }
+    // What the reading tells of the job's code page and damage: the characters its texts'
+    // font cannot draw are told in a message of their own, apart.
     std::string Told() const {
         std::string all;
-        for (const std::string& m : Read.Messages()) all += m + "\n";
+        for (const std::string& m : Read.Messages())
+            if (!m.starts_with("Písmo ")) all += m + "\n";
         return all;
     }
 
@@ -293,6 +298,15 @@ TEST_F(YdfCodePageTest, WhatWasReadFromAnEditorsJobIsSavedSoThatItReadsBackExact
          Utf8ToCp1250(std::string(250, 'a') + kun + "bb"), "zkrácen"},
         {"Windows-1250 with a byte of no character", withText("    Text=a\x88" + Utf8ToCp1250("Ĺ")), "a\x88\xC5",
          nullptr},
+        // UTF-8 of characters the code page lacks, and no sign of UTF-8: read as the
+        // program writes it, so that SAVE keeps the bytes, and the line is named.
+        {"UTF-8 of the diameter sign", withText("    Text=⌀ 6 mm"), "\xE2\x8C\x80 6 mm",
+         "by v kódování UTF-8 zněl jinak: „Text=⌀ 6 mm“ místo „Text=âŚ€ 6 mm“"},
+        {"UTF-8 of Cyrillic", withText("    Text=Фреза 6"), "Фреза 6", "zněl jinak: „Text=Фреза 6“"},
+        {"UTF-8 of arrows", withText("    Text=A → B ↑"), "A → B ↑", "zněl jinak: „Text=A → B ↑“"},
+        // Words of the code page whose bytes form UTF-8 by chance are no editor's.
+        {"words of the code page that form UTF-8", withText("    Text=" + Utf8ToCp1250("VÝŠKA RŮŽE píšťala déšť PLZEŇ“")),
+         Utf8ToCp1250("VÝŠKA RŮŽE píšťala déšť PLZEŇ“"), nullptr},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -306,6 +320,78 @@ TEST_F(YdfCodePageTest, WhatWasReadFromAnEditorsJobIsSavedSoThatItReadsBackExact
         ASSERT_TRUE(YdfJobText(File, true, true, once));
         ExpectReadBack(once, JobSections());
     }
+}
+
+
+// Texts an editor's user types in characters the code page lacks (signs, arrows,
+// Cyrillic and Greek words), generated, in an editor's UTF-8 without a mark: read as the
+// program writes it, the line named, and SAVE writes the line's bytes as the file held
+// them; texts of the code page in the same places whose bytes form such UTF-8 by chance
+// read back as saved with nothing told.
+TEST_F(YdfCodePageTest, TypedTextsTheCodePageLacksAreNamedAndSavedAsTheyWere) {
+    Put(pText, "ABC");
+    std::string saved;
+    ASSERT_TRUE(YdfJobText(File, true, true, saved));
+    const std::string key = "    Text=ABC";
+    const size_t at = saved.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t line = size_t(std::count(saved.begin(), saved.begin() + long(at), '\n')) + 1;
+    const char* const Typed[] = {"⌀", "→", "←", "↑", "↓", "≤", "≥", "™", "€", "Фреза", "Ω", "мм", "Гравировка",
+                                 "диаметр", "λ", "φ", "✓", "½"};
+    const char* const Plain[] = {" ", "6", " mm ", " R ", "-", "12.5", " x ", " A ", ":"};
+    std::mt19937 random(106);
+    int named = 0;
+    for (int k = 0; k < 200; ++k) {
+        std::string t;
+        for (int n = 1 + int(random() % 4); n > 0; --n) {
+            t += Typed[random() % std::size(Typed)];
+            t += Plain[random() % std::size(Plain)];
+        }
+        // The letters whose UTF-8 holds a byte the code page has no character for make the
+        // job UTF-8 by that sign: another case.
+        if (HoldsUtf8Sign(t)) continue;
+        SCOPED_TRACE("„" + t + "“");
+        std::string editors = saved;
+        editors.replace(at, key.size(), "    Text=" + t);
+        ASSERT_TRUE(Open(editors, JobSections()));
+        const std::string told = Told();
+        if (OutsideCodePage(t)) {
+            ++named;
+            EXPECT_NE(told.find("Řádek " + std::to_string(line) + " by v kódování UTF-8 zněl jinak: „Text="),
+                      std::string::npos)
+                << told;
+        }
+        EXPECT_FALSE(Read.Damaged);
+        ASSERT_EQ(E->Type, ObjText);
+        EXPECT_EQ(AsText(E)->Text.Get(), t);
+        std::string again;
+        ASSERT_TRUE(YdfJobText(File, true, true, again));
+        EXPECT_EQ(Body(again), Body(editors));
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(named, 150);
+    // The code page's own words in the same place, and random texts of its letters whose
+    // bytes form UTF-8 of characters it lacks: the program wrote them, nothing is told.
+    std::vector<std::string> words = {"VÝŠKA", "RŮŽE", "NŮŽ", "MÍŠA", "píšťala", "déšť", "PLZEŇ“", "PÓŁ", "ČŠ"};
+    const std::string letters = Utf8ToCp1250("AEIOUYaeiouyáéíóúýěůčďňřšťžÁÉÍÓÚÝĚŮČĎŇŘŠŤŽ");
+    for (int k = 0; words.size() < 300 && k < 100000; ++k) {
+        std::string t;
+        for (int n = 3 + int(random() % 6); n > 0; --n) t += letters[random() % letters.size()];
+        t.insert(random() % (t.size() + 1), 1, "AEIOUaeiou"[random() % 10]);
+        if (IsUtf8(t) && OutsideCodePage(t)) words.push_back(Cp1250ToUtf8(t));
+    }
+    int quiet = 0;
+    for (const std::string& w : words) {
+        SCOPED_TRACE("„" + w + "“");
+        Put(pText, Utf8ToCp1250(w));
+        std::string mine;
+        ASSERT_TRUE(YdfJobText(File, true, true, mine));
+        ExpectReadBack(mine, JobSections());
+        quiet += Told().empty();
+        if (HasFailure()) return;
+    }
+    // Such bytes in a word of Latin letters make a letter of another script inside it.
+    EXPECT_EQ(quiet, int(words.size()));
 }
 
 }  // namespace

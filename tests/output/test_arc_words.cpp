@@ -36,6 +36,7 @@
 #include "support/NcDialectRead.h"
 #include "support/NcDialects.h"
 #include "support/NcFloatArcs.h"
+#include "support/NcGrbl.h"
 
 namespace {
 
@@ -405,6 +406,151 @@ TEST_F(ArcWordsTest, GravoGraphAndHpgl) {
         ASSERT_TRUE(SaveHPGL(InDir("job.plt"), true, o).Written);
         Judge("HPGL " + o.StepsX + " " + o.StepsY, ReadPlot(ReadFile(InDir("job.plt")), sx, sy),
               std::hypot(0.5L / sx, 0.5L / sy), 1.3L / std::min(sx, sy));
+    }
+}
+
+// How far a cut goes: its moves' lengths, an arc move's along its turn (a whole turn
+// where its ends fall together, as the controls run it).
+Extended CutLength(const TCut& Cut) {
+    Extended length = 0;
+    for (const TMachineMove* m : Cut.Moves) {
+        const Osy a{m->From.x, m->From.y}, b{m->To.x, m->To.y};
+        if (!m->Arc) {
+            length += Dist(a, b);
+            continue;
+        }
+        Extended sweep = std::atan2(b.y - m->C.y, b.x - m->C.x) - std::atan2(a.y - m->C.y, a.x - m->C.x);
+        while (m->Turn > 0 && sweep <= 0) sweep += 2 * Pi;
+        while (m->Turn < 0 && sweep >= 0) sweep -= 2 * Pi;
+        length += std::fabs(sweep) * (Dist(a, m->C) + Dist(b, m->C)) / 2;
+    }
+    return length;
+}
+
+// A job of drawn arcs, each its own path on layer 1, judged as ArcWordsTest judges its
+// arcs, and each cut along the whole of its arc.
+class DrawnArcsTest : public NcJobTest {
+protected:
+    void Draw(const std::vector<TArc>& Arcs) {
+        SetTool(1, {0.5L}).Tnum = 1;
+        Glob.Tool[1].Dnum = 1;
+        Glob.Tool[1].JmNastroje = "T1D1 N1";
+        Drawn = Arcs;
+        for (const TArc& a : Drawn) EnPline.ArcAdd(a.S, a.E, a.Alfa, 1, MainVars.DataStart, MainVars.DataEnd);
+    }
+    void Judge(const std::string& Name, const TMachineRun& Run, Extended Rounding, Extended EndStep) {
+        SCOPED_TRACE(Name);
+        EXPECT_TRUE(Run.Ok) << Run.Messages.substr(0, 2000);
+        const std::vector<std::string> f = Faults(Drawn, Run, Rounding, EndStep);
+        EXPECT_EQ(f.size(), 0u) << f.size() << " arcs, the first: " << (f.empty() ? "" : f[0]);
+        const auto cuts = Cuts(Run);
+        if (cuts.size() != Drawn.size()) return;
+        size_t short_ = 0;
+        std::string first;
+        for (size_t k = 0; k < cuts.size(); ++k)
+            if (const Extended l = CutLength(cuts[k]), want = std::fabs(Drawn[k].Alfa) * Drawn[k].R;
+                !(l > 0.9L * want - 2 * EndStep)) {
+                if (short_++ == 0)
+                    first = "arc " + std::to_string(k) + " (R " + std::to_string(double(Drawn[k].R)) + ", " +
+                            std::to_string(double(Drawn[k].Alfa * 180 / Pi)) + " deg) cut along " +
+                            std::to_string(double(l)) + " mm of " + std::to_string(double(want));
+            }
+        EXPECT_EQ(short_, 0u) << "arcs not cut along their length, the first: " << first;
+    }
+    // The GRBL profile's words of the program: its comments left out.
+    static std::string GrblWords(const std::string& Program) {
+        std::string words;
+        for (const std::string& l : SplitTextLines(Program)) words += l.substr(0, l.find('(')) + "\n";
+        return words;
+    }
+    std::vector<TArc> Drawn;
+};
+
+// GRBL refuses an arc whose end lies off the circle through its start round the centre
+// words by more than 0.005 mm and 0.1 % of the radius (its error 33, which stops the
+// job): at two decimals an arc of R 3 and 200 degrees came out as G3 X2.20 Y-2.04 I2.40
+// J1.81, its radii 0.0062 mm apart. A sweep of radii from 0.5 to 95 mm and sweeps of 10
+// to 350 degrees both ways, written by the shipped GRBL profile at every decimal count
+// in both of its centre forms (I and J from the start, and the radius word), every word
+// read by the suite's GRBL reader (its acceptance of the block and its arc routine in
+// floats) and every cut within the rule.
+TEST_F(DrawnArcsTest, GrblTakesEveryArcWordAtEveryDecimalCount) {
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<TArc> arcs;
+    for (Extended r = 0.5L; r < 100; r *= 1.3L)
+        for (int deg = 10; deg <= 350; deg += 20)
+            for (const int sense : {1, -1}) {
+                TArc a{{Extended(u(gen)) * 200, Extended(u(gen)) * 200}, r, Extended(u(gen)) * Pi, sense * deg * Pi / 180,
+                       {}, {}};
+                a.Ends();
+                arcs.push_back(a);
+            }
+    Draw(arcs);
+    ASSERT_TRUE(WriteGcodeProfileFiles(Dir()));
+    const std::string grbl = ReadFile(InDir(GrblCfgName));
+    for (const char* form : {"R", "P"})
+        for (int d = 1; d <= MaxNcDecimals; ++d) {
+            const std::string name = std::string(form) + " form, " + std::to_string(d) + " decimals";
+            WriteFile("Gcode.cfg", grbl + "StylOblouku='" + form + "'\r\nDesetinnychMistSouradnic='" + std::to_string(d) +
+                                       "'\r\n");
+            const std::string text = Export();
+            ASSERT_NE(text, "") << name;
+            const TMachineRun run = ReadGrblProgram(text);
+            EXPECT_TRUE(run.Ok) << name << "\n" << run.Messages.substr(0, 1500);
+            const Extended step = std::pow(10.0L, -d);
+            Judge(name, ReadWords(GrblWords(text), false, 1), step * std::sqrt(0.5L), step);
+        }
+}
+
+// A circle drawn as one arc whose end lies a hair before its start, within the rounding
+// of every output (the start on all their grids): each output cuts the whole circle, in
+// both senses and at radii from 0.5 to 150 mm. Comagrav had written the plunge alone.
+TEST_F(DrawnArcsTest, ACircleEndingWithinTheRoundingOfItsStartIsCut) {
+    std::vector<TArc> arcs;
+    int k = 0;
+    for (const Extended r : {0.5L, 3.0L, 20.0L, 150.0L})
+        for (const Extended hair : {0.0001L, 0.0004L})
+            for (const int sense : {1, -1}) {
+                // The start on the grid of 1/40 mm, the centre in a direction of its own.
+                const Osy s{0.025L * (40 * k), 0.025L * (7 - 13 * k)};
+                const Extended dir = 0.7L * k + 0.3L;
+                TArc a{{s.x - r * std::cos(dir), s.y - r * std::sin(dir)}, r, dir,
+                       sense * (2 * Pi - 2 * std::asin(hair / (2 * r))), {}, {}};
+                a.Ends();
+                a.S = s;
+                arcs.push_back(a);
+                ++k;
+            }
+    Draw(arcs);
+    const Extended mm = 0.001L * std::sqrt(0.5L);
+    for (const char form : {'A', 'R', 'P'}) {
+        WriteFile("Gcode.cfg", GcodeCfgText(std::string("StylOblouku='") + form +
+                                            "'\nCislovaniRadku=''\nOddelovacKomentare=''\n"));
+        Judge(std::string("G-code ") + form, ReadWords(Export(), form == 'A', 1), mm, 0.001L);
+    }
+    ASSERT_TRUE(WriteGcodeProfileFiles(Dir()));
+    WriteFile("Gcode.cfg", ReadFile(InDir(GrblCfgName)));
+    const std::string grbl = Export();
+    EXPECT_TRUE(ReadGrblProgram(grbl).Ok) << ReadGrblProgram(grbl).Messages.substr(0, 1500);
+    Judge("GRBL profile", ReadWords(GrblWords(grbl), false, 1), mm, 0.001L);
+    ASSERT_TRUE(SaveMpf(InDir("job.mpf"), true, TMpfOptions{}).Written);
+    Judge("Sinumerik", ReadMpfRun(ReadFile(InDir("job.mpf"))), mm, 0.001L);
+    ASSERT_TRUE(SaveNcp(InDir("job.ncp"), true).Written);
+    Judge("Isel", ReadNcpProgram(ReadFile(InDir("job.ncp"))), mm, 0.001L);
+    ASSERT_TRUE(SaveMcr(InDir("job.mcr"), true).Written);
+    Judge("Datron", ReadMcrProgram(ReadFile(InDir("job.mcr"))), mm, 0.0015L);
+    ASSERT_TRUE(SaveCnc(InDir("job.cnc"), true).Written);
+    Judge("Comagrav", ReadCncRun({ReadFile(InDir("job_T1.cnc"))}), mm, 0.001L);
+    ASSERT_TRUE(SaveExp(InDir("job.exp"), true).Written);
+    Judge("GravoGraph", ReadExpProgram(ReadFile(InDir("job.exp"))), 0.025L * std::sqrt(0.5L), 0.025L * 1.3L);
+    for (const int steps : {40, 80}) {
+        THpglWriteOptions o;
+        o.Pens[0][0] = "T1";
+        o.StepsX = o.StepsY = std::to_string(steps);
+        ASSERT_TRUE(SaveHPGL(InDir("job.plt"), true, o).Written);
+        Judge("HPGL " + o.StepsX, ReadPlot(ReadFile(InDir("job.plt")), steps, steps), std::hypot(0.5L / steps, 0.5L / steps),
+              1.3L / steps);
     }
 }
 

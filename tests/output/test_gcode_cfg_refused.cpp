@@ -97,11 +97,13 @@ TEST_F(GcodeCfgRefusedTest, ARefusedProfileIsToldAndNoProgramIsWrittenWithoutIt)
         TScriptResponder R;
         R.ExpectSave(InDir("part.nc"));
         R.ExpectMessage(mrYes, "Přepsat");
+        // One message: the reason, then the older program removed.
         R.ExpectMessage(mrOk, why);
-        R.ExpectMessage(mrOk, "Starší soubor " + InDir("part.nc") +
-                                  " byl odstraněn, aby se nespustil místo nového programu");
         H->Enter("EXPORT");
         EXPECT_TRUE(R.Done());
+        EXPECT_NE(R.Shown.back().find("Starší soubor " + InDir("part.nc") +
+                                      " byl odstraněn, aby se nespustil místo nového programu"),
+                  std::string::npos) << R.Shown.back();
         EXPECT_FALSE(fs::exists(InDir("part.nc")));
         for (const std::string& s : R.Shown) EXPECT_EQ(s.find("vestavěným nastavením"), std::string::npos) << s;
     }
@@ -277,9 +279,10 @@ TEST_F(GcodeCfgRefusedTest, ACopiedProfileWithoutItsHeaderOrWithALetterForADigit
         R.ExpectSave(InDir("part.nc"));
         R.ExpectMessage(mrYes, "Přepsat");
         R.ExpectMessage(mrOk, c.Told);
-        R.ExpectMessage(mrOk, "Starší soubor " + InDir("part.nc") + " byl odstraněn");
         H->Enter("EXPORT");
         EXPECT_TRUE(R.Done());
+        EXPECT_NE(R.Shown.back().find("Starší soubor " + InDir("part.nc") + " byl odstraněn"), std::string::npos)
+            << R.Shown.back();
         EXPECT_FALSE(fs::exists(InDir("part.nc")));
         EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Save NC, Gcode.cfg refused (" + InDir("part.nc") + ")"));
     }

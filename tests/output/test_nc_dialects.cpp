@@ -44,9 +44,12 @@ protected:
     static TObjHeader*& DE() { return MainVars.DataEnd; }
     // The program's lines ("" file: no lines), each of which must end with CR LF.
     TLines Write(TSaveFn Save, bool All = true) {
-        const std::string path = InDir("job.out");
-        if (!TellWrite(Save(path, All))) return {};
-        const std::string text = ReadFile(path);
+        if (!TellWrite(Save(InDir("job.out"), All))) return {};
+        return ReadLines();
+    }
+    // The lines of the program written last.
+    TLines ReadLines() {
+        const std::string text = ReadFile(InDir("job.out"));
         TLines v;
         size_t a = 0;
         for (size_t b; (b = text.find("\r\n", a)) != std::string::npos; a = b + 2) v.push_back(text.substr(a, b - a));
@@ -220,7 +223,20 @@ TEST_F(NcDialectTest, GravoGraphPassWords) {
     T.Pruchod[2].Posuv = 0;
     T.Pruchod[3].Otacky = 0;
     EnPline.LineAdd(Osy{0, 0}, Osy{1, 0}, 1, DS(), DE());
-    const TLines l = Write(SaveExp);
+    // The speed words take whole numbers 1..35: the feeds written otherwise are named.
+    TLines listed;
+    {
+        TScriptResponder R;
+        R.ExpectModal("ErrorDialog", [&](TForm&) {
+            listed = ErrorDialog->ErrorList->Lines;
+            return mrOk;
+        });
+        EXPECT_FALSE(Write(SaveExp).empty());
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(listed, (TLines{"Vrstva 1: posuv 50 mm/s zapsán jako 35 (GravoGraph bere jen celá čísla 1 až 35)",
+                                  "Vrstva 1: posuv 0 mm/s zapsán jako 1 (GravoGraph bere jen celá čísla 1 až 35)"}));
+    }
+    const TLines l = ReadLines();
     EXPECT_EQ(From(l, 3), (TLines{"!LB T1=N3 fr\xe9za;", "!MC 1;", "VS 35; !VZ 2; !PZ 20,500;", "PA0,0;", "PD;",
                                   "PA40,0;", "PU;", "!MC 1;", "VS 1; !VZ 2; !PZ 40,500;", "PA0,0;", "PD;", "PA40,0;",
                                   "PU;", "!MC 0;", "VS 10; !VZ 2; !PZ 60,500;", "PA0,0;", "PD;", "PA40,0;", "PU;",

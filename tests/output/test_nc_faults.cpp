@@ -119,13 +119,23 @@ TEST_F(NcFaultTest, NoNegativeOrZeroFeedIsWritten) {
     EXPECT_TRUE(ErrorListSays("Vrstva 1: posuv 0.0 není kladný, nezapsán"));
 }
 
-// An open polyline whose plunge method has no strategy is neither approached nor cut.
-TEST_F(NcFaultTest, PolylineWithoutStrategyIsNotApproached) {
+// An open polyline whose plunge method has no way down on it (tangential) is not left
+// uncut: the tool goes straight down at its start, cuts it at every pass, and the error
+// list says so once.
+TEST_F(NcFaultTest, PolylineWithoutItsPlungeIsCutAfterAVerticalOne) {
     Plunge(poOpen).Method = 1;
     EnPline.LineAdd(Osy{2, 2}, Osy{10, 0}, 1, DS(), DE());
-    const std::string text = Export();
-    EXPECT_EQ(Count(text, "G1 "), 0u);
-    EXPECT_EQ(Count(text, "G0 X"), 0u);
+    TScriptResponder R;
+    R.ExpectModal("ErrorDialog", mrOk);
+    const TMachineRun run = ExportAndRun();
+    EXPECT_TRUE(R.Done());
+    EXPECT_TRUE(ErrorListSays("Vrstva 1: tangenciální zápich u nakreslených objektů program nedělá, zanořeno kolmo"));
+    EXPECT_TRUE(SafetyViolations(run, 5, 1).empty());
+    int cuts = 0;
+    for (const TMachineMove& m : run.Moves)
+        cuts += !m.Rapid && m.To.z < 0 && std::hypot(double(m.From.x - 2), double(m.From.y - 2)) < 1e-9 &&
+                std::hypot(double(m.To.x - 10), double(m.To.y)) < 1e-9;
+    EXPECT_EQ(cuts, 2);
 }
 
 // A closed path without retracts: after the first pass the tool goes straight down

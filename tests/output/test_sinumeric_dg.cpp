@@ -34,8 +34,9 @@ protected:
         Glob.SpolParObr.PrejezdNadMat = 5.5L;
         Glob.SpolParObr.PrejezdNadUpin = 10;
         Glob.SpolParObr.RozmerPolot = "100x50x10";
-        // Listed: 1 (its call in its name), 2, 3 (the call of 1 again). Not listed: 4 without
-        // numbers, 5 hidden, 6 of a lathe tool type, 7 empty.
+        // Listed: 1 (its call in its name), 2, 3 (the call of 1 again), 6 (a tool of type 3:
+        // the program calls it as every other). Not listed: 4 without numbers, 5 hidden,
+        // 7 empty.
         const struct {
             const char* Name;
             int T, D, Type;
@@ -77,12 +78,14 @@ TEST_F(SinumericDgTest, ExportListsTheLayersWritesTheSheetAndTheChosenWords) {
     R.ExpectSave(InDir("DESKA.mpf"));
     R.ExpectModal("SinumericDialog", [&](TForm& F) {
         auto& D = static_cast<TSinumericDialog&>(F);
-        EXPECT_EQ(D.DrawGrid->RowCount(), 4);
-        const std::vector<std::string> calls{D.DrawGrid->Cells[2][1], D.DrawGrid->Cells[2][2], D.DrawGrid->Cells[2][3]};
-        EXPECT_EQ(calls, (std::vector<std::string>{"T10D4 jemná", "T3D1 hrubá", "T10D4 jemná"}));
+        EXPECT_EQ(D.DrawGrid->RowCount(), 5);
+        const std::vector<std::string> calls{D.DrawGrid->Cells[2][1], D.DrawGrid->Cells[2][2], D.DrawGrid->Cells[2][3],
+                                             D.DrawGrid->Cells[2][4]};
+        EXPECT_EQ(calls, (std::vector<std::string>{"T10D4 jemná", "T3D1 hrubá", "T10D4 jemná", "T6D1 soustružnický"}));
         EXPECT_EQ(D.DrawGrid->CellColors[1][1], 0x00FFFFu);
         EXPECT_EQ(D.DrawGrid->CellColors[1][2], 0x008000u);
         EXPECT_EQ(D.DrawGrid->CellColors[1][3], 0x00FFFFu);
+        EXPECT_EQ(D.DrawGrid->CellColors[1][4], 0x008000u);
         D.RBtnG55->Click();
         D.ChBoxLineCount->Click();
         D.EditInkrement->TypeText("5");
@@ -116,6 +119,9 @@ TEST_F(SinumericDgTest, ExportListsTheLayersWritesTheSheetAndTheChosenWords) {
         "",
         "T3   T10D4 jemná" + std::string(23, ' ') + "1.000   1.0   10.0  12000   ",
         std::string(35, ' ') + "   1.500   1.0   10.0  12000",
+        "",
+        "",
+        "T6   T6D1 soustružnický" + std::string(15, ' ') + "2.500   1.0   10.0  12000   ",
         "",
         "",
         "Prejezd nad materialem: 5" + std::string(1, CfgDecimalSeparator()) + "50",

@@ -131,19 +131,19 @@ TEST_F(WriteResultTest, WritersReturnWhatTheyHaveToTellAndShowNothing) {
 
 class WriteResultCommandTest : public NcCmdTest {};
 
-// EXPORT tells what the writer returned: its boxes in order, then its error list under
-// its caption, each once; a program refused is not written.
+// EXPORT tells what the writer returned in one window: its problems in order, then its
+// error list, under the list's caption when there is one; a program refused is not
+// written.
 TEST_F(WriteResultCommandTest, ExportShowsTheWritersProblemsInOrder) {
     WriteFile("Gcode.cfg", GcodeCfgText());
     PointAndLineUnderAClamp();
     {
         TScriptResponder R;
         R.ExpectSave(InDir("job.nc"));
-        R.ExpectMessage(mrOk, Msg[37]);
-        R.ExpectMessage(mrOk, Msg[38]);
+        R.ExpectMessage(mrOk, Msg[37] + "\r\n" + Msg[38]);
         H->Enter("EXPORT");
         EXPECT_TRUE(R.Done());
-        EXPECT_EQ(R.Shown.size(), 3u);
+        EXPECT_EQ(R.Shown.size(), 2u);
         EXPECT_NE(ReadFile(InDir("job.nc")).find("X20.000"), std::string::npos);
     }
     // A layer left out (its tool has no T..D.. call) goes to the error list; the next
@@ -165,8 +165,6 @@ TEST_F(WriteResultCommandTest, ExportShowsTheWritersProblemsInOrder) {
     R.ExpectSave(InDir("job.mpf"));
     R.ExpectMessage(mrYes, "Přepsat");
     R.ExpectModal("SinumericDialog", mrOk);
-    R.ExpectMessage(mrOk, "Vrstva 2: nástroj \"" + T.JmNastroje + "\" nemá žádný průchod, program nebyl zapsán");
-    R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.mpf") + " byl odstraněn");
     std::string caption;
     std::vector<std::string> listed;
     R.ExpectModal("ErrorDialog", [&](TForm& F) {
@@ -177,8 +175,11 @@ TEST_F(WriteResultCommandTest, ExportShowsTheWritersProblemsInOrder) {
     H->Enter("EXPORT");
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(caption, "Seznam chyb");
-    EXPECT_EQ(listed, (std::vector<std::string>{"Vrstva 1: nástroj nemá volání T..D.. (číslo nástroje a korekce ani "
-                                                "jméno T1D1...), vrstva nebyla vyvezena"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "Vrstva 2: nástroj \"" + T.JmNastroje + "\" nemá žádný průchod, program nebyl zapsán",
+                          "Starší soubor " + InDir("job.mpf") + " byl odstraněn, aby se nespustil místo nového programu",
+                          "Vrstva 1: nástroj nemá volání T..D.. (číslo nástroje a korekce ani "
+                          "jméno T1D1...), vrstva nebyla vyvezena"}));
     EXPECT_FALSE(TextFileExists(InDir("job.mpf")));
     EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:2)"));
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Save MPF End"));

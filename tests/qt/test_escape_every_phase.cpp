@@ -1,10 +1,14 @@
 // An Escape taken at any phase of OPEN and of every long import, in the real window, up
 // to the very last moment before the result is kept: pressed with the user's word
 // (before the bar), as the bar first shows (the check of the file), during the reading,
-// while what was read is put in and shown, and after the last step of the work, just
-// before its bar goes. The result is never kept: the drawing, the job's settings and
-// operations and the undo steps are as they were, and one message says so. The moments
-// are the work's own showings (counted in a run without Escape), not the time.
+// while what was read is put in and shown, and after the last step at which the work
+// can still stop. The result is never kept: the drawing, the job's settings and
+// operations and the undo steps are as they were, and one message says so. An Escape
+// once the result is kept, while it is put on the screen under the bar, is the work's
+// and does nothing: the result stays, with no message and no command cancelled. The bar
+// goes only once the picture it leaves (the result, or the drawing as it was) is the one
+// on the screen. The moments are the work's own showings (counted in a run without
+// Escape), not the time.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,12 +46,17 @@ struct TEscapeAfter : TWindowOver {
     int After = 0;  // queued after this showing (0: never)
     bool Queued = false;
     std::vector<int> Percents;
+    // For each showing: an Escape then could still stop the work.
+    std::vector<bool> Stoppable;
+    // What the drawing area shows (its drawn pixels) as the bar goes; -1: it did not go.
+    int InkAsBarGoes = -1;
     bool ShowWork(int Percent, const std::string& Text) override {
         const bool Asked = TWindowOver::ShowWork(Percent, Text);
         if (Percent >= 0) {
             AdvanceClock(100);
             if (Text == Followed) {
                 Percents.push_back(Percent);
+                Stoppable.push_back(TWork::CanStopNow());
                 if (int(Percents.size()) == After) {
                     Queued = true;
                     QueueWindowKey(View, "Escape");
@@ -55,6 +64,10 @@ struct TEscapeAfter : TWindowOver {
             }
         }
         return Asked;
+    }
+    bool EndWork() override {
+        InkAsBarGoes = WidgetInkPixels(View, MainForm->FindComponent("PaintBoxDraw"));
+        return TWindowOver::EndWork();
     }
 };
 
@@ -68,8 +81,8 @@ TControl* OkOf(const std::string& Name) {
     return DxfInputDialog->BitBtnOK;
 }
 
-// The open job before each run: one line, an empty operation list, a grid step of 5, no
-// undo steps.
+// The open job before each run, on the screen: one line, an empty operation list, a grid
+// step of 5, no undo steps.
 void SmallJob(TMainForm& F) {
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     EnPline.LineAdd({-10, -10}, {-20, -10}, 1, MainVars.DataStart, MainVars.DataEnd);
@@ -77,6 +90,8 @@ void SmallJob(TMainForm& F) {
     Glob.GridDist.x = 5;
     MainVars.FileSaved = true;
     F.UndoSizeChanged();
+    F.ComRedraw();
+    Pump(50);
 }
 
 TEST_F(EscapeEveryPhaseTest, AnEscapeTakenIsNeverFollowedByTheResult) {
@@ -108,13 +123,16 @@ TEST_F(EscapeEveryPhaseTest, AnEscapeTakenIsNeverFollowedByTheResult) {
     for (const auto& C : Cases) {
         const std::string Work = C.Keys == std::string("open\r") ? "OPEN" : "IMPORT";
         Watch->Followed = Work;
-        // Run: Escape queued after the At-th showing (-1: with the user's word, 0: none).
-        auto run = [&](int At, const TMessageAnswers& Messages) {
+        // Run: Escape queued after the At-th showing (-1: with the user's word, 0: none);
+        // Told: the Escape takes the work back and the user is told.
+        auto run = [&](int At, const TMessageAnswers& Messages, bool Told) {
             SmallJob(*F);
             ResetLog();
             Watch->After = At;
             Watch->Queued = false;
             Watch->Percents.clear();
+            Watch->Stoppable.clear();
+            Watch->InkAsBarGoes = -1;
             AnswerFile(C.Type, C.File, At < 0 && !C.Dialog);
             if (C.Dialog)
                 WhenModal(C.Dialog, [this, At, Dialog = std::string(C.Dialog)](TQtFormView* D) {
@@ -123,35 +141,51 @@ TEST_F(EscapeEveryPhaseTest, AnEscapeTakenIsNeverFollowedByTheResult) {
                 });
             TypeKeys(View, C.Keys);
             // Until the user is told (an Escape) or the result is in (none).
-            PumpUntil([&] { return At ? !Messages.Texts().empty() : CountObjs(MainVars.DataStart) > 1; }, 60000);
+            PumpUntil([&] { return Told ? !Messages.Texts().empty() : CountObjs(MainVars.DataStart) > 1; }, 60000);
             Pump(200);
+            // The bar went with the picture it leaves on the screen.
+            EXPECT_NE(Watch->InkAsBarGoes, -1);
+            EXPECT_EQ(Watch->InkAsBarGoes, WidgetInkPixels(View, MainForm->FindComponent("PaintBoxDraw")));
         };
-        // Without Escape: the showings the work makes, and the result kept.
+        // Without Escape: the showings the work makes, the result kept and what it tells.
+        std::vector<std::string> Told;
         {
             SCOPED_TRACE(std::string(C.Name) + ", no Escape");
             TMessageAnswers Messages;
-            run(0, Messages);
+            run(0, Messages, false);
             ASSERT_GE(Watch->Percents.size(), 3u);
             EXPECT_GT(CountObjs(MainVars.DataStart), 1);
+            Told = Messages.Texts();
         }
         const std::vector<int> Shown = Watch->Percents;
+        const std::vector<bool> Stoppable = Watch->Stoppable;
         const int Last = int(Shown.size());
-        int Reading = 1, PutIn = Last;
+        // The last showing after which an Escape still stops the work; the showings after
+        // it are those of the result kept and put on the screen.
+        int LastStop = 0;
         for (int k = 1; k <= Last; ++k)
+            if (Stoppable[size_t(k - 1)]) LastStop = k;
+        ASSERT_GT(LastStop, 1);
+        ASSERT_LT(LastStop, Last);
+        int Reading = 1, PutIn = LastStop;
+        for (int k = 1; k <= LastStop; ++k)
             if (Shown[size_t(k - 1)] < C.PutIn) Reading = std::max(1, (k + 1) / 2);
-            else if (PutIn == Last) PutIn = k;
+            else if (PutIn == LastStop) PutIn = k;
         const struct {
             const char* Phase;
             int At;
-        } Phases[] = {{"with the user's word", -1}, {"as the bar first shows", 1}, {"during the reading", Reading},
-                      {"while it is put in and shown", PutIn}, {"after the last step", Last}};
+        } Phases[] = {{"with the user's word", -1},
+                      {"as the bar first shows", 1},
+                      {"during the reading", Reading},
+                      {"while it is put in and shown", PutIn},
+                      {"after the last step that can stop", LastStop}};
         for (const auto& P : Phases) {
             SCOPED_TRACE(std::string(C.Name) + ", Escape " + P.Phase + " (showing " + std::to_string(P.At) + " of " +
                          std::to_string(Last) + ")");
             const size_t Cancels = Cancelled();
             const std::string Title = Glob.JmSouboru;
             TMessageAnswers Messages;
-            run(P.At, Messages);
+            run(P.At, Messages, true);
             if (P.At > 0) EXPECT_TRUE(Watch->Queued);
             // One message, the one that says what the Escape did.
             EXPECT_EQ(Messages.Texts().size(), 1u);
@@ -167,6 +201,22 @@ TEST_F(EscapeEveryPhaseTest, AnEscapeTakenIsNeverFollowedByTheResult) {
             EXPECT_EQ(MainVars.UndoCount, 0);
             EXPECT_FALSE(MainForm->FindComponent("PanelDownload")->Visible);
             // The Escape went to the work alone.
+            EXPECT_EQ(Cancelled(), Cancels);
+            EXPECT_EQ(MainVars.ComCnt, -1);
+        }
+        // An Escape as the result shows, the bar still on the screen: the work's, and it
+        // does nothing. It used to reach the command line ("?> CANCEL") while the old
+        // drawing stayed on the screen.
+        {
+            SCOPED_TRACE(std::string(C.Name) + ", Escape as the result shows (showing " + std::to_string(Last) + ")");
+            const size_t Cancels = Cancelled();
+            TMessageAnswers Messages;
+            run(Last, Messages, false);
+            EXPECT_TRUE(Watch->Queued);
+            // Told what a run without Escape tells, nothing of the Escape.
+            EXPECT_EQ(Messages.Texts(), Told);
+            EXPECT_GT(CountObjs(MainVars.DataStart), 1);
+            EXPECT_FALSE(MainForm->FindComponent("PanelDownload")->Visible);
             EXPECT_EQ(Cancelled(), Cancels);
             EXPECT_EQ(MainVars.ComCnt, -1);
         }

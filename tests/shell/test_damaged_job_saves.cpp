@@ -1,11 +1,13 @@
-// A job opened with a message (parts of its file not read as written) is written over
-// its file only on the user's word and with the file kept in the backup first, on every
-// road that reaches that file: SAVE, SAVE AS under its own name, another spelling of its
-// path or a link to it, EXPORT, and SAVE AS at the program's end.
+// A job opened with a message (parts of its file not read as written: a number that does
+// not read, a tool type this installation lacks) is written over its file only on the
+// user's word and with the file kept in the backup first, on every road that reaches that
+// file: SAVE, SAVE AS under its own name, another spelling of its path or a link to it,
+// EXPORT, and SAVE AS at the program's end. A backup that cannot be made leaves the file.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
 #include "support/CmdTest.h"
+#include "tools/UniTType.h"
 
 namespace {
 
@@ -26,13 +29,18 @@ namespace fs = std::filesystem;
 
 class DamagedJobSavesTest : public CmdTest {
 protected:
-    // The job saved as "job.ydf", its file damaged (a letter in a number) and opened: the
-    // opening tells the line. Damaged: the file's bytes.
-    void OpenDamaged() {
+    // The ways a job's file is read otherwise than written: a letter in a number, and a
+    // tool type this installation lacks (the job made where there are more types).
+    enum TDamage { LetterInNumber, UnknownToolType };
+    // The job saved as "job.ydf", its file damaged as Kind says and opened: the opening
+    // tells the line. Damaged: the file's bytes.
+    void OpenDamaged(TDamage Kind = LetterInNumber) {
         fs::remove(InDir("job.bak"));
         fs::remove(InDir("alias.ydf"));
         if (!H) {
             Start();
+            // The installation's tool types: 99 is none of them.
+            InitToolType();
             Glob.SaveBakFiles = true;
             Glob.BakFilesDir.clear();
             EnPoint.Add(Osy{1, 2}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
@@ -40,22 +48,34 @@ protected:
             S.ExpectSave(InDir("job.ydf"));
             H->Enter("SAVEAS");
             ASSERT_TRUE(S.Done());
-            Damaged = ReadFile(InDir("job.ydf"));
+            Saved = ReadFile(InDir("job.ydf"));
+        }
+        Damaged = Saved;
+        std::string told;
+        if (Kind == LetterInNumber) {
             const size_t at = Damaged.find("Start x=1.0");
             ASSERT_NE(at, std::string::npos);
             Damaged.replace(at, 11, "Start x=1O0");
+            told = "řádek ";
+        } else {
+            // The type is the last field but one of a packed tool line.
+            const size_t line = Damaged.find("\n  T1=");
+            ASSERT_NE(line, std::string::npos);
+            const size_t last = Damaged.rfind(',', Damaged.find('\r', line)), type = Damaged.rfind(',', last - 1);
+            Damaged.replace(type + 1, last - type - 1, "99");
+            told = "neznámý typ nástroje 99, nenačten";
         }
         WriteFile("job.ydf", Damaged);
         MainVars.FileSaved = true;
         TScriptResponder R;
         R.ExpectOpen(InDir("job.ydf"));
-        R.ExpectMessage(mrOk, "řádek ");
+        R.ExpectMessage(mrOk, told);
         H->Enter("OPEN");
         ASSERT_TRUE(R.Done());
         ASSERT_TRUE(MainVars.ReadDamaged);
         MainVars.FileSaved = false;
     }
-    std::string Damaged;
+    std::string Saved, Damaged;
 };
 
 TEST_F(DamagedJobSavesTest, EveryRoadToTheFileKeepsItInTheBackupOnTheUsersWord) {
@@ -112,24 +132,96 @@ TEST_F(DamagedJobSavesTest, EveryRoadToTheFileKeepsItInTheBackupOnTheUsersWord) 
              EXPECT_EQ(action == TCloseAction::caNone, Answer == mrNo);
          }},
     };
-    for (const TRoad& road : roads) {
-        SCOPED_TRACE(road.Name);
-        OpenDamaged();
-        if (HasFailure()) return;
-        // No: the file stays as it was and nothing is kept for it.
-        TScriptResponder R;
-        road.Save(R, mrNo);
-        EXPECT_TRUE(R.Done());
-        EXPECT_EQ(ReadFile(job), Damaged);
-        EXPECT_FALSE(fs::exists(bak));
-        // Yes: the file as it was is in the backup, the job as read in the file.
-        TScriptResponder Yes;
-        road.Save(Yes, mrYes);
-        EXPECT_TRUE(Yes.Done());
-        EXPECT_EQ(ReadFile(bak), Damaged);
-        EXPECT_NE(ReadFile(job), Damaged);
-        EXPECT_NE(ReadFile(job).find("ENDOBJECTS"), std::string::npos);
+    for (const TDamage damage : {LetterInNumber, UnknownToolType}) {
+        for (const TRoad& road : roads) {
+            // A link written through on the user's word is not asked about again: its road
+            // is taken once.
+            if (damage != LetterInNumber && std::string(road.Name).find("link") != std::string::npos) continue;
+            SCOPED_TRACE(std::string(road.Name) + (damage == UnknownToolType ? ", tool type 99" : ""));
+            OpenDamaged(damage);
+            if (HasFailure()) return;
+            // No: the file stays as it was and nothing is kept for it.
+            TScriptResponder R;
+            road.Save(R, mrNo);
+            EXPECT_TRUE(R.Done());
+            EXPECT_EQ(ReadFile(job), Damaged);
+            EXPECT_FALSE(fs::exists(bak));
+            // Yes: the file as it was is in the backup, the job as read in the file.
+            TScriptResponder Yes;
+            road.Save(Yes, mrYes);
+            EXPECT_TRUE(Yes.Done());
+            EXPECT_EQ(ReadFile(bak), Damaged);
+            EXPECT_NE(ReadFile(job), Damaged);
+            EXPECT_NE(ReadFile(job).find("ENDOBJECTS"), std::string::npos);
+        }
     }
+}
+
+// The backup the question promised cannot be made (the backup folder, a drive not plugged
+// in, is missing; a folder stands at the backup's name): the file stays byte for byte as
+// it was, the user is told so and offered another name, on SAVE and on SAVE AS at the
+// program's end (declined there, the program goes on with the job unsaved).
+TEST_F(DamagedJobSavesTest, ABackupThatCannotBeMadeLeavesTheFileAndOffersAnotherName) {
+    const std::string job = InDir("job.ydf"), other = InDir("other.ydf");
+    struct TFailure {
+        const char* Name;
+        std::function<void()> Make;
+    };
+    const TFailure failures[] = {
+        {"the backup folder is missing", [&] { Glob.BakFilesDir = InDir("drive/backups"); }},
+        {"a folder stands at the backup's name", [&] { fs::create_directories(InDir("job.bak")); }},
+    };
+    TCloseAction action = TCloseAction::caFree;
+    struct TRoad {
+        const char* Name;
+        // The road's questions up to the one that promises the backup, answered Ano.
+        std::function<void(TScriptResponder&, const std::string& Bak)> Asked;
+        std::function<void()> Run;
+        bool Closes;
+    };
+    const TRoad roads[] = {
+        {"SAVE", [&](TScriptResponder& R, const std::string& Bak) { R.ExpectMessage(mrYes, "zůstane v záloze " + Bak); },
+         [&] { H->Enter("SAVE"); }, false},
+        {"SAVE AS at the program's end",
+         [&](TScriptResponder& R, const std::string& Bak) {
+             R.ExpectModal("EndDialog", mrYes);
+             R.ExpectSave(job);
+             R.ExpectMessage(mrYes, "zůstane v záloze " + Bak);
+         },
+         [&] {
+             action = TCloseAction::caFree;
+             H->Form().FormClose(action);
+         },
+         true},
+    };
+    for (const TFailure& failure : failures)
+        for (const TRoad& road : roads)
+            for (const bool otherName : {false, true}) {
+                SCOPED_TRACE(std::string(failure.Name) + ", " + road.Name + (otherName ? ", another name" : ", declined"));
+                OpenDamaged();
+                if (HasFailure()) return;
+                fs::remove(other);
+                failure.Make();
+                const std::string bak = Glob.BakFilesDir.empty() ? InDir("job.bak") : Glob.BakFilesDir + "/job.bak";
+                TScriptResponder R;
+                road.Asked(R, bak);
+                R.ExpectMessage(otherName ? mrYes : mrNo, "Záložní kopii " + bak + " se nepodařilo vytvořit");
+                if (otherName) R.ExpectSave(other);
+                road.Run();
+                EXPECT_TRUE(R.Done());
+                const std::string told = "Soubor " + job + " proto nebyl přepsán";
+                EXPECT_TRUE(std::any_of(R.Shown.begin(), R.Shown.end(),
+                                        [&](const std::string& S) { return S.find(told) != std::string::npos; }));
+                EXPECT_EQ(ReadFile(job), Damaged);
+                EXPECT_TRUE(TCmdHarness::LogHas("Err:Job not saved, the file read with damage was not backed up (" + job + ")"));
+                // Declined, the job stays in the program unsaved (and the program does not
+                // end); under another name it is saved there.
+                EXPECT_EQ(MainVars.FileSaved, otherName);
+                EXPECT_EQ(fs::exists(other), otherName);
+                if (road.Closes) EXPECT_EQ(action == TCloseAction::caNone, !otherName);
+                Glob.BakFilesDir.clear();
+                fs::remove_all(InDir("job.bak"));
+            }
 }
 
 }  // namespace

@@ -536,6 +536,9 @@ TEST_F(SetCfgTest, DamagedDefaultCfgIsToldByLine) {
         {"CR CR LF", crcrlf, ""},
         {"a value that does not read", changed("  SnapRatio=", "  SnapRatio=7x"), snap},
         {"a line missing", changed("  ZoomCenter=", ""), "bloku SETUP chybí řádky ZoomCenter="},
+        // A value the range check changes is told with the value taken.
+        {"a number beyond its range", changed("  MaxUndo=", "  MaxUndo=500"), "„MaxUndo=500“ je mimo rozsah: vzato 100"},
+        {"decimals beyond their range", changed("  DecNum=", "  DecNum=9"), "„DecNum=9“ je mimo rozsah: vzato 6"},
         {"cut at half", whole.substr(0, whole.size() / 2), "blok SETUP nemá koncový řádek ENDSETUP"},
         {"empty", "", "soubor nemá blok SETUP"},
         {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + std::string(300, '\0'), "soubor nemá blok SETUP"},

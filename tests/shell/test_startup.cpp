@@ -1,6 +1,7 @@
 // Start-up and shutdown of the main form on a temporary program folder: defaults, the
 // log's start-up lines, the command-line argument, autosave and the close question.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "commands/EndDg.h"
@@ -344,11 +345,34 @@ TEST_F(StartupTest, ADamagedStrokeFontIsNamedAtStart) {
     WriteFile("FONT/Deep.shp", Deep);
     WriteFile("FONT/Good.shp", Head + "*65,2,A\n32,0\n");
     TScriptResponder R;
-    R.ExpectMessage(mrOk, "Poškozené písmo nebylo načteno:\r\nDeep.shp: subshapes nested too deep in shape 65");
+    R.ExpectMessage(mrOk, "Písmo nebylo načteno:\r\nDeep.shp: subshapes nested too deep in shape 65");
     Start();
     EXPECT_TRUE(R.Done());
     EXPECT_GE(FindFont("GOOD.SHP"), 0);
     EXPECT_EQ(FindFont("DEEP.SHP"), -1);
+}
+
+// A font the table has no room for (64 fonts, the built-in one among them) and a font
+// whose name a font loaded before has are not loaded, and the start names them: their
+// texts would otherwise be drawn in another font without a word.
+TEST_F(StartupTest, FontsTheTableCannotTakeAreNamedAtStart) {
+    WriteProgramFolderFiles(Dir());
+    SwitchWizardOff();
+    const std::string Font = "*0,4,hdr\n100,34,0,0\n*65,2,A\n32,0\n";
+    char name[16];
+    for (int i = 0; i < FontTabSize - 1; ++i) {
+        std::snprintf(name, sizeof name, "F%02d.shp", i);
+        WriteFile(std::string("FONT/") + name, Font);
+    }
+    WriteFile("FONT/Zz.shp", Font);       // the 65th font
+    WriteFile("FONT/sub/F00.shp", Font);  // the name of FONT/F00.shp
+    TScriptResponder R;
+    R.ExpectMessage(mrOk, "Písmo nebylo načteno:\r\n" + Dir() + "/FONT/Zz.shp: tabulka písem je plná (64 písem)\r\n" +
+                              Dir() + "/FONT/sub/F00.shp: stejné jméno písma jako " + Dir() + "/FONT/F00.shp");
+    Start();
+    EXPECT_TRUE(R.Done());
+    EXPECT_GE(FindFont("F62.SHP"), 0);
+    EXPECT_EQ(FindFont("ZZ.SHP"), -1);
 }
 
 }  // namespace

@@ -130,7 +130,20 @@ struct TGrbl {
                 if (!(Feed > 0)) Error(Raw, "feed move without a feed rate");
                 if (!std::isfinite(double(Pos.z))) Error(Raw, "feed move from an unknown height");
             }
-            if (Motion == 2 || Motion == 3) {
+            if ((Motion == 2 || Motion == 3) && has['R' - 'A']) {
+                // The radius form: the centre on the side of the shorter arc (of the longer
+                // one for a negative radius); no centre fits a radius below half the chord.
+                if (has['I' - 'A'] || has['J' - 'A']) return Error(Raw, "arc with R and I or J");
+                m.Arc = true;
+                m.Turn = Motion == 3 ? 1 : -1;
+                const double r = val['R' - 'A'] * Scale, dx = double(to.x - Pos.x), dy = double(to.y - Pos.y);
+                const double d2 = dx * dx + dy * dy, h2 = 4 * r * r - d2;
+                if (!(d2 > 0) || h2 < 0) return Error(Raw, "arc radius with no centre");
+                double h = -std::sqrt(h2) / std::sqrt(d2);
+                if (Motion == 3) h = -h;
+                if (r < 0) h = -h;
+                m.C = Osy{Pos.x + (dx - dy * h) / 2, Pos.y + (dy + dx * h) / 2};
+            } else if (Motion == 2 || Motion == 3) {
                 if (!has['I' - 'A'] && !has['J' - 'A']) return Error(Raw, "arc without I or J");
                 m.Arc = true;
                 m.Turn = Motion == 3 ? 1 : -1;

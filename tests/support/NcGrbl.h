@@ -1,7 +1,7 @@
 // A GRBL 1.1 control's view of a G-code program, written from its documented command
 // set: the words and codes it accepts (anything else is its "unsupported command"
-// error), modal motion, G20/G21, G90/G91, arcs with I and J from their start, feed per
-// minute, spindle and coolant, G4, and M0, which holds the program until the operator
+// error), modal motion, G20/G21, G90/G91, arcs with I and J from their start or with a
+// radius word, feed per minute, spindle and coolant, G4, and M0, which holds the program until the operator
 // resumes. There is no tool change: the tool is changed by hand at a stop, after which
 // its tip height is not known until the program moves Z.
 #pragma once

@@ -464,7 +464,7 @@ TEST_F(ToolMatLibTest, ImportShowsWhatWasReadAndRefusesAnUnknownType) {
     WriteFile("bad.geo", geo);
     Select("Geometrie", 2);
     R.ExpectSave(InDir("bad.geo"));
-    R.ExpectMessage(mrOk, "Neznámý typ nástroje 42, nenačten (soubor " + InDir("bad.geo") + ", řádek 11)");
+    R.ExpectMessage(mrOk, "řádek 11: neznámý typ nástroje 42, nenačten");
     L().SbtnImport->Click();
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(ToolLibTmp[2].Tool.ToolType, before.ToolType);

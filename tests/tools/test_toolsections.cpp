@@ -11,6 +11,7 @@
 #include "commands/TellFile.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
@@ -522,8 +523,9 @@ TEST_F(ToolSectionsTest, LibraryNumberIsDroppedOnReading) {
 
 namespace {
 
-// A tool type number that names no type is refused where it is read, naming the file
-// and line once; the layer keeps its type and the good lines count.
+// A tool type number that names no type is refused where it is read, noted with its line
+// in the reading's notes (no box of the reader's own); the layer keeps its type and the
+// good lines count.
 TEST_F(ToolSectionsTest, UnknownToolTypeIsRefusedWithFileAndLine) {
     InitToolType();
     TScriptResponder R;
@@ -546,9 +548,13 @@ TEST_F(ToolSectionsTest, UnknownToolTypeIsRefusedWithFileAndLine) {
     InitTool();
     const int32_t Was = Glob.Tool[1].ToolType;
     const std::string File = WriteFile("bad.set", Text);
-    R.ExpectMessage(mrOk, "Neznámý typ nástroje 9, nenačten (soubor " + File + ", řádek " + std::to_string(First) + ")");
-    EXPECT_TRUE(LoadMillset(File, false));
+    TReadNotes notes;
+    EXPECT_TRUE(LoadMillset(File, false, &notes));
     EXPECT_TRUE(R.Done());
+    EXPECT_NE(notes.Text().find("řádek " + std::to_string(First) + ": neznámý typ nástroje 9, nenačten"),
+              std::string::npos)
+        << notes.Text();
+    EXPECT_NE(notes.Text().find("neznámý typ nástroje -1, nenačten"), std::string::npos) << notes.Text();
     EXPECT_EQ(Glob.Tool[1].ToolType, Was);
     EXPECT_EQ(Glob.Tool[2].ToolType, Was);
     EXPECT_EQ(Glob.Tool[3].ToolType, 3);
