@@ -181,6 +181,12 @@ struct TContourParams {
 bool ReadParams(TContourDialog& Dg, TContourParams& P) {
     if (!ReadField(Dg.EditDepth, P.Depth, "Err:Wrong depth (", 106)) return false;
     const int La = Dg.ContourLa;
+    // One layer per operation: after the last tool layer no layer is left to propose.
+    if (La > ToolLayerCount) {
+        WriteLog("Err:No tool layer left (La:" + std::to_string(La) + ")");
+        ShowMessage(NoToolLayerLeftText() + "\r\nOperace nebyla vytvořena.");
+        return false;
+    }
     if (Glob.AutoApplyToolOpen && La >= 1 && La <= ToolLayerCount) DepthToTool(P.Depth, La, false);
     if (!(La >= 1 && La <= ToolLayerCount) || !ToolDistLa(La, P.Dist, P.Depth, false)) {
         WriteLog("Err:Wrong depth/offset dist.");

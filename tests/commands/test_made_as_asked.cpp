@@ -220,6 +220,12 @@ public:
         P->Layer = PartLayer;
         return P;
     }
+    // A 3D polyline of one line on the part layer.
+    static TObjHeader* Polyline3D(Osy3D S, Osy3D E) {
+        StartObj3D(S);
+        AddSeg3D(E, 0, CoordTol);
+        return MakeObj3D(PartLayer, MainVars.DataStart, MainVars.DataEnd);
+    }
     // An L: a 20 x 10 foot and an arm W wide and 20 long.
     static TObjHeader* Ell(Extended W) {
         StartObj({0, 0});
@@ -738,6 +744,49 @@ const std::vector<TCase> Rows = {
          EXPECT_EQ(MainVars.DataStart, L);
          EXPECT_EQ(PlineSegCount(L), 6);
      }},
+    // A contour is offset in the plane: the 3D polylines of a selection are named, and
+    // a selection of nothing else makes no operation.
+    {"ContourOfOnly3DPolylinesIsRefused",
+     [](T& t) {
+         T::Polyline3D({0, 0, 0}, {10, 0, -1});
+         t.R->ExpectMessage(mrOk, "Ve výběru jsou jen 3D polyline (1), kontura se dělá jen z rovinných objektů");
+         t.Run({"CONTOUR"});
+         t.SelectByWindow();
+         EXPECT_TRUE(t.R->Done());
+         EXPECT_EQ(OpList.CamCnt, 0);
+     }},
+    {"ContourNamesThe3DPolylinesItLeavesOut",
+     [](T& t) {
+         T::Rect({0, 0}, {8, 6});
+         T::Polyline3D({0, 10, 0}, {10, 10, -1});
+         t.ContourOutside({false, "3D polyline ve výběru (1) kontura nebere: dráhy jsou jen z rovinných objektů"});
+         ASSERT_EQ(OpList.CamCnt, 1);
+         T::ExpectPathPerOutline(0, 1);
+     },
+     "flat.nc", "flat.nc", {}, PartCut(1)},
+    // One layer per operation, layer 64 taken: no layer is proposed after it, and OK
+    // says why nothing was made.
+    {"ContourAfterTheLastToolLayerSaysNoneIsLeft",
+     [](T& t) {
+         Glob.AutoLayNum = Glob.AutoApplyToolOpen = true;
+         T::FillOps(1);
+         OpList.Cam[0].La1 = ToolLayerCount;
+         OpList.LastLa = ToolLayerCount;
+         OpList.LastTID = Glob.Tool[ToolLayerCount].TID;
+         T::Rect({0, 0}, {8, 6});
+         const char* const NoneLeft = "Volná vrstva nástroje už není: operace zabírají všech 64 vrstev nástrojů.";
+         t.R->ExpectModal("ContourDialog", [NoneLeft](TForm& F) {
+             F.Find<TControl>("EditDepth")->TypeText("0.7");
+             EXPECT_EQ(F.Find<TControl>("LabToolActive")->Caption, NoneLeft);
+             F.ClickButton("BitBtnOK");
+             return mrOk;
+         });
+         t.R->ExpectMessage(mrOk, std::string(NoneLeft) + "\r\nOperace nebyla vytvořena.");
+         t.Run({"CONTOUR"});
+         t.SelectByWindow();
+         EXPECT_TRUE(t.R->Done());
+         EXPECT_EQ(OpList.CamCnt, 1);
+     }},
 
     // Exports write what the job asks, or say what they left out.
     {"SpiralPlungeOnOpenLinesAndText", OpenLinesWithPlunge(3), "open.nc", "open.nc",
@@ -882,6 +931,26 @@ const std::vector<TCase> Rows = {
      "Operace nejsou aktuální", mrNo},
     {"NotCurrentOperationStopsTheExport", ContourThenWiderTool, "op.nc", nullptr, {}, nullptr,
      "Operace nejsou aktuální", mrCancel},
+
+    // An operation whose last build failed (an edit with an allowance that cannot be
+    // read) is named with the others before the write: written as it is, the message
+    // says so.
+    {"OperationThatCouldNotBeMadeIsNamed",
+     [](T& t) {
+         t.ContouredSquare();
+         t.R->ExpectModal("ContourDialog", [](TForm& F) {
+             F.Find<TControl>("EditPridavek")->Text = "x";
+             F.ClickButton("BitBtnOK");
+             return mrOk;
+         });
+         t.R->ExpectMessage(mrOk, "Špatne definovaný prídavek");
+         MainVars.DataStart->Flags |= FlagSelected;
+         t.Run({"OPEDIT", ""});
+         EXPECT_TRUE(t.R->Done());
+         ASSERT_EQ(OpList.Cam[0].Status, 3);
+     },
+     "failed.nc", "failed.nc", {"(vrstva 1: operaci se nepodařilo vytvořit)"}, nullptr,
+     "(vrstva 1: operaci se nepodařilo vytvořit)", mrNo},
 
     // The engraving is the text typed: a character the stroke font has no shape for
     // draws nothing, and the user is told which; the text keeps what was typed.
