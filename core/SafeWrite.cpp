@@ -96,20 +96,6 @@ std::string FolderOf(const std::string& Path) {
 // Set by whichever write fails, also by a sync running beside the writer.
 std::atomic<int> LastWriteErrno{0};
 
-bool WriteAll(int Fd, const char* Data, size_t Size) {
-    size_t done = 0;
-    while (done < Size) {
-        const ssize_t n = ::write(Fd, Data + done, Size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            NoteWriteErrno(errno);
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
 // The folder's entry for the renamed file reaches the disk too.
 void SyncFolder(const std::string& Folder) {
     const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -221,7 +207,11 @@ bool WriteTempFile(const std::string& Target, TTempFile& T, std::string_view Byt
 }
 
 bool AppendTemp(TTempFile& T, std::string_view Bytes) {
-    if (T.Fd < 0 || !WriteAll(T.Fd, Bytes.data(), Bytes.size())) return false;
+    if (T.Fd < 0) return false;
+    if (!WriteAll(T.Fd, Bytes.data(), Bytes.size())) {
+        NoteWriteErrno(errno);
+        return false;
+    }
     T.Written += int64_t(Bytes.size());
     T.Hash.Add(Bytes);
     // The disk starts on what is written while the rest is still being made, so the sync

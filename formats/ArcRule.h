@@ -105,13 +105,17 @@ struct TArcControl {
 enum class TArcGo { Words, Line, Moves, Halves, Nothing };
 // Where the short moves' ends lie along the arc: at Alfa / Count times K from the start
 // (Pieces, as ArcPieces), at Alfa times K / Count (Turns), or Alfa / Count on from the
-// last (Steps). The same points but for the last bits of their angles: each control keeps
-// the spacing it has written its programs with, so that they stay as they were.
-enum class TArcSpacing { Pieces, Turns, Steps };
+// last (Steps, and Chords, whose last end too lies on the circle rather than at the drawn
+// end). The same points but for the last bits of their angles: each control keeps the
+// spacing it has written its programs with, so that they stay as they were.
+enum class TArcSpacing { Pieces, Turns, Steps, Chords };
 struct TArcWay {
     TArcGo Go = TArcGo::Words;
     int Count = 0;  // Moves: how many
     TArcSpacing Spacing = TArcSpacing::Pieces;
+    // Turns, Steps and Chords: the start's angle the ends are counted from, where the
+    // control has it otherwise than the drawn centre gives it (NaN: as that gives it).
+    Extended From = NAN;
 };
 
 // The straight move that replaces an arc may stray from it by its sagitta: half a step,
@@ -263,11 +267,12 @@ void ArcStage(TArcDescription<P>& C, const P& S, const P& E, Extended Alfa) {
                     ++k;
                     C.PutMove(k == n ? E : ArcAlong(B, S, E, k, n), true);
                 });
-            const Extended a0 = Angle(d.C, ArcXY(S));
+            const bool chords = way.Spacing == TArcSpacing::Chords;
+            const Extended a0 = std::isnan(way.From) ? Angle(d.C, ArcXY(S)) : way.From;
             Extended t = a0;
             for (k = 1; k <= n; ++k) {
                 t += Alfa / n;
-                if (k == n) return C.PutMove(E, true);
+                if (k == n && !chords) return C.PutMove(E, true);
                 const Extended a = way.Spacing == TArcSpacing::Turns ? a0 + Alfa * k / n : t;
                 // One call for the sine and cosine: the same values as the two calls give.
                 Extended sn, cs;

@@ -1,6 +1,6 @@
-// The PCB writer: straight segments become track lines, quarter circles that start on
-// an axis track arcs, other arcs chords within 0.0127 mm of the arc, and circles on the
-// pad-search layers pads of the type their milled size falls into.
+// The PCB writer: straight segments become track lines, arcs track arcs or chords as
+// their description says (formats/FormicaArcs.h), and circles on the pad-search layers
+// pads of the type their milled size falls into.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -18,13 +18,12 @@
 #include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "core/TextFile.h"
+#include "formats/FormicaArcs.h"
 #include "formats/SafeFile.h"
 #include "formats/UniFormica.h"
 #include "core/UniLog.h"
 
 namespace {
-
-constexpr Extended ChordTol = 0.0127L;  // the largest gap between an arc and its chords
 
 struct TLine {
     Osy S, E;
@@ -100,6 +99,19 @@ private:
     std::vector<TLine> LinesOut;
     std::vector<TArc> Arcs;
     std::vector<TPad> Pads;
+    // Arcs go through the arc stage: a quarter as a track arc, any other as tracks along
+    // it, the first from ArcFrom, on ArcLayer.
+    struct TArcs : TFormicaArcs {
+        TFormicaWriter& W;
+        explicit TArcs(TFormicaWriter& W) : W(W) {}
+        void PutArc(const Osy&, const Osy&) override { W.Arcs.push_back({Quadrant, Centre, Radius, W.ArcLayer}); }
+        void PutMove(const Osy& To, bool) override {
+            W.LinesOut.push_back({W.ArcFrom, To, W.ArcLayer});
+            W.ArcFrom = To;
+        }
+    } ArcWords{*this};
+    Osy ArcFrom;
+    uint8_t ArcLayer = 0;
 };
 
 void TFormicaWriter::Prepare() {
@@ -136,35 +148,11 @@ void TFormicaWriter::Segment(const Osy& S, const TPlineSeg& G, uint8_t Layer) {
         LinesOut.push_back({S, G.E, Layer});
         return;
     }
-    Osy s = S, e = G.E;
-    Extended alfa = G.Alfa;
-    if (alfa < 0) {
-        std::swap(s, e);
-        alfa = -alfa;
-    }
-    Osy c;
-    Extended r = 0;
-    ArcCenter(s, e, alfa, c, r);
-    const Extended a0 = std::atan2(s.y - c.y, s.x - c.x);
-    const Extended start = a0 < 0 ? a0 + 2 * GeomPi : a0;
-    const Extended q = std::round(start / (GeomPi / 2));
-    if (std::fabs(alfa - GeomPi / 2) <= CoordTol && std::fabs(start - q * GeomPi / 2) <= CoordTol) {
-        Arcs.push_back({int(q) % 4, c, r, Layer});
-        return;
-    }
-    int n = 1;
-    if (r > ChordTol) {
-        const Extended k = (r - ChordTol) / r;
-        n = int(std::ceil(double(std::fabs(alfa / (2 * std::atan(std::sqrt(1 - k * k) / k)))) - 1e-9));
-        if (n < 1) n = 1;
-    }
-    Osy from = s;
-    for (int i = 1; i <= n; ++i) {
-        const Extended a = a0 + i * alfa / n;
-        const Osy to = i == n ? e : Osy{c.x + r * std::cos(a), c.y + r * std::sin(a)};
-        LinesOut.push_back({from, to, Layer});
-        from = to;
-    }
+    // The file's arcs turn anticlockwise: a clockwise one goes from its end.
+    const bool cw = G.Alfa < 0;
+    ArcLayer = Layer;
+    ArcFrom = cw ? G.E : S;
+    ArcStage<Osy>(ArcWords, ArcFrom, cw ? S : G.E, std::fabs(G.Alfa));
 }
 
 void TFormicaWriter::Walk(TObjHeader* First) {

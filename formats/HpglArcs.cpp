@@ -10,14 +10,19 @@ constexpr Extended HpMaxSteps = 1073741824.0L;
 
 }  // namespace
 
-THpglArcs::THpglArcs(Extended Sx, Extended Sy)
-    : Sx(Sx), Sy(Sy), Half(1 / (2 * std::sqrt(Sx * Sy))), Limits{1 / std::min(Sx, Sy), true, 2 * GeomPi} {}
+THpglArcs::THpglArcs(Extended Sx, Extended Sy, bool Chords)
+    : Sx(Sx), Sy(Sy), Half(1 / (2 * std::sqrt(Sx * Sy))), Chords(Chords),
+      Limits{1 / std::min(Sx, Sy), true, 2 * GeomPi} {}
 
 Osy THpglArcs::OnGrid(const Osy& P) const {
     return Osy{Extended(std::llrint(P.x * Sx)) / Sx, Extended(std::llrint(P.y * Sy)) / Sy};
 }
 
-TArcWay THpglArcs::Way(const TDrawnArc& D, const Osy&, const Osy&) { return ArcWay(Limits, D); }
+TArcWay THpglArcs::Way(const TDrawnArc& D, const Osy&, const Osy&) {
+    if (!Chords) return ArcWay(Limits, D);
+    if (!std::isfinite(D.Rad) || D.Rad * (1 - std::cos(D.Alfa / 2)) < Half) return {TArcGo::Line, 1};
+    return {TArcGo::Moves, ArcChordCount(D.Rad, D.Alfa, Half), TArcSpacing::Chords, ArcStartAngle(D.S, D.E, D.Alfa)};
+}
 
 TArcSay THpglArcs::Try(const TDrawnArc&, const Osy& Eg, const Osy& C, Extended Sw, TMadeArc& Made) {
     Centre = C;

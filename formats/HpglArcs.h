@@ -4,14 +4,16 @@
 // grid keeps nearest the drawn one; a pen that ends more than half a step from the end
 // on the grid is put there by a short move. A plotter of unequal steps draws its circles
 // in steps, not millimetres: its arcs go as short moves, as do those whose centre lies
-// beyond its number range.
+// beyond its number range. A plot that takes no arcs (chords asked for, or a skewed plot,
+// whose arcs are no circles) has chords within half a step, an arc flatter than that one
+// straight move.
 #pragma once
 #include "core/Types.h"
 #include "formats/ArcRule.h"
 
 class THpglArcs : public TArcDescription<Osy> {
 public:
-    THpglArcs(Extended Sx, Extended Sy);
+    THpglArcs(Extended Sx, Extended Sy, bool Chords = false);
     TArcWay Way(const TDrawnArc& D, const Osy& S, const Osy& E) override;
     TArcSay Words(const TDrawnArc& D, const Osy& S, const Osy& E, int K, TMadeArc& Made) override;
     // A point as the plotter takes it, in millimetres.
@@ -19,6 +21,7 @@ public:
 
 protected:
     Extended Sx, Sy, Half;
+    bool Chords;
     TArcControl Limits;
     // Where the pen stands.
     Osy Pen{0, 0};

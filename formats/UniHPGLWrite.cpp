@@ -72,7 +72,7 @@ private:
     // from where it stands.
     struct TArcs : THpglArcs {
         THpWriter& W;
-        explicit TArcs(THpWriter& W) : THpglArcs(W.Sx, W.Sy), W(W) {}
+        explicit TArcs(THpWriter& W) : THpglArcs(W.Sx, W.Sy, W.Chords || W.Skewed), W(W) {}
         void Follow(const Osy& P) { Pen = OnGrid(P); }
         void PutArc(const Osy&, const Osy& E) override {
             W.Out.push_back("AA" + std::to_string(W.StepX(Centre)) + "," + std::to_string(W.StepY(Centre)) + "," +
@@ -112,24 +112,9 @@ void THpWriter::LineTo(const Osy& P) {
 void THpWriter::Segment(const Osy& S, const TPlineSeg& G) {
     const Osy& E = G.E;
     if (std::fabs(G.Alfa) <= CoordTol) return LineTo(E);
-    if (!Chords && !Skewed) return ArcStage<Osy>(Arcs, S, E, G.Alfa);
-    // Chords asked for, or a skewed plot (whose arcs are no circles): chords within half
-    // a step, an arc flatter than that a line.
-    Osy c;
-    Extended r = 0;
-    ArcCenter(S, E, G.Alfa, c, r);
-    if (!std::isfinite(r) || r * (1 - std::cos(G.Alfa / 2)) < Half) return LineTo(E);
-    long long n = 1;
-    if (r > Half) {
-        const Extended k = (r - Half) / r;
-        const Extended step = 2 * std::atan(std::sqrt(1 - k * k) / k);
-        n = (long long)(std::fabs(G.Alfa / step)) + 1;
-    }
-    Extended a = ArcStartAngle(S, E, G.Alfa);
-    for (long long i = 0; i < n; ++i) {
-        a += G.Alfa / Extended(n);
-        LineTo(Osy{c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
+    ArcStage<Osy>(Arcs, S, E, G.Alfa);
+    // The last chord ends on the circle, where its end may round a step off the drawn
+    // end: the next move is judged from the end's step.
     LastX = StepX(E);
     LastY = StepY(E);
 }

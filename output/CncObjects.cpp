@@ -32,8 +32,11 @@ void Plunge(TCncRun& R, int p, int Kind) {
     R.PendingG = "G1";
 }
 
-void Retract(TCncRun& R) {
-    R.PendingG = "G0";
+// Out of the cut: at rapid, or at the plunge feed of pass p for object Kind where the
+// layer's tool leaves the cut so.
+void Retract(TCncRun& R, int p, int Kind) {
+    if (R.RetractAtFeed) CncFeed(R, NcPlungeFeed(R.Tool(), p, Kind));
+    R.PendingG = R.RetractAtFeed ? "G1" : "G0";
     CncMoveZ(R, Par().PrejezdNadMat);
 }
 
@@ -42,7 +45,7 @@ void PointPass(TCncRun& R, const Osy& P, int p) {
     CncFeed(R, NcPlungeFeed(R.Tool(), p, poPoint));
     R.PendingG = "G1";
     CncMoveZ(R, R.CurDepth);
-    Retract(R);
+    Retract(R, p, poPoint);
     R.LastPos = P;
 }
 
@@ -83,7 +86,7 @@ void Pline3DPass(TCncRun& R, TObjHeader* A, int p) {
         prev = E;
         prevZ = z;
     }
-    Retract(R);
+    Retract(R, p, poOpen);
     R.LastPos = prev;
 }
 
@@ -100,7 +103,7 @@ void CncPlinePass(TCncRun& R, TObjHeader* A, const TNcPass& P) {
     if (P.First || !noRetract) Approach(R, AsPline(A)->S);
     Plunge(R, P.Row, open ? poOpen : poContour);
     CutSegments(R, A);
-    if (!noRetract || P.Last) Retract(R);
+    if (!noRetract || P.Last) Retract(R, P.Row, open ? poOpen : poContour);
 }
 
 void CncPline3DPass(TCncRun& R, TObjHeader* A, const TNcPass& P) { Pline3DPass(R, A, P.Row); }

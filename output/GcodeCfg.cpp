@@ -445,7 +445,7 @@ TGcodeCfgRead LoadGcodeCfg(TGcodeConfig& Config) {
         WriteLog("Err:FAILED Load Gcode CFG, file not exist (" + path + ")");
         // Without the file feeds are written in mm/s and no units word: the user
         // must know before the program reaches a machine.
-        read.Warnings.push_back("Gcode.cfg v adresáři programu chybí: zapsáno s vestavěným nastavením "
+        read.Warnings.push_back("Gcode.cfg v adresáři programu chybí: platí vestavěné nastavení "
                                 "(posuvy v mm/s, bez G21)");
     } else {
         // The user's profile is there but refused (too large, a folder or a FIFO in its

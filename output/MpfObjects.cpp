@@ -110,7 +110,8 @@ void CutSegments(TMpfRun& R, TObjHeader* A) {
 
 // A pass along a path from S: approach, a straight plunge at the plunge feed of object
 // Kind, Cut at the row's feed, a retract at rapid (a climb out at cutting feed only
-// wastes time above the cut). Without retract a closed path's passes follow one another
+// wastes time above the cut), or at the plunge feed where the tool leaves the cut so
+// (the tapping modes take points only). Without retract a closed path's passes follow one another
 // in the cut; EveryPassCoolant switches the coolant on and off around every pass.
 void PathPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass, const Osy& S, int Kind, bool EveryPassCoolant,
               bool NoRetract, void (*Cut)(TMpfRun&, TObjHeader*)) {
@@ -126,7 +127,10 @@ void PathPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass, const Osy& S, int 
     MpfMoveZ(R, "G1", R.CurDepth);
     MpfFeed(R, T.Pruchod[p].Posuv);
     Cut(R, A);
-    if (!NoRetract || Pass.Last) MpfMoveZ(R, "G0", Par().PrejezdNadMat);
+    if (!NoRetract || Pass.Last) {
+        if (R.RetractAtFeed) MpfFeed(R, NcPlungeFeed(T, p, Kind));
+        MpfMoveZ(R, R.RetractAtFeed ? "G1" : "G0", Par().PrejezdNadMat);
+    }
     if ((Pass.Last || EveryPassCoolant) && !T.ChlazPrejezd) MpfCoolant(R, Zadne, 0);
 }
 

@@ -217,6 +217,7 @@ private:
     void PlinePass(TObjHeader* A, const TNcPass& P) override { NcPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { NcPline3DPass(R, A, P); }
     void Flush() override { R.Flush(); }
+    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace
@@ -256,6 +257,12 @@ Extended NcPlungeFeed(const TTool& T, int P, int K) {
     if (row.Zapich != -1) return row.Zapich;
     const TToolPlunge& pl = T.Material.Zapich[K];
     return pl.FeedPercent ? row.Posuv / 100 * pl.FeedPct : pl.FeedTime;
+}
+
+void NcRetract(TNcRun& R, int P, int K) {
+    const bool rapid = !R.RetractAtFeed;
+    if (!rapid) NcFeed(R, true, NcPlungeFeed(R.Tool(), P, K));
+    NcMoveZ(R, rapid, Glob.SpolParObr.PrejezdNadMat);
 }
 
 bool NcClampOutlines(TNcRun& R, int La) { return BuildClampOutlines(La, R.ClampStart, R.ClampEnd); }

@@ -35,6 +35,10 @@ bool UnderClamp(TNcRun& R, const Osy& P);
 // setting's (per cent of the row's feed or its own feed).
 Extended NcPlungeFeed(const TTool& T, int P, int K);
 
+// Out of the cut up to the clearance height: at rapid, or at the plunge feed of pass
+// row P for plunge object K where the layer's tool leaves the cut so.
+void NcRetract(TNcRun& R, int P, int K);
+
 // Rapid to a point's or 3D polyline's start S at PrevDepth + DepthToPlunge.
 void NcRapidToStart(TNcRun& R, const Osy& S, Extended Z);
 

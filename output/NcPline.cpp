@@ -476,7 +476,7 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
         }
         default: break;
     }
-    if (!KeepDown) NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadMat);
+    if (!KeepDown) NcRetract(R, Pass, s.How == sDescent || s.How == sHelix ? s.Obj : s.Kind);
     R.LastPos = P.N > 0 ? P.Seg[P.N - 1].E : P.Start;
 }
 

@@ -18,7 +18,7 @@ std::string LaText(const TNcRun& R) { return "(La:" + std::to_string(R.CurLayer)
 
 
 // One pass at a point: method 0 drills, 3 bores a helix; both retract.
-void PointPass(TNcRun& R, const Osy& P, const char* VerticalLog) {
+void PointPass(TNcRun& R, const Osy& P, int Row, const char* VerticalLog) {
     const TTool& T = R.Tool();
     const TToolPlunge& pl = T.Material.Zapich[poPoint];
     if (pl.Method == 3) {
@@ -28,7 +28,7 @@ void PointPass(TNcRun& R, const Osy& P, const char* VerticalLog) {
         WriteLog(std::string(VerticalLog) + LaText(R));
         NcMoveZ(R, false, R.CurDepth);
     }
-    NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadMat);
+    NcRetract(R, Row, poPoint);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ void NcPointPass(TNcRun& R, TObjHeader* A, const TNcPass& Pass) {
     const Osy P = FirstPt(A);
     NcRapidToStart(R, P, R.PrevDepth + Glob.SpolParObr.DepthToPlunge);
     NcFeed(R, true, NcPlungeFeed(R.Tool(), Pass.Row, poPoint));
-    PointPass(R, P, R.ObjectOrder ? "Out:Vertical Point " : "Out:Vertical point ");
+    PointPass(R, P, Pass.Row, R.ObjectOrder ? "Out:Vertical Point " : "Out:Vertical point ");
     R.LastPos = P;
 }
 
@@ -143,7 +143,7 @@ void Pline3DPass(TNcRun& R, TObjHeader* Adresa, int P) {
         prev = E;
         prevZ = z;
     }
-    NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadMat);
+    NcRetract(R, P, poOpen);
     R.LastPos = prev;
 }
 

@@ -178,6 +178,7 @@ private:
             case TNcWriter::TLayer::Cut: break;
         }
         Outputs(T, La);
+        if (!Retract(T, La)) return false;
         // A pass table without a first row would cut nothing of the layer, in either
         // order, and a program without it is none the user asked for.
         if (NcPassCount(T) == 0) {
@@ -209,6 +210,32 @@ private:
                     " (stránka Výstupy), žádný výstup " + (laser && blow ? "je" : "ho") +
                     " do programu nezapisuje, program je bez " + (laser && blow ? "nich" : "něj")))
             WriteLog("Err:Export, tool outputs not written (La:" + std::to_string(La) + ")");
+    }
+
+    // How the layer's tool leaves the cut; false ends the run. A tap pulled out at rapid
+    // with the spindle still turning forward strips the thread it cut: a control that
+    // can neither reverse the spindle nor run the tapping cycle writes no program of it.
+    // One that cannot rise at the plunge feed rises at rapid, and the user is told.
+    bool Retract(const TTool& T, int La) {
+        static const char* const Names[] = {"Rychloposuvem", "Zapich.rychlostí", "Zapich.rychlostí s reverzací vřetene",
+                                            "Závitový cykl G63"};
+        const TVyjezd mode = T.VyjezdZapichem;
+        R.RetractAtFeed = false;
+        if (C.Retracts(mode)) {
+            R.RetractAtFeed = mode == Zapich;
+            return true;
+        }
+        const std::string la = std::to_string(La);
+        const std::string said = "Vrstva " + la + ": výjezd z řezu \"" + Names[mode <= CyklG63 ? mode : Revers] +
+                                 "\" (nástroj \"" + T.JmNastroje + "\") ";
+        if (mode == Zapich) {
+            if (R.Error(said + "tento výstup nezapisuje, nástroj vyjíždí rychloposuvem"))
+                WriteLog("Err:Export, retract at rapid in place of plunge feed (La:" + la + ")");
+            return true;
+        }
+        WriteLog("Err:Export refused, retract mode not written (La:" + la + ", mode " + std::to_string(int(mode)) + ")");
+        R.Result.Problem(said + "zapisuje jen výstup Sinumeric 802, vyjetí rychloposuvem by strhlo závit, program nebyl zapsán");
+        return false;
     }
 
     // The drawing's objects (or its selected ones) for pass Row.

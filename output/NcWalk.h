@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ToolRecords.h"
 #include "core/Types.h"
 #include "formats/WriteResult.h"
 
@@ -23,6 +24,9 @@ struct TNcRunBase {
     uint8_t CurLayer = 1;
     // The current layer is cut object by object: every pass of an object before the next.
     bool ObjectOrder = false;
+    // The current layer's tool leaves the cut at its plunge feed (set by the walk for a
+    // control that writes it; else the tool rises at rapid).
+    bool RetractAtFeed = false;
     Extended CurDepth = 0, PrevDepth = 0;
     int PassCount = 0;
     Osy LastPos;
@@ -79,6 +83,11 @@ public:
     // Lines before pass Row: once per pass in whole-pass order, before every object's
     // pass in whole-object order.
     virtual void PassOpening(int Row) { (void)Row; }
+    // Whether the control leaves the cut as a tool of retract mode Mode asks. Every
+    // control rises at rapid; one that also rises at the plunge feed follows the run's
+    // RetractAtFeed. The walk refuses a layer whose tool the control would pull out of
+    // a thread at rapid, and names one that rises at rapid in place of the plunge feed.
+    virtual bool Retracts(TVyjezd Mode) const { return Mode == Rychloposuv; }
     // Whether an object of the current layer (a point, polyline or 3D polyline) is cut;
     // a control that leaves it out tells why. ObjectEnd follows whatever the answer.
     virtual bool ObjectStart(TObjHeader* A) { (void)A; return true; }

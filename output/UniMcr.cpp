@@ -138,8 +138,7 @@ private:
     void PointPass(TObjHeader* A, const TNcPass& Pass) override {
         const Osy P = FirstPt(A);
         Approach(P, PlungeFeed(Pass.Row, poPoint));
-        Move(true, P.x, P.y, Par().PrejezdNadMat);
-        R.LastPos = P;
+        Retract(P, Pass.Row, poPoint);
     }
 
     // The control's arcs go through the arc stage; the writer puts their words and
@@ -168,8 +167,11 @@ private:
         Feed(R.Tool().Pruchod[Pass].Posuv, R.ObjectOrder ? "; ! posuv. !" : "; ! posuv !");
     }
 
-    void Retract(const Osy& E) {
-        Move(true, E.x, E.y, Par().PrejezdNadMat);
+    // Up to the clearance height: at rapid, or at the plunge feed of pass Pass for
+    // object Kind where the layer's tool leaves the cut so.
+    void Retract(const Osy& E, int Pass, int Kind) {
+        if (R.RetractAtFeed) Feed(PlungeFeed(Pass, Kind), "; ! vyjezd !");
+        Move(!R.RetractAtFeed, E.x, E.y, Par().PrejezdNadMat);
         R.LastPos = E;
     }
 
@@ -180,7 +182,7 @@ private:
                 Move(false, E.x, E.y, R.CurDepth);
             else
                 Arc(From, E, Alfa, false);
-        }));
+        }), Pass.Row, PlungeKind(A));
     }
 
     // A step in height is a straight move; a flat line is cut at the pass depth and
@@ -194,8 +196,10 @@ private:
                 Arc(From, E, Alfa, true);
             else
                 Move(false, E.x, E.y, R.CurDepth);
-        }));
+        }), Pass.Row, poOpen);
     }
+
+    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace

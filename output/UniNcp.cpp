@@ -104,8 +104,7 @@ private:
     void PointPass(TObjHeader* A, const TNcPass& Pass) override {
         const Osy P = FirstPt(A);
         Approach(P, PlungeFeed(Pass.Row, poPoint), "");
-        Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat));
-        R.LastPos = P;
+        Retract(P, Pass.Row, poPoint, "");
     }
 
     // The control's arcs go through the arc stage; the writer puts their words.
@@ -136,14 +135,23 @@ private:
         Line("VEL " + NcpNumber(R.Tool().Pruchod[Pass].Posuv) + " ;posuv.rychl");
     }
 
-    void Retract(const Osy& E) {
-        Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat) + " ;na prejezd.hladinu");
+    // Up to the clearance height: at rapid, or at the plunge feed of pass Pass for
+    // object Kind where the layer's tool leaves the cut so.
+    void Retract(const Osy& E, int Pass, int Kind, const char* Comment = " ;na prejezd.hladinu") {
+        const std::string z = "Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat) + Comment;
+        if (R.RetractAtFeed) {
+            Line("VEL " + NcpNumber(PlungeFeed(Pass, Kind)) + " ;zapich.rychl.");
+            Line("MOVEABS " + z);
+        } else {
+            Line("FASTABS " + z);
+        }
         R.LastPos = E;
     }
 
     void PlinePass(TObjHeader* A, const TNcPass& Pass) override {
         Cut(AsPline(A)->S, Pass.Row, PlungeKind(A));
-        Retract(WalkPline(A, [&](const Osy& From, const Osy& E, Extended Alfa) { Segment(From, E, Alfa); }));
+        Retract(WalkPline(A, [&](const Osy& From, const Osy& E, Extended Alfa) { Segment(From, E, Alfa); }), Pass.Row,
+                PlungeKind(A));
     }
 
     // A step in height is a straight move.
@@ -154,8 +162,10 @@ private:
                 Line("MOVEABS " + XY(E) + " Z" + NcpNumber(Z));
             else
                 Segment(From, E, Alfa);
-        }));
+        }), Pass.Row, poOpen);
     }
+
+    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/Files.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
@@ -96,4 +98,16 @@ void IgnoreFileSizeSignal() {
     // Past a file-size limit the system stops the process with SIGXFSZ; ignored, the
     // write fails instead and the writer reports it.
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool WriteAll(int Fd, const char* Data, size_t Size) {
+    while (Size > 0) {
+        const ssize_t n = ::write(Fd, Data, Size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        Data += n;
+        Size -= size_t(n);
+    }
+    return true;
 }

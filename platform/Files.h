@@ -1,5 +1,6 @@
 // File-system helpers the program uses (paths are UTF-8, "/" separated).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,3 +21,7 @@ void ReadFolderThrough(const std::string& Folder);
 int64_t DiskFree(const std::string& Path);
 // A file-size limit makes writes fail instead of ending the program.
 void IgnoreFileSizeSignal();
+// Writes all Size bytes of Data to the open file Fd, on through writes the system
+// interrupts or takes in part. False when a write fails (errno tells why) or takes
+// nothing (EIO).
+bool WriteAll(int Fd, const char* Data, size_t Size);

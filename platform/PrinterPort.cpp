@@ -5,24 +5,11 @@
 
 #include <cerrno>
 
+#include "platform/Files.h"
+
 std::string PrinterPortDevice = "/dev/lp0";
 
 void ResetPrinterPort() { PrinterPortDevice = "/dev/lp0"; }
-
-namespace {
-
-bool WriteAll(int Fd, const char* Data, size_t Size) {
-    while (Size > 0) {
-        const ssize_t n = ::write(Fd, Data, Size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        Data += n;
-        Size -= size_t(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 TPortResult CopyToPrinterPort(const std::string& File) {
     const int in = ::open(File.c_str(), O_RDONLY | O_CLOEXEC);

@@ -16,3 +16,22 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The npm G-code interpreter that judges the GRBL programs in the tests (tests/support/
+# NcNpmJudge.h), pinned by its lock and installed in the user's cache, not in the sources.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends nodejs npm
+fi
+NPM_SRC="$(cd "$(dirname "$0")/.." && pwd)/tests/support/npm"
+NPM_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/kestrilon/npm"
+if ! cmp -s "$NPM_SRC/package-lock.json" "$NPM_DIR/installed-lock.json"; then
+  echo "Installing the npm G-code interpreter in $NPM_DIR"
+  mkdir -p "$NPM_DIR"
+  rm -f "$NPM_DIR/installed-lock.json"
+  cp "$NPM_SRC/package.json" "$NPM_SRC/package-lock.json" "$NPM_DIR/"
+  (cd "$NPM_DIR" && npm ci --ignore-scripts --no-audit --no-fund)
+  cp "$NPM_SRC/package-lock.json" "$NPM_DIR/installed-lock.json"
+fi

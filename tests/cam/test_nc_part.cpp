@@ -34,6 +34,7 @@
 #include "output/UniNcp.h"
 #include "shell/ViewDg.h"
 #include "support/NcControls.h"
+#include "support/NcNpmJudge.h"
 #include "support/NcPartCheck.h"
 #include "tools/ToolLibFile.h"
 
@@ -731,7 +732,7 @@ TMachineRun ExportFor(const TNcControlInfo& C, const std::string& Dir, std::vect
 // control's documentation: the tool keeps to the part as on the standard interpreter
 // (GravoGraph to within its 1/40 mm step), lifts before it first moves across, cuts
 // every pass of its tool at the job's feeds, leaves the spindle stopped, and on GRBL
-// stops for each tool change.
+// stops for each tool change and reads as the npm interpreter reads it.
 TEST_P(NcPartCheck, EveryControlKeepsToThePart) {
     const TRow& Row = GetParam();
     if (Row.Pending) GTEST_SKIP() << "expected to fail until mended: " << Row.Pending;
@@ -766,6 +767,16 @@ TEST_P(NcPartCheck, EveryControlKeepsToThePart) {
         if (Numbers.size() < std::min(Run.ToolChanges.size(), Job.Tools.size()))
             All.push_back(std::to_string(Job.Tools.size()) + " tools called by " + std::to_string(Numbers.size()) +
                           " numbers");
+        // The npm interpreter reads the GRBL program's moves as the suite's reader does, to
+        // the profile's three decimals.
+        if (C.Control == TNcControl::Grbl) {
+            const TNpmRun npm = ReadWithNpm({ReadFile(Dir() + "/job" + C.Extension)});
+            if (!npm.Ok) All.push_back("npm: " + npm.Messages);
+            const std::vector<std::string> f =
+                npm.Ok ? NpmDisagreements(npm.Programs[0], Run, 0.001) : std::vector<std::string>{};
+            for (size_t k = 0; k < std::min<size_t>(f.size(), 5); ++k) All.push_back("npm: " + f[k]);
+            if (f.size() > 5) All.push_back("npm: " + std::to_string(f.size()) + " moves apart in all");
+        }
         for (const std::string& f : All) Faults += f + "\n";
         EXPECT_TRUE(All.empty()) << Faults << "gouge " << Rep.Gouge << " at " << Rep.GougeAt;
     }

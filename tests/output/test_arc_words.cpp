@@ -37,6 +37,7 @@
 #include "support/NcDialects.h"
 #include "support/NcFloatArcs.h"
 #include "support/NcGrbl.h"
+#include "support/NcNpmJudge.h"
 
 namespace {
 
@@ -473,7 +474,8 @@ protected:
 // to 350 degrees both ways, written by the shipped GRBL profile at every decimal count
 // in both of its centre forms (I and J from the start, and the radius word), every word
 // read by the suite's GRBL reader (its acceptance of the block and its arc routine in
-// floats) and every cut within the rule.
+// floats) and every cut within the rule. The npm interpreter reads every program too:
+// each move's end and each arc's centre within the rounding of the suite's reading.
 TEST_F(DrawnArcsTest, GrblTakesEveryArcWordAtEveryDecimalCount) {
     std::mt19937_64 gen(7);
     std::uniform_real_distribution<double> u(-1, 1);
@@ -489,6 +491,9 @@ TEST_F(DrawnArcsTest, GrblTakesEveryArcWordAtEveryDecimalCount) {
     Draw(arcs);
     ASSERT_TRUE(WriteGcodeProfileFiles(Dir()));
     const std::string grbl = ReadFile(InDir(GrblCfgName));
+    std::vector<std::string> names, texts;
+    std::vector<TMachineRun> runs;
+    std::vector<double> steps;
     for (const char* form : {"R", "P"})
         for (int d = 1; d <= MaxNcDecimals; ++d) {
             const std::string name = std::string(form) + " form, " + std::to_string(d) + " decimals";
@@ -500,7 +505,18 @@ TEST_F(DrawnArcsTest, GrblTakesEveryArcWordAtEveryDecimalCount) {
             EXPECT_TRUE(run.Ok) << name << "\n" << run.Messages.substr(0, 1500);
             const Extended step = std::pow(10.0L, -d);
             Judge(name, ReadWords(GrblWords(text), false, 1), step * std::sqrt(0.5L), step);
+            names.push_back(name);
+            texts.push_back(text);
+            runs.push_back(run);
+            steps.push_back(double(step));
         }
+    // The npm interpreter reads every program alike: each arc's end and centre.
+    const TNpmRun npm = ReadWithNpm(texts);
+    ASSERT_TRUE(npm.Ok) << npm.Messages.substr(0, 1500);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        const std::vector<std::string> f = NpmDisagreements(npm.Programs[k], runs[k], steps[k]);
+        EXPECT_EQ(f.size(), 0u) << names[k] << ": " << f.size() << " moves, the first: " << (f.empty() ? "" : f[0]);
+    }
 }
 
 // A circle drawn as one arc whose end lies a hair before its start, within the rounding

@@ -282,6 +282,8 @@ TEST_F(NcWalkTest, EveryRefusedExportEndsAlikeOnEveryControl) {
              MakeObj3D(2, MainVars.DataStart, MainVars.DataEnd);
          },
          {"Sinumerik"}},
+        {"a tap that only the spindle reversal takes out of its thread",
+         [&] { Glob.Tool[2].VyjezdZapichem = Revers; }, {}},
         {"two tools of one number",
          [&] {
              Glob.Tool[1].JmNastroje = "N5 fréza";
