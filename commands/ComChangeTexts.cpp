@@ -50,27 +50,44 @@ std::string NextValue(TTextSource& Src) {
     return {};
 }
 
-void ReplaceIn(TObjHeader* First, TTextSource& Src, int& Refused, std::vector<const TObjHeader*>& Changed) {
+// What the walk could not do as asked, for the user: texts holding the part more than
+// once (only the first occurrence is replaced, a value per text) and texts whose result
+// was cut to the longest string a text keeps.
+struct TNotes {
+    int Many = 0, Cut = 0;
+};
+
+void ReplaceIn(TObjHeader* First, TTextSource& Src, int& Refused, std::vector<const TObjHeader*>& Changed,
+               TNotes& Notes) {
     for (TObjHeader* p = First; p; p = p->Next) {
         if (!(p->Flags & FlagSelected)) continue;
         p->Flags &= uint8_t(~FlagSelected);
         if (p->Type == ObjGroup) {
-            ReplaceIn(AsGroup(p)->First, Src, Refused, Changed);
+            ReplaceIn(AsGroup(p)->First, Src, Refused, Changed, Notes);
             continue;
         }
         if (p->Type != ObjText) continue;
         EnText.ReadParamText(p, WorkText);
-        if (Src.Part.empty() || WorkText.Text.find(Src.Part) == std::string::npos) continue;
+        const size_t At = Src.Part.empty() ? std::string::npos : WorkText.Text.find(Src.Part);
+        if (At == std::string::npos) continue;
         const std::string Old = WorkText.Text;
         std::string New;
         ReplaceTextPart(Old, Src.Part, NextValue(Src), New);
-        WorkText.Text = New.substr(0, 255);
+        WorkText.Text = New.substr(0, MaxTextChars);
         if (WorkText.Text.empty() || !EnText.EditTextParam(p)) {
             WriteLog("Err:Text not replaced, the result builds nothing (" + Cp1250ToUtf8(Old) + ")");
             WorkText.Text = Old;
             ++Refused;
-        } else {
-            Changed.push_back(p);
+            continue;
+        }
+        Changed.push_back(p);
+        if (Old.find(Src.Part, At + Src.Part.size()) != std::string::npos) {
+            WriteLog("Err:Only the first occurrence replaced (" + Cp1250ToUtf8(Old) + ")");
+            ++Notes.Many;
+        }
+        if (New.size() > MaxTextChars) {
+            WriteLog("Err:Text cut to " + std::to_string(MaxTextChars) + " characters (" + Cp1250ToUtf8(New) + ")");
+            ++Notes.Cut;
         }
     }
 }
@@ -99,9 +116,19 @@ int CountSelectedTexts() { return CountTexts(MainVars.DataStart); }
 void ReplaceSelectedTexts(TTextSource& Src, int& Refused) {
     Refused = 0;
     std::vector<const TObjHeader*> Changed;
-    ReplaceIn(MainVars.DataStart, Src, Refused, Changed);
+    TNotes Notes;
+    ReplaceIn(MainVars.DataStart, Src, Refused, Changed, Notes);
+    std::string Told;
+    auto Add = [&](const std::string& Line) { Told += (Told.empty() ? "" : "\n") + Line; };
+    if (Notes.Many)
+        Add("Zaměněn byl jen první výskyt „" + Cp1250ToUtf8(Src.Part) +
+            "“, další v textu zůstaly. Textů s více výskyty: " + std::to_string(Notes.Many));
+    if (Notes.Cut)
+        Add("Text delší než " + std::to_string(MaxTextChars) +
+            " znaků byl po záměně zkrácen. Zkrácených textů: " + std::to_string(Notes.Cut));
     // A character the font has no shape for would vanish from the engraving unseen.
-    if (const std::string Lacks = TextsWithoutShapes(Changed); !Lacks.empty()) ShowMessage(Lacks);
+    if (const std::string Lacks = TextsWithoutShapes(Changed); !Lacks.empty()) Add(Lacks);
+    if (!Told.empty()) ShowMessage(Told);
 }
 
 void ComChangeTexts() {

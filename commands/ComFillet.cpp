@@ -1,5 +1,7 @@
 #include "commands/ComFillet.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "commands/ComCommon.h"
@@ -15,6 +17,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
+#include "core/UniPlineFilletParts.h"
 #include "core/UniWalk.h"
 #include "platform/Dialogs.h"
 
@@ -63,6 +66,10 @@ void AskSelection() {
     MainVars.Mouse.NextDown = mdSel;
     ComRedrawView();
 }
+
+// How far the rounded outline may lie from the original where the rounding does not
+// change it: the offsets' own accuracy, far below a drawing's step.
+constexpr Extended FilletOffsTol = 0.001L;
 
 // One offset pass: exactly one polyline from Src, else nullptr (and nothing kept).
 TObjHeader* OnePass(TObjHeader* Src, bool Open, Extended D, bool Side) {
@@ -238,8 +245,20 @@ void ComFilletOffs() {
         WriteLog("Sys:ComFilletOffset End");
         return;
     }
+    int Unchanged = 0;
     ReplaceSelectedPlines([&](TObjHeader* p) {
         TObjHeader* r = RoundByOffsets(p, R);
+        // A part narrower than twice the radius would go with the rounding (an L keeps
+        // its wide arm only): such an outline is not rounded at all, and the user is told.
+        if (r && !RoundingKeepsParts(p, r, std::fabs(R), FilletOffsTol)) {
+            FreeOne(r);
+            r = nullptr;
+        }
+        if (!r) {
+            ++Unchanged;
+            WriteLog("Err:FilletOffset radius " + GeneralNumText(R) +
+                     " above what the outline allows, left unchanged (Adr:" + std::to_string(uintptr_t(p)) + ")");
+        }
         if (r) {
             // The rounded polyline stays on the original's layer.
             r->Layer = p->Layer;
@@ -257,5 +276,9 @@ void ComFilletOffs() {
                        Q.PathAction(op);
                    });
     HandOffRegen(Q);
+    if (Unchanged > 0)
+        ShowMessage("Poloměr " + GeneralNumText(R) + " je větší, než obrys dovolí: část obrysu užší než " +
+                    GeneralNumText(2 * std::fabs(R)) + " by zmizela.\r\nObrysů ponechaných beze změny: " +
+                    std::to_string(Unchanged) + ".");
     WriteLog("Sys:ComFilletOffset End");
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "commands/ComChangeTexts.h"
 #include "commands/ComCommon.h"
 #include "commands/TellFile.h"
 #include "core/Glob.h"
@@ -61,6 +62,16 @@ struct TSlantOff {
         HPOutputDialog->EditDorsek->Visible = false;
     }
 };
+
+// The texts of the list, groups walked, whose string holds Part.
+int TextsHolding(TObjHeader* First, const std::string& Part) {
+    int N = 0;
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (p->Type == ObjGroup) N += TextsHolding(AsGroup(p)->First, Part);
+        else if (p->Type == ObjText && AsText(p)->Text.Get().find(Part) != std::string::npos) ++N;
+    }
+    return N;
+}
 
 void Refuse(const std::string& Log, const std::string& Message) {
     WriteLog("Err:Dorsek " + Log);
@@ -243,20 +254,53 @@ int64_t TDorsekDialog::Output() {
         Refuse("more than 9999 files", "Kolik je nahrazovaných stringů, tolik bude souborů. (max.9999)");
         return 0;
     }
-    if (Values.empty()) return 0;
+    if (Values.empty()) {
+        if (RBtnNumber->Checked)
+            Refuse("last number below the first (" + EditStart->Text + ", " + EditEnd->Text + ")",
+                   "Poslední číslo je menší než první, žádný soubor nevznikne.");
+        else
+            Refuse("empty table", "Tabulka je prázdná, žádný soubor nevznikne.");
+        return 0;
+    }
     if (F > std::numeric_limits<int64_t>::max() - int64_t(Values.size())) {
         Refuse("file number too large (" + EditFirst->Text + ")", MsgText(58));
         return 0;
     }
     const std::string Old = AsText(Target)->Text.Get();
     const size_t At = Old.find(Part);
-    auto Replaced = [&](const std::string& X) { return (Old.substr(0, At) + X + Old.substr(At + Part.size())).substr(0, 255); };
-    for (size_t i = 0; i < Values.size(); ++i)
-        if (TrimBlanks(Replaced(Values[i])).empty()) {
+    auto Replaced = [&](const std::string& X) { return Old.substr(0, At) + X + Old.substr(At + Part.size()); };
+    for (size_t i = 0; i < Values.size(); ++i) {
+        const std::string T = Replaced(Values[i]);
+        if (TrimBlanks(T).empty()) {
             Refuse("empty text for value " + std::to_string(i + 1),
                    "Záměnou vznikne prázdný text (" + std::to_string(i + 1) + ". hodnota)");
             return 0;
         }
+        // A text keeps MaxTextChars: a plate cut short is no plate asked for.
+        if (T.size() > MaxTextChars) {
+            Refuse("text longer than " + std::to_string(MaxTextChars) + " for value " + std::to_string(i + 1),
+                   "Záměnou vznikne text delší než " + std::to_string(MaxTextChars) + " znaků (" +
+                       std::to_string(i + 1) + ". hodnota)");
+            return 0;
+        }
+    }
+    // One text, at its first occurrence, changes: the part held anywhere else stays in
+    // every file, and the user says whether to go on.
+    const bool Again = Old.find(Part, At + Part.size()) != std::string::npos;
+    const int Others = TextsHolding(MainVars.DataStart, Part) - 1;
+    if (Again || Others > 0) {
+        const std::string P = "„" + EditReplaced->Text + "“";
+        std::string Q = "Zamění se jen první výskyt " + P + " v textu „" + Cp1250ToUtf8(Old) + "“.";
+        if (Again) Q += "\r\nDalší výskyty " + P + " v tomto textu zůstanou.";
+        if (Others > 0) Q += "\r\nDalších textů s " + P + ", které zůstanou beze změny: " + std::to_string(Others);
+        WriteLog("Sys:Dorsek, the part is held elsewhere (" + std::to_string(Others) + " more texts" +
+                 (Again ? ", more occurrences in the text" : "") + ")");
+        const int Answer = MessageDlg(Q + "\r\nPokračovat?", TMsgDlgType::mtConfirmation, mbYesNo);
+        if (Answer != mrYes && Answer != mrOk) {
+            WriteLog("Usr:Not written, the part is held elsewhere");
+            return 0;
+        }
+    }
     // Beside the job; a job never saved asks where, and so does a file name among them
     // that is a link to a file elsewhere, when the user saves under another name.
     const char* Ext = Hpgl ? ".PLT" : ".YDF";

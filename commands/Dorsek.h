@@ -2,7 +2,9 @@
 // contains a given part gets each value of a number series or of a table in turn, and
 // the whole drawing is written once per value as a job file (".YDF") or an HPGL file
 // (".PLT"). Files already there are replaced only when the user says so, asked once
-// before the first is written. The drawing ends as it was.
+// before the first is written, and so is a run that leaves the part elsewhere (other
+// texts, later occurrences) unchanged. A run that would write no file, or cut a text,
+// is refused by name. The drawing ends as it was.
 #pragma once
 #include <cstdint>
 #include <string>

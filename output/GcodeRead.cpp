@@ -35,6 +35,9 @@ constexpr std::array<bool, 256> NumberBytes = [] {
 }();
 
 constexpr int32_t MaxBuildSegs = 33299;
+// How far half the chord of a radius-form arc may exceed its radius (0.00005 inch, the
+// standard interpreter's allowance): within it the arc is the half circle.
+constexpr Extended RadiusShortTol = 0.00127L;
 constexpr Extended Pi = 3.14159265358979323846L;
 
 // Upper case, comments in parentheses and after ";" dropped (they hold no words), blanks
@@ -413,8 +416,8 @@ Osy TReader::Centre(const Osy& S, const Osy& E, bool HasI, bool HasJ, Extended I
 }
 
 // The centre C of an arc from S to E: from its centre words U and V when it has any, else
-// from the radius word R of Words (S when the arc ends where it starts). False when it
-// has neither: the control refuses such an arc, and so is it left out.
+// from the radius word R of Words. False when it has neither, or its radius gives no
+// centre: the control refuses such an arc, and so is it left out.
 bool TReader::ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extended U, Extended V, std::string& Words,
                         const std::string& Line, Osy& C) {
     if (HasU || HasV) {
@@ -429,15 +432,26 @@ bool TReader::ArcCentre(const Osy& S, const Osy& E, bool HasU, bool HasV, Extend
              "Oblouk bez středu i poloměru vynechán (řádek " + std::to_string(At) + "): " + Line);
         return false;
     }
-    {
-        // Radius form: the centre on the side the direction and the sign of R give.
-        const Extended d = Dist(S, E);
-        if (d > CoordTol) {
-            const Extended h = std::sqrt(std::max<Extended>(0, r * r - d * d / 4));
-            const Extended sgn = (Mode == 3 ? 1 : -1) * (r > 0 ? 1 : -1);
-            C = Osy{(S.x + E.x) / 2 - sgn * h * (E.y - S.y) / d, (S.y + E.y) / 2 + sgn * h * (E.x - S.x) / d};
-        }
+    // Radius form: the centre on the side the direction and the sign of R give, the
+    // shorter arc for a positive R, the longer for a negative one. An arc ending where it
+    // starts has no centre this way, and a radius short of half the chord reaches no end:
+    // the control refuses both, and so are they left out, named.
+    const Extended d = Dist(S, E);
+    if (d <= CoordTol) {
+        Make();
+        Skip("Err:full circle in radius form not read (" + Line + ")",
+             "Celý kruh nelze zadat poloměrem, oblouk vynechán (řádek " + std::to_string(At) + "): " + Line);
+        return false;
     }
+    if (d / 2 - std::fabs(r) > RadiusShortTol) {
+        Make();
+        Skip("Err:arc radius too small to reach the end point, not read (" + Line + ")",
+             "Poloměr oblouku nedosáhne koncového bodu, oblouk vynechán (řádek " + std::to_string(At) + "): " + Line);
+        return false;
+    }
+    const Extended h = std::sqrt(std::max<Extended>(0, r * r - d * d / 4));
+    const Extended sgn = (Mode == 3 ? 1 : -1) * (r > 0 ? 1 : -1);
+    C = Osy{(S.x + E.x) / 2 - sgn * h * (E.y - S.y) / d, (S.y + E.y) / 2 + sgn * h * (E.x - S.x) / d};
     return true;
 }
 

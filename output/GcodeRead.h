@@ -27,7 +27,8 @@ bool NcWordValue(char Letter, std::string& Line, Extended& Value);
 // whose centre fits no reading are added to Errors (capped), and so is every line left
 // out whole: flow control (o-words: subroutines, loops, conditions, which are not run),
 // a parameter or expression in a word that places the move in XY (X, Y, polar words; I,
-// J, R of an arc), an arc without centre or radius, a coordinate beyond the drawing's
+// J, R of an arc), an arc without centre or radius, an arc in radius form ending where it
+// starts or whose radius is short of half its chord, a coordinate beyond the drawing's
 // range, a move from a point a line left out made unknown, and axis words on a line of
 // an M code the reader does not know without a motion code (the M code's data, as a 3D
 // printer's "M205 X10 Y10"). NotRead receives the

@@ -31,10 +31,17 @@ std::string KeepDamagedFile(const std::string& File) {
 
 bool FileToToolLib(const std::string& JmLib) {
     TToolFileRead r;
-    if (ReadToolLibFile(JmLib, r)) return true;
+    if (ReadToolLibFile(JmLib, r)) {
+        if (r.Notes.Empty()) return true;
+        // The library loads; the lines passed over are named, and the file is kept as it
+        // is should the program write the library over it.
+        ShowMessage(r.Notes.Message(JmLib));
+        return false;
+    }
     if (r.Damaged) {
         // The library is read at start-up before the texts are loaded.
-        MessageDlg(MsgText(88) + ":\r\n" + JmLib + ", řádek " + std::to_string(r.DamageLine) + KeepDamagedFile(JmLib),
+        MessageDlg(MsgText(88) + ":\r\n" + JmLib + ", řádek " + std::to_string(r.DamageLine) + KeepDamagedFile(JmLib) +
+                       (r.Notes.Empty() ? std::string() : "\r\n" + r.Notes.Text()),
                    TMsgDlgType::mtError, mbOK);
     } else {
         MessageDlg(r.Refusal.Text(), TMsgDlgType::mtError, mbOK);

@@ -57,6 +57,28 @@ bool TLibLines::Bool() const {
     return SameUpper(Val, "TRUE");
 }
 
+void TLibLines::Unknown() {
+    // A blank line holds nothing to pass over.
+    if (!Notes || Line() == 0 || (Key.empty() && !HasValue)) return;
+    ++Told;
+    Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " nerozpoznán: řádek vynechán");
+}
+
+bool TLibLines::Flag() {
+    const bool b = Bool();
+    if (Notes && !b && !SameUpper(Val, "FALSE")) {
+        ++Told;
+        Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " nelze přečíst: vzato FALSE");
+    }
+    return b;
+}
+
+void TLibLines::OutOfRange() {
+    if (!Notes) return;
+    ++Told;
+    Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " je mimo rozsah: nastavení zůstalo, jak bylo");
+}
+
 TLibText::TLibText(size_t Reserve) : Buf(new char[Reserve]), Cap(Reserve) {}
 
 char* TLibText::Room(size_t N) {
@@ -165,15 +187,19 @@ void ReadTech(TLibLines& L, TToolTech& T) {
         else if (K == "MAXRPM") L.Int(T.MaxN);
         else if (K == "RPM") L.Int(T.N);
         else if (K == "METHOD") {
-            if (L.Int(i) && i >= 0 && i <= 2) T.Method = uint8_t(i);
+            if (L.Int(i)) {
+                if (i >= 0 && i <= 2) T.Method = uint8_t(i);
+                else L.OutOfRange();
+            }
         } else if (K == "VC") L.Real(T.Vc);
         else if (K == "VF") L.Real(T.Vf);
         else if (K == "FZ") L.Real(T.Fz);
         else if (K == "FN") L.Real(T.Fn);
         else if (K == "AE") L.Real(T.Ae);
         else if (K == "AP") L.Real(T.Ap);
-        else if (K == "AEPCT") T.AePercent = L.Bool();
-        else if (K == "APPCT") T.ApPercent = L.Bool();
+        else if (K == "AEPCT") T.AePercent = L.Flag();
+        else if (K == "APPCT") T.ApPercent = L.Flag();
+        else L.Unknown();
     }
 }
 
@@ -183,15 +209,19 @@ void ReadOuts(TLibLines& L, TToolOutputs& O) {
         const std::string_view K = L.Key;
         if (K == "[ENDOUTS]") return;
         int32_t i = 0;
-        if (K == "LASERUSE") O.LaserUse = L.Bool();
+        if (K == "LASERUSE") O.LaserUse = L.Flag();
         else if (K == "LASERTIME") L.Real(O.LaserTime);  // a dwell keeps its fraction
         else if (K == "COOLANTTYPE") {
-            if (L.Int(i) && i >= Zadne && i <= Proud) O.CoolantType = TChlaz(i);
+            if (L.Int(i)) {
+                if (i >= Zadne && i <= Proud) O.CoolantType = TChlaz(i);
+                else L.OutOfRange();
+            }
         } else if (K == "COOLANTTIME") L.Real(O.CoolantTime);
-        else if (K == "COOLANTRAPID") O.CoolantRapid = L.Bool();
-        else if (K == "AIRBLOWUSE") O.OfukUse = L.Bool();
+        else if (K == "COOLANTRAPID") O.CoolantRapid = L.Flag();
+        else if (K == "AIRBLOWUSE") O.OfukUse = L.Flag();
         else if (K == "AIRBLOWCOUNT") L.Int(O.OfukCount);
         else if (K == "AIRBLOWTIME") L.Real(O.OfukTime);
+        else L.Unknown();
     }
 }
 
@@ -241,6 +271,7 @@ void ReadPlunge(TLibLines& L, TToolPlunge& P, TPlungeRead& Last) {
     const TProgramText& T = L.Text();
     const size_t from = L.Line();  // the block's first line, counted from 0
     const size_t refused = T.Refused().size();
+    const size_t noted = L.Told;
     const TToolPlunge before = P;
     // The lines the block starts with, when they are the last block's, are not read again.
     size_t known = 0;
@@ -258,16 +289,24 @@ void ReadPlunge(TLibLines& L, TToolPlunge& P, TPlungeRead& Last) {
             const size_t count = line - from;
             const bool valIn = count && L.Val.data() >= T[from].data() &&
                                L.Val.data() + L.Val.size() <= T[line - 1].data() + T[line - 1].size();
-            if (count != known && T[from].find('=') != std::string_view::npos && valIn && T.Refused().size() == refused)
+            // A block with lines told is read again where it repeats: each is told there.
+            const bool told = L.Told != noted;
+            if (count != known && T[from].find('=') != std::string_view::npos && valIn && T.Refused().size() == refused &&
+                !told)
                 Last = TPlungeRead{from, count, L.Val, before, P};
             break;
         }
         int32_t i = 0;
         if (K == "PMETHOD") {
-            if (L.Int(i) && i >= 0 && i <= 3) P.Method = uint8_t(i);
+            if (L.Int(i)) {
+                if (i >= 0 && i <= 3) P.Method = uint8_t(i);
+                else L.OutOfRange();
+            }
         } else if (const auto it = keys.find(K); it != keys.end()) {
             if (it->second.Real) L.Real(P.*it->second.Real);
-            else P.*it->second.Flag = L.Bool();
+            else P.*it->second.Flag = L.Flag();
+        } else {
+            L.Unknown();
         }
     }
 }
@@ -301,6 +340,8 @@ bool ReadToolDef(TLibLines& L, TToolLib& R) {
                 if (n < 0 || size_t(n) > std::max<size_t>(L.LineCount(), 1000)) return false;
                 R.Material.resize(size_t(n));
             }
+        } else {
+            L.Unknown();
         }
     }
     T.Pruchod.fill(TPruchod{-1, -1, 5, 10000});
@@ -317,6 +358,7 @@ void ReadRecordMaterial(TLibLines& L, TMaterial& M) {
         else if (K == "TID") L.Int(M.TID);
         else if (K == "[TECH]") ReadTech(L, M.Tech);
         else if (K == "[OUTS]") ReadOuts(L, M.Vystup);
+        else L.Unknown();
     }
 }
 
@@ -357,6 +399,9 @@ bool ReadLib(TLibLines& L) {
             L.Int(pi);
             if (!InRange(mi, Glob.Material.size()) || !PlungeIndexOk(pi)) return false;
             ReadPlunge(L, Glob.Material[size_t(mi)].Zapich[size_t(pi)], lastPlunge);
+        } else if (K != "TID" && K != "[ENDMATDEF]" && K != "[ENDMATLIB]" && K != "[ENDTOOLLIB]") {
+            // A list material belongs to no tool: the TID line its writer writes is not read.
+            L.Unknown();
         }
     }
     while (!L.Eof() && L.Key != "[ENDTOOLLIB]") {
@@ -389,6 +434,8 @@ bool ReadLib(TLibLines& L) {
             std::vector<TMaterial>& Mats = Glob.ToolLib[size_t(li)].Material;
             if (!InRange(mi, Mats.size()) || !PlungeIndexOk(pi)) return false;
             ReadPlunge(L, Mats[size_t(mi)].Zapich[size_t(pi)], lastPlunge);
+        } else if (K != "[ENDLIBRECORD]" && K != "[ENDTOOLLIB]") {
+            L.Unknown();
         }
     }
     if (L.Key != "[ENDTOOLLIB]" || L.BadValue()) return false;
@@ -535,6 +582,7 @@ bool ReadToolLibFile(const std::string& JmLib, TToolFileRead& R) {
     }
     if (text.Code().Utf8) WriteLog("Sys:Load tool library, texts read as UTF-8");
     TLibLines L(text);
+    L.Notes = &R.Notes;
     if (!ReadLib(L)) {
         R.Damaged = true;
         R.DamageLine = L.DamageLine();
@@ -542,6 +590,7 @@ bool ReadToolLibFile(const std::string& JmLib, TToolFileRead& R) {
         WriteLog("Err:Tool library damaged at line " + std::to_string(R.DamageLine));
         return false;
     }
+    if (!R.Notes.Empty()) WriteLog(R.Notes.LogLine("tool library"));
     if (Glob.DefMatToNewTool && !Glob.Material.empty())
         for (TToolLib& Rec : Glob.ToolLib)
             if (Rec.Material.empty()) Rec.Material.push_back(Glob.Material[0]);

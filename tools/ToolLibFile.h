@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ProgramText.h"
+#include "core/ReadNotes.h"
 #include "core/ToolRecords.h"
 
 // Working copies edited by the library dialog (filled from Glob when it is shown).
@@ -34,6 +35,15 @@ public:
     bool BadValue() const { return !Text().Refused().empty(); }
     // True exactly when the upper-cased value is "TRUE".
     bool Bool() const;
+    // What the reading passes over, each told with its line when Notes is given: a key
+    // the reading does not know (the line is left out), a flag neither TRUE nor FALSE
+    // (taken as FALSE, as Bool takes it), a number outside its field's values (the field
+    // stays as it was).
+    TReadNotes* Notes = nullptr;
+    size_t Told = 0;  // how many times a line was told
+    void Unknown();
+    bool Flag();
+    void OutOfRange();
     // The value as a name (UTF-8), read in the file's code page.
     std::string Name() const { return Text().Text(Val); }
     // The line (from 1) of the first value that did not read, else of the line read last:
@@ -93,10 +103,12 @@ struct TToolFileRead {
     TReadRefusal Refusal;
     bool Damaged = false;
     size_t DamageLine = 0;
+    // The lines the reading passed over or took otherwise than they are written.
+    TReadNotes Notes;
 };
 
 // Reads the library file into Glob.Material and Glob.ToolLib and shows nothing: R says
-// what could not be read. A missing file leaves both. A damaged one (an index or count
+// what could not be read, and in its notes what was passed over. A missing file leaves both. A damaged one (an index or count
 // out of place, a value that does not read, fewer materials or records than it
 // declares, no end line) keeps what was read before the fault. False for a refused or
 // damaged file.
@@ -106,7 +118,9 @@ bool ReadToolLibFile(const std::string& JmLib, TToolFileRead& R);
 // be read told to the user.
 //
 // ReadToolLibFile; a refused file is told why, a damaged one is kept as JmLib + ".bak"
-// first and told with message 88 and its line. False only for a refused or damaged file.
+// first and told with message 88 and its line; the lines passed over are told with the
+// file's name. False for a refused or damaged file, or one read with such lines (what
+// the program writes at its end would lose them: the file is kept as a backup first).
 bool FileToToolLib(const std::string& JmLib);
 // A damaged tool file copied to File + ".bak" before anything can write over it: the
 // text to add to the message that tells of the damage (empty when the copy failed).

@@ -1,6 +1,7 @@
 // The batch text export module from the "Speciál" menu: the files it writes beside the
-// job reopen with the replaced text, the value sources and their limits, the folder a
-// never-saved job asks for, and the drawing unchanged afterwards.
+// job reopen with the replaced text, the value sources and their limits, the question
+// when the part stays elsewhere, the folder a never-saved job asks for, and the drawing
+// unchanged afterwards.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,7 +26,11 @@ struct TDorsekInput {
     std::string Start = "0001", Inc = "1", End = "3", First = "1";
     std::vector<std::string> Table;  // table mode when not empty
     bool Plt = false;
+    bool TableMode = false;  // table mode with an empty table
 };
+
+// The question of a run that leaves the part in the plate's second text.
+const char* const SecondTextAsked = "Dalších textů s „XX“, které zůstanou beze změny: 1";
 
 class SpecDorsekTest : public CmdTest {
 protected:
@@ -66,7 +71,7 @@ protected:
             D.EditEnd->Text = In.End;
             D.EditFirst->Text = In.First;
             D.Table->Lines = In.Table;
-            (In.Table.empty() ? D.RBtnNumber : D.RBtnTable)->Click();
+            (In.Table.empty() && !In.TableMode ? D.RBtnNumber : D.RBtnTable)->Click();
             (In.Plt ? D.BitBtnPLT : D.BitBtnYDF)->Click();
             return mrOk;
         });
@@ -95,7 +100,14 @@ TEST_F(SpecDorsekTest, SeriesFilesBesideTheJobReopenWithTheirNumber) {
     SaveJob();
     const std::vector<std::string> Before = H->DumpLines();
     TScriptResponder R;
+    // The second text holds the part too: the user is asked, and "Ne" writes nothing.
     ExpectDorsek(R, {});
+    R.ExpectMessage(mrNo, SecondTextAsked);
+    Open();
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(Files("jobs"), (std::vector<std::string>{"plate.ydf"}));
+    ExpectDorsek(R, {});
+    R.ExpectMessage(mrYes, SecondTextAsked);
     Open();
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(H->DumpLines(), Before);
@@ -110,20 +122,41 @@ TEST_F(SpecDorsekTest, SeriesFilesBesideTheJobReopenWithTheirNumber) {
     }
 }
 
+// A text holding the part again: its first occurrence takes the value, the rest stay,
+// and the user is asked before the first file.
+TEST_F(SpecDorsekTest, LaterOccurrencesInTheTextAreAskedAbout) {
+    Run({"TEXT", "10 10", "XX/XX"});
+    SaveJob();
+    TScriptResponder R;
+    ExpectDorsek(R, {"7", "1", "7", "1"});
+    R.ExpectMessage(mrYes, "Další výskyty „XX“ v tomto textu zůstanou.");
+    Open();
+    EXPECT_TRUE(R.Done());
+    R.ExpectOpen(InDir("jobs/AA_1.YDF"));
+    H->Enter("OPEN");
+    ASSERT_TRUE(R.Done());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"7/XX"}));
+}
+
 TEST_F(SpecDorsekTest, SeriesAndTableValuesAndTheirLimits) {
     Plate();
     SaveJob();
+    const std::string Long(250, 'L');
     const struct {
         TDorsekInput In;
         std::vector<std::string> Files;  // written, in name order
-        int Msg;                         // message shown, 0 none
+        int Msg;                         // message shown, 0 none (the second text's question)
+        const char* Text = nullptr;      // a message of the module's own, when no table message
     } Cases[] = {
         {{"8", "2", "12", "1"}, {"AA_1.YDF", "AA_2.YDF", "AA_3.YDF"}, 0},
-        {{"5", "1", "3", "1"}, {}, 0},  // last below the first: nothing, silently
+        // Every run that would write nothing, or less than asked, is refused by name.
+        {{"5", "1", "3", "1"}, {}, -1, "Poslední číslo je menší než první"},
+        {{"", "", "", "1", {}, false, true}, {}, -1, "Tabulka je prázdná"},
+        {{"", "", "", "1", {"A", Long}}, {}, -1, "delší než 255 znaků (2. hodnota)"},
         {{"1", "0", "3", "1"}, {}, 60},
         {{"1", "1", "3", "x"}, {}, 58},
         {{"99999999999999999999", "1", "3", "1"}, {}, 59},
-        {{"1", "1", "10000", "1"}, {}, -1},  // more than 9999 files: refused before the first
+        {{"1", "1", "10000", "1"}, {}, -1, "(max.9999)"},  // refused before the first
         {{"1", "1", "3", "9223372036854775806"}, {}, 58},
         {{"1", "1", "2", "9223372036854775805"}, {"AA_9223372036854775805.YDF", "AA_9223372036854775806.YDF"}, 0},
         {{"", "", "", "5", {"  A  B ", "C", "D"}}, {"AA_5.YDF", "AA_6.YDF", "AA_7.YDF"}, 0},
@@ -135,7 +168,8 @@ TEST_F(SpecDorsekTest, SeriesAndTableValuesAndTheirLimits) {
         TScriptResponder R;
         ExpectDorsek(R, C.In);
         if (C.Msg > 0) R.ExpectMessage(mrOk, MsgText(C.Msg));
-        if (C.Msg < 0) R.ExpectMessage(mrOk, "(max.9999)");
+        if (C.Msg < 0) R.ExpectMessage(mrOk, C.Text);
+        if (!C.Msg) R.ExpectMessage(mrYes, SecondTextAsked);
         Open();
         EXPECT_TRUE(R.Done());
         std::vector<std::string> Got;
@@ -174,6 +208,7 @@ TEST_F(SpecDorsekTest, EmptyResultRefusedAndANeverSavedJobAsksWhereHpglGoes) {
         F.Find<TButton>("BtnFillTab")->Click();
         return mrOk;
     });
+    R.ExpectMessage(mrYes, "Dalších textů s „XX“, které zůstanou beze změny: 2");
     R.ExpectSave(InDir("out/AA_5.PLT"));
     Open();
     EXPECT_TRUE(R.Done());
@@ -213,6 +248,7 @@ TEST_F(SpecDorsekTest, FilesOfTheRunThroughLinksAreAskedFirst) {
                     F.Find<TButton>("BtnFillTab")->Click();
                     return mrOk;
                 });
+            R.ExpectMessage(mrYes, SecondTextAsked);
         };
         TScriptResponder R;
         start(R);

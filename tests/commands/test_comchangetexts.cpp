@@ -1,5 +1,6 @@
 // CHANGETEXTS on a plate of texts written with TEXT, through its dialog's real OK: a
-// constant, a number series and a table; a result that would be empty is refused.
+// constant, a number series and a table; a result that would be empty is refused, a
+// text holding the part more than once and a result cut to 255 characters are told.
 #include <vector>
 
 #include "core/Entity.h"
@@ -59,8 +60,16 @@ TEST_F(ComChangeTextsTest, ConstantSeriesAndTableOnAPlate) {
          nullptr, {"A-10", "B-15", "C"}},
         {"countdown", {"X", "X", "X"}, "RBtnNumSeries",
          [](TForm& F) { F.Find<TEdit>("EditInkrement")->Text = "-1"; }, nullptr, {"1", "0", "-1"}},
+        // One value per text, in its first occurrence: a text holding the part again is told.
         {"constant, first occurrence", {"N X X", "X"}, "RBtnConstText",
-         [](TForm& F) { F.Find<TEdit>("EditConstText")->Text = "č. 7"; }, nullptr, {"N č. 7 X", "č. 7"}},
+         [](TForm& F) { F.Find<TEdit>("EditConstText")->Text = "č. 7"; }, "jen první výskyt „X“",
+         {"N č. 7 X", "č. 7"}},
+        {"series, first occurrence", {"X/X", "AX", "X"}, "RBtnNumSeries", [](TForm&) {},
+         "Textů s více výskyty: 1", {"1/X", "A2", "3"}},
+        // A text keeps 255 characters: a longer result is cut, and told.
+        {"result cut to 255", {"X", "AX", "C"}, "RBtnConstText",
+         [](TForm& F) { F.Find<TEdit>("EditConstText")->Text = std::string(300, 'B'); }, "Zkrácených textů: 2",
+         {std::string(255, 'B'), "A" + std::string(254, 'B'), "C"}},
         {"table repeats", {"X1", "X2", "X3"}, "RBtnTableRow",
          [](TForm& F) { F.Find<TMemo>("Table")->Lines = {"P1", "P2"}; }, "cyklicky", {"P11", "P22", "P13"}},
         {"table from a file in the system code page", {"X1", "X2"}, "RBtnTableRow",

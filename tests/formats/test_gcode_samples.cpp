@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "core/UniGeom.h"
 #include "formats/ReadResult.h"
 #include "output/GcodeRead.h"
 #include "platform/ScriptResponder.h"
@@ -21,6 +23,14 @@
 #include "support/ReadTold.h"
 
 namespace {
+
+constexpr Extended Pi = 3.14159265358979323846L;
+
+// A segment of a read path with its start.
+struct TSeg {
+    Osy S;
+    TPlineSeg Seg;
+};
 
 using TGcodeSamplesTest = KestrilonTest;
 
@@ -124,6 +134,118 @@ TEST_F(TGcodeSamplesTest, CannedCycleSamplesDrillWhereTheInterpreterDoes) {
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     }
     if (!tried) GTEST_SKIP() << "the control's sample programs are not installed";
+}
+
+// Arcs in radius form are the interpreter's: the shorter arc for a positive R, the longer
+// for a negative one, the half circle where R is half the chord within the interpreter's
+// allowance. An arc ending where it starts, or whose radius is short of half its chord,
+// the interpreter refuses: the reading names its line and draws nothing of it.
+TEST_F(TGcodeSamplesTest, RadiusArcsAreTheInterpretersOrNamed) {
+    struct TArc {
+        Osy S, E;
+        bool Cw;
+        Extended R;
+        int Plane = 17;
+    };
+    std::vector<TArc> taken, refused;
+    int k = 0;
+    for (const Extended half : {0.5L, 5.0L, 40.0L}) {
+        for (const Extended deg : {0.0L, 130.0L}) {
+            const Osy s{3, -2};
+            const Extended a = deg * Pi / 180;
+            const Osy e{s.x + 2 * half * std::cos(a), s.y + 2 * half * std::sin(a)};
+            for (const bool cw : {true, false})
+                for (const int sign : {1, -1})
+                    for (const Extended over : {-0.0005L, 0.0L, 0.3L * half, 9 * half})
+                        taken.push_back({s, e, cw, sign * (half + over)});
+            // Directions and signs vary from row to row: the interpreter takes its time.
+            for (const Extended shortBy : {0.002L, 0.3L * half}) {
+                refused.push_back({s, e, k % 2 == 0, (k % 3 ? 1 : -1) * (half - shortBy)});
+                ++k;
+            }
+        }
+    }
+    refused.push_back({{3, -2}, {3, -2}, true, 5});
+    refused.push_back({{3, -2}, {3, -2}, false, -5});
+    refused.push_back({{3, -2}, {3, -2}, false, 5, 18});
+    auto word = [](char L, Extended V) {
+        char b[48];
+        std::snprintf(b, sizeof b, "%c%.6f", L, double(V));
+        return std::string(b);
+    };
+    auto arcLine = [&](const TArc& A) {
+        const bool xy = A.Plane == 17;
+        return std::string(A.Cw ? "G2 " : "G3 ") + word('X', A.E.x) + " " + word(xy ? 'Y' : 'Z', A.E.y) + " " +
+               word('R', A.R) + " F100";
+    };
+    auto program = [&](const std::vector<TArc>& Arcs) {
+        std::string t = "G21 G90 G17\n";
+        for (const TArc& A : Arcs) {
+            const bool xy = A.Plane == 17;
+            t += "G17 G0 " + word('X', A.S.x) + " " + word(xy ? 'Y' : 'Z', A.S.y) + "\nG" +
+                 std::to_string(A.Plane) + " " + arcLine(A) + "\n";
+        }
+        return t + "M2\n";
+    };
+    auto read = [](const std::string& Text, std::vector<std::string>& Errors) {
+        TObjHeader *s = nullptr, *e = nullptr;
+        ReadNcText(Text, s, e, Errors);
+        std::vector<std::vector<TSeg>> paths;
+        for (TObjHeader* p = s; p; p = p->Next) {
+            paths.emplace_back();
+            for (int i = 0; i < PlineSegCount(p); ++i) paths.back().push_back({PlineSegStart(p, i), PlineSegs(p)[i]});
+        }
+        FreeObjList(s, e);
+        return paths;
+    };
+    // Every arc taken: the interpreter runs them all, and each of ours has its centre,
+    // end and sweep.
+    const std::string text = program(taken);
+    const TMachineRun run = RunOnMachine(WriteFile("taken.ngc", text), Dir());
+    if (!run.Ok && run.Moves.empty()) GTEST_SKIP() << "rs274 is not available: " << run.Messages;
+    // It stops at an arc it refuses: all of them made is all of them taken. (What a
+    // control of 32-bit floats would make of them is no matter for the reading.)
+    std::vector<TMachineMove> arcs;
+    for (const TMachineMove& m : run.Moves)
+        if (m.Arc) arcs.push_back(m);
+    ASSERT_EQ(arcs.size(), taken.size()) << run.Messages;
+    std::vector<std::string> errors;
+    const auto paths = read(text, errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(paths.size(), taken.size());
+    for (size_t i = 0; i < taken.size(); ++i) {
+        SCOPED_TRACE(arcLine(taken[i]));
+        const TMachineMove& m = arcs[i];
+        Extended theirs = std::atan2(m.To.y - m.C.y, m.To.x - m.C.x) - std::atan2(m.From.y - m.C.y, m.From.x - m.C.x);
+        if (m.Turn < 0 && theirs > 0) theirs -= 2 * Pi;
+        if (m.Turn > 0 && theirs < 0) theirs += 2 * Pi;
+        Extended ours = 0;
+        for (const TSeg& g : paths[i]) {
+            Osy c;
+            Extended r;
+            ArcCenter(g.S, g.Seg.E, g.Seg.Alfa, c, r);
+            EXPECT_NEAR(double(c.x), double(m.C.x), 1e-3);
+            EXPECT_NEAR(double(c.y), double(m.C.y), 1e-3);
+            ours += g.Seg.Alfa;
+        }
+        EXPECT_NEAR(double(paths[i].back().Seg.E.x), double(m.To.x), 1e-4);
+        EXPECT_NEAR(double(paths[i].back().Seg.E.y), double(m.To.y), 1e-4);
+        EXPECT_NEAR(double(ours), double(theirs), 1e-3);
+    }
+    // Every arc refused: the interpreter stops at it; the reading names its line.
+    for (size_t i = 0; i < refused.size(); ++i) {
+        SCOPED_TRACE(arcLine(refused[i]));
+        const std::string one = program({refused[i]});
+        const TMachineRun no = RunOnMachine(WriteFile("refused" + std::to_string(i) + ".ngc", one), Dir());
+        EXPECT_TRUE(std::none_of(no.Moves.begin(), no.Moves.end(), [](const TMachineMove& m) { return m.Arc; }));
+        EXPECT_NE(no.Messages.find("end point"), std::string::npos) << no.Messages;
+        errors.clear();
+        EXPECT_TRUE(read(one, errors).empty());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("(řádek 3): G" + std::to_string(refused[i].Plane) + " " + arcLine(refused[i])),
+                  std::string::npos)
+            << errors[0];
+    }
 }
 
 }  // namespace

@@ -157,7 +157,10 @@ TEST_F(ToolLibTest, CountsResizeTheLists) {
     EXPECT_EQ(Glob.ToolLib[2].Tool.JmNastroje, "X");
     ASSERT_TRUE(Read("h\n[EndMatLib]\n[ToolLib]=0\n[EndToolLib]\n"));
     EXPECT_TRUE(Glob.ToolLib.empty());
-    ASSERT_TRUE(Read("h\n[ToolLib]=4\n[MatLib]=0\n[EndToolLib]\n"));  // no [EndMatLib]: all read as the list part
+    // No [EndMatLib]: all read as the list part, where the [ToolLib] line is passed over, told.
+    EXPECT_FALSE(Read("h\n[ToolLib]=4\n[MatLib]=0\n[EndToolLib]\n"));
+    ASSERT_FALSE(R.Shown.empty());
+    EXPECT_NE(R.Shown.back().find("řádek 2: „[ToolLib]=4“ nerozpoznán"), std::string::npos) << R.Shown.back();
     EXPECT_TRUE(Glob.Material.empty());
     ASSERT_TRUE(Read("h\n[MatLib]=0\n[EndMatLib]\n[ToolLib]=2\n" + Records(2) + "[EndToolLib]\n"));
     EXPECT_TRUE(Glob.ToolLib[1].Material.empty());  // nothing to give without materials
@@ -329,6 +332,66 @@ TEST_F(ToolLibTest, DamagedFilesAreToldFromWholeOnes) {
             EXPECT_NE(R.Shown[0].find("řádek " + std::to_string(line)), std::string::npos) << R.Shown[0];
         }
     }
+}
+
+// A line the reader passes over (a key it does not know, in every kind of block), a
+// flag neither TRUE nor FALSE and a number outside its field's values are named with
+// their line and the file; the rest of the library loads as written, and the file is
+// kept as it is should the program write the library over it.
+TEST_F(ToolLibTest, LinesPassedOverAreToldAndTheLibraryLoads) {
+    ASSERT_TRUE(ToolLibToFile(InDir("whole.ylf")));
+    const std::string whole = ReadFile(InDir("whole.ylf"));
+    const struct {
+        const char* After;  // the first line holding it ...
+        const char* Line;   // ... is followed by this one, or replaced by it (Replace)
+        bool Replace;
+        const char* Told;
+    } Cases[] = {
+        {"[MatLib]=1", "Owner=shop", false, "„Owner=shop“ nerozpoznán: řádek vynechán"},
+        {"    Vc=100.0", "    Spindle=5", false, "„Spindle=5“ nerozpoznán"},
+        {"    CoolantRapid=FALSE", "    Mist=TRUE", false, "„Mist=TRUE“ nerozpoznán"},
+        {"    PTanCen=FALSE", "    PWobble=1", false, "„PWobble=1“ nerozpoznán"},
+        {"    EdgeCount=2", "    Holder=HSK 63", false, "„Holder=HSK 63“ nerozpoznán"},
+        {"  [MatDef]=0", "    Grade=A", false, "„Grade=A“ nerozpoznán"},
+        {"[LibRecord]=2", "Shelf=3", false, "„Shelf=3“ nerozpoznán"},
+        {"    AePct=TRUE", "    AePct=ano", true, "„AePct=ano“ nelze přečíst: vzato FALSE"},
+        {"    Method=0", "    Method=7", true, "„Method=7“ je mimo rozsah: nastavení zůstalo, jak bylo"},
+        {"    CoolantType=0", "    CoolantType=9", true, "„CoolantType=9“ je mimo rozsah"},
+        {"    PMethod=0", "    PMethod=4", true, "„PMethod=4“ je mimo rozsah"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Line);
+        const size_t at = whole.find(std::string(C.After) + "\r\n");
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = whole.find("\r\n", at) + 2;
+        const std::string text = C.Replace ? whole.substr(0, at) + C.Line + "\r\n" + whole.substr(end)
+                                           : whole.substr(0, end) + C.Line + "\r\n" + whole.substr(end);
+        const size_t line = SplitTextLines(whole.substr(0, C.Replace ? at : end)).size() + 1;
+        InitMaterial();
+        InitToolLib();
+        R.Shown.clear();
+        EXPECT_FALSE(Read(text));
+        ASSERT_EQ(Messages(), 1u);
+        EXPECT_NE(R.Shown[0].find(InDir("ToolLib.ylf")), std::string::npos) << R.Shown[0];
+        EXPECT_NE(R.Shown[0].find("řádek " + std::to_string(line) + ": " + C.Told), std::string::npos) << R.Shown[0];
+        // The library loads: the program writes it as the file was, the flag as taken.
+        std::string expected = whole;
+        if (C.Replace && std::string(C.Line) == "    AePct=ano")
+            expected.replace(at, std::string(C.After).size(), "    AePct=FALSE");
+        EXPECT_EQ(ToolLibText(), expected);
+        EXPECT_TRUE(TCmdHarness::LogHas("Err:Load tool library, 1 places not read as written, the first at line " +
+                                        std::to_string(line)));
+    }
+    // Changed in the program, the library is written over such a file only once it is kept.
+    const std::string told = std::string(whole).insert(whole.find("[MatDef]=0"), "Owner=shop\r\n");
+    const std::string lib = WriteFile("ToolLib.ylf", told);
+    R.Shown.clear();
+    CreateToolMatLibDialog();
+    EXPECT_EQ(Messages(), 1u);
+    Glob.ToolLib[0].Tool.JmNastroje = "Changed";
+    SaveToolFiles();
+    EXPECT_EQ(ReadFile(lib + ".bak"), told);
+    EXPECT_NE(ReadFile(lib).find("ToolName=Changed\r\n"), std::string::npos);
 }
 
 TEST_F(ToolLibTest, SelectionText) {
