@@ -9,6 +9,8 @@
 #include "core/Glob.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
+#include "core/UniWalk.h"
+#include "platform/Dialogs.h"
 
 TOpList OpList;
 
@@ -95,12 +97,12 @@ void AddLink(TOpList& Ops, TObjHeader* Adr, int OpNum, bool Parent) {
         WriteLog((Parent ? "Ops:Parrent Adr:" : "Ops:Child:") + A + " already exist in OpNum:" + N + ", exit");
         return;
     }
-    // The operation may hold at most CamOpLinkCount links of each kind.
-    if (Cnt < 0 || Cnt >= CamOpLinkCount) {
-        WriteLog((Parent ? "Err:Too many parents in OpNum:" : "Err:Too many childs in OpNum:") + N);
-        return;
-    }
-    if (static_cast<int>(Links.size()) <= Cnt) Links.resize(CamOpLinkCount, nullptr);
+    if (Cnt < 0) Cnt = 0;
+    // The lists grow beyond their first CamOpLinkCount entries: an operation links every
+    // source it machines and every path it made, or a regeneration would leave the
+    // unlinked paths where the old tool put them.
+    if (static_cast<int>(Links.size()) <= Cnt)
+        Links.resize(std::max<size_t>(CamOpLinkCount, std::max<size_t>(Links.size() * 2, size_t(Cnt) + 1)), nullptr);
     Links[Cnt] = Adr;
     ++Cnt;
 }
@@ -183,8 +185,7 @@ int SubOpCount(int MasterId) {
 }
 
 int CamOpLinkIndex(const TObjHeader* Adr, const std::vector<TObjHeader*>& Links) {
-    const size_t n = std::min<size_t>(Links.size(), CamOpLinkCount);
-    for (size_t j = 0; j < n; ++j)
+    for (size_t j = 0; j < Links.size(); ++j)
         if (Links[j] == Adr) return static_cast<int>(j);
     return 0;
 }
@@ -195,6 +196,31 @@ int CamOpParentIndex(const TObjHeader* Adr, int OpNum) {
 
 int CamOpChildIndex(const TObjHeader* Adr, int OpNum) {
     return OpNum < 0 || OpNum >= MaxCamOps ? 0 : CamOpLinkIndex(Adr, OpList.Cam[OpNum].Childs);
+}
+
+void SelectCamOpParents(int OpNum) {
+    if (OpNum < 0 || OpNum >= MaxCamOps) return;
+    const TCamOp& Op = OpList.Cam[OpNum];
+    for (int i = 0; i < UsedLinks(Op.ParCnt, Op.Parents); ++i) {
+        TObjHeader* p = Op.Parents[i];
+        if (!p) continue;
+        p->Flags |= FlagSelected;
+        // A picked group selects its members, and the machining commands copy the
+        // selected members: a group source is rebuilt from all of them.
+        if (p->Type == ObjGroup) SelectAll(AsGroup(p)->First);
+    }
+}
+
+bool NewOpRecordsFree(int Needed, const std::string& Command, bool Editing) {
+    const int Free = MaxCamOps - std::clamp<int>(OpList.CamCnt, 0, MaxCamOps);
+    if (Free >= Needed) return true;
+    WriteLog("Err:No free operation record (" + Command + " needs " + std::to_string(Needed) + ", free " +
+             std::to_string(Free) + " of " + std::to_string(MaxCamOps) + ")");
+    ShowMessage("Seznam operací pojme nejvýše " + std::to_string(MaxCamOps) + " operací. Volných míst: " +
+                std::to_string(Free) + ", " + Command + " potřebuje: " + std::to_string(Needed) + ".\r\n" +
+                (Editing ? "Operace zůstala beze změny." : "Operace nebyla vytvořena.") +
+                " Smažte operaci, kterou už nepotřebujete (OPDELETE).");
+    return false;
 }
 
 void SaveCamModeFlags() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/CamOpRecords.h"
@@ -20,7 +21,8 @@ void ClearOpList(TOpList& Ops);
 void InitCamOps();
 
 // Links a generated path to operation OpNum; a null address, an operation
-// number outside 0..99 or an address already linked adds nothing.
+// number outside 0..99 or an address already linked adds nothing. The link lists
+// hold 1000 entries and grow when an operation links more.
 void CamOpAddChild(TObjHeader* Adr, int OpNum);
 // Appends a source link (logged; an address already there or a null one adds nothing).
 void CamOpAddParent(TObjHeader* Adr, int OpNum);
@@ -54,11 +56,20 @@ int SubOpCount(int MasterId);
 // 0 when absent or OpNum is not a record.
 int CamOpParentIndex(const TObjHeader* Adr, int OpNum);
 int CamOpChildIndex(const TObjHeader* Adr, int OpNum);
-// The first position of Adr among the first 1000 entries of Links, 0 when absent.
+// The first position of Adr in Links, 0 when absent.
 int CamOpLinkIndex(const TObjHeader* Adr, const std::vector<TObjHeader*>& Links);
 
 // Makes Obj and every record behind it generated paths of machining operation SubOpId.
 void AddObjsToSubOp(int32_t SubOpId, TObjHeader* Obj);
+
+// Sets the selected bit of every source of operation OpNum, and of all members of a
+// source group, so that its machining command copies what it was built from.
+void SelectCamOpParents(int OpNum);
+
+// Whether the list has Needed free records for a new operation of Command (a pocket
+// takes three: itself, its roughing and its finishing), or for what an edited one
+// (Editing) adds; when not, the log line and a message naming the list's limit.
+bool NewOpRecordsFree(int Needed, const std::string& Command, bool Editing = false);
 
 // Glob's mode switches OpEdit, OpRegen, OpNew into SavOpEdit, SavOpRegen, SavOpNew
 // and back: an operation dialog keeps its mode across the tool dialog it opens, whose

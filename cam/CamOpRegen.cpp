@@ -86,9 +86,7 @@ void RegenOpByCommand(int OpNum, void (*Command)(), const char* What) {
     for (TObjHeader* p = V.DataStart; p; p = p->Next)
         if (p->Flags & FlagSelected) Selected.push_back(p);
     ClearSelection(V.DataStart);
-    const TCamOp& Op = OpList.Cam[OpNum];
-    for (int i = 0; i < Op.ParCnt && i < int(Op.Parents.size()); ++i)
-        if (Op.Parents[i]) Op.Parents[i]->Flags |= FlagSelected;
+    SelectCamOpParents(OpNum);
     SaveSelection();
     CamOpToDg(OpNum);
     const bool SavRegen = Glob.OpRegen, SavEdit = Glob.OpEdit;
@@ -103,7 +101,10 @@ void RegenOpByCommand(int OpNum, void (*Command)(), const char* What) {
     V.ComCnt = SavCnt;
     Glob.OpRegen = SavRegen;
     Glob.OpEdit = SavEdit;
-    for (TObjHeader* p : Selected) p->Flags |= FlagSelected;
+    for (TObjHeader* p : Selected) {
+        p->Flags |= FlagSelected;
+        if (p->Type == ObjGroup) SelectAll(AsGroup(p)->First);
+    }
     WriteLog(std::string("Ops:Regen ") + What + " End");
 }
 

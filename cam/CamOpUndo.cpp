@@ -158,10 +158,11 @@ void CamOpsToUndo(int Slot) {
         D.RFillPridavek = S.RFillPridavek;
         D.OnePassFin = S.OnePassFin;
         D.Depth = S.Depth;
-        Par.assign(CamOpLinkCount, nullptr);
-        Chil.assign(CamOpLinkCount, nullptr);
-        std::copy_n(S.Parents.begin(), std::min<size_t>(S.Parents.size(), CamOpLinkCount), Par.begin());
-        std::copy_n(S.Childs.begin(), std::min<size_t>(S.Childs.size(), CamOpLinkCount), Chil.begin());
+        // An operation that links more than the first entries keeps every link.
+        Par.assign(std::max<size_t>(S.Parents.size(), CamOpLinkCount), nullptr);
+        Chil.assign(std::max<size_t>(S.Childs.size(), CamOpLinkCount), nullptr);
+        std::copy(S.Parents.begin(), S.Parents.end(), Par.begin());
+        std::copy(S.Childs.begin(), S.Childs.end(), Chil.begin());
         D.Parents = std::move(Par);
         D.Childs = std::move(Chil);
     }

@@ -104,17 +104,30 @@ void ComBridge() {
     }
     Extended W = 0;
     if (V.ComCnt == 1) {
-        if (StrToExtCalc(V.Command[1], W, false)) {
-            SetPrompt(Prompt[6]);
-            V.Mouse.NextMove = mmSel;
-            V.Mouse.NextDown = mdCoord;
-            ComRedrawView();
-        } else {
-            WriteLog("Err:Wrong pickpoint (" + V.Command[1] + ")");
-            End();
+        // A width that does not read, or one not above 0 (which would leave no bridge),
+        // is asked for again before any operation is asked about; nothing typed ends.
+        const std::string& In = V.Command[1];
+        const bool Read = In.find(' ') == std::string::npos && StrToExtCalc(In, W, false);
+        if (!In.empty() && !(Read && NeedHolds(TNeed::Positive, W))) {
+            AskAgain(NeedText(TNeed::Positive),
+                     (Read ? "Err:Wrong bridge with (" : "Err:Wrong pickpoint (") + In + ")");
+            return;
         }
+        if (In.empty()) {
+            WriteLog("Err:Wrong pickpoint (" + In + ")");
+            End();
+            return;
+        }
+        SetPrompt(Prompt[6]);
+        V.Mouse.NextMove = mmSel;
+        V.Mouse.NextDown = mdCoord;
+        ComRedrawView();
         return;
     }
+    // A position that does not read is asked for again; nothing typed ends.
+    Osy P;
+    const TAnswer At = ReadPointAnswer(V.Command[2], V.PickPoint, P);
+    if (At == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.FileSaved = false;
     if (!StrToExtCalc(V.Command[1], W, false)) {
@@ -122,8 +135,7 @@ void ComBridge() {
         End();
         return;
     }
-    Osy P;
-    if (!StrToPt(V.Command[2], V.PickPoint, P)) {
+    if (At == TAnswer::Empty) {
         WriteLog("Err:Wrong pickpoint (" + V.Command[1] + ")");
         ClearSelection(V.DataStart);
         ComRedrawView();

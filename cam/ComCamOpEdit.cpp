@@ -77,12 +77,6 @@ bool IndexFromSelection() {
     return true;
 }
 
-void SelectParents(int n) {
-    const TCamOp& Op = OpList.Cam[n];
-    for (int i = 0; i < Op.ParCnt && i < int(Op.Parents.size()); ++i)
-        if (Op.Parents[i]) Op.Parents[i]->Flags |= FlagSelected;
-}
-
 }  // namespace
 
 void AddOpNumToSet(int Value, std::array<int, 100>& Set) {
@@ -129,7 +123,7 @@ void ComCamOpEdit() {
         const TCamOpKind& K = CamOpKind(OpList.Cam[n].OpType);
         if (K.Keyword) {
             WriteLog(K.EditLog);
-            SelectParents(n);
+            SelectCamOpParents(n);
             MainWindow().RunKeyword(K.Keyword);
         }
         V.LastCom = "OPEDIT";

@@ -51,6 +51,20 @@ bool CamSelectStep(const std::string& LogLine, bool KeepModes) {
 
 namespace {
 
+// The selected 3D polylines, members of selected groups too (as the sources are copied):
+// a contour is offset in the plane and takes none of them.
+int Selected3DPolylines(TObjHeader* First) {
+    int N = 0;
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (!(p->Flags & FlagSelected)) continue;
+        if (p->Type == ObjGroup)
+            N += Selected3DPolylines(AsGroup(p)->First);
+        else if (p->Type == ObjPline3D)
+            ++N;
+    }
+    return N;
+}
+
 // Escape stopped the build: the drawing and the operations go back to the snapshot
 // CONTOUR's keyword took, which goes too (undoing it would undo nothing).
 void ContourStopped(bool KeptSaved) {
@@ -68,18 +82,39 @@ void ContourStopped(bool KeptSaved) {
 void ComContour() {
     TMainVars& V = MainVars;
     if (V.ComCnt == 0) WriteLog("Sys:ComContour Start");
+    // A full operation list takes no new operation: said before anything is selected.
+    if (V.ComCnt == 0 && !Glob.OpEdit && !Glob.OpRegen && !NewOpRecordsFree(1, "CONTOUR")) {
+        V.ComCnt = -1;
+        WriteLog("Sys:ComContour End");
+        return;
+    }
     // The selection step marks the job unsaved; a stopped build puts the mark back.
     const bool KeptSaved = V.FileSaved;
     if (CamSelectStep("Usr:Select previous", Glob.OpRegen)) return;
     TObjHeader *S = nullptr, *E = nullptr;
     CopySelObjects(V.DataStart, false, true, true, S, E);
     const bool Fresh = !Glob.OpEdit && !Glob.OpRegen;
+    const int Skipped3D = Fresh ? Selected3DPolylines(V.DataStart) : 0;
+    if (Skipped3D > 0 && !S) {
+        // An operation of nothing would be recorded without paths and look built.
+        WriteLog("Err:Contour of 3D polylines only (" + std::to_string(Skipped3D) + ")");
+        MessageDlg("Ve výběru jsou jen 3D polyline (" + std::to_string(Skipped3D) +
+                       "), kontura se dělá jen z rovinných objektů.\r\nOperace nebyla vytvořena.",
+                   TMsgDlgType::mtError, mbOK);
+        V.FileSaved = KeptSaved;
+        ClearSelection(V.DataStart);
+        ComRedrawView();
+        ResetMainCursor();
+        WriteLog("Sys:ComContour End");
+        return;
+    }
     if (Fresh) Glob.OpNew = true;
     const TLayerDepths Depths = LayerDepths();
     // A CONTOUR typed by the user can go back to the snapshot its keyword took: Escape
     // may stop it. Rebuilt inside another command, it runs to its end.
     const bool CanStop = Fresh && V.Command[0] == "CONTOUR" && HasCommandSnapshot("CONTOUR");
     bool Stopped = false;
+    const int OpsBefore = OpList.CamCnt;
     const bool Ok = CreateContourToolpath(S, E, V.DataStart, V.DataEnd, CanStop ? &Stopped : nullptr);
     if (Stopped) {
         Glob.OpNew = false;
@@ -89,6 +124,7 @@ void ComContour() {
         return;
     }
     if (!Ok && OpList.Index >= 0 && OpList.Index < OpList.CamCnt) OpList.Cam[OpList.Index].Status = 3;
+    const bool Made = Fresh && Ok && OpList.CamCnt > OpsBefore;
     Glob.OpNew = false;
     if (!Glob.OpRegen) HandOffChangedDepths(Depths, OpList.Index);
     // A new operation is not the current one: OPEDIT and OPDELETE ask for theirs.
@@ -97,5 +133,10 @@ void ComContour() {
     ResetMainCursor();
     ComLayPanelUpdate();
     RefreshOpsPanel();
+    if (Made && Skipped3D > 0) {
+        WriteLog("Err:Contour left out 3D polylines (" + std::to_string(Skipped3D) + ")");
+        ShowMessage("3D polyline ve výběru (" + std::to_string(Skipped3D) +
+                    ") kontura nebere: dráhy jsou jen z rovinných objektů.");
+    }
     WriteLog("Sys:ComContour End");
 }

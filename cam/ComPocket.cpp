@@ -57,6 +57,13 @@ void PocketStopped(bool KeptSaved) {
 bool PocketStep(bool Logged, const char* Start, bool Surface) {
     TMainVars& V = MainVars;
     if (V.ComCnt == 0 && Logged) WriteLog(Start);
+    // A full operation list takes no new operation: said before anything is selected.
+    // A pocket takes three records (its roughing and finishing follow it).
+    if (V.ComCnt == 0 && !Glob.OpEdit && !Glob.OpRegen &&
+        !NewOpRecordsFree(Surface ? 1 : 3, Surface ? "SURFACE" : Logged ? "MEANDR" : "ENGRBLOCK")) {
+        V.ComCnt = -1;
+        return true;
+    }
     // The selection step marks the job unsaved; a stopped build puts the mark back.
     const bool KeptSaved = V.FileSaved;
     if (CamSelectStep("Usr:Select previous", Glob.OpRegen)) return false;
@@ -138,15 +145,23 @@ void ComInteliMeandr() {
     TMainVars& V = MainVars;
     if (V.ComCnt == 0) {
         WriteLog("Syss:ComInteliPocket Start");
+        if (!NewOpRecordsFree(3, "INTELIMEANDR")) {
+            V.ComCnt = -1;
+            WriteLog("Syss:ComInteliPocket End");
+            return;
+        }
         StartAreaPicks(Prompt[16]);
         return;
     }
+    // A point that does not read is asked for again; nothing typed makes the pocket.
+    Osy Pt;
+    const TAnswer A = ReadPointAnswer(ComInput(V.ComCnt), V.LastPos, Pt);
+    if (A == TAnswer::AskedAgain) return;
     V.FileSaved = false;
     V.Mouse.NextMove = mmNone;
     V.Mouse.NextDown = mdNone;
     ComRedrawView();
-    Osy Pt;
-    if (StrToPt(ComInput(V.ComCnt), V.LastPos, Pt)) {
+    if (A == TAnswer::Read) {
         EnPoint.Add(Pt, LayerOrig, V.ViewStart, V.ViewEnd);
         if (TObjHeader* Area = SelectArea(Pt, V.SaveStart, V.SaveEnd)) AppendObj(Area, V.AreaStart, V.AreaEnd);
         V.ComCnt = 0;

@@ -22,6 +22,7 @@
 #include "core/UniLog.h"
 #include "core/UniNesting.h"
 #include "core/UniPline.h"
+#include "core/UniPlineFilletParts.h"
 #include "core/UniPoint.h"
 #include "core/UniWalk.h"
 #include "core/WorkProgress.h"
@@ -34,6 +35,9 @@ namespace {
 std::string B(bool V) { return V ? "true" : "false"; }
 
 bool IsPline(const TObjHeader* p) { return p && p->Type == ObjPline; }
+
+// How far a rounded source may lie from the original where the rounding leaves it.
+constexpr Extended FilletKeepTol = 0.001L;
 
 // Takes the first record out of a list that a routine filled and frees the rest.
 TObjHeader* TakeFirst(TObjHeader*& S, TObjHeader*& E) {
@@ -119,8 +123,11 @@ bool AcceptCrossings(TObjHeader* First) {
     return Go;
 }
 
-// Rounds every corner sharper than radius F: out by F, back by 2F, out by F again.
-void FilletSources(TObjHeader*& S, TObjHeader*& E, Extended F, uint8_t La) {
+// Rounds every corner sharper than radius F: out by F, back by 2F, out by F again. A
+// copy whose rounding fails, or would take a part narrower than 2F away with it (the
+// path would then run across that part), stays as it is; returns how many stayed.
+int FilletSources(TObjHeader*& S, TObjHeader*& E, Extended F, uint8_t La) {
+    int Kept = 0;
     for (TObjHeader* p = S; p;) {
         TObjHeader* Next = p->Next;
         if (IsPline(p)) {
@@ -146,6 +153,11 @@ void FilletSources(TObjHeader*& S, TObjHeader*& E, Extended F, uint8_t La) {
             }
             for (int k = 0; k < 2; ++k)
                 if (Made[k]) FreeObjBlock(Made[k]);
+            Ok = Ok && RoundingKeepsParts(p, Made[2], F, FilletKeepTol);
+            if (!Ok) {
+                ++Kept;
+                WriteLog("Err:Contour fillet radius " + GeneralNumText(F) + " above what the outline allows, not rounded");
+            }
             if (Ok) {
                 Made[2]->Layer = p->Layer;
                 Made[2]->Flags = p->Flags;
@@ -156,6 +168,7 @@ void FilletSources(TObjHeader*& S, TObjHeader*& E, Extended F, uint8_t La) {
         }
         p = Next;
     }
+    return Kept;
 }
 
 struct TContourParams {
@@ -168,6 +181,12 @@ struct TContourParams {
 bool ReadParams(TContourDialog& Dg, TContourParams& P) {
     if (!ReadField(Dg.EditDepth, P.Depth, "Err:Wrong depth (", 106)) return false;
     const int La = Dg.ContourLa;
+    // One layer per operation: after the last tool layer no layer is left to propose.
+    if (La > ToolLayerCount) {
+        WriteLog("Err:No tool layer left (La:" + std::to_string(La) + ")");
+        ShowMessage(NoToolLayerLeftText() + "\r\nOperace nebyla vytvořena.");
+        return false;
+    }
     if (Glob.AutoApplyToolOpen && La >= 1 && La <= ToolLayerCount) DepthToTool(P.Depth, La, false);
     if (!(La >= 1 && La <= ToolLayerCount) || !ToolDistLa(La, P.Dist, P.Depth, false)) {
         WriteLog("Err:Wrong depth/offset dist.");
@@ -438,7 +457,11 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
 
     if (P.Fillet) {
         const Extended F = P.Corner3D ? Glob.Tool[La].SpodniPrumer / 2 : P.D;
-        if (F > CoordTol) FilletSources(SrcStart, SrcEnd, F, La);
+        const int Kept = F > CoordTol ? FilletSources(SrcStart, SrcEnd, F, La) : 0;
+        if (Kept > 0)
+            ShowMessage("Zaoblení poloměrem " + GeneralNumText(F) + " je větší, než obrys dovolí: část obrysu užší než " +
+                        GeneralNumText(2 * F) + " by zmizela.\r\nObrysů obrobených bez zaoblení: " +
+                        std::to_string(Kept) + ".");
     }
     GroupByNesting(SrcStart, SrcEnd, La);
     std::vector<TObjHeader*> Paths;

@@ -248,9 +248,19 @@ void TContourDialog::ChooseContourLayer(int& La) {
     }
     if (!ToolLayer(La)) La = 1;
     ProposeContourLayer(La);
+    if (!ToolLayer(La)) {
+        // No layer is proposed: the user picks a tool layer or the build says why not.
+        LabToolActive->Caption = NoToolLayerLeftText();
+        return;
+    }
     // The typed depth goes into the layer the operation will be cut on: written before
     // the choice, it would deepen the previous operation's layer when the choice moves on.
     if (Glob.AutoApplyToolOpen && ToolLayer(La)) DepthToTool(Depth, La, false);
+}
+
+std::string NoToolLayerLeftText() {
+    return "Volná vrstva nástroje už není: operace zabírají všech " + std::to_string(ToolLayerCount) +
+           " vrstev nástrojů.";
 }
 
 void TContourDialog::ProposeContourLayer(int& La) {

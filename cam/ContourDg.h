@@ -126,3 +126,6 @@ public:
 extern TContourDialog* ContourDialog;
 // Replaces the instance with a new one in its design-time state.
 void CreateContourDialog();
+// What the dialog and the build say when every tool layer has its operations already
+// (one layer per operation).
+std::string NoToolLayerLeftText();

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "cam/CamOpList.h"
+#include "cam/ContourDg.h"
 #include "cam/ToolChangesApply.h"
 #include "tools/CamToolPick.h"
 #include "cam/CamDgShared.h"
@@ -16,6 +17,7 @@
 #include "core/NumText.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
 #include "tools/ToolDg.h"
@@ -304,7 +306,14 @@ int PickOperationTool(int ShownLa, int ShowLa, int& TID, Extended& Depth) {
                      : OpList.LastLa + 1;
         else
             La = OpList.LastTID >= 0 && OpList.LastTID != Lib.TID ? OpList.LastLa + 1 : OpList.LastLa;
-        La = std::clamp(La, 1, ToolLayerCount);
+        if (La > ToolLayerCount) {
+            // Every tool layer serves an operation already: taking the last one would
+            // change the tool of the operation cut on it.
+            Glob.Tool = Saved;
+            ShowMessage(NoToolLayerLeftText());
+            return 0;
+        }
+        La = std::max(La, 1);
         TID = Lib.TID;
         const auto Passes = Glob.Tool[La].Pruchod;
         Glob.Tool[La] = Lib;

@@ -177,6 +177,15 @@ bool DistsAtDepth(TPocket& P) {
     return true;
 }
 
+// The records an edited pocket adds for the sub-operations its strategy records (two,
+// or none with two tools).
+int SubOpsToAdd(int Idx, int Needed) {
+    int Have = 0;
+    for (int i = Idx + 1; i < OpList.CamCnt; ++i)
+        if (OpList.Cam[i].MasterOp == Idx) ++Have;
+    return Have > Needed ? 0 : Needed - Have;
+}
+
 // An edited pocket keeps exactly the sub-operations its strategy records (two, or none
 // with two tools): records of other operations behind it are never written over.
 void FitSubOps(int Idx, int Needed) {
@@ -282,6 +291,13 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
         // and its OK brings the dialog back with what was typed, the objects still chosen.
         ShowFillErrors(Msg[78]);
         FillErrors().clear();
+    }
+    // An edited pocket that takes its sub-operations back needs their records: without
+    // them they would be written over the operations behind it. Refused as a cancel is:
+    // the operation stays as it was.
+    if (Glob.OpEdit && !NewOpRecordsFree(SubOpsToAdd(Idx, P.Strategy == 2 ? 0 : 2), "MEANDR", true)) {
+        Run.Done = Run.Failed = true;
+        return End();
     }
     GroupByNesting(SrcStart, SrcEnd, uint8_t(P.La1));
     P.Climb = Dg->RBtnSousl->Checked;

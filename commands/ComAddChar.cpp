@@ -32,15 +32,21 @@ void ComAddChar() {
         ComRedrawView();
         return;
     }
-    StepEnd(false);
     const std::string& In = ComInput(1);
     Extended N = 0;
-    if (!StrToExtCalc(In, N, true)) {
+    const bool Read = In.find(' ') == std::string::npos && StrToExtCalc(In, N, false);
+    // Codes outside 32 bits are no character of any font.
+    const Extended R = Read ? std::nearbyint(N) : 0;
+    const int Code = std::fabs(R) < 2147483647.0L ? int(R) : 0;
+    // A number that does not read, or names no character of the font, is asked for
+    // again; nothing typed ends the command.
+    if (!In.empty() && (Code < 1 || Code > 255))
+        return AskAgain("číslo znaku 1 až 255", "Err:Wrong char number (" + In + ")");
+    StepEnd(false);
+    if (In.empty()) {
+        MarkInvalidInput();
         WriteLog("Err:Wrong char number (" + In + ")");
     } else {
-        // Codes outside 32 bits are no character of any font.
-        const Extended R = std::nearbyint(N);
-        const int Code = std::fabs(R) < 2147483647.0L ? int(R) : 0;
         if (!AddCharToFont(Code, AnySelected() ? Selected : OnOrigLayer))
             ShowMessage("Znak nebyl přidán do fontu FONT/Font.shp (číslo znaku 1 až 255).");
     }

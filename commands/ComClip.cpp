@@ -12,6 +12,7 @@
 #include "formats/UniClip.h"
 #include "platform/Desktop.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "core/MainWindow.h"
 
 namespace {
@@ -27,12 +28,16 @@ std::string JoinLines(const std::vector<std::string>& Lines) {
 void ComClipCopy(bool ObjDel) {
     TMainVars& V = MainVars;
     if (SelectThenPointStep("Sys:ComClipCopy Start", 11)) return;
+    Osy Base;
+    const TAnswer A = ReadPointAnswer(V.Command[2], Osy{}, Base);
+    if (A == TAnswer::AskedAgain) return;
     FinalSettings();
-    if (!StrToPt(V.Command[2], Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Empty) {
         WrongPickPoint(V.Command[2]);
         WriteLog("Sys:ComClipCopy End");
         return;
     }
+    V.PickPoint = Base;
     std::vector<std::string> Memo;
     Memo.push_back("BasePoint= x=" + ExtToStr(V.PickPoint.x) + " y=" + ExtToStr(V.PickPoint.y));
     ClipWriteObjects(Memo, false, true);
@@ -54,18 +59,31 @@ void ComClipPaste() {
         ComRedrawView();
         return;
     }
+    Osy At;
+    const TAnswer A = ReadPointAnswer(V.Command[1], Osy{}, At);
+    if (A == TAnswer::AskedAgain) return;
     FinalSettings();
-    if (!StrToPt(V.Command[1], Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Empty) {
         WrongPickPoint(V.Command[1]);
         WriteLog("Sys:ComClipPaste End");
         return;
     }
+    V.PickPoint = At;
     const std::vector<std::string> Memo = SplitTextLines(Desktop().ClipboardText());
     TObjHeader *First = nullptr, *Last = nullptr;
-    ClipReadObjects(Memo, V.PickPoint, First, Last);
+    const TClipRead Read = ClipReadObjects(Memo, V.PickPoint, First, Last);
     ConcatObjLists(V.DataStart, V.DataEnd, First, Last);
     ClearSelection(V.DataStart);
     ComLayPanelUpdate();
     ComRedrawView();
+    // A paste that brings nothing, or a text in another font than it was written in, is
+    // told: the drawing would not show why.
+    if (!Read.Objects) {
+        WriteLog("Err:Clipboard holds no objects");
+        ShowMessage("Schránka neobsahuje objekty programu, nic nebylo vloženo.");
+    } else if (Read.MissingFont) {
+        WriteLog("Err:Missing font, using YF01.shp");
+        ShowMessage(Msg[35] + "\r\n" + Msg[36]);
+    }
     WriteLog("Sys:ComClipPaste End");
 }

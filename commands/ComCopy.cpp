@@ -107,7 +107,10 @@ void ComCopy() {
             return;
         }
         case 2:
-            if (!StrToPt(V.Command[2], Osy{}, V.PickPoint)) return CopyEnd(V.Command[2]);
+            if (const TAnswer A = ReadPointAnswer(V.Command[2], Osy{}, V.PickPoint); A != TAnswer::Read) {
+                if (A == TAnswer::Empty) CopyEnd(V.Command[2]);
+                return;
+            }
             LogPickPoint();
             V.SavePick = V.PickPoint;
             SetPrompt(Prompt[4]);
@@ -119,11 +122,16 @@ void ComCopy() {
         default:
             break;
     }
+    const std::string Input = V.Command[3];
+    // Nothing typed ends the copies.
+    Osy To;
+    const TAnswer A = ReadPointAnswer(Input, V.SavePick, To);
+    if (A == TAnswer::AskedAgain) return;
     V.PickPoint = V.SavePick;
     V.Mouse.OsnapAuto.Search = true;
     WorkStepStart();
-    const std::string Input = V.Command[3];
-    if (!StrToPt(Input, V.SavePick, V.PickPoint)) return CopyEnd(Input);
+    if (A == TAnswer::Empty) return CopyEnd(Input);
+    V.PickPoint = To;
     LogPickPoint();
     const Osy Rel{V.PickPoint.x - V.SavePick.x, V.PickPoint.y - V.SavePick.y};
     size_t i = 0;
@@ -236,11 +244,15 @@ void ComArrPolar() {
     TMainVars& V = MainVars;
     const char* End = "Sys:ComArrPolar End";
     if (SelectThenPointStep("Sys:ComArrPolar Start", 11)) return;
+    Osy At;
+    const TAnswer A = ReadPointAnswer(V.Command[2], Osy{}, At);
+    if (A == TAnswer::AskedAgain) return;
     FinalSettings();
-    if (!StrToPt(V.Command[2], Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Empty) {
         WrongPickPoint(V.Command[2]);
         return WriteLog(End);
     }
+    V.PickPoint = At;
     LogPickPoint();
     const Osy Centre = V.PickPoint;
     if (!ArrPolarDialog) CreateArrPolarDialog();

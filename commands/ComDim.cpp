@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "commands/ComCommon.h"
+#include "commands/ComText.h"
 #include "commands/TextDg.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
@@ -23,11 +24,14 @@ namespace {
 
 constexpr Extended Pi = 3.1415926535897932385L;
 
-// A point typed relative to Base into PickPoint, logged; a bad one ends the command.
+// A point typed relative to Base into PickPoint, logged; one that does not read is asked
+// for again, nothing typed ends the command.
 bool DimPoint(const std::string& In, const Osy& Base, const char* EndLine) {
-    if (!StrToPt(In, Base, MainVars.PickPoint)) {
-        WrongPickPoint(In);
-        WriteLog(EndLine);
+    if (const TAnswer A = ReadPointAnswer(In, Base, MainVars.PickPoint); A != TAnswer::Read) {
+        if (A == TAnswer::Empty) {
+            WrongPickPoint(In);
+            WriteLog(EndLine);
+        }
         return false;
     }
     LogPickPoint();
@@ -35,12 +39,10 @@ bool DimPoint(const std::string& In, const Osy& Base, const char* EndLine) {
 }
 
 // The dimension text: the dimension style with the last input as typed, in the 8-bit
-// code page, at most 255 characters.
+// code page, at most 255 characters (a longer one is cut and told, as TEXT does).
 void DimensionText() {
     WorkText = DimTextStyle;
-    std::string T = Utf8ToCp1250(MainVars.OrigText);
-    if (T.size() > 255) T.resize(255);
-    WorkText.Text = T;
+    WorkText.Text = TextWithinLimit(MainVars.OrigText);
 }
 
 // The length a linear dimension of the kind Mode measures between A and B.
@@ -152,8 +154,9 @@ void ComDimAngle() {
             DimPointStep(2, V.SelEnv2, 27, End, mmCross);
             return;
         case 3:
-            // A bad point here ends the command without the error line.
-            if (!StrToPt(V.Command[3], Osy{}, V.PickPoint)) {
+            // Nothing typed here ends the command without the error line.
+            if (const TAnswer A = ReadPointAnswer(V.Command[3], Osy{}, V.PickPoint); A != TAnswer::Read) {
+                if (A == TAnswer::AskedAgain) return;
                 V.ComCnt = -1;
                 V.Mouse.OsnapAuto.Search = false;
                 WriteLog(End);
@@ -200,13 +203,17 @@ void ComDimLeader() {
             V.Mouse.NextDown = mdCoord;
             ComRedrawView();
             return;
-        case 2:
+        case 2: {
+            Osy To;
+            const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, To);
+            if (A == TAnswer::AskedAgain) return;
             V.PickPoint = V.SavePick;
             V.FileSaved = false;
             V.Mouse.NextMove = mmNone;
             V.Mouse.NextDown = mdNone;
             ComRedrawView();
-            if (StrToPt(V.Command[2], V.SavePick, V.PickPoint)) {
+            if (A == TAnswer::Read) {
+                V.PickPoint = To;
                 LogPickPoint();
                 // The legs wait in SaveStart/SaveEnd; Escape frees them.
                 EnPline.LineAdd(V.SavePick, V.PickPoint, Glob.LayerDraw, V.SaveStart, V.SaveEnd);
@@ -221,12 +228,13 @@ void ComDimLeader() {
                 ComRedrawView();
                 return;
             }
-            // Any input that is no point goes on to the text.
+            // Nothing typed goes on to the text.
             WriteLog("Err:Wrong pickpoint (" + V.Command[2] + ")");
             SetPrompt(Prompt[24]);
             V.Mouse.NextDown = mdNone;
             ComRedrawView();
             return;
+        }
         default:
             break;
     }

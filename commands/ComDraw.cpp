@@ -26,8 +26,16 @@ void FailPoint(const std::string& Input, const char* EndLine) {
     WriteLog(EndLine);
 }
 
-// The first point of a command: typed relative to the origin.
-bool FirstPoint(const std::string& Input) { return StrToPt(Input, Osy{}, MainVars.PickPoint); }
+// The first point of a command: typed relative to the origin; an answer that does not
+// read is asked for again.
+TAnswer FirstPoint(const std::string& Input) { return ReadPointAnswer(Input, Osy{}, MainVars.PickPoint); }
+
+// The answer of a radius step (ARC, CIRCLE, POLYLINE): a number, or a point typed or
+// clicked (it holds a blank).
+const std::string& RadiusNeed() {
+    static const std::string Need = NeedEither(NeedText(TNeed::Number), NeedText(TNeed::Point));
+    return Need;
+}
 
 // The start of a command that asks for points: osnap on, the first prompt.
 void AskFirstPoint(const char* StartLine, const std::string& Text) {
@@ -83,8 +91,10 @@ void ComPoint() {
         AskFirstPoint("Sys:ComPoint Start", Prompt[17]);
         return;
     }
+    const TAnswer A = FirstPoint(V.Command[1]);
+    if (A == TAnswer::AskedAgain) return;
     FinalSettings();
-    if (FirstPoint(V.Command[1])) {
+    if (A == TAnswer::Read) {
         WriteLog("Sys:PointTo" + PickPointText());
         EnPoint.Add(V.PickPoint, Glob.LayerDraw, V.DataStart, V.DataEnd);
         ComLayPanelUpdate();
@@ -115,16 +125,24 @@ void ComLine() {
             AskFirstPoint("Sys:ComLine Start", Prompt[3]);
             return;
         case 1:
-            if (!FirstPoint(V.Command[1])) return FailPoint(V.Command[1], "Sys:ComLine End");
+            if (const TAnswer A = FirstPoint(V.Command[1]); A != TAnswer::Read) {
+                if (A == TAnswer::Empty) FailPoint(V.Command[1], "Sys:ComLine End");
+                return;
+            }
             V.SavePick = V.PickPoint;
             AskNextPoint(Prompt[4], mmLine);
             return;
         default:
             break;
     }
+    // An empty answer (the right button) ends the chain.
+    Osy To;
+    const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, To);
+    if (A == TAnswer::AskedAgain) return;
     V.PickPoint = V.SavePick;
     WorkStepStart();
-    if (!StrToPt(V.Command[2], V.SavePick, V.PickPoint)) return FailPoint(V.Command[2], "Sys:ComLine End");
+    if (A == TAnswer::Empty) return FailPoint(V.Command[2], "Sys:ComLine End");
+    V.PickPoint = To;
     WriteLog("Sys:LineTo" + PickPointText());
     EnPline.LineAdd(V.SavePick, V.PickPoint, Glob.LayerDraw, V.DataStart, V.DataEnd);
     DrawLast();
@@ -146,36 +164,48 @@ void ComArc() {
             AskFirstPoint("Sys:ComArc Start", Prompt[18]);
             return;
         case 1:
-            if (!FirstPoint(V.Command[1])) return FailPoint(V.Command[1], "Sys:ComArc End");
+            if (const TAnswer A = FirstPoint(V.Command[1]); A != TAnswer::Read) {
+                if (A == TAnswer::Empty) FailPoint(V.Command[1], "Sys:ComArc End");
+                return;
+            }
             WriteLog("Usr:PickPoint1" + PickPointText());
             V.ArcStart = V.PickPoint;
             V.SavePick = V.PickPoint;
             AskNextPoint(Prompt[19], mmLine);
             return;
-        case 2:
+        case 2: {
             // An end on the start gives no arc.
-            if (!StrToPt(V.Command[2], V.SavePick, V.PickPoint) || SamePt(V.PickPoint, V.SavePick))
-                return FailPoint(V.Command[2], "Sys:ComArc End");
+            const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, V.PickPoint);
+            if (A == TAnswer::AskedAgain) return;
+            if (A == TAnswer::Empty || SamePt(V.PickPoint, V.SavePick)) return FailPoint(V.Command[2], "Sys:ComArc End");
             WriteLog("Usr:PickPoint2" + PickPointText());
             V.ArcEnd = V.PickPoint;
             V.PickPoint = V.SavePick;
             AskNextPoint(Prompt[13], mmArc);
             return;
+        }
         default:
             break;
     }
+    const std::string& In = V.Command[3];
+    const bool Direction = In.find(' ') != std::string::npos;
+    Osy Towards;
+    Extended Value = 0;
+    // A radius or a direction point that does not read (or a radius beyond the
+    // drawing's range) is asked for again.
+    if (!In.empty()) {
+        const bool Read = Direction ? StrToPt(In, V.SavePick, Towards)
+                                    : StrToExtCalc(In, Value, false) && InDrawRange(std::fabs(Value));
+        if (!Read)
+            return AskAgain(RadiusNeed(), (Direction ? "Err:Wrong angle (" : "Err:Wrong radius (") + In + ")");
+    }
     V.PickPoint = V.SavePick;
     FinalSettings();
-    const std::string& In = V.Command[3];
     const Extended Chord = Dist(V.ArcStart, V.ArcEnd);
     Extended Alfa = 0;
-    if (In.find(' ') != std::string::npos) {
+    if (Direction) {
         // A direction point: the arc leaves its start towards it.
-        if (!StrToPt(In, V.SavePick, V.PickPoint)) {
-            WriteLog("Err:Wrong angle (" + In + ")");
-            WriteLog("Sys:ComArc End");
-            return;
-        }
+        V.PickPoint = Towards;
         Extended d = Angle(V.ArcStart, V.PickPoint) - Angle(V.ArcStart, V.ArcEnd);
         WriteLog("Sys:Arc angle:" + GeneralNumText(d));
         if (d > Pi) d -= 2 * Pi;
@@ -183,18 +213,14 @@ void ComArc() {
         d = std::clamp(d, -Pi / 2, Pi / 2);
         Alfa = -2 * d;
     } else {
-        Extended Value = 0;
-        if (!StrToExtCalc(In, Value, true)) {
+        // Nothing typed: the command ends without an arc.
+        if (In.empty()) {
+            MarkInvalidInput();
             WriteLog("Err:Wrong radius (" + In + ")");
             WriteLog("Sys:ComArc End");
             return;
         }
         const Extended R = std::fabs(Value);
-        if (!TypedInRange(R)) {
-            WriteLog("Err:Wrong radius (" + In + ")");
-            WriteLog("Sys:ComArc End");
-            return;
-        }
         WriteLog("Sys:Arc radius:" + GeneralNumText(R));
         const Extended H = Chord / 2;
         // A radius up to half the chord gives a half circle.
@@ -214,45 +240,49 @@ void ComCircle() {
             AskFirstPoint("Sys:ComCircle Start", Prompt[7]);
             return;
         case 1:
-            if (!FirstPoint(V.Command[1])) return FailPoint(V.Command[1], "Sys:ComCircle End");
+            if (const TAnswer A = FirstPoint(V.Command[1]); A != TAnswer::Read) {
+                if (A == TAnswer::Empty) FailPoint(V.Command[1], "Sys:ComCircle End");
+                return;
+            }
             V.SavePick = V.PickPoint;
             AskNextPoint(Prompt[13], mmCircle);
             return;
         default:
             break;
     }
+    const std::string& In = V.Command[2];
+    // A point on the circle (it holds a blank), else a radius, or a diameter after "D".
+    const bool OnCircle = In.find(' ') != std::string::npos;
+    const bool Diameter = !OnCircle && !In.empty() && (In[0] == 'D' || In[0] == 'd');
+    const std::string Rest = Diameter ? In.substr(1) : In;
+    Extended R = 0;
+    bool Read = false;
+    Osy OnPt = V.SavePick;
+    if (OnCircle) {
+        Read = StrToPt(In, V.SavePick, OnPt);
+        if (Read) R = Dist(V.SavePick, OnPt);
+    } else if (StrToExtCalc(Rest, R, false)) {
+        Read = true;
+        R = std::fabs(Diameter ? R / 2 : R);
+    }
+    // A radius that does not read, a circle of no size or one whose far side lies beyond
+    // the drawing's range is asked for again; nothing typed ends the command.
+    const bool Fits = Read && R > CoordTol && InDrawRange(R) &&
+                      InDrawRange(Osy{std::fabs(V.SavePick.x) + R, std::fabs(V.SavePick.y) + R});
+    if (!In.empty() && !Fits) {
+        static const std::string Need = NeedEither(NeedText(TNeed::Positive) + ", D a průměr", NeedText(TNeed::Point));
+        return AskAgain(Need, "Err:Wrong radius (" + (OnCircle ? In : Rest) + ")");
+    }
     V.PickPoint = V.SavePick;
     FinalSettings();
-    const std::string& In = V.Command[2];
-    Extended R = 0;
-    if (In.find(' ') != std::string::npos) {
-        // A point on the circle.
-        if (!StrToPt(In, V.SavePick, V.PickPoint)) {
-            WriteLog("Err:Wrong radius (" + In + ")");
-            WriteLog("Sys:ComCircle End");
-            return;
-        }
-        R = Dist(V.SavePick, V.PickPoint);
-        WriteLog("Sys:Circle radius:" + GeneralNumText(R));
-    } else {
-        // A radius, or a diameter after "D".
-        const bool Diameter = !In.empty() && (In[0] == 'D' || In[0] == 'd');
-        const std::string Rest = Diameter ? In.substr(1) : In;
-        if (!StrToExtCalc(Rest, R, true)) {
-            WriteLog("Err:Wrong radius (" + Rest + ")");
-            WriteLog("Sys:ComCircle End");
-            return;
-        }
-        if (Diameter) R /= 2;
-        R = std::fabs(R);
-    }
-    // The circle's far side is a point of the drawing too.
-    if (!TypedInRange(R) || !InDrawRange(Osy{std::fabs(V.SavePick.x) + R, std::fabs(V.SavePick.y) + R})) {
-        if (InDrawRange(R)) MarkInvalidInput();
-        WriteLog("Err:Wrong radius (" + In + ")");
+    V.PickPoint = OnPt;
+    if (In.empty()) {
+        MarkInvalidInput();
+        WriteLog("Err:Wrong radius ()");
         WriteLog("Sys:ComCircle End");
         return;
     }
+    if (OnCircle) WriteLog("Sys:Circle radius:" + GeneralNumText(R));
     WriteLog("Sys:CircleTo" + PickPointText());
     EnPline.CircleAdd(V.SavePick, R, Glob.LayerDraw, V.DataStart, V.DataEnd);
     ComLayPanelUpdate();
@@ -266,7 +296,10 @@ void ComRectangle() {
             AskFirstPoint("Sys:ComRectangle Start", Prompt[1]);
             return;
         case 1:
-            if (!FirstPoint(V.Command[1])) return FailPoint(V.Command[1], "Sys:ComRectangle End");
+            if (const TAnswer A = FirstPoint(V.Command[1]); A != TAnswer::Read) {
+                if (A == TAnswer::Empty) FailPoint(V.Command[1], "Sys:ComRectangle End");
+                return;
+            }
             LogPickPoint();
             V.SavePick = V.PickPoint;
             AskNextPoint(Prompt[2], mmRect);
@@ -274,9 +307,13 @@ void ComRectangle() {
         default:
             break;
     }
+    Osy Corner;
+    const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, Corner);
+    if (A == TAnswer::AskedAgain) return;
     V.PickPoint = V.SavePick;
     FinalSettings();
-    if (!StrToPt(V.Command[2], V.SavePick, V.PickPoint)) return FailPoint(V.Command[2], "Sys:ComRectangle End");
+    if (A == TAnswer::Empty) return FailPoint(V.Command[2], "Sys:ComRectangle End");
+    V.PickPoint = Corner;
     LogPickPoint();
     WriteLog("Sys:RectangleTo" + PickPointText());
     EnPline.RectangleAdd(V.SavePick, V.PickPoint, Glob.LayerDraw, V.DataStart, V.DataEnd);

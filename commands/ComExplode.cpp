@@ -127,9 +127,12 @@ void ComChangeStart() {
         ComRedrawView();
         return;
     }
+    Osy At;
+    const TAnswer A = ReadPointAnswer(ComInput(1), Osy{}, At);
+    if (A == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.FileSaved = false;
-    if (!StrToPt(ComInput(1), Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Empty) {
         WriteLog("Err:Wrong pickpoint (" + ComInput(1) + ")");
         V.Mouse.OsnapAuto.Search = false;
         ClearSelection(V.DataStart);
@@ -137,6 +140,7 @@ void ComChangeStart() {
         WriteLog("Sys:ComChangeStart End");
         return;
     }
+    V.PickPoint = At;
     Osy Min, Max;
     PickBox(V.PickPoint, Min, Max);
     ResetEditAdr();

@@ -1,5 +1,7 @@
 #include "commands/ComFillet.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "commands/ComCommon.h"
@@ -15,7 +17,9 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
+#include "core/UniPlineFilletParts.h"
 #include "core/UniWalk.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -26,6 +30,22 @@ void ReplacePline(TObjHeader* P, TObjHeader* R) {
     DeleteObj(P, V.DataStart, V.DataEnd);
     AppendObj(R, V.DataStart, V.DataEnd);
     DrawObj(R, MainCanvas);
+}
+
+// The value of step 1 (a radius or a distance): one that does not read is asked for
+// again (false then: the routine returns); nothing typed fails at the work step.
+bool ValueStep(const std::string& ErrLine) {
+    Extended R = 0;
+    return ReadNumberAnswer(ComInput(1), TNeed::Number, R, ErrLine) != TAnswer::AskedAgain;
+}
+
+// Tells the corners a fillet or chamfer did not fit into, which stay sharp.
+void TellSharp(int64_t Sharp, bool Chamfer) {
+    if (Sharp <= 0) return;
+    WriteLog("Sys:Corners left sharp (" + std::to_string(Sharp) + ")");
+    const std::string What = Chamfer ? "Zkosení" : "Zaoblení";
+    ShowMessage(Sharp == 1 ? What + " se nevešlo do 1 rohu, zůstal ostrý."
+                           : What + " se nevešlo do " + std::to_string(Sharp) + " rohů, zůstaly ostré.");
 }
 
 // Step 2 of the selection commands: "P" brings the previous selection back.
@@ -46,6 +66,10 @@ void AskSelection() {
     MainVars.Mouse.NextDown = mdSel;
     ComRedrawView();
 }
+
+// How far the rounded outline may lie from the original where the rounding does not
+// change it: the offsets' own accuracy, far below a drawing's step.
+constexpr Extended FilletOffsTol = 0.001L;
 
 // One offset pass: exactly one polyline from Src, else nullptr (and nothing kept).
 TObjHeader* OnePass(TObjHeader* Src, bool Open, Extended D, bool Side) {
@@ -113,6 +137,7 @@ void ComFilletOne(bool Chamfer) {
             SetPrompt(Prompt[Chamfer ? 14 : 13]);
             return;
         case 1:
+            if (!ValueStep("Err: Wrong value (" + ComInput(1) + ")")) return;
             SetPrompt(Prompt[46]);
             V.Mouse.NextMove = mmSel;
             V.Mouse.NextDown = mdCoord;
@@ -121,6 +146,10 @@ void ComFilletOne(bool Chamfer) {
         default:
             break;
     }
+    // The corner: one that does not read is asked for again, nothing typed ends.
+    Osy At;
+    const TAnswer A = ReadPointAnswer(ComInput(2), Osy{}, At);
+    if (A == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.FileSaved = false;
     Extended R = 0;
@@ -130,7 +159,8 @@ void ComFilletOne(bool Chamfer) {
         return;
     }
     WriteLog("Usr:Value:" + GeneralNumText(R));
-    if (!StrToPt(ComInput(2), Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Read) V.PickPoint = At;
+    if (A == TAnswer::Empty) {
         WrongPickPoint(ComInput(2));
         ClearSelection(V.DataStart);
         ComRedrawView();
@@ -138,8 +168,9 @@ void ComFilletOne(bool Chamfer) {
         return;
     }
     ResetEditAdr();
+    int32_t Sharp = 0;
     if (TObjHeader* p = FirstPlineHit(V.PickPoint, false)) {
-        if (TObjHeader* r = EnPline.FilletOne(p, R, V.PickPoint, Chamfer))
+        if (TObjHeader* r = EnPline.FilletOneCounted(p, R, V.PickPoint, Chamfer, Sharp))
             ReplacePline(p, r);
         else
             DrawObj(p, MainCanvas);
@@ -152,6 +183,7 @@ void ComFilletOne(bool Chamfer) {
     V.Command[2].clear();
     SetPrompt(Prompt[46]);
     WriteLog(EndLine);
+    TellSharp(Sharp, Chamfer);
 }
 
 void ComFilletAll(bool Chamfer) {
@@ -162,6 +194,7 @@ void ComFilletAll(bool Chamfer) {
             SetPrompt(Prompt[Chamfer ? 14 : 13]);
             return;
         case 1:
+            if (!ValueStep(Chamfer ? "Sys:wrong chamfer len" : "Sys:Wrong fillet radius")) return;
             AskSelection();
             return;
         default:
@@ -176,11 +209,18 @@ void ComFilletAll(bool Chamfer) {
         WriteLog(EndLine);
         return;
     }
-    ReplaceSelectedPlines([&](TObjHeader* p) { return EnPline.FilletAll(p, R, Chamfer); });
+    int64_t Sharp = 0;
+    ReplaceSelectedPlines([&](TObjHeader* p) {
+        int32_t Left = 0;
+        TObjHeader* r = EnPline.FilletAllCounted(p, R, Chamfer, Left);
+        Sharp += Left;
+        return r;
+    });
     TRegenQueue Q;
     ReplaceSweep(Q);
     HandOffRegen(Q);
     WriteLog(EndLine);
+    TellSharp(Sharp, Chamfer);
 }
 
 void ComFilletOffs() {
@@ -191,6 +231,7 @@ void ComFilletOffs() {
             SetPrompt(Prompt[13]);
             return;
         case 1:
+            if (!ValueStep("Err:Wrong distance (" + ComInput(1) + ")")) return;
             AskSelection();
             return;
         default:
@@ -204,8 +245,20 @@ void ComFilletOffs() {
         WriteLog("Sys:ComFilletOffset End");
         return;
     }
+    int Unchanged = 0;
     ReplaceSelectedPlines([&](TObjHeader* p) {
         TObjHeader* r = RoundByOffsets(p, R);
+        // A part narrower than twice the radius would go with the rounding (an L keeps
+        // its wide arm only): such an outline is not rounded at all, and the user is told.
+        if (r && !RoundingKeepsParts(p, r, std::fabs(R), FilletOffsTol)) {
+            FreeOne(r);
+            r = nullptr;
+        }
+        if (!r) {
+            ++Unchanged;
+            WriteLog("Err:FilletOffset radius " + GeneralNumText(R) +
+                     " above what the outline allows, left unchanged (Adr:" + std::to_string(uintptr_t(p)) + ")");
+        }
         if (r) {
             // The rounded polyline stays on the original's layer.
             r->Layer = p->Layer;
@@ -223,5 +276,9 @@ void ComFilletOffs() {
                        Q.PathAction(op);
                    });
     HandOffRegen(Q);
+    if (Unchanged > 0)
+        ShowMessage("Poloměr " + GeneralNumText(R) + " je větší, než obrys dovolí: část obrysu užší než " +
+                    GeneralNumText(2 * std::fabs(R)) + " by zmizela.\r\nObrysů ponechaných beze změny: " +
+                    std::to_string(Unchanged) + ".");
     WriteLog("Sys:ComFilletOffset End");
 }

@@ -67,6 +67,19 @@ bool ParseDistAngle(const std::string& DistIn, const std::string& AngleIn, Exten
     return StrToExtCalc(DistIn, Spacing, Mark) && StrToExtCalc(AngleIn, Angle, Mark);
 }
 
+// The spacing (step Spacing) and the angle (the step after it) of both commands: an
+// answer that does not read, or a spacing not above 0, is asked for again (false then:
+// the routine returns).
+bool HatchAnswer(int Spacing) {
+    const TMainVars& V = MainVars;
+    const std::string& In = V.Command[V.ComCnt];
+    Extended X = 0;
+    const bool IsSpacing = V.ComCnt == Spacing;
+    const TAnswer A = ReadNumberAnswer(In, IsSpacing ? TNeed::Positive : TNeed::Angle, X,
+                                       (IsSpacing ? "Err:Wrong hatch distance (" : "Err:Wrong hatch angle (") + In + ")");
+    return A != TAnswer::AskedAgain;
+}
+
 void HatchEnd() {
     TMainVars& V = MainVars;
     FreeObjList(V.SaveStart, V.SaveEnd);
@@ -109,14 +122,17 @@ void ComHatch() {
             ComRedrawView();
             return;
         }
-        case 2:
+        case 2: {
+            if (!HatchAnswer(2)) return;
             SetPrompt(Prompt[29]);
             V.Mouse.NextDown = mdNone;
             ComRedrawView();
             return;
+        }
         default:
             break;
     }
+    if (!HatchAnswer(2)) return;
     FinalSettings();
     Extended Spacing = 0, Angle = 0;
     if (ParseDistAngle(V.Command[2], V.Command[3], Spacing, Angle, true)) {
@@ -124,6 +140,9 @@ void ComHatch() {
         GroupByNesting(V.SaveStart, V.SaveEnd, Glob.LayerDraw);
         ComRedrawView();
         for (TObjHeader* g = V.SaveStart; g; g = g->Next) Hatch(g, Spacing, Angle);
+    } else {
+        // Nothing typed for the spacing or the angle: no hatch.
+        WriteLog("Err:Wrong dist or angle (" + V.Command[2] + "/" + V.Command[3] + ")");
     }
     HatchEnd();
 }
@@ -136,8 +155,14 @@ void ComInteliHatch() {
             SetPrompt(Prompt[28]);
             return;
         case 1:
-            SetPrompt(Prompt[29]);
-            return;
+        case 2: {
+            if (!HatchAnswer(1)) return;
+            if (V.ComCnt == 1) {
+                SetPrompt(Prompt[29]);
+                return;
+            }
+            break;
+        }
         default:
             break;
     }
@@ -154,13 +179,17 @@ void ComInteliHatch() {
         StartAreaPicks(Prompt[30]);
         return;
     }
+    const std::string& In = V.Command[3];
+    Osy At;
+    const TAnswer A = ReadPointAnswer(In, Osy{}, At);
+    if (A == TAnswer::AskedAgain) return;
     V.FileSaved = false;
     V.Mouse.NextMove = mmNone;
     V.Mouse.NextDown = mdNone;
     ComRedrawView();
     if (!ParseDistAngle(V.Command[1], V.Command[2], Spacing, Angle, false)) return WrongDistAngle();
-    const std::string& In = V.Command[3];
-    if (StrToPt(In, Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Read) {
+        V.PickPoint = At;
         LogPickPoint();
         EnPoint.Add(V.PickPoint, OrigLayer, V.ViewStart, V.ViewEnd);
         if (TObjHeader* Area = SelectArea(V.PickPoint, V.SaveStart, V.SaveEnd))
@@ -171,7 +200,7 @@ void ComInteliHatch() {
         SetPrompt(Prompt[30]);
         return;
     }
-    // Any other input finishes: the areas found are joined and hatched.
+    // Nothing typed finishes: the areas found are joined and hatched.
     WrongPickPoint(In);
     FreeObjList(V.SaveStart, V.SaveEnd);
     if (CountObjs(V.AreaStart) < CountObjs(V.ViewStart)) ShowMessage(Msg[13]);

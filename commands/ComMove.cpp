@@ -57,7 +57,8 @@ void ComMove() {
             ComRedrawView();
             return;
         case 2:
-            if (!StrToPt(V.Command[2], Osy{}, V.PickPoint)) {
+            if (const TAnswer A = ReadPointAnswer(V.Command[2], Osy{}, V.PickPoint); A != TAnswer::Read) {
+                if (A == TAnswer::AskedAgain) return;
                 WrongPickPoint(V.Command[2]);
                 WriteLog("Sys:ComMove End");
                 return;
@@ -73,11 +74,15 @@ void ComMove() {
         default:
             break;
     }
+    Osy To;
+    const TAnswer A = ReadPointAnswer(V.Command[3], V.SavePick, To);
+    if (A == TAnswer::AskedAgain) return;
     V.PickPoint = V.SavePick;
     FinalSettings();
-    if (!StrToPt(V.Command[3], V.SavePick, V.PickPoint)) {
+    if (A == TAnswer::Empty) {
         WrongPickPoint(V.Command[3]);
     } else {
+        V.PickPoint = To;
         LogPickPoint();
         const Osy Rel{V.PickPoint.x - V.SavePick.x, V.PickPoint.y - V.SavePick.y};
         // A moved generated path leaves its operation's status alone.
@@ -157,12 +162,16 @@ void ComAlign() {
         default:
             break;
     }
+    Osy To;
+    const TAnswer A = ReadPointAnswer(V.Command[2], Osy{}, To);
+    if (A == TAnswer::AskedAgain) return;
     FinalSettings();
-    if (!StrToPt(V.Command[2], Osy{}, V.PickPoint)) {
+    if (A == TAnswer::Empty) {
         WrongPickPoint(V.Command[2]);
         WriteLog("Sys:ComAlign End");
         return;
     }
+    V.PickPoint = To;
     LogPickPoint();
     if (!AlignDialog) CreateAlignDialog();
     if (AlignDialog->ShowModal() != mrOk) {

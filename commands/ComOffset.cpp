@@ -169,11 +169,14 @@ void ComOffset() {
             ResetEditAdr();
             return;
         case 1:
-            if (StrToExtCalc(ComInput(1), D, true)) {
-                AskSelection();
-            } else {
-                V.ComCnt = -1;
-                WriteLog("Sys:ComOffset End");
+            // A distance that does not read is asked for again; nothing typed ends.
+            switch (ReadNumberAnswer(ComInput(1), TNeed::Number, D, "Err:Wrong distance (" + ComInput(1) + ")")) {
+                case TAnswer::Read: AskSelection(); break;
+                case TAnswer::Empty:
+                    V.ComCnt = -1;
+                    WriteLog("Sys:ComOffset End");
+                    break;
+                case TAnswer::AskedAgain: break;
             }
             return;
         case 2:
@@ -198,10 +201,13 @@ void ComOffset() {
         default:
             break;
     }
-    WorkStepStart();
-    // A typed side point counts as much as a click (which types its own point).
+    // A typed side point counts as much as a click (which types its own point); one that
+    // does not read is asked for again.
     Osy Typed;
-    if (StrToPt(ComInput(3), Osy{}, Typed)) V.PickPoint = Typed;
+    const TAnswer Side = ReadPointAnswer(ComInput(3), Osy{}, Typed);
+    if (Side == TAnswer::AskedAgain) return;
+    WorkStepStart();
+    if (Side == TAnswer::Read) V.PickPoint = Typed;
     if (!StrToExtCalc(ComInput(1), D, false)) {
         WriteLog("Err:Wrong distance (" + ComInput(1) + ")");
         WriteLog("Sys:ComOffset End");

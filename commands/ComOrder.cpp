@@ -160,11 +160,14 @@ void ComToPos() {
         ComRedrawView();
         return;
     }
-    SaveSelection();
-    WorkStepStart();
     const std::string Input = V.Command[2];
     long Typed = 0;
-    if (!ParseWholeNumber(Input, Typed)) {
+    // A place that is no whole number is asked for again; nothing typed ends.
+    const bool Read = ParseWholeNumber(Input, Typed);
+    if (!Read && !Input.empty()) return AskAgain(NeedText(TNeed::Whole), "Err:Wrong position (" + Input + ")");
+    SaveSelection();
+    WorkStepStart();
+    if (!Read) {
         WriteLog("Err:Wrong position (" + Input + ")");
         WriteLog("Sys:ComToPos End");
         return;

@@ -121,6 +121,18 @@ bool ModeLetter(const std::string& In) {
 // (radius or direction point), In2 the end point as typed.
 void MakeSegment(const std::string& In2, const std::string& Third) {
     TMainVars& V = MainVars;
+    // The normal mode's third answer: empty makes the segment straight; a radius or a
+    // direction point that does not read is asked for again.
+    if (!V.UseTangArc && !V.UseTangLine && !Third.empty()) {
+        Osy P;
+        Extended R = 0;
+        const bool Read = Third.find(' ') != std::string::npos ? StrToPt(Third, V.ArcStart, P)
+                                                               : StrToExtCalc(Third, R, false);
+        if (!Read) {
+            static const std::string Need = NeedEither(NeedText(TNeed::Number), NeedText(TNeed::Point));
+            return AskAgain(Need, "Err:Wrong radius (" + Third + ")");
+        }
+    }
     V.PickPoint = V.SavePick;
     WorkStepStart();
     Extended Alfa = 0;
@@ -194,7 +206,8 @@ void ComPolyline() {
             SetPrompt(Prompt[18]);
             return;
         case 1:
-            if (!StrToPt(V.Command[1], Osy{}, V.PickPoint)) {
+            if (const TAnswer A = ReadPointAnswer(V.Command[1], Osy{}, V.PickPoint); A != TAnswer::Read) {
+                if (A == TAnswer::AskedAgain) return;
                 WrongPickPoint(V.Command[1]);
                 WriteLog(EndLine);
                 return;
@@ -210,8 +223,16 @@ void ComPolyline() {
         case 2: {
             const std::string& In = V.Command[2];
             if (ModeLetter(In)) return;
-            // A repeated end point would make no segment: it ends the command.
-            if (!StrToPt(In, V.SavePick, V.PickPoint) || SamePt(V.PickPoint, V.SavePick)) {
+            // Neither a letter of the four nor a point: asked again.
+            Osy To = V.PickPoint;
+            if (!In.empty() && !StrToPt(In, V.SavePick, To)) {
+                static const std::string Need = NeedText(TNeed::Point) + ", nebo t, n, l, u";
+                return AskAgain(Need, "Err:Wrong pickpoint (" + In + ")");
+            }
+            // Nothing typed ends the polyline; a repeated end point would make no
+            // segment: it ends the command.
+            V.PickPoint = To;
+            if (In.empty() || SamePt(V.PickPoint, V.SavePick)) {
                 WrongPickPoint(In);
                 WriteLog(EndLine);
                 return;

@@ -90,6 +90,11 @@ void ComNewText() {
             ComRedrawView();
             return;
         case 1: {
+            // Nothing typed takes the point offered below; a point that does not read is
+            // asked for again.
+            Osy Typed;
+            const TAnswer Answer = ReadPointAnswer(V.Command[1], Osy{}, Typed);
+            if (Answer == TAnswer::AskedAgain) return;
             V.Mouse.NextMove = mmNone;
             V.Mouse.NextDown = mdNone;
             V.Mouse.OsnapAuto.Search = false;
@@ -100,8 +105,7 @@ void ComNewText() {
             Extended A = IntoTurn(S.Rotate + 3 * Pi / 2);
             if (S.MirrorY) A = IntoTurn(A + Pi);
             Osy P{S.Origin.x + S.MeziRadky * std::cos(A), S.Origin.y + S.MeziRadky * std::sin(A)};
-            Osy Typed;
-            if (StrToPt(V.Command[1], Osy{}, Typed)) {
+            if (Answer == TAnswer::Read) {
                 V.PickPoint = Typed;
                 LogPickPoint();
                 P = Typed;

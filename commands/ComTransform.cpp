@@ -41,10 +41,12 @@ bool TransformSelect(int PromptNo) {
 }
 
 // Step 2: the first point into SavePick; then the prompt PromptNo with the rubber band
-// Band and the click meaning Down. False (and the command ended) when it did not parse.
+// Band and the click meaning Down. False when it did not read (asked again) or nothing
+// was typed (the command ended).
 bool TransformBase(const char* EndLine, int PromptNo, TMouseMove Band, TMouseDown Down) {
     TMainVars& V = MainVars;
-    if (!StrToPt(V.Command[2], Osy{}, V.PickPoint)) {
+    if (const TAnswer A = ReadPointAnswer(V.Command[2], Osy{}, V.PickPoint); A != TAnswer::Read) {
+        if (A == TAnswer::AskedAgain) return false;
         WrongPickPoint(V.Command[2]);
         WriteLog(EndLine);
         return false;
@@ -148,23 +150,31 @@ void ComRotate() {
         case 2: TransformBase(End, 33, mmRotEnv, mdCoord); return;
         default: break;
     }
-    TransformFinal();
     const Osy Centre = V.SavePick;
     const std::string Input = V.Command[3];
     Extended A = 0;
+    Osy Towards = Centre;
     bool Ok;
     if (Input.find(' ') != std::string::npos) {
         // A clicked point: the direction of the point seen from the centre.
-        Ok = StrToPt(Input, Centre, V.PickPoint);
-        if (Ok) A = Angle(Centre, V.PickPoint);
+        Ok = StrToPt(Input, Centre, Towards);
+        if (Ok) A = Angle(Centre, Towards);
     } else {
-        Ok = StrToExtCalc(Input, A, true);
+        Ok = StrToExtCalc(Input, A, false) && std::isfinite(A);
         A = A * Pi / 180;
     }
+    // An angle or a direction that does not read is asked for again.
+    if (!Ok && !Input.empty()) {
+        static const std::string Need = NeedEither(NeedText(TNeed::Angle), NeedText(TNeed::Point));
+        return AskAgain(Need, "Err:Wrong angle (" + Input + ")");
+    }
+    TransformFinal();
     if (!Ok) {
+        MarkInvalidInput();
         WriteLog("Err:Wrong angle (" + Input + ")");
         return WriteLog(End);
     }
+    if (Input.find(' ') != std::string::npos) V.PickPoint = Towards;
     WriteLog("Usr:Angle:" + GeneralNumText(A));
     TransformSelected(RotateInPlace(), false, [&](TObjHeader* T) { RotateObj(T, Centre, A); });
     WriteLog(End);
@@ -179,12 +189,16 @@ void ComMirror() {
         case 2: TransformBase(End, 35, mmMirEnv, mdCoord); return;
         default: break;
     }
-    TransformFinal();
     const std::string Input = V.Command[3];
-    if (!StrToPt(Input, V.SavePick, V.PickPoint)) {
+    Osy Second;
+    const TAnswer Read = ReadPointAnswer(Input, V.SavePick, Second);
+    if (Read == TAnswer::AskedAgain) return;
+    TransformFinal();
+    if (Read == TAnswer::Empty) {
         WrongPickPoint(Input);
         return WriteLog(End);
     }
+    V.PickPoint = Second;
     LogPickPoint();
     const Osy P1 = V.SavePick, P2 = V.PickPoint;
     // Two points that coincide give no line to mirror about.
@@ -205,18 +219,27 @@ void ComScale() {
         case 2: TransformBase(End, 36, mmScalEnv, mdScale); return;
         default: break;
     }
+    const std::string Input = V.Command[3];
+    // A factor, or a pair of factors "x y" (a click gives one); a factor of zero would
+    // collapse every object into its base point, and polylines take positive pairs only.
+    const bool Pair = Input.find(' ') != std::string::npos;
+    Osy F;
+    Extended S = 0;
+    const bool Ok = Pair ? StrToPt(Input, Osy{}, F) && F.x > 0 && F.y > 0 && InDrawRange(F)
+                         : StrToExtCalc(Input, S, false) && std::fabs(S) >= CoordTol && InDrawRange(S);
+    if (!Ok && !Input.empty()) {
+        static const std::string Need = "číslo různé od 0, nebo dvě čísla „x y“ větší než 0";
+        return AskAgain(Need, "Err:Wrong scale (" + Input + ")");
+    }
     TransformFinal();
     const Osy Base = V.SavePick;
     if (std::fabs(V.SelEnv3.x - V.SelEnv1.x) < CoordTol || std::fabs(V.SelEnv3.y - V.SelEnv1.y) < CoordTol) {
         WriteLog("Err:Wrong mirror axis");
         return WriteLog(End);
     }
-    const std::string Input = V.Command[3];
-    Osy F;
-    Extended S = 0;
-    if (StrToPt(Input, Osy{}, F)) {
+    if (Ok && Pair) {
         if (!NpropScaleSelected(Base, F, false)) return WriteLog(End);
-    } else if (StrToExtCalc(Input, S, true) && std::fabs(S) >= CoordTol && TypedInRange(S)) {
+    } else if (Ok) {
         // A factor of zero would collapse every object into its base point.
         WriteLog("Usr:Scale:" + GeneralNumText(S));
         ResetEditAdr();
@@ -226,6 +249,7 @@ void ComScale() {
             AddEditAdr(p).New = {p};
         }
     } else {
+        MarkInvalidInput();
         WriteLog("Err:Wrong scale (" + Input + ")");
         return WriteLog(End);
     }
@@ -249,44 +273,46 @@ void ComSize() {
         ComRedrawView();
         return;
     }
-    FinalSettings();
     const Osy Base = V.SavePick;
     const Extended W0 = V.SelEnv3.x - V.SelEnv1.x, H0 = V.SelEnv3.y - V.SelEnv1.y;
     const std::string Input = Trim(V.Command[2]);
-    const size_t Blank = Input.find(' ');
-    if (Blank == std::string::npos) {
-        WriteLog("Err:wrong size");
-        return WriteLog(End);
-    }
-    const std::string WText = Input.substr(0, Blank), HText = Input.substr(Blank + 1);
     // An axis without extent keeps its size whatever is typed for it; "?" against an
     // axis without extent keeps its own size too (no proportion to keep).
     const bool WFlat = std::fabs(W0) < CoordTol, HFlat = std::fabs(H0) < CoordTol;
     Extended Sx = 1, Sy = 1;
-    if (WText == "?") {
-        Extended H = 0;
-        if (!StrToExtCalc(Trim(HText), H, true)) {
-            WriteLog("Err:Wrong size Y (" + Input + ")");
-            return WriteLog(End);
-        }
-        if (!HFlat) Sy = H / H0;
-        Sx = HFlat ? 1 : Sy;
-    } else if (Trim(HText) == "?") {
-        Extended W = 0;
-        if (!StrToExtCalc(WText, W, true)) {
-            WriteLog("Err:Wrong size X (" + Input + ")");
-            return WriteLog(End);
-        }
-        if (!WFlat) Sx = W / W0;
-        Sy = WFlat ? 1 : Sx;
-    } else {
+    std::string ErrLine = "Err:wrong size";
+    bool Ok = false;
+    if (const size_t Blank = Input.find(' '); Blank != std::string::npos) {
+        const std::string WText = Input.substr(0, Blank), HText = Trim(Input.substr(Blank + 1));
+        Extended W = 0, H = 0;
         Osy WH;
-        if (!StrToPt(Input, Osy{}, WH)) {
-            WriteLog("Err:Wrong size (" + Input + ")");
-            return WriteLog(End);
+        if (WText == "?") {
+            ErrLine = "Err:Wrong size Y (" + Input + ")";
+            Ok = HText.find(' ') == std::string::npos && StrToExtCalc(HText, H, false);
+            if (!HFlat) Sy = H / H0;
+            Sx = HFlat ? 1 : Sy;
+        } else if (HText == "?") {
+            ErrLine = "Err:Wrong size X (" + Input + ")";
+            Ok = StrToExtCalc(WText, W, false);
+            if (!WFlat) Sx = W / W0;
+            Sy = WFlat ? 1 : Sx;
+        } else {
+            ErrLine = "Err:Wrong size (" + Input + ")";
+            Ok = StrToPt(Input, Osy{}, WH);
+            if (!WFlat) Sx = WH.x / W0;
+            if (!HFlat) Sy = WH.y / H0;
         }
-        if (!WFlat) Sx = WH.x / W0;
-        if (!HFlat) Sy = WH.y / H0;
+        // Polylines take positive factors only.
+        Ok = Ok && Sx > 0 && Sy > 0 && InDrawRange(Osy{Sx, Sy});
+    }
+    if (!Ok && !Input.empty()) {
+        static const std::string Need = "dvě čísla „x y“ větší než 0, jedno z nich může být ?";
+        return AskAgain(Need, ErrLine);
+    }
+    FinalSettings();
+    if (!Ok) {
+        WriteLog(ErrLine);
+        return WriteLog(End);
     }
     WriteLog("Usr:Size X:" + GeneralNumText(Sx) + " Y:" + GeneralNumText(Sy));
     if (!NpropScaleSelected(Base, {Sx, Sy}, true)) return WriteLog(End);

@@ -35,8 +35,9 @@ TObjHeader* FirstPlineHit(const Osy& P, bool SkipSelected) {
 
 namespace {
 
-// A point of these commands: typed relative to the origin.
-bool ReadPoint(const std::string& Input) { return StrToPt(Input, Osy{}, MainVars.PickPoint); }
+// A point of these commands: typed relative to the origin; one that does not read is
+// asked for again.
+TAnswer ReadPoint(const std::string& Input) { return ReadPointAnswer(Input, Osy{}, MainVars.PickPoint); }
 
 // The prompt of a pick step: selection cross-hair, a click types its point, no snaps.
 void AskPick(const std::string& Text) {
@@ -121,7 +122,8 @@ void ComBreak() {
         case 1: {
             if (PreviousAt(Prompt[39])) return;
             SaveSelection();
-            if (!ReadPoint(ComInput(1))) {
+            if (const TAnswer A = ReadPoint(ComInput(1)); A != TAnswer::Read) {
+                if (A == TAnswer::AskedAgain) return;
                 WrongPickPoint(ComInput(1));
                 WriteLog("Sys:ComBreak End");
                 return;
@@ -142,9 +144,11 @@ void ComBreak() {
         default:
             break;
     }
+    const TAnswer A = ReadPoint(ComInput(2));
+    if (A == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.FileSaved = false;
-    if (!ReadPoint(ComInput(2))) {
+    if (A == TAnswer::Empty) {
         WrongPickPoint(ComInput(2));
         WriteLog("Sys:ComBreak End");
         return;
@@ -178,10 +182,12 @@ void ComBreak() {
 void ComTrim() {
     TMainVars& V = MainVars;
     if (BoundaryStep("Sys:ComTrim Start", Prompt[42], true)) return;
+    const TAnswer A = ReadPoint(ComInput(2));
+    if (A == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.FileSaved = false;
     ResetEditAdr();
-    if (!ReadPoint(ComInput(2))) return PickFailed("Sys:ComTrim End");
+    if (A == TAnswer::Empty) return PickFailed("Sys:ComTrim End");
     LogPickPoint();
     Osy Min, Max;
     PickBox(V.PickPoint, Min, Max);
@@ -224,10 +230,12 @@ void ComTrim() {
 void ComExtend() {
     TMainVars& V = MainVars;
     if (BoundaryStep("Sys:ComExtend Start", Prompt[43], false)) return;
+    const TAnswer A = ReadPoint(ComInput(2));
+    if (A == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.FileSaved = false;
     ResetEditAdr();
-    if (!ReadPoint(ComInput(2))) return PickFailed("Sys:ComExtend End;");
+    if (A == TAnswer::Empty) return PickFailed("Sys:ComExtend End;");
     LogPickPoint();
     Osy Min, Max;
     PickBox(V.PickPoint, Min, Max);

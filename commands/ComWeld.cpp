@@ -142,6 +142,20 @@ void ComDivide() {
     WriteLog("Sys:ComDivide End");
 }
 
+namespace {
+
+// The points a typed count places: a whole number from 3 to MaxMarkCount; 0 when it does
+// not read, is not whole (a rounded count would place other points than typed) or lies
+// outside that range.
+int32_t MarkCountOf(const std::string& In) {
+    Extended C = 0;
+    if (In.find(' ') != std::string::npos || !StrToExtCalc(In, C, false) || !(std::fabs(C) <= MaxMarkCount)) return 0;
+    if (C != std::nearbyint(C) || C < 3) return 0;
+    return static_cast<int32_t>(C);
+}
+
+}  // namespace
+
 void ComMark() {
     TMainVars& V = MainVars;
     switch (V.ComCnt) {
@@ -151,6 +165,12 @@ void ComMark() {
             V.Mouse.OsnapAuto.Search = false;
             return;
         case 1:
+            // A count that does not read, is not whole, or is below three (which marks
+            // nothing) is asked for again; nothing typed fails at the end.
+            if (!ComInput(1).empty() && !MarkCountOf(ComInput(1))) {
+                static const std::string Need = "počet bodů: celé číslo od 3 do " + std::to_string(int64_t(MaxMarkCount));
+                return AskAgain(Need, "Err:Wrong count (" + ComInput(1) + ")");
+            }
             SetPrompt(Prompt[45]);
             V.Mouse.NextMove = mmSel;
             V.Mouse.NextDown = mdSel;

@@ -17,3 +17,15 @@ const std::string& ComInput(int K) {
     if (K < 0 || K > MaxComInputs) return Empty;
     return MainVars.Command[K];
 }
+
+namespace {
+bool AskedAgain = false;
+}  // namespace
+
+void NoteAskedAgain() { AskedAgain = true; }
+
+bool TakeAskedAgain() {
+    const bool Was = AskedAgain;
+    AskedAgain = false;
+    return Was;
+}

@@ -10,3 +10,9 @@ std::string GetPrompt();
 
 // The newest input of the running command: MainVars.Command[ComCnt] ("" when out of range).
 const std::string& ComInput(int K);
+
+// A step that asked its prompt again (core/CommandSteps.h, AskAgain) notes it here for
+// the command line, which then marks the answer in its echo line. Taking the note
+// clears it.
+void NoteAskedAgain();
+bool TakeAskedAgain();

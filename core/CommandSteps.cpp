@@ -1,5 +1,7 @@
 #include "core/CommandSteps.h"
 
+#include <cmath>
+
 #include "core/DrawRange.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -55,6 +57,68 @@ void WrongPickPoint(const std::string& Input) {
     MainVars.ComCnt = -1;
     MainVars.Mouse.OsnapAuto.Search = false;
     WriteLog("Err:Wrong pickpoint (" + Input + ")");
+}
+
+std::string NeedText(TNeed Need) {
+    switch (Need) {
+        case TNeed::Point: return "bod: dvě čísla „x y“";
+        case TNeed::Number: return "číslo";
+        case TNeed::Positive: return "číslo větší než 0";
+        case TNeed::Angle: return "úhel ve stupních";
+        case TNeed::Whole: return "celé číslo";
+    }
+    return "číslo";
+}
+
+std::string NeedEither(const std::string& A, const std::string& B) { return A + ", nebo " + B; }
+
+void AskAgain(const std::string& Need, const std::string& ErrLine) {
+    TMainVars& V = MainVars;
+    if (!ErrLine.empty()) WriteLog(ErrLine);
+    if (V.ComCnt >= 1 && V.ComCnt <= MaxComInputs) {
+        V.Command[V.ComCnt].clear();
+        --V.ComCnt;
+    }
+    // The prompt's words without the answer, and without the need a first asking again
+    // put behind them.
+    const std::string Line = GetPrompt();
+    std::string Words = Line.substr(0, Line.find('>'));
+    const std::string Tail = " (" + Need + ")";
+    if (Words.size() >= Tail.size() && Words.compare(Words.size() - Tail.size(), Tail.size(), Tail) == 0)
+        Words.erase(Words.size() - Tail.size());
+    SetPrompt(Words + Tail + ">");
+    NoteAskedAgain();
+}
+
+TAnswer ReadPointAnswer(const std::string& In, const Osy& Base, Osy& P) {
+    return ReadPointAnswer(In, Base, P, "Err:Wrong pickpoint (" + In + ")");
+}
+
+TAnswer ReadPointAnswer(const std::string& In, const Osy& Base, Osy& P, const std::string& ErrLine) {
+    if (In.empty()) return TAnswer::Empty;
+    if (StrToPt(In, Base, P)) return TAnswer::Read;
+    AskAgain(NeedText(TNeed::Point), ErrLine);
+    return TAnswer::AskedAgain;
+}
+
+bool NeedHolds(TNeed Need, Extended V) {
+    switch (Need) {
+        case TNeed::Positive: return V > 0 && InDrawRange(V);
+        case TNeed::Whole: return std::isfinite(V) && V == std::nearbyint(V) && std::fabs(V) <= 2147483647.0L;
+        default: return std::isfinite(V);
+    }
+}
+
+TAnswer ReadNumberAnswer(const std::string& In, TNeed Need, Extended& V, const std::string& ErrLine) {
+    if (In.empty()) return TAnswer::Empty;
+    Extended X = 0;
+    // A blank ends a number: "1 2" where one number is asked for is no answer.
+    if (In.find(' ') == std::string::npos && StrToExtCalc(In, X, false) && NeedHolds(Need, X)) {
+        V = X;
+        return TAnswer::Read;
+    }
+    AskAgain(NeedText(Need), ErrLine);
+    return TAnswer::AskedAgain;
 }
 
 bool TypedInRange(Extended V) {

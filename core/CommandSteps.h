@@ -6,6 +6,7 @@
 // it (MainVars.ComCnt = 0) and on every later Enter (ComCnt raised by one, the input in
 // MainVars.Command[ComCnt]); it ends its command by setting ComCnt to -1.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "core/CommandLine.h"
@@ -38,6 +39,51 @@ void LogPickPoint();
 // Ends the running command after a point that did not parse:
 // "Err:Wrong pickpoint (" + Input + ")", ComCnt -1, no snap search.
 void WrongPickPoint(const std::string& Input);
+
+// ---- A prompt's answer ----
+//
+// Every prompt that asks for a point or a number reads its answer by one rule: an answer
+// that reads is taken as typed; an empty one (Enter or the right button alone) is left
+// to the step, which ends its chain or takes what it offered, as before; any other
+// answer is no answer: the step logs its error line and asks the same prompt again,
+// naming what it needs. No step takes a default in place of what was typed, and none
+// ends on such an answer.
+
+// What a prompt asks for.
+enum class TNeed : uint8_t {
+    Point,     // two numbers "x y" ("@" before them: from the base point; "<": distance and angle)
+    Number,    // a number (an expression of the four operators)
+    Positive,  // a number above 0 within the drawing's range: a width, a spacing
+    Angle,     // an angle in degrees
+    Whole,     // a whole number
+};
+// The words naming what Need asks for, as the prompt asked again shows them.
+std::string NeedText(TNeed Need);
+// Two needs of one prompt ("A, nebo B").
+std::string NeedEither(const std::string& A, const std::string& B);
+
+enum class TAnswer : uint8_t {
+    Read,        // the value is taken
+    Empty,       // nothing was typed: the step does what an empty answer does there
+    AskedAgain,  // the prompt is asked again; the routine returns at once
+};
+
+// The newest answer does not read: ErrLine is logged (none when empty), the answer is
+// taken back (ComCnt one lower, its input emptied, so the next Enter comes to the same
+// step), and the prompt shown is asked again with Need after its words:
+// "Odkud (bod: dvě čísla „x y“)>". The command line marks the answer " = INVALID" in its
+// echo. The step's modes and selection stay as they were.
+void AskAgain(const std::string& Need, const std::string& ErrLine);
+
+// Reads the newest answer In as a point (relative to Base, as StrToPt does) into P.
+// Not read: ErrLine (default "Err:Wrong pickpoint (" + In + ")") and AskAgain.
+TAnswer ReadPointAnswer(const std::string& In, const Osy& Base, Osy& P);
+TAnswer ReadPointAnswer(const std::string& In, const Osy& Base, Osy& P, const std::string& ErrLine);
+// Reads the newest answer In as Need asks into V (an angle stays in degrees). Not read
+// or out of the need's range: ErrLine and AskAgain.
+TAnswer ReadNumberAnswer(const std::string& In, TNeed Need, Extended& V, const std::string& ErrLine);
+// Whether V is within what Need asks for (a whole number, above 0 ...).
+bool NeedHolds(TNeed Need, Extended V);
 
 // A typed factor, radius or distance within the drawing's range (as a typed point must
 // be); else the prompt is marked " = INVALID" as for such a point, and false.

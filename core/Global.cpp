@@ -477,6 +477,11 @@ bool StrToPt(const std::string& Text, const Osy& Base, Osy& P) {
 
     size_t blank = S.find(' ');
     if (blank == std::string::npos) return false;
+    // A point is two words: a third is no part of it ("10 20 30" may be a typo of 10 2030).
+    if (S.find(' ', blank + 1) != std::string::npos) {
+        MarkInvalidInput();
+        return false;
+    }
     Osy R;
     if (!StrToExtCalc(S.substr(0, blank), R.x, true)) return false;
     if (!StrToExtCalc(S.substr(blank + 1), R.y, true)) return false;

@@ -182,9 +182,11 @@ struct TToolType {
 struct TSpolParObr {
     TVelUnit VelUnit = MmPerSec;
     Extended Rychloposuv = 0;     // rapid feed, mm/s
-    Extended PrejezdNadMat = 0;   // traverse height above the material
-    Extended PrejezdNadUpin = 0;  // traverse height above the clamps
-    Extended DepthToPlunge = 0;   // height above the material where plunge feed starts
+    // The heights start as the program's tool defaults have them: a height of 0 would
+    // rapid the tool along the material's top (tools/CommonHeights.h).
+    Extended PrejezdNadMat = 1;     // traverse height above the material
+    Extended PrejezdNadUpin = 10;   // traverse height above the clamps
+    Extended DepthToPlunge = 0.5L;  // height above the material where plunge feed starts
     bool OsaZdoluPlus = false;
     std::string PocatekXY;        // origin of X and Y on the stock
     std::string RozmerPolot;      // stock size text, e.g. "100x50x10"

@@ -192,6 +192,10 @@ public:
     // for one segment, and for the start point of an open polyline.
     TObjHeader* FilletAll(TObjHeader* Adresa, Extended Radius, bool Chamfer);
     TObjHeader* FilletOne(TObjHeader* Adresa, Extended Radius, const Osy& Pt, bool Chamfer);
+    // The same, counting in Sharp the corners (joints where the polyline turns) left as
+    // they were because the fillet or chamfer does not fit there.
+    TObjHeader* FilletAllCounted(TObjHeader* Adresa, Extended Radius, bool Chamfer, int32_t& Sharp);
+    TObjHeader* FilletOneCounted(TObjHeader* Adresa, Extended Radius, const Osy& Pt, bool Chamfer, int32_t& Sharp);
     // A new polyline (linked into no list) with every arc replaced by chords deviating
     // at most OS from it.
     TObjHeader* ArcToLine(TObjHeader* Adresa, Extended OS);

@@ -28,14 +28,26 @@ Extended FilletAngle(Extended FAlfa, Extended Radius, bool Chamfer) {
     return Chamfer ? 0 : FAlfa;
 }
 
+// Whether the polyline turns where segment k ends and segment m starts: a joint whose
+// directions meet within TurnTol (radians) is smooth, no corner to round.
+bool TurnsAt(const TObjHeader* Src, int32_t k, int32_t m) {
+    constexpr Extended TurnTol = 1e-6L;
+    const TPlineSeg* seg = PlineSegs(Src);
+    const Extended out = Angle(PlineSegStart(Src, k), seg[k].E) + seg[k].Alfa / 2;
+    const Extended in = Angle(PlineSegStart(Src, m), seg[m].E) - seg[m].Alfa / 2;
+    return std::fabs(WrapPi(in - out)) > TurnTol;
+}
+
 // Copies or fillets the corners of Src into a new record (linked into no list).
 // Corner k is the end of segment k (k = n - 1: the closing corner of a closed
-// polyline); Want(k) tells whether to fillet it.
+// polyline); Want(k) tells whether to fillet it. Sharp counts the wanted corners that
+// stay as they were because the fillet does not fit.
 template <class F>
-TObjHeader* BuildFilleted(TObjHeader* Src, Extended Radius, bool Chamfer, F&& Want) {
+TObjHeader* BuildFilleted(TObjHeader* Src, Extended Radius, bool Chamfer, F&& Want, int32_t& Sharp) {
     const int32_t n = PlineSegCount(Src);
     const TPlineSeg* seg = PlineSegs(Src);
     const Extended r = std::fabs(Radius);
+    Sharp = 0;
     StartObj(AsPline(Src)->S);
     Osy P = AsPline(Src)->S, E1 = seg[0].E;
     Extended A1 = seg[0].Alfa;
@@ -49,6 +61,7 @@ TObjHeader* BuildFilleted(TObjHeader* Src, Extended Radius, bool Chamfer, F&& Wa
             AddSeg(FE, FilletAngle(FA, Radius, Chamfer), CoordTol);
             P = FE;
         } else {
+            if (Want(k - 1) && TurnsAt(Src, k - 1, k)) ++Sharp;
             AddSeg(E1, A1, CoordTol);
             P = E1;
         }
@@ -67,6 +80,8 @@ TObjHeader* BuildFilleted(TObjHeader* Src, Extended Radius, bool Chamfer, F&& Wa
             BuildStartPt() = FE;
             BuildSegs()[0].Alfa = A2;
             done = true;
+        } else if (TurnsAt(Src, n - 1, 0)) {
+            ++Sharp;
         }
     }
     if (!done) AddSeg(E1, A1, CoordTol);
@@ -117,13 +132,26 @@ bool TEnPline::GenFillet(Extended Radius, Osy& S1, Osy& E1, Osy& S2, Osy& E2, Ex
 }
 
 TObjHeader* TEnPline::FilletAll(TObjHeader* Adresa, Extended Radius, bool Chamfer) {
-    if (!Adresa || Adresa->Type != ObjPline) return nullptr;
-    Adresa->Flags &= uint8_t(~FlagSelected);
-    if (PlineSegCount(Adresa) <= 1) return nullptr;
-    return BuildFilleted(Adresa, Radius, Chamfer, [](int32_t) { return true; });
+    int32_t Sharp = 0;
+    return FilletAllCounted(Adresa, Radius, Chamfer, Sharp);
 }
 
 TObjHeader* TEnPline::FilletOne(TObjHeader* Adresa, Extended Radius, const Osy& Pt, bool Chamfer) {
+    int32_t Sharp = 0;
+    return FilletOneCounted(Adresa, Radius, Pt, Chamfer, Sharp);
+}
+
+TObjHeader* TEnPline::FilletAllCounted(TObjHeader* Adresa, Extended Radius, bool Chamfer, int32_t& Sharp) {
+    Sharp = 0;
+    if (!Adresa || Adresa->Type != ObjPline) return nullptr;
+    Adresa->Flags &= uint8_t(~FlagSelected);
+    if (PlineSegCount(Adresa) <= 1) return nullptr;
+    return BuildFilleted(Adresa, Radius, Chamfer, [](int32_t) { return true; }, Sharp);
+}
+
+TObjHeader* TEnPline::FilletOneCounted(TObjHeader* Adresa, Extended Radius, const Osy& Pt, bool Chamfer,
+                                       int32_t& Sharp) {
+    Sharp = 0;
     if (!Adresa || Adresa->Type != ObjPline) return nullptr;
     Adresa->Flags &= uint8_t(~FlagSelected);
     const int32_t n = PlineSegCount(Adresa);
@@ -140,7 +168,7 @@ TObjHeader* TEnPline::FilletOne(TObjHeader* Adresa, Extended Radius, const Osy& 
         }
     }
     if (corner == n - 1 && OpenPline(Adresa)) return nullptr;
-    return BuildFilleted(Adresa, Radius, Chamfer, [corner](int32_t k) { return k == corner; });
+    return BuildFilleted(Adresa, Radius, Chamfer, [corner](int32_t k) { return k == corner; }, Sharp);
 }
 
 TObjHeader* TEnPline::ArcToLine(TObjHeader* Adresa, Extended OS) {

@@ -51,9 +51,10 @@ void ClipWriteObjects(std::vector<std::string>& Memo, bool Cut, bool SelectedOnl
     Memo.push_back("ENDOBJECTS");
 }
 
-void ClipReadObjects(const std::vector<std::string>& Memo, const Osy& PastePoint, TObjHeader*& First,
-                     TObjHeader*& Last) {
-    if (Memo.empty() || Memo[0].find("BasePoint") == std::string::npos) return;
+TClipRead ClipReadObjects(const std::vector<std::string>& Memo, const Osy& PastePoint, TObjHeader*& First,
+                          TObjHeader*& Last) {
+    TClipRead Read;
+    if (Memo.empty() || Memo[0].find("BasePoint") == std::string::npos) return Read;
     const std::string first = UpCaseStr(Memo[0]);
     const Osy base{NumAfterKey(first, "X"), NumAfterKey(first, "Y")};
     const Extended keptFiltr = Glob.InputFiltr;
@@ -72,10 +73,11 @@ void ClipReadObjects(const std::vector<std::string>& Memo, const Osy& PastePoint
         opt.TrimBoth = true;
         TObjHeader* before = Last;
         Osy mn, mx;
-        bool missingFont = false;
-        YdfReadRecords(lines, pos, "ENDOBJECTS", opt, First, Last, mn, mx, missingFont);
+        Read.Objects = true;
+        YdfReadRecords(lines, pos, "ENDOBJECTS", opt, First, Last, mn, mx, Read.MissingFont);
         const Osy rel{PastePoint.x - base.x, PastePoint.y - base.y};
         for (TObjHeader* p = before ? before->Next : First; p; p = p->Next) MoveObj(p, rel);
     }
     Glob.InputFiltr = keptFiltr;
+    return Read;
 }

@@ -14,8 +14,14 @@ struct TObjHeader;
 // operation links dropped first.
 void ClipWriteObjects(std::vector<std::string>& Memo, bool Cut, bool SelectedOnly);
 
+// What a clipboard text held.
+struct TClipRead {
+    bool Objects = false;      // the program's objects: a first line with "BasePoint" and an "OBJECTS" line
+    bool MissingFont = false;  // a text whose font is not installed came in with the built-in font
+};
+
 // Reads the objects of Memo into First..Last (normally an empty list) and moves them by
 // PastePoint minus the text's base point. Nothing when the first line has no
-// "BasePoint" or there is no "OBJECTS" line.
-void ClipReadObjects(const std::vector<std::string>& Memo, const Osy& PastePoint, TObjHeader*& First,
-                     TObjHeader*& Last);
+// "BasePoint" or there is no "OBJECTS" line (Objects false then).
+TClipRead ClipReadObjects(const std::vector<std::string>& Memo, const Osy& PastePoint, TObjHeader*& First,
+                          TObjHeader*& Last);

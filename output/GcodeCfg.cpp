@@ -36,7 +36,6 @@ enum TRule {
     rWhole,       // any whole number
     rDecimals,    // 0 to MaxNcDecimals
     rFeedStyle,   // 0 or 1: other styles write no feed word at all
-    rScale,       // a length multiplier: not 0 (negative mirrors), at most 1e9 either way
     rPositive,    // above 0, at most 1e9
     rChord,       // above 0
 };
@@ -56,7 +55,7 @@ const TKey Keys[] = {
     K(RozkladRychloposuvu, rBool), K(Posuv, rWord), K(ObloukCW, rText), K(ObloukCCW, rText), K(ObloukZ, rBool),
     K(SouradniceX, rWord), K(SouradniceY, rWord), K(SouradniceZ, rWord), K(SouradniceA, rText),
     K(AltSouradniceX, rText), K(AltSouradniceY, rText), K(AltSouradniceZ, rText), K(StylOblouku, rArcForm),
-    K(NasobitelSouradnic, rScale), K(DesetinnychMistSouradnic, rDecimals), K(VymenaNastroje, rText),
+    K(NasobitelSouradnic, rPositive), K(DesetinnychMistSouradnic, rDecimals), K(VymenaNastroje, rText),
     K(KorekceNastroje, rText), K(StylVymeny, rWhole), K(RychlostZapichu, rText), K(RychlostPosuvu, rText),
     K(StylPosuvu, rFeedStyle), K(NasobitelRychlosti, rPositive), K(DesetinnychMistRychlosti, rDecimals),
     K(ZapnoutVretenoDoprava, rText), K(ZapnoutVretenoDoleva, rText), K(VypnoutVreteno, rText),
@@ -125,11 +124,8 @@ std::string OutOfRange(TRule R, Extended V) {
         // Other styles write no feed word at all: every feed move would be refused.
         case rFeedStyle: return V == 0 || V == 1 ? std::string() : "není 0 ani 1";
         // Small enough that every length stays a number when multiplied; zero would put
-        // every move at 0, a negative multiplier mirrors the program.
-        case rScale:
-            return std::isfinite(V) && V != 0 && std::fabs(V) <= 1e9L
-                       ? std::string()
-                       : "je 0 nebo leží mimo rozsah -1000000000 až 1000000000";
+        // every move at 0, and a negative length multiplier would turn every depth into a
+        // height and every clearance into a plunge.
         case rPositive:
             return std::isfinite(V) && V > 0 && V <= 1e9L ? std::string() : "není kladné číslo do 1000000000";
         case rChord: return std::isfinite(V) && V > 0 ? std::string() : "není kladné číslo";

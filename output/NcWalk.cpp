@@ -5,12 +5,14 @@
 
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/NumText.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniText.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "output/PassWalk.h"
+#include "tools/CommonHeights.h"
 
 TNcRunBase::~TNcRunBase() {
     if (ClampStart) FreeObjList(ClampStart, ClampEnd);
@@ -143,6 +145,10 @@ public:
     TWalk(TNcWriter& C, TNcProgress& Progress) : C(C), R(C.Run), Progress(Progress) {}
 
     TNcWalkEnd Run() {
+        if (!HeightsAbove()) {
+            NcNoLayerWritten(C);
+            return TNcWalkEnd::Failed;
+        }
         R.Progress = &Progress;
         C.Header();
         bool ok = true;
@@ -166,6 +172,21 @@ private:
     TNcWriter& C;
     TNcRunBase& R;
     TNcProgress& Progress;
+
+    // The clearances and the plunge height keep the tool above the material: one at or
+    // below its top would rapid through the stock and the clamps. Else the run is
+    // refused, naming each such height.
+    bool HeightsAbove() {
+        const std::vector<TCommonHeight> below = HeightsNotAbove(Glob.SpolParObr);
+        for (const TCommonHeight& h : below) {
+            WriteLog(std::string("Err:Export refused, height not above the material (") + h.Key + "=" +
+                     GeneralNumText(h.Value) + ")");
+            R.Result.Problem("Program nebyl zapsán: " + HeightText(h) +
+                             " neleží nad materiálem, rychloposuvy by vedly materiálem. Zadejte ji větší než 0 ve "
+                             "Společných parametrech obrábění.");
+        }
+        return below.empty();
+    }
 
     // One used layer; false ends the run.
     bool Layer() {

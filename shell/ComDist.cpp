@@ -19,7 +19,8 @@ void TMainForm::ComDist() {
         return;
     }
     if (V.ComCnt == 1) {
-        if (!StrToPt(V.Command[1], Osy{}, V.PickPoint)) {
+        if (const TAnswer A = ReadPointAnswer(V.Command[1], Osy{}, V.PickPoint); A != TAnswer::Read) {
+            if (A == TAnswer::AskedAgain) return;
             WrongPickPoint(V.Command[1]);
             WriteLog("Sys:ComDist End");
             return;
@@ -31,13 +32,19 @@ void TMainForm::ComDist() {
         RedrawIfChanged();
         return;
     }
+    // A point that does not read is asked for again (the measure is not lost); nothing
+    // typed ends the command.
+    Osy To;
+    const TAnswer Answer = ReadPointAnswer(V.Command[2], V.SavePick, To);
+    if (Answer == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.PickPoint = V.SavePick;
     V.Mouse.NextMove = mmCross;
     V.Mouse.NextDown = mdNone;
     V.Mouse.OsnapAuto.Search = false;
     RedrawIfChanged();
-    if (StrToPt(V.Command[2], V.SavePick, V.PickPoint)) {
+    if (Answer == TAnswer::Read) {
+        V.PickPoint = To;
         const Osy& A = V.SavePick;
         const Osy& B = V.PickPoint;
         const Extended Deg = 180 / 3.1415926535897932385L;

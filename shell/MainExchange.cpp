@@ -420,15 +420,16 @@ void ExportedObjects(TObjHeader* First, bool Chosen, std::set<const TObjHeader*>
 }
 
 // The operations whose paths are out of date (their sources or tool changed since they
-// were made, or the paths were edited) and that the export writes: a path among what it
-// writes, or (EXPORT) their layer shown.
+// were made, the paths were edited, or the last build failed and left the earlier paths
+// or none) and that the export writes: a path among what it writes, or (EXPORT) their
+// layer shown.
 std::vector<int> NotCurrentOps(bool All) {
     std::set<const TObjHeader*> exported;
     ExportedObjects(MainVars.DataStart, !All, exported);
     std::vector<int> ops;
     for (int i = 0; i < OpList.CamCnt && i < MaxCamOps; ++i) {
         const TCamOp& Op = OpList.Cam[size_t(i)];
-        if (Op.Status != 1 && Op.Status != 4) continue;
+        if (Op.Status != 1 && Op.Status != 3 && Op.Status != 4) continue;
         bool writes = All && Op.La1 >= 1 && Op.La1 <= ToolLayerCount && Glob.TabLayer[Op.La1].Show;
         for (int k = 0; k < Op.ChilCnt && k < int(Op.Childs.size()) && !writes; ++k) {
             TObjHeader* c = Op.Childs[size_t(k)];
@@ -445,7 +446,10 @@ std::string OpsText(const std::vector<int>& Ops) {
     for (const int i : Ops) {
         const TCamOp& Op = OpList.Cam[size_t(i)];
         t += (t.empty() ? "" : ", ") + std::string("\"") + Op.Name + "\" (vrstva " + std::to_string(Op.La1) + ": " +
-             (Op.Status == 4 ? "dráhy byly editovány" : "zdroje nebo nástroj se změnily") + ")";
+             (Op.Status == 4   ? "dráhy byly editovány"
+              : Op.Status == 3 ? "operaci se nepodařilo vytvořit"
+                               : "zdroje nebo nástroj se změnily") +
+             ")";
     }
     return t;
 }

@@ -337,12 +337,16 @@ void TMainForm::Enter() {
         ComLine2->Caption = "?>" + R.User;
     }
     ComLine1->Caption = ComLine2->Caption;
+    TakeAskedAgain();
 
     // The routine and the clean-up run guarded: whatever they throw is logged and goes
     // no further, and the line is idle again once the command has ended.
     Guarded([&] {
         if (TooMany) {
             WriteLog("Err:Too many inputs, command " + V.Command[0] + " ended");
+            // The echo line says why the command went without taking the answer.
+            ComLine2->Caption += " - " + V.Command[0] + " ukončen: příkaz bere nejvýše " +
+                                 std::to_string(MaxComInputs) + " vstupů";
             V.ComCnt = -1;
             return;
         }
@@ -360,6 +364,13 @@ void TMainForm::Enter() {
         }
         Dispatch();
     });
+    // An answer the step asked again for stays in the echo line, marked as one that
+    // did not read; the command line shows the prompt again with what it needs.
+    if (TakeAskedAgain() && V.ComCnt >= 0) {
+        static const std::string Mark = " = INVALID";
+        std::string& Echo = ComLine1->Caption;
+        if (Echo.size() < Mark.size() || Echo.compare(Echo.size() - Mark.size(), Mark.size(), Mark) != 0) Echo += Mark;
+    }
     // A command step may have changed records in place by routes the drawing's index
     // does not hear of: it checks them on its next use, unless the command only looks.
     if (!ViewOnlyCommand(V.Command[0])) DrawingIndex().Recheck();

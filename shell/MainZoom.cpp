@@ -6,6 +6,7 @@
 
 #include "cam/CamOpList.h"
 #include "cam/OpHighlight.h"
+#include "core/CommandSteps.h"
 #include "core/Entity.h"
 #include "core/Global.h"
 #include "core/Glob.h"
@@ -170,8 +171,9 @@ void TMainForm::ComZoomWindow() {
         return;
     }
     if (V.ComCnt == 1) {
-        if (!StrToPt(V.Command[1], Osy{0, 0}, V.PickPoint)) {
-            V.ComCnt = -1;
+        // A corner that does not read is asked for again; nothing typed ends the zoom.
+        if (const TAnswer A = ReadPointAnswer(V.Command[1], Osy{0, 0}, V.PickPoint); A != TAnswer::Read) {
+            if (A == TAnswer::Empty) V.ComCnt = -1;
             return;
         }
         V.SavePick = V.PickPoint;
@@ -181,6 +183,9 @@ void TMainForm::ComZoomWindow() {
         ComRedraw();
         return;
     }
+    Osy Second;
+    const TAnswer Answer = ReadPointAnswer(V.Command[2], V.SavePick, Second);
+    if (Answer == TAnswer::AskedAgain) return;
     V.ComCnt = -1;
     V.PickPoint = V.SavePick;
     V.Mouse.NextMove = mmCross;
@@ -188,8 +193,7 @@ void TMainForm::ComZoomWindow() {
     ComRedraw();
     const Extended W = Glob.ZoomMax.x - Glob.ZoomMin.x, H = Glob.ZoomMax.y - Glob.ZoomMin.y;
     if (W < 0.05L || H < 0.05L || Glob.ZoomIndex >= MaxZoomIndex) return;
-    Osy Second;
-    if (!StrToPt(V.Command[2], V.SavePick, Second)) return;
+    if (Answer == TAnswer::Empty) return;
     const Osy A = V.SavePick;
     const Extended w = std::fabs(Second.x - A.x), h = std::fabs(Second.y - A.y);
     // A box without width or height (or an area without size) has no scale to fit.

@@ -12,10 +12,12 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumText.h"
 #include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
+#include "tools/CommonHeights.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolSectionLines.h"
 #include "tools/UniTType.h"
@@ -630,7 +632,19 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                 return;
             } else if (c == ckVelUnit && l.Val == "mm/min") S.VelUnit = MmPerMin;
             else if (c == ckVelUnit && l.Val != "mm/s" && Notes) note(l, shown(l) + " nelze použít: vzato mm/s");
-            else if (c >= ckReal0 && c < ckPocatekXY) SecNum(l.Val, CommonReal(S, size_t(c - ckReal0)));
+            else if (c >= ckReal0 && c < ckPocatekXY) {
+                // A value that does not read leaves the one before; a height at or below
+                // the material's top is taken as the file holds it and told: the export
+                // refuses it.
+                const size_t k = size_t(c - ckReal0);
+                Extended& v = CommonReal(S, k);
+                const Extended before = v;
+                if (!SecNum(l.Val, v))
+                    note(l, shown(l) + " nelze přečíst: hodnota zůstala, jak byla (" + GeneralNumText(before) + ")");
+                else if (k >= 1 && !HeightAboveMaterial(v))
+                    note(l, shown(l) + ": " + HeightText(CommonHeights(S)[k - 1]) +
+                                " neleží nad materiálem (musí být větší než 0), export programu ji odmítne");
+            }
             else if (c == ckPocatekXY) TextIn(l.Val, S.PocatekXY, utf8);
             else if (c == ckRozmerPolot) TextIn(l.Val, S.RozmerPolot, utf8);
             else if (c == ckMatPolot) TextIn(l.Val, S.MatPolot, utf8);

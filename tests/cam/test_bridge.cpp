@@ -84,10 +84,17 @@ TEST_F(BridgeTest, RemovalKeepsTheLayersOfTheOtherOperations) {
     EXPECT_FALSE(Ends(1).empty());  // the bridged paths stay on their own layer
 }
 
-TEST_F(BridgeTest, InvalidWidthEndsAtOnce) {
+// A width that does not read, or is not above 0, is asked for again; nothing typed ends.
+TEST_F(BridgeTest, InvalidWidthIsAskedForAgain) {
     Run({"BRIDGE", "x"});
-    EXPECT_EQ(MainVars.ComCnt, -1);
+    EXPECT_EQ(MainVars.ComCnt, 0);
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong pickpoint (X)"));
+    Run({"0"});
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong bridge with (0)"));
+    EXPECT_EQ(H->Prompt(), Prompt[5].substr(0, Prompt[5].size() - 1) + " (číslo větší než 0)>");
+    Run({""});
+    EXPECT_EQ(MainVars.ComCnt, -1);
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong pickpoint ()"));
 }
 
 }  // namespace

@@ -118,13 +118,25 @@ TEST_F(CamOpListTest, InvalidArgumentsAddNothing) {
     for (const TCamOp& C : OpList.Cam) EXPECT_EQ(C.ChilCnt, 0);
 }
 
-TEST_F(CamOpListTest, FullOperationRefusesMoreChildren) {
+// Beyond its first 1000 entries a link list grows: every path an operation made is
+// linked (a regeneration moves them all), found, and removed again.
+TEST_F(CamOpListTest, LinksBeyondTheFirstThousandAreKept) {
     TCamOp& Op = OpList.Cam[4];
-    std::vector<TObjHeader> Objs(CamOpLinkCount + 1);
+    std::vector<TObjHeader> Objs(2 * CamOpLinkCount + 1);
     for (TObjHeader& O : Objs) CamOpAddChild(&O, 4);
-    EXPECT_EQ(Op.ChilCnt, CamOpLinkCount);
+    ASSERT_EQ(Op.ChilCnt, 2 * CamOpLinkCount + 1);
+    EXPECT_EQ(Op.Childs[size_t(Op.ChilCnt) - 1], &Objs.back());
+    EXPECT_EQ(CamOpChildIndex(&Objs.back(), 4), 2 * CamOpLinkCount);
+    OpList.CamCnt = 5;
+    TOpMap Map;
+    CamOpsOfObject(&Objs[CamOpLinkCount + 5], Map);
+    EXPECT_EQ(Map[4], 2);
+    CamOpDelChild(&Objs[CamOpLinkCount], 4);
+    EXPECT_EQ(Op.ChilCnt, 2 * CamOpLinkCount);
+    EXPECT_EQ(Op.Childs[CamOpLinkCount], &Objs[CamOpLinkCount + 1]);
+    // Emptied, the list is back at its first length.
+    InitCamOps();
     EXPECT_EQ(Op.Childs.size(), static_cast<size_t>(CamOpLinkCount));
-    EXPECT_EQ(Op.Childs.back(), &Objs[CamOpLinkCount - 1]);
 }
 
 TEST_F(CamOpListTest, UnsizedChildArrayIsSizedBeforeStoring) {

@@ -31,10 +31,14 @@ TEST_F(ClipTest, CopyWithABasePointPastesShiftedAfterEveryObject) {
     EXPECT_NEAR(double(EnPline.StartPt(D[3]).x), 100, 1e-9);  // the rectangle, after the new line
     EXPECT_NEAR(double(EnPline.StartPt(D[4]).x), 100, 1e-9);
     EXPECT_NEAR(double(EnPline.StartPt(D[4]).y), 10, 1e-9);
-    // One copy pastes any number of times; a wrong point copies and pastes nothing.
+    // One copy pastes any number of times; a wrong point pastes nothing and is asked for
+    // again, nothing typed then ends.
     Run({"CLIPPASTE", "0 0"});
     EXPECT_EQ(Drawing().size(), 7u);
     Run({"CLIPPASTE", "x y"});
+    EXPECT_EQ(Drawing().size(), 7u);
+    EXPECT_EQ(LogLastText(), "Err:Wrong pickpoint (X Y)");
+    Run({""});
     EXPECT_EQ(Drawing().size(), 7u);
     EXPECT_EQ(LogLastText(), "Sys:ComClipPaste End");
     // The copy after another program changed its line ends (CR alone, CR CR LF) pastes
@@ -49,9 +53,11 @@ TEST_F(ClipTest, CopyWithABasePointPastesShiftedAfterEveryObject) {
         Run({"CLIPPASTE", "0 0"});
         EXPECT_EQ(Drawing().size(), before + 2) << End;
     }
-    // Text from another program pastes nothing.
+    // Text from another program pastes nothing, and says so.
     Desktop().SetClipboardText("hello\r\nworld\r\n");
+    R->ExpectMessage(mrOk, "Schránka neobsahuje objekty programu");
     Run({"CLIPPASTE", "0 0"});
+    EXPECT_TRUE(R->Done());
     EXPECT_EQ(Drawing().size(), 11u);
 }
 

@@ -8,6 +8,7 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/UniLang.h"
+#include "core/UniWalk.h"
 #include "shell/LayPanel.h"
 #include "shell/Main.h"
 #include "shell/MainView.h"
@@ -66,6 +67,31 @@ TEST_F(OpEditTest, EditShowsTheStoredValuesAndRebuildsIntoTheSameRecord) {
     EXPECT_EQ(CountObjs(MainVars.DataStart), 2);
     EXPECT_EQ(MainVars.LastCom, "OPEDIT");
     EXPECT_TRUE(R->Done());
+}
+
+// OPEDIT of the contour of a group machines the group's members again, as its making
+// did: the edited operation keeps a path for each of them.
+TEST_F(OpEditTest, EditOfAGroupsContourRebuildsEveryMembersPath) {
+    AddRect({0, 0}, {10, 10}, true);
+    AddRect({20, 0}, {30, 10}, true);
+    Run({"GROUP", ""});
+    TObjHeader* G = MainVars.DataStart;
+    ASSERT_EQ(G->Type, ObjGroup);
+    SelectAll(MainVars.DataStart);  // the group and its members, as a pick selects them
+    ContourSide("out");
+    ASSERT_EQ(Childs(0).size(), 2u);
+    R->ExpectModal("ContourDialog", [](TForm& F) {
+        F.Find<TControl>("RBtnInside")->Click();
+        F.ClickButton("BitBtnOK");
+        return mrOk;
+    });
+    G->Flags |= FlagSelected;
+    Run({"OPEDIT", ""});
+    EXPECT_TRUE(R->Done());
+    EXPECT_TRUE(OpList.Cam[0].Inside);
+    EXPECT_EQ(Parents(0), std::vector<TObjHeader*>{G});
+    ASSERT_EQ(Childs(0).size(), 2u);
+    for (TObjHeader* P : Childs(0)) EXPECT_NEAR(double(std::fabs(PathArea(P))), 64, 1e-6);
 }
 
 TEST_F(OpEditTest, PickerListsTheOperationsOfTheObjectAndEditsTheChosenOne) {

@@ -39,8 +39,10 @@ protected:
 TEST_F(ComAddCharTest, TheNewCharacterWritesAfterARestart) {
     StartProgram();
     DrawL();
-    Run({"ADDCHAR", "A"});  // no number: nothing written
+    Run({"ADDCHAR", "A"});  // no number: asked again, nothing written
     EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong char number (A)"));
+    EXPECT_EQ(H->Prompt(), "Číslo znaku (číslo znaku 1 až 255)>");
+    H->Esc();
     EXPECT_FALSE(TextFileExists(InDir("FONT/Font.shp")));
     Run({"ADDCHAR", "64.6"});
     EXPECT_EQ(NewLog().back(), "Sys:ComAddChar End");

@@ -56,10 +56,12 @@ TEST_F(ComDimTest, BadPointsEndWithoutADimension) {
         const char* Err;  // nullptr: no error line
         const char* End;
     } Cases[] = {
-        {{"DIMHOR", "x"}, "Err:Wrong pickpoint (X)", "Sys:ComDimLinear End"},
+        // A point that does not read is asked for again; nothing typed then ends.
+        {{"DIMHOR", "x", ""}, "Err:Wrong pickpoint (X)", "Sys:ComDimLinear End"},
         {{"DIMVERT", "0 0", ""}, "Err:Wrong pickpoint ()", "Sys:ComDimLinear End"},
-        {{"DIMROT", "0 0", "1 1", "a b"}, "Err:Wrong pickpoint (A B)", "Sys:ComDimLinear End"},
-        {{"DIMANGLE", "0 0", "1 0", "q"}, nullptr, "Sys:ComDimAngle End"},
+        {{"DIMROT", "0 0", "1 1", "a b", ""}, "Err:Wrong pickpoint (A B)", "Sys:ComDimLinear End"},
+        {{"DIMANGLE", "0 0", "1 0", "q", ""}, "Err:Wrong pickpoint (Q)", "Sys:ComDimAngle End"},
+        {{"DIMANGLE", "0 0", "1 0", ""}, nullptr, "Sys:ComDimAngle End"},
         {{"DIMANGLE", "0 0", "1 0", "0 1", ""}, "Err:Wrong pickpoint ()", "Sys:ComDimAngle End"},
         {{"DIMLEADER", ""}, "Err:Wrong pickpoint ()", "Sys:ComDimLeader End"},
         // Nothing to measure: refused like an angle dimension on one ray.

@@ -65,8 +65,9 @@ TEST_F(ComDrawTest, ArcRefusesAnEndOnItsStartAndBadThirdInputs) {
         const char* Err;
     } Cases[] = {
         {{"ARC", "0 0", "@0 0"}, "Err:Wrong pickpoint (@0 0)"},
-        {{"ARC", "0 0", "10 0", "x"}, "Err:Wrong radius (X)"},
-        {{"ARC", "0 0", "10 0", "x y"}, "Err:Wrong angle (X Y)"},
+        // A radius or direction that does not read is asked for again; nothing typed ends.
+        {{"ARC", "0 0", "10 0", "x", ""}, "Err:Wrong radius (X)"},
+        {{"ARC", "0 0", "10 0", "x y", ""}, "Err:Wrong angle (X Y)"},
         {{"ARC", ""}, "Err:Wrong pickpoint ()"},
     };
     for (const auto& C : Cases) {
@@ -95,6 +96,8 @@ TEST_F(ComDrawTest, CircleRadiusDiameterAndPoint) {
     for (const auto& C : Cases) {
         Start();
         Run({"CIRCLE", "0 0", C.Second});
+        // A radius that does not read is asked for again; nothing typed then ends.
+        if (MainVars.ComCnt >= 0) H->Enter("");
         if (C.R < 0) {
             EXPECT_TRUE(H->DumpLines().empty()) << C.Second;
         } else {
@@ -213,10 +216,19 @@ TEST_F(ComDrawTest, DistShowsDistanceAngleAndDifferences) {
     }
 }
 
-TEST_F(ComDrawTest, DistWithABadPointEndsWithTheErrorLine) {
+// A point that does not read keeps its error line and is asked for again, naming what a
+// point is; nothing typed ends the command with the error line.
+TEST_F(ComDrawTest, DistAsksAgainForABadPointAndEndsOnNothingTyped) {
     Start();
     Run({"DIST", "0 0", "x"});
-    EXPECT_EQ(NewLog(), (Lines{"Usr:DIST", "Sys:ComDist Start", "Err:Wrong pickpoint (X)", "Sys:ComDist End"}));
+    EXPECT_EQ(NewLog(), (Lines{"Usr:DIST", "Sys:ComDist Start", "Err:Wrong pickpoint (X)"}));
+    EXPECT_EQ(H->Prompt(), "Kam (bod: dvě čísla „x y“)>");
+    EXPECT_EQ(H->Echo(), "Kam>x = INVALID");
+    Run({"3 4"});
+    EXPECT_EQ(H->Echo().rfind("d=5.000, u=53.130, dx=3.000, dy=4.000", 0), 0u) << H->Echo();
+    Mark();
+    Run({"DIST", "0 0", ""});
+    EXPECT_EQ(NewLog(), (Lines{"Usr:DIST", "Sys:ComDist Start", "Err:Wrong pickpoint ()", "Sys:ComDist End"}));
     EXPECT_EQ(H->Prompt(), "?>");
 }
 

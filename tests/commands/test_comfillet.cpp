@@ -5,7 +5,10 @@
 
 #include "cam/CamOpList.h"
 #include "commands/ComRegen.h"
+#include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/NumText.h"
+#include "core/UniGeom.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
@@ -64,8 +67,9 @@ TEST_F(ComFilletTest, BadInputsOfTheOneCornerCommands) {
         Lines Script;
         const char* Err;
     } Cases[] = {
-        {{"FILLETONE", "x", "1 1"}, "Err: Wrong value (X)"},
-        {{"CHAMFERONE", "2", "x"}, "Err:Wrong pickpoint (X)"},
+        // An answer that does not read is asked for again; nothing typed then ends.
+        {{"FILLETONE", "x", "", "1 1"}, "Err: Wrong value (X)"},
+        {{"CHAMFERONE", "2", "x", ""}, "Err:Wrong pickpoint (X)"},
     };
     for (const auto& C : Cases) {
         Begin();
@@ -139,6 +143,69 @@ TEST_F(ComFilletTest, FilletOffsLeavesAPolylineThatAPassLoses) {
     Run({"FILLETOFFS", "3", ""});
     EXPECT_EQ(MainVars.DataStart, R);
     EXPECT_EQ(CountObjs(MainVars.DataStart), 1);
+}
+
+// FILLETOFFS rounds an outline whose every part is at least twice the radius wide, and
+// leaves one with a narrower part as it is, saying so, over generated shapes: an L whose
+// arm is w wide at radii just under and over w / 2, and sharp or short-edged shapes
+// whose corners only are rounded (closed and open).
+TEST_F(ComFilletTest, FilletOffsRoundsWhatTheRadiusAllowsAndLeavesTheRest) {
+    auto Pline = [](const std::vector<Osy>& Pts) {
+        StartObj(Pts[0]);
+        for (size_t k = 1; k < Pts.size(); ++k) AddSeg(Pts[k], 0, CoordTol);
+        TObjHeader* P = MakeObj(1, MainVars.DataStart, MainVars.DataEnd);
+        EnPline.OpenPline(P);
+        return P;
+    };
+    auto Ell = [](Extended W) {
+        return std::vector<Osy>{{0, 0}, {20, 0}, {20, 10}, {W, 10}, {W, 30}, {0, 30}, {0, 0}};
+    };
+    struct Case {
+        std::string Name;
+        std::vector<Osy> Pts;
+        Extended R;
+        bool Rounded;
+        bool Box = true;  // the outline's box stays (no tip of it is rounded)
+    };
+    std::vector<Case> Cases;
+    for (Extended W : {1.0L, 3.0L, 5.5L})
+        for (Extended F : {0.45L, 0.55L})
+            Cases.push_back({"L arm " + std::to_string(double(W)) + " r " + std::to_string(double(F * W)), Ell(W),
+                             F * W, F < 0.5L});
+    // A star of sharp tips, a rectangle with a chamfer shorter than the rounding, a
+    // slot a little wider than twice the radius, an open zigzag.
+    std::vector<Osy> Star;
+    for (int k = 0; k <= 10; ++k) {
+        const Extended a = GeomPi2 + GeomPi * k / 5, r = k % 2 ? 6 : 15;
+        Star.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    Star.back() = Star.front();
+    Cases.push_back({"star", Star, 0.5L, true, false});
+    Cases.push_back({"chamfered", {{0, 0}, {20, 0}, {20, 9.6L}, {19.6L, 10}, {0, 10}, {0, 0}}, 2, true});
+    Cases.push_back({"slot", {{0, 0}, {30, 0}, {30, 4}, {0, 4}, {0, 0}}, 1.9L, true});
+    Cases.push_back({"open zigzag", {{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 0}}, 1, true});
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Begin();
+        TObjHeader* P = Pline(C.Pts);
+        Osy Min, Max;
+        EnPline.Envelope(P, Min, Max);
+        P->Flags |= FlagSelected;
+        Run({"FILLETOFFS", GeneralNumText(C.R), ""});
+        ASSERT_EQ(CountObjs(MainVars.DataStart), 1);
+        EXPECT_EQ(MainVars.DataStart != P, C.Rounded);
+        bool Told = false;
+        for (const std::string& L : NewLog()) Told = Told || L.rfind("Err:FilletOffset radius", 0) == 0;
+        EXPECT_EQ(Told, !C.Rounded);
+        if (C.Rounded && C.Box) {
+            // Nothing of the outline went: it still reaches as far every way.
+            Osy Min2, Max2;
+            EnPline.Envelope(MainVars.DataStart, Min2, Max2);
+            for (Extended d : {Min2.x - Min.x, Min2.y - Min.y, Max2.x - Max.x, Max2.y - Max.y})
+                EXPECT_NEAR(double(d), 0, 1e-6);
+        }
+        H.reset();
+    }
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST_F(ComHatchTest, RingLeavesTheHoleEmptyAndBadNumbersMakeNothing) {
         const Extended x1 = AsPline(q)->S.x, x2 = PlineSegs(q)[0].E.x;
         if (y > 3 && y < 7) EXPECT_FALSE(std::fmin(x1, x2) < 5 && std::fmax(x1, x2) > 5) << double(y);
     }
-    for (const Lines& Bad : {Lines{"x", "45"}, Lines{"2", ""}}) {
+    // A spacing that does not read is asked for again; nothing typed then makes nothing.
+    for (const Lines& Bad : {Lines{"x", "", "45"}, Lines{"2", ""}}) {
         H.reset();
         Start();
         HatchAll({{"RECTANGLE", "0 0", "10 10"}}, Bad);
@@ -147,8 +148,9 @@ TEST_F(ComHatchTest, InteliHatchAreasOfTheOrigLayer) {
     }
     H.reset();
     Start();
-    Run({"INTELIHATCH", "x", "45"});
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong dist or angle (X/45)"));
+    Run({"INTELIHATCH", "x", "", "45"});
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong hatch distance (X)"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong dist or angle (/45)"));
     EXPECT_EQ(MainVars.ComCnt, -1);
     // Escape while clicking frees the working lists.
     H.reset();

@@ -40,7 +40,8 @@ TEST_F(ComMoveTest, MoveByTwoPoints) {
         {"100 -7", "@10 0", 11, 2, nullptr},
         {"0 0", "3 4", 4, 6, nullptr},
         {"0 0", "", 1, 2, "Err:Wrong pickpoint ()"},
-        {"x", nullptr, 1, 2, "Err:Wrong pickpoint (X)"},
+        // A base point that does not read is asked for again; nothing typed then ends.
+        {"x", "", 1, 2, "Err:Wrong pickpoint (X)"},
     };
     for (const auto& C : Cases) {
         CmdTest::Start();

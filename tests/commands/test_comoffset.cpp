@@ -291,7 +291,8 @@ TEST_F(ComOffsetTest, TheNextSelectionTakesTheSameDistanceAndGroupsAreNotOffset)
 }
 
 TEST_F(ComOffsetTest, BadDistanceAndEmptySelectionEndQuietly) {
-    const Lines Scripts[] = {{"OFFSET", "x"}, {"OFFSET", "2", ""}};
+    // A distance that does not read is asked for again; nothing typed then ends.
+    const Lines Scripts[] = {{"OFFSET", "x", ""}, {"OFFSET", "2", ""}};
     for (const Lines& S : Scripts) {
         Begin(false);
         EnPline.RectangleAdd({0, 0}, {10, 10}, 1, MainVars.DataStart, MainVars.DataEnd);

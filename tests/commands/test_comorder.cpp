@@ -120,11 +120,11 @@ TEST_F(ComOrderTest, ToPosRefusals) {
         const std::string Before = Order();
         Mark();
         Run({"TOPOS", "", C.Input});
+        // A place that is no whole number is asked for again; nothing typed then ends.
+        if (MainVars.ComCnt >= 0) Run({""});
         EXPECT_EQ(Order(), Before) << C.Input;
-        const Lines L = NewLog();
-        ASSERT_GE(L.size(), 2u);
-        EXPECT_EQ(L[L.size() - 2], C.Log);
-        EXPECT_EQ(L.back(), "Sys:ComToPos End");
+        EXPECT_TRUE(TCmdHarness::LogHas(C.Log)) << C.Input;
+        EXPECT_EQ(NewLog().back(), "Sys:ComToPos End");
         H.reset();
     }
 }

@@ -32,7 +32,8 @@ TEST_F(ComPolylineTest, SegmentsByThirdInputAndMode) {
         {{"POLYLINE", "0 0", "10 0", ""}, 1, 0, 10, 0},
         {{"POLYLINE", "0 0", "10 0", "5"}, 1, Pi, 10, 0},
         {{"POLYLINE", "0 0", "10 0", "-5"}, 1, -Pi, 10, 0},
-        {{"POLYLINE", "0 0", "10 0", "x"}, 1, 0, 10, 0},             // unparsable: straight
+        {{"POLYLINE", "0 0", "10 0", "x", ""}, 1, 0, 10, 0},         // asked again, then straight
+        {{"POLYLINE", "0 0", "10 0", "5 x", "5"}, 1, Pi, 10, 0},     // asked again, then the radius
         {{"POLYLINE", "0 0", "10 0", "0 5"}, 1, -Pi, 10, 0},         // leaves straight up
         {{"POLYLINE", "0 0", "10 0", "", "T", "20 10"}, 2, Pi / 2, 20, 10},
         {{"POLYLINE", "0 0", "10 0", "", "tangent", "20 10"}, 2, Pi / 2, 20, 10},

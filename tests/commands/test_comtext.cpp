@@ -68,13 +68,17 @@ TEST_F(ComTextTest, TextPlacesLinesOneSpacingBelowInTheTextsDirection) {
         {90, true, "", -10, 10},     // mirrored: to the left
         {0, false, "5 7", 5, 7},     // a typed point wins
         {0, false, "@2 3", 2, 3},    // relative input starts from the origin
-        {0, false, "X", 0, 0},       // no point: the default stays
+        {0, false, "X", 0, 0},       // no point: asked again, nothing typed then takes the offered one
     };
     for (const auto& C : Cases) {
         StartProgram();
         TextStyle.Rotate = C.RotateDeg * Pi / 180;
         TextStyle.MirrorY = C.Mirror;
         Run({"TEXT", C.PointInput});
+        if (MainVars.ComCnt == 0) {
+            EXPECT_EQ(H->Prompt(), "Vkládací bod (bod: dvě čísla „x y“)>");
+            Run({""});
+        }
         EXPECT_EQ(H->Prompt(), "Text>") << C.PointInput;
         H->Enter("Hello Wörld");
         auto Objs = Objects();

@@ -58,6 +58,8 @@ TEST_F(ComTransformTest, RotateByAngleOrDirection) {
         TObjHeader* L = Line({10, 0}, {11, 0});
         Mark();
         Run({"ROTATE", "", "0 0", C.Input});
+        // An angle that does not read is asked for again; nothing typed then ends.
+        if (MainVars.ComCnt >= 0) Run({""});
         EXPECT_EQ(Count(), 1) << C.Input;
         EXPECT_NEAR(double(AsPline(L)->S.x), double(C.X), 1e-9) << C.Input;
         EXPECT_NEAR(double(AsPline(L)->S.y), double(C.Y), 1e-9) << C.Input;
@@ -165,6 +167,8 @@ TEST_F(ComTransformTest, ScaleByOneFactorOrAPair) {
         CamOpAddParent(R, 0);
         Mark();
         Run({"SCALE", "", "0 0", C.Input});
+        // A factor that does not read, or 0, is asked for again; nothing typed then ends.
+        if (MainVars.ComCnt >= 0) Run({""});
         ASSERT_EQ(Count(), 1);
         const TObjHeader* N = MainVars.DataStart;
         Osy Mn, Mx;
@@ -181,11 +185,19 @@ TEST_F(ComTransformTest, ScaleByOneFactorOrAPair) {
     }
 }
 
+// Polylines take positive factors only: a pair that is not positive is asked for again
+// at the prompt, before any object changes.
 TEST_F(ComTransformTest, FactorPairsThatAreNotPositiveChangeNothing) {
     // A point and a rectangle selected together: neither moves.
-    const Lines Scripts[] = {{"SCALE", "", "5 5", "-1 2"}, {"SCALE", "", "5 5", "2 0"}, {"SIZE", "", "-40 30"},
-                             {"SIZE", "", "? -20"}};
-    for (const Lines& S : Scripts) {
+    const struct {
+        Lines Script;
+        const char* Err;
+    } Cases[] = {{{"SCALE", "", "5 5", "-1 2"}, "Err:Wrong scale (-1 2)"},
+                 {{"SCALE", "", "5 5", "2 0"}, "Err:Wrong scale (2 0)"},
+                 {{"SIZE", "", "-40 30"}, "Err:Wrong size (-40 30)"},
+                 {{"SIZE", "", "? -20"}, "Err:Wrong size Y (? -20)"}};
+    for (const auto& C : Cases) {
+        const Lines& S = C.Script;
         Start();
         EnPoint.Add({3, 4}, 1, MainVars.DataStart, MainVars.DataEnd);
         TObjHeader* P = MainVars.DataEnd;
@@ -202,11 +214,10 @@ TEST_F(ComTransformTest, FactorPairsThatAreNotPositiveChangeNothing) {
         Box(MainVars.DataEnd, Mn, Mx);
         EXPECT_EQ(Mx.x, 20) << S.back();
         EXPECT_EQ(Mx.y, 10) << S.back();
-        const Lines Log = NewLog();
-        EXPECT_EQ(Log[Log.size() - 2].rfind("Err:Wrong scale factors (x=", 0), 0u) << Log[Log.size() - 2];
-        EXPECT_EQ(Log.back(), "Sys:ComScale End");
-        ASSERT_FALSE(H->Responder().Shown.empty()) << S.back();
-        EXPECT_EQ(H->Responder().Shown.back(), "message:Špatné zadání císla -> OK");
+        EXPECT_EQ(NewLog().back(), C.Err);
+        EXPECT_EQ(MainVars.ComCnt, int(S.size()) - 2) << S.back();
+        EXPECT_NE(H->Prompt().find("větší než 0"), std::string::npos) << H->Prompt();
+        EXPECT_TRUE(H->Responder().Shown.empty()) << S.back();
         H.reset();
     }
 }
@@ -250,6 +261,8 @@ TEST_F(ComTransformTest, SizeToWidthAndHeight) {
         (void)R;
         Mark();
         Run({"SIZE", "", C.Input});
+        // A size that does not read is asked for again; nothing typed then ends.
+        if (MainVars.ComCnt >= 0) Run({""});
         ASSERT_EQ(Count(), 1);
         Osy Mn, Mx;
         Box(MainVars.DataStart, Mn, Mx);

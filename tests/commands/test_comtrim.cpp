@@ -100,11 +100,12 @@ TEST_F(ComTrimTest, PicksThatMissOrDoNotParse) {
         const char* Last;
     } Cases[] = {
         {{"TRIM", "", "50 50"}, 1, "Sys:ComTrim End"},
-        {{"TRIM", "", "x"}, -1, "Sys:ComTrim End"},
+        // A pick that does not read is asked for again; nothing typed then ends.
+        {{"TRIM", "", "x", ""}, -1, "Sys:ComTrim End"},
         {{"EXTEND", "", "50 50"}, 1, "Sys:ComExtend End;"},
         {{"EXTEND", "", ""}, -1, "Sys:ComExtend End;"},
         {{"BREAK", "50 50"}, -1, "Sys:ComBreak End"},
-        {{"BREAK", "5 0", "y"}, -1, "Sys:ComBreak End"},
+        {{"BREAK", "5 0", "y", ""}, -1, "Sys:ComBreak End"},
     };
     for (const auto& C : Cases) {
         Begin();

@@ -167,19 +167,25 @@ TEST_F(ComWeldTest, DivideOfAnyCrossingPolylineGivesClosedLoops) {
     }
 }
 
-TEST_F(ComWeldTest, MarkCountsRoundHalfToEven) {
+TEST_F(ComWeldTest, MarkCountsAreWholeFromThree) {
     const struct {
         const char* Count;
         const char* Log;
         int Points;  // -1: nothing added
     } Cases[] = {
-        {"5", "Usr:Count:5", 5}, {"2", "Usr:Count:2", -1},       {"4.5", "Usr:Count:4", 4},
-        {"5.5", "Usr:Count:5", 6}, {"x", "Err:Wrong count (X)", -1}, {"1e12", "Err:Wrong count (1E12)", -1},
+        // A count that does not read, is not whole (a rounded one places other points
+        // than typed) or marks nothing (below 3) is asked for again.
+        {"5", "Usr:Count:5", 5}, {"2", "Err:Wrong count (2)", -1}, {"4.5", "Err:Wrong count (4.5)", -1},
+        {"5.5", "Err:Wrong count (5.5)", -1}, {"x", "Err:Wrong count (X)", -1}, {"1e12", "Err:Wrong count (1E12)", -1},
+        {"3", "Usr:Count:3", 3},
     };
     for (const auto& C : Cases) {
         Begin();
         Line({0, 0}, {100, 0});
-        Run({"MARK", C.Count, ""});
+        Run({"MARK", C.Count});
+        // Asked again: nothing typed for the count and the selection then ends.
+        if (MainVars.ComCnt == 0) Run({""});
+        Run({""});
         EXPECT_TRUE(TCmdHarness::LogHas(C.Log)) << C.Count;
         if (C.Points < 0) {
             EXPECT_EQ(CountObjs(MainVars.DataStart), 1) << C.Count;

@@ -308,7 +308,9 @@ TEST_F(NumbersTest, StrToPtTable) {
         {"\t10 20\r\n", true, 10, 20, 0},
         {"1,5 2,5", true, 1.5L, 2.5L, 0},
         {"10  20", false, 0, 0, 1},
-        {"10 20 30", true, 10, 20, 0},
+        {"10 20 30", false, 0, 0, 1},  // a third word makes it no point
+        {"@10 20 30", false, 0, 0, 1},
+        {"<10 20 30", false, 0, 0, 1},
         {"2*3 4/2", true, 6, 2, 0},
         {"@-5 -5", true, -2, -1, 0},
         {"@", false, 0, 0, 0},

@@ -68,6 +68,8 @@ TEST_F(GcodeCfgTest, ValuesConvertByFieldType) {
 TEST_F(GcodeCfgTest, ValuesNoProgramCanBeMadeWithAreRefusedByName) {
     const char* Cases[] = {
         "DesetinnychMistSouradnic='1000000'", "DesetinnychMistRychlosti='-1'", "NasobitelSouradnic='0'",
+        // A negative length multiplier would turn every depth into a height.
+        "NasobitelSouradnic='-1'",
         "NasobitelRychlosti='-60'",           "NasobitelOtacek='1e99'",        "StylPosuvu='2'",
         "OdchylkaSecny='0'",                  "OdchylkaSecny='-0.01'",         "DesetinnychMistSouradnic='0'",
         // Read as strictly as the keys: the value is one of its kind, whole.
@@ -96,13 +98,13 @@ TEST_F(GcodeCfgTest, ValuesNoProgramCanBeMadeWithAreRefusedByName) {
 // What a control can run is accepted, also where it looks unusual.
 TEST_F(GcodeCfgTest, ValuesThatWriteARunnableProgramAreAccepted) {
     std::vector<std::string> refused;
-    const TGcodeConfig c = Apply("StylVymeny='4'\nInkrementRadku='-10'\nNasobitelSouradnic='-1000'\n"
+    const TGcodeConfig c = Apply("StylVymeny='4'\nInkrementRadku='-10'\nNasobitelSouradnic='1000'\n"
                                  "DesetinnychMistSouradnic='0'\nOdchylkaSecny='0.00001'\nRychlostPosuvu=''\n",
                                  &refused);
     EXPECT_TRUE(refused.empty()) << refused.front();
     EXPECT_EQ(c.StylVymeny, 4);
     EXPECT_EQ(c.InkrementRadku, -10);
-    EXPECT_EQ(c.NasobitelSouradnic, -1000);  // micrometres, mirrored: whole numbers suffice
+    EXPECT_EQ(c.NasobitelSouradnic, 1000);  // micrometres: whole numbers suffice
     EXPECT_EQ(c.DesetinnychMistSouradnic, 0);
     EXPECT_EQ(c.OdchylkaSecny, 0.00001L);
     EXPECT_EQ(Apply("StylVymeny='-1'\n").StylVymeny, -1);

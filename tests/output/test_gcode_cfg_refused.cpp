@@ -128,7 +128,7 @@ TEST_F(GcodeCfgRefusedTest, EveryValueTheWriterCannotUseRefusesTheExport) {
         std::vector<const char*> Values;
     } Cases[] = {
         {"InkrementRadku", {"x", "", "2x", "1.5", "99999999999", " 1"}},
-        {"NasobitelSouradnic", {"abc", "", "0", "1e10", "1,0,0", "2*3"}},
+        {"NasobitelSouradnic", {"abc", "", "0", "-1", "1e10", "1,0,0", "2*3"}},
         {"DesetinnychMistSouradnic", {"tri", "", "2x", "-1", "99"}},
         {"StylVymeny", {"abc", "", "2.0"}},
         {"StylPosuvu", {"x", "", "2", "-1"}},

@@ -142,8 +142,11 @@ TEST_F(InterpreterTest, InputsWhileRunningGoToTheCommand) {
     EXPECT_EQ(NewLog().back(), "Sys:ComCircle End");
     EXPECT_TRUE(H->DumpLines().empty());
     Mark();
+    // A keyword where a point is asked for does not read: the point is asked for again.
     Run({"LINE", "CIRCLE"});
-    EXPECT_EQ(NewLog(), (Lines{"Usr:LINE", "Sys:ComLine Start", "Err:Wrong pickpoint (CIRCLE)", "Sys:ComLine End"}));
+    EXPECT_EQ(NewLog(), (Lines{"Usr:LINE", "Sys:ComLine Start", "Err:Wrong pickpoint (CIRCLE)"}));
+    EXPECT_EQ(MainVars.Command[0], "LINE");
+    EXPECT_EQ(H->Prompt(), "Odkud (bod: dvě čísla „x y“)>");
 }
 
 TEST_F(InterpreterTest, EscapeCancelsClearsSelectionAndStoresTheLine) {
@@ -196,7 +199,10 @@ TEST_F(InterpreterTest, EleventhInputEndsTheCommandWithoutWritingPastTheInputs) 
     H->Enter("LINE");
     MainVars.ComCnt = MaxComInputs;
     MainVars.Command[MaxComInputs] = "KEEP";
+    const std::string Asked = H->Prompt();
     H->Enter("5 5");
+    EXPECT_EQ(H->Echo(), Asked + "5 5 - LINE ukončen: příkaz bere nejvýše 10 vstupů");
+    EXPECT_EQ(H->Form().HistoryList().back(), H->Echo());
     EXPECT_EQ(NewLog().back(), "Err:Too many inputs, command LINE ended");
     EXPECT_EQ(MainVars.ComCnt, -1);
     EXPECT_EQ(MainVars.Command[MaxComInputs], "KEEP");
@@ -284,12 +290,18 @@ TEST_F(InterpreterTest, ProgramStartUpPicksOnTheSnapRaster) {
     EXPECT_EQ(H->DumpLines(), (Lines{"PLINE layer=68 flags=1 pflags=0 1.0 -2.0 | 0.0 3.0 -2.0"}));
 }
 
+// A number that does not read is marked in the echo line and asked for again; the
+// history keeps the marked line.
 TEST_F(InterpreterTest, InvalidNumberIsMarkedInTheEchoedLine) {
     Start();
     Run({"CIRCLE", "0 0", "abc"});
     EXPECT_EQ(H->Echo(), "Rádius>abc = INVALID");
+    EXPECT_EQ(H->Form().HistoryList().back(), "Rádius>abc = INVALID");
+    EXPECT_EQ(NewLog().back(), "Err:Wrong radius (ABC)");
+    EXPECT_EQ(MainVars.Command[0], "CIRCLE");
+    Run({"5"});
     EXPECT_EQ(NewLog().back(), "Sys:ComCircle End");
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong radius (ABC)"));
+    EXPECT_EQ(H->DumpLines().size(), 1u);
 }
 
 // A typed point beyond what can be drawn is refused like a typo: the echo says so and

@@ -134,7 +134,7 @@ TEST_F(ZoomTest, ZoomWindowFromTwoCorners) {
         {"50 30", "10 10", true},   // corners the other way round: the same window
         {"50 10", "10 30", true},
         {"10 10", "@40 20", true},  // relative to the first corner
-        {"10 10", "abc", false},    // does not parse
+        {"10 10", "abc", false},    // does not parse: asked again, then nothing typed ends
         {"10 10", "10 30", false},  // no width
         {"10 10", "50 10", false},  // no height
     };
@@ -147,6 +147,10 @@ TEST_F(ZoomTest, ZoomWindowFromTwoCorners) {
         EXPECT_EQ(H->Prompt(), "Druhý roh>");
         EXPECT_EQ(MainVars.Mouse.NextMove, mmWin);
         H->Enter(C.Second);
+        if (C.Second == std::string("abc")) {
+            EXPECT_EQ(H->Prompt(), "Druhý roh (bod: dvě čísla „x y“)>");
+            H->Enter("");
+        }
         EXPECT_EQ(H->Prompt(), "?>");
         EXPECT_EQ(MainVars.ComCnt, -1);
         if (!C.Zooms) {

@@ -161,14 +161,22 @@ TPartReport CheckAgainstPart(const TMachineRun& Run, const TPartJob& Job) {
     TPartReport rep;
     TGeos g;
     // The waste: what the outlines enclose (even-odd), or the world around them.
-    GEOSGeometry* inside = nullptr;
+    std::vector<GEOSGeometry*> parts;
     double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
     for (const TObjHeader* o : Job.Outlines) {
         const auto pts = OutlinePoints(o);
         for (const auto& [x, y] : pts) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        GEOSGeometry* p = g.Polygon(pts);
-        if (p) inside = inside ? g.Xor(inside, p) : p;
+        if (GEOSGeometry* p = g.Polygon(pts)) parts.push_back(p);
     }
+    // Even-odd by pairs, so that a part of a thousand outlines is no thousand growing
+    // overlays.
+    while (parts.size() > 1) {
+        std::vector<GEOSGeometry*> next;
+        for (size_t k = 0; k + 1 < parts.size(); k += 2) next.push_back(g.Xor(parts[k], parts[k + 1]));
+        if (parts.size() % 2) next.push_back(parts.back());
+        parts.swap(next);
+    }
+    GEOSGeometry* inside = parts.empty() ? nullptr : parts[0];
     if (!inside) {
         rep.Faults.push_back("no outline of the part");
         return rep;
@@ -176,7 +184,8 @@ TPartReport CheckAgainstPart(const TMachineRun& Run, const TPartJob& Job) {
     const double far = 100;
     GEOSGeometry* world = g.Keep(GEOSGeom_createRectangle_r(g.H, x0 - far, y0 - far, x1 + far, y1 + far));
     GEOSGeometry* waste = Job.WasteInside ? inside : g.Minus(world, inside);
-    GEOSGeometry* part = g.Minus(world, waste);
+    // The world less the world round the outlines is what they enclose: not made again.
+    GEOSGeometry* part = Job.WasteInside ? g.Minus(world, waste) : inside;
     const GEOSPreparedGeometry* partP = GEOSPrepare_r(g.H, part);
 
     // Every move below the material top: the disc of the tool at that height stays out

@@ -130,6 +130,27 @@ TEST_F(ToolPickTest, LibraryToolInOneLayerPerOperationMode) {
     });
 }
 
+// Every tool layer serves an operation: a pocket's library pick takes none of them (the
+// last layer's tool belongs to the operation cut on it) and says so.
+TEST_F(ToolPickTest, LibraryToolAfterTheLastToolLayerTakesNoLayer) {
+    Glob.AutoLayNum = true;
+    Glob.ToolLoc = 1;
+    OpList.LastLa = ToolLayerCount;
+    OpList.LastTID = Glob.ToolLib[3].Tool.TID + 1;
+    const TTool Last = Glob.Tool[ToolLayerCount];
+    Script->ExpectModal("FillDialog", [this](TForm& F) {
+        LibraryRecord(3);
+        Script->ExpectMessage(mrOk, "Volná vrstva nástroje už není");
+        F.FindComponent("LabToolName")->OnMouseDown(TMouseButton::mbLeft, 0, 0, 0);
+        EXPECT_NE(Glob.Tool[ToolLayerCount].JmNastroje, Glob.ToolLib[3].Tool.JmNastroje);
+        return mrCancel;
+    });
+    Run({"MEANDR", ""});
+    EXPECT_TRUE(Script->Done());
+    EXPECT_EQ(Glob.Tool[ToolLayerCount].JmNastroje, Last.JmNastroje);
+    EXPECT_EQ(Glob.Tool[ToolLayerCount].TID, Last.TID);
+}
+
 // The rest tool is picked on the tool dialog's tab; the pocket is built and recorded
 // with that layer.
 TEST_F(ToolPickTest, RestToolPickedInThePocketDialogIsTheOperationsSecondLayer) {
