@@ -63,7 +63,6 @@ void TToolMatLibDialog::BuildRezPod() {
     SbtnToolApUnits->OnClick = [this] { UnitToggle(true); };
     SBtnToolAeUnits->OnClick = [this] { UnitToggle(false); };
     NumberRuleOf(EditToolAp)->KeptWhen([this](const std::string& T) { return T == ShownAp; });
-    NumberRuleOf(EditToolVc)->Whole();  // the library keeps whole cutting speeds
     ImgToolRezPod = Rows.In(TabRezPod).At<TImage>("ImgToolRezPod", 8, 404, 420, 140);
 }
 

@@ -170,7 +170,8 @@ bool TToolMatLibDialog::EditToTech(int32_t Tid, int32_t Mid, int Lib) {
     if (on(Ty && Ty->TechEnaMaxSpPw) && !Trunc(EditToolMaxSpindlePower, LabToolMaxSpindlePower, pwr)) return false;
     if (on(Ty && Ty->TechEnaMaxSpRev) && !Trunc(EditToolMaxSpindleSpeed, LabToolMaxSpindleSpeed, maxn)) return false;
     if (on(Ty && Ty->TechEnaN) && !Trunc(EditToolN, LabToolN, n)) return false;
-    if (on(Ty && Ty->TechEnaVc) && !Trunc(EditToolVc, LabToolVc, vc)) return false;
+    // The cutting speed keeps its fraction: the page's own recalculation gives one.
+    if (on(Ty && Ty->TechEnaVc) && !Real(EditToolVc, LabToolVc, vc)) return false;
     if (on(Ty && Ty->TechEnaFz) && !Real(EditToolFz, LabToolFz, fz)) return false;
     if (on(Ty && Ty->TechEnaFn) && !Real(EditToolFn, LabToolFn, fn)) return false;
     if (on(Ty && Ty->TechEnaVf) && !Real(EditToolVf, LabToolVf, vf)) return false;

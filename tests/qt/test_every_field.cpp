@@ -136,6 +136,15 @@ protected:
         if (V && &Fm == ToolMatLibDialog) ShowLibraryPage(V, Fd);
         return V;
     }
+    // Reaching a field asks nothing: a message shown on the way is answered (so the walk
+    // never waits on it) and is a fault, since no value was typed yet.
+    template <class F>
+    auto Quietly(const std::string& Where, F&& Step) {
+        TMessageAnswers Stray;
+        auto Result = Step();
+        for (const std::string& T : Stray.Texts()) Faults.push_back(Where + ": a message on the way to the field: " + T);
+        return Result;
+    }
     // The library shows a page only for a node chosen in its tree: the first node of
     // the kind whose page holds the field.
     bool ShowLibraryPage(TQtFormView* V, const TField& Fd) {
@@ -168,13 +177,13 @@ protected:
         const auto* N = dynamic_cast<const TNumberRule*>(R);
         const std::string Where = Fm.Name + "." + Fd.C->Name + (Fd.Col >= 0 ? "[" + std::to_string(Fd.Col) + "]" : "");
         if (!N) return;
-        if (&Fm == ToolMatLibDialog && !ShowLibraryPage(V, Fd)) {
+        if (&Fm == ToolMatLibDialog && !Quietly(Where, [&] { return ShowLibraryPage(V, Fd); })) {
             Unreached.insert(Where);
             return;
         }
         const std::string Name = R->Name() + (Fd.Col >= 0 ? " (" : "");
         for (const char* Input : Inputs) {
-            if (!Reach(Fm, V, Fd)) {
+            if (!Quietly(Where, [&] { return Reach(Fm, V, Fd); })) {
                 Unreached.insert(Where);
                 Unreach();
                 return;
@@ -224,7 +233,7 @@ protected:
                 if (!ShownNumber(Now, Got) || Got != Want)
                     Faults.push_back(Where + " \"" + Input + "\": the form read \"" + Now + "\"");
             }
-            V = Reopen(Fm, Fd);
+            V = Quietly(Where, [&] { return Reopen(Fm, Fd); });
             if (!V) {
                 Faults.push_back(Where + ": the form does not show again");
                 return;
@@ -282,7 +291,7 @@ TEST_F(EveryFieldTest, EveryNumberFieldTakesWhatIsMeantOrNamesItAndStaysOpen) {
                     if (G->ColRules[c]) Fields.push_back({C, int(c)});
         }
         if (Fields.empty()) continue;
-        TQtFormView* V = Open(*Fm);
+        TQtFormView* V = Quietly(Fm->Name, [&] { return Open(*Fm); });
         if (!V) {
             Faults.push_back(Fm->Name + ": does not show");
             continue;

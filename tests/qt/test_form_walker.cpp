@@ -221,6 +221,9 @@ protected:
 };
 
 TEST_F(FormWalkerTest, EveryHandledControlHearsItsUserInput) {
+    // A press on OK may name fields the walk left as they are: the box is answered, since
+    // what the walk judges is that each control hears its input.
+    TMessageAnswers Answers;
     for (TForm* Fm : LiveForms()) {
         if (Fm == F) {
             WalkForm(*Fm, View);

@@ -324,7 +324,7 @@ TEST_F(KeysAndSmallWindowsTest, TheHelpButtonSaysItShowsTheLog) {
 }
 
 // In the library, a bad number typed into a shown plunge node is refused when the plunge
-// tab changes (and the tab changes all the same). Opened again, the dialog selects no
+// tab changes, and the tab stays on the page that holds it. Opened again, the dialog selects no
 // node while its plunge page still holds what was last typed: a tab switch then checks
 // nothing and says nothing.
 TEST_F(KeysAndSmallWindowsTest, LibraryPlungeTabsCheckOnlyAShownNode) {
@@ -361,7 +361,7 @@ TEST_F(KeysAndSmallWindowsTest, LibraryPlungeTabsCheckOnlyAShownNode) {
     const std::string Refused = "Tyto hodnoty nebyly převzaty:\nRychlost: \"abc\" není číslo";
     const std::string CancelAsks = "Všechny provedené změny budou ztraceny.\r\nPokračovat?";
     EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{Refused, CancelAsks}));
-    EXPECT_EQ(TabAfterBadValue, 2);
+    EXPECT_EQ(TabAfterBadValue, 0);
     bool Switched = false;
     Library([&](TToolMatLibDialog& L, TQtFormView* D) {
         Switched = UserClickTab(D, L.TabControlToolPlunge, 1);

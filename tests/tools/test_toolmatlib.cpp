@@ -169,18 +169,13 @@ TEST_F(ToolMatLibTest, BadValueKeepsThePageUntilItReads) {
     R.ExpectMessage(mrOk, FieldsNotTakenText);
     L().SbtnOk->Click();
     EXPECT_EQ(L().ModalResult, mrNone);
-    // The library keeps whole cutting speeds: a fraction is refused, not cut off.
-    L().EditToolVc->TypeText("123.7");
-    R.ExpectMessage(mrYes, Msg[94]);
-    R.ExpectMessage(mrOk, "Vc - Řezná rychlost [m/min]: \"123.7\" není celé číslo");
-    L().SbtnOk->Click();
-    EXPECT_EQ(L().ModalResult, mrNone);
-    L().EditToolVc->TypeText("123 m/min");
+    // A cutting speed keeps its fraction (the page's recalculation gives one), with its unit.
+    L().EditToolVc->TypeText("123.7 m/min");
     R.ExpectMessage(mrYes, Msg[94]);
     L().SbtnOk->Click();
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(L().ModalResult, mrOk);
-    EXPECT_EQ(Glob.ToolLib[0].Material[0].Tech.Vc, 123);
+    EXPECT_EQ(Glob.ToolLib[0].Material[0].Tech.Vc, 123.7L);
 }
 
 TEST_F(ToolMatLibTest, CancelAndOkAnsweredNoKeepTheLibrary) {
