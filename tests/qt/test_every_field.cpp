@@ -132,6 +132,7 @@ protected:
     // tools it handed back first); the library dialog shows the page of Fd again.
     TQtFormView* Reopen(TForm& Fm, const TField& Fd) {
         if (&Fm == ToolDialog) PutChangedTools(ToolDialog->Changes);
+        if (Fm.Name == "TextDialog") TextStyle = WorkText;  // what TEXT keeps of an OK
         TQtFormView* V = Open(Fm);
         if (V && &Fm == ToolMatLibDialog) ShowLibraryPage(V, Fd);
         return V;
@@ -169,7 +170,10 @@ protected:
 
     // A form whose every showing starts from its built-in values: what OK took went to the
     // command that showed it, and showing it again shows the built-in values.
-    static bool StartsAfresh(const TForm& Fm) { return Fm.Name == "FormicaOutDg"; }
+    // The surface dialog's overlap is the tool's at every showing.
+    static bool StartsAfresh(const TForm& Fm, const TField& Fd) {
+        return Fm.Name == "FormicaOutDg" || (Fm.Name == "SurfaceDialog" && Fd.C->Name == "EditPresahSraf");
+    }
 
     // Every input typed into Fd and OK pressed: what happened, as faults.
     void Walk(TForm& Fm, TQtFormView*& V, const TField& Fd) {
@@ -239,7 +243,7 @@ protected:
                 return;
             }
             Extended Shown = 0;
-            if (Meant(Input, Want) && !StartsAfresh(Fm) &&
+            if (Meant(Input, Want) && !StartsAfresh(Fm, Fd) &&
                 (!ShownNumber(Fd.Text(), Shown) || std::fabs(Shown - Want) > 1e-9L))
                 Faults.push_back(Where + " \"" + Input + "\": closed, and shown again it holds \"" + Fd.Text() + "\"");
         }
