@@ -144,7 +144,7 @@ TContourDialog::TContourDialog() : TForm("ContourDialog") {
     // Fields.
     const auto label = [this](const char* Name) { return Find<TLabel>(Name); };
     EditOpConName->FreeText = true;
-    NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabOpDepth);
+    NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Named(LabOpDepth);
     NumberField(EditFeed).AtLeast(0).AtMost(MaxDrawCoord).Named(labOpFeed);
     NumberField(EditPridavek).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(label("LabAddition"));
     NumberField(Edit3DAngle).AtLeast(0).AtMost(180).Named(ChBox3DCorner);
@@ -153,13 +153,14 @@ TContourDialog::TContourDialog() : TForm("ContourDialog") {
     NumberField(EditTangRad).AtLeast(0).AtMost(MaxDrawCoord).Named(label("LabTangRad"));
     NumberField(EditTangAngle).AtLeast(0).AtMost(360).Named(label("LabTangAngle"));
     NumberField(EditToolRampAngle).AtLeast(0).AtMost(90).Named(label("LabRampAngle"));
-    NumberField(EditToolRampLength).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(label("LabRampLength"));
+    NumberField(EditToolRampLength).AtLeast(0).AtMost(MaxDrawCoord).Named(label("LabRampLength"));
     NumberField(EditToolSpiralAngle).AtLeast(0).AtMost(90).Named(label("LabSpiralAngle"));
-    NumberField(EditToolSpiralPitch).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(label("LabSpiralPitch"));
-    NumberField(EditToolSpiralRad).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(label("LabSpiralRad"));
+    NumberField(EditToolSpiralPitch).AtLeast(0).AtMost(MaxDrawCoord).Named(label("LabSpiralPitch"));
+    NumberField(EditToolSpiralRad).AtLeast(0).AtMost(MaxDrawCoord).Named(label("LabSpiralRad"));
     // The units shown beside the fields, not in their captions.
-    for (auto [E, U] : {std::pair{EditPridavek, "mm"}, {Edit3DAngle, "°"}, {EditTangRad, "mm"}, {EditTangAngle, "°"}})
-        NumberRuleOf(E)->Unit(U);
+    for (auto [E, U] : {std::pair{EditPridavek, "LabAdditionMm"}, {Edit3DAngle, "Lab3DAngleDeg"},
+                        {EditTangRad, "LabTangRadMm"}, {EditTangAngle, "LabTangAngleDeg"}})
+        NumberRuleOf(E)->UnitOf(label(U));
 
     // Events.
     OnShow = [this] { FormShow(); };

@@ -118,20 +118,20 @@ TFillDialog::TFillDialog() : TForm("FillDialog") {
 
     const auto label = [this](const char* Name) { return Find<TLabel>(Name); };
     EditOpPockName->FreeText = true;
-    NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabOpDepth);
+    NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Named(LabOpDepth);
     NumberField(EditFeed).AtLeast(0).AtMost(MaxDrawCoord).Named(LabOpFeed);
-    NumberField(EditThinError).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(RBtnSingleToolErr);
-    NumberField(EditAllError).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(label("LabWide"));
+    NumberField(EditThinError).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(label("LabThinMm")).Named(RBtnSingleToolErr);
+    NumberField(EditAllError).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).UnitOf(label("LabAllMm")).Named(label("LabWide"));
     for (const auto& [E, Lab, G] :
          {std::tuple{EditPresahSrafMm, "LabOverlapMain", GrBoxMainFill}, {EditSmPresahSraf, "LabOverlapSmall", GrBoxSmallFill}})
-        NumberField(E).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(label(Lab), G);
+        NumberField(E).AtLeast(0).AtMost(MaxDrawCoord).Named(label(Lab), G);
     for (const auto& [E, Lab, G] :
          {std::tuple{EditPridSrafMm, "LabAdditionMain", GrBoxMainFill}, {EditSmPridSraf, "LabAdditionSmall", GrBoxSmallFill}})
-        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(label(Lab), G);
+        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(label(Lab), G);
     for (const auto& [E, Lab, G] :
          {std::tuple{EditUhelSraf, "LabAngleMain", GrBoxMainFill}, {EditSmUhelSraf, "LabAngleSmall", GrBoxSmallFill}})
-        NumberField(E).AtLeast(-360).AtMost(360).Unit("°").Named(label(Lab), G);
-    NumberField(Edit3DAngle).AtLeast(0).AtMost(180).Unit("°").Named(ChBox3DCorner);
+        NumberField(E).AtLeast(-360).AtMost(360).Named(label(Lab), G);
+    NumberField(Edit3DAngle).AtLeast(0).AtMost(180).UnitOf(label("Lab3DAngleDeg")).Named(ChBox3DCorner);
 
     OnShow = [this] { FormShow(); };
     OnClose = [this](TCloseAction&) { FormClose(); };
@@ -395,9 +395,9 @@ void TPocketPlunge::Build(const TRows& P, TControl* Tab, const std::string& Sfx,
     const TControl* Page = Tab;
     NumberField(Feed).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(FeedTime).UnitOf(FeedPct).Named(Gf, Page);
     NumberField(RampAngle).AtLeast(0).AtMost(90).Named(F.FindComponent(N("LabRampAngle")), Page);
-    NumberField(RampLength).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(F.FindComponent(N("LabRampLength")), Page);
+    NumberField(RampLength).AtLeast(0).AtMost(MaxDrawCoord).Named(F.FindComponent(N("LabRampLength")), Page);
     NumberField(SpiralAngle).AtLeast(0).AtMost(90).Named(F.FindComponent(N("LabSpiralAngle")), Page);
-    NumberField(SpiralRad).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(SpiralRadLabel, Page);
+    NumberField(SpiralRad).AtLeast(0).AtMost(MaxDrawCoord).Named(SpiralRadLabel, Page);
     Picture = P.In(Tab).At<TImage>(N("ImgToolPlunge"), 316, 14, 140, 116);
     Picture->Stretch = true;
     for (int i = 0; i < 4; ++i) Method[i]->OnClick = [this, i] { SetPlunge(i); };

@@ -73,10 +73,11 @@ TSurfaceDialog::TSurfaceDialog() : TForm("SurfaceDialog") {
     BitBtnCancel->Cancel = true;
 
     EditOpSurfName->FreeText = true;
-    NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabOpDepth);
+    NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Named(LabOpDepth);
     NumberField(EditFeed).AtLeast(0).AtMost(MaxDrawCoord).Named(LabOpFeed);
-    NumberField(EditDistOver).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(LabDistover);
-    NumberField(EditPresahSraf).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(Find<TLabel>("LabOverlap"));
+    NumberField(EditDistOver).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).UnitOf(LabDistoverUnits).Named(LabDistover);
+    NumberField(EditPresahSraf).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).UnitOf(Find<TLabel>("LabOverlapUnits"))
+        .Named(Find<TLabel>("LabOverlap"));
 
     OnShow = [this] { FormShow(); };
     OnClose = [this](TCloseAction&) { FormClose(); };

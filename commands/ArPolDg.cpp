@@ -27,7 +27,7 @@ TArrPolarDialog::TArrPolarDialog() : TForm("ArrPolarDialog") {
     Row("LabCountElements", "Počet elementů", "EditCount", "1", 12, LabCountElements, EditCount);
     Row("LabAddAngle", "Přírůstek úhlu", "EditAngle", "0", 40, LabAddAngle, EditAngle);
     NumberField(EditCount).Whole().AtLeast(1).Named(LabCountElements);
-    NumberField(EditAngle).AtLeast(-360).AtMost(360).Unit("°").Named(LabAddAngle);
+    NumberField(EditAngle).AtLeast(-360).AtMost(360).Named(LabAddAngle);
     auto Btn = [this](const char* N, const char* C, int Result, int X, const char* Log) {
         TBitBtn* B = Make<TBitBtn>(N);
         B->Caption = C;

@@ -30,7 +30,7 @@ TArrRectDialog::TArrRectDialog() : TForm("ArrRectDialog") {
     for (auto [E, L] : {std::pair{EditRowCount, LabRowCount}, {EditColCount, LabColCount}})
         NumberField(E).Whole().AtLeast(1).Named(L);
     for (auto [E, L] : {std::pair{EditRowDist, LabRowDist}, {EditColDist, LabColDist}})
-        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(L);
+        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(L);
     auto Btn = [this](const char* N, const char* C, int Result, int X, const char* Log) {
         TBitBtn* B = Make<TBitBtn>(N);
         B->Caption = C;

@@ -58,7 +58,7 @@ TDxfInputDialog::TDxfInputDialog() : TForm("DxfInputDialog") {
     Row("LabXdest", "osa X", "EditXdest", 24, LabXdest, EditXdest);
     Row("LabYdest", "osa Y", "EditYdest", 58, LabYdest, EditYdest);
     for (auto [E, L] : {std::pair{EditXdest, LabXdest}, {EditYdest, LabYdest}})
-        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(L, GrBoxDest);
+        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(L, GrBoxDest);
 
     auto Check = [this](const char* N, const char* C, int Y, bool On) {
         TCheckBox* B = Make<TCheckBox>(N);

@@ -71,7 +71,7 @@ TEpsInputDialog::TEpsInputDialog() : TForm("EpsInputDialog") {
     // The error of the curves' conversion: 0 gives the finest the program takes (0.000001).
     NumberField(EditError).AtLeast(0).AtMost(1).UnitOf(LabErrUnit).Named(LabErrConv->Caption + " " + LabErrUnit->Caption);
     for (auto [E, L] : {std::pair{EditXdest, LabAxisX}, {EditYdest, LabAxisY}})
-        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(L, GrBoxPosition);
+        NumberField(E).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(L, GrBoxPosition);
     auto Btn = [this](const char* N, const char* C, int Result, int X) {
         TBitBtn* B = Make<TBitBtn>(N);
         B->Caption = C;

@@ -23,7 +23,7 @@ TFiltrDialog::TFiltrDialog() : TForm("FiltrDialog") {
     ChBoxArc = R.Check("ChBoxArc", "Smazat oblouky i s \"loukotěmi\"", 12, 134, 300);
     ChBoxSmall->Checked = ChBoxDuplicity->Checked = RBtnEqLayer->Checked = true;
     // The shortest segment kept: above 0 and at most 1 mm, as the filter takes it.
-    NumberField(EditSmall).Above(0).AtMost(1).Unit("mm").Named(ChBoxSmall).When(ChBoxSmall);
+    NumberField(EditSmall).Above(0).AtMost(1).UnitOf(LabMm).Named(ChBoxSmall).When(ChBoxSmall);
     BitBtnOk = R.Ok("BitBtnOk", "OK", 12, 180, 100);
     BitBtnOk->OnClick = [this] { BitBtnOkClick(); };
     BitBtnCancel = R.Cancel("BitBtnCancel", "Storno", 122, 180, 100);

@@ -55,7 +55,7 @@ TFormicaOutDg::TFormicaOutDg() : TForm("FormicaOutDg") {
     // A row of a range is empty (the type is not used) or holds both numbers.
     for (TStringGrid* G : {StrGridLineType, StrGridPadType})
         for (int c = 1; c <= 2; ++c)
-            NumberColumn(G, c).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(G->Cells[0][0] + " " + G->Cells[size_t(c)][0]);
+            NumberColumn(G, c).AtLeast(0).AtMost(MaxDrawCoord).Named(G->Cells[0][0] + " " + G->Cells[size_t(c)][0]);
     StrGridLayer->FreeText = true;  // layer names
     LabPadLayer = R.Label("LabPadLayer", "Hladiny pro hledání Padů", 514, 254, 236);
     EditPadLayer = R.Edit("EditPadLayer", "", 514, 274, 236, 22);

@@ -102,7 +102,7 @@ THPOutputDialog::THPOutputDialog() : TForm("HPOutputDialog") {
     for (auto [E, L] : {std::pair{EditXscale, LabXscale}, {EditYscale, LabYscale}})
         NumberField(E).Above(0).AtMost(MaxDrawCoord).Named(L, LabScale);
     // The slant of the letters, in degrees; none given is none.
-    NumberField(EditDorsek).Above(-90).Below(90).Unit("°").Blank("").Named(LblDorsek);
+    NumberField(EditDorsek).Above(-90).Below(90).Blank("").Named(LblDorsek);
     StrGrid->FreeText = true;  // the layers of the pens
     auto Btn = [this](const char* N, const char* C, int Result, int X) {
         TBitBtn* B = Make<TBitBtn>(N);

@@ -53,7 +53,7 @@ TPelmoraDialog::TPelmoraDialog() : TForm("PelmoraDialog") {
     Label(*this, "LabPointLayer", "a do jejich středu vložit bod v hladině", 12, 74, 236);
     EditPointLayer = Edit(*this, "EditPointLayer", "T2", 250, 72);
     Label(*this, "LabGroups", "(Pozn.: Pline ve skupinách ignoruje)", 12, 104, 370);
-    NumberField(EditMaxLen).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(FindComponent("LabMaxLen"));
+    NumberField(EditMaxLen).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(FindComponent("LabMm")).Named(FindComponent("LabMaxLen"));
     FreeTextFields({EditDestLayer, EditPointLayer});  // layer names
     BitBtnOK = Make<TBitBtn>("BitBtnOK");
     BitBtnOK->Caption = "OK";

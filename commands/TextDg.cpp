@@ -154,13 +154,13 @@ TTextDialog::TTextDialog() : TForm("TextDialog") {
     EditOriginY = Edit("EditOriginY", 354, 182, 60);
     EditString->FreeText = true;
     const auto label = [this](const char* Name) { return Find<TLabel>(Name); };
-    NumberField(EditVyska).Above(0).AtMost(MaxDrawCoord).Unit("mm").Named(label("LabHeight"));
+    NumberField(EditVyska).Above(0).AtMost(MaxDrawCoord).Named(label("LabHeight"));
     NumberField(EditWidthFactor).Above(0).AtMost(1000).Named(label("LabWidthFactor"));
     NumberField(EditZkoseni).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(LabAngleSpace);
-    NumberField(EditRotace).AtLeast(-360).AtMost(360).Unit("°").Named(label("LabRotate"));
+    NumberField(EditRotace).AtLeast(-360).AtMost(360).Named(label("LabRotate"));
     NumberField(EditMeziRadky).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(label("LabBetweenRows"));
-    NumberField(EditOriginX).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named("X", label("LabInsertPoint"));
-    NumberField(EditOriginY).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named("Y", label("LabInsertPoint"));
+    NumberField(EditOriginX).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named("X", label("LabInsertPoint"));
+    NumberField(EditOriginY).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named("Y", label("LabInsertPoint"));
     ChBoxMirror = Box("ChBoxMirror", "Zrcadlení", 204, 212);
     ChBoxBold = Box("ChBoxBold", "Tučné", 204, 236);
     ChBoxItalic = Box("ChBoxItalic", "Kurzíva", 300, 236);

@@ -36,8 +36,8 @@ TVuzDialog::TVuzDialog() : TForm("VuzDialog") {
     StrGrid->Top = 0;
     StrGrid->Width = 332;
     // A layer's row is empty (no points for it) or holds both diameters.
-    NumberColumn(StrGrid, 1).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named("Min.průměr");
-    NumberColumn(StrGrid, 2).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named("Max.průměr");
+    NumberColumn(StrGrid, 1).AtLeast(0).AtMost(MaxDrawCoord).Named("Min.průměr");
+    NumberColumn(StrGrid, 2).AtLeast(0).AtMost(MaxDrawCoord).Named("Max.průměr");
     BitBtnOK = Make<TBitBtn>("BitBtnOK");
     BitBtnOK->Caption = "OK";
     BitBtnOK->ModalResult = mrOk;

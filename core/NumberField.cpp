@@ -1,6 +1,7 @@
 #include "core/NumberField.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 
@@ -57,20 +58,34 @@ std::string TNumberRule::RangeText(bool Below) const {
     return (HiOpen ? "musí být menší než " : "musí být nejvýše ") + GeneralNumText(Hi);
 }
 
+std::vector<std::string> TNumberRule::ShownUnits() const {
+    // The unit in brackets in the captions that name the field ("Délka ofuku [s]") and in
+    // the unit buttons and choices beside it, as they show now.
+    std::vector<std::string> Now;
+    const auto Add = [&Now](const std::string& U) {
+        if (!U.empty()) Now.push_back(U);
+        if (U == "stupňů") Now.push_back("°");  // degrees shown in words are typed as a sign
+    };
+    if (Label) Add(BracketUnit(Label->Caption));
+    if (!Caption.empty()) Add(BracketUnit(Caption));
+    if (Group) Add(BracketUnit(Group->Caption));
+    for (const TControl* C : UnitCaptions) {
+        const bool Choice = dynamic_cast<const TRadioButton*>(C) || dynamic_cast<const TCheckBox*>(C);
+        if (!C || (Choice && !C->Checked)) continue;
+        // A label beside the field may show its unit bare ("mm").
+        const std::string U = BracketUnit(C->Caption);
+        Add(U.empty() && dynamic_cast<const TLabel*>(C) ? WithoutBlanks(C->Caption) : U);
+    }
+    return Now;
+}
+
 bool TNumberRule::Number(const std::string& Text, Extended& V, std::string* Plain) const {
     if (IsBlank(Text)) return false;
     std::string S = WithoutBlanks(Text);
-    // The unit the field is in, the longest that ends the text (a caption's unit as it shows now).
-    std::vector<std::string> Now = Units;
-    // The unit in brackets in the captions that name the field ("Délka ofuku [s]").
-    if (Label) Now.push_back(BracketUnit(Label->Caption));
-    if (Group) Now.push_back(BracketUnit(Group->Caption));
-    for (const TControl* C : UnitCaptions) {
-        const bool Choice = dynamic_cast<const TRadioButton*>(C) || dynamic_cast<const TCheckBox*>(C);
-        if (C && (!Choice || C->Checked)) Now.push_back(BracketUnit(C->Caption));
-    }
+    // Only a unit the field shows may follow the number, the longest that ends the text:
+    // in a field that shows none the program cannot tell "3mm" means what the field holds.
     size_t Cut = 0;
-    for (const std::string& U : Now)
+    for (const std::string& U : ShownUnits())
         if (U.size() > Cut && EndsWithNoCase(S, U)) Cut = U.size();
     S.resize(S.size() - Cut);
     Extended X = 0;
@@ -79,6 +94,22 @@ bool TNumberRule::Number(const std::string& Text, Extended& V, std::string* Plai
     V = X;
     if (Plain) *Plain = S;
     return true;
+}
+
+std::string TNumberRule::NoNumberText(const std::string& Text) const {
+    // A number with a word after it ("3mm", "3 palce"): say which unit, if any, may follow.
+    const std::string S = WithoutBlanks(Text);
+    size_t Head = S.size();
+    bool Word = false;
+    while (Head > 0 && !std::isdigit(uint8_t(S[Head - 1])) && S[Head - 1] != '.' && S[Head - 1] != ',') {
+        const uint8_t C = uint8_t(S[--Head]);
+        Word = Word || std::isalpha(C) || C >= 0x80 || C == '%';
+    }
+    Extended X = 0;
+    if (!Word || Head == 0 || !StrToExtCalc(S.substr(0, Head), X, false)) return "není číslo";
+    const std::vector<std::string> Units = ShownUnits();
+    if (Units.empty()) return "není číslo: pole neuvádí jednotku, zadejte jen číslo";
+    return "není číslo: za číslem smí být jen jednotka pole (" + Units.front() + ")";
 }
 
 bool TNumberRule::Read(const std::string& Text, Extended& V, std::string* Plain, std::string* Why) const {
@@ -92,7 +123,7 @@ bool TNumberRule::Read(const std::string& Text, Extended& V, std::string* Plain,
     }
     std::string S;
     Extended X = 0;
-    if (!Number(Text, X, &S)) return refuse("není číslo");
+    if (!Number(Text, X, &S)) return refuse(NoNumberText(Text));
     if (IsWhole && X != std::trunc(X)) return refuse("není celé číslo");
     if (OnlyDigits && S.find_first_not_of("0123456789", S[0] == '-' ? 1 : 0) != std::string::npos)
         return refuse("není celé číslo");
@@ -171,10 +202,6 @@ TNumberRule& TNumberRule::AtMost(Extended H) {
     HasHi = true;
     HiOpen = false;
     Hi = H;
-    return *this;
-}
-TNumberRule& TNumberRule::Unit(const std::string& U) {
-    Units.push_back(U);
     return *this;
 }
 TNumberRule& TNumberRule::UnitOf(const TControl* C) {

@@ -1,8 +1,9 @@
 // The rule of a number field, declared where its dialog builds it:
-//   NumberField(EditToolDSpodni).Above(0).Unit("mm").Named(LabToolDSpodni);
+//   NumberField(EditToolDSpodni).Above(0).Named(LabToolDSpodni);
 // A field takes what the user means by what he typed: the numbers and sums the program
 // reads everywhere (StrToExtCalc: a decimal comma, + - * / from the left), blanks
-// anywhere (a Czech "1 000"), the field's unit after the number ("3mm", "2,5 mm").
+// anywhere (a Czech "1 000"), the unit the field shows after the number ("3mm", "2,5 mm"
+// where its caption reads "[mm]").
 // Anything else is refused by name: letters after the number ("5 abc"), a fraction in a
 // whole field, a number out of the field's range or beyond what a field can hold.
 #pragma once
@@ -36,9 +37,8 @@ public:
     TNumberRule& AtLeast(Extended Lo);     // Lo or more
     TNumberRule& Below(Extended Hi);       // less than Hi
     TNumberRule& AtMost(Extended Hi);      // Hi or less
-    TNumberRule& Unit(const std::string& U);  // may follow the number
-    // The unit in brackets in C's caption as it shows then ("[mm/s]", "[%] z posuvu");
-    // a radio button or check box gives it only while checked.
+    // The unit in brackets in C's caption as it shows then ("[mm/s]", "[%] z posuvu"), or
+    // a label's whole caption ("mm"); a radio button or check box gives it only while checked.
     TNumberRule& UnitOf(const TControl* C);
     TNumberRule& Blank(const std::string& T);  // taken as it is: no number
     TNumberRule& When(const TControl* Choice);  // counts only while Choice is checked
@@ -53,13 +53,16 @@ public:
     bool IsWhole = false, OnlyDigits = false;
     bool HasLo = false, HasHi = false, LoOpen = false, HiOpen = false;
     Extended Lo = 0, Hi = 0;
-    std::vector<std::string> Units;
     std::vector<const TControl*> UnitCaptions;
     std::vector<std::string> Blanks;
     std::function<bool(const std::string&)> Shown;
     std::function<bool(Extended, std::string&)> Also;
 
 private:
+    // The units the field shows now: in brackets in its captions and unit controls.
+    std::vector<std::string> ShownUnits() const;
+    // Why Text is no number, saying which unit may follow one.
+    std::string NoNumberText(const std::string& Text) const;
     // The side of the range a value is refused by.
     std::string RangeText(bool Below) const;
 };

@@ -145,9 +145,9 @@ TNewFileDialog::TNewFileDialog() : TForm("NewFileDialog") {
     LblStockZUnit = Find<TLabel>("LblUnitEditStockZ");
     // A plate's sides and a cylinder's diameter are lengths above 0; the third number is
     // the wizard's to take as it comes.
-    NumberField(EditStockX).Above(0).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockX, GrBoxStockSizeBox);
-    NumberField(EditStockY).Above(0).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockY, GrBoxStockSizeBox);
-    NumberField(EditStockZ).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Unit("mm").Named(LblStockZ, GrBoxStockSizeBox);
+    NumberField(EditStockX).Above(0).AtMost(MaxDrawCoord).Named(LblStockX, GrBoxStockSizeBox);
+    NumberField(EditStockY).Above(0).AtMost(MaxDrawCoord).Named(LblStockY, GrBoxStockSizeBox);
+    NumberField(EditStockZ).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(LblStockZ, GrBoxStockSizeBox);
     GrBoxOrigin = Make<TGroupBox>("GrBoxOrigin", TabSheet2);
     GrBoxOrigin->Caption = "Počátek";
     Place(GrBoxOrigin, 220, 156, 360, 200);

@@ -58,17 +58,9 @@ TSetDialog::TSetDialog() : TForm("SetDialog") {
     BuildPages();
     // Each number field by its row: a value outside the field's range, or a fraction
     // where the field holds a whole number, is refused naming the field.
-    static const char* const Lengths[] = {"EditMinLimX",    "EditMinLimY",    "EditMaxLimX",   "EditMaxLimY",
-                                          "EditStartGridX", "EditStartGridY", "EditDistGridX", "EditDistGridY",
-                                          "EditStartSnapX", "EditStartSnapY", "EditDistSnapX", "EditDistSnapY",
-                                          "EditSizeBitMap", "EditDimArrLen",  "EditJoinTol",   "EditOSExplode",
-                                          "EditFiltr"};
     for (const TSetNum& N : SetNumFields()) {
         TNumberRule& R = NumberField(Find<TEdit>(N.Edit)).AtLeast(N.Min).AtMost(N.Max).Named(N.Label);
         if (N.Form != TNumForm::Real && N.Form != TNumForm::Degrees) R.Whole();
-        if (N.Form == TNumForm::Degrees) R.Unit("°");
-        for (const char* L : Lengths)
-            if (std::string(L) == N.Edit) R.Unit("mm");
     }
     // The limits keep their least span: a right or top corner nearer than that to the
     // left or bottom one is refused, not moved.

@@ -13,6 +13,8 @@
 #include "tools/ToolSmallDgs.h"
 #include "platform/FormRows.h"
 #include "tools/ToolPageBuild.h"
+#include "tools/ToolFieldText.h"
+#include "tools/ToolPageShow.h"
 #include "tools/UniRezPod.h"
 
 TToolDialog* ToolDialog = nullptr;
@@ -119,7 +121,8 @@ void TToolDialog::BuildZapich() {
     TGroupBox* S = GrBoxToolPlungeSpiral;
     LabToolSpiralRad = Rows.Under(S).Label("LabToolSpiralRad", "D1 - Pr. šroubovice", 8, 10, 200, 20);
     EditToolSpiralRad = Rows.Under(S).At<TEdit>("EditToolSpiralRad", 220, 8, 100, 24);
-    EditToolSpiralRad->OnKeyUp = [this](uint16_t&, uint8_t) { SpiralRadToHoleRad(); };
+    // Each diameter follows the other on every change the user makes, typed or pasted.
+    EditToolSpiralRad->OnChange = [this] { SpiralRadToHoleRad(); };
     SbtnToolSpiralRadUnits = Rows.Under(S).Captioned<TSpeedButton>("SbtnToolSpiralRadUnits", "[%]", 326, 8, 56, 24);
     SbtnToolSpiralRadUnits->OnClick = [this] {
         TTool& T = ToolTmp[CurLayer()];
@@ -128,7 +131,7 @@ void TToolDialog::BuildZapich() {
     };
     LabToolHoleRad = Rows.Under(S).Label("LabToolHoleRad", "D2 - Průměr obrobení  [mm]", 8, 42, 200, 20);
     EditToolHoleRad = Rows.Under(S).At<TEdit>("EditToolHoleRad", 220, 40, 100, 24);
-    EditToolHoleRad->OnKeyUp = [this](uint16_t&, uint8_t) { HoleRadToSpiralRad(); };
+    EditToolHoleRad->OnChange = [this] { HoleRadToSpiralRad(); };
     LabToolSpiralPitch = Rows.Under(S).Label("LabToolSpiralPitch", "A - Stoupání [mm]", 8, 74, 200, 20);
     EditToolSpiralPitch = Rows.Under(S).At<TEdit>("EditToolSpiralPitch", 220, 72, 100, 24);
     LabToolSpiralAngle = Rows.Under(S).Label("LabToolSpiralAngle", "U - Úhel [°]", 8, 106, 200, 20);
@@ -139,13 +142,18 @@ void TToolDialog::BuildZapich() {
         Rows.In(P).Check("ChBoxIgnoreDepthDiv", "Ignorovat dělení hloubky na průchody", 8, gy + gh + 8, 440, 24);
     NumberField(EditToolPlungeFeed).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(RBtnToolFeedTime)
         .UnitOf(RBtnToolFeedPercent).Named(F);
-    NumberField(EditTangRad).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabToolArcRadius);
-    NumberField(EditTangAngle).AtLeast(0).AtMost(360).Unit("°").Named(LabToolArcAngle);
+    NumberField(EditTangRad).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolArcRadius);
+    NumberField(EditTangAngle).AtLeast(0).AtMost(360).Named(LabToolArcAngle);
     NumberField(EditToolRampAngle).AtLeast(0).AtMost(90).Named(LabToolRampAngle);
-    NumberField(EditToolRampLength).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabToolRampLength);
+    NumberField(EditToolRampLength).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolRampLength);
     NumberField(EditToolSpiralRad).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(SbtnToolSpiralRadUnits)
         .Named(LabToolSpiralRad);
     NumberField(EditToolHoleRad).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolHoleRad);
+    HoleDiameterIsChecked(*this, [this] {
+        Extended ds = 0;
+        ToolField::Parse(EditToolDSpodni, ds);
+        return ds;
+    });
     NumberField(EditToolSpiralPitch).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolSpiralPitch);
     NumberField(EditToolSpiralAngle).AtLeast(0).AtMost(90).Named(LabToolSpiralAngle);
 }
@@ -248,9 +256,9 @@ void TToolDialog::BuildTech() {
         NumberField(E).AtLeast(0).AtMost(MaxDrawCoord).Named(label(Lab));
     NumberField(EditLayOfukCount).Whole().AtLeast(0).Named(label("LabLayOfukCount"), F);
     // The depth the tool goes down in rapid: a depth, below the clearance.
-    NumberField(EditLayHloubkaRychloposuvem).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm")
+    NumberField(EditLayHloubkaRychloposuvem).AtLeast(0).AtMost(MaxDrawCoord)
         .Named(label("LabLayHloubkaRychloposuvem"));
-    NumberField(EditLayAngleA).AtLeast(-360).AtMost(360).Unit("°").Named(label("LabLayAngleA"));
+    NumberField(EditLayAngleA).AtLeast(-360).AtMost(360).Named(label("LabLayAngleA"));
 }
 
 void TToolDialog::BuildFoot() {

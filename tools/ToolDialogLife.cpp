@@ -119,7 +119,9 @@ void TToolDialog::FormShow() {
     for (const char* c : CoolantNames) CBoxToolCoolantType->Items.push_back(c);
     CurTab = TabControl->ActivePageIndex;
     ToolToEdit(CurTab + 1, true);
-    RezPodRecalcAll(0);
+    // Captions checked, nothing computed into the inputs: looking at a tool does not change
+    // what it stores (a cutting speed of 1.5 came back as 1.499 from the whole spindle speed).
+    RezPodRecalc(rpNone, 0);
     SbtnToolApUnits->Hint = SBtnToolAeUnits->Hint = "mm nebo % z průměru nástroje";
     NoteUnchanged(CurTab + 1);
 }

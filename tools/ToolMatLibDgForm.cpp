@@ -9,6 +9,7 @@
 #include "platform/FormRows.h"
 #include "tools/ToolMatLibDg.h"
 #include "tools/ToolPageBuild.h"
+#include "tools/ToolPageShow.h"
 #include "tools/UniRezPod.h"
 
 TToolMatLibDialog* ToolMatLibDialog = nullptr;
@@ -108,26 +109,28 @@ void TToolMatLibDialog::BuildZapich() {
     EditToolSpiralAngle = Rows.Under(S).At<TEdit>("EditToolSpiralAngle", 220, 36, 100, 24);
     LabToolSpiralRad = Rows.Under(S).Label("LabToolSpiralRad", "D1 - Pr. šroubovice", 8, 70, 200, 20);
     EditToolSpiralRad = Rows.Under(S).At<TEdit>("EditToolSpiralRad", 220, 68, 100, 24);
-    EditToolSpiralRad->OnKeyUp = [this](uint16_t&, uint8_t) { SpiralRadToHoleRad(); };
+    // Each diameter follows the other on every change the user makes, typed or pasted.
+    EditToolSpiralRad->OnChange = [this] { SpiralRadToHoleRad(); };
     SbtnToolSpiralRadUnits = Rows.Under(S).Captioned<TSpeedButton>("SbtnToolSpiralRadUnits", "[mm]", 326, 68, 56, 24);
     SbtnToolSpiralRadUnits->OnClick = [this] { SbtnSpiralRadUnitsClick(); };
     LabToolHoleRad = Rows.Under(S).Label("LabToolHoleRad", "D2 - Průměr obrobení  [mm]", 8, 102, 210, 20);
     EditToolHoleRad = Rows.Under(S).At<TEdit>("EditToolHoleRad", 220, 100, 100, 24);
-    EditToolHoleRad->OnKeyUp = [this](uint16_t&, uint8_t) { HoleRadToSpiralRad(); };
+    EditToolHoleRad->OnChange = [this] { HoleRadToSpiralRad(); };
     ChBoxToolSpiralupward = Rows.Under(S).Check("ChBoxToolSpiralupward", "Ze zdola nahoru", 8, 136, 200, 24);
     ChBoxToolSpiralupward->OnClick = [this] { SetPlungeType(TabControlToolPlunge->ActivePageIndex, 3); };
     ChBoxToolSpiralLeft = Rows.Under(S).Check("ChBoxToolSpiralLeft", "Levotočivě", 220, 136, 200, 24);
     NumberField(EditToolPlungeFeed).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(RBtnToolFeedTime)
         .UnitOf(RBtnToolFeedPercent).Named(LabToolPlungeFeed);
-    NumberField(EditToolTangRad).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabToolTangRad);
-    NumberField(EditToolTangAngle).AtLeast(0).AtMost(360).Unit("°").Named(LabToolTangAngle);
+    NumberField(EditToolTangRad).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolTangRad);
+    NumberField(EditToolTangAngle).AtLeast(0).AtMost(360).Named(LabToolTangAngle);
     NumberField(EditToolRampAngle).AtLeast(0).AtMost(90).Named(LabToolRampAngle);
-    NumberField(EditToolRampLength).AtLeast(0).AtMost(MaxDrawCoord).Unit("mm").Named(LabToolRampLength);
+    NumberField(EditToolRampLength).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolRampLength);
     NumberField(EditToolSpiralPitch).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolSpiralPitch);
     NumberField(EditToolSpiralAngle).AtLeast(0).AtMost(90).Named(LabToolSpiralAngle);
     NumberField(EditToolSpiralRad).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(SbtnToolSpiralRadUnits)
         .Named(LabToolSpiralRad);
     NumberField(EditToolHoleRad).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolHoleRad);
+    HoleDiameterIsChecked(*this, [this] { return LowerDiameter(); });
     // One method's group shows at a time, in the same place.
     for (TGroupBox* G : {GrBoxToolPlungeVert, GrBoxToolPlungeTang, GrBoxToolPlungeRamp, GrBoxToolPlungeSpiral}) {
         G->Stacked = true;

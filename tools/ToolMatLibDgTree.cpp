@@ -174,7 +174,14 @@ void TToolMatLibDialog::TrVLibListChange() {
     if (TreeUpdating) return;
     NewNodeSelected = false;
     CommandButtons(true);
-    if (!StoreShownPage()) return;
+    // A page whose fields were refused stays, and so does its node: the tree would show
+    // another node over this page, and a second click on it would change nothing.
+    if (!StoreShownPage()) {
+        TreeUpdating = true;
+        TrVLibList->Selected = SelTreeID;
+        TreeUpdating = false;
+        return;
+    }
     const int32_t node = TrVLibList->Selected;
     const TLibNode E = node >= 0 && size_t(node) < LibNodes.size() ? LibNodes[size_t(node)] : TLibNode{};
     SelTID = E.Tid;

@@ -62,13 +62,13 @@ TImage* BuildGeoPage(TForm& F, TControl* P, TToolPageControls& C, const TGeoPage
     NumberField(C.EditToolTnum).Whole().AtLeast(0).Named(Msg[98]);
     NumberField(C.EditToolDnum).Whole().AtLeast(0).Named(Msg[99]);
     for (TEdit* E : {C.EditToolDSpodni, C.EditToolR, C.EditToolV, C.EditToolDHorni, C.EditToolBrit})
-        Size(E, nullptr).Unit("mm").Blank("---");
+        Size(E, nullptr).Blank("---");
     NumberRuleOf(C.EditToolDSpodni)->Named(C.LabToolDSpodni);
     NumberRuleOf(C.EditToolR)->Named(C.LabToolR);
     NumberRuleOf(C.EditToolV)->Named(C.LabToolV).Blank("");  // the cone height is optional
     NumberRuleOf(C.EditToolDHorni)->Named(C.LabToolDHorni);
     NumberRuleOf(C.EditToolBrit)->Named(C.LabToolBrit);
-    NumberField(C.EditToolU).AtLeast(0).AtMost(180).Unit("°").Blank("---").Named(C.LabToolU);
+    NumberField(C.EditToolU).AtLeast(0).AtMost(180).Blank("---").Named(C.LabToolU);
     Count(C.EditToolPocetBritu, C.LabToolPocetBritu).Blank("---");
     C.BtnToolCalculateAngle = Rows.Button("BtnToolCalculateAngle", "Doplnit z V", L.RowX, y + 4, 126);
     C.BtnToolTest = Rows.Button("BtnToolTest", "Test", L.RowX + 138, y + 4, 126);

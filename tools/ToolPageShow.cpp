@@ -113,26 +113,71 @@ void ShowPlungeMethod(TToolPageControls& C, TImage& Img, int Obj, int Method) {
     }
 }
 
+namespace {
+
+bool InMm(const TToolPageControls& C) { return C.SbtnToolSpiralRadUnits->Caption == "[mm]"; }
+// In mm the helix's diameter adds to the tool's; in per cent D2 is that share of Ds.
+Extended HoleOf(Extended D1, Extended Ds, bool Mm) { return Mm ? D1 + Ds : Ds / 100 * D1; }
+Extended HelixOf(Extended D2, Extended Ds, bool Mm) { return Mm ? D2 - Ds : D2 / (Ds / 100); }
+
+// E's number as OK takes it, range and all; false for no number.
+bool Takes(const TControl* E, Extended& V) {
+    const TNumberRule* R = NumberRuleOf(E);
+    if (!R) return Parse(E, V);
+    return !R->IsBlank(E->Text) && R->Read(E->Text, V);
+}
+
+// V is a value OK takes in E.
+bool Fits(const TControl* E, Extended V) {
+    const TNumberRule* R = NumberRuleOf(E);
+    Extended x = 0;
+    return std::isfinite(V) && (!R || R->Read(Short3(V), x));
+}
+
+}  // namespace
+
+// Neither diameter writes the other from a value its field would refuse: a D2 of 1e30
+// put a D1 no field holds, and OK then named D1, which nobody typed.
 void HelixToHoleDiameter(TToolPageControls& C, Extended Ds) {
     Extended d1 = 0;
-    if (!Parse(C.EditToolSpiralRad, d1) || !(d1 > 0)) {
+    if (!Takes(C.EditToolSpiralRad, d1) || !(d1 > 0) || !Fits(C.EditToolHoleRad, HoleOf(d1, Ds, InMm(C)))) {
         C.LabToolSpiralRad->Font.Color = clRed;
         return;
     }
     C.LabToolSpiralRad->Font.Color = clDefault;
-    C.EditToolHoleRad->Text = Short3(C.SbtnToolSpiralRadUnits->Caption == "[mm]" ? d1 + Ds : Ds / 100 * d1);
+    C.EditToolHoleRad->Text = Short3(HoleOf(d1, Ds, InMm(C)));
 }
 
 void HoleToHelixDiameter(TToolPageControls& C, Extended Ds) {
     Extended d2 = 0;
-    const bool mm = C.SbtnToolSpiralRadUnits->Caption == "[mm]";
+    const bool mm = InMm(C);
     // In per cent the diameter is a share of Ds: without Ds there is nothing to share.
-    if (!Parse(C.EditToolHoleRad, d2) || !(d2 > Ds) || (!mm && !(Ds > 0))) {
+    if (!Takes(C.EditToolHoleRad, d2) || !(d2 > Ds) || (!mm && !(Ds > 0)) ||
+        !Fits(C.EditToolSpiralRad, HelixOf(d2, Ds, mm))) {
         C.LabToolHoleRad->Font.Color = clRed;
         return;
     }
     C.LabToolHoleRad->Font.Color = clDefault;
-    C.EditToolSpiralRad->Text = Short3(mm ? d2 - Ds : d2 / (Ds / 100));
+    C.EditToolSpiralRad->Text = Short3(HelixOf(d2, Ds, mm));
+}
+
+void HoleDiameterIsChecked(TToolPageControls& C, std::function<Extended()> Ds) {
+    NumberRuleOf(C.EditToolHoleRad)->Checked([&C, Ds = std::move(Ds)](Extended V, std::string& Why) {
+        const Extended ds = Ds();
+        const bool mm = InMm(C);
+        Extended d1 = 0;
+        // A D1 or Ds that does not read names itself; a D2 that is what D1 gives is no typing.
+        if (!Takes(C.EditToolSpiralRad, d1) || !(ds > 0) || std::fabs(V - HoleOf(d1, ds, mm)) < 0.0005L) return true;
+        if (!(V > ds)) {
+            Why = "musí být větší než spodní průměr nástroje (" + Short3(ds) + " mm)";
+            return false;
+        }
+        if (!Fits(C.EditToolSpiralRad, HelixOf(V, ds, mm))) {
+            Why = "dává průměr šroubovice D1 " + Short3(HelixOf(V, ds, mm)) + ", jaký pole D1 nepřijme";
+            return false;
+        }
+        return true;
+    });
 }
 
 void SwitchLengthUnit(TSpeedButton& Btn, TEdit& Edit, bool& Percent, Extended Ds, const TLabel& DsLab,

@@ -2,6 +2,7 @@
 // the shared page controls, the controls a tool type enables, the plunge picture and
 // helix inputs, and the unit and diameter conversions of the inputs.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "core/ToolRecords.h"
@@ -23,6 +24,9 @@ void ShowPlungeMethod(TToolPageControls& C, TImage& Img, int Obj, int Method);
 // an input that does not fit turns its caption red.
 void HelixToHoleDiameter(TToolPageControls& C, Extended Ds);
 void HoleToHelixDiameter(TToolPageControls& C, Extended Ds);
+// OK takes D2 as D1 gives it, or one larger than Ds that gives a D1 its field takes;
+// any other D2 is named (only D1 is stored, so D2 would be lost in silence).
+void HoleDiameterIsChecked(TToolPageControls& C, std::function<Extended()> Ds);
 
 // Turns Edit's length between millimetres and per cent of Ds (Percent tells which it
 // is), writing it with Format; a Ds that is no length is refused by DsLab's caption.

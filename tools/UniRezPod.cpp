@@ -30,8 +30,6 @@ std::function<void()> Repaints[2];
 struct TBinding {
     TControl* Edit[InCount] = {};
     TControl* Lab[InCount] = {};
-    TControl* ApUnits = nullptr;
-    TControl* AeUnits = nullptr;
 } Bound;
 
 Extended Val[InCount];
@@ -46,8 +44,6 @@ void RezPodSetDlg(int Dlg) {
         Bound.Edit[i] = F->Find<TControl>(name);
         Bound.Lab[i] = F->Find<TControl>("Lab" + name.substr(4));
     }
-    Bound.ApUnits = F->Find<TControl>("SbtnToolApUnits");
-    Bound.AeUnits = F->Find<TControl>("SBtnToolAeUnits");
 }
 
 void SetCaptionColor(int I, bool Ok) {
@@ -114,8 +110,6 @@ void TextNormal(int I) {
     if (Bound.Edit[I]) Bound.Edit[I]->Font.Color = clDefault;
 }
 
-bool Percent(TControl* B) { return B && B->Caption == "[%]"; }
-
 }  // namespace
 
 void RezPodRegisterForm(int Dlg, TForm* Form, std::function<void()> Repaint) {
@@ -134,8 +128,6 @@ void RezPodRecalc(int Kind, int Dlg) {
     const Extended D = Val[iD], z = Val[iZ];
     Extended& N = Val[iN];
     Extended &Vc = Val[iVc], &Vf = Val[iVf], &Fz = Val[iFz], &Fn = Val[iFn];
-    const Extended ApMm = Kind == rpAp && Percent(Bound.ApUnits) ? D / 100 * Val[iAp] : 0;
-    const Extended AeMm = Kind == rpAe && Percent(Bound.AeUnits) ? D / 100 * Val[iAe] : 0;
     switch (Kind) {
         case rpN:
             if (!(N > 0)) break;
@@ -188,18 +180,14 @@ void RezPodRecalc(int Kind, int Dlg) {
             Put(iFz, Fmt(Fz));
             Put(iFn, Fmt(Fn));
             break;
+        // Ap and Ae derive nothing. Their own text is never rewritten: the user is typing
+        // it, and a text put back formatted ("1e3" as "1000", "50.0" as "50") takes the
+        // next key as a digit of another number (1e309 became 100009).
         case rpAp:
-            if (!(Val[iAp] > 0)) break;
-            TextNormal(iAp);
-            // An Ap in per cent passes above the full diameter only; one in mm never.
-            if (!(D > 0 && Val[iB] > 0) || !(ApMm > D)) break;
-            Put(iAp, Fmt(Val[iAp]));
+            if (Val[iAp] > 0) TextNormal(iAp);
             break;
         case rpAe:
-            if (!(Val[iAe] > 0)) break;
-            TextNormal(iAe);
-            if (!(D > 0) || !(AeMm < D)) break;
-            Put(iAe, Fmt(Val[iAe]));
+            if (Val[iAe] > 0) TextNormal(iAe);
             break;
         default:
             break;

@@ -335,9 +335,19 @@ bool TypeOver(TQtFormView* V, const TControl* C, const std::string& Text) {
 bool UserTypeOver(TQtFormView* V, const TControl* C, const std::string& Text) {
     auto* E = qobject_cast<QLineEdit*>(W(V, C));
     if (!E || !E->isVisible() || !E->isEnabled()) return false;
-    E->window()->activateWindow();
-    E->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
+    // Keys reach the form's handlers only in the focused field of the active window, as
+    // a user's do once he clicked into it: a window left inactive by a message box just
+    // answered would take the text without them.
+    for (int i = 0; i < 3 && QApplication::focusWidget() != E; ++i) {
+        E->window()->activateWindow();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        // Without a window manager the request may never be answered.
+        if (i > 0) QApplication::setActiveWindow(E->window());
+#endif
+        E->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+    if (QApplication::focusWidget() != E) return false;
     E->selectAll();
     if (!E->text().isEmpty()) QTest::keyClick(E, Qt::Key_Backspace);
     for (const QChar Ch : QString::fromStdString(Text)) {

@@ -20,8 +20,10 @@ TEST_F(FieldRulesTest, TypedTextsAreTakenAsMeantOrRefusedWithTheReason) {
     TForm F("F");
     TLabel* Secs = F.Make<TLabel>("LabSecs");
     Secs->Caption = "Délka ofuku [s]";
+    TLabel* Depth = F.Make<TLabel>("LabDepth");
+    Depth->Caption = "Hloubka [mm]";
     TNumberRule Mm, Count, Seconds, Pass, Code, Diameter;
-    Mm.AtLeast(0).AtMost(1000).Unit("mm");
+    Mm.AtLeast(0).AtMost(1000).Named(Depth);
     Count.Whole().AtLeast(1).AtMost(20);
     Seconds.AtLeast(0).Named(Secs);
     Pass.AtLeast(0).Blank("?");
@@ -43,8 +45,8 @@ TEST_F(FieldRulesTest, TypedTextsAreTakenAsMeantOrRefusedWithTheReason) {
         {&Mm, "1,5", true, 1.5L, "1,5"},
         {&Mm, "0.25", true, 0.25L, "0.25"},  // a text left as it reads is not touched
         {&Mm, "abc", false, 0, "není číslo"},
-        {&Mm, "5 abc", false, 0, "není číslo"},  // the rest after a blank is not dropped
-        {&Mm, "3cm", false, 0, "není číslo"},
+        {&Mm, "5 abc", false, 0, "není číslo: za číslem smí být jen jednotka pole (mm)"},  // the rest after a blank is not dropped
+        {&Mm, "3cm", false, 0, "není číslo: za číslem smí být jen jednotka pole (mm)"},
         {&Mm, "Ø2.5", false, 0, "není číslo"},
         {&Mm, "2.5.", false, 0, "není číslo"},
         {&Mm, "3/", false, 0, "není číslo"},
@@ -54,7 +56,7 @@ TEST_F(FieldRulesTest, TypedTextsAreTakenAsMeantOrRefusedWithTheReason) {
         {&Mm, "1e309", false, 0, "musí být nejvýše 1000"},
         {&Seconds, "1e309", false, 0, "je příliš velké číslo"},
         {&Seconds, "2s", true, 2, "2"},  // the unit of the caption that names it
-        {&Seconds, "2mm", false, 0, "není číslo"},
+        {&Seconds, "2mm", false, 0, "není číslo: za číslem smí být jen jednotka pole (s)"},
         {&Count, "4", true, 4, "4"},
         {&Count, "1,5", false, 0, "není celé číslo"},
         {&Count, "0", false, 0, "musí být nejméně 1"},
@@ -64,6 +66,9 @@ TEST_F(FieldRulesTest, TypedTextsAreTakenAsMeantOrRefusedWithTheReason) {
         {&Code, "0007", true, 7, "0007"},  // leading zeros stay: they set a width
         {&Code, "1+1", false, 0, "není celé číslo"},
         {&Diameter, "0", false, 0, "musí být větší než 0"},
+        // A field that shows no unit takes none: "3mm" is named, not guessed.
+        {&Diameter, "3mm", false, 0, "není číslo: pole neuvádí jednotku, zadejte jen číslo"},
+        {&Diameter, "3", true, 3, "3"},
         {&Diameter, "2147483648", true, 2147483648.0L, "2147483648"},
     };
     for (const TCase& C : Cases) {
@@ -109,7 +114,9 @@ public:
         Depth->Text = "0.5";
         Use = Make<TCheckBox>("ChBoxUse");
         Name = Make<TEdit>("EditName");
-        NumberField(Ds).Above(0).Unit("mm").Named(Lab, Group);
+        TLabel* Mm = Make<TLabel>("LabDsMm", Group);
+        Mm->Caption = "mm";  // the unit beside the field
+        NumberField(Ds).Above(0).UnitOf(Mm).Named(Lab, Group);
         NumberField(Depth).AtLeast(0).Named("Hloubka").When(Use);
         Name->FreeText = true;
         Ok = Make<TButton>("BtnOK");
@@ -186,7 +193,9 @@ TEST_F(FieldRulesTest, TableRowsAreTakenWholeAndInOrder) {
     G->RowsInOrder = true;
     G->RowCaption = "Průchod";
     for (int r = 0; r < 5; ++r) G->Cells[0][size_t(r)] = std::to_string(r + 1) + ".";
-    NumberColumn(G, 1).AtLeast(0).Unit("mm").Named(Head);
+    TLabel* Unit = F.Make<TLabel>("LabDepthUnit");
+    Unit->Caption = "[mm]";
+    NumberColumn(G, 1).AtLeast(0).UnitOf(Unit).Named(Head);
     NumberColumn(G, 2).AtLeast(0).Blank("?").Named("Zápich");
     const auto Rows = [G](std::vector<std::pair<std::string, std::string>> R) {
         for (int r = 0; r < 5; ++r) {

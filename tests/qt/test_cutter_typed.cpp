@@ -1,7 +1,7 @@
 // A new user's cutter in the real window: a 3 mm cylindrical mill typed into the tool
-// dialog as "3mm ø" is named and the dialog stays open; typed "3mm" and then "3", each
-// is taken as 3 mm, and CONTOUR and EXPORT give a program whose tool centre runs 1.5 mm
-// outside the rectangle, as the standard interpreter replays it.
+// dialog as "3mm" or "3mm ø" (its diameter shows no unit) is named and the dialog stays
+// open; typed "3" it is taken, and CONTOUR and EXPORT give a program whose tool centre
+// runs 1.5 mm outside the rectangle, as the standard interpreter replays it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,31 +61,34 @@ protected:
     }
 };
 
-TEST_F(CutterTypedTest, AThreeMillimetreCutterTypedWithItsUnitCutsOffsetByItsRadius) {
+TEST_F(CutterTypedTest, AThreeMillimetreCutterTypedWithAUnitIsNamedAndTypedAsANumberCutsOffsetByItsRadius) {
     // The part's outline on a drawing layer: only the contour is cut.
     TypeKeys(View, "rectangle\r10 10\r60 40\r");
     ASSERT_NE(MainVars.DataEnd, nullptr);
     ASSERT_GT(int(MainVars.DataEnd->Layer), ToolLayerCount);
 
-    // Letters after the unit: named, the dialog open, the tool as it was.
+    // "3mm" where the field shows no unit, and letters after it: named, the dialog open,
+    // the tool as it was.
     const Extended Before = Glob.Tool[1].SpodniPrumer;
-    TTry Bad = TypeDiameter("3mm ø");
-    ASSERT_TRUE(Bad.Done);
-    EXPECT_FALSE(Bad.Closed);
-    ASSERT_FALSE(Bad.Told.empty());
-    EXPECT_NE(Bad.Told.front().find("Tyto hodnoty nebyly převzaty:"), std::string::npos) << Bad.Told.front();
-    EXPECT_NE(Bad.Told.front().find("Ds = Spodní průměr: \"3mm ø\" není číslo"), std::string::npos) << Bad.Told.front();
-    EXPECT_EQ(Glob.Tool[1].SpodniPrumer, Before);
-    // With its unit, and without: taken as 3 mm.
-    for (const char* Typed : {"3mm", "3"}) {
+    for (const char* Typed : {"3mm", "3mm ø"}) {
         SCOPED_TRACE(Typed);
-        const TTry Good = TypeDiameter(Typed);
-        ASSERT_TRUE(Good.Done);
-        EXPECT_TRUE(Good.Closed);
-        EXPECT_TRUE(Good.Told.empty()) << Good.Told.front();
-        EXPECT_EQ(Glob.Tool[1].SpodniPrumer, 3);
-        EXPECT_EQ(Glob.Tool[1].ToolType, 1);
+        TTry Bad = TypeDiameter(Typed);
+        ASSERT_TRUE(Bad.Done);
+        EXPECT_FALSE(Bad.Closed);
+        ASSERT_FALSE(Bad.Told.empty());
+        EXPECT_NE(Bad.Told.front().find("Tyto hodnoty nebyly převzaty:"), std::string::npos) << Bad.Told.front();
+        EXPECT_NE(Bad.Told.front().find(std::string("Ds = Spodní průměr: \"") + Typed + "\" není číslo"),
+                  std::string::npos)
+            << Bad.Told.front();
+        EXPECT_EQ(Glob.Tool[1].SpodniPrumer, Before);
     }
+    // "3": taken as 3 mm.
+    const TTry Good = TypeDiameter("3");
+    ASSERT_TRUE(Good.Done);
+    EXPECT_TRUE(Good.Closed);
+    EXPECT_TRUE(Good.Told.empty()) << Good.Told.front();
+    EXPECT_EQ(Glob.Tool[1].SpodniPrumer, 3);
+    EXPECT_EQ(Glob.Tool[1].ToolType, 1);
 
     // CONTOUR outside the rectangle, EXPORT to G-code.
     bool Clicked = false;

@@ -97,11 +97,11 @@ protected:
             if (!A->Enabled) return false;
         }
         AfterEvent();
-        Pump(20);
+        ProcessEvents();
         if (R && R->OnlyWhen && !R->OnlyWhen->Checked) {
             Restore.push_back({const_cast<TControl*>(R->OnlyWhen), R->OnlyWhen->Visible, R->OnlyWhen->Checked});
             UserClick(V, R->OnlyWhen);
-            Pump(20);
+            ProcessEvents();
         }
         return FieldInForce(*Fd.C) && WidgetShown(V, Fd.C);
     }
@@ -159,9 +159,9 @@ protected:
                 if (L.LibNodes[i].Tid >= 0 && (L.LibNodes[i].Par == Kinds[p][0] || L.LibNodes[i].Par == Kinds[p][1])) {
                     const std::vector<TTreeNode>& N = L.TrVLibList->Nodes;
                     for (int Up = N[i].Parent; Up >= 0; Up = N[size_t(Up)].Parent) ExpandTreeNode(V, L.TrVLibList, Up, true);
-                    Pump(50);
+                    ProcessEvents();
                     ClickTreeNode(V, L.TrVLibList, int(i));
-                    Pump(50);
+                    ProcessEvents();
                     return L.SelPar == Kinds[p][0] || L.SelPar == Kinds[p][1];
                 }
         }
@@ -205,7 +205,7 @@ protected:
             {
                 TMessageAnswers Answers;
                 ClickWidget(V, Ok);
-                Pump(60);
+                ProcessEvents();
                 Told = Answers.Texts();
             }
             const bool Closed = Fm.ModalResult != mrNone && Fm.ModalResult != mrCancel && Fm.DoCloseQuery();
@@ -219,7 +219,9 @@ protected:
                 if (Refusal.find(Name) == std::string::npos || Refusal.find(Typed) == std::string::npos)
                     Faults.push_back(Where + " \"" + Input + "\": the form stays open without naming the field" +
                                      (Told.empty() ? "" : " (" + Told.front() + ")"));
-                Fd.Text() = Was;
+                // The user types the old value back: what the form derived from the
+                // refused text while it was typed is derived again from the old one.
+                if (Fd.Col >= 0 || !UserTypeOver(V, Fd.C, Was)) Fd.Text() = Was;
                 AfterEvent();
                 Unreach();
                 continue;
@@ -284,17 +286,24 @@ TEST_F(EveryFieldTest, EveryTypedFieldOfEveryFormIsDeclared) {
     EXPECT_GT(Fields, 150);
 }
 
-// Off until the fields the cutting-data calculator derives, the text style's reopening and
-// the surface overlap keep what OK took; run it with --gtest_also_run_disabled_tests.
-TEST_F(EveryFieldTest, DISABLED_EveryNumberFieldTakesWhatIsMeantOrNamesItAndStaysOpen) {
+// The fields are walked in shards, each in a program of its own, so that the suite runs
+// them side by side.
+constexpr int Shards = 4;
+class EveryFieldShard : public EveryFieldTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryFieldShard, EveryNumberFieldTakesWhatIsMeantOrNamesItAndStaysOpen) {
+    int FieldIndex = -1;
     for (TForm* Fm : LiveForms()) {
         if (Fm == F) continue;
         std::vector<TField> Fields;
+        const auto Add = [&](const TField& Fd) {
+            if (++FieldIndex % Shards == GetParam()) Fields.push_back(Fd);
+        };
         for (TControl* C : Fm->Components()) {
-            if (dynamic_cast<const TNumberRule*>(C->Rule.get()) && !C->ReadOnly && !C->NeverShown) Fields.push_back({C});
+            if (dynamic_cast<const TNumberRule*>(C->Rule.get()) && !C->ReadOnly && !C->NeverShown) Add({C});
             if (auto* G = dynamic_cast<TStringGrid*>(C))
                 for (size_t c = 0; c < G->ColRules.size(); ++c)
-                    if (G->ColRules[c]) Fields.push_back({C, int(c)});
+                    if (G->ColRules[c]) Add({C, int(c)});
         }
         if (Fields.empty()) continue;
         TQtFormView* V = Quietly(Fm->Name, [&] { return Open(*Fm); });
@@ -316,7 +325,9 @@ TEST_F(EveryFieldTest, DISABLED_EveryNumberFieldTakesWhatIsMeantOrNamesItAndStay
     std::cout << "Walked " << Walked.size() << " fields, " << Tried << " inputs:" << List << "\nNot reachable:" << Skipped
               << "\n";
     EXPECT_TRUE(Faults.empty()) << Faults.size() << " faults:" << All;
-    EXPECT_GT(Walked.size(), 100u);
+    EXPECT_GT(Walked.size(), 20u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, EveryFieldShard, ::testing::Range(0, Shards));
 
 }  // namespace

@@ -37,12 +37,12 @@ TEST_F(SetDgTest, TakeOverRules) {
         Type(F, "EditSelSize", "8");           // odd sizes only: 9
         Type(F, "EditDecNum", "6");            // a pattern of six decimals
         Type(F, "EditDimDecNum", "2");
-        Type(F, "EditMinOffsArc", "30 °");     // degrees into radians, the unit after it
+        Type(F, "EditMinOffsArc", "30 °");     // degrees into radians, the unit its caption shows after it
         Type(F, "EditMaxUndo", "2");
         Type(F, "EditMaxFileHist", "4");
         Type(F, "EditMaxShowLogCount", "99");
         Type(F, "EditZoomRatio", "1+2");       // the calculator rule
-        Type(F, "EditJoinTol", "0,01 mm");     // a decimal comma and the field's unit
+        Type(F, "EditJoinTol", "0,01");        // a decimal comma
         F.Find<TTrackBar>("TrBarObjOpac")->MoveTo(7);
         F.Find<TCheckBox>("ChBoxAutoRegen")->Click();
         F.ClickButton("BitBtnOK");

@@ -137,18 +137,22 @@ TEST_F(RezPodTest, ZeroDiameterOrDepthOfCutIsRefused) {
     }
 }
 
-TEST_F(RezPodTest, WidthInPercentAgainstTheDiameter) {
+// Typed key by key, Ap and Ae keep every key: the calculator never puts their own text
+// back formatted while it is being typed (1e309 became 100009, 50.05 became 505).
+TEST_F(RezPodTest, DepthAndWidthOfCutKeepWhatIsBeingTyped) {
     Set("DSpodni", "6");
-    Set("Ae", "50.0");
-    RezPodRecalc(rpAe, 0);
-    EXPECT_EQ(Get("Ae"), "50");
-    Set("Ae", "100.0");
-    RezPodRecalc(rpAe, 0);
-    EXPECT_EQ(Get("Ae"), "100.0");
-    Form.Find<TControl>("SBtnToolAeUnits")->Caption = "[mm]";
-    Set("Ae", "100.0");
-    RezPodRecalc(rpAe, 0);
-    EXPECT_EQ(Get("Ae"), "100");
+    for (const char* Unit : {"[%]", "[mm]"})
+        for (const auto& [In, Kind] : {std::pair{"Ap", int(rpAp)}, std::pair{"Ae", int(rpAe)}})
+            for (const std::string Typed : {"1e309", "50.05", "100.0", "0,125"}) {
+                SCOPED_TRACE(std::string(In) + " " + Unit + " " + Typed);
+                Form.Find<TControl>(In == std::string("Ap") ? "SbtnToolApUnits" : "SBtnToolAeUnits")->Caption = Unit;
+                Set(In, "");
+                for (size_t k = 1; k <= Typed.size(); ++k) {
+                    Set(In, Get(In) + Typed[k - 1]);
+                    RezPodRecalc(Kind, 0);
+                }
+                EXPECT_EQ(Get(In), Typed);
+            }
     // No form for the library dialog: nothing bound, nothing written, no fault.
     RezPodRecalcAll(1);
     EXPECT_EQ(RezPodDlg, 1);

@@ -401,12 +401,26 @@ TEST_F(ToolMatLibTest, PlungePageKeepsEachObject) {
     // D1 10 mm with Ds 6: D2 16.
     L().EditToolDSpodni->Text = "6";
     L().SbtnToolSpiralRadUnits->Caption = "[mm]";
-    L().EditToolSpiralRad->Text = "10";
-    L().SpiralRadToHoleRad();
+    L().EditToolSpiralRad->TypeText("10");
     EXPECT_EQ(L().EditToolHoleRad->Text, "16");
-    L().EditToolHoleRad->Text = "6";
-    L().HoleRadToSpiralRad();
+    // D2 gives D1 however it was put in (typed or pasted); one no helix gives is marked.
+    L().EditToolHoleRad->TypeText("20");
+    EXPECT_EQ(L().EditToolSpiralRad->Text, "14");
+    L().EditToolSpiralRad->TypeText("10");
+    L().EditToolHoleRad->TypeText("6");
     EXPECT_EQ(L().LabToolHoleRad->Font.Color, clRed);
+    // A D2 no helix gives is named when the page is left; D1 is what is stored.
+    {
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "D2 - Průměr obrobení  [mm]: \"6\" musí být větší než spodní průměr nástroje (6 mm)");
+        Select("Geometrie", 0);
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(L().PageParams->ActivePageIndex, 2);
+        EXPECT_EQ(T().Nodes[size_t(T().Selected)].Text, "Zápich");
+    }
+    EXPECT_EQ(L().EditToolSpiralRad->Text, "10");
+    EXPECT_EQ(L().EditToolHoleRad->Text, "6");
+    L().EditToolHoleRad->Text = "16";
     Select("Geometrie", 0);
     const TPlungeObjects& P = ToolLibTmp[0].Material[0].Zapich;
     EXPECT_EQ(P[3].Method, 3);
