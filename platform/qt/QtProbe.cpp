@@ -654,15 +654,23 @@ bool TypeIntoCell(TQtFormView* V, const TControl* C, int Col, int Row, const std
     QApplication::processEvents();
     T->scrollToItem(It);
     const QRect R = T->visualItemRect(It);
+    // A click on a cell that was selected already opens its editor only once the
+    // double-click time passed (a timer no test may wait for): a cell not selected is
+    // clicked, and F2 opens the editor there and then, as a user opens it.
+    T->clearSelection();
+    QApplication::processEvents();
     QTest::mouseClick(T->viewport(), Qt::LeftButton, Qt::NoModifier, R.center());
     Settle();
-    // A click on the current cell opens its editor once the double-click time passed;
-    // otherwise the first key opens it, and the editor takes the others.
     auto Focused = [T]() -> QWidget* { return T->window()->focusWidget() ? T->window()->focusWidget() : T; };
-    QElapsedTimer Wait;
-    Wait.start();
-    while (Wait.elapsed() < QApplication::doubleClickInterval() + 50) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (auto* Open = qobject_cast<QLineEdit*>(Focused()); Open && T->viewport()->isAncestorOf(Open)) Open->selectAll();
+    const auto Editing = [&]() -> QLineEdit* {
+        auto* Open = qobject_cast<QLineEdit*>(Focused());
+        return Open && T->viewport()->isAncestorOf(Open) ? Open : nullptr;
+    };
+    if (!Editing()) QTest::keyClick(T, Qt::Key_F2);
+    QApplication::processEvents();
+    QLineEdit* Open = Editing();
+    if (!Open) return false;
+    Open->selectAll();
     for (const QChar Ch : QString::fromStdString(Text)) {
         QTest::keyClick(Focused(), Ch.toLatin1());
         QApplication::processEvents();
