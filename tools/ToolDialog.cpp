@@ -61,7 +61,7 @@ void TToolDialog::BuildInfo() {
     };
     for (TEdit* E : {EditToolDSpodni, EditToolR, EditToolU, EditToolV, EditToolDHorni, EditToolBrit,
                      EditToolPocetBritu})
-        E->OnKeyUp = [](uint16_t&, uint8_t) { RezPodRecalcAll(0); };
+        E->OnChange = [] { RezPodRecalcAll(0); };
     BtnToolCalculateAngle->OnClick = [this] { BtnToolCalculateAngleClick(); };
     BtnToolTest->OnClick = [this] { BtnToolTestClick(); };
     LabToolTID = Rows.In(TabInfo).Label("LabToolTID", "-1", 8, 344, 80, 20);
@@ -94,7 +94,7 @@ void TToolDialog::BuildZapich() {
     ImgPlunge->Stretch = true;
     TGroupBox* F = Rows.In(P).Group("GrBoxToolPlungeFeed", " Rychlost ", 8, 216, 476, 76);
     EditToolPlungeFeed = Rows.Under(F).At<TEdit>("EditToolPlungeFeed", 8, 6, 100, 24);
-    EditToolPlungeFeed->OnKeyUp = [](uint16_t&, uint8_t) { RezPodRecalc(6, 0); };
+    EditToolPlungeFeed->OnChange = [] { RezPodRecalc(6, 0); };
     RBtnToolFeedTime = Rows.Under(F).Radio("RBtnToolFeedTime", "[mm/s]", 130, 6, 100, 24);
     RBtnToolFeedPercent = Rows.Under(F).Radio("RBtnToolFeedPercent", "[%] z posuvu", 250, 6, 150, 24);
     RBtnToolFeedTime->OnClick = [this] { FeedUnitSwitch(false); };

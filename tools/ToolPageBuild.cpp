@@ -102,7 +102,9 @@ void BuildTechPage(TForm& F, TControl* P, TToolPageControls& C, std::function<vo
         *r.E = Rows.At<TEdit>(r.EName, 256, y, 110, 24);
         if (r.Kind >= 0) {
             const int kind = r.Kind;
-            (*r.E)->OnKeyUp = [OnKey, kind](uint16_t&, uint8_t) { OnKey(kind); };
+            // On every change the user makes, typed or pasted; a key that only moves
+            // through the fields changes nothing.
+            (*r.E)->OnChange = [OnKey, kind] { OnKey(kind); };
         }
         y += 34;
     }

@@ -618,11 +618,7 @@ TEST_F(ToolDialogTest, PickFilterFollowsTheTypeList) {
 TEST_F(ToolDialogTest, PageTabsShowTheCalculatorsFlags) {
     ToolDialog->DoShow();
     TToolDialog& D = *ToolDialog;
-    auto release = [](TEdit* E, const std::string& Text) {
-        E->TypeText(Text);
-        uint16_t key = 0;
-        E->OnKeyUp(key, 0);
-    };
+    auto release = [](TEdit* E, const std::string& Text) { E->TypeText(Text); };
     auto colours = [&D] {
         return std::vector<uint32_t>{D.TabInfo->TabColor, D.TabRezPod->TabColor, D.TabZapich->TabColor,
                                      D.TabVystupy->TabColor};
