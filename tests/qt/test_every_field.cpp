@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RealProgram.h"
+#include "core/Glob.h"
 #include "core/Global.h"
 #include "core/NumberField.h"
 #include "core/ParText.h"
@@ -94,7 +95,9 @@ protected:
                 Restore.push_back({A, false, A->Checked});
                 A->Visible = true;
             }
-            if (!A->Enabled) return false;
+            // A field its choice enables is reached by making the choice (below).
+            const bool ByChoice = A == Fd.C && R && R->OnlyWhen && !R->OnlyWhen->Checked;
+            if (!A->Enabled && !ByChoice) return false;
         }
         AfterEvent();
         ProcessEvents();
@@ -170,9 +173,11 @@ protected:
 
     // A form whose every showing starts from its built-in values: what OK took went to the
     // command that showed it, and showing it again shows the built-in values.
-    // The surface dialog's overlap is the tool's at every showing.
+    // The surface dialog's overlap is the tool's at every showing, and so is the pocket's
+    // when the tools are applied as a dialog opens.
     static bool StartsAfresh(const TForm& Fm, const TField& Fd) {
-        return Fm.Name == "FormicaOutDg" || (Fm.Name == "SurfaceDialog" && Fd.C->Name == "EditPresahSraf");
+        return Fm.Name == "FormicaOutDg" || (Fm.Name == "SurfaceDialog" && Fd.C->Name == "EditPresahSraf") ||
+               (Fm.Name == "FillDialog" && Fd.C->Name == "EditPresahSrafMm" && Glob.AutoApplyToolOpen);
     }
 
     // Every input typed into Fd and OK pressed: what happened, as faults.
@@ -292,6 +297,9 @@ constexpr int Shards = 4;
 class EveryFieldShard : public EveryFieldTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryFieldShard, EveryNumberFieldTakesWhatIsMeantOrNamesItAndStaysOpen) {
+    // The operation dialogs show their depth and feed fields to a user who chose to apply
+    // the tools when a job opens.
+    Glob.AutoApplyToolOpen = true;
     int FieldIndex = -1;
     for (TForm* Fm : LiveForms()) {
         if (Fm == F) continue;
