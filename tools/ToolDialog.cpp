@@ -13,7 +13,6 @@
 #include "tools/ToolSmallDgs.h"
 #include "platform/FormRows.h"
 #include "tools/ToolPageBuild.h"
-#include "tools/ToolFieldText.h"
 #include "tools/ToolPageShow.h"
 #include "tools/UniRezPod.h"
 
@@ -149,11 +148,7 @@ void TToolDialog::BuildZapich() {
     NumberField(EditToolSpiralRad).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(SbtnToolSpiralRadUnits)
         .Named(LabToolSpiralRad);
     NumberField(EditToolHoleRad).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolHoleRad);
-    HoleDiameterIsChecked(*this, [this] {
-        Extended ds = 0;
-        ToolField::Parse(EditToolDSpodni, ds);
-        return ds;
-    });
+    HoleDiameterIsChecked(*this, [this] { return LowerDiameter(); });
     NumberField(EditToolSpiralPitch).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolSpiralPitch);
     NumberField(EditToolSpiralAngle).AtLeast(0).AtMost(90).Named(LabToolSpiralAngle);
 }

@@ -74,6 +74,8 @@ public:
     void EditToPruchod(int Num);
     void SetToolTypeControls(int Index);
     void ShowPlungeControls(int Obj, int Method);
+    // The lower diameter as typed; 0 when it does not read.
+    Extended LowerDiameter() const;
     void SpiralRadToHoleRad();
     void HoleRadToSpiralRad();
     void ApplyToolToLay(int La, int Par, int Plun);

@@ -22,12 +22,6 @@ namespace {
 
 bool LayerOk(int N) { return N >= 1 && N <= ToolLayerCount; }
 
-// The lower diameter as typed; 0 when it does not read.
-Extended TypedDs(const TEdit* E) {
-    Extended ds = 0;
-    Parse(E, ds);
-    return ds;
-}
 
 std::string Num(Extended V) { return CfgRegionalReal(V); }
 
@@ -370,9 +364,15 @@ void TToolDialog::SetToolTypeControls(int Index) {
 
 void TToolDialog::ShowPlungeControls(int Obj, int Method) { ShowPlungeMethod(*this, *ImgPlunge, Obj, Method); }
 
-void TToolDialog::SpiralRadToHoleRad() { HelixToHoleDiameter(*this, TypedDs(EditToolDSpodni)); }
+Extended TToolDialog::LowerDiameter() const {
+    Extended ds = 0;
+    Parse(EditToolDSpodni, ds);
+    return ds;
+}
 
-void TToolDialog::HoleRadToSpiralRad() { HoleToHelixDiameter(*this, TypedDs(EditToolDSpodni)); }
+void TToolDialog::SpiralRadToHoleRad() { HelixToHoleDiameter(*this, LowerDiameter()); }
+
+void TToolDialog::HoleRadToSpiralRad() { HoleToHelixDiameter(*this, LowerDiameter()); }
 
 void TToolDialog::UnitClick(TSpeedButton* Btn, TEdit* Edit, bool& Percent, Extended Ds) {
     SwitchLengthUnit(*Btn, *Edit, Percent, Ds, *LabToolDSpodni, Short3);

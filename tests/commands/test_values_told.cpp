@@ -50,12 +50,7 @@ public:
         H.reset();
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
         SwitchWizardOff();
-        Start();
-        InitMaterial();
-        InitToolLib();
-        InitTool();
-        InitToolType();
-        Glob.TabLayer[1].Show = true;
+        StartWithDefaultTools();
         AddRect({0, 0}, {20, 10}, Selected);
     }
     // Whether a dialog shown since the start holds Text.

@@ -32,12 +32,7 @@ void NcJobTest::SetUp() {
 
 void NcCmdTest::SetUp() {
     CmdTest::SetUp();
-    Start();
-    InitMaterial();
-    InitToolLib();
-    InitTool();
-    InitToolType();
-    Glob.TabLayer[1].Show = true;
+    StartWithDefaultTools();
 }
 
 void NcJobTest::ResetTools() {

@@ -37,13 +37,8 @@ protected:
         CmdTest::SetUp();
         WriteProgramFolderFiles(Dir());
         SwitchWizardOff();
-        Start();
         // The program's default tools, so that a profile that is taken writes a program.
-        InitMaterial();
-        InitToolLib();
-        InitTool();
-        InitToolType();
-        Glob.TabLayer[1].Show = true;
+        StartWithDefaultTools();
         AddLine(Osy{2, 3}, Osy{12, 3}, false);
     }
     // Gcode.cfg replaced by Kind; the reason the user is to read.

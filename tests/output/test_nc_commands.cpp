@@ -24,12 +24,7 @@ protected:
         // The program folder as the program lays it out, with its "Gcode.cfg".
         WriteProgramFolderFiles(Dir());
         SwitchWizardOff();  // the test is not about the new-job wizard
-        Start();
-        InitMaterial();
-        InitToolLib();
-        InitTool();
-        InitToolType();
-        Glob.TabLayer[1].Show = true;
+        StartWithDefaultTools();
         for (TToolPlunge& p : Glob.Tool[1].Material.Zapich) {
             p.FeedTime = 2;
             p.FeedPercent = false;

@@ -10,6 +10,9 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
+#include "tools/ToolDg.h"
+#include "tools/ToolLibFile.h"
+#include "tools/UniTType.h"
 
 const std::string CmdTest::DefaultComSet = [] {
     const std::map<std::string, std::string> named = {{"LINE", "LINE=Line=L=TRUE"},
@@ -50,6 +53,15 @@ std::vector<std::string> CmdTest::NewLog() const {
     for (size_t i = LogMark; i < All.size(); ++i)
         if (All[i] != "Sys:Init UndoCamOps") Out.push_back(All[i]);
     return Out;
+}
+
+void CmdTest::StartWithDefaultTools() {
+    Start();
+    InitMaterial();
+    InitToolLib();
+    InitTool();
+    InitToolType();
+    Glob.TabLayer[1].Show = true;
 }
 
 void CmdTest::StartWithContours(int Ops) {

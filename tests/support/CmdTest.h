@@ -27,6 +27,9 @@ protected:
     void Mark();
     std::vector<std::string> NewLog() const;
 
+    // Starts the harness with the program's default materials, library, tools and tool
+    // types, and layer 1 shown.
+    void StartWithDefaultTools();
     // Starts the harness with layer 1 shown and Ops contour operations (status 0).
     void StartWithContours(int Ops);
     // A line or a rectangle outline on layer 1 appended to the drawing, optionally selected.
