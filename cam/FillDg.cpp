@@ -132,6 +132,9 @@ TFillDialog::TFillDialog() : TForm("FillDialog") {
          {std::tuple{EditUhelSraf, "LabAngleMain", GrBoxMainFill}, {EditSmUhelSraf, "LabAngleSmall", GrBoxSmallFill}})
         NumberField(E).AtLeast(-360).AtMost(360).Named(label(Lab), G);
     NumberField(Edit3DAngle).AtLeast(0).AtMost(180).UnitOf(label("Lab3DAngleDeg")).Named(ChBox3DCorner);
+    // The unit each row shows beside its field.
+    for (TEdit* E : {EditPresahSrafMm, EditPridSrafMm, EditUhelSraf, EditSmPresahSraf, EditSmPridSraf, EditSmUhelSraf})
+        NumberRuleOf(E)->UnitOf(label((E->Name + "Unit").c_str()));
     // The fields a strategy uses count while it is chosen, as they are enabled.
     NumberRuleOf(EditThinError)->When(RBtnSingleToolErr);
     for (TEdit* E : {EditSmPresahSraf, EditSmPridSraf, EditSmUhelSraf}) NumberRuleOf(E)->When(RBtnDoubleTool);

@@ -148,6 +148,7 @@ TNewFileDialog::TNewFileDialog() : TForm("NewFileDialog") {
     NumberField(EditStockX).Above(0).AtMost(MaxDrawCoord).Named(LblStockX, GrBoxStockSizeBox);
     NumberField(EditStockY).Above(0).AtMost(MaxDrawCoord).Named(LblStockY, GrBoxStockSizeBox);
     NumberField(EditStockZ).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(LblStockZ, GrBoxStockSizeBox);
+    for (TEdit* E : {EditStockX, EditStockY, EditStockZ}) NumberRuleOf(E)->UnitOf(Find<TLabel>("LblUnit" + E->Name));
     GrBoxOrigin = Make<TGroupBox>("GrBoxOrigin", TabSheet2);
     GrBoxOrigin->Caption = "Počátek";
     Place(GrBoxOrigin, 220, 156, 360, 200);
