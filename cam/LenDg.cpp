@@ -79,14 +79,6 @@ struct TWalk {
     }
 };
 
-// The plunge feed of row R for plunge object K as the export takes it: the row's own,
-// else the plunge setting's (per cent of the row's feed or its own feed).
-Extended PlungeFeed(const TTool& T, const TPruchod& R, int K) {
-    if (R.Zapich != -1) return R.Zapich;
-    const TToolPlunge& pl = T.Material.Zapich[size_t(K)];
-    return pl.FeedPercent ? R.Posuv / 100 * pl.FeedPct : pl.FeedTime;
-}
-
 // The machine's time for the layer's walk with tool T, in seconds.
 void Times(const TTool& T, const TSpolParObr& Par, TLayerStat& St) {
     if (St.Count == 0) return;
@@ -101,7 +93,7 @@ void Times(const TTool& T, const TSpolParObr& Par, TLayerStat& St) {
         } else if (R.Zapich == -1) {
             // Each object plunges at the feed of its own plunge setting.
             for (int K = poPoint; K <= poContour; ++K) {
-                const Extended F = PlungeFeed(T, R, K);
+                const Extended F = PlungeFeedOf(T, R, K);  // as the export takes it
                 if (St.Plunges[size_t(K)] > 0 && F >= CoordTol) St.Plunge += (R.Hloubka - Prev) * St.Plunges[size_t(K)] / F;
             }
         }

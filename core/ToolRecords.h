@@ -142,6 +142,14 @@ struct TTool {
     bool operator==(const TTool&) const = default;
 };
 
+// The plunge feed of pass row R of tool T for plunge object K (TPlungeObject), mm/s: the
+// row's own, else the plunge setting's (per cent of the row's feed, or its own feed).
+inline Extended PlungeFeedOf(const TTool& T, const TPruchod& R, int K) {
+    if (R.Zapich != -1) return R.Zapich;
+    const TToolPlunge& Pl = T.Material.Zapich[size_t(K)];
+    return Pl.FeedPercent ? R.Posuv / 100 * Pl.FeedPct : Pl.FeedTime;
+}
+
 // Layer tools, index = layer number 1..64 (index 0 unused).
 inline constexpr int ToolLayerCount = 64;
 using TToolArr = std::array<TTool, ToolLayerCount + 1>;

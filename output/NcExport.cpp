@@ -252,12 +252,7 @@ int NcCorrectionNumber(const TTool& T, int La) {
     return La;
 }
 
-Extended NcPlungeFeed(const TTool& T, int P, int K) {
-    const TPruchod& row = T.Pruchod[P];
-    if (row.Zapich != -1) return row.Zapich;
-    const TToolPlunge& pl = T.Material.Zapich[K];
-    return pl.FeedPercent ? row.Posuv / 100 * pl.FeedPct : pl.FeedTime;
-}
+Extended NcPlungeFeed(const TTool& T, int P, int K) { return PlungeFeedOf(T, T.Pruchod[size_t(P)], K); }
 
 void NcRetract(TNcRun& R, int P, int K) {
     const bool rapid = !R.RetractAtFeed;
