@@ -20,7 +20,7 @@ namespace {
 constexpr uint32_t RowYellow = 0x00FFFF, RowGreen = 0x008000;
 
 // The number at the start of S (digits only): what a tool call holds after "T" or "D".
-int LeadingNumber(const std::string& S) {
+[[nodiscard]] int LeadingNumber(const std::string& S) {
     int v = 0;
     std::from_chars(S.data(), S.data() + S.size(), v);
     return v;

@@ -290,13 +290,13 @@ private:
         }
         return ok;
     }
-    bool Num(const TDxfPair& P, Extended& V) {
+    [[nodiscard]] bool Num(const TDxfPair& P, Extended& V) {
         bool range = false;
         if (DxfNumber(P.Raw, V, range)) return true;
         ValueError(P.Line + 1, range ? "number out of range (" : "not a number (", P.Raw);
         return false;
     }
-    bool Int(const TDxfPair& P, int32_t& V) {
+    [[nodiscard]] bool Int(const TDxfPair& P, int32_t& V) {
         if (DxfInt(P.Raw, V)) return true;
         ValueError(P.Line + 1, "not an integer (", P.Raw);
         return false;

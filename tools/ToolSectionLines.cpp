@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 
@@ -215,53 +216,10 @@ std::string_view TFieldReader::Rest() {
     return r;
 }
 
-namespace {
-
-// The usual field, "[-]digits[,|.digits]" up to the first blank, in one pass: with at
-// most 19 digits the digits and the power of ten are exact, and their one division is
-// the correctly rounded value the calculator gives too. A leading "-" is the
-// calculator's 0 - x (so "-0" is +0). False for any other text, which goes to the
-// calculator (the sections hold tens of thousands of numbers, so each character costs
-// as few tests as it can).
-bool PlainNumber(std::string_view S, Extended& V) {
-    static constexpr Extended Pow10[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                           1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                           1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
-    const char* p = S.data();
-    const char* const end = p + S.size();
-    const bool neg = p < end && *p == '-';
-    p += neg;
-    uint64_t m = 0;
-    auto digits = [&] {
-        const char* const from = p;
-        for (unsigned d; p < end && (d = unsigned(uint8_t(*p)) - '0') <= 9; ++p) m = m * 10 + d;
-        return p - from;
-    };
-    const auto whole = digits();
-    if (whole == 0 || whole > 19) return false;
-    ptrdiff_t decimals = 0;
-    if (p < end && (*p == '.' || *p == ',')) {
-        ++p;
-        decimals = digits();
-        // "1." is the calculator's; so is anything beyond 19 digits (m might overflow).
-        if (decimals == 0 || whole + decimals > 19) return false;
-    }
-    if (p < end && *p != ' ') return false;
-    const Extended v = decimals > 0 ? Extended(m) / Pow10[decimals] : Extended(m);
-    V = neg ? Extended(0) - v : v;
-    return true;
-}
-
-}  // namespace
-
 bool SecNum(std::string_view S, Extended& V) {
-    Extended x = 0;
-    if (PlainNumber(S, x)) {
-        V = x;
-        return true;
-    }
-    if (!StrToExtCalcText(S, x, false) || !std::isfinite(x)) return false;
-    V = x;
+    const TNumberRead r = ReadNumberText(S);
+    if (!r.Ok()) return false;
+    V = r.Value;
     return true;
 }
 

@@ -189,7 +189,7 @@ TEST_F(ToolLibTest, ValuesAndKeysAsTheReaderTakesThem) {
     EXPECT_EQ(Messages(), 1u);
     const TMaterial& M = Glob.Material[0];
     EXPECT_EQ(M.Tech.Ap, 0.5L);
-    EXPECT_EQ(M.Tech.Vc, 10);
+    EXPECT_EQ(M.Tech.Vc, 100);  // "10 and more" is no number: unchanged
     EXPECT_EQ(M.Tech.N, 12);
     EXPECT_EQ(M.Tech.Fz, 0.01L);  // not a number: unchanged
     EXPECT_TRUE(M.Tech.AePercent);
