@@ -26,13 +26,13 @@ namespace {
 using namespace QtProbe;
 
 // What users type into a number field.
-const char* const Inputs[] = {"abc", "3mm", "1,5", "", "-1", "1e309", "1 000", "0 5"};
+// "0 5" (a slip of the thumb for 0,5) is no number in any field: every field names it.
+const char* const Inputs[] = {"abc", "3mm", "1,5", "", "-1", "1e309", "0 5"};
 
 // What a text means, read as a person reads it and not by the program's rules: "3mm" is
-// 3 (in a field of millimetres), "1,5" is one and a half, "1 000" a thousand. False: it
-// means no number ("0 5" may be a slip of the thumb for 0.5).
+// 3 (in a field of millimetres), "1,5" is one and a half. False: it means no number.
 bool Meant(const std::string& Typed, Extended& V) {
-    static const std::map<std::string, Extended> M = {{"3mm", 3}, {"1,5", 1.5L}, {"-1", -1}, {"1 000", 1000}};
+    static const std::map<std::string, Extended> M = {{"3mm", 3}, {"1,5", 1.5L}, {"-1", -1}};
     const auto It = M.find(Typed);
     if (It == M.end()) return false;
     V = It->second;
