@@ -24,20 +24,20 @@ std::string Num(Extended V) { return CfgRegionalReal(V); }
 void Refuse(const std::string& What) { MessageDlg(Msg[97] + What, TMsgDlgType::mtError, mbOK); }
 
 // A real input: false (after the message) when it does not read.
-bool Real(const TEdit* E, const TLabel* L, Extended& V) {
+[[nodiscard]] bool Real(const TEdit* E, const TLabel* L, Extended& V) {
     if (Parse(E, V)) return true;
     Refuse(L->Caption);
     return false;
 }
 
 // A whole-number input, truncated.
-bool Trunc(const TEdit* E, const TLabel* L, Extended& V) {
+[[nodiscard]] bool Trunc(const TEdit* E, const TLabel* L, Extended& V) {
     if (!Real(E, L, V)) return false;
     V = std::trunc(V);
     return true;
 }
 
-bool Int(const TEdit* E, const TLabel* L, int32_t& V) {
+[[nodiscard]] bool Int(const TEdit* E, const TLabel* L, int32_t& V) {
     if (Whole(E, V, false)) return true;
     Refuse(L->Caption);
     return false;

@@ -121,7 +121,7 @@ Extended HoleOf(Extended D1, Extended Ds, bool Mm) { return Mm ? D1 + Ds : Ds / 
 Extended HelixOf(Extended D2, Extended Ds, bool Mm) { return Mm ? D2 - Ds : D2 / (Ds / 100); }
 
 // E's number as OK takes it, range and all; false for no number.
-bool Takes(const TControl* E, Extended& V) {
+[[nodiscard]] bool Takes(const TControl* E, Extended& V) {
     const TNumberRule* R = NumberRuleOf(E);
     if (!R) return Parse(E, V);
     return !R->IsBlank(E->Text) && R->Read(E->Text, V);
