@@ -707,8 +707,9 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                         if (!r.Next(f)) f = r.Rest();
                         if (out & (uint32_t(1) << k))
                             note(l, "řádek nástroje " + layer + ": pole „" + CompactFieldNames[k] + "“ (" +
-                                        Notes->Utf8Text(f.substr(0, 20)) + ") " +
-                                        NotTakenText(TToolFit::Out, ToolsCompactSpan(k), StartupFields(n, uint32_t(1) << k)));
+                                        Notes->Utf8Text(f.substr(0, 20)) + ") je mimo rozsah (" +
+                                        ToolSpanText(ToolsCompactSpan(k)) + "), vzato jako u výchozího nástroje: " +
+                                        StartupFields(n, uint32_t(1) << k));
                     }
                 }
                 if (Notes && bad) {
