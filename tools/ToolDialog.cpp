@@ -14,6 +14,7 @@
 #include "platform/FormRows.h"
 #include "tools/ToolPageBuild.h"
 #include "tools/ToolPageShow.h"
+#include "tools/ToolShapeCheck.h"
 #include "tools/UniRezPod.h"
 
 TToolDialog* ToolDialog = nullptr;
@@ -63,6 +64,7 @@ void TToolDialog::BuildInfo() {
         E->OnChange = [] { RezPodRecalcAll(0); };
     BtnToolCalculateAngle->OnClick = [this] { BtnToolCalculateAngleClick(); };
     BtnToolTest->OnClick = [this] { BtnToolTestClick(); };
+    ShapeIsChecked(*this, [this]() -> const TTool* { return &ToolTmp[CurLayer()]; });
     LabToolTID = Rows.In(TabInfo).Label("LabToolTID", "-1", 8, 344, 80, 20);
     LabToolTID->Visible = false;
 }
