@@ -131,7 +131,8 @@ std::string PassFaultText(TPassFault Fault, Extended Depth, int32_t La, bool Tmp
             return Head + "pole „Ap - Max. hloubka“ je " + GeneralNumText(Tech.Ap) +
                    " % ze spodního průměru nástroje (pole „Ds = Spodní průměr“ je " + MmText(T.SpodniPrumer) +
                    "), tedy " + MmText(PassStep(T)) +
-                   " na průchod.\r\nZadejte Ap v milimetrech, nebo spodní průměr větší než 0.";
+                   " na průchod.\r\nZadejte Ap v milimetrech (tlačítko [%] vedle něj přepne na [mm]), nebo spodní průměr "
+                   "větší než 0.";
         return Head + "pole „Ap - Max. hloubka“ je " + MmText(Tech.Ap) +
                " na průchod.\r\nZadejte Ap větší než 0.";
     }

@@ -71,9 +71,10 @@ void TToolDialog::BuildInfo() {
 
 void TToolDialog::BuildRezPod() {
     BuildTechPage(*this, TabRezPod, *this, [](int Kind) { RezPodRecalc(Kind, 0); });
+    // NaN for a lower diameter that does not read: no share is taken of it.
     auto lowerDia = [this] {
         Extended ds = 0;
-        if (!StrToExtCalc(EditToolDSpodni->Text, ds, false) || !std::isfinite(ds)) ds = 0;
+        if (!StrToExtCalc(EditToolDSpodni->Text, ds, false) || !std::isfinite(ds)) ds = NAN;
         return ds;
     };
     SbtnToolApUnits->OnClick = [this, lowerDia] {

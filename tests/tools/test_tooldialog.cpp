@@ -490,9 +490,10 @@ TEST_F(ToolDialogTest, LibraryPickListsToolsOfTheCurrentMaterial) {
     EXPECT_EQ(ToolDialog->EditToolDSpodni->Text, "6");
 }
 
-// Per cent of a diameter of 0 is no length, and a depth of cut of 0 divides no depth
-// into passes: the unit buttons refuse the diameter and OK refuses the depth of cut,
-// each naming its field; nothing they would have changed changes.
+// Per cent of a diameter of 0 is 0 mm, and a depth of cut of 0 divides no depth into
+// passes: the unit buttons turn the share into millimetres for the length to be typed
+// and refuse the way back (no length is a share of no diameter), and OK refuses the
+// depth of cut, each naming its field; the tools stay as they were.
 TEST_F(ToolDialogTest, ZeroDiameterAndZeroDepthOfCutAreRefused) {
     Glob.Tool[3].SpodniPrumer = 0;
     Glob.Tool[3].Material.Zapich[0].SpiralRadPercent = true;
@@ -511,13 +512,15 @@ TEST_F(ToolDialogTest, ZeroDiameterAndZeroDepthOfCutAreRefused) {
                               Case{D.SbtnToolSpiralRadUnits, D.EditToolSpiralRad,
                                    &ToolTmp[3].Material.Zapich[0].SpiralRadPercent}}) {
             SCOPED_TRACE(c.Btn->Name);
-            const std::string text = c.Edit->Text, caption = c.Btn->Caption;
-            const bool percent = *c.Percent;
+            EXPECT_TRUE(*c.Percent);
+            c.Btn->Click();
+            EXPECT_EQ(c.Edit->Text, "0");
+            EXPECT_EQ(c.Btn->Caption, "[mm]");
+            EXPECT_FALSE(*c.Percent);
             R.ExpectMessage(mrOk, Msg[97] + "Ds = Spodní průměr");
             c.Btn->Click();
-            EXPECT_EQ(c.Edit->Text, text);
-            EXPECT_EQ(c.Btn->Caption, caption);
-            EXPECT_EQ(*c.Percent, percent);
+            EXPECT_EQ(c.Btn->Caption, "[mm]");
+            EXPECT_FALSE(*c.Percent);
         }
         D.EditToolAp->TypeText("0");
         R.ExpectMessage(mrOk, "Ap - Max. hloubka: \"0\" musí být větší než 0");

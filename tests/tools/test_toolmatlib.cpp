@@ -442,15 +442,21 @@ TEST_F(ToolMatLibTest, ZeroDiameterAndZeroDepthOfCutAreRefused) {
         TSpeedButton* Btn;
         TEdit* Edit;
     };
+    // A share of a diameter of 0 is 0 mm: it turns into millimetres for the user to type
+    // the length; no length is a share of it, so the way back is refused.
     for (const Case& c : {Case{"Řezné pod.", L().SbtnToolApUnits, L().EditToolAp},
                           Case{"Zápich", L().SbtnToolSpiralRadUnits, L().EditToolSpiralRad}}) {
         SCOPED_TRACE(c.Node);
         Select(c.Node, 0);
-        const std::string text = c.Edit->Text, caption = c.Btn->Caption;
+        ASSERT_EQ(c.Btn->Caption, "[%]");
+        c.Btn->Click();
+        EXPECT_EQ(c.Edit->Text, "0");
+        EXPECT_EQ(c.Btn->Caption, "[mm]");
+        c.Edit->TypeText("0.3");
         R.ExpectMessage(mrOk, Msg[97] + "Ds = Spodní průměr");
         c.Btn->Click();
-        EXPECT_EQ(c.Edit->Text, text);
-        EXPECT_EQ(c.Btn->Caption, caption);
+        EXPECT_EQ(c.Edit->Text, "0.3");
+        EXPECT_EQ(c.Btn->Caption, "[mm]");
     }
     EXPECT_EQ(ToolLibTmp[0].Tool.SpodniPrumer, 0);
     Select("Řezné pod.", 0);
