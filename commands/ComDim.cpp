@@ -19,6 +19,8 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
+#include "core/UniText.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -82,7 +84,10 @@ bool DimPointStep(int K, Osy& Into, int PromptNo, const char* EndLine, TMouseMov
 template <typename F>
 void DimFinish(const char* EndLine, F Build) {
     DimensionText();
+    // A character the dimension font cannot draw would be missing from the drawing unseen.
+    TTextLacks Lacks;
     Build();
+    if (Lacks.Any()) ShowMessage(Lacks.Told());
     ComLayPanelUpdate();
     WriteLog(EndLine);
 }

@@ -40,6 +40,7 @@ TDimWork Begin() {
         WorkText.Text = "?";
     d.H = WorkText.Vyska;
     TObjHeader *s = nullptr, *e = nullptr;
+    TTextLacks Measured;  // made and deleted: the final text is the one noted
     if (TObjHeader* t = EnText.Add(d.Layer, s, e, false)) {
         d.W = WorkText.EnvP2.x - WorkText.EnvP1.x;
         DeleteObj(t, s, e);

@@ -1374,6 +1374,8 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
     const Extended keptFiltr = Glob.InputFiltr;
     // Shown from the pass over the file to the last object made.
     TWork work("IMPORT");
+    // What the texts' build notes of their fonts: the texts imported are told below.
+    TTextLacks lacks;
     try {
         TDxfReader r(bytes);
         r.Read();
@@ -1468,9 +1470,12 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
             WriteLog("Err:missing font, using YF01.shp");
             notes.push_back(Msg[35] + "\r\n" + Msg[36]);
         }
-        // A character a text's font has no shape for would vanish from the engraving unseen.
-        if (const std::string lacks = ok ? TextsWithoutShapes(first) : std::string(); !lacks.empty())
-            notes.push_back(lacks);
+        // A character a text's font cannot draw would vanish from the engraving unseen. The
+        // texts imported are those of the drawing read: paper space and blocks never
+        // referenced were built and left, and a block's texts come in as copies.
+        lacks.Clear();
+        if (ok) lacks.NoteTexts(first);
+        if (lacks.Any()) notes.push_back(lacks.Told());
     } catch (const std::bad_alloc&) {
         // The memory ran out: what was read goes, the drawing stays as it was.
         FreeObjList(first, last);

@@ -178,22 +178,20 @@ TEST_F(ToolMatLibTest, BadValueKeepsThePageUntilItReads) {
     EXPECT_EQ(Glob.ToolLib[0].Material[0].Tech.Vc, 123.7L);
 }
 
+// No to the question of Cancel or of OK goes back to the dialog with the edit in it;
+// Cancel answered Yes drops it.
 TEST_F(ToolMatLibTest, CancelAndOkAnsweredNoKeepTheLibrary) {
     const std::string name = Glob.ToolLib[0].Tool.JmNastroje;
     for (int way = 0; way < 2; ++way) {
         L().DoShow();
         Select("Geometrie", 0);
         L().EditToolJmNastroje->TypeText("jiný");
-        if (way == 0) {
-            R.ExpectMessage(mrNo, Msg[95]);
-            L().SbtnCancel->Click();
-            EXPECT_EQ(L().ModalResult, mrNone);
-            R.ExpectMessage(mrYes, Msg[95]);
-            L().SbtnCancel->Click();
-        } else {
-            R.ExpectMessage(mrNo, Msg[94]);
-            L().SbtnOk->Click();
-        }
+        R.ExpectMessage(mrNo, way == 0 ? Msg[95] : Msg[94]);
+        (way == 0 ? L().SbtnCancel : L().SbtnOk)->Click();
+        EXPECT_EQ(L().ModalResult, mrNone);
+        EXPECT_EQ(L().EditToolJmNastroje->Text, "jiný");
+        R.ExpectMessage(mrYes, Msg[95]);
+        L().SbtnCancel->Click();
         EXPECT_NE(L().ModalResult, mrNone);
         L().ModalResult = mrNone;
         EXPECT_EQ(Glob.ToolLib[0].Tool.JmNastroje, name);
