@@ -135,7 +135,9 @@ void ComHatch() {
     if (!HatchAnswer(2)) return;
     FinalSettings();
     Extended Spacing = 0, Angle = 0;
-    if (ParseDistAngle(V.Command[2], V.Command[3], Spacing, Angle, true)) {
+    if (ParseDistAngle(V.Command[2], V.Command[3], Spacing, Angle, true) && !V.SaveStart) {
+        MadeLess("Err:Hatch of no closed polyline", "Šrafy nevznikly: nebyla vybrána žádná uzavřená polylinie.");
+    } else if (ParseDistAngle(V.Command[2], V.Command[3], Spacing, Angle, false)) {
         Angle = Angle * Pi / 180;
         GroupByNesting(V.SaveStart, V.SaveEnd, Glob.LayerDraw);
         ComRedrawView();
