@@ -73,7 +73,9 @@ void DrawLast() {
 
 // POINTTOCIR's walk: every selected object loses the bit; a selected full circle gives a
 // point at its centre at the end of the drawing; groups are walked member by member.
-void PointsToCircles(TObjHeader* First) {
+// Returns the number of points made.
+int PointsToCircles(TObjHeader* First) {
+    int Made = 0;
     for (TObjHeader* p = First; p; p = p->Next) {
         if (!(p->Flags & FlagSelected)) continue;
         p->Flags &= static_cast<uint8_t>(~FlagSelected);
@@ -81,12 +83,15 @@ void PointsToCircles(TObjHeader* First) {
             case ObjPline: {
                 Osy C;
                 Extended R = 0;
-                if (EnPline.IsCircle(p, C, R)) EnPoint.Add(C, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd);
+                if (EnPline.IsCircle(p, C, R)) {
+                    EnPoint.Add(C, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd);
+                    ++Made;
+                }
                 DrawObj(p, MainCanvas);
                 break;
             }
             case ObjGroup:
-                PointsToCircles(AsGroup(p)->First);
+                Made += PointsToCircles(AsGroup(p)->First);
                 DrawObj(p, MainCanvas);
                 break;
             default:
@@ -94,6 +99,7 @@ void PointsToCircles(TObjHeader* First) {
                 break;
         }
     }
+    return Made;
 }
 
 }  // namespace
@@ -126,7 +132,8 @@ void ComPointToCircle() {
     }
     if (SelectStepPrevious("Usr:Select previous.")) return;
     WorkStepStart();
-    PointsToCircles(V.DataStart);
+    if (PointsToCircles(V.DataStart) == 0)
+        MadeLess("Err:No circle selected", "Body nevznikly: mezi vybranými objekty není žádná kružnice.");
     ComLayPanelUpdate();
     WriteLog("Sys:ComPointToCircle End");
 }

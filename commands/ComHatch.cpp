@@ -205,7 +205,8 @@ void ComInteliHatch() {
     // Nothing typed finishes: the areas found are joined and hatched.
     WrongPickPoint(In);
     FreeObjList(V.SaveStart, V.SaveEnd);
-    if (CountObjs(V.AreaStart) < CountObjs(V.ViewStart)) ShowMessage(Msg[13]);
+    if (const int32_t Found = CountObjs(V.AreaStart), Clicked = CountObjs(V.ViewStart); Found < Clicked)
+        MadeLess("Err:Hatch areas not found (" + std::to_string(Clicked - Found) + ")", Msg[13]);
     FreeObjList(V.ViewStart, V.ViewEnd);
     AreaJoin(V.AreaStart, V.AreaEnd);
     TObjHeader* Before = V.DataEnd;

@@ -76,10 +76,7 @@ void ComWeld() {
         Weld(Start, End);
         ConcatObjLists(V.DataStart, V.DataEnd, Start, End);
         ComRedrawView();
-        if (Open > 0) {
-            WriteLog("Err:Open polylines not welded (" + std::to_string(Open) + ")");
-            MessageDlg(Msg[15], TMsgDlgType::mtInformation, mbOK);
-        }
+        if (Open > 0) MadeLess("Err:Open polylines not welded (" + std::to_string(Open) + ")", Msg[15]);
     }
     MainWindow().RefillOpsList();
     WorkStepStart();

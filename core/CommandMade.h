@@ -9,8 +9,9 @@
 //     Enter that ran the step is over the command line shows every sentence the step
 //     noted in one message (TellMadeLess), however the command returned.
 // The builders under the commands (hatch lines, marks, dimensions) note their own
-// shortfalls, so every command that uses them tells them; a command never shows such a
-// shortfall itself.
+// shortfalls, so every command that uses them tells them. A shortfall noted here needs
+// no message box of the command's own: two of one step are one message, and none is
+// lost on an early return.
 #pragma once
 #include <string>
 

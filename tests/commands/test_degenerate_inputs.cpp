@@ -205,6 +205,14 @@ const std::vector<TRow>& Rows() {
         {"HatchOfMoreLinesThanAHatchHolds", [] { DegenerateInput::AddRect({0, 0}, {200, 200}, true); },
          {"HATCH", "", "0.0001", "45"}, O::Told, HatchNone + "vzdálenost šraf " + Num(0.0001L) +
          " mm by dala víc než 1000000 čar.", "Err:Hatch refused, too many lines"},
+        // The same shortfall of two areas is told once, counted.
+        {"HatchOfTwoAreasNarrowerThanTheSpacing",
+         [] {
+             Rect10();
+             DegenerateInput::AddRect({30, 0}, {40, 10}, true);
+         },
+         {"HATCH", "", "50", "45"}, O::Told, HatchNone + "vzdálenost šraf 50 mm je větší než šrafovaná plocha. (2×)",
+         "Err:Hatch refused, no line crosses the area"},
         {"HatchOfNothingSelected", nullptr, {"HATCH", "", "2", "45"}, O::Told,
          HatchNone + "nebyla vybrána žádná uzavřená polylinie.", "Err:Hatch of no closed polyline"},
         {"InteliHatchSpacingWiderThanTheArea",
@@ -212,6 +220,15 @@ const std::vector<TRow>& Rows() {
          {"INTELIHATCH", "50", "45", "5 5", ""}, O::Told,
          HatchNone + "vzdálenost šraf 50 mm je větší než šrafovaná plocha.",
          "Err:Hatch refused, no line crosses the area"},
+        // A click outside every area and a spacing too wide: one message tells both.
+        {"InteliHatchOfAnAreaMissedAndAnAreaTooNarrow",
+         [] { DegenerateInput::AddRect({0, 0}, {10, 10}, false)->Layer = 68; },
+         {"INTELIHATCH", "50", "45", "5 5", "50 50", ""}, O::Told,
+         "Nepodařilo se vytvořit všechny oblasti pro výplně.\r\n" + HatchNone +
+             "vzdálenost šraf 50 mm je větší než šrafovaná plocha.",
+         "Err:Hatch areas not found (1)"},
+        {"PointsToCirclesOfNoCircle", HorizontalLine, {"POINTTOCIR", ""}, O::Told,
+         "Body nevznikly: mezi vybranými objekty není žádná kružnice.", "Err:No circle selected"},
         {"FilletLargerThanTheOutline", Rect10, {"FILLETALL", "20", ""}, O::Told,
          "Zaoblení se nevešlo do 4 rohů, zůstaly ostré.", "Sys:Corners left sharp (4)"},
         {"MarkCountPastItsLimit", HorizontalLine, {"MARK", "1000001"}, O::Refused, MarkNeed,
