@@ -153,6 +153,8 @@ TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
     // no end in its comments, and ends every file with its page printed.
     if (Have("pstoedit")) Files.push_back({"fig2dev.eps", ReadFile(Data + "fig2dev.eps")});
     if (Have("pstoedit")) Files.push_back({"matplotlib.eps", ReadFile(Data + "matplotlib.eps")});
+    // Illustrator 9 and later: its private data after the document's end.
+    if (Have("pstoedit")) Files.push_back({"illustrator13.eps", ReadFile(Data + "illustrator13.eps")});
     for (const TFile& F : Files) {
         SCOPED_TRACE(F.Name);
         ASSERT_GT(F.Bytes.size(), 50u);
@@ -185,6 +187,9 @@ TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
 // A PostScript file ends where its structure comments promise: whole files of the
 // writers at hand promise nothing they lack; each promise, broken, names what is missing.
 TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
+    // An EPS file written after the structure of Illustrator 9 to CC (header, the page,
+    // %%EOF, the procedure that skips the private data, the private data).
+    const std::string Ai13 = ReadFile(Data + "illustrator13.eps");
     const std::string Dsc = "%!PS-Adobe-3.0 EPSF-3.0\n%%Pages: 2\n%%EndComments\n%%BeginProlog\n/a 1 def\n"
                             "%%EndProlog\n%%Page: 1 1\n0 0 moveto\nshowpage\n%%Page: 2 2\nshowpage\n%%Trailer\n%%EOF\n";
     std::string dos = std::string("\xC5\xD0\xD3\xC6") + std::string(26, '\0') + Dsc;
@@ -242,6 +247,13 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
         {"binary header whole", dos, ""},
         {"binary header cut", dos.substr(0, dos.size() - 10), "část PostScriptu, kterou ohlašuje binární hlavička"},
         {"PDF whole", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n", ""},
+        // Illustrator 9 and later end the document with %%EOF and then keep their own
+        // copy of the file, its header and %%Creator again, for the document's code to
+        // skip up to its end line.
+        {"Illustrator 13 whole", Ai13, ""},
+        {"Illustrator 13 cut in its private data", Ai13.substr(0, Ai13.rfind("%AI9_PrivateDataEnd")),
+         "%AI9_PrivateDataEnd"},
+        {"Illustrator 13 cut before its end", Ai13.substr(0, Ai13.find("%%Trailer")), "%%Trailer"},
         {"PDF cut", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n", "%%EOF"},
     };
     for (const auto& C : Cases) {
@@ -522,6 +534,7 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
                             "0.8 setlinewidth\n57.6 38.016 m\n414.72 38.016 l\n414.72 304.128 l\nstroke\n\nend\nshowpage\n";
     const std::string Gerber = "G04 board*\n%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\nX1000Y1000D02*\n"
                                "X5000Y1000D01*\nM02*\n";
+    const std::string Ai13 = ReadFile(Data + "illustrator13.eps");
     const struct {
         const char* Name;
         std::string Bytes;
@@ -552,6 +565,10 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
         {"cut_header.drl", "T1 vrtak 0.8\nT2 vrt", {}, {"může být useknutý", "řádek 2 (T2 VRT) vynechán"}, true},
         // An editor's byte order mark before the PostScript is no part of it.
         {"bom.eps", "\xEF\xBB\xBF" + Mpl, {}, {}, false, Mpl},
+        // Illustrator's private data after the document's end, repeating its header, is
+        // no part of the drawing and no sign of a cut: the file reads whole, as its
+        // document alone does.
+        {"illustrator13.eps", Ai13, {}, {}, false, Ai13.substr(0, Ai13.find("%AI9_PrintingDataEnd"))},
         // A picture or nothing but NUL under a plot's name is told as what it is.
         {"picture.plt", ReadFile(Data + "plot.png"), {}, {"není textový soubor (obsahuje binární data)"}, false},
         {"nul.plt", std::string(4096, '\0'), {}, {"není textový soubor (obsahuje binární data)"}, false},
