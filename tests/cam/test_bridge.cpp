@@ -312,7 +312,6 @@ TEST_P(BridgeOnLoopTest, LeavesOneBridgeOfTheTypedWidthWhereverTheLoopStarts) {
         // Round a corner the middle of the cut is longer than the typed width.
         EXPECT_GE(W[0], double(Width) - 0.001) << Picks[k].Name;
         EXPECT_LE(W[0], double(Width) + 0.35) << Picks[k].Name;
-        std::printf("WIDTH %s %s %.5f\n", Row.Name, Picks[k].Name, W[0]);
     }
 }
 

@@ -41,7 +41,8 @@ Extended SegLen(const Osy& S, const Osy& E, Extended Alfa) {
 }
 Extended Length(const TObjHeader* P) {
     Extended L = 0;
-    for (int32_t i = 0; i < PlineSegCount(P); ++i) L += SegLen(PlineSegStart(P, i), PlineSegs(P)[i].E, PlineSegs(P)[i].Alfa);
+    for (int32_t i = 0; i < PlineSegCount(P); ++i)
+        L += SegLen(PlineSegStart(P, i), PlineSegs(P)[i].E, PlineSegs(P)[i].Alfa);
     return L;
 }
 // The point S along the path from its start, and the direction of travel there.
@@ -80,7 +81,8 @@ Extended DistToPath(const TObjHeader* P, const Osy& Q) {
         const TPlineSeg& g = PlineSegs(P)[i];
         Osy F;
         Extended D = 0;
-        const bool On = std::fabs(g.Alfa) > CoordTol ? PerpFootArc(Q, S, g.E, g.Alfa, F, D) : PerpFootLine(Q, S, g.E, F, D);
+        const bool On =
+            std::fabs(g.Alfa) > CoordTol ? PerpFootArc(Q, S, g.E, g.Alfa, F, D) : PerpFootLine(Q, S, g.E, F, D);
         Best = std::min({Best, Dist(Q, g.E), On ? D : Best});
     }
     return Best;
@@ -96,7 +98,8 @@ std::string Differs(std::vector<const TObjHeader*> A, std::vector<const TObjHead
     std::sort(B.begin(), B.end(), ByLength);
     for (size_t k = 0; k < A.size(); ++k) {
         if (std::fabs(Length(A[k]) - Length(B[k])) > 1e-6 || Closed(A[k]) != Closed(B[k]))
-            return "lengths " + std::to_string(double(Length(A[k]))) + " against " + std::to_string(double(Length(B[k])));
+            return "lengths " + std::to_string(double(Length(A[k]))) + " against " +
+                   std::to_string(double(Length(B[k])));
         for (const Osy& Q : Samples(A[k]))
             if (DistToPath(B[k], {Q.x + Shift, Q.y}) > 1e-6) return "a path runs elsewhere";
         for (const Osy& Q : Samples(B[k]))
@@ -246,7 +249,11 @@ TEST_F(LoopPickTest, EveryCommandMakesTheSameWhereverTheLoopStarts) {
             SCOPED_TRACE(std::string(Com.Name) + " on a " + Shape.Name);
             FreeObjList(MainVars.DataStart, MainVars.DataEnd);
             // Copy 2k is the loop as drawn, copy 2k + 1 the loop restarted; pick k on both.
-            std::vector<TObjHeader*> Src;  // the loops as drawn
+            struct TCopies : std::vector<TObjHeader*> {
+                ~TCopies() {
+                    for (TObjHeader* p : *this) FreeObjBlock(p);
+                }
+            } Src;  // the loops as drawn
             std::vector<std::string> Lines = Com.Start;
             std::vector<Extended> At;
             for (size_t k = 0; k < std::size(Picks); ++k) {
@@ -282,7 +289,6 @@ TEST_F(LoopPickTest, EveryCommandMakesTheSameWhereverTheLoopStarts) {
                 EXPECT_EQ(Same, "") << Picks[k].Name << ": not the same as on the loop restarted";
                 EXPECT_EQ(Com.Made(Made[2 * k], Src[k], At[k]), "") << Picks[k].Name;
             }
-            for (TObjHeader* p : Src) FreeObjBlock(p);
         }
 }
 

@@ -299,7 +299,10 @@ std::vector<double> UncutBridges(const TMachineRun& Run, const TPartJob& Job) {
     double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
     for (const TObjHeader* o : Job.Outlines) {
         const auto pts = OutlinePoints(o);
-        for (const auto& [x, y] : pts) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        for (const auto& [x, y] : pts) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y);
+            x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
         if (GEOSGeometry* p = g.Polygon(pts)) inside = inside ? g.Xor(inside, p) : p;
     }
     if (!inside || Job.Tools.empty()) return out;
