@@ -352,6 +352,18 @@ TEST_F(BridgeTest, AWidthThatWouldTakeTheWholePathIsAskedForAgain) {
     EXPECT_TRUE(R->Done());
 }
 
+// A path the tool's radius covers from any point of it takes no bridge at all: the
+// position is asked for again and nothing changes.
+TEST_F(BridgeTest, APathNoBridgeFitsOnIsRefused) {
+    SetTool(1, 3);
+    TObjHeader* Stroke = AddLine({0, 0}, {1, 0}, false);
+    Run({"BRIDGE", "0.5", "0.5 0"});
+    EXPECT_EQ(H->Prompt(), "Poloha můstku (bod dráhy, na kterou se můstek vejde)>");
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:Bridge wider than the path (0.5)"));
+    ASSERT_EQ(Drawing().size(), 1u);
+    EXPECT_EQ(Drawing()[0], Stroke);
+}
+
 // As a new user makes it: a circle drawn, contoured outside with a 3 mm cutter, BRIDGE 2
 // clicked where the quadrant snap puts the pointer (3 o'clock, the path's start), EXPORT:
 // the program the interpreter replays leaves a 2 mm bridge.
