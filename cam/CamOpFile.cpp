@@ -11,6 +11,7 @@
 #include "cam/CamOpList.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/ProgramText.h"
 #include "core/ReadNotes.h"
 #include "core/SetCfg.h"
@@ -55,8 +56,7 @@ std::string R(Extended V) {
     // 21 digits hold every 80-bit value, 36 every 128-bit one.
     for (int digits = 15; digits <= std::numeric_limits<Extended>::max_digits10; ++digits) {
         s = PlainDigits(V, digits);
-        Extended back = 0;
-        if (StrToExtCalc(s, back, false) && back == V) break;
+        if (const TNumberRead back = ReadNumberText(s); back.Ok() && back.Value == V) break;
     }
     const char sep = CfgDecimalSeparator();
     for (char& c : s)
@@ -64,35 +64,23 @@ std::string R(Extended V) {
     return s;
 }
 
-// S without the blanks around it.
-std::string_view TrimBlanks(std::string_view S) {
-    const size_t b = S.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return S.substr(b, S.find_last_not_of(' ') - b + 1);
-}
-
-std::string Trim(const std::string& S) { return std::string(TrimBlanks(S)); }
-
-// A number field: true with the value when it is a finite number.
-bool Num(const std::string& S, Extended& V) {
-    Extended x = 0;
-    if (!StrToExtCalc(Trim(S), x, false) || !std::isfinite(x)) return false;
-    V = x;
-    return true;
-}
-
 // Each field reader is false when the text is not a value of its field, which then keeps
-// its value (a flag reads as false).
-// Integers are truncated; values beyond the field's range are not taken.
+// its value (a flag reads as false). Numbers by the program's one grammar; a whole field
+// takes a whole number within its range (a fraction is no value of it).
 template <typename T>
-bool IntField(const std::string& S, T& Field, Extended Lo, Extended Hi) {
-    Extended v = 0;
-    if (!Num(S, v) || !(v > Lo - 1 && v < Hi + 1)) return false;
-    Field = T(std::trunc(v));
+[[nodiscard]] bool IntField(const std::string& S, T& Field, Extended Lo, Extended Hi) {
+    const TNumberRead r = ReadWholeText(S);
+    if (!r.Ok() || !(r.Value >= Lo && r.Value <= Hi)) return false;
+    Field = T(r.Value);
     return true;
 }
-bool RealField(const std::string& S, Extended& Field) { return Num(S, Field); }
-bool BoolField(const std::string& S, bool& Field) {
+[[nodiscard]] bool RealField(const std::string& S, Extended& Field) {
+    const TNumberRead r = ReadNumberText(S);
+    if (!r.Ok()) return false;
+    Field = r.Value;
+    return true;
+}
+[[nodiscard]] bool BoolField(const std::string& S, bool& Field) {
     Field = UpCaseStr(S) == "TRUE";
     return Field || UpCaseStr(S) == "FALSE";
 }
@@ -107,6 +95,18 @@ std::string ParLine(const TCamOp& Op) {
     std::string s;
     for (size_t i = 0; i < v.size(); ++i) s += (i ? ";" : "") + v[i];
     return s;
+}
+
+// The text of field K (from 0) of a parameters line.
+std::string FieldText(const std::string& Value, size_t K) {
+    size_t from = 0;
+    for (size_t k = 0; k < K && from != std::string::npos; ++k) {
+        from = Value.find(';', from);
+        if (from != std::string::npos) ++from;
+    }
+    if (from == std::string::npos) return {};
+    const size_t end = K + 1 < size_t(ParCount) ? Value.find(';', from) : std::string::npos;
+    return Value.substr(from, end == std::string::npos ? end : end - from);
 }
 
 // The parameters of the line in their order, as many as it holds (its last field is
@@ -323,10 +323,21 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
                               std::to_string(ParCount) + (fields < size_t(ParCount) ? ": pole od " + std::to_string(fields) +
                                                                                           ". dál mají výchozí hodnoty"
                                                                                     : ": pole navíc vynechána"));
+            // Each field that did not read, with what was written and the value it has.
+            const std::string written = ParLine(op);
+            std::vector<std::string_view> taken;
+            for (size_t from = 0;;) {
+                const size_t sc = written.find(';', from);
+                taken.push_back(std::string_view(written).substr(from, sc == std::string::npos ? sc : sc - from));
+                if (sc == std::string::npos) break;
+                from = sc + 1;
+            }
             std::string list;
-            for (size_t b : bad) list += (list.empty() ? "" : ", ") + std::to_string(b);
-            if (!list.empty())
-                note(raw, "řádek OpPar= " + opName(op) + ": pole " + list + " nelze přečíst, mají výchozí hodnoty");
+            for (size_t b : bad)
+                list += std::string(list.empty() ? "" : ", ") + std::to_string(b) + ". („" +
+                        Notes->Utf8Text(raw, FieldText(value, b - 1)) + "“): vzato " +
+                        std::string(b - 1 < taken.size() ? taken[b - 1] : "?");
+            if (!list.empty()) note(raw, "řádek OpPar= " + opName(op) + ": pole nelze přečíst: " + list);
         }
         finish();
     }

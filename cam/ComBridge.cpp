@@ -125,7 +125,7 @@ void ComBridge() {
         // A width that does not read, or one not above 0 (which would leave no bridge),
         // is asked for again before any operation is asked about; nothing typed ends.
         const std::string& In = V.Command[1];
-        const bool Read = In.find(' ') == std::string::npos && StrToExtCalc(In, W, false);
+        const bool Read = StrToExtCalc(In, W, false);
         if (!In.empty() && !(Read && NeedHolds(TNeed::Positive, W))) {
             AskAgain(NeedText(TNeed::Positive),
                      (Read ? "Err:Wrong bridge with (" : "Err:Wrong pickpoint (") + In + ")");

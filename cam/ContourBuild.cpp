@@ -97,7 +97,7 @@ TObjHeader* StartAtCornerArc(TObjHeader* Path, Extended Dist) {
 }
 
 // A text field of the contour dialog as a number; on failure the log line and message.
-bool ReadField(const TEdit* E, Extended& V, const char* LogStem, int MsgNo) {
+[[nodiscard]] bool ReadField(const TEdit* E, Extended& V, const char* LogStem, int MsgNo) {
     if (StrToExtCalc(E->Text, V, false)) return true;
     WriteLog(std::string(LogStem) + E->Text + ")");
     ShowMessage(Msg[MsgNo]);

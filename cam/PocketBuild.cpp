@@ -43,7 +43,8 @@ struct TPocket {
     Extended Rough = 0, Finish = 0;
 };
 
-// A field as a number; on failure the log line (with the typed text) and the error line.
+// A field as a number; on failure the log line (with the typed text) and the error line,
+// which refuses the pocket: a caller that needs no value of its own takes no answer.
 bool Field(const TEdit* E, Extended& V, bool Mark, const std::string& LogStem, int MsgNo) {
     if (StrToExtCalc(E->Text, V, Mark)) return true;
     WriteLog(LogStem + E->Text + ")");
@@ -63,6 +64,7 @@ std::string OverlapLimit(const char* Field, int La, Extended Width, Extended Lea
            ", nástroj hladiny T" + std::to_string(La) + " řeže šířku " + MmText(Width);
 }
 
+// The same for the fill's angle.
 bool ReadAngle(const TEdit* E, Extended& A, const std::string& LogStem) {
     Extended Deg = 0;
     if (!StrToExtCalc(E->Text, Deg, true) || !FillAngle(Deg, A)) {

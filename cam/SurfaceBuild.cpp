@@ -21,6 +21,8 @@
 namespace {
 
 
+// A field as a number; on failure the log line and the error line, which refuses the
+// surface: a caller that needs no value of its own takes no answer.
 bool Field(const TEdit* E, Extended& V, const std::string& LogStem, int MsgNo) {
     if (StrToExtCalc(E->Text, V, true)) return true;
     WriteLog(LogStem + E->Text + ")");

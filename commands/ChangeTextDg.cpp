@@ -3,6 +3,7 @@
 #include "commands/ComChangeTexts.h"
 #include "commands/ComText.h"
 #include "core/NumberField.h"
+#include "core/NumberGrammar.h"
 #include "core/DialogLog.h"
 #include "core/Glob.h"
 #include "core/ProgramText.h"
@@ -117,7 +118,7 @@ void TChangeTextDialog::BitBtnOKClick() {
     } else {
         Src.Kind = TTextSource::Series;
         int32_t First = 0, Step = 0;
-        if (!ReadWholeNumber(EditStart->Text, First) || !ReadWholeNumber(EditInkrement->Text, Step)) {
+        if (!ReadWholeInto(EditStart->Text, First) || !ReadWholeInto(EditInkrement->Text, Step)) {
             WriteLog("Err:Wrong number (" + EditStart->Text + ", " + EditInkrement->Text + ")");
             ShowMessage(Msg[47]);
             return;

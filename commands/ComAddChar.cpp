@@ -5,6 +5,7 @@
 #include "commands/ComCommon.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
+#include "core/NumberGrammar.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
@@ -49,11 +50,9 @@ void ComAddChar() {
         return;
     }
     const std::string& In = ComInput(1);
-    Extended N = 0;
-    const bool Read = In.find(' ') == std::string::npos && StrToExtCalc(In, N, false);
-    // Codes outside 32 bits are no character of any font.
-    const Extended R = Read ? std::nearbyint(N) : 0;
-    const int Code = std::fabs(R) < 2147483647.0L ? int(R) : 0;
+    // A code is a whole number; one outside 32 bits is no character of any font.
+    int32_t Code = 0;
+    if (!ReadWholeInto(In, Code)) Code = 0;
     // A number that does not read, or names no character of the font, is asked for
     // again; nothing typed ends the command.
     if (!In.empty() && (Code < 1 || Code > 255))

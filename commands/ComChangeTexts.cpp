@@ -101,14 +101,6 @@ bool ReplaceTextPart(const std::string& S, const std::string& Part, const std::s
     return true;
 }
 
-bool ReadWholeNumber(const std::string& S, int32_t& N) {
-    std::string T = TrimTextBlanks(S);
-    if (!T.empty() && T[0] == '+') T.erase(0, 1);
-    if (T.empty() || T[0] == '+') return false;
-    const auto R = std::from_chars(T.data(), T.data() + T.size(), N, 10);
-    return R.ec == std::errc() && R.ptr == T.data() + T.size();
-}
-
 int CountSelectedTexts() { return CountTexts(MainVars.DataStart); }
 
 void ReplaceSelectedTexts(TTextSource& Src, int& Refused) {

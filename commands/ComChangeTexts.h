@@ -19,10 +19,6 @@ inline constexpr size_t MaxTextChars = 255;
 // empty Part occurs nowhere); Out is then S.
 bool ReplaceTextPart(const std::string& S, const std::string& Part, const std::string& Value, std::string& Out);
 
-// A whole number as the program reads one typed in a dialog: blanks around it, an
-// optional sign, decimal digits, within 32 bits.
-bool ReadWholeNumber(const std::string& S, int32_t& N);
-
 // Where the replacement values come from.
 struct TTextSource {
     enum TKind { Const, Series, Table } Kind = Series;

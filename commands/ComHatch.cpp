@@ -62,7 +62,7 @@ int RefuseHatch(TObjHeader* First, int& Loops) {
 }
 
 // Spacing and angle (degrees) typed; both must parse.
-bool ParseDistAngle(const std::string& DistIn, const std::string& AngleIn, Extended& Spacing, Extended& Angle,
+[[nodiscard]] bool ParseDistAngle(const std::string& DistIn, const std::string& AngleIn, Extended& Spacing, Extended& Angle,
                     bool Mark) {
     return StrToExtCalc(DistIn, Spacing, Mark) && StrToExtCalc(AngleIn, Angle, Mark);
 }

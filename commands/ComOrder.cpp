@@ -12,6 +12,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/NumberGrammar.h"
 #include "core/ObjRecords.h"
 #include "core/UniDraw.h"
 #include "core/UniGroup.h"
@@ -47,22 +48,6 @@ bool OrderSelectSteps(const char* StartLine) {
         return true;
     }
     return MainVars.ComCnt == 1 && SelectStepPrevious("Usr:Select previous");
-}
-
-// A whole number as the platform converts one: blanks before it, a sign, decimal digits,
-// nothing after, within 32 bits.
-bool ParseWholeNumber(const std::string& S, long& N) {
-    size_t i = 0;
-    while (i < S.size() && S[i] == ' ') ++i;
-    const std::string T = S.substr(i);
-    if (T.empty()) return false;
-    size_t d = (T[0] == '+' || T[0] == '-') ? 1 : 0;
-    if (d >= T.size()) return false;
-    for (size_t k = d; k < T.size(); ++k)
-        if (T[k] < '0' || T[k] > '9') return false;
-    errno = 0;
-    N = std::strtol(T.c_str(), nullptr, 10);
-    return errno == 0 && N >= INT32_MIN && N <= INT32_MAX;
 }
 
 }  // namespace
@@ -161,9 +146,9 @@ void ComToPos() {
         return;
     }
     const std::string Input = V.Command[2];
-    long Typed = 0;
+    int32_t Typed = 0;
     // A place that is no whole number is asked for again; nothing typed ends.
-    const bool Read = ParseWholeNumber(Input, Typed);
+    const bool Read = ReadWholeInto(Input, Typed);
     if (!Read && !Input.empty()) return AskAgain(NeedText(TNeed::Whole), "Err:Wrong position (" + Input + ")");
     SaveSelection();
     WorkStepStart();
@@ -181,7 +166,7 @@ void ComToPos() {
         return;
     }
     // Positions below 1 mean the first place.
-    const long P = std::clamp<long>(Typed, 1, N);
+    const long P = std::clamp<long>(long(Typed), 1, N);
     ResetEditAdr();
     TObjHeader* TmpStart = nullptr;
     TObjHeader* TmpEnd = nullptr;

@@ -9,6 +9,7 @@
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/MainWindow.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -145,10 +146,9 @@ namespace {
 // not read, is not whole (a rounded count would place other points than typed) or lies
 // outside that range.
 int32_t MarkCountOf(const std::string& In) {
-    Extended C = 0;
-    if (In.find(' ') != std::string::npos || !StrToExtCalc(In, C, false) || !(std::fabs(C) <= MaxMarkCount)) return 0;
-    if (C != std::nearbyint(C) || C < 3) return 0;
-    return static_cast<int32_t>(C);
+    int32_t C = 0;
+    if (!ReadWholeInto(In, C) || C < 3 || C > MaxMarkCount) return 0;
+    return C;
 }
 
 }  // namespace
@@ -185,15 +185,13 @@ void ComMark() {
         return;
     }
     WorkStepStart();
-    Extended C = 0;
-    if (!StrToExtCalc(ComInput(1), C, false) || !(std::fabs(C) <= MaxMarkCount)) {
+    const int32_t Count = MarkCountOf(ComInput(1));
+    if (!Count) {
         WriteLog("Err:Wrong count (" + ComInput(1) + ")");
         WriteLog("Sys:ComMark End");
         return;
     }
-    WriteLog("Usr:Count:" + std::to_string(static_cast<long long>(C)));
-    std::fesetround(FE_TONEAREST);
-    const int32_t Count = static_cast<int32_t>(std::llrint(C));  // halves to the even number
+    WriteLog("Usr:Count:" + std::to_string(Count));
     TObjHeader* Last = V.DataEnd;
     int Plines = 0;
     for (TObjHeader* p = V.DataStart; p;) {

@@ -83,6 +83,14 @@ void Num(const std::vector<std::string>& V, size_t I, Extended& Field, TFault& F
     Field = Degrees ? Rad(X) : X;
 }
 
+// The value of a key that has one: the whole text after "=" by the program's grammar, so
+// that "1 000" is one number and "10 20" none (in a tick's or a zone's list a blank
+// separates the values).
+void One(const std::string& Rest, Extended& Field, TFault& F, size_t L, bool Degrees = false) {
+    if (Rest.empty()) return F.Set(L, "chybí hodnota");
+    Num({Rest}, 0, Field, F, L, Degrees);
+}
+
 // A layer value: T1..T12 stored, any other word none; T and digits beyond them a fault.
 void Layer(const std::vector<std::string>& V, size_t I, uint8_t& Field, TFault& F, size_t L, bool KeepWithout) {
     if (I >= V.size()) return;
@@ -109,14 +117,15 @@ bool LoadDaskovinProtocol(const std::vector<std::string>& Lines, TDaskovinData& 
         const size_t Eq = S.find('=');
         if (Eq == std::string::npos) continue;
         const std::string Key = S.substr(0, Eq);
-        const std::vector<std::string> V = SplitBlanks(Trimmed(S.substr(Eq + 1)));
-        if (Key == "CX") Num(V, 0, N.CX, F, L);
-        else if (Key == "CY") Num(V, 0, N.CY, F, L);
-        else if (Key == "US") Num(V, 0, N.US, F, L, true);
-        else if (Key == "D") Num(V, 0, N.D, F, L);
-        else if (Key == "DM") Num(V, 0, N.DM, F, L);
-        else if (Key == "B") Num(V, 0, N.B, F, L);
-        else if (Key == "DT") Num(V, 0, N.DT, F, L);
+        const std::string Rest = Trimmed(S.substr(Eq + 1));
+        const std::vector<std::string> V = SplitBlanks(Rest);
+        if (Key == "CX") One(Rest, N.CX, F, L);
+        else if (Key == "CY") One(Rest, N.CY, F, L);
+        else if (Key == "US") One(Rest, N.US, F, L, true);
+        else if (Key == "D") One(Rest, N.D, F, L);
+        else if (Key == "DM") One(Rest, N.DM, F, L);
+        else if (Key == "B") One(Rest, N.B, F, L);
+        else if (Key == "DT") One(Rest, N.DT, F, L);
         else if (Key == "LT") Layer(V, 0, N.LT, F, L, true);
         else if (Key == "LZ") Layer(V, 0, N.LZ, F, L, true);
         else if (const int X = TableIndex(Key, 'X'); X >= 0) {
@@ -141,6 +150,8 @@ bool LoadDaskovinProtocol(const std::vector<std::string>& Lines, TDaskovinData& 
             Num(V, 5, C.HT, F, L);
             Extended Cnt = C.N;
             Num(V, 6, Cnt, F, L);
+            // A count is whole: 2.5 ticks would be cut to 2 without a word.
+            if (Cnt != std::trunc(Cnt)) F.Set(L, "počet mezilehlých čárek není celé číslo");
             if (std::fabs(Cnt) <= MaxMezi + 1) C.N = int32_t(std::nearbyint(Cnt));
             else C.N = MaxMezi + 1;
             Num(V, 7, C.LM, F, L);

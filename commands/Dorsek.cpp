@@ -8,6 +8,7 @@
 #include "commands/ComCommon.h"
 #include "commands/TellFile.h"
 #include "core/NumberField.h"
+#include "core/NumberGrammar.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -32,15 +33,6 @@ std::string TrimBlanks(const std::string& S) {
     const size_t a = S.find_first_not_of(Blanks);
     if (a == std::string::npos) return {};
     return S.substr(a, S.find_last_not_of(Blanks) - a + 1);
-}
-
-// A whole number as typed: blanks around it allowed, nothing else; false on overflow.
-bool WholeNumber(const std::string& S, int64_t& V) {
-    std::string T = TrimBlanks(S);
-    if (!T.empty() && T[0] == '+') T.erase(0, 1);
-    if (T.empty()) return false;
-    const auto [End, Ec] = std::from_chars(T.data(), T.data() + T.size(), V);
-    return Ec == std::errc() && End == T.data() + T.size();
 }
 
 // V in decimal, padded with zeros after the sign to Width characters.
@@ -220,7 +212,7 @@ int64_t TDorsekDialog::Output() {
         if (!Ok) return 0;
     }
     int64_t F = 0;
-    if (!WholeNumber(EditFirst->Text, F)) {
+    if (!ReadWholeInto(EditFirst->Text, F)) {
         Refuse("wrong file number (" + EditFirst->Text + ")", MsgText(58));
         return 0;
     }
@@ -229,19 +221,20 @@ int64_t TDorsekDialog::Output() {
     bool Many = false;
     if (RBtnNumber->Checked) {
         int64_t V = 0, D = 0, E = 0;
-        if (!WholeNumber(EditStart->Text, V)) {
+        if (!ReadWholeInto(EditStart->Text, V)) {
             Refuse("wrong first number (" + EditStart->Text + ")", MsgText(59));
             return 0;
         }
-        if (!WholeNumber(EditInkrement->Text, D) || D < 1) {
+        if (!ReadWholeInto(EditInkrement->Text, D) || D < 1) {
             Refuse("wrong increment (" + EditInkrement->Text + ")", MsgText(60));
             return 0;
         }
-        if (!WholeNumber(EditEnd->Text, E)) {
+        if (!ReadWholeInto(EditEnd->Text, E)) {
             Refuse("wrong last number (" + EditEnd->Text + ")", MsgText(61));
             return 0;
         }
-        const size_t Width = EditStart->Text.size();
+        // The first number's digits as typed set the width ("0007"), its group blanks none.
+        const size_t Width = PlainNumberText(EditStart->Text, TNumberForm{.Whole = true}).size();
         for (__int128 X = V; X <= E; X += D) {
             if (int64_t(Values.size()) == DorsekMaxFiles) {
                 Many = true;

@@ -95,8 +95,9 @@ TDxfInputDialog::TDxfInputDialog() : TForm("DxfInputDialog") {
     BitBtnOK->OnClick = [this] {
         WriteLog("Usr:ok");
         Extended X = 0, Y = 0;
-        NumberRuleOf(EditXdest)->Read(EditXdest->Text, X);
-        NumberRuleOf(EditYdest)->Read(EditYdest->Text, Y);
+        // The fields' rules took the texts before: one that does not read keeps the form.
+        if (!NumberRuleOf(EditXdest)->Read(EditXdest->Text, X) || !NumberRuleOf(EditYdest)->Read(EditYdest->Text, Y))
+            return;
         Glob.Dest = Osy{X, Y};
         ModalResult = mrOk;
     };

@@ -90,9 +90,10 @@ TEpsInputDialog::TEpsInputDialog() : TForm("EpsInputDialog") {
     BitBtnOK->OnClick = [this] {
         WriteLog("Usr:ok");
         Extended Err = 0, X = 0, Y = 0;
-        NumberRuleOf(EditError)->Read(EditError->Text, Err);
-        NumberRuleOf(EditXdest)->Read(EditXdest->Text, X);
-        NumberRuleOf(EditYdest)->Read(EditYdest->Text, Y);
+        // The fields' rules took the texts before: one that does not read keeps the form.
+        if (!NumberRuleOf(EditError)->Read(EditError->Text, Err) || !NumberRuleOf(EditXdest)->Read(EditXdest->Text, X) ||
+            !NumberRuleOf(EditYdest)->Read(EditYdest->Text, Y))
+            return;
         Glob.ErrorConv = std::max<Extended>(Err, 0.000001L);
         Glob.Dest = Osy{X, Y};
         ModalResult = mrOk;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/NumberField.h"
+#include "core/NumberGrammar.h"
 #include "core/Glob.h"
 #include "core/SaveQuestions.h"
 #include "core/UniLang.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr uint32_t RowYellow = 0x00FFFF, RowGreen = 0x008000;
 
 // The number at the start of S (digits only): what a tool call holds after "T" or "D".
-int LeadingNumber(const std::string& S) {
+[[nodiscard]] int LeadingNumber(const std::string& S) {
     int v = 0;
     std::from_chars(S.data(), S.data() + S.size(), v);
     return v;
@@ -119,10 +120,9 @@ TMpfOptions TSinumericDialog::Options() const {
     TMpfOptions o;
     o.ZeroPoint = ZeroPoint();
     if (ChBoxLineCount->Checked) {
-        const std::string& t = EditInkrement->Text;
+        // The field's rule took the text (a whole number of the one grammar, 0 to 1000000).
         int64_t v = 0;
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (r.ec == std::errc() && r.ptr == t.data() + t.size() && v >= 0 && v <= 1000000) o.BlockIncrement = v;
+        if (ReadWholeInto(EditInkrement->Text, v) && v >= 0 && v <= 1000000) o.BlockIncrement = v;
     }
     if (ChBoxProgStop->Checked && CboxProgramStopMode->ItemIndex == 0) o.LayerStop = "M0";
     if (ChBoxProgStop->Checked && CboxProgramStopMode->ItemIndex == 1) o.LayerStop = "M1";

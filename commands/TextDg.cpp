@@ -42,7 +42,7 @@ std::string LowerAscii(std::string S) {
 }
 
 // The box's number, or false (with Mark, the command line is marked " = INVALID").
-bool BoxNumber(const TEdit* E, Extended& V, bool Mark) { return StrToExtCalc(E->Text, V, Mark); }
+[[nodiscard]] bool BoxNumber(const TEdit* E, Extended& V, bool Mark) { return StrToExtCalc(E->Text, V, Mark); }
 
 // The number shown in a box: general format, 15 digits, the user's separator.
 std::string BoxText(Extended X) { return GeneralNumText(X); }

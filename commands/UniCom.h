@@ -50,7 +50,7 @@ bool LoadComSet(TForm* MenuForm = nullptr);
 // texts read in the file's code page) to the table: the entry it names (0: none). Whole:
 // the line holds every field the table writes (keyword, menu name, alias, repeat flag
 // TRUE or FALSE).
-int ParseComSetLine(const TProgramText& Text, std::string_view Line, bool* Whole = nullptr);
+[[nodiscard]] int ParseComSetLine(const TProgramText& Text, std::string_view Line, bool* Whole = nullptr);
 
 // Rewrites ProgramDir + "/ComSet.cfg" from the table when the file exists; the new file
 // is written beside it and renamed over it. False when the file is missing or cannot

@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/MainWindow.h"
+#include "core/NumberGrammar.h"
 #include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -117,10 +118,10 @@ bool NeedHolds(TNeed Need, Extended V) {
 
 TAnswer ReadNumberAnswer(const std::string& In, TNeed Need, Extended& V, const std::string& ErrLine) {
     if (In.empty()) return TAnswer::Empty;
-    Extended X = 0;
-    // A blank ends a number: "1 2" where one number is asked for is no answer.
-    if (In.find(' ') == std::string::npos && StrToExtCalc(In, X, false) && NeedHolds(Need, X)) {
-        V = X;
+    // The one grammar: "1 000" is a number, "1 2" or "0 5" none; a whole number digits only.
+    const TNumberRead R = Need == TNeed::Whole ? ReadWholeText(In) : ReadNumberText(In);
+    if (R.Ok() && NeedHolds(Need, R.Value)) {
+        V = R.Value;
         return TAnswer::Read;
     }
     AskAgain(NeedText(Need), ErrLine);

@@ -77,11 +77,11 @@ void AskAgain(const std::string& Need, const std::string& ErrLine);
 
 // Reads the newest answer In as a point (relative to Base, as StrToPt does) into P.
 // Not read: ErrLine (default "Err:Wrong pickpoint (" + In + ")") and AskAgain.
-TAnswer ReadPointAnswer(const std::string& In, const Osy& Base, Osy& P);
-TAnswer ReadPointAnswer(const std::string& In, const Osy& Base, Osy& P, const std::string& ErrLine);
+[[nodiscard]] TAnswer ReadPointAnswer(const std::string& In, const Osy& Base, Osy& P);
+[[nodiscard]] TAnswer ReadPointAnswer(const std::string& In, const Osy& Base, Osy& P, const std::string& ErrLine);
 // Reads the newest answer In as Need asks into V (an angle stays in degrees). Not read
 // or out of the need's range: ErrLine and AskAgain.
-TAnswer ReadNumberAnswer(const std::string& In, TNeed Need, Extended& V, const std::string& ErrLine);
+[[nodiscard]] TAnswer ReadNumberAnswer(const std::string& In, TNeed Need, Extended& V, const std::string& ErrLine);
 // Whether V is within what Need asks for (a whole number, above 0 ...).
 bool NeedHolds(TNeed Need, Extended V);
 

@@ -10,6 +10,7 @@
 
 #include "core/DecimalText.h"
 #include "core/MainWindow.h"
+#include "core/NumberGrammar.h"
 
 void MarkInvalidInput() {
     MainWindow().MarkInputInvalid();
@@ -314,144 +315,16 @@ int OperatorPos(const std::string& S) {
     return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-namespace {
-
-// The plain decimal form: [sign] digits [. digits] [(E|e) [sign] digits], at least
-// one digit in the mantissa, no blanks. Anything else (hex, "inf", "nan") fails.
-// Walked once, by pointer: the file readers pass thousands of numbers.
-bool ParseDecimal(std::string_view T, Extended& V) {
-    // A decimal of up to 19 significant digits whose point stands at most 27 digits from
-    // its end is taken as it is walked: the digits make an integer exact in the 64-bit
-    // mantissa, 10^27 is exact as well, and their one correctly rounded division is the
-    // value a full decimal reader gives. Any other number is read by the full reader.
-    static constexpr Extended Pow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                           1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                           1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                           1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    const char* p = T.data();
-    const char* const end = p + T.size();
-    bool neg = false;
-    if (p != end && (*p == '+' || *p == '-')) neg = *p++ == '-';
-    const char* const start = p;
-    uint64_t m = 0;
-    int digits = 0;  // significant: leading zeros add none
-    bool exact = true;
-    const auto take = [&](unsigned d) {
-        if (m == 0 && d == 0) return;
-        if (++digits > 19) exact = false;
-        else m = m * 10 + d;
-    };
-    unsigned d;
-    while (p != end && (d = uint8_t(*p - '0')) <= 9) take(d), ++p;
-    const char* const point = p;
-    int frac = 0;
-    if (p != end && *p == '.') {
-        ++p;
-        while (p != end && (d = uint8_t(*p - '0')) <= 9) take(d), ++p, ++frac;
-    }
-    if (p - start - (point != p) == 0) return false;  // no digit
-    if (p == end && exact && frac <= 27) {
-        const Extended v = frac > 0 ? Extended(m) / Pow10[frac] : Extended(m);
-        V = neg ? -v : v;
-        return true;
-    }
-    if (p != end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p != end && (*p == '+' || *p == '-')) ++p;
-        const char* const exp = p;
-        while (p != end && uint8_t(*p - '0') <= 9) ++p;
-        if (p == exp) return false;
-    }
-    if (p != end) return false;
-    // from_chars reads the "C" notation whatever the locale; it takes no '+', so it
-    // gets the unsigned part.
-    std::string body(start, end);
-    if (body[0] == '.') body.insert(body.begin(), '0');
-    Extended v = 0;
-    auto r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Underflow is a zero; overflow is not a number the program can use.
-        size_t e = body.find_first_of("eE");
-        if (e != std::string::npos && body.find('-', e) != std::string::npos) v = 0;
-        else return false;
-    } else if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
-        return false;
-    }
-    V = neg ? -v : v;
-    return true;
-}
-
-bool FailMarked(bool Mark) {
-    if (Mark) MarkInvalidInput();
-    return false;
-}
-
-}  // namespace
-
 bool StrToExtCalc(const std::string& Text, Extended& Value, bool Mark) { return StrToExtCalcText(Text, Value, Mark); }
 
 bool StrToExtCalcText(std::string_view Text, Extended& Value, bool Mark) {
-    // The text is cut at its first blank and "," read as "."; a short text is copied
-    // on the stack (the file readers pass thousands of numbers).
-    if (const void* blank = Text.empty() ? nullptr : std::memchr(Text.data(), ' ', Text.size()))
-        Text = std::string_view(Text.data(), size_t(static_cast<const char*>(blank) - Text.data()));
-    char small[64];
-    std::string large;
-    char* buf = small;
-    if (Text.size() > sizeof small) {
-        large.resize(Text.size());
-        buf = large.data();
+    const TNumberRead r = ReadNumberText(Text);
+    if (r.Ok()) {
+        Value = r.Value;
+        return true;
     }
-    // The copy finds the first operator on its way; the characters that matter are told
-    // by one look-up each.
-    static constexpr auto Kind = [] {
-        std::array<uint8_t, 256> t{};
-        t[size_t(',')] = 1;
-        for (const char c : {'+', '-', '*', '/'}) t[size_t(c)] = 2;
-        return t;
-    }();
-    const char* firstOp = nullptr;  // the operator after the current term
-    char* out = buf;
-    for (const char *in = Text.data(), *const end = in + Text.size(); in != end; ++in, ++out) {
-        *out = *in;
-        if (const uint8_t kind = Kind[uint8_t(*in)]) {
-            if (kind == 1) *out = '.';
-            else if (!firstOp) firstOp = out;
-        }
-    }
-    const std::string_view S(buf, Text.size());
-    size_t k = firstOp ? size_t(firstOp - buf) : std::string_view::npos;
-
-    // The terms are walked by position: a long chain of terms stays linear.
-    static constexpr std::string_view Ops = "+-*/";
-    if (k == 0 && S[0] == '-') {
-        Value = 0;
-    } else {
-        Extended v;
-        if (!ParseDecimal(S.substr(0, k), v)) return FailMarked(Mark);
-        Value = v;
-        if (k == std::string_view::npos) return true;
-    }
-    while (true) {
-        const char op = S[k];
-        const size_t start = k + 1;
-        k = S.find_first_of(Ops, start);
-        Extended v;
-        if (!ParseDecimal(S.substr(start, k == std::string_view::npos ? k : k - start), v))
-            return FailMarked(Mark);
-        switch (op) {
-            case '+': Value += v; break;
-            case '-': Value -= v; break;
-            case '*': Value *= v; break;
-            default:
-                if (std::fabs(v) < CoordTol) return FailMarked(Mark);
-                Value /= v;
-                break;
-        }
-        // A result beyond the extended range is no usable number.
-        if (!std::isfinite(Value)) return FailMarked(Mark);
-        if (k == std::string_view::npos) return true;
-    }
+    if (Mark) MarkInvalidInput();
+    return false;
 }
 
 bool StrToPt(const std::string& Text, const Osy& Base, Osy& P) {

@@ -59,12 +59,12 @@ int OperatorPos(const std::string& S);
 // command line appends " = INVALID" to its prompt. Without a window nothing is marked.
 void MarkInvalidInput();
 
-// Evaluates a typed number with + - * / strictly from left to right (no precedence,
-// no brackets). "," counts as ".", the text is cut at its first blank. False when the
-// text is not such a number (and, with Mark, the prompt is marked).
-bool StrToExtCalc(const std::string& S, Extended& Value, bool Mark);
+// Reads a number by the program's one grammar (core/NumberGrammar.h: a decimal comma,
+// blanks only between groups of three digits, sums of + - * / from the left). False
+// when the text is no such number (and, with Mark, the prompt is marked).
+[[nodiscard]] bool StrToExtCalc(const std::string& S, Extended& Value, bool Mark);
 // The same over a part of a larger text (the file readers' fields).
-bool StrToExtCalcText(std::string_view S, Extended& Value, bool Mark);
+[[nodiscard]] bool StrToExtCalcText(std::string_view S, Extended& Value, bool Mark);
 
 // The largest distance from the origin (mm) of a point the drawing holds: far beyond
 // any machine's table, well within what the view and the NC writers can handle.
@@ -73,7 +73,7 @@ inline constexpr Extended MaxDrawCoord = 1e6L;
 // Reads a typed point "x y". "@x y" is relative to Base, "<dist angle" is polar from
 // Base (angle in degrees); "@<dist angle" is read as polar from Base too. A point
 // beyond MaxDrawCoord in x or y is no point: false, and the prompt is marked.
-bool StrToPt(const std::string& S, const Osy& Base, Osy& P);
+[[nodiscard]] bool StrToPt(const std::string& S, const Osy& Base, Osy& P);
 
 // Readers and writers of the point and segment fields stored inside object records.
 // A stored point is laid out as `Osy`/`Osy3D`, a segment as `Alfa` followed by `E`

@@ -204,7 +204,7 @@ static std::string_view Trim(std::string_view S) {
 }
 
 // A leading "0" means hexadecimal ("041" is 65, a lone "0" is 0); "-" negates.
-static bool ShpNumber(std::string_view Text, long& V) {
+[[nodiscard]] static bool ShpNumber(std::string_view Text, long& V) {
     std::string_view s = Trim(Text);
     bool neg = false;
     if (!s.empty() && s[0] == '-') {
@@ -242,7 +242,7 @@ struct TParsedFont {
 };
 }  // namespace
 
-static bool ParseShp(const std::string& Bytes, TParsedFont& Out, std::string& Fault) {
+[[nodiscard]] static bool ParseShp(const std::string& Bytes, TParsedFont& Out, std::string& Fault) {
     const TLineViews lines = SplitTextLineViews(Bytes);
     size_t li = 0;
     while (li < lines.size() && (lines[li].empty() || lines[li][0] != '*')) ++li;

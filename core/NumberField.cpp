@@ -7,6 +7,7 @@
 
 #include "core/Global.h"
 #include "core/NumText.h"
+#include "core/NumberGrammar.h"
 #include "core/UniLog.h"
 
 namespace {
@@ -27,14 +28,6 @@ std::string WithoutBlanks(const std::string& S) {
         }
     }
     return Out;
-}
-
-bool EndsWithNoCase(const std::string& S, const std::string& End) {
-    if (End.empty() || S.size() <= End.size()) return false;
-    const size_t Off = S.size() - End.size();
-    for (size_t i = 0; i < End.size(); ++i)
-        if (UpCaseTable[uint8_t(S[Off + i])] != UpCaseTable[uint8_t(End[i])]) return false;
-    return true;
 }
 
 // "[mm/s]" in a caption: "mm/s".
@@ -81,35 +74,27 @@ std::vector<std::string> TNumberRule::ShownUnits() const {
 
 bool TNumberRule::Number(const std::string& Text, Extended& V, std::string* Plain) const {
     if (IsBlank(Text)) return false;
-    std::string S = WithoutBlanks(Text);
-    // Only a unit the field shows may follow the number, the longest that ends the text:
-    // in a field that shows none the program cannot tell "3mm" means what the field holds.
-    size_t Cut = 0;
-    for (const std::string& U : ShownUnits())
-        if (U.size() > Cut && EndsWithNoCase(S, U)) Cut = U.size();
-    S.resize(S.size() - Cut);
-    Extended X = 0;
-    // With its blanks gone nothing of the text is cut off unread.
-    if (S.empty() || !StrToExtCalc(S, X, false) || !std::isfinite(X)) return false;
-    V = X;
-    if (Plain) *Plain = S;
+    // Only a unit the field shows may follow the number: in a field that shows none the
+    // program cannot tell "3mm" means what the field holds.
+    const std::vector<std::string> Units = ShownUnits();
+    const TNumberForm Form{.Units = Units};
+    const TNumberRead R = ReadNumberText(Text, Form);
+    if (!R.Ok()) return false;
+    V = R.Value;
+    if (Plain) *Plain = PlainNumberText(Text, Form);
     return true;
 }
 
 std::string TNumberRule::NoNumberText(const std::string& Text) const {
-    // A number with a word after it ("3mm", "3 palce"): say which unit, if any, may follow.
-    const std::string S = WithoutBlanks(Text);
-    size_t Head = S.size();
-    bool Word = false;
-    while (Head > 0 && !std::isdigit(uint8_t(S[Head - 1])) && S[Head - 1] != '.' && S[Head - 1] != ',') {
-        const uint8_t C = uint8_t(S[--Head]);
-        Word = Word || std::isalpha(C) || C >= 0x80 || C == '%';
-    }
-    Extended X = 0;
-    if (!Word || Head == 0 || !StrToExtCalc(S.substr(0, Head), X, false)) return "není číslo";
     const std::vector<std::string> Units = ShownUnits();
-    if (Units.empty()) return "není číslo: pole neuvádí jednotku, zadejte jen číslo";
-    return "není číslo: za číslem smí být jen jednotka pole (" + Units.front() + ")";
+    const TNumberRead R = ReadNumberText(Text, TNumberForm{.Units = Units});
+    // A number with a word after it ("3mm", "3 palce"): say which unit, if any, may follow.
+    if (R.Fault == TNumberFault::Unit) {
+        if (Units.empty()) return "není číslo: pole neuvádí jednotku, zadejte jen číslo";
+        return "není číslo: za číslem smí být jen jednotka pole (" + Units.front() + ")";
+    }
+    if (R.Fault == TNumberFault::Empty) return "není číslo";
+    return NumberFaultText(R.Fault);
 }
 
 bool TNumberRule::Read(const std::string& Text, Extended& V, std::string* Plain, std::string* Why) const {
@@ -124,9 +109,8 @@ bool TNumberRule::Read(const std::string& Text, Extended& V, std::string* Plain,
     std::string S;
     Extended X = 0;
     if (!Number(Text, X, &S)) return refuse(NoNumberText(Text));
-    if (IsWhole && X != std::trunc(X)) return refuse("není celé číslo");
-    if (OnlyDigits && S.find_first_not_of("0123456789", S[0] == '-' ? 1 : 0) != std::string::npos)
-        return refuse("není celé číslo");
+    // A whole field reads digits only, as every whole number of the program is read.
+    if (IsWhole && !ReadNumberText(S, TNumberForm{.Whole = true}).Ok()) return refuse("není celé číslo");
     const bool Kept = Shown && Shown(Text);
     const bool Low = !Kept && HasLo && (LoOpen ? !(X > Lo) : !(X >= Lo));
     const bool High = !Kept && HasHi && (HiOpen ? !(X < Hi) : !(X <= Hi));

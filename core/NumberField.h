@@ -1,11 +1,12 @@
 // The rule of a number field, declared where its dialog builds it:
 //   NumberField(EditToolDSpodni).Above(0).Named(LabToolDSpodni);
-// A field takes what the user means by what he typed: the numbers and sums the program
-// reads everywhere (StrToExtCalc: a decimal comma, + - * / from the left), blanks
-// anywhere (a Czech "1 000"), the unit the field shows after the number ("3mm", "2,5 mm"
-// where its caption reads "[mm]").
-// Anything else is refused by name: letters after the number ("5 abc"), a fraction in a
-// whole field, a number out of the field's range or beyond what a field can hold.
+// A field takes what the user means by what he typed: a number of the program's one
+// grammar (core/NumberGrammar.h: a decimal comma, blanks only between groups of three
+// digits as in a Czech "1 000", + - * / from the left) and the unit the field shows after
+// the number ("3mm", "2,5 mm" where its caption reads "[mm]"); a whole field digits only.
+// Anything else is refused by name: letters after the number ("5 abc"), a blank that
+// splits a number ("0 5"), a fraction in a whole field, a number out of the field's range
+// or beyond what a field can hold.
 #pragma once
 #include <functional>
 #include <initializer_list>
@@ -19,17 +20,18 @@
 class TNumberRule final : public TFieldRule {
 public:
     bool Take(std::string& Text, const std::string& Name, std::string& Why) const override;
-    bool Reads(const std::string& Text) const override;
+    [[nodiscard]] bool Reads(const std::string& Text) const override;
     // Text as the field takes it: its value (and Plain, the text put into its plain form),
     // or false and Why. A blank text (Blank) reads as no value: true, V untouched.
-    bool Read(const std::string& Text, Extended& V, std::string* Plain = nullptr, std::string* Why = nullptr) const;
+    [[nodiscard]] bool Read(const std::string& Text, Extended& V, std::string* Plain = nullptr,
+                            std::string* Why = nullptr) const;
     // Text is one the field takes as it is without a number ("", "?", "---").
     bool IsBlank(const std::string& Text) const;
     // The number Text is written as (its unit and blanks left out), range aside: what a
     // calculation from the field as it is being typed takes. False for a blank text.
-    bool Number(const std::string& Text, Extended& V, std::string* Plain = nullptr) const;
+    [[nodiscard]] bool Number(const std::string& Text, Extended& V, std::string* Plain = nullptr) const;
 
-    TNumberRule& Whole();                  // a whole number
+    TNumberRule& Whole();                  // a whole number (digits only, as every whole number is read)
     // A whole number in digits, as the form reads it where it stands (a numbering whose
     // leading zeros count): no sum, point or exponent.
     TNumberRule& Digits();

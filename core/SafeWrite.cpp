@@ -57,7 +57,7 @@ struct TTempName {
     long Pid = 0;
 };
 
-bool ParseTempName(const std::string& Name, TTempName& T) {
+[[nodiscard]] bool ParseTempName(const std::string& Name, TTempName& T) {
     const size_t mark = std::string(TempMark).size();
     if (Name.size() < 1 + mark + TempSuffix || Name[0] != '.') return false;
     const size_t at = Name.size() - TempSuffix - mark;

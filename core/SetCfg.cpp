@@ -13,6 +13,7 @@
 #include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/IntFont.h"
 #include "core/MainWindow.h"
 #include "core/ObjRecords.h"
@@ -26,25 +27,10 @@
 
 
 bool CfgIntReading(std::string_view S, int32_t& Value) {
-    // Walked by pointer, a digit told by one comparison: every colour and count of a
-    // block is read here. Decimal only: the writer writes no other form, and a value
-    // an editor made "x5535" is told, not taken as a hexadecimal number.
-    const char* p = S.data();
-    const char* const end = p + S.size();
-    while (p != end && *p == ' ') ++p;
-    bool neg = false;
-    if (p != end && (*p == '-' || *p == '+')) neg = *p++ == '-';
-    if (p == end) return false;
-    uint64_t v = 0;
-    for (; p != end; ++p) {
-        const unsigned d = uint8_t(*p - '0');
-        if (d > 9) return false;
-        v = v * 10 + d;
-        if (v > 2147483648ULL) return false;
-    }
-    if (!neg && v > 2147483647ULL) return false;
-    Value = neg ? int32_t(-int64_t(v)) : int32_t(v);
-    return true;
+    // Every colour and count of a block is read here. Decimal digits only: the writer
+    // writes no other form, and a value an editor made "x5535" is told, not taken as a
+    // hexadecimal number.
+    return ReadWholeInto(S, Value);
 }
 
 namespace {
@@ -140,9 +126,48 @@ void ReadKey(const TCfgKey& K, std::string_view Value, TCfgReadState& St, std::s
         return;
     }
     if (!K.Read(Value, St)) {
-        if (St.Notes) St.Notes->AddAt(Line, St.Notes->Quoted(Line) + " nelze přečíst: nastavení zůstalo, jak bylo");
+        if (St.Notes) St.Refused.push_back({&K, Line, Value});
     } else if (St.Notes && K.WriteFn) {
         St.Taken.push_back({&K, Line, Value});
+    }
+}
+
+// The value of a setting as the block writes it.
+std::string WrittenValue(const TCfgKey& K, const TCfgTarget& From) {
+    TCfgOut out(false);
+    K.WriteFn(K, From, out);
+    return out.Text();
+}
+
+// A value a block's line gave that did not read is told with why, and with the value the
+// setting has once the reading is done.
+void TellRefused(const TCfgReadState& St) {
+    if (!St.Notes) return;
+    for (const TCfgReadState::TTaken& t : St.Refused) {
+        std::string why;
+        if (t.Key->Number != TCfgKey::NoNumber) {
+            const TNumberRead r = t.Key->Number == TCfgKey::Whole ? ReadWholeText(t.Value) : ReadNumberText(t.Value);
+            why = " (" + (r.Ok() ? std::string("leží mimo rozsah") : NumberFaultText(r.Fault)) + ")";
+        }
+        St.Notes->AddAt(t.Line, St.Notes->Quoted(t.Line) + " nelze přečíst" + why + ": vzato " +
+                                    (t.Key->WriteFn ? WrittenValue(*t.Key, St.To) : std::string("jako dosud")));
+    }
+}
+
+// A layer line whose value did not read is told with what its layer then shows.
+void TellRefusedLayers(const TCfgReadState& St) {
+    if (!St.Notes) return;
+    for (const std::string_view line : St.RefusedLayers) {
+        const TCfgLine l = SplitCfgLine(line);
+        int n = 0;
+        for (size_t i = 5; i < l.Key.size() && i < 8 && l.Key[i] >= '0' && l.Key[i] <= '9'; ++i) n = n * 10 + (l.Key[i] - '0');
+        std::string taken = "hladina zůstala, jak byla";
+        if (n >= 1 && n <= LayerCount) {
+            const TLayer& la = St.To.G->TabLayer[n];
+            taken = "vzato zobrazení " + std::string(la.Show ? "TRUE" : "FALSE") + ", barva " +
+                    std::to_string(int32_t(la.Color)) + ", použití " + (la.Apply ? "TRUE" : "FALSE");
+        }
+        St.Notes->AddAt(line, St.Notes->Quoted(line) + " nelze přečíst: " + taken);
     }
 }
 
@@ -153,14 +178,13 @@ void ReadKey(const TCfgKey& K, std::string_view Value, TCfgReadState& St, std::s
 void TellChangedNumbers(const TCfgReadState& St) {
     if (!St.Notes) return;
     for (const TCfgReadState::TTaken& t : St.Taken) {
-        Extended asked = 0, taken = 0;
-        if (!StrToExtCalcText(t.Value, asked, false)) continue;
-        TCfgOut out(false);
-        t.Key->WriteFn(*t.Key, St.To, out);
-        const std::string text = out.Text();
-        if (!StrToExtCalcText(text, taken, false)) continue;
-        const Extended scale = std::max({Extended(1), std::fabs(asked), std::fabs(taken)});
-        if (std::fabs(asked - taken) <= 1e-6L * scale) continue;
+        const TNumberRead asked = ReadNumberText(t.Value);
+        if (!asked.Ok()) continue;
+        const std::string text = WrittenValue(*t.Key, St.To);
+        const TNumberRead taken = ReadNumberText(text);
+        if (!taken.Ok()) continue;
+        const Extended scale = std::max({Extended(1), std::fabs(asked.Value), std::fabs(taken.Value)});
+        if (std::fabs(asked.Value - taken.Value) <= 1e-6L * scale) continue;
         St.Notes->AddAt(t.Line, St.Notes->Quoted(t.Line) + " je mimo rozsah: vzato " + text);
     }
 }
@@ -203,7 +227,7 @@ void ApplyLines(TNext Next, TCfgReadState& st) {
         if (st.Notes) seen[size_t(k - CfgKeys().data())] = true;
     };
     auto badLayer = [&] {
-        if (st.Notes) st.Notes->AddAt(line, st.Notes->Quoted(line) + " nelze přečíst: hladina zůstala, jak byla");
+        if (st.Notes) st.RefusedLayers.push_back(line);
     };
     while (Next(line)) {
         const TCfgLine l = SplitCfgLine(line);
@@ -310,12 +334,19 @@ void ApplyFileBlock(const TBlock& Block, bool Job, bool Quiet = false, TReadNote
     else ApplyLineList(Block, st);
     if (Live) FinishReading(st, oldMaxUndo);
     else EndReading(st);
+    TellRefused(st);
+    TellRefusedLayers(st);
     TellChangedNumbers(st);
     // A style without height, width or font (as folders laid out before the styles had
     // their defaults hold) would make invisible texts: the built-in values stand in. A
-    // size the block writes as 0.0 is none: read again it would be taken as none.
+    // size the block writes as 0.0 is none: read again it would be taken as none. A
+    // height below zero is no height: told with the one taken.
     for (ParText* S : {To.Text, To.Dim}) {
         if (S->JmFontu.empty()) S->JmFontu = IntFontName;
+        if (S->Vyska < 0 && !WritesAsZero(S->Vyska) && Notes)
+            for (const TCfgReadState::TTaken& t : st.Taken)
+                if (t.Key->Key == (S == To.Text ? "Heigth" : "DimHeigth"))
+                    Notes->AddAt(t.Line, Notes->Quoted(t.Line) + " je mimo rozsah: vzata výška 5");
         if (!(S->Vyska > 0) || WritesAsZero(S->Vyska)) S->Vyska = 5;
         if (WritesAsZero(S->WidthFactor)) S->WidthFactor = 1;
     }

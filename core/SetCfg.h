@@ -76,9 +76,9 @@ void CheckGlobalCfg(TGlob& G = Glob);
 
 // The number forms of the block (CfgRegionalReal and its separator) are in core/NumText.h.
 
-// The integer reading of a value: optional blanks, sign, decimal digits; nothing may
-// follow; 32 bits.
-bool CfgIntReading(std::string_view S, int32_t& Value);
+// The integer reading of a value: a whole number of the one grammar (core/NumberGrammar.h:
+// a sign, decimal digits, blanks only between groups of three) within 32 bits.
+[[nodiscard]] bool CfgIntReading(std::string_view S, int32_t& Value);
 
 // Start state: hooks kept, separator from the locale.
 void ResetSetCfg();

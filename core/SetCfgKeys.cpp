@@ -10,6 +10,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/ParText.h"
 #include "core/ReadNotes.h"
 #include "core/SetCfg.h"
@@ -58,8 +59,11 @@ std::string TextIn(std::string_view v, const TCfgReadState& St) {
 // double range could not be written back, nor could one whose rounding passes the
 // largest double, so both are refused like any other text that is no number.
 constexpr Extended MaxCfgNumber = 1e308L;
-bool ReadNumber(std::string_view v, Extended& x) {
-    return StrToExtCalcText(v, x, false) && std::fabs(x) <= MaxCfgNumber;
+[[nodiscard]] bool CfgNumber(std::string_view v, Extended& x) {
+    const TNumberRead r = ReadNumberText(v);
+    if (!r.Ok() || !(std::fabs(r.Value) <= MaxCfgNumber)) return false;
+    x = r.Value;
+    return true;
 }
 // The largest float setting: its 15-digit text stays below the largest float.
 constexpr float MaxCfgSingle = 3.4e38f;
@@ -71,9 +75,9 @@ void AppendDigitCount(TCfgOut& o, const std::string& pattern) {
     AppendInt(o, int32_t(n));
 }
 
-bool ReadDigits(std::string_view v, int maxDigits, std::string& pattern) {
+[[nodiscard]] bool ReadDigits(std::string_view v, int maxDigits, std::string& pattern) {
     Extended x;
-    if (!ReadNumber(v, x)) return false;
+    if (!CfgNumber(v, x)) return false;
     if (x < 1) x = 1;
     if (x > maxDigits) x = maxDigits;
     int n = int(std::nearbyint(double(x)));  // halves to the even neighbour
@@ -136,6 +140,7 @@ void Int(Keys& k, const char* key, int32_t& f) {
              F<int32_t>(e, S) = i;
              return true;
          });
+    k.back().Number = TCfgKey::Whole;
 }
 
 // Colours are written and read as integers.
@@ -147,6 +152,7 @@ void Color(Keys& k, const char* key, uint32_t& f) {
              F<uint32_t>(e, S) = uint32_t(i);
              return true;
          });
+    k.back().Number = TCfgKey::Whole;
 }
 
 // One byte: values outside 0..255 are rejected. Regional: written as a regional real.
@@ -162,6 +168,7 @@ void Byte(Keys& k, const char* key, uint8_t& f, bool regional = false) {
              F<uint8_t>(e, S) = uint8_t(i);
              return true;
          });
+    k.back().Number = TCfgKey::Whole;
 }
 
 // An integer applied when the value is a number by the calculator rule; a number that
@@ -170,16 +177,17 @@ void IntByNumber(Keys& k, const char* key, int32_t& f) {
     Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendInt(o, F<int32_t>(e, S)); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
-             if (!ReadNumber(v, x)) return false;
+             if (!CfgNumber(v, x)) return false;
              int32_t i;
              if (CfgIntReading(v, i)) F<int32_t>(e, S) = i;
              else if (std::fabs(x) < 2147483647.0L) F<int32_t>(e, S) = int32_t(std::lround(double(x)));
              else return false;
              return true;
          });
+    k.back().Number = TCfgKey::Real;
 }
 
-// An integer applied when it reads both as an integer and as a number.
+// An integer (a whole number of the one grammar) written as a regional real or an integer.
 void IntAndNumber(Keys& k, const char* key, int32_t& f, bool regional) {
     Push(k, key, f, regional,
          [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) {
@@ -187,22 +195,23 @@ void IntAndNumber(Keys& k, const char* key, int32_t& f, bool regional) {
              else AppendInt(o, F<int32_t>(e, S));
          },
          [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
-             Extended x;
              int32_t i;
-             if (!CfgIntReading(v, i) || !ReadNumber(v, x)) return false;
+             if (!CfgIntReading(v, i)) return false;
              F<int32_t>(e, S) = i;
              return true;
          });
+    k.back().Number = TCfgKey::Whole;
 }
 
 void Num(Keys& k, const char* key, Extended& f) {
     Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendReal(o, F<Extended>(e, S)); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
-             if (!ReadNumber(v, x)) return false;
+             if (!CfgNumber(v, x)) return false;
              F<Extended>(e, S) = x;
              return true;
          });
+    k.back().Number = TCfgKey::Real;
 }
 
 void Single(Keys& k, const char* key, float& f) {
@@ -212,11 +221,12 @@ void Single(Keys& k, const char* key, float& f) {
              // Beyond the float range it has no float value: refused. The float
              // is written with 15 digits, which keep its excess over the number
              // read: the float itself must stay short of the largest one.
-             if (!ReadNumber(v, x) || !(std::fabs(x) <= std::numeric_limits<float>::max())) return false;
+             if (!CfgNumber(v, x) || !(std::fabs(x) <= std::numeric_limits<float>::max())) return false;
              if (!(std::fabs(float(x)) <= MaxCfgSingle)) return false;
              F<float>(e, S) = float(x);
              return true;
          });
+    k.back().Number = TCfgKey::Real;
 }
 
 void Bool(Keys& k, const char* key, bool& f) {
@@ -242,24 +252,26 @@ void FileReal(Keys& k, std::string key, Extended& f, bool deg) {
          [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendFileReal(o, e.Variant ? F<Extended>(e, S) / DegToRad : F<Extended>(e, S)); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
-             if (!ReadNumber(v, x)) return false;
+             if (!CfgNumber(v, x)) return false;
              F<Extended>(e, S) = e.Variant ? x * DegToRad : x;
              return true;
          });
+    k.back().Number = TCfgKey::Real;
 }
 
 // The text of a number field as typed: a value read is put in as a number (a comma for
-// the decimal point where the user's settings write one); an empty one is not taken.
+// the decimal point where the user's settings write one). The fields hold a number
+// always: an empty value is none, and told.
 void EditNumber(Keys& k, const char* key, std::string& f) {
     Push(k, key, f, 0, [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { o.Add(Utf8ToCp1250(F<std::string>(e, S))); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
              char b[CfgRealRoom];
-             if (v.empty()) return true;
-             if (!ReadNumber(v, x)) return false;
+             if (!CfgNumber(v, x)) return false;
              F<std::string>(e, S).assign(b, CfgRegionalRealChars(x, b));
              return true;
          });
+    k.back().Number = TCfgKey::Real;
 }
 
 void TextStyleKeys(Keys& k, const std::string& prefix, ParText& p) {
@@ -407,6 +419,7 @@ Keys BuildKeys() {
         return ReadDigits(v, e.Variant, F<std::string>(e, S));
     };
     Push(k, "DecNum", g.DecNum, 6, digitsWrite, digitsRead);
+    k.back().Number = TCfgKey::Real;
     Num(k, "JoinTol", g.JoinTol);
     Num(k, "OSExplode", g.OSExplode);
     Num(k, "InputFiltr", g.InputFiltr);
@@ -414,13 +427,15 @@ Keys BuildKeys() {
          [](const TCfgKey& e, const TCfgTarget& S, TCfgOut& o) { AppendReal(o, F<Extended>(e, S) / DegToRad); },
          [](const TCfgKey& e, std::string_view v, TCfgReadState& S) {
              Extended x;
-             if (!ReadNumber(v, x)) return false;
+             if (!CfgNumber(v, x)) return false;
              F<Extended>(e, S) = x * DegToRad;
              return true;
          });
+    k.back().Number = TCfgKey::Real;
     Bool(k, "DimGroup", g.DimGroup);
     Bool(k, "DimLayerKot", g.DimLayerKot);
     Push(k, "DimDecNum", g.DimDecForm, 4, digitsWrite, digitsRead);
+    k.back().Number = TCfgKey::Real;
     Num(k, "DimArrowLen", g.DimArrowLen);
     Bool(k, "HatchGroup", g.HatchGroup);
     Bool(k, "HatchLayerKot", g.HatchLayerKot);

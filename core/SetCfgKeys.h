@@ -42,6 +42,10 @@ struct TCfgReadState {
         std::string_view Line, Value;
     };
     std::vector<TTaken> Taken;
+    // The keyed lines whose values did not read while Notes tells: told at the reading's
+    // end with the value the setting then has.
+    std::vector<TTaken> Refused;
+    std::vector<std::string_view> RefusedLayers;  // layer lines, likewise
 };
 
 // Where the writer puts its lines: one buffer for the whole block, its line ends noted,
@@ -155,6 +159,9 @@ struct TCfgKey {
     uint8_t Base = 0;
     size_t Offset = 0;
     int Variant = 0;             // what tells entries of one kind apart (degrees, regional, ...)
+    // The value is a number (Real) or a whole number (Whole) of the one grammar: a value
+    // that does not read is told by why.
+    enum TNumber : uint8_t { NoNumber, Real, Whole } Number = NoNumber;
     TCfgOwner Owner = TCfgOwner::Job;
     TWrite WriteFn = nullptr;    // adds the value
     TRead ReadFn = nullptr;      // applies a value
@@ -165,7 +172,7 @@ struct TCfgKey {
     // The setting in T.
     void* At(const TCfgTarget& T) const;
     void Write(const TCfgTarget& From, TCfgOut& Out) const { WriteFn(*this, From, Out); }
-    bool Read(std::string_view Value, TCfgReadState& St) const { return ReadFn(*this, Value, St); }
+    [[nodiscard]] bool Read(std::string_view Value, TCfgReadState& St) const { return ReadFn(*this, Value, St); }
 };
 
 // Every key in writer order (the layer lines are one entry with WriteLines).
@@ -179,8 +186,8 @@ const TCfgKey* FindCfgKey(std::string_view Key);
 const TCfgKey* FindCfgKeyAsWritten(std::string_view Key);
 // Applies a layer line ("LAYER" n ...) of the block's form; other keys change nothing.
 // False when it is a layer line whose value does not read as written.
-bool ReadLayerLine(std::string_view Key, std::string_view Value, TCfgReadState& St);
+[[nodiscard]] bool ReadLayerLine(std::string_view Key, std::string_view Value, TCfgReadState& St);
 // The same for the key of a line with "=", in any letter case ("Layer12", "layer3Show"):
 // Layer true when it is a layer line ("LAYER" and a digit), which no other key of the
 // block is; the result as ReadLayerLine's.
-bool ReadLayerLineAnyCase(std::string_view Key, std::string_view Value, TCfgReadState& St, bool& Layer);
+[[nodiscard]] bool ReadLayerLineAnyCase(std::string_view Key, std::string_view Value, TCfgReadState& St, bool& Layer);

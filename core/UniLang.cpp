@@ -206,7 +206,7 @@ void Record(const std::string& section, TLangAction a) {
 }
 
 // "Prompt" + i / "Msg" + i / "StrMillTType" + i ...: i in 1..n decimal without leading zeros.
-bool NumberedKey(const std::string& key, const std::string& prefix, int lo, int hi, int& n) {
+[[nodiscard]] bool NumberedKey(const std::string& key, const std::string& prefix, int lo, int hi, int& n) {
     if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return false;
     std::string digits = key.substr(prefix.size());
     if (digits.size() > 3 || (digits.size() > 1 && digits[0] == '0')) return false;

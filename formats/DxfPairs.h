@@ -56,9 +56,9 @@ std::string ReadDxfLine(std::string_view Raw);
 std::string_view DxfTrim(std::string_view S);
 // A decimal number (the first comma read as a point). False when the value is not a
 // number; Range is set when it is one but not finite or beyond DxfMaxNumber.
-bool DxfNumber(std::string_view Raw, Extended& Value, bool& Range);
+[[nodiscard]] bool DxfNumber(std::string_view Raw, Extended& Value, bool& Range);
 // A decimal integer of 32 bits; false otherwise.
-bool DxfInt(std::string_view Raw, int32_t& Value);
+[[nodiscard]] bool DxfInt(std::string_view Raw, int32_t& Value);
 // Equal when upper-casing ASCII letters of A gives B (B upper-case), blanks at the
 // ends of A ignored.
 bool DxfIs(std::string_view A, std::string_view B);

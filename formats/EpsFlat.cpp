@@ -73,7 +73,7 @@ private:
     int Made = 0;
     int Shown = 0;
 
-    bool Point(size_t From, Osy& P) const {
+    [[nodiscard]] bool Point(size_t From, Osy& P) const {
         const Osy q{Nums[From] * PtToMm, Nums[From + 1] * PtToMm};
         if (!(std::fabs(q.x) <= MaxCoordMm && std::fabs(q.y) <= MaxCoordMm)) return false;
         P = q;

@@ -44,7 +44,7 @@ bool IsUnitsLine(const std::string& L) {
     return false;
 }
 
-bool ToNumber(const std::string& S, Extended& V) {
+[[nodiscard]] bool ToNumber(const std::string& S, Extended& V) {
     if (S.empty() || S.size() > 40) return false;
     char* end = nullptr;
     const long double v = std::strtold(S.c_str(), &end);
@@ -293,7 +293,7 @@ private:
     }
 
     // A coordinate in file units.
-    bool Coordinate(const std::string& S, Extended& V) const {
+    [[nodiscard]] bool Coordinate(const std::string& S, Extended& V) const {
         if (S.find('.') != std::string::npos || !NeedsFormat) return ToNumber(S, V);
         std::string d = S;
         bool neg = false;

@@ -38,7 +38,7 @@ std::string Trimmed(const std::string& S) {
 
 // The value after the first Axis letter: blanks skipped, then "-", "." and digits.
 // False when there is no such letter or the characters make no finite number.
-bool AxisValue(const std::string& Line, char Axis, Extended& V) {
+[[nodiscard]] bool AxisValue(const std::string& Line, char Axis, Extended& V) {
     size_t i = Line.find(Axis);
     if (i == std::string::npos) return false;
     ++i;

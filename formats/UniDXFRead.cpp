@@ -309,7 +309,7 @@ private:
         const char* User;
         int32_t Line;
     };
-    bool Has(std::initializer_list<int32_t> Codes, const char* Kind, int32_t Line, const TPart* Part = nullptr) {
+    [[nodiscard]] bool Has(std::initializer_list<int32_t> Codes, const char* Kind, int32_t Line, const TPart* Part = nullptr) {
         std::string missing;
         int n = 0;
         for (const int32_t c : Codes)
@@ -331,13 +331,13 @@ private:
                                  (Part ? std::string(": ") + Part->User + " na řádku " + std::to_string(Part->Line) : "") +
                                  (Several ? " bez kódů " : " bez kódu ") + Missing);
     }
-    bool Num(const TDxfPair& P, Extended& V) {
+    [[nodiscard]] bool Num(const TDxfPair& P, Extended& V) {
         bool range = false;
         if (DxfNumber(P.Raw, V, range)) return true;
         ValueError(P.Line + 1, range ? "number out of range (" : "not a number (", P.Raw);
         return false;
     }
-    bool Int(const TDxfPair& P, int32_t& V) {
+    [[nodiscard]] bool Int(const TDxfPair& P, int32_t& V) {
         if (DxfInt(P.Raw, V)) return true;
         ValueError(P.Line + 1, "not an integer (", P.Raw);
         return false;

@@ -78,7 +78,7 @@ bool EpsOperator(std::string& Line) {
 
 // The next number of Line, taken off its front; false when there is none or it is no
 // number (also when the line holds fewer numbers than its operator needs).
-bool EpsNumber(std::string_view& Line, Extended& V) {
+[[nodiscard]] bool EpsNumber(std::string_view& Line, Extended& V) {
     size_t i = 0;
     while (i < Line.size() && !NumStart(Line[i])) ++i;
     size_t j = i;
@@ -114,9 +114,9 @@ public:
 
 private:
     bool NextLine(std::string& L);
-    bool Pair(std::string_view& L, Extended& X, Extended& Y) { return EpsNumber(L, X) && EpsNumber(L, Y); }
+    [[nodiscard]] bool Pair(std::string_view& L, Extended& X, Extended& Y) { return EpsNumber(L, X) && EpsNumber(L, Y); }
     // A point in millimetres; the target is left as it was when it is refused.
-    bool Point(std::string_view& L, Osy& P);
+    [[nodiscard]] bool Point(std::string_view& L, Osy& P);
     void Widen(const Osy& P);
     void Flush();
     void Curve(const Osy& P1, const Osy& P2, const Osy& P3);

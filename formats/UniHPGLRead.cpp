@@ -54,7 +54,7 @@ private:
     bool ReadCommand(std::string& Cmd);
     // Reads the next number's text; Letter tells that it stopped on a command letter.
     std::string ReadNumber(bool& Letter);
-    bool Convert(const std::string& Text, Extended& V) const;
+    [[nodiscard]] bool Convert(const std::string& Text, Extended& V) const;
     // Whether a number follows (blanks and commas before it), not ";" or an instruction.
     bool NextIsNumber() const {
         size_t i = Pos;
@@ -888,7 +888,7 @@ bool THpReader::Read() {
 }
 
 // A dialog text as a positive number; the error is logged and told otherwise.
-bool DialogNumber(const std::string& Text, const char* What, bool Positive, Extended& V, TReadResult& R) {
+[[nodiscard]] bool DialogNumber(const std::string& Text, const char* What, bool Positive, Extended& V, TReadResult& R) {
     if (StrToExtCalc(Text, V, false) && std::isfinite(V) && (!Positive || V > 0)) return true;
     WriteLog(std::string("Err:Wrong ") + What + " (" + Text + ")");
     R.Problem(Msg[28]);

@@ -27,6 +27,7 @@
 #include "formats/SafeFile.h"
 #include "formats/UniYDFSections.h"
 #include "platform/Clock.h"
+#include "tools/ToolNumbers.h"
 #include "tools/ToolTechFile.h"
 
 const TJobSections& JobSections() {
@@ -445,9 +446,12 @@ private:
 
 // The whole job handed to Put piece by piece (a string_view each; Put false: it could
 // not be taken), the sections' log lines naming LogName; Begin runs before anything is
-// made. False when a piece was not taken.
+// made. False when a piece was not taken, or (Refused given) when a number of the tool
+// sections is one the job's reader refuses: Refused then says where and what, and
+// nothing is put.
 template <class TBegin, class TPut>
-bool WriteYdf(bool AllObjects, bool Pack, const TJobSections& S, TBegin Begin, TPut Put) {
+bool WriteYdf(bool AllObjects, bool Pack, const TJobSections& S, TBegin Begin, TPut Put,
+              std::string* Refused = nullptr) {
     const TDateTimeParts now = Now();
     char time[16];
     std::snprintf(time, sizeof time, "%d:%02d:%02d", int(now.Hour), int(now.Minute), int(now.Second));
@@ -469,6 +473,16 @@ bool WriteYdf(bool AllObjects, bool Pack, const TJobSections& S, TBegin Begin, T
     if (ok && S.SaveToolTech) ok = S.SaveToolTech(logName, head);
     if (ok && S.SaveToolPlunges) ok = S.SaveToolPlunges(logName, head);
     if (ok && S.SaveToolOuts) ok = S.SaveToolOuts(logName, head);
+    // What the writer writes, the reader reads: a tool value it would refuse (a diameter
+    // of 1e309) would make the job refused whole at its next opening.
+    if (ok && Refused) {
+        size_t line = 0;
+        *Refused = ToolNumberProblem(SplitTextLineViews(head), line);
+        if (!Refused->empty()) {
+            *Refused = "line " + std::to_string(line) + ": " + *Refused;
+            return false;
+        }
+    }
     head += "OBJECTS\r\n";
     lastHead.store(head.size(), std::memory_order_relaxed);
     ok = ok && Put(std::string_view(head));
@@ -477,16 +491,18 @@ bool WriteYdf(bool AllObjects, bool Pack, const TJobSections& S, TBegin Begin, T
     return ok && Put(std::string_view("ENDOBJECTS\r\nEOF\r\n"));
 }
 
-// The whole job into the save's temporary file Temp; false when it could not be written.
-bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack, TTempFile& Temp) {
+// The whole job into the save's temporary file Temp; false when it could not be written
+// or a tool number would not read back (Refused as WriteYdf's).
+bool WriteYdfTemp(const std::string& FileName, bool AllObjects, bool Pack, TTempFile& Temp, std::string& Refused) {
     // The sections' log lines name the temporary file.
     const auto begin = [&FileName, &Temp](std::string& LogName) {
         if (!OpenTempFile(FileName, Temp, true)) return false;
         LogName = Temp.Path;
         return true;
     };
-    return WriteYdf(AllObjects, Pack, JobSections(), begin,
-                    [&Temp](std::string_view Bytes) { return AppendTemp(Temp, Bytes); });
+    return WriteYdf(
+        AllObjects, Pack, JobSections(), begin, [&Temp](std::string_view Bytes) { return AppendTemp(Temp, Bytes); },
+        &Refused);
 }
 
 }  // namespace
@@ -507,12 +523,22 @@ TWriteResult SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack
     }
     bool ok = false;
     TTempFile temp;
+    std::string refused;
     try {
-        ok = WriteYdfTemp(FileName, AllObjects, Pack, temp);
+        ok = WriteYdfTemp(FileName, AllObjects, Pack, temp, refused);
     } catch (const std::exception& E) {
         // Out of memory while the lines are made: the save fails like a full disk
         // would, and the job in memory stays as it was.
         WriteLog(std::string("Err:Exception in Save YDF: ") + E.what());
+    }
+    if (!ok && !refused.empty()) {
+        // A tool value the reader refuses: the file stays as it was, the job in memory.
+        DiscardTemp(temp);
+        WriteLog("Err:Save YDF refused, tool value would not read back (" + refused + ")");
+        R.Problem("Výkres nelze uložit: nástroj má hodnotu, kterou by otevření souboru odmítlo (" + refused +
+                  "), a uložený soubor by nešel znovu otevřít. Opravte ji v nástroji hladiny a uložte znovu.\r\n" +
+                  FileName);
+        return R;
     }
     if (!ok) {
         // The temporary file could not be written: the target is not touched.

@@ -22,7 +22,8 @@ struct TReadResult;
 // Writes the job to FileName through the temporary file of the program folder.
 // AllObjects false: only the selected top-level objects (members of a written group
 // always). Pack chooses the packed form of the settings and tool sections. A job with
-// an object beyond the drawing range is not written (the reader would refuse it).
+// an object beyond the drawing range, or a tool value the reader refuses (a diameter of
+// 1e309), is not written: the reader would refuse the whole job.
 TWriteResult SaveYdfFile(const std::string& FileName, bool AllObjects, bool Pack);
 // The text SaveYdfFile would write to FileName, into Text (its log lines name FileName
 // where the save's name its temporary file). False when it could not be made.

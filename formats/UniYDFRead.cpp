@@ -22,6 +22,7 @@
 #include "core/InputFile.h"
 #include "core/IntFont.h"
 #include "core/MainWindow.h"
+#include "core/NumberGrammar.h"
 #include "core/DebugMode.h"
 #include "core/ObjRecords.h"
 #include "core/ProgramText.h"
@@ -130,10 +131,11 @@ void TenFrom(std::string_view L, size_t At, std::string& Value) {
     for (size_t i = 0; i < v.size(); ++i) Value[i] = Up(v[i]);
 }
 
-bool FiniteCalc(std::string_view S, Extended& V) {
-    Extended x = 0;
-    if (!StrToExtCalc(std::string(S), x, false) || !std::isfinite(x)) return false;
-    V = x;
+// A number of the program's grammar.
+[[nodiscard]] bool FiniteCalc(std::string_view S, Extended& V) {
+    const TNumberRead r = ReadNumberText(S);
+    if (!r.Ok()) return false;
+    V = r.Value;
     return true;
 }
 
@@ -170,10 +172,29 @@ std::string_view ReadingForm(std::string_view Raw, bool TrimBoth) {
     return TrimBoth ? TrimRight(Raw) : Raw;
 }
 
-// The decimal number from B up to the next blank of Line; 0 when it is not a finite one.
-// Whole: false when more than the number stands before that blank.
-Extended NumFrom(std::string_view Line, size_t B, bool& Whole);
-Extended NumFrom(std::string_view Line, size_t B);
+// The number of a record's value from B of Line: its text (RecordValueText) read by the
+// program's grammar; a text the grammar refuses is read as the C library reads its leading
+// digits, Whole then false; 0 when it is not a finite number.
+[[nodiscard]] Extended NumFrom(std::string_view Line, size_t B, bool& Whole);
+[[nodiscard]] Extended NumFrom(std::string_view Line, size_t B);
+
+// The text of a record's value from B of Line: up to the blank before the next key
+// ("y="), another blank or the line's end. A word between is the value's ("x=1 000",
+// "x=10 20", "x=5 abc"): what no key names is no part of a line left unread.
+std::string_view RecordValueText(std::string_view Line, size_t B) {
+    size_t e = B;
+    while (e < Line.size()) {
+        if (Line[e] != ' ') {
+            ++e;
+            continue;
+        }
+        size_t w = e + 1;
+        while (w < Line.size() && Line[w] != ' ' && Line[w] != '=') ++w;
+        if (w == e + 1 || (w < Line.size() && Line[w] == '=')) break;
+        e = w;
+    }
+    return Line.substr(B, e - B);
+}
 
 // What a line of a point or polyline record says, found in one pass over it: where
 // the value of each key stands (after the first "KEY=", letters without their case;
@@ -342,7 +363,7 @@ private:
     // The number of key K at At of the vertex line L (Pos): false, told, when the key is
     // missing; a number with more after it before the next blank is read as the C library
     // reads it (its leading digits) and told. Left: what becomes of the line without it.
-    bool Coord(std::string_view L, size_t Pos, size_t At, const char* K, const char* Left, Extended& V) {
+    [[nodiscard]] bool Coord(std::string_view L, size_t Pos, size_t At, const char* K, const char* Left, Extended& V) {
         if (At == TRecordLine::None) {
             Note(Pos, Shown(L) + ": chybí " + K + "=, " + Left);
             return false;
@@ -350,10 +371,10 @@ private:
         bool whole = true;
         V = NumFrom(L, At, whole);
         if (!whole && Notes) {
-            const size_t blank = L.find(' ', At);
-            const std::string_view text = L.substr(At, blank == std::string_view::npos ? blank : blank - At);
-            Note(Pos, "„" + std::string(K) + "=" + Notes->Utf8Text(text.substr(0, 40)) +
-                          "“: za číslem stojí další znaky, přečteno " + ExtToStr(V));
+            const std::string_view text = RecordValueText(L, At);
+            const TNumberRead r = ReadNumberText(text);
+            Note(Pos, "„" + std::string(K) + "=" + Notes->Utf8Text(text.substr(0, 40)) + "“ " +
+                          (r.Ok() ? std::string("není číslo") : NumberFaultText(r.Fault)) + ", přečteno " + ExtToStr(V));
         }
         return true;
     }
@@ -815,7 +836,7 @@ constexpr std::array<Extended, 28> Powers10 = [] {
 // The leading "[-]digits[.digits]" of [P, End) read as from_chars reads it, when at most
 // 19 significant digits and 27 decimals make it one exact division (the digits and
 // 10^27 are exact in 64 bits, and the division rounds correctly); false otherwise.
-bool ShortDecimal(const char* P, const char* End, Extended& V, const char** Stop = nullptr) {
+[[nodiscard]] bool ShortDecimal(const char* P, const char* End, Extended& V, const char** Stop = nullptr) {
     const bool neg = P < End && *P == '-';
     if (neg) ++P;
     uint64_t digits = 0;
@@ -851,17 +872,28 @@ Extended NumFrom(std::string_view Line, size_t B, bool& Whole) {
     const char* p = Line.data() + B;
     const char* const lineEnd = Line.data() + Line.size();
     if (p < lineEnd && *p == '+') ++p;
-    // The short form stops at the blank itself.
+    // The short form stops at the blank itself (but for a blank that goes on with the
+    // number, as between its groups of three digits).
     Extended v = 0;
     const char* stop = nullptr;
-    if (ShortDecimal(p, lineEnd, v, &stop)) {
-        Whole = stop == lineEnd || *stop == ' ';
+    if (ShortDecimal(p, lineEnd, v, &stop) && (stop == lineEnd || (*stop == ' ' && RecordValueText(Line, B).size() ==
+                                                                                       size_t(stop - Line.data()) - B))) {
+        Whole = true;
         return v;
     }
+    // Any other text by the program's grammar ("1 000", "2,5"); an exponent is no part of a
+    // record's number (the writer writes none), and its mantissa is read and told.
+    const std::string_view text = RecordValueText(Line, B);
+    if (text.find_first_of("eE") == std::string_view::npos)
+        if (const TNumberRead r = ReadNumberText(text); r.Ok()) {
+            Whole = true;
+            return r.Value;
+        }
+    Whole = false;
+    if (ShortDecimal(p, lineEnd, v)) return v;
     const size_t blank = Line.find(' ', B);
     const char* end = blank == std::string_view::npos ? lineEnd : Line.data() + blank;
     auto r = std::from_chars(p, end, v, std::chars_format::fixed);
-    Whole = r.ec == std::errc() && r.ptr == end;
     if (r.ec != std::errc() || !std::isfinite(v)) return 0;
     return v;
 }
@@ -917,6 +949,14 @@ std::string BadRecordNumber(std::string_view L) {
     if (R.Layer != TRecordLine::None) return std::string();  // a layer line names, it has no numbers
     for (const auto& [At, Key] : {std::pair{R.X, "x"}, std::pair{R.Y, "y"}, std::pair{R.Z, "z"}, std::pair{R.A, "a"}}) {
         if (At == TRecordLine::None) continue;
+        // A value the grammar reads is what the reading takes ("1 000", "2,5").
+        const std::string_view value = RecordValueText(L, At);
+        if (value.find_first_of("eE") == std::string_view::npos)
+            if (const TNumberRead r = ReadNumberText(value); r.Ok()) {
+                if (std::fabs(r.Value) > MaxRecordNumber)
+                    return std::string("number out of range (") + Key + "=" + std::string(value.substr(0, 40)) + ")";
+                continue;
+            }
         size_t end = L.find(' ', At);
         if (end == std::string_view::npos) end = L.size();
         const std::string_view text = L.substr(At, end - At);
@@ -963,7 +1003,7 @@ std::string BadTextNumber(std::string_view L) {
     if (!number) return std::string();
     const std::string_view value = kv.Value;
     Extended v = 0;
-    if (StrToExtCalcText(value, v, false) && std::isfinite(v) && std::fabs(v) <= MaxRecordNumber) return std::string();
+    if (FiniteCalc(value, v) && std::fabs(v) <= MaxRecordNumber) return std::string();
     return "number out of range (" + std::string(key) + "=" + std::string(value.substr(0, 40)) + ")";
 }
 

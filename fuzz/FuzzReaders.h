@@ -29,6 +29,7 @@
 #include "core/ParText.h"
 #include "core/ReadNotes.h"
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/MainVars.h"
 #include "core/ResetState.h"
 #include "core/SetCfg.h"
@@ -443,8 +444,15 @@ inline void FuzzTypedNumber(const std::string& Bytes) {
     }
     Osy p;
     if (StrToPt(Bytes, Osy{1, 2}, p)) FUZZ_REQUIRE(std::isfinite(p.x) && std::isfinite(p.y));
+    // A whole number is the grammar's whole reading, within 32 bits.
     int32_t i = 0;
-    CfgIntReading(Bytes, i);
+    if (CfgIntReading(Bytes, i)) {
+        FUZZ_REQUIRE(ReadWholeText(Bytes).Value == i);
+    }
+    // What the grammar reads, its plain text reads again to the same value.
+    if (const TNumberRead r = ReadNumberText(Bytes); r.Ok()) {
+        FUZZ_REQUIRE(ReadNumberText(PlainNumberText(Bytes)).Value == r.Value);
+    }
 }
 
 // A dial-face measuring protocol: a protocol taken gives sound tables (ticks from X0 on,

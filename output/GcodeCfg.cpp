@@ -12,6 +12,7 @@
 
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/ProgramText.h"
 #include "core/SafeWrite.h"
 #include "core/TextFile.h"
@@ -75,46 +76,6 @@ size_t IndexOf(const char* Name) {
     return KeyCount;
 }
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-
-// A whole number as written: an optional sign and digits, nothing else (no blanks).
-bool ReadWhole(std::string_view S, int& V) {
-    if (!S.empty() && S[0] == '+') S.remove_prefix(1);
-    if (S.empty() || S[0] == '+') return false;
-    const auto r = std::from_chars(S.data(), S.data() + S.size(), V);
-    return r.ec == std::errc() && r.ptr == S.data() + S.size();
-}
-
-// A number as written: an optional sign, digits with one decimal point or comma (a
-// decimal comma is read as meant), an optional exponent; no blanks, no expression.
-bool ReadNumber(std::string_view S, Extended& V) {
-    if (S.empty()) return false;
-    std::string t(S);
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    const size_t from = t[0] == '+' ? 1 : 0;
-    size_t digits = 0;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
-        t[i++] = '.';
-        while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (i == t.size() || !IsDigit(t[i])) return false;
-        while (i < t.size() && IsDigit(t[i])) ++i;
-    }
-    if (i != t.size()) return false;
-    long double v = 0;
-    const auto r = std::from_chars(t.data() + from, t.data() + t.size(), v);
-    if (r.ptr != t.data() + t.size()) return false;
-    // Beyond the range of the type: far outside every rule below.
-    V = r.ec == std::errc::result_out_of_range ? (t[0] == '-' ? -HUGE_VALL : HUGE_VALL) : Extended(v);
-    return true;
-}
-
 // Why a number of rule R cannot be used; empty when it can.
 std::string OutOfRange(TRule R, Extended V) {
     switch (R) {
@@ -149,15 +110,18 @@ std::string Apply(const TKey& K, const std::string& Value, TGcodeConfig& C) {
         if (up != "TRUE" && up != "FALSE") return "není TRUE ani FALSE";
         C.*(*b) = up == "TRUE";
     } else if (auto* i = std::get_if<TInt>(&K.Field)) {
-        int v;
-        if (!ReadWhole(Value, v)) return "není celé číslo";
-        if (std::string why = OutOfRange(K.Rule, v); !why.empty()) return why;
-        C.*(*i) = v;
+        // The program's one grammar of a number; a whole number beyond an int is out of
+        // every rule's range.
+        const TNumberRead r = ReadWholeText(Value);
+        if (!r.Ok()) return NumberFaultText(r.Fault);
+        if (std::string why = OutOfRange(K.Rule, r.Value); !why.empty()) return why;
+        if (std::fabs(r.Value) > 2147483647.0L) return "je příliš velké číslo";
+        C.*(*i) = int(r.Value);
     } else if (auto* x = std::get_if<TExt>(&K.Field)) {
-        Extended v;
-        if (!ReadNumber(Value, v)) return "není číslo";
-        if (std::string why = OutOfRange(K.Rule, v); !why.empty()) return why;
-        C.*(*x) = v;
+        const TNumberRead r = ReadNumberText(Value);
+        if (!r.Ok()) return NumberFaultText(r.Fault);
+        if (std::string why = OutOfRange(K.Rule, r.Value); !why.empty()) return why;
+        C.*(*x) = r.Value;
     }
     return {};
 }

@@ -72,7 +72,7 @@ inline constexpr int MaxNcDecimals = 9;
 // is the text before the first "=", unchanged; the value starts two characters after it
 // and ends before the next "'" (empty without one). A line without "=" gives false (it
 // sets nothing).
-bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& Value);
+[[nodiscard]] bool ParseGcodeCfgLine(const std::string& Line, std::string& Key, std::string& Value);
 
 // Applies the lines of a configuration text to Config. Every value is read as strictly
 // as its key: a value that is not of its key's kind (a number, a whole number, TRUE or

@@ -21,7 +21,7 @@ inline constexpr size_t MaxNcErrorLines = 500;
 // Next word value of Letter in Line: the letter, following blanks and the number
 // run (digits, "-", ".") are removed. True when the letter was found and the run is
 // a number.
-bool NcWordValue(char Letter, std::string& Line, Extended& Value);
+[[nodiscard]] bool NcWordValue(char Letter, std::string& Line, Extended& Value);
 
 // Reads a program text into StartAdr..EndAdr (appended); unsupported codes and arcs
 // whose centre fits no reading are added to Errors (capped), and so is every line left

@@ -35,7 +35,7 @@ std::string FirstChars(const std::string& S, size_t N) {
 }
 
 // The digits at Pos of S moved into Call; false unless they form a number.
-bool TakeNumber(const std::string& S, size_t& Pos, std::string& Call) {
+[[nodiscard]] bool TakeNumber(const std::string& S, size_t& Pos, std::string& Call) {
     const size_t from = Pos;
     while (Pos < S.size() && S[Pos] >= '0' && S[Pos] <= '9') ++Pos;
     int v = 0;

@@ -147,12 +147,21 @@ private:
     TRegenQueue Queue;
 };
 
-// The job's file as SAVE writes it, and its backup's name.
+// The job's file as SAVE writes it, and its backup's name (of the job Name in Folder).
 std::string JobFile() { return Glob.IniDirOpenSave + "/" + Glob.JmSouboru + ".ydf"; }
-std::string JobBackup() {
-    std::string bakDir = Glob.BakFilesDir.empty() ? Glob.IniDirOpenSave : Glob.BakFilesDir;
+std::string JobBackup(const std::string& Folder = Glob.IniDirOpenSave, const std::string& Name = Glob.JmSouboru) {
+    std::string bakDir = Glob.BakFilesDir.empty() ? Folder : Glob.BakFilesDir;
     while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
-    return bakDir + "/" + Glob.JmSouboru + ".bak";
+    return bakDir + "/" + Name + ".bak";
+}
+
+// An opening of File refused: the backup SAVE made of the job before it last replaced
+// it is named, where there is one (the drawing may survive there alone).
+void TellJobBackup(const std::string& File, TReadResult& R) {
+    const std::string bak = JobBackup(Folder(File), Stem(File));
+    if (R.Problems.empty() || !FileExists(bak)) return;
+    WriteLog("Sys:Job backup (" + bak + ")");
+    R.Problems.back().Text += "\r\n\r\nZáloha úlohy z jejího předchozího uložení: " + bak;
 }
 
 // Whether File reaches the file the job was read from with a message: under its own
@@ -229,6 +238,7 @@ void ComOpen(TMainForm& F) {
             TYdfLoadOptions o = TYdfLoadOptions::Whole(Glob.ReadYdfCfg);
             o.EscapeStops = true;
             bool read = LoadYdfFile(file, o, r, job);
+            if (!read && !r.Stopped) TellJobBackup(file, r);
             // An Escape the reading took after its last look at it stops the opening all
             // the same.
             if (read && Work->Stopped()) {

@@ -10,6 +10,7 @@
 #include "commands/ComCommon.h"
 #include "core/Entity.h"
 #include "core/Global.h"
+#include "core/UniLog.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/UniDraw.h"
@@ -361,8 +362,13 @@ void TMainForm::FormMouseDown(TMouseButton Button, uint8_t, int32_t, int32_t) {
     for (std::string* S : {&X, &Y})
         for (char& c : *S)
             if (c == ',') c = '.';
-    StrToExtCalc(X, V.PickPoint.x, false);
-    StrToExtCalc(Y, V.PickPoint.y, false);
+    // The click's point is the one typed: a text that did not read types nothing.
+    Osy Typed;
+    if (!StrToExtCalc(X, Typed.x, false) || !StrToExtCalc(Y, Typed.y, false)) {
+        WriteLog("Err:Wrong pickpoint (" + X + " " + Y + ")");
+        return;
+    }
+    V.PickPoint = Typed;
     std::string& Line = ComLine2->Caption;
     const size_t Gt = Line.find('>');
     Line = (Gt == std::string::npos ? std::string() : Line.substr(0, Gt + 1)) + X + " " + Y;

@@ -285,7 +285,8 @@ bool IsNewerVersion(const std::string& TS_VerStr) {
         return false;
     }
     Extended V = 0;
-    if (!StrToExtCalc(TS_VerStr, V, false) || !std::isfinite(V)) return false;
+    // The version is the line's first word ("2.6 beta 1" is version 2.6).
+    if (!StrToExtCalc(TS_VerStr.substr(0, TS_VerStr.find(' ')), V, false) || !std::isfinite(V)) return false;
     WriteLog("Sys:AktVer:" + VerStr(ProgramVersion) + " UpdtVer:" + VerStr(V));
     if (!(V > ProgramVersion)) return false;
     Glob.WebVerze = V;

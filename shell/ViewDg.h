@@ -68,7 +68,7 @@ extern TViewDialog* ViewDialog;
 void CreateViewDialog();
 
 // "T1".."T64" (upper-cased, not trimmed) -> 1..64; anything else 0.
-int LayerNumberOf(const std::string& Answer);
+[[nodiscard]] int LayerNumberOf(const std::string& Answer);
 // Mode text of a view mode (StrLayer, StrToolUp, StrToolDn, StrDir, StrSort).
 std::string ViewModeText(int View);
 

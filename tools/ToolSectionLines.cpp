@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 
@@ -215,95 +216,10 @@ std::string_view TFieldReader::Rest() {
     return r;
 }
 
-namespace {
-
-// The usual field, "[-]digits[,|.digits]" up to the first blank, in one pass: with at
-// most 19 digits the digits and the power of ten are exact, and their one division is
-// the correctly rounded value the calculator gives too. A leading "-" is the
-// calculator's 0 - x (so "-0" is +0). False for any other text, which goes to the
-// calculator (the sections hold tens of thousands of numbers, so each character costs
-// as few tests as it can).
-bool PlainNumber(std::string_view S, Extended& V) {
-    static constexpr Extended Pow10[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                           1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                           1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
-    const char* p = S.data();
-    const char* const end = p + S.size();
-    const bool neg = p < end && *p == '-';
-    p += neg;
-    uint64_t m = 0;
-    auto digits = [&] {
-        const char* const from = p;
-        for (unsigned d; p < end && (d = unsigned(uint8_t(*p)) - '0') <= 9; ++p) m = m * 10 + d;
-        return p - from;
-    };
-    const auto whole = digits();
-    if (whole == 0 || whole > 19) return false;
-    ptrdiff_t decimals = 0;
-    if (p < end && (*p == '.' || *p == ',')) {
-        ++p;
-        decimals = digits();
-        // "1." is the calculator's; so is anything beyond 19 digits (m might overflow).
-        if (decimals == 0 || whole + decimals > 19) return false;
-    }
-    if (p < end) return false;  // blanks and all else: SecNum's own reading
-    const Extended v = decimals > 0 ? Extended(m) / Pow10[decimals] : Extended(m);
-    V = neg ? Extended(0) - v : v;
-    return true;
-}
-
-// S with the blanks that group the digits of its whole part ("-1 000 000,5") taken
-// out and the blanks after it dropped; false for a blank anywhere else ("0 5", "1.5 7",
-// "1 0000"): the calculator would cut the text there and read a tenth or a thousandth
-// of what stands.
-bool JoinDigitGroups(std::string_view S, std::string& Out) {
-    while (!S.empty() && S.back() == ' ') S.remove_suffix(1);
-    Out.clear();
-    size_t i = 0;
-    if (i < S.size() && S[i] == '-') Out += S[i++];
-    size_t group = 0;  // digits of the group being read
-    bool grouped = false;
-    for (; i < S.size(); ++i) {
-        const char c = S[i];
-        if (c >= '0' && c <= '9') {
-            Out += c;
-            ++group;
-        } else if (c == ' ') {
-            // A blank follows a group of one to three digits (three after the first) and
-            // is followed by three digits and no fourth.
-            if (group == 0 || group > 3 || (grouped && group != 3)) return false;
-            for (size_t k = 1; k <= 3; ++k)
-                if (i + k >= S.size() || S[i + k] < '0' || S[i + k] > '9') return false;
-            grouped = true;
-            group = 0;
-        } else {
-            break;
-        }
-    }
-    if (grouped && group != 3) return false;
-    const std::string_view rest = S.substr(i);
-    if (rest.find(' ') != std::string_view::npos) return false;
-    Out += rest;
-    return true;
-}
-
-}  // namespace
-
 bool SecNum(std::string_view S, Extended& V) {
-    Extended x = 0;
-    if (PlainNumber(S, x)) {
-        V = x;
-        return true;
-    }
-    if (S.find(' ') != std::string_view::npos) {
-        std::string joined;
-        if (!JoinDigitGroups(S, joined)) return false;
-        if (!PlainNumber(joined, x) && (!StrToExtCalcText(joined, x, false) || !std::isfinite(x))) return false;
-        V = x;
-        return true;
-    }
-    if (!StrToExtCalcText(S, x, false) || !std::isfinite(x)) return false;
-    V = x;
+    const TNumberRead r = ReadNumberText(S);
+    if (!r.Ok()) return false;
+    V = r.Value;
     return true;
 }
 

@@ -128,9 +128,9 @@ struct TFieldReader {
     std::string_view Rest();
 };
 
-// A finite number by the typed-number rules (decimal comma, arithmetic); blanks only
-// between groups of three digits of its whole part ("1 000" is 1000, "0 5" no number)
-// or after it; false, V untouched, otherwise.
+// A number of the program's one grammar (core/NumberGrammar.h: a decimal comma, blanks
+// only between groups of three digits, sums); false, V untouched, otherwise. Why a text
+// does not read: ReadNumberText(S).Fault.
 [[nodiscard]] bool SecNum(std::string_view S, Extended& V);
 // The number truncated toward zero, or rounded to the nearest (halves to even), into
 // a 32-bit integer; false when it does not read or does not fit.

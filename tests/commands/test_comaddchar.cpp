@@ -44,7 +44,9 @@ TEST_F(ComAddCharTest, TheNewCharacterWritesAfterARestart) {
     EXPECT_EQ(H->Prompt(), "Číslo znaku (číslo znaku 1 až 255)>");
     H->Esc();
     EXPECT_FALSE(TextFileExists(InDir("FONT/Font.shp")));
-    Run({"ADDCHAR", "64.6"});
+    Run({"ADDCHAR", "64.6"});  // a code is a whole number: asked again, never rounded
+    EXPECT_EQ(H->Prompt(), "Číslo znaku (číslo znaku 1 až 255)>");
+    Run({"65"});
     EXPECT_EQ(NewLog().back(), "Sys:ComAddChar End");
     ASSERT_NE(Font().find("*65,"), std::string::npos);
 

@@ -16,6 +16,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/Main.h"
 #include "support/CmdTest.h"
+#include "support/FieldValues.h"
 
 namespace {
 
@@ -263,6 +264,44 @@ TEST_F(SpecDaskovinTest, ProtocolsTheTablesAcceptAreDrawn) {
         EXPECT_EQ(Outlines, C.Outlines);
         EXPECT_EQ(Zones > 0, C.Zones > 0);
         EXPECT_EQ(Texts, C.Texts);
+    }
+}
+
+// Every number of a protocol's keys of one value, given each of the values people write:
+// read as meant, or the protocol refused naming the line (the tables stay as they were).
+// In a tick's or a zone's list a blank separates the values.
+TEST(DaskovinProtocolNumbers, EveryOneValueKeyReadsAsMeantOrTheProtocolIsRefusedByLine) {
+    std::vector<std::string> Gauge;
+    std::ifstream In(std::string(KESTRILON_TEST_DATA) + "/daskovin/gauge.txt");
+    for (std::string L; std::getline(In, L);) Gauge.push_back(L);
+    struct TKey {
+        const char* Key;
+        Extended TDaskovinData::*Field;
+        bool Degrees;
+    } Keys[] = {{"CX", &TDaskovinData::CX, false}, {"CY", &TDaskovinData::CY, false}, {"US", &TDaskovinData::US, true},
+                {"D", &TDaskovinData::D, false},   {"DM", &TDaskovinData::DM, false}, {"B", &TDaskovinData::B, false},
+                {"DT", &TDaskovinData::DT, false}};
+    for (const TKey& K : Keys) {
+        size_t At = 0;
+        while (At < Gauge.size() && Gauge[At].rfind(std::string(K.Key) + "=", 0) != 0) ++At;
+        ASSERT_LT(At, Gauge.size()) << K.Key;
+        for (const TFieldValue& V : FieldValues) {
+            SCOPED_TRACE(std::string(K.Key) + "=" + V.Text);
+            std::vector<std::string> Lines = Gauge;
+            Lines[At] = std::string(K.Key) + "=" + V.Text;
+            TDaskovinData D;
+            std::string Problem;
+            if (!LoadDaskovinProtocol(Lines, D, Problem)) {
+                EXPECT_FALSE(D.Loaded);
+                EXPECT_EQ(Problem.rfind("řádek " + std::to_string(At + 1) + ":", 0), 0u) << Problem;
+                continue;
+            }
+            ASSERT_TRUE(V.Meant) << "taken without a word";
+            const Extended Want = K.Degrees ? Extended(V.Value) * Pi / 180 : Extended(V.Value);
+            // The smallest bar width is the generator's.
+            EXPECT_NEAR(double(D.*K.Field), double(K.Field == &TDaskovinData::B ? std::max<Extended>(Want, 0.05L) : Want),
+                        1e-9);
+        }
     }
 }
 

@@ -146,7 +146,7 @@ public:
 
 // Answers a prompt cannot read, by what it asks for: a point is two numbers, each an
 // expression of the four operators without units or a second point.
-const Lines BadNumbers = {"abc", "3mm", "2.5.", "3/", "Ø2", "5*-2", "+5", "8/0", "1 2", "1e5000", "-"};
+const Lines BadNumbers = {"abc", "3mm", "2.5.", "3/", "Ø2", "5*-2", "8/0", "1 2", "0 5", "10 20", "1e5000", "-"};
 const Lines BadPoints = {"abc", "100.100", "5", "x 5", "5 x", "@", "<", "@<", "3mm 2", "1e5000 0", "2000000 0",
                          "Ø2 2", "2.5. 1", "1 3/", "10 20 30", "@1 2 3"};
 Lines Plus(Lines A, const Lines& B) {
@@ -223,7 +223,7 @@ std::vector<TPrompt> NumberPrompts() {
         {"INTELIHATCH spacing", false, {"INTELIHATCH"}, Positive, BadPositive, "2", {"45", ""}},
         {"HATCH angle", true, {"HATCH", "", "2"}, Angle, BadNumbers, "45", {}},
         {"INTELIHATCH angle", false, {"INTELIHATCH", "2"}, Angle, BadNumbers, "45", {""}},
-        {"TOPOS", true, {"TOPOS", ""}, "celé číslo", {"abc", "1.5", "2x", "1 2", "1e3"}, "1", {}},
+        {"TOPOS", true, {"TOPOS", ""}, "celé číslo", {"abc", "1.5", "2x", "1 2", "0 5", "1e3"}, "1", {}},
         {"MARK count", true, {"MARK"}, "počet bodů: celé číslo od 3 do 1000000",
          {"abc", "2", "-5", "1e12", "2.5", "3.5", "4,5", "3 4"},
          "5", {""}},

@@ -236,12 +236,17 @@ TEST_F(NumbersTest, StrToExtCalcTable) {
     const std::vector<Case> cases = {
         {"2+3*4", true, 20},   // left to right, no precedence
         {"-5-3", true, -8},    {"-2*3", true, -6},  {"7,5", true, 7.5L},
-        {"10 20", true, 10},   {"6/4", true, 1.5L}, {"1e3", true, 1000},
+        {"6/4", true, 1.5L},   {"1e3", true, 1000},
         {"1.5E2", true, 150},  {"12", true, 12},    {"0.25", true, 0.25L},
         {"-7", true, -7},      {"1-2-3", true, -4}, {"8/2/2", true, 2},
-        {"5*-2", false, 0},    {"+5", false, 0},    {"1e-3", false, 0},
+        // A sign before the number, an exponent's sign, blanks around the text and
+        // between groups of three digits; a blank anywhere else splits what is no number.
+        {"+5", true, 5},       {"1e-3", true, 0.001L}, {" 5 ", true, 5},
+        {"1 000", true, 1000}, {"12 345,5", true, 12345.5L}, {"1 000+2", true, 1002},
+        {"10 20", false, 0},   {"0 5", false, 0},   {"1000 000", false, 0}, {"10 + 5", false, 0},
+        {"5*-2", false, 0},
         {"8/0", false, 0},     {"8/0.0000001", false, 0},
-        {"5-", false, 0},      {"", false, 0},      {" 5", false, 0},
+        {"5-", false, 0},      {"", false, 0},
         {"abc", false, 0},     {"1.2.3", false, 0}, {"1e", false, 0},
         {"0x10", false, 0},    {"inf", false, 0},   {"nan", false, 0},
         {"-", false, 0},       {"*5", false, 0},    {"1e5000", false, 0},

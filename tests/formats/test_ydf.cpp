@@ -481,8 +481,9 @@ TEST_F(YdfTest, ReadingRules) {
         // A text line splits at its first "=", the key named as written: a blank after it
         // leaves the number a blank before it, a tab is part of the key, a line without
         // "=" has no value, and the end line is the end word in capitals alone.
-        {"a text line's key with spaces around it", "OBJECTS\nTEXT\nText=A\n  Heigth = 7.5\nENDTEXT\nENDOBJECTS\n", 0,
-         nullptr, "line 4: number out of range (Heigth = 7.5)"},
+        // Blanks around a number are no part of it, as everywhere the program reads one.
+        {"a text line's key with spaces around it", "OBJECTS\nTEXT\nText=A\n  Heigth = 7.5\nENDTEXT\nENDOBJECTS\n", 1,
+         [](TObjHeader* p) { EXPECT_EQ(AsText(p)->Vyska, 7.5L); }},
         {"text lines of a tab in the key, without =, and an end word in lower case",
          "OBJECTS\nTEXT\nText=A\nHeigth\t=2\nWidthFactor 3\nendtext\nENDTEXT\nENDOBJECTS\n", 1,
          [](TObjHeader* p) {

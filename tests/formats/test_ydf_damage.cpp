@@ -20,11 +20,13 @@
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
 #include "core/SetCfg.h"
+#include "core/SetCfgKeys.h"
 #include "core/TextFile.h"
 #include "core/UniPoint.h"
 #include "core/UniText.h"
 #include "formats/ReadResult.h"
 #include "formats/UniYDF.h"
+#include "support/FieldValues.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -572,6 +574,121 @@ TEST_F(YdfDamageTest, EveryReadingOnceSilentIsToldByItsLine) {
     EXPECT_NE(Told().find("je text v kódování UTF-16"), std::string::npos) << Told();
     EXPECT_FALSE(Open(""));
     EXPECT_NE(Told().find("je prázdný"), std::string::npos) << Told();
+}
+
+}  // namespace
+
+namespace {
+
+// A number field of the job's lines: the line (the first starting with Prefix at or after
+// the first line starting with Anchor), and which part of it holds the number: the value
+// after "=" (Field 0, Key empty), field Field (from 1) of a ";" list, or the value of the
+// record's key Key ("x=").
+struct TJobNumber {
+    std::string Anchor, Prefix;
+    size_t Field = 0;
+    std::string Key;
+    bool Angle = false;  // degrees: a value is taken within one turn
+
+    size_t LineIn(const TLines& L) const { return Find(L, Prefix, Find(L, Anchor)); }
+    // Where the number stands in the line.
+    std::pair<size_t, size_t> Span(const std::string& Line) const {
+        if (!Key.empty()) {
+            const size_t b = Line.find(" " + Key + "=") + Key.size() + 2;
+            const size_t e = Line.find(' ', b);
+            return {b, (e == std::string::npos ? Line.size() : e) - b};
+        }
+        size_t b = Line.find('=') + 1;
+        for (size_t k = 1; k < Field; ++k) b = Line.find(';', b) + 1;
+        const size_t e = Field ? Line.find(';', b) : std::string::npos;
+        return {b, (e == std::string::npos ? Line.size() : e) - b};
+    }
+    std::string In(const std::string& Line) const {
+        const auto [b, n] = Span(Line);
+        return Line.substr(b, n);
+    }
+    std::string With(std::string Line, const std::string& Value) const {
+        const auto [b, n] = Span(Line);
+        return Line.replace(b, n, Value);
+    }
+};
+
+// Every number of a job the program reads itself (the settings block, the operations, the
+// records of the drawing), given each of the values people write: read as meant, told by
+// its line with the value then used, or the job refused naming the line; never an old or
+// default value kept in silence.
+TEST_F(YdfDamageTest, EveryNumberOfTheJobIsReadAsMeantOrToldWithTheValueUsed) {
+    MakeJob();
+    // The job without its tool sections, which are read and told by the tools' own
+    // readers: the settings, the operations and the drawing.
+    TJobSections sections;
+    sections.CamOpsToFile = JobSections().CamOpsToFile;
+    sections.FileToCamOps = JobSections().FileToCamOps;
+    const auto open = [&](const std::string& Bytes) {
+        FreeObjList(S, E);
+        ClearOpList(OpList);
+        JobTextToGlobalCfg(Start.Cfg);
+        Read = TReadResult();
+        const bool read = LoadYdfText(File, Bytes, TYdfLoadOptions::Whole(true), Read, sections);
+        Read.GiveTo(S, E);
+        return read;
+    };
+    std::string saved;
+    ASSERT_TRUE(YdfJobText(File, true, true, saved, sections));
+    ASSERT_TRUE(open(saved));
+    ASSERT_TRUE(YdfJobText(File, true, true, saved, sections));
+    const TLines l = Lines(saved);
+    std::vector<TJobNumber> fields;
+    // Each way the settings block reads a number (every key of it: the settings' own test).
+    std::vector<std::pair<TCfgKey::TRead, TCfgKey::TWrite>> ways;
+    for (const TCfgKey& k : CfgKeys()) {
+        if (k.Number == TCfgKey::NoNumber || k.Owner != TCfgOwner::Job) continue;
+        if (std::find(ways.begin(), ways.end(), std::pair{k.ReadFn, k.WriteFn}) != ways.end()) continue;
+        ways.push_back({k.ReadFn, k.WriteFn});
+        fields.push_back({"SETUP", "  " + k.Key + "="});
+    }
+    // The text style's height, which the reading mends when it is none.
+    fields.push_back({"SETUP", "  Heigth="});
+    for (const char* key : {"  OpStatus=", "  OpMID=", "  OpType=", "  OpLa1=", "  OpLa2="}) fields.push_back({"CAMOPLIST", key});
+    for (size_t f : {7, 8, 9, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25})
+        fields.push_back({"CAMOPLIST", "  OpPar=", f});
+    fields.push_back({"OBJECTS", "    Start x=", 0, "x"});
+    fields.push_back({"OBJECTS", "    LineTo", 0, "y"});
+    fields.push_back({"OBJECTS", "    ArcTo", 0, "a", true});
+    fields.push_back({"  POINT", "    Start", 0, "y"});
+    for (const char* key : {"    Heigth=", "    WidthFactor=", "    OriginX=", "    OriginY=", "    Justify="})
+        fields.push_back({"  TEXT", key});
+    for (const char* key : {"    Rotate=", "    Angle="}) fields.push_back({"  TEXT", key, 0, "", true});
+    size_t cases = 0;
+    for (const TJobNumber& f : fields) {
+        const size_t at = f.LineIn(l);
+        for (const TFieldValue& v : FieldValues) {
+            SCOPED_TRACE(f.With(l[at], v.Text));
+            TLines d = l;
+            d[at] = f.With(l[at], v.Text);
+            ++cases;
+            if (!open(Joined(d))) {
+                EXPECT_NE(Told().find("line " + std::to_string(at + 1) + ":"), std::string::npos) << Told();
+                continue;
+            }
+            const std::string note = NoteOfLine(Told(), at + 1);
+            if (!note.empty()) {
+                EXPECT_TRUE(SaysValueUsed(note)) << note;
+                continue;
+            }
+            std::string again;
+            ASSERT_TRUE(YdfJobText(File, true, true, again, sections));
+            const TLines a = Lines(again);
+            std::string taken = f.In(a[f.LineIn(a)]);
+            TFieldValue meant = v;
+            // An angle is taken within one turn, as the reading always took it.
+            if (f.Angle && v.Meant && std::fabs(v.Value) < 1e6L) meant.Value = std::fmod(v.Value, 360.0L);
+            if (f.Angle && ReadNumberText(taken).Ok() && std::fabs(ReadNumberText(taken).Value - meant.Value) > 180)
+                meant.Value += meant.Value < 0 ? 360 : -360;
+            EXPECT_TRUE(WrittenAsMeant(taken, meant)) << "taken as " << taken << " without a word; told: " << Told();
+        }
+    }
+    EXPECT_GT(cases, 250u);
 }
 
 }  // namespace

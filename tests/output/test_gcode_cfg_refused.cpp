@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Glob.h"
+#include "core/NumberGrammar.h"
 #include "core/TextFile.h"
 #include "output/GcodeCfg.h"
 #include "output/GcodeProfiles.h"
@@ -22,6 +23,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
+#include "support/FieldValues.h"
 #include "support/GcodeCfgText.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
@@ -122,12 +124,14 @@ TEST_F(GcodeCfgRefusedTest, EveryValueTheWriterCannotUseRefusesTheExport) {
         const char* Key;
         std::vector<const char*> Values;
     } Cases[] = {
-        {"InkrementRadku", {"x", "", "2x", "1.5", "99999999999", " 1"}},
-        {"NasobitelSouradnic", {"abc", "", "0", "-1", "1e10", "1,0,0", "2*3"}},
+        // Blanks stand only between groups of three digits (blanks around a number and a
+        // sum are numbers as everywhere).
+        {"InkrementRadku", {"x", "", "2x", "1.5", "99999999999", "1 0"}},
+        {"NasobitelSouradnic", {"abc", "", "0", "-1", "1e10", "1,0,0", "0 5"}},
         {"DesetinnychMistSouradnic", {"tri", "", "2x", "-1", "99"}},
         {"StylVymeny", {"abc", "", "2.0"}},
         {"StylPosuvu", {"x", "", "2", "-1"}},
-        {"NasobitelRychlosti", {"6O", "", "0", "-60", "1e10", "60 ", "60 mm/min"}},
+        {"NasobitelRychlosti", {"6O", "", "0", "-60", "1e10", "6 0", "60 mm/min"}},
         {"DesetinnychMistRychlosti", {"jedna", "", "-1", "10"}},
         {"NasobitelOtacek", {"x", "", "0", "-1"}},
         {"DesetinnychMistOtacek", {"x", "", "-1", "10"}},
@@ -174,9 +178,10 @@ TEST_F(GcodeCfgRefusedTest, EveryValueTheWriterCannotUseRefusesTheExport) {
             EXPECT_NE(r.Problems.back().Text.find("Starší soubor " + target + " byl odstraněn"), std::string::npos);
         }
     }
-    // A decimal comma, a sign and an exponent are numbers as meant: 10 mm/s is F600.0.
+    // A decimal comma, a sign, an exponent, blanks around and a sum are numbers as meant:
+    // 10 mm/s is F600.0.
     Glob.Tool[1].Pruchod[1].Posuv = 10;
-    for (const char* v : {"60", "60,0", "+60.", "6e1", "6E+1"}) {
+    for (const char* v : {"60", "60,0", "+60.", "6e1", "6E+1", " 60 ", "2*30"}) {
         SCOPED_TRACE(v);
         WriteFile("Gcode.cfg", GcodeCfgText(std::string("NasobitelRychlosti='") + v + "'\r\n"));
         const TWriteResult r = SaveNc(target, true);
@@ -281,6 +286,39 @@ TEST_F(GcodeCfgRefusedTest, ACopiedProfileWithoutItsHeaderOrWithALetterForADigit
         EXPECT_FALSE(fs::exists(InDir("part.nc")));
         EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED Save NC, Gcode.cfg refused (" + InDir("part.nc") + ")"));
     }
+}
+
+// Every number of the profile (each key the writer writes as a number), given each of
+// the values people write: read as meant, or refused naming the file, the line, the key
+// and the value, which refuses the export (no program is written with another value).
+TEST_F(GcodeCfgRefusedTest, EveryNumberOfTheProfileIsReadAsMeantOrRefusedByItsLine) {
+    const std::vector<std::string> lines = GcodeCfgLines(TGcodeConfig());
+    size_t cases = 0;
+    for (size_t at = 0; at < lines.size(); ++at) {
+        std::string key, value;
+        ASSERT_TRUE(ParseGcodeCfgLine(lines[at], key, value));
+        if (!ReadNumberText(value).Ok()) continue;
+        for (const TFieldValue& v : FieldValues) {
+            SCOPED_TRACE(key + "='" + v.Text + "'");
+            std::vector<std::string> changed = lines;
+            changed[at] = key + "='" + v.Text + "'";
+            TGcodeConfig cfg;
+            std::vector<std::string> refused;
+            ApplyGcodeCfgText(JoinTextLines(changed), cfg, refused);
+            ++cases;
+            if (!refused.empty()) {
+                ASSERT_EQ(refused.size(), 1u);
+                EXPECT_NE(refused[0].find("Gcode.cfg, řádek " + std::to_string(at + 1) + ": hodnota '" + v.Text + "' klíče " + key),
+                          std::string::npos)
+                    << refused[0];
+                continue;
+            }
+            std::string k, taken;
+            ASSERT_TRUE(ParseGcodeCfgLine(GcodeCfgLines(cfg)[at], k, taken));
+            EXPECT_TRUE(WrittenAsMeant(taken, v)) << "taken as " << taken;
+        }
+    }
+    EXPECT_GT(cases, 70u);
 }
 
 }  // namespace

@@ -42,6 +42,13 @@ TEST_F(FieldRulesTest, TypedTextsAreTakenAsMeantOrRefusedWithTheReason) {
         {&Mm, "3MM", true, 3, "3"},
         {&Mm, "1+2", true, 3, "1+2"},  // the sums the program reads everywhere
         {&Mm, "1 000", true, 1000, "1000"},
+        {&Seconds, "1 000,5 s", true, 1000.5L, "1000,5"},
+        // A blank elsewhere than between groups of three digits is no number: "0 5" may be
+        // a slip of the thumb for 0.5, "10 20" two numbers.
+        {&Mm, "0 5", false, 0, "není číslo: mezera smí stát jen mezi trojicemi číslic"},
+        {&Mm, "10 20", false, 0, "není číslo: mezera smí stát jen mezi trojicemi číslic"},
+        {&Count, "1 000", false, 0, "musí být nejvýše 20"},
+        {&Count, "2*2", false, 0, "není celé číslo"},  // a whole number is digits, as everywhere
         {&Mm, "1,5", true, 1.5L, "1,5"},
         {&Mm, "0.25", true, 0.25L, "0.25"},  // a text left as it reads is not touched
         {&Mm, "abc", false, 0, "není číslo"},

@@ -26,7 +26,8 @@ namespace {
 using namespace QtProbe;
 
 // What users type into a number field.
-const char* const Inputs[] = {"abc", "3mm", "1,5", "", "-1", "1e309"};
+// "0 5" (a slip of the thumb for 0,5) is no number in any field: every field names it.
+const char* const Inputs[] = {"abc", "3mm", "1,5", "", "-1", "1e309", "0 5"};
 
 // What a text means, read as a person reads it and not by the program's rules: "3mm" is
 // 3 (in a field of millimetres), "1,5" is one and a half. False: it means no number.

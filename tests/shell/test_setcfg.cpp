@@ -14,8 +14,10 @@
 #include "core/Global.h"
 #include "core/ObjRecords.h"
 #include "core/ParText.h"
+#include "core/ReadNotes.h"
 #include "core/ResetState.h"
 #include "core/SetCfg.h"
+#include "core/SetCfgKeys.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -24,6 +26,7 @@
 #include "platform/ScriptResponder.h"
 #include "shell/DefaultCfg.h"
 #include "shell/SetDg.h"
+#include "support/FieldValues.h"
 #include "support/Fixture.h"
 #include "support/ScriptedWindow.h"
 
@@ -254,7 +257,7 @@ TEST_F(SetCfgTest, ReadRules) {
     ReadBlock("snapdistx=1+1\n"       // calculator rule, lower-case key
               "SnapDistY =5\n"        // blank before "=": no key
               "AutoSave=1+1\n"        // integer reading fails
-              "MaxFileHist=20 \n"     // blank after an integer
+              "MaxFileHist=20 \n"     // a blank after an integer is no part of it
               "MaxUndo=8\n"
               "BackColor=$FF\n"          // decimal only: no colour
               "GridColor=0x0000FF00\n"
@@ -269,7 +272,7 @@ TEST_F(SetCfgTest, ReadRules) {
     EXPECT_EQ(Glob.SnapDist.x, 2);
     EXPECT_EQ(Glob.SnapDist.y, 1);
     EXPECT_EQ(Glob.AutoSave, 5);
-    EXPECT_EQ(Glob.MaxFileHist, 10);
+    EXPECT_EQ(Glob.MaxFileHist, 20);
     EXPECT_EQ(Glob.MaxUndo, 8);
     EXPECT_EQ(Window.UndoSizeChanges, 1);
     EXPECT_EQ(Glob.BackColor, Start.BackColor);
@@ -285,11 +288,13 @@ TEST_F(SetCfgTest, ReadRules) {
 
 TEST_F(SetCfgTest, IntegerReading) {
     struct Case { const char* text; bool ok; int32_t value; };
-    // Decimal only: what an editor made look hexadecimal is no number of the block.
+    // Decimal only: what an editor made look hexadecimal is no number of the block; blanks
+    // around it and between groups of three digits, as every whole number is read.
     for (Case c : {Case{"12", true, 12}, Case{"  -7", true, -7}, Case{"+3", true, 3}, Case{"$1f", false, 0},
                    Case{"X10", false, 0}, Case{"x5535", false, 0}, Case{"0x7FFFFFFF", false, 0},
                    Case{"-2147483648", true, INT32_MIN}, Case{"2147483647", true, INT32_MAX},
-                   Case{"2147483648", false, 0}, Case{"", false, 0}, Case{"5 ", false, 0}, Case{"1.5", false, 0},
+                   Case{"2147483648", false, 0}, Case{"", false, 0}, Case{"5 ", true, 5}, Case{"1.5", false, 0},
+                   Case{"1 000", true, 1000}, Case{"0 5", false, 0}, Case{"10 20", false, 0},
                    Case{"$", false, 0}, Case{"-", false, 0}, Case{"-$10", false, 0}, Case{"0", true, 0},
                    Case{"012", true, 12}, Case{"12a", false, 0}, Case{"-2147483649", false, 0}}) {
         int32_t v = 0;
@@ -558,6 +563,49 @@ TEST_F(SetCfgTest, DamagedDefaultCfgIsToldByLine) {
         // The value that does not read leaves the setting as it was.
         if (c.Told == snap) EXPECT_EQ(Glob.SnapRatio, 5);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every number of "Default.cfg" (each numbered key of the block and a layer's colour), given
+// each of the values people write: read as meant, or told by its line with the value the
+// setting then has; never an old or default value kept in silence.
+TEST_F(SetCfgTest, EveryNumberOfTheSettingsIsReadAsMeantOrToldWithTheValueTaken) {
+    std::vector<const TCfgKey*> keys;
+    for (const TCfgKey& k : CfgKeys())
+        if (k.Number != TCfgKey::NoNumber) keys.push_back(&k);
+    keys.push_back(nullptr);  // Layer5Color
+    const TGlob g0 = Glob;
+    const ParText t0 = TextStyle, d0 = DimTextStyle;
+    size_t cases = 0;
+    for (const TCfgKey* k : keys) {
+        const std::string key = k ? k->Key : "Layer5Color";
+        for (const TFieldValue& v : FieldValues) {
+            SCOPED_TRACE(key + "=" + v.Text);
+            Glob = g0, TextStyle = t0, DimTextStyle = d0;
+            // The line alone in a block (the file without the writer's first line is not
+            // told for the lines it lacks).
+            WriteFile("Default.cfg", "SETUP\r\n  " + key + "=" + v.Text + "\r\nENDSETUP\r\n");
+            TReadNotes notes;
+            ASSERT_TRUE(FileToGlobalCfg(DefaultCfgPath(), &notes));
+            const std::string note = NoteOfLine(notes.Text(1000), 2);
+            std::string taken = std::to_string(int32_t(Glob.TabLayer[5].Color));
+            if (k) {
+                TCfgOut out(false);
+                k->Write(LiveCfg(), out);
+                taken = out.Text();
+            }
+            ++cases;
+            if (!note.empty()) {
+                EXPECT_TRUE(SaysValueUsed(note)) << note;
+                continue;
+            }
+            EXPECT_TRUE(WrittenAsMeant(taken, v)) << "taken as " << taken << " without a word";
+        }
+    }
+    EXPECT_GT(cases, 400u);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
     static void SetSomeTools() {
         for (int n = 1; n <= ToolLayerCount; ++n) {
             // The start-up diameters are computed (0.2 * n); a user types them.
-            StrToExtCalc(ExtToStr(Glob.Tool[n].SpodniPrumer), Glob.Tool[n].SpodniPrumer, false);
+            EXPECT_TRUE(StrToExtCalc(ExtToStr(Glob.Tool[n].SpodniPrumer), Glob.Tool[n].SpodniPrumer, false));
             for (int i = 1; i <= MaxPruchod; ++i)
                 if (Glob.Tool[n].Pruchod[i].Hloubka <= -CoordTol)
                     Glob.Tool[n].Pruchod[i] = TPruchod{-1, -1, NoFeedValue, NoSpeedValue};

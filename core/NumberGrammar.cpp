@@ -1,0 +1,290 @@
+#include "core/NumberGrammar.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "core/Global.h"
+
+namespace {
+
+// A blank that may stand between groups of digits (0: none at P): a space, or the
+// no-break, narrow no-break and thin spaces a number copied from elsewhere carries.
+size_t GroupBlankAt(const char* P, const char* End) {
+    if (*P == ' ') return 1;
+    const size_t left = size_t(End - P);
+    if (left >= 2 && P[0] == '\xC2' && P[1] == '\xA0') return 2;
+    if (left >= 3 && P[0] == '\xE2' && P[1] == '\x80' && (P[2] == '\xAF' || P[2] == '\x89')) return 3;
+    return 0;
+}
+
+// Any blank (0: none at P): a group blank, a tab or a line end.
+size_t BlankAt(const char* P, const char* End) {
+    if (*P == '\t' || *P == '\r' || *P == '\n') return 1;
+    return GroupBlankAt(P, End);
+}
+
+// The blank that ends S (0: none).
+size_t BlankAtEnd(std::string_view S) {
+    if (S.empty()) return 0;
+    const char c = S.back();
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return 1;
+    if (S.size() >= 2 && S.compare(S.size() - 2, 2, "\xC2\xA0") == 0) return 2;
+    if (S.size() >= 3 && (S.compare(S.size() - 3, 3, "\xE2\x80\xAF") == 0 || S.compare(S.size() - 3, 3, "\xE2\x80\x89") == 0))
+        return 3;
+    return 0;
+}
+
+std::string_view Trim(std::string_view S) {
+    const char* p = S.data();
+    const char* const end = p + S.size();
+    while (p != end)
+        if (const size_t b = BlankAt(p, end)) p += b;
+        else break;
+    S = std::string_view(p, size_t(end - p));
+    while (const size_t b = BlankAtEnd(S)) S.remove_suffix(b);
+    return S;
+}
+
+bool IsDigit(char C) { return uint8_t(C - '0') <= 9; }
+
+// The digits of one number as the decimal reader takes them ("." for the separator, no
+// blanks): on the stack, but for a very long number.
+class TDigits {
+public:
+    void Add(char C) {
+        if (N < sizeof Small) Small[N] = C;
+        else {
+            if (N == sizeof Small) Large.assign(Small, N);
+            Large += C;
+        }
+        ++N;
+    }
+    std::string_view View() const { return N <= sizeof Small ? std::string_view(Small, N) : std::string_view(Large); }
+    void Clear() { N = 0; }
+
+private:
+    char Small[64];
+    std::string Large;
+    size_t N = 0;
+};
+
+// The value of a plain decimal [digits][. digits][e [sign] digits] (syntax checked):
+// false when it is beyond the extended range (underflow is zero).
+bool DecimalValue(std::string_view T, Extended& V) {
+    // A decimal of up to 19 significant digits whose point stands at most 27 digits from
+    // its end is taken as it is walked: the digits make an integer exact in the 64-bit
+    // mantissa, 10^27 is exact as well, and their one correctly rounded division is the
+    // value a full decimal reader gives. Any other number is read by the full reader.
+    static constexpr Extended Pow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                           1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                           1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                           1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    const char* p = T.data();
+    const char* const end = p + T.size();
+    uint64_t m = 0;
+    int digits = 0;  // significant: leading zeros add none
+    bool exact = true;
+    const auto take = [&](unsigned d) {
+        if (m == 0 && d == 0) return;
+        if (++digits > 19) exact = false;
+        else m = m * 10 + d;
+    };
+    unsigned d;
+    while (p != end && (d = uint8_t(*p - '0')) <= 9) take(d), ++p;
+    int frac = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        while (p != end && (d = uint8_t(*p - '0')) <= 9) take(d), ++p, ++frac;
+    }
+    if (p == end && exact && frac <= 27) {
+        V = frac > 0 ? Extended(m) / Pow10[frac] : Extended(m);
+        return true;
+    }
+    // from_chars reads the "C" notation whatever the locale.
+    std::string body(T);
+    if (body[0] == '.') body.insert(body.begin(), '0');
+    Extended v = 0;
+    const auto r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        const size_t e = body.find_first_of("eE");
+        if (e == std::string::npos || body.find('-', e) == std::string::npos) return false;
+        v = 0;
+    } else if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
+        return false;
+    }
+    V = v;
+    return true;
+}
+
+// One unsigned number of the grammar from P (moved past it) into V. Whole: digits only.
+TNumberFault Term(const char*& P, const char* End, bool Whole, TDigits& Buf, Extended& V) {
+    Buf.Clear();
+    const char* p = P;
+    // The whole part, its groups checked where a blank stands between digits.
+    size_t run = 0, groups = 0;
+    bool firstZero = false, badGroup = false;
+    while (p != End && IsDigit(*p)) {
+        if (run == 0 && groups == 0) firstZero = *p == '0';
+        Buf.Add(*p++);
+        ++run;
+        if (p == End) break;
+        const size_t b = GroupBlankAt(p, End);
+        if (b && p + b != End && IsDigit(p[b])) {
+            if (groups == 0 ? run > 3 || firstZero : run != 3) badGroup = true;
+            ++groups;
+            run = 0;
+            p += b;
+        }
+    }
+    if (groups > 0 && run != 3) badGroup = true;
+    size_t digits = Buf.View().size();
+    if (p != End && (*p == '.' || *p == ',')) {
+        if (Whole) return TNumberFault::NotWhole;
+        Buf.Add('.');
+        ++p;
+        while (p != End && IsDigit(*p)) Buf.Add(*p++), ++digits;
+    }
+    if (digits == 0) return TNumberFault::NotNumber;
+    if (p != End && (*p == 'e' || *p == 'E')) {
+        const char* e = p + 1;
+        if (e != End && (*e == '+' || *e == '-')) ++e;
+        if (e == End || !IsDigit(*e)) return TNumberFault::NotNumber;
+        if (Whole) return TNumberFault::NotWhole;
+        Buf.Add('e');
+        if (p[1] == '-') Buf.Add('-');
+        p = e;
+        while (p != End && IsDigit(*p)) Buf.Add(*p++);
+    }
+    if (badGroup) return TNumberFault::Blank;
+    if (!DecimalValue(Buf.View(), V)) return TNumberFault::TooLarge;
+    P = p;
+    return TNumberFault::None;
+}
+
+// The strict walk of a trimmed text without its unit.
+TNumberFault Walk(std::string_view T, bool Whole, Extended& Value) {
+    const char* p = T.data();
+    const char* const end = p + T.size();
+    bool neg = false;
+    if (p != end && (*p == '-' || *p == '+')) neg = *p++ == '-';
+    TDigits buf;
+    Extended v = 0;
+    if (const TNumberFault f = Term(p, end, Whole, buf, v); f != TNumberFault::None) return f;
+    // A sign is the calculator's 0 - x: "-0" is +0, as every reader before took it.
+    Extended sum = neg ? Extended(0) - v : v;
+    while (p != end) {
+        const char op = *p;
+        if (op != '+' && op != '-' && op != '*' && op != '/') return TNumberFault::NotNumber;
+        if (Whole) return TNumberFault::NotWhole;
+        ++p;
+        if (const TNumberFault f = Term(p, end, false, buf, v); f != TNumberFault::None) return f;
+        switch (op) {
+            case '+': sum += v; break;
+            case '-': sum -= v; break;
+            case '*': sum *= v; break;
+            default:
+                if (std::fabs(v) < CoordTol) return TNumberFault::ByZero;
+                sum /= v;
+                break;
+        }
+        if (!std::isfinite(sum)) return TNumberFault::TooLarge;
+    }
+    if (!std::isfinite(sum)) return TNumberFault::TooLarge;
+    Value = sum;
+    return TNumberFault::None;
+}
+
+bool EndsWithNoCase(std::string_view S, std::string_view End) {
+    if (End.empty() || S.size() <= End.size()) return false;
+    const size_t off = S.size() - End.size();
+    for (size_t i = 0; i < End.size(); ++i)
+        if (UpCaseTable[uint8_t(S[off + i])] != UpCaseTable[uint8_t(End[i])]) return false;
+    return true;
+}
+
+// The text of the number: trimmed, the longest unit of Form that ends it cut off.
+std::string_view NumberPart(std::string_view Text, const TNumberForm& Form) {
+    std::string_view T = Trim(Text);
+    size_t cut = 0;
+    for (const std::string& u : Form.Units)
+        if (u.size() > cut && EndsWithNoCase(T, u)) cut = u.size();
+    if (cut) {
+        T.remove_suffix(cut);
+        while (const size_t b = BlankAtEnd(T)) T.remove_suffix(b);
+    }
+    return T;
+}
+
+// Why T (trimmed, without a unit) that the strict walk refused with F is no number: a
+// word after a number is a unit where none (or another) may stand, and a text that reads
+// without its blanks has them where they may not stand.
+TNumberFault Refusal(std::string_view T, TNumberFault F) {
+    if (F != TNumberFault::NotNumber) return F;
+    Extended x = 0;
+    size_t head = T.size();
+    bool word = false;
+    while (head > 0 && !IsDigit(T[head - 1]) && T[head - 1] != '.' && T[head - 1] != ',') {
+        const uint8_t c = uint8_t(T[--head]);
+        word = word || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80 || c == '%';
+    }
+    if (word && head > 0 && Walk(Trim(T.substr(0, head)), false, x) == TNumberFault::None) return TNumberFault::Unit;
+    std::string bare;
+    bool blanks = false;
+    for (const char *p = T.data(), *const end = p + T.size(); p != end;)
+        if (const size_t b = BlankAt(p, end)) p += b, blanks = true;
+        else bare += *p++;
+    if (blanks && Walk(bare, false, x) == TNumberFault::None) return TNumberFault::Blank;
+    return F;
+}
+
+}  // namespace
+
+std::string NumberFaultText(TNumberFault F) {
+    switch (F) {
+        case TNumberFault::None: return {};
+        case TNumberFault::Blank: return "není číslo: mezera smí stát jen mezi trojicemi číslic";
+        case TNumberFault::Unit: return "není číslo: za číslem nesmí stát jednotka ani jiný text";
+        case TNumberFault::NotWhole: return "není celé číslo";
+        case TNumberFault::TooLarge: return "je příliš velké číslo";
+        case TNumberFault::ByZero: return "dělí nulou";
+        default: return "není číslo";
+    }
+}
+
+TNumberRead ReadNumberText(std::string_view Text, const TNumberForm& Form) {
+    TNumberRead r;
+    const std::string_view T = NumberPart(Text, Form);
+    if (T.empty()) {
+        r.Fault = TNumberFault::Empty;
+        return r;
+    }
+    TNumberFault f = Walk(T, Form.Whole, r.Value);
+    if (f == TNumberFault::None) return r;
+    r.Value = 0;
+    // A whole number asked for: a number of another form is told as not whole, any other
+    // text by why it is no number.
+    if (Form.Whole) {
+        Extended x = 0;
+        f = Walk(T, false, x);
+        if (f == TNumberFault::None) f = TNumberFault::NotWhole;
+    }
+    r.Fault = Refusal(T, f);
+    return r;
+}
+
+TNumberRead ReadWholeText(std::string_view Text) {
+    TNumberForm form;
+    form.Whole = true;
+    return ReadNumberText(Text, form);
+}
+
+std::string PlainNumberText(std::string_view Text, const TNumberForm& Form) {
+    if (!ReadNumberText(Text, Form).Ok()) return std::string(Text);
+    const std::string_view T = NumberPart(Text, Form);
+    std::string plain;
+    for (const char *p = T.data(), *const end = p + T.size(); p != end;)
+        if (const size_t b = GroupBlankAt(p, end)) p += b;
+        else plain += *p++;
+    return plain;
+}
