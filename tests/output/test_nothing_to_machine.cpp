@@ -36,10 +36,10 @@ TEST_F(NothingToMachineTest, AProgramOfNoMachiningIsRefusedOnEveryOutput) {
     } Outputs[] = {
         {"G-code", ".nc", [](const std::string& F, bool All) { return SaveNc(F, All); }, true, true},
         {"Sinumerik", ".mpf", [](const std::string& F, bool All) { return SaveMpf(F, All, TMpfOptions{}); }, true, true},
-        {"Comagrav", ".cnc", [](const std::string& F, bool All) { return TWriteResult(SaveCnc(F, All)); }, false, false},
+        {"Comagrav", ".cnc", [](const std::string& F, bool All) { return TWriteResult(SaveCnc(F, All)); }, false, true},
         {"Datron", ".mcr", [](const std::string& F, bool All) { return SaveMcr(F, All); }, false, true},
         {"Isel", ".ncp", [](const std::string& F, bool All) { return SaveNcp(F, All); }, true, true},
-        {"GravoGraph", ".exp", [](const std::string& F, bool All) { return SaveExp(F, All); }, true, false},
+        {"GravoGraph", ".exp", [](const std::string& F, bool All) { return SaveExp(F, All); }, true, true},
         {"drill data", ".drl", [](const std::string& F, bool All) { return SaveDrl(F, All); }, true, true},
     };
     const struct {
