@@ -171,7 +171,6 @@ private:
     void PointPass(TObjHeader* A, const TNcPass& P) override { CncPointPass(R, A, P); }
     void PlinePass(TObjHeader* A, const TNcPass& P) override { CncPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { CncPline3DPass(R, A, P); }
-    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace

@@ -121,8 +121,6 @@ private:
     void PlinePass(TObjHeader* A, const TNcPass& P) override { MpfPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { MpfPline3DPass(R, A, P); }
     void Flush() override { R.Flush(); }
-    // Every retract mode, the spindle reversal and the tapping cycle of points included.
-    bool Retracts(TVyjezd) const override { return true; }
 
     // The control reads no longer block: a program with one is not written at all.
     bool Complete() override {

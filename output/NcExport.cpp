@@ -201,7 +201,6 @@ private:
     void PlinePass(TObjHeader* A, const TNcPass& P) override { NcPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { NcPline3DPass(R, A, P); }
     void Flush() override { R.Flush(); }
-    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace

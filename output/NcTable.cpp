@@ -146,6 +146,8 @@ TNcTable GcodeTable(const TGcodeConfig& C) {
 TNcTable SinumerikTable() {
     TNcTable t;
     t.Name = "Sinumeric 802";
+    // The spindle reversal and the tapping cycle too (points only).
+    t.Retract[Revers] = t.Retract[CyklG63] = true;
     const auto call = [](const TTool& T, char Word) {
         std::string c, rest;
         if (!MpfToolCall(T, c, rest)) return 0;
@@ -158,6 +160,7 @@ TNcTable SinumerikTable() {
         std::string c, rest;
         return MpfToolCall(T, c, rest);
     };
+    t.Uncallable = "nástroj nemá volání T..D.. (číslo nástroje a korekce ani jméno T1D1...), vrstva nebyla vyvezena";
     const std::string why = "Sinumeric 802 píše čísla na 3 desetinná místa";
     t.AxisA = None();
     t.Speed = Form(3, 1, true, why);
@@ -239,6 +242,7 @@ TNcTable GravoGraphTable() {
     t.NoRetract = false;
     t.Sloped3D = false;
     t.PlungeFeedPerKind = false;
+    t.Retract[Zapich] = false;
     t.Plunge = VerticalOnly;
     return t;
 }

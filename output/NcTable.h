@@ -64,6 +64,7 @@ struct TNcTable {
     // number (0: none written). Callable false: the output leaves such a layer out.
     std::function<int(const TTool& T, int La)> ToolCalled, CorrectionCalled;
     std::function<bool(const TTool& T)> Callable;
+    std::string Uncallable;  // why such a layer is left out, for the user
     // The words of the tool's settings and their numbers: the angle of axis A (degrees),
     // spindle speeds (rpm), the dwells after the spindle and the coolant start (s), the
     // coolant of each kind (TChlaz; Zadne unused).
@@ -79,6 +80,13 @@ struct TNcTable {
     Extended FixedPlunge = -1;
     std::string RapidDepthInstead, PlungeHeightInstead;  // what the output does in their place
     bool NoRetract = true;
+    // The retract modes (TVyjezd) the control writes as the tool asks: every control
+    // rises at rapid; one that also rises at the plunge feed follows the run's
+    // RetractAtFeed. The walk refuses a layer whose tool the control would pull out of
+    // a thread at rapid, and names one that rises at rapid in place of the plunge feed.
+    bool Retract[4] = {true, true, false, false};
+    // The laser (water jet, plasma) and the air blow of the tool's outputs page.
+    bool Laser = false, AirBlow = false;
     bool Sloped3D = true;
     bool PlungeFeedPerKind = true;
     std::function<TNcPlungeCell(const TNcPlungeAsk& Ask)> Plunge;

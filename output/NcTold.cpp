@@ -130,8 +130,7 @@ bool NcHeightsWritten(TNcRunBase& R, const TNcTable& Tb) {
 bool NcLayerCalled(TNcRunBase& R, const TNcTable& Tb, int La) {
     if (!Tb.Callable || Tb.Callable(Glob.Tool[La])) return true;
     // Left out as the user may intend (a layer of another machine), but never silently.
-    Tell(R, Lay(La) + "nástroj nemá volání T..D.. (číslo nástroje a korekce ani jméno T1D1...), vrstva nebyla vyvezena",
-         "layer without a tool call left out");
+    Tell(R, Lay(La) + Tb.Uncallable, "layer without a tool call left out");
     return false;
 }
 
@@ -338,7 +337,9 @@ bool TNcObjectsTold::Admit(TNcRunBase& R, const TNcTable& Tb, TObjHeader* A) {
         case ObjPline:
             ask = PathAsk(R, A);
             Feeds(R, Tb, ask.Closed ? poContour : poOpen, true);
-            if (!ask.Drawn) Feeds(R, Tb, ask.Obj, true);
+            // A helix or a descent an operation's path takes goes down at its own feed.
+            if (!ask.Drawn && ask.Method == 3 && Tb.Plunge && Tb.Plunge(ask).Made == TNcPlungeMade::Made)
+                Feeds(R, Tb, ask.Obj, true);
             break;
         default:
             ask.Path3D = true;

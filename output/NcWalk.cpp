@@ -228,10 +228,11 @@ private:
     }
 
     // The laser (water jet, plasma) and the air blow of the tool's outputs are kept with
-    // the job, but no control is given a word for them: the user learns that the program
-    // goes without them.
+    // the job, but the table gives no control a word for them: the user learns that the
+    // program goes without them.
     void Outputs(const TTool& T, int La) {
-        const bool laser = T.UseLaser || T.Material.Vystup.LaserUse, blow = T.UseOfuk || T.Material.Vystup.OfukUse;
+        const bool laser = (T.UseLaser || T.Material.Vystup.LaserUse) && !Tb.Laser,
+                   blow = (T.UseOfuk || T.Material.Vystup.OfukUse) && !Tb.AirBlow;
         if (!laser && !blow) return;
         const std::string what = laser && blow ? "laser (vodní paprsek, plazma) a ofuk"
                                  : laser       ? "laser (vodní paprsek, plazma)"
@@ -251,7 +252,7 @@ private:
                                             "Závitový cykl G63"};
         const TVyjezd mode = T.VyjezdZapichem;
         R.RetractAtFeed = false;
-        if (C.Retracts(mode)) {
+        if (mode <= CyklG63 && Tb.Retract[mode]) {
             R.RetractAtFeed = mode == Zapich;
             return true;
         }

@@ -108,11 +108,6 @@ public:
     // tool up to the clamp clearance (Glob.SpolParObr.PrejezdNadUpin) for the rapid.
     // The walk decides when (NcAcross); the control only writes them.
     virtual void RiseOverClamps(const Osy& From, const Osy& To) = 0;
-    // Whether the control leaves the cut as a tool of retract mode Mode asks. Every
-    // control rises at rapid; one that also rises at the plunge feed follows the run's
-    // RetractAtFeed. The walk refuses a layer whose tool the control would pull out of
-    // a thread at rapid, and names one that rises at rapid in place of the plunge feed.
-    virtual bool Retracts(TVyjezd Mode) const { return Mode == Rychloposuv; }
     // An object of the current layer (a point, polyline or 3D polyline) comes up, before
     // the walk decides whether it is cut; ObjectEnd follows whatever the walk decided.
     virtual void ObjectStart(TObjHeader* A) { (void)A; }

@@ -173,7 +173,6 @@ private:
         }), Pass.Row, poOpen);
     }
 
-    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace

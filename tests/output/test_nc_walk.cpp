@@ -49,6 +49,7 @@ public:
         t.Name = "Recorder";
         const std::string u = Uncallable;
         t.Callable = [u](const TTool& T) { return u.empty() || T.JmNastroje != u; };
+        t.Uncallable = "nástroj nelze zavolat, vrstva nebyla vyvezena";
         return t;
     }
     void RiseOverClamps(const Osy& From, const Osy& To) override {
@@ -148,7 +149,7 @@ TEST_F(NcWalkTest, LayersLeftOutAndRunsThatEnd) {
         Glob.Tool[2].JmNastroje = C.Uncallable = "bez volani";
         EXPECT_EQ(Walk(C), (TCalls{"H", "L1", "O1", "P1@1FL", "E", "L3", "O1", "P3@1FL", "E", "F"}));
         ASSERT_EQ(C.R.Errors.size(), 1u);
-        EXPECT_EQ(C.R.Errors[0].rfind("Vrstva 2: ", 0), 0u);
+        EXPECT_EQ(C.R.Errors[0], "Vrstva 2: nástroj nelze zavolat, vrstva nebyla vyvezena");
         Glob.Tool[2].JmNastroje = Glob.Tool[1].JmNastroje;
     }
     {
