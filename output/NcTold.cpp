@@ -246,24 +246,26 @@ void TNcObjectsTold::Feeds(TNcRunBase& R, const TNcTable& Tb, int Kind, bool Pat
     }
 }
 
-bool TNcObjectsTold::PlungeOk(TNcRunBase& R, const TNcTable& Tb, const TNcPlungeAsk& Ask) {
-    if (!Tb.Plunge) return true;
-    const TNcPlungeCell cell = Tb.Plunge(Ask);
-    if (cell.Made == TNcPlungeMade::Made) return true;
-    const std::string what = cell.Text.empty() ? Tb.Name + " nezapisuje " + NcPlungeName(Ask.Method) + " (" +
-                                                     NcPlungeTab(Ask.Obj) + ")" +
-                                                     (cell.Made == TNcPlungeMade::Vertical ? ", zanořeno kolmo"
-                                                                                           : ", objekt vynechán")
-                                               : cell.Text;
-    if (cell.Made == TNcPlungeMade::Vertical) {
-        const size_t key = (size_t(Ask.Obj % 6) * 4 + size_t(Ask.Method % 4)) * 32 + size_t(Ask.Point) * 16 +
-                           size_t(Ask.Path3D) * 8 + size_t(Ask.Drawn) * 4 + size_t(Ask.Lead) * 2 + size_t(Ask.Closed);
-        if (!Asks[key]) {
-            Asks.set(key);
-            Tell(R, Lay(R.CurLayer) + what, "plunge not made, vertical");
-        }
-        return true;
+TNcPlungeMade TNcObjectsTold::Plunge(TNcRunBase& R, const TNcTable& Tb, const TNcPlungeAsk& Ask) {
+    if (!Tb.Plunge || Ask.Method == 0) return TNcPlungeMade::Made;
+    const size_t key = (size_t(Ask.Obj % 6) * 4 + size_t(Ask.Method % 4)) * 32 + size_t(Ask.Point) * 16 +
+                       size_t(Ask.Path3D) * 8 + size_t(Ask.Drawn) * 4 + size_t(Ask.Lead) * 2 + size_t(Ask.Closed);
+    // Once per layer and kind of plunge: a pocket asks for it on every path.
+    if (Cells[key] < 0) {
+        const TNcPlungeCell cell = Tb.Plunge(Ask);
+        Cells[key] = int8_t(cell.Made);
+        if (cell.Made == TNcPlungeMade::Vertical)
+            Tell(R,
+                 Lay(R.CurLayer) + (cell.Text.empty() ? Tb.Name + " nezapisuje " + NcPlungeName(Ask.Method) + " (" +
+                                                            NcPlungeTab(Ask.Obj) + "), zanořeno kolmo"
+                                                      : cell.Text),
+                 "plunge not made, vertical");
     }
+    return TNcPlungeMade(Cells[key]);
+}
+
+bool TNcObjectsTold::PlungeOk(TNcRunBase& R, const TNcTable& Tb, const TNcPlungeAsk& Ask) {
+    if (Plunge(R, Tb, Ask) != TNcPlungeMade::LeftOut) return true;
     // A point the control cannot drill as asked is left out, each said.
     if (R.ObjectOrder) WriteLog("Err:Internal Error, pline out plunge");
     R.Result.ErrorProblem(Msg[105] + ": vrstva " + std::to_string(R.CurLayer) + ", " + NcPlungeName(Ask.Method) + " (" +
@@ -338,8 +340,7 @@ bool TNcObjectsTold::Admit(TNcRunBase& R, const TNcTable& Tb, TObjHeader* A) {
             ask = PathAsk(R, A);
             Feeds(R, Tb, ask.Closed ? poContour : poOpen, true);
             // A helix or a descent an operation's path takes goes down at its own feed.
-            if (!ask.Drawn && ask.Method == 3 && Tb.Plunge && Tb.Plunge(ask).Made == TNcPlungeMade::Made)
-                Feeds(R, Tb, ask.Obj, true);
+            if (!ask.Drawn && ask.Method == 3 && Plunge(R, Tb, ask) == TNcPlungeMade::Made) Feeds(R, Tb, ask.Obj, true);
             break;
         default:
             ask.Path3D = true;

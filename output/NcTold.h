@@ -2,7 +2,9 @@
 // leaves out of the job's settings, writes as another value, or cannot write at all is
 // told here, per layer and setting, and nowhere else.
 #pragma once
+#include <array>
 #include <bitset>
+#include <cstdint>
 
 #include "output/NcTable.h"
 #include "output/NcWalk.h"
@@ -26,10 +28,11 @@ void NcTellLayer(TNcRunBase& R, const TNcTable& Tb);
 // feeds, the tool staying in the cut, sloped moves) is checked once per layer and kind.
 class TNcObjectsTold {
 public:
+    TNcObjectsTold() { Layer(); }
     // A new layer: nothing of it checked yet.
     void Layer() {
         Kinds.reset();
-        Asks.reset();
+        Cells.fill(-1);
         PathFeeds = NoRetract = false;
     }
     // Whether object A of the current layer is cut: not under a clamp, its plunge one the
@@ -39,9 +42,13 @@ public:
 
 private:
     std::bitset<6> Kinds;  // plunge objects whose plunge feeds were checked
-    std::bitset<1024> Asks;  // plunges told (TNcPlungeAsk by its bits)
+    // What the control makes of each plunge asked (TNcPlungeAsk by its bits; -1: not yet
+    // asked in this layer).
+    std::array<int8_t, 1024> Cells;
     bool PathFeeds = false, NoRetract = false;
 
     void Feeds(TNcRunBase& R, const TNcTable& Tb, int Kind, bool Path);
+    // What the control makes of the plunge Ask, told the first time in a layer.
+    TNcPlungeMade Plunge(TNcRunBase& R, const TNcTable& Tb, const TNcPlungeAsk& Ask);
     bool PlungeOk(TNcRunBase& R, const TNcTable& Tb, const TNcPlungeAsk& Ask);
 };

@@ -343,6 +343,20 @@ const std::vector<TSetting>& Settings() {
              for (const TMachineMove& m : C.Run.Moves) ups += m.From.z < 0 && m.To.z > 0;
              return ups == 1 && CutsAt(C, 1);
          }},
+        {"retract at the plunge feed", [](TTool& T) { T.VyjezdZapichem = Zapich; }, {"Zapich.rychlostí"},
+         [](const TCell& C) {
+             for (const TMachineMove& m : C.Run.Moves)
+                 if (!m.Rapid && !MovesXY(m) && m.From.z < 0 && m.To.z > 0) return true;
+             return false;
+         }},
+        // Points drilled with the spindle reversed on the way out (a tap).
+        {"spindle reversal on the way out",
+         [](TTool& T) {
+             T.VyjezdZapichem = Revers;
+             FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+             EnPoint.Add(Osy{3, 8}, 1, MainVars.DataStart, MainVars.DataEnd);
+         },
+         {"s reverzací vřetene"}, [](const TCell& C) { return C.Is(TNcControl::Sinumerik) && C.Has("S12000 M4"); }},
         {"passes",
          [](TTool& T) {
              T.Pruchod[1].Hloubka = 0.3L;
