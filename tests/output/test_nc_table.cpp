@@ -18,7 +18,11 @@
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "core/UniSpace.h"
 #include "core/UniText.h"
+#include "formats/UniDRL.h"
+#include "formats/UniFormica.h"
+#include "formats/UniHPGL.h"
 #include "output/Comagrav.h"
 #include "output/GcodeProfiles.h"
 #include "output/NcOut.h"
@@ -26,10 +30,6 @@
 #include "output/UniGravoGraph.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
-#include "core/UniSpace.h"
-#include "formats/UniDRL.h"
-#include "formats/UniFormica.h"
-#include "formats/UniHPGL.h"
 #include "support/NcControls.h"
 
 namespace {
@@ -166,7 +166,7 @@ protected:
         Line({2, 6}, {8, 6});
     }
 
-    // The job made by S, exported to O as File.
+    // The job as it stands, exported to O as File (its extension added).
     TCell Export(const TOutput& O, const std::string& File) {
         TCell c;
         for (const TNcControlInfo& i : NcControls())
