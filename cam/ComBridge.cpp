@@ -1,9 +1,11 @@
 #include "cam/ComBridge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "cam/BridgeCut.h"
 #include "cam/CamOpList.h"
 #include "cam/CamOpListDelete.h"
 #include "core/CommandLine.h"
@@ -79,15 +81,31 @@ Osy BridgeCentre(const TObjHeader* Pl, const Osy& P) {
     return F;
 }
 
-void CutBridge(TObjHeader* Pl, const Osy& P, Extended W) {
+// The bridge radius on the path's layer: half the width and the cutting radius of the
+// layer's tool at its deepest pass.
+Extended BridgeRadius(const TObjHeader* Pl, Extended W) {
     Extended ToolDist = 0;
-    const Extended R = W / 2 + (ToolDistLa(Pl->Layer, ToolDist, -1, false) ? ToolDist : 0);
-    const Osy F = BridgeCentre(Pl, P);
-    TObjHeader *CS = nullptr, *CE = nullptr;
-    EnPline.CircleAdd(F, R, 16, CS, CE);
-    TObjHeader *P1 = nullptr, *P2 = nullptr;
-    EnPline.Trim(Pl, {F.x - R / 2, F.y - R / 2}, {F.x + R / 2, F.y + R / 2}, CS, CE, P1, P2);
-    FreeObjList(CS, CE);
+    return W / 2 + (ToolDistLa(Pl->Layer, ToolDist, -1, false) ? ToolDist : 0);
+}
+
+// A width that would take a whole path leaves no bridge: nothing is changed, and the
+// width is asked for again, below the largest that leaves some of every picked path
+// (a path on which no bridge fits: the position is asked for again).
+void RefuseWidth(const std::string& In, Extended Limit) {
+    TMainVars& V = MainVars;
+    const std::string Err = "Err:Bridge wider than the path (" + In + ")";
+    if (Limit <= 0.001L) {
+        V.ComCnt = 2;
+        AskAgain("bod dráhy, na kterou se můstek vejde", Err);
+        return;
+    }
+    V.Command[2].clear();
+    V.ComCnt = 1;
+    SetPrompt(Prompt[5]);
+    V.Mouse.NextMove = mmCross;
+    V.Mouse.NextDown = mdCoord;
+    AskAgain(NeedText(TNeed::Positive) + " a menší než " + MmText(std::floor(Limit * 1000) / 1000), Err);
+    ComRedrawView();
 }
 
 }  // namespace
@@ -149,15 +167,34 @@ void ComBridge() {
     for (TObjHeader* p = V.DataStart; p; p = p->Next)
         if (p->Type == ObjPline && p->Layer >= 1 && p->Layer <= ToolLayerCount && EnPline.RawSelect(p, Min, Max, false))
             Hit.push_back(p);
+    // Every gap is planned before anything changes.
+    std::vector<TBridgeCut> Plans;
+    bool Refuse = false;
+    Extended Limit = 0;
     for (TObjHeader* Pl : Hit) {
-        if (!RemoveOpsOf(Pl)) {
+        const Osy F = BridgeCentre(Pl, P);
+        const Extended R = BridgeRadius(Pl, W);
+        Plans.push_back(PlanBridge(Pl, F, R));
+        if (Plans.back().Whole()) {
+            const Extended Fits = 2 * (FarthestFrom(Pl, F) - (R - W / 2));
+            Limit = Refuse ? std::min(Limit, Fits) : Fits;
+            Refuse = true;
+        }
+    }
+    if (Refuse) {
+        RefuseWidth(V.Command[1], Limit);
+        return;
+    }
+    const std::string Pos = "X:" + GeneralNumText(P.x) + " Y:" + GeneralNumText(P.y) + ")";
+    for (size_t i = 0; i < Hit.size(); ++i) {
+        if (!RemoveOpsOf(Hit[i])) {
             End();
             return;
         }
-        CutBridge(Pl, P, W);
+        CutBridge(Hit[i], Plans[i]);
     }
     RefreshOpsPanel();
-    WriteLog("Sys:Bridge pos X:" + GeneralNumText(P.x) + " Y:" + GeneralNumText(P.y) + ")");
+    WriteLog(Hit.empty() ? "Err:No tool path at bridge pos " + Pos : "Sys:Bridge pos " + Pos);
     V.Command[2].clear();
     V.ComCnt = 1;
     SetPrompt(Prompt[6]);

@@ -187,7 +187,15 @@ bool ReadParams(TContourDialog& Dg, TContourParams& P) {
         ShowMessage(NoToolLayerLeftText() + "\r\nOperace nebyla vytvořena.");
         return false;
     }
-    if (Glob.AutoApplyToolOpen && La >= 1 && La <= ToolLayerCount) DepthToTool(P.Depth, La, false);
+    // The depth becomes the layer's passes, or the contour is refused by what keeps it
+    // from them: kept passes would cut less deep than the operation says.
+    if (Glob.AutoApplyToolOpen && La >= 1 && La <= ToolLayerCount) {
+        if (const TPassFault F = DepthToTool(P.Depth, La, false); F != TPassFault::None) {
+            ShowMessage(PassFaultText(F, P.Depth, La, false) +
+                        (Glob.OpEdit || Glob.OpRegen ? "\r\nOperace nebyla přepočtena." : "\r\nOperace nebyla vytvořena."));
+            return false;
+        }
+    }
     if (!(La >= 1 && La <= ToolLayerCount) || !ToolDistLa(La, P.Dist, P.Depth, false)) {
         WriteLog("Err:Wrong depth/offset dist.");
         ShowMessage(Msg[40]);
@@ -223,6 +231,47 @@ bool ReadParams(TContourDialog& Dg, TContourParams& P) {
     return true;
 }
 
+// Signed area of an open polyline closed across the gap between its ends (counter-
+// clockwise positive), arcs with their bulges.
+Extended GapClosedArea(const TObjHeader* M) {
+    const int32_t n = PlineSegCount(M);
+    const TPlineSeg* Seg = PlineSegs(M);
+    Osy S = AsPline(M)->S;
+    const Osy First = S;
+    Extended A = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const Osy E = Seg[i].E;
+        A += (S.x * E.y - E.x * S.y) / 2;
+        const Extended a = std::fabs(Seg[i].Alfa), c = Dist(S, E);
+        if (a > CoordTol && c > CoordTol) {
+            // A counter-clockwise arc bulges to the right of its chord: outwards of a
+            // counter-clockwise outline.
+            const Extended r = c / (2 * std::sin(a / 2));
+            A += (Seg[i].Alfa > 0 ? 1 : -1) * r * r / 2 * (a - std::sin(a));
+        }
+        S = E;
+    }
+    return A + (S.x * First.y - First.x * S.y) / 2;
+}
+
+// The side an open polyline's path goes along. An outline left open (its ends nearer
+// each other than a twentieth of its length, the area it encloses not a sliver) is
+// machined as the user sees it: "Zvenčí" away from its area, "Zevnitř" into it,
+// whichever way it was drawn. Any other open polyline goes by its direction: right for
+// "Zvenčí / Vpravo", left for "Zevnitř / Vlevo".
+TOpenSide OpenSide(TObjHeader* M, const TContourParams& P) {
+    if (P.Inside && P.Outside) return TOpenSide::Both;
+    const TOpenSide ByDir = P.Outside ? TOpenSide::Right : TOpenSide::Left;
+    const Extended Len = EnPline.Length(M), Gap = Dist(EnPline.StartPt(M), EnPline.EndPt(M));
+    if (!(Len > 0) || !(Gap < Len / 20)) return ByDir;
+    const Extended A = GapClosedArea(M);
+    if (!(std::fabs(A) >= Len * Len / 1000)) return ByDir;
+    // Counter-clockwise the area lies on the left: its outside is on the right.
+    const bool Right = (A > 0) == P.Outside;
+    WriteLog("CAM:Open outline (gap " + GeneralNumText(Gap) + ") machined " + (P.Outside ? "outside" : "inside"));
+    return Right ? TOpenSide::Right : TOpenSide::Left;
+}
+
 // Step 14 for one source: the paths it gives, appended to Res; returns the failures.
 int PathsOfMember(TObjHeader* M, bool First, const TContourParams& P, uint8_t La, std::vector<TObjHeader*>& Res) {
     int Failed = 0;
@@ -241,7 +290,7 @@ int PathsOfMember(TObjHeader* M, bool First, const TContourParams& P, uint8_t La
         Keep(C);
     } else if (M->Type == ObjPline) {
         if (EnPline.OpenPline(M)) {
-            Keep(CreateOpenContour(M, P.Sousledne, P.TgIn, P.TgOut, P.D, P.TgPolomer, P.TgUhel, La));
+            Keep(CreateOpenContour(M, P.Sousledne, P.TgIn, P.TgOut, P.D, P.TgPolomer, P.TgUhel, La, OpenSide(M, P)));
         } else {
             const bool Swap = !First && P.Revers;
             const bool InPass = Swap ? P.Outside : P.Inside;

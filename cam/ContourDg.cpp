@@ -256,7 +256,8 @@ void TContourDialog::ChooseContourLayer(int& La) {
     }
     // The typed depth goes into the layer the operation will be cut on: written before
     // the choice, it would deepen the previous operation's layer when the choice moves on.
-    if (Glob.AutoApplyToolOpen && ToolLayer(La)) DepthToTool(Depth, La, false);
+    // A depth the passes cannot reach is told by the build, which refuses it.
+    if (Glob.AutoApplyToolOpen && ToolLayer(La)) (void)DepthToTool(Depth, La, false);
 }
 
 std::string NoToolLayerLeftText() {

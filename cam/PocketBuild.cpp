@@ -135,6 +135,15 @@ void ReadValues(TFillDialog& Dg, TPocket& P) {
             Fail("Err:Wrong overhang of rest tool", 75, OverlapLimit("Přesah menšího nástroje", P.La2, D2Step, CoordTol));
         if (!StrToExtCalc(Dg.EditSmPridSraf->Text, P.Prid2, true)) Fail("Err:Wrong overhang of rest tool", 41);
     }
+    // The depth becomes the tools' passes: what keeps it from them is said while the
+    // dialog can still take another value (kept passes would cut less deep).
+    if (Glob.AutoApplyToolOpen)
+        for (const int La : {P.La1, P.Strategy == 2 && P.La2 != P.La1 ? P.La2 : 0})
+            if (const TPassFault F = ToolLayer(La) ? PassFault(P.Depth, La, false) : TPassFault::None;
+                F != TPassFault::None) {
+                WriteLog("Err:Depth gives no passes (La:" + std::to_string(La) + ")");
+                FillErrors().push_back(PassFaultText(F, P.Depth, La, false));
+            }
     P.Rough = P.Dist1 + P.Prid1 - P.AllError;
     P.Finish = P.Dist1 - P.AllError;
 }
@@ -311,9 +320,14 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
     std::unique_ptr<TToolArr> KeptTools;
     if (Stopped && Glob.AutoApplyToolOpen) KeptTools = std::make_unique<TToolArr>(Glob.Tool);
     if (Glob.AutoApplyToolOpen) {
-        DepthToTool(P.Depth, P.La1, false);
-        if (P.Strategy == 2 && ToolLayer(P.La2)) DepthToTool(P.Depth, P.La2, false);
-        if (!DistsAtDepth(P)) {
+        // ReadValues has told a depth the passes cannot reach; still, none is cut short here.
+        bool Passes = true;
+        for (const int La : {P.La1, P.Strategy == 2 && ToolLayer(P.La2) ? P.La2 : 0})
+            if (const TPassFault F = La ? DepthToTool(P.Depth, La, false) : TPassFault::None; F != TPassFault::None) {
+                FillErrors().push_back(PassFaultText(F, P.Depth, La, false));
+                Passes = false;
+            }
+        if (!Passes || !DistsAtDepth(P)) {
             Run.Failed = true;
             return End();
         }

@@ -84,14 +84,28 @@ bool CreateSurfaceToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool Test
     if (Field(Dg->EditPresahSraf, Overlap, "Err:Wrong hangover (", 74)) Step = D - Overlap;
     if (!(Step >= 0.01L)) {
         WriteLog("Wrong fill dist. too low");
-        FillErrors().push_back(Msg[75]);
+        // The largest overlap the tool takes and the width it cuts: a tool without a flat
+        // bottom (a V or a ball) cuts no width to step by.
+        FillErrors().push_back(Msg[75] + " (Přesah): nejvýše " + MmText(std::max<Extended>(0, D - 0.01L)) +
+                               ", nástroj hladiny T" + std::to_string(La) + " má spodní průměr " + MmText(D));
+    } else if (Overlap < 0) {
+        // A negative overlap spaces the passes wider than the tool: strips stay standing.
+        WriteLog("Err:Wrong hangover (" + Dg->EditPresahSraf->Text + ")");
+        FillErrors().push_back(Msg[74] + " (Přesah " + MmText(Overlap) +
+                               "): záporný přesah nechá mezi průchody pruhy materiálu, nejméně 0 mm");
     }
+    // The depth becomes the layer's passes, or the surfacing is refused by what keeps it
+    // from them: kept passes would cut less deep than the operation says.
+    if (FillErrors().empty() && Glob.AutoApplyToolOpen)
+        if (const TPassFault F = PassFault(Depth, La, false); F != TPassFault::None)
+            FillErrors().push_back(PassFaultText(F, Depth, La, false));
     if (!FillErrors().empty()) {
         Run.Failed = true;
         return End();
     }
     ComRedrawView();
-    if (Glob.AutoApplyToolOpen) DepthToTool(Depth, La, false);
+    const auto Passes = Glob.Tool[La].Pruchod;  // a surfacing that cuts nothing gives them back
+    if (Glob.AutoApplyToolOpen) (void)DepthToTool(Depth, La, false);  // its fault was refused above
     if (!Glob.OpEdit) OpList.Index = OpList.CamCnt;
     RecordOpSurface(Climb, La, Dg->EditOpSurfName->Text, V9, Direction, Overlap, DistOver, Depth, EdgeMode);
     if (Glob.OpEdit) {
@@ -110,9 +124,24 @@ bool CreateSurfaceToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool Test
     F.Step = Step;
     F.Rough = EdgeMode == 1 ? 0 : D / 2 + DistOver;
     F.ThinError = V9;
+    // A region the tool does not enter gets no path: counted and told, as the pocket
+    // does; a new surfacing that cuts nothing at all is not kept.
+    int NotFit = 0;
     for (TObjHeader* G = SrcStart; G; G = G->Next) {
         TRegionCounts C;
+        const int32_t Before = OpList.Cam[Idx].ChilCnt;
         FillWithWidening(G, F, EdgeMode == 0, false, C);
+        if (OpList.Cam[Idx].ChilCnt == Before) ++NotFit;
+    }
+    if (NotFit > 0) {
+        WriteLog("Err:Tool does not fit (" + std::to_string(NotFit) + ")");
+        FillErrors().push_back(Msg[80] + std::to_string(NotFit) + Msg[81]);
+    }
+    if (!Glob.OpEdit && NotFit > 0 && OpList.Cam[Idx].ChilCnt == 0) {
+        DropUnbuiltPocket(Idx);
+        Glob.Tool[La].Pruchod = Passes;
+        Run.Failed = true;
+        return End();
     }
     Run.Done = true;
     return End();

@@ -76,7 +76,8 @@ TSurfaceDialog::TSurfaceDialog() : TForm("SurfaceDialog") {
     NumberField(EditDepth).AtLeast(0).AtMost(MaxDrawCoord).Named(LabOpDepth);
     NumberField(EditFeed).AtLeast(0).AtMost(MaxDrawCoord).Named(LabOpFeed);
     NumberField(EditDistOver).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).UnitOf(LabDistoverUnits).Named(LabDistover);
-    NumberField(EditPresahSraf).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).UnitOf(Find<TLabel>("LabOverlapUnits"))
+    // A negative overlap spaces the passes wider than the tool: strips would stay standing.
+    NumberField(EditPresahSraf).AtLeast(0).AtMost(MaxDrawCoord).UnitOf(Find<TLabel>("LabOverlapUnits"))
         .Named(Find<TLabel>("LabOverlap"));
 
     OnShow = [this] { FormShow(); };

@@ -57,13 +57,12 @@ struct TNotes {
     int Many = 0, Cut = 0;
 };
 
-void ReplaceIn(TObjHeader* First, TTextSource& Src, int& Refused, std::vector<const TObjHeader*>& Changed,
-               TNotes& Notes) {
+void ReplaceIn(TObjHeader* First, TTextSource& Src, int& Refused, TNotes& Notes) {
     for (TObjHeader* p = First; p; p = p->Next) {
         if (!(p->Flags & FlagSelected)) continue;
         p->Flags &= uint8_t(~FlagSelected);
         if (p->Type == ObjGroup) {
-            ReplaceIn(AsGroup(p)->First, Src, Refused, Changed, Notes);
+            ReplaceIn(AsGroup(p)->First, Src, Refused, Notes);
             continue;
         }
         if (p->Type != ObjText) continue;
@@ -80,7 +79,6 @@ void ReplaceIn(TObjHeader* First, TTextSource& Src, int& Refused, std::vector<co
             ++Refused;
             continue;
         }
-        Changed.push_back(p);
         if (Old.find(Src.Part, At + Src.Part.size()) != std::string::npos) {
             WriteLog("Err:Only the first occurrence replaced (" + Cp1250ToUtf8(Old) + ")");
             ++Notes.Many;
@@ -115,9 +113,9 @@ int CountSelectedTexts() { return CountTexts(MainVars.DataStart); }
 
 void ReplaceSelectedTexts(TTextSource& Src, int& Refused) {
     Refused = 0;
-    std::vector<const TObjHeader*> Changed;
     TNotes Notes;
-    ReplaceIn(MainVars.DataStart, Src, Refused, Changed, Notes);
+    TTextLacks Lacks;
+    ReplaceIn(MainVars.DataStart, Src, Refused, Notes);
     std::string Told;
     auto Add = [&](const std::string& Line) { Told += (Told.empty() ? "" : "\n") + Line; };
     if (Notes.Many)
@@ -127,7 +125,7 @@ void ReplaceSelectedTexts(TTextSource& Src, int& Refused) {
         Add("Text delší než " + std::to_string(MaxTextChars) +
             " znaků byl po záměně zkrácen. Zkrácených textů: " + std::to_string(Notes.Cut));
     // A character the font has no shape for would vanish from the engraving unseen.
-    if (const std::string Lacks = TextsWithoutShapes(Changed); !Lacks.empty()) Add(Lacks);
+    if (Lacks.Any()) Add(Lacks.Told());
     if (!Told.empty()) ShowMessage(Told);
 }
 

@@ -81,9 +81,14 @@ void ComClipPaste() {
     if (!Read.Objects) {
         WriteLog("Err:Clipboard holds no objects");
         ShowMessage("Schránka neobsahuje objekty programu, nic nebylo vloženo.");
-    } else if (Read.MissingFont) {
-        WriteLog("Err:Missing font, using YF01.shp");
-        ShowMessage(Msg[35] + "\r\n" + Msg[36]);
+    } else if (Read.MissingFont || !Read.Lacks.empty()) {
+        std::string Told;
+        if (Read.MissingFont) {
+            WriteLog("Err:Missing font, using YF01.shp");
+            Told = Msg[35] + "\r\n" + Msg[36];
+        }
+        if (!Read.Lacks.empty()) Told += (Told.empty() ? "" : "\r\n") + Read.Lacks;
+        ShowMessage(Told);
     }
     WriteLog("Sys:ComClipPaste End");
 }

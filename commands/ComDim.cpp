@@ -3,7 +3,10 @@
 // dimension itself is built by core/UniDim from the dimension text style.
 #include "commands/ComDim.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "commands/ComCommon.h"
 #include "commands/ComText.h"
@@ -19,6 +22,8 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
+#include "core/UniText.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -52,6 +57,16 @@ Extended MeasuredLength(TDimLinMode Mode, const Osy& A, const Osy& B) {
     return Dist(A, B);
 }
 
+// The need of a point of an angle dimension that must not lie on its vertex.
+std::string OffVertex() { return "bod různý od vrcholu úhlu"; }
+
+// Whether P lies on the vertex or on the ray from Vertex through First.
+bool OneRay(const Osy& Vertex, const Osy& First, const Osy& P) {
+    if (SamePt(P, Vertex)) return true;
+    const Extended Gap = std::fabs(Angle(Vertex, First) - Angle(Vertex, P));
+    return std::min(Gap, 2 * Pi - Gap) < CoordTol;
+}
+
 // The prompt offering a measured value as the default text.
 void OfferText(const std::string& Value) {
     SetPrompt(Prompt[24] + Value);
@@ -68,8 +83,15 @@ void DimStart(const char* StartLine, int PromptNo) {
 }
 
 // A point step: the input of step K into Into, then the next question with the pointer
-// mode Next. False when the point did not parse (the command has ended).
-bool DimPointStep(int K, Osy& Into, int PromptNo, const char* EndLine, TMouseMove Next) {
+// mode Next. A point Refused names (the need it breaks) is asked for again. False when
+// the point did not parse or was refused.
+bool DimPointStep(int K, Osy& Into, int PromptNo, const char* EndLine, TMouseMove Next,
+                  const std::function<std::string(const Osy&)>& Refused = nullptr) {
+    if (Osy P; Refused && StrToPt(MainVars.Command[K], Osy{}, P))
+        if (const std::string Need = Refused(P); !Need.empty()) {
+            AskWithin(Need, "Err:Wrong pickpoint (" + MainVars.Command[K] + ")");
+            return false;
+        }
     if (!DimPoint(MainVars.Command[K], Osy{}, EndLine)) return false;
     Into = MainVars.PickPoint;
     MainVars.Mouse.NextMove = Next;
@@ -82,7 +104,10 @@ bool DimPointStep(int K, Osy& Into, int PromptNo, const char* EndLine, TMouseMov
 template <typename F>
 void DimFinish(const char* EndLine, F Build) {
     DimensionText();
+    // A character the dimension font cannot draw would be missing from the drawing unseen.
+    TTextLacks Lacks;
     Build();
+    if (Lacks.Any()) ShowMessage(Lacks.Told());
     ComLayPanelUpdate();
     WriteLog(EndLine);
 }
@@ -110,7 +135,13 @@ void ComDimLinear() {
             if (DimPointStep(1, V.SelEnv1, 22, End, mmLine)) V.SavePick = V.SelEnv1;
             return;
         case 2:
-            DimPointStep(2, V.SelEnv2, 23, End, mmCross);
+            // Points that coincide along the measured direction give nothing to measure.
+            DimPointStep(2, V.SelEnv2, 23, End, mmCross, [&](const Osy& P) {
+                if (MeasuredLength(V.DimLinearMode, V.SelEnv1, P) >= CoordTol) return std::string();
+                if (V.DimLinearMode == Horizontal) return std::string("bod, jehož x se liší od prvního bodu");
+                if (V.DimLinearMode == Vertical) return std::string("bod, jehož y se liší od prvního bodu");
+                return std::string("bod různý od prvního bodu");
+            });
             return;
         case 3: {
             if (!DimPoint(V.Command[3], Osy{}, End)) return;
@@ -129,11 +160,6 @@ void ComDimLinear() {
     FinalSettings();
     if (!DimPoint(V.Command[2], Osy{}, End)) return;
     WriteLog("Usr:Param text:" + Cp1250ToUtf8(WorkText.Text));
-    // Points that coincide along the measured direction give no dimension to draw.
-    if (MeasuredLength(V.DimLinearMode, V.SelEnv1, V.SelEnv2) < CoordTol) {
-        WriteLog("Err:Linear dimension refused, the points coincide");
-        return WriteLog(End);
-    }
     DimFinish(End, [&] {
         if (V.DimLinearMode == Horizontal) DimHor(V.SelEnv1, V.SelEnv2, V.SelEnv3);
         else if (V.DimLinearMode == Vertical) DimVert(V.SelEnv1, V.SelEnv2, V.SelEnv3);
@@ -151,23 +177,36 @@ void ComDimAngle() {
             DimPointStep(1, V.SelEnv1, 26, End, mmCross);
             return;
         case 2:
-            DimPointStep(2, V.SelEnv2, 27, End, mmCross);
+            // A leg needs a direction from the vertex.
+            DimPointStep(2, V.SelEnv2, 27, End, mmCross,
+                         [&](const Osy& P) { return SamePt(P, V.SelEnv1) ? OffVertex() : std::string(); });
             return;
-        case 3:
-            // Nothing typed here ends the command without the error line.
-            if (const TAnswer A = ReadPointAnswer(V.Command[3], Osy{}, V.PickPoint); A != TAnswer::Read) {
+        case 3: {
+            // Nothing typed here ends the command without the error line. The second leg
+            // needs a direction from the vertex other than the first leg's.
+            Osy P;
+            const TAnswer A = ReadPointAnswer(V.Command[3], Osy{}, P);
+            if (A == TAnswer::Read && OneRay(V.SelEnv1, V.SelEnv2, P))
+                return AskWithin("bod různý od vrcholu, mimo první rameno", "Err:Wrong pickpoint (" + V.Command[3] + ")");
+            if (A != TAnswer::Read) {
                 if (A == TAnswer::AskedAgain) return;
                 V.ComCnt = -1;
                 V.Mouse.OsnapAuto.Search = false;
                 WriteLog(End);
                 return;
             }
+            V.PickPoint = P;
             LogPickPoint();
             V.SelEnv3 = V.PickPoint;
             SetPrompt(Prompt[23]);
             ComRedrawView();
             return;
+        }
         case 4: {
+            // The arc is drawn through this point about the vertex: on the vertex it has
+            // no radius.
+            if (Osy P; StrToPt(V.Command[4], Osy{}, P) && SamePt(P, V.SelEnv1))
+                return AskWithin(OffVertex(), "Err:Wrong pickpoint (" + V.Command[4] + ")");
             if (!DimPoint(V.Command[4], Osy{}, End)) return;
             V.SelEnv4 = V.PickPoint;
             // The sector in which the arc is placed is measured.
@@ -207,6 +246,12 @@ void ComDimLeader() {
             Osy To;
             const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, To);
             if (A == TAnswer::AskedAgain) return;
+            // A leg needs two points; the leader needs one leg before its text.
+            if (A == TAnswer::Read && SamePt(To, V.SavePick))
+                return AskWithin("bod různý od předchozího bodu", "Err:Wrong pickpoint (" + V.Command[2] + ")");
+            if (A == TAnswer::Empty && !V.SaveStart)
+                return AskWithin(NeedText(TNeed::Point) + ", odkaz potřebuje aspoň jeden úsek",
+                                 "Err:Wrong pickpoint ()");
             V.PickPoint = V.SavePick;
             V.FileSaved = false;
             V.Mouse.NextMove = mmNone;

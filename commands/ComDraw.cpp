@@ -37,6 +37,19 @@ const std::string& RadiusNeed() {
     return Need;
 }
 
+// The need of a point step whose point must differ from the one before.
+const std::string& OtherPoint() {
+    static const std::string Need = "bod různý od předchozího bodu";
+    return Need;
+}
+
+// Whether P lies on the line through A and B (within the tolerance), or on A.
+bool OnChordLine(const Osy& A, const Osy& B, const Osy& P) {
+    const Extended L = Dist(A, B);
+    const Extended Cross = (B.x - A.x) * (P.y - A.y) - (B.y - A.y) * (P.x - A.x);
+    return Dist(A, P) <= CoordTol || std::fabs(Cross) <= CoordTol * L;
+}
+
 // The start of a command that asks for points: osnap on, the first prompt.
 void AskFirstPoint(const char* StartLine, const std::string& Text) {
     WriteLog(StartLine);
@@ -60,7 +73,9 @@ void DrawLast() {
 
 // POINTTOCIR's walk: every selected object loses the bit; a selected full circle gives a
 // point at its centre at the end of the drawing; groups are walked member by member.
-void PointsToCircles(TObjHeader* First) {
+// Returns the number of points made.
+int PointsToCircles(TObjHeader* First) {
+    int Made = 0;
     for (TObjHeader* p = First; p; p = p->Next) {
         if (!(p->Flags & FlagSelected)) continue;
         p->Flags &= static_cast<uint8_t>(~FlagSelected);
@@ -68,12 +83,15 @@ void PointsToCircles(TObjHeader* First) {
             case ObjPline: {
                 Osy C;
                 Extended R = 0;
-                if (EnPline.IsCircle(p, C, R)) EnPoint.Add(C, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd);
+                if (EnPline.IsCircle(p, C, R)) {
+                    EnPoint.Add(C, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd);
+                    ++Made;
+                }
                 DrawObj(p, MainCanvas);
                 break;
             }
             case ObjGroup:
-                PointsToCircles(AsGroup(p)->First);
+                Made += PointsToCircles(AsGroup(p)->First);
                 DrawObj(p, MainCanvas);
                 break;
             default:
@@ -81,6 +99,7 @@ void PointsToCircles(TObjHeader* First) {
                 break;
         }
     }
+    return Made;
 }
 
 }  // namespace
@@ -113,7 +132,8 @@ void ComPointToCircle() {
     }
     if (SelectStepPrevious("Usr:Select previous.")) return;
     WorkStepStart();
-    PointsToCircles(V.DataStart);
+    if (PointsToCircles(V.DataStart) == 0)
+        MadeLess("Err:No circle selected", "Body nevznikly: mezi vybranými objekty není žádná kružnice.");
     ComLayPanelUpdate();
     WriteLog("Sys:ComPointToCircle End");
 }
@@ -139,6 +159,8 @@ void ComLine() {
     Osy To;
     const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, To);
     if (A == TAnswer::AskedAgain) return;
+    if (A == TAnswer::Read && SamePt(To, V.SavePick))
+        return AskWithin(OtherPoint(), "Err:Wrong pickpoint (" + V.Command[2] + ")");
     V.PickPoint = V.SavePick;
     WorkStepStart();
     if (A == TAnswer::Empty) return FailPoint(V.Command[2], "Sys:ComLine End");
@@ -174,10 +196,14 @@ void ComArc() {
             AskNextPoint(Prompt[19], mmLine);
             return;
         case 2: {
-            // An end on the start gives no arc.
-            const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, V.PickPoint);
+            // An end on the start gives no arc: asked for again.
+            Osy End;
+            const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, End);
             if (A == TAnswer::AskedAgain) return;
-            if (A == TAnswer::Empty || SamePt(V.PickPoint, V.SavePick)) return FailPoint(V.Command[2], "Sys:ComArc End");
+            if (A == TAnswer::Read && SamePt(End, V.SavePick))
+                return AskWithin("bod různý od počátku", "Err:Wrong pickpoint (" + V.Command[2] + ")");
+            if (A == TAnswer::Empty) return FailPoint(V.Command[2], "Sys:ComArc End");
+            V.PickPoint = End;
             WriteLog("Usr:PickPoint2" + PickPointText());
             V.ArcEnd = V.PickPoint;
             V.PickPoint = V.SavePick;
@@ -193,15 +219,24 @@ void ComArc() {
     Extended Value = 0;
     // A radius or a direction point that does not read (or a radius beyond the
     // drawing's range) is asked for again.
+    const Extended Chord = Dist(V.ArcStart, V.ArcEnd);
     if (!In.empty()) {
         const bool Read = Direction ? StrToPt(In, V.SavePick, Towards)
                                     : StrToExtCalc(In, Value, false) && InDrawRange(std::fabs(Value));
         if (!Read)
             return AskAgain(RadiusNeed(), (Direction ? "Err:Wrong angle (" : "Err:Wrong radius (") + In + ")");
+        // No arc of a smaller radius joins the two ends; a direction along the chord's
+        // line gives a straight segment, or no side to bend to.
+        if (!Direction && std::fabs(Value) < Chord / 2 - CoordTol)
+            return AskWithin(NeedEither("číslo, jehož velikost je aspoň polovina tětivy " + GeneralNumText(Chord / 2),
+                                        "bod mimo přímku počátku a konce"),
+                             "Err:Radius below half the chord (" + In + ")");
+        if (Direction && OnChordLine(V.ArcStart, V.ArcEnd, Towards))
+            return AskWithin(NeedEither(NeedText(TNeed::Number), "bod mimo přímku počátku a konce"),
+                             "Err:Wrong angle (" + In + ")");
     }
     V.PickPoint = V.SavePick;
     FinalSettings();
-    const Extended Chord = Dist(V.ArcStart, V.ArcEnd);
     Extended Alfa = 0;
     if (Direction) {
         // A direction point: the arc leaves its start towards it.
@@ -223,7 +258,7 @@ void ComArc() {
         const Extended R = std::fabs(Value);
         WriteLog("Sys:Arc radius:" + GeneralNumText(R));
         const Extended H = Chord / 2;
-        // A radius up to half the chord gives a half circle.
+        // Half the chord (within the tolerance) gives a half circle.
         Alfa = R - H <= CoordTol ? Pi : 2 * std::atan(Chord / (2 * std::sqrt(R * R - H * H)));
         if (Value < 0) Alfa = -Alfa;
     }
@@ -310,6 +345,10 @@ void ComRectangle() {
     Osy Corner;
     const TAnswer A = ReadPointAnswer(V.Command[2], V.SavePick, Corner);
     if (A == TAnswer::AskedAgain) return;
+    // Corners on one horizontal or vertical line bound no rectangle.
+    if (A == TAnswer::Read &&
+        (std::fabs(Corner.x - V.SavePick.x) <= CoordTol || std::fabs(Corner.y - V.SavePick.y) <= CoordTol))
+        return AskWithin("bod, jehož x i y se liší od prvního rohu", "Err:Wrong pickpoint (" + V.Command[2] + ")");
     V.PickPoint = V.SavePick;
     FinalSettings();
     if (A == TAnswer::Empty) return FailPoint(V.Command[2], "Sys:ComRectangle End");

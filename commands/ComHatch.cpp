@@ -135,7 +135,9 @@ void ComHatch() {
     if (!HatchAnswer(2)) return;
     FinalSettings();
     Extended Spacing = 0, Angle = 0;
-    if (ParseDistAngle(V.Command[2], V.Command[3], Spacing, Angle, true)) {
+    if (ParseDistAngle(V.Command[2], V.Command[3], Spacing, Angle, true) && !V.SaveStart) {
+        MadeLess("Err:Hatch of no closed polyline", "Šrafy nevznikly: nebyla vybrána žádná uzavřená polylinie.");
+    } else if (ParseDistAngle(V.Command[2], V.Command[3], Spacing, Angle, false)) {
         Angle = Angle * Pi / 180;
         GroupByNesting(V.SaveStart, V.SaveEnd, Glob.LayerDraw);
         ComRedrawView();
@@ -203,7 +205,8 @@ void ComInteliHatch() {
     // Nothing typed finishes: the areas found are joined and hatched.
     WrongPickPoint(In);
     FreeObjList(V.SaveStart, V.SaveEnd);
-    if (CountObjs(V.AreaStart) < CountObjs(V.ViewStart)) ShowMessage(Msg[13]);
+    if (const int32_t Found = CountObjs(V.AreaStart), Clicked = CountObjs(V.ViewStart); Found < Clicked)
+        MadeLess("Err:Hatch areas not found (" + std::to_string(Clicked - Found) + ")", Msg[13]);
     FreeObjList(V.ViewStart, V.ViewEnd);
     AreaJoin(V.AreaStart, V.AreaEnd);
     TObjHeader* Before = V.DataEnd;

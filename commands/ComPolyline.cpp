@@ -132,6 +132,12 @@ void MakeSegment(const std::string& In2, const std::string& Third) {
             static const std::string Need = NeedEither(NeedText(TNeed::Number), NeedText(TNeed::Point));
             return AskAgain(Need, "Err:Wrong radius (" + Third + ")");
         }
+        // No arc of a smaller radius joins the segment's ends.
+        const Extended Half = Dist(V.ArcStart, V.ArcEnd) / 2;
+        if (Third.find(' ') == std::string::npos && std::fabs(R) < Half - CoordTol)
+            return AskWithin(NeedEither("číslo, jehož velikost je aspoň polovina tětivy " + GeneralNumText(Half),
+                                        NeedText(TNeed::Point)),
+                             "Err:Radius below half the chord (" + Third + ")");
     }
     V.PickPoint = V.SavePick;
     WorkStepStart();
@@ -229,10 +235,12 @@ void ComPolyline() {
                 static const std::string Need = NeedText(TNeed::Point) + ", nebo t, n, l, u";
                 return AskAgain(Need, "Err:Wrong pickpoint (" + In + ")");
             }
-            // Nothing typed ends the polyline; a repeated end point would make no
-            // segment: it ends the command.
+            // A repeated end point would make no segment: asked for again. Nothing typed
+            // ends the polyline.
+            if (!In.empty() && SamePt(To, V.SavePick))
+                return AskWithin("bod různý od předchozího bodu", "Err:Wrong pickpoint (" + In + ")");
             V.PickPoint = To;
-            if (In.empty() || SamePt(V.PickPoint, V.SavePick)) {
+            if (In.empty()) {
                 WrongPickPoint(In);
                 WriteLog(EndLine);
                 return;

@@ -126,14 +126,19 @@ void ComNewText() {
     WorkText.Origin = V.PickPoint;
     TextStyle = WorkText;
     WorkText.Text = TextWithinLimit(V.OrigText);
-    const std::string Font = WorkText.JmFontu;
-    if (EnText.Add(Glob.LayerDraw, V.DataStart, V.DataEnd, true)) {
-        // A character the font has no shape for would vanish from the engraving unseen.
-        const std::string Lacks = TypedTextWithoutShapes(Font, V.OrigText);
-        if (!Lacks.empty()) ShowMessage(Lacks);
+    // A character the font cannot draw would vanish from the engraving unseen, and one
+    // the code page lacks is kept as "?": the user is told which, also when the text
+    // could not be made of what was left.
+    TTextLacks Lacks;
+    const bool Made = EnText.Add(Glob.LayerDraw, V.DataStart, V.DataEnd, true) != nullptr;
+    std::string Told = Lacks.Told(false);
+    if (Made) {
+        if (const std::string Lost = CodePageLacks(V.OrigText); !Lost.empty())
+            Told += (Told.empty() ? "" : "\r\n") + Lost;
     } else if (!TextStyleUsable(WorkText)) {
-        ShowMessage("Text nebyl vytvořen: výška písma musí být větší než 0 a písmo musí být zadáno (STYLE).");
+        Told = "Text nebyl vytvořen: výška písma musí být větší než 0 a písmo musí být zadáno (STYLE).";
     }
+    if (!Told.empty()) ShowMessage(Told);
     ComLayPanelUpdate();
     WriteLog("Sys:ComNewText End");
 }
@@ -174,15 +179,15 @@ void ComEditText() {
         if (D.ShowModal() == mrOk) {
             // Blanks at the ends build nothing: a string of blanks counts as cleared.
             WorkText.Text = TrimTextBlanks(WorkText.Text);
+            TTextLacks Lacks;
             if (WorkText.Text.empty()) {
                 WriteLog("Sys:Empty string, deleting text");
                 DeleteObj(T, V.DataStart, V.DataEnd);
                 ComLayPanelUpdate();
             } else if (!EnText.EditTextParam(T)) {
                 TextNotBuilt(1);
-            } else if (const std::string Lacks = TextsWithoutShapes(std::vector<const TObjHeader*>{T});
-                       !Lacks.empty()) {
-                ShowMessage(Lacks);
+            } else if (Lacks.Any()) {
+                ShowMessage(Lacks.Told());
             }
             ComRedrawView();
         }
@@ -199,7 +204,7 @@ void ComEditText() {
             ParText Dlg = WorkText;
             Dlg.Text = TrimTextBlanks(Dlg.Text);
             int Refused = 0;
-            std::vector<const TObjHeader*> Edited;
+            TTextLacks Lacks;
             for (TObjHeader* T : Texts) {
                 ParText Own;
                 EnText.ReadParamText(T, Own);
@@ -207,10 +212,9 @@ void ComEditText() {
                 if (Dlg.Text == Various) WorkText.Text = Own.Text;
                 WorkText.Origin = Own.Origin;
                 if (WorkText.Text.empty() || !EnText.EditTextParam(T)) ++Refused;
-                else Edited.push_back(T);
             }
             if (Refused > 0) TextNotBuilt(Refused);
-            if (const std::string Lacks = TextsWithoutShapes(Edited); !Lacks.empty()) ShowMessage(Lacks);
+            if (Lacks.Any()) ShowMessage(Lacks.Told());
             ComRedrawView();
         }
     }

@@ -193,6 +193,10 @@ void ComMirror() {
     Osy Second;
     const TAnswer Read = ReadPointAnswer(Input, V.SavePick, Second);
     if (Read == TAnswer::AskedAgain) return;
+    // Two points that coincide give no line to mirror about: asked for again.
+    if (Read == TAnswer::Read && std::fabs(Second.x - V.SavePick.x) < CoordTol &&
+        std::fabs(Second.y - V.SavePick.y) < CoordTol)
+        return AskWithin("bod různý od prvního bodu", "Err:Wrong mirror axis");
     TransformFinal();
     if (Read == TAnswer::Empty) {
         WrongPickPoint(Input);
@@ -201,11 +205,6 @@ void ComMirror() {
     V.PickPoint = Second;
     LogPickPoint();
     const Osy P1 = V.SavePick, P2 = V.PickPoint;
-    // Two points that coincide give no line to mirror about.
-    if (std::fabs(P2.x - P1.x) < CoordTol && std::fabs(P2.y - P1.y) < CoordTol) {
-        WriteLog("Err:Wrong mirror axis");
-        return WriteLog(End);
-    }
     TransformSelected(MirrorInPlace(), true, [&](TObjHeader* T) { MirrorObj(T, P1, P2); });
     WriteLog(End);
 }
@@ -232,11 +231,9 @@ void ComScale() {
         return AskAgain(Need, "Err:Wrong scale (" + Input + ")");
     }
     TransformFinal();
+    // A selection without width or height (a horizontal line, a point) scales as any
+    // other: the factors are typed, and a click gives 1 for an axis without extent.
     const Osy Base = V.SavePick;
-    if (std::fabs(V.SelEnv3.x - V.SelEnv1.x) < CoordTol || std::fabs(V.SelEnv3.y - V.SelEnv1.y) < CoordTol) {
-        WriteLog("Err:Wrong mirror axis");
-        return WriteLog(End);
-    }
     if (Ok && Pair) {
         if (!NpropScaleSelected(Base, F, false)) return WriteLog(End);
     } else if (Ok) {
@@ -276,8 +273,9 @@ void ComSize() {
     const Osy Base = V.SavePick;
     const Extended W0 = V.SelEnv3.x - V.SelEnv1.x, H0 = V.SelEnv3.y - V.SelEnv1.y;
     const std::string Input = Trim(V.Command[2]);
-    // An axis without extent keeps its size whatever is typed for it; "?" against an
-    // axis without extent keeps its own size too (no proportion to keep).
+    // An axis without extent keeps its size: it takes "?" only (a size typed for it is
+    // refused below); "?" against an axis without extent keeps its own size too (no
+    // proportion to keep).
     const bool WFlat = std::fabs(W0) < CoordTol, HFlat = std::fabs(H0) < CoordTol;
     Extended Sx = 1, Sy = 1;
     std::string ErrLine = "Err:wrong size";
@@ -308,6 +306,13 @@ void ComSize() {
     if (!Ok && !Input.empty()) {
         static const std::string Need = "dvě čísla „x y“ větší než 0, jedno z nich může být ?";
         return AskAgain(Need, ErrLine);
+    }
+    // A size typed for an axis without extent cannot be made: no factor gives it.
+    if (Ok && ((WFlat && Input.rfind("? ", 0) != 0) || (HFlat && Input.substr(Input.size() - 2) != " ?"))) {
+        if (WFlat && HFlat) return AskWithin("výběr nemá šířku ani výšku", ErrLine);
+        return AskWithin(WFlat ? "? za šířku a výška větší než 0: výběr nemá šířku"
+                               : "šířka větší než 0 a ? za výšku: výběr nemá výšku",
+                         ErrLine);
     }
     FinalSettings();
     if (!Ok) {

@@ -205,7 +205,8 @@ void ComTrim() {
                     if (r && r != p) Pieces.push_back(r);
                 std::vector<TObjHeader*> New = Pieces;
                 if (Pieces.size() >= 2) {
-                    // A closed polyline cut twice: its two pieces meet at its old start.
+                    // The two pieces of an open polyline whose ends meet within the
+                    // join tolerance are joined back there (a closed one leaves one).
                     for (TObjHeader* r : Pieces) r->Flags |= FlagSelected;
                     TObjHeader* L = V.DataEnd;
                     EnPline.Join(0, V.DataStart, V.DataEnd);

@@ -76,10 +76,7 @@ void ComWeld() {
         Weld(Start, End);
         ConcatObjLists(V.DataStart, V.DataEnd, Start, End);
         ComRedrawView();
-        if (Open > 0) {
-            WriteLog("Err:Open polylines not welded (" + std::to_string(Open) + ")");
-            MessageDlg(Msg[15], TMsgDlgType::mtInformation, mbOK);
-        }
+        if (Open > 0) MadeLess("Err:Open polylines not welded (" + std::to_string(Open) + ")", Msg[15]);
     }
     MainWindow().RefillOpsList();
     WorkStepStart();
@@ -166,10 +163,10 @@ void ComMark() {
             return;
         case 1:
             // A count that does not read, is not whole, or is below three (which marks
-            // nothing) is asked for again; nothing typed fails at the end.
-            if (!ComInput(1).empty() && !MarkCountOf(ComInput(1))) {
+            // nothing) is asked for again, and so is none: there is nothing to place.
+            if (!MarkCountOf(ComInput(1))) {
                 static const std::string Need = "počet bodů: celé číslo od 3 do " + std::to_string(int64_t(MaxMarkCount));
-                return AskAgain(Need, "Err:Wrong count (" + ComInput(1) + ")");
+                return AskWithin(Need, "Err:Wrong count (" + ComInput(1) + ")");
             }
             SetPrompt(Prompt[45]);
             V.Mouse.NextMove = mmSel;
@@ -198,12 +195,14 @@ void ComMark() {
     std::fesetround(FE_TONEAREST);
     const int32_t Count = static_cast<int32_t>(std::llrint(C));  // halves to the even number
     TObjHeader* Last = V.DataEnd;
+    int Plines = 0;
     for (TObjHeader* p = V.DataStart; p;) {
         TObjHeader* Next = p == Last ? nullptr : p->Next;
         if (p->Flags & FlagSelected) {
             ClearSelected(p);
             DrawObj(p, MainCanvas);
             if (p->Type == ObjPline) {
+                ++Plines;
                 if (TObjHeader* G = Mark(p, Count)) {
                     AppendObj(G, V.DataStart, V.DataEnd);
                     DrawObj(G, MainCanvas);
@@ -212,6 +211,8 @@ void ComMark() {
         }
         p = Next;
     }
+    if (Plines == 0)
+        MadeLess("Err:Mark of no polyline", "Body nevznikly: mezi vybranými objekty není žádná polylinie.");
     ComLayPanelUpdate();
     WriteLog("Sys:ComMark End");
 }

@@ -4,6 +4,7 @@
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "core/UniText.h"
 #include "platform/Files.h"
 #include "platform/FormRemake.h"
 
@@ -51,7 +52,12 @@ bool TDaskovinDialog::BtnLoadClick() {
 }
 
 bool TDaskovinDialog::BitBtnOKClick() {
-    if (GenerateDaskovin(Data)) return true;
+    // A label's character the font cannot draw would be missing from the dial unseen.
+    TTextLacks Lacks;
+    if (GenerateDaskovin(Data)) {
+        if (Lacks.Any()) ShowMessage(Lacks.Told());
+        return true;
+    }
     WriteLog(Data.Loaded ? "Err:Daskovin wrong scale values" : "Err:Daskovin no protocol loaded");
     ShowMessage(MsgText(54));
     return false;

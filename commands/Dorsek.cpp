@@ -358,6 +358,9 @@ int64_t TDorsekDialog::Output() {
         }
     }
     int64_t Written = 0;
+    // The characters a value's font cannot draw are missing from its plate: the run
+    // names them once, after its files.
+    TTextLacks Lacks;
     for (const std::string& X : Values) {
         const std::string Name = NameOf(F);
         EnText.ReadParamText(Target, WorkText);
@@ -367,11 +370,15 @@ int64_t TDorsekDialog::Output() {
         if (!Ok) Refuse("text not built (" + Cp1250ToUtf8(WorkText.Text) + ")", MsgText(57));
         else Ok = TellWrite(Hpgl ? SaveHPGL(Name, true, HpOptions) : SaveYdfFile(Name, true, false));
         WorkText = Kept;
-        EnText.EditTextParam(Target);
+        {
+            TTextLacks Restored;  // the drawing's own text is no plate written
+            EnText.EditTextParam(Target);
+        }
         if (!Ok) break;  // the user was told why
         ++Written;
         ++F;
     }
+    if (Written > 0 && Lacks.Any()) ShowMessage(Lacks.Told());
     ComRedrawView();
     return Written;
 }

@@ -79,13 +79,19 @@ void AskAgain(const std::string& Need, const std::string& ErrLine) {
         V.Command[V.ComCnt].clear();
         --V.ComCnt;
     }
-    // The prompt's words without the answer, and without the need a first asking again
-    // put behind them.
+    // The prompt's words without the answer, and without the need an earlier asking
+    // again put behind them (one prompt may name two needs: an answer that does not
+    // read, then one beyond a limit).
+    static std::string LastTail;
     const std::string Line = GetPrompt();
     std::string Words = Line.substr(0, Line.find('>'));
     const std::string Tail = " (" + Need + ")";
-    if (Words.size() >= Tail.size() && Words.compare(Words.size() - Tail.size(), Tail.size(), Tail) == 0)
-        Words.erase(Words.size() - Tail.size());
+    for (const std::string& T : {Tail, LastTail})
+        if (!T.empty() && Words.size() >= T.size() && Words.compare(Words.size() - T.size(), T.size(), T) == 0) {
+            Words.erase(Words.size() - T.size());
+            break;
+        }
+    LastTail = Tail;
     SetPrompt(Words + Tail + ">");
     NoteAskedAgain();
 }

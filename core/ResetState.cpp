@@ -4,6 +4,7 @@
 
 #include "core/AutoSaveFile.h"
 #include "core/Builder.h"
+#include "core/CommandMade.h"
 #include "core/FileStamp.h"
 #include "core/Glob.h"
 #include "core/IntFont.h"
@@ -41,6 +42,8 @@ void ResetKernelState() {
     ForgetFileStamps();
     SetAutoSaveSlot(0);
 
+    // No shortfall of a command waits to be told.
+    ForgetMadeLess();
     // The object builder: idle, nothing under construction.
     ResetBuilder();
     // The direction search remembers nothing of earlier polylines.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CommandMade.h"
 #include "core/Glob.h"
 #include "core/ParText.h"
 #include "core/UniGeom.h"
@@ -40,6 +41,7 @@ TDimWork Begin() {
         WorkText.Text = "?";
     d.H = WorkText.Vyska;
     TObjHeader *s = nullptr, *e = nullptr;
+    TTextLacks Measured;  // made and deleted: the final text is the one noted
     if (TObjHeader* t = EnText.Add(d.Layer, s, e, false)) {
         d.W = WorkText.EnvP2.x - WorkText.EnvP1.x;
         DeleteObj(t, s, e);
@@ -193,12 +195,14 @@ bool DimRot(const Osy& P1, const Osy& P2, const Osy& Loc) {
 bool DimAngle(const Osy& Vert, const Osy& P1In, const Osy& P2In, const Osy& Loc) {
     const Extended R = Dist(Vert, Loc);
     if (R < CoordTol) {
-        WriteLog("Err:Angle dimension refused, the arc has no radius");
+        MadeLess("Err:Angle dimension refused, the arc has no radius",
+                 "Kóta úhlu nevznikla: kótovací čára leží na vrcholu úhlu.");
         return false;
     }
     const Extended gap = std::fabs(Angle(Vert, P1In) - Angle(Vert, P2In));
-    if (std::min(gap, Geom2Pi - gap) < CoordTol) {
-        WriteLog("Err:Angle dimension refused, both points lie on one ray");
+    if (SamePt(Vert, P1In) || SamePt(Vert, P2In) || std::min(gap, Geom2Pi - gap) < CoordTol) {
+        MadeLess("Err:Angle dimension refused, both points lie on one ray",
+                 "Kóta úhlu nevznikla: obě ramena leží na jedné polopřímce z vrcholu.");
         return false;
     }
     TDimWork d = Begin();
@@ -273,7 +277,10 @@ bool DimAngle(const Osy& Vert, const Osy& P1In, const Osy& P2In, const Osy& Loc)
 }
 
 bool DimLeader(TObjHeader* StartLines, TObjHeader*) {
-    if (!StartLines || StartLines->Type != ObjPline) return false;
+    if (!StartLines || StartLines->Type != ObjPline) {
+        MadeLess("Err:Leader refused, no leg", "Odkaz nevznikl: nemá žádný úsek.");
+        return false;
+    }
     TDimWork d = Begin();
     // The legs joined end to end, then the shelf.
     std::vector<TPlineSeg> segs;

@@ -35,13 +35,14 @@ bool DimVert(const Osy& P1, const Osy& P2, const Osy& Loc);
 bool DimRot(const Osy& P1, const Osy& P2, const Osy& Loc);
 // The angle between the rays Vert-P1 and Vert-P2 on the side of Loc, the arc through
 // Loc; the text stands outside the arc above the vertex and inside it below, never
-// upside down. Refused ("Err:" log line, false, nothing made) when Loc is the vertex
-// (no radius) or both points lie on one ray.
+// upside down. Refused (false, nothing made, told by the rule of core/CommandMade.h)
+// when Loc is the vertex (no radius), or a point is the vertex or both lie on one ray.
 bool DimAngle(const Osy& Vert, const Osy& P1, const Osy& P2, const Osy& Loc);
 // A leader along the one-segment polylines from StartLines to the end of their list
 // (joined end to end), with a shelf of the text's width + 1 towards +x, the text on
 // it (bottom right) and an arrowhead at the start. EndLines is not read; the legs
-// are not changed. False, nothing made, when StartLines is nullptr or no polyline.
+// are not changed. False, nothing made (told as DimAngle's refusal), when StartLines
+// is nullptr or no polyline.
 bool DimLeader(TObjHeader* StartLines, TObjHeader* EndLines);
 
 // An arrowhead (two straight segments, length L, half-angle 15 degrees) with its tip

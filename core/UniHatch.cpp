@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandMade.h"
 #include "core/Glob.h"
+#include "core/NumText.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
@@ -34,8 +36,10 @@ struct TPiece {
     int32_t Line;  // index of the line it belongs to
 };
 
-void Refuse(TObjHeader* Adresa, const std::string& Why) {
-    WriteLog("Err:Hatch refused, " + Why + " (Adr:" + std::to_string(uintptr_t(Adresa)) + ")");
+// A hatch that makes no line says why, in the log and to the user.
+void Refuse(TObjHeader* Adresa, const std::string& Why, const std::string& Told) {
+    MadeLess("Err:Hatch refused, " + Why + " (Adr:" + std::to_string(uintptr_t(Adresa)) + ")",
+             "Šrafy nevznikly: " + Told);
 }
 
 // Cuts every piece at its crossings with the contour segments of its line.
@@ -99,15 +103,16 @@ Extended HatchAngle(Extended A) {
 int32_t Hatch(TObjHeader* Adresa, Extended DistSraf, Extended UhelSraf) {
     if (!Adresa || Adresa->Type != ObjGroup || !AsGroup(Adresa)->First ||
         AsGroup(Adresa)->First->Type != ObjPline) {
-        Refuse(Adresa, "no boundary group");
+        Refuse(Adresa, "no boundary group", "plocha nemá uzavřený obrys.");
         return 0;
     }
     if (!std::isfinite(DistSraf) || !std::isfinite(UhelSraf)) {
-        Refuse(Adresa, "spacing or angle is not a number");
+        Refuse(Adresa, "spacing or angle is not a number", "vzdálenost nebo úhel šraf není číslo.");
         return 0;
     }
-    if (std::fabs(DistSraf) < CoordTol) {
-        Refuse(Adresa, "spacing is 0");
+    const std::string Spacing = "vzdálenost šraf " + GeneralNumText(DistSraf) + " mm";
+    if (DistSraf < CoordTol) {
+        Refuse(Adresa, "spacing is 0", Spacing + " není větší než " + GeneralNumText(CoordTol) + " mm.");
         return 0;
     }
     const uint8_t layer = Glob.HatchLayerKot ? uint8_t(LayerKoty) : Glob.LayerDraw;
@@ -124,11 +129,10 @@ int32_t Hatch(TObjHeader* Adresa, Extended DistSraf, Extended UhelSraf) {
     const Osy E = a <= GeomPi2 ? Osy{mx.x, mn.y} : mx;
     const Extended across = std::sin(a - Angle(S, E) + Geom2Pi) * D / DistSraf;
     if (across > Extended(HatchMaxLines)) {
-        Refuse(Adresa, "too many lines");
+        Refuse(Adresa, "too many lines", Spacing + " by dala víc než " + std::to_string(HatchMaxLines) + " čar.");
         return 0;
     }
     const int32_t n = int32_t(std::nearbyint(across)) + 1;
-    if (n <= 0) return 0;
 
     // The lines, one after the other from the corner S across the box.
     const Osy step{std::cos(a - GeomPi2), std::sin(a - GeomPi2)};
@@ -190,7 +194,11 @@ int32_t Hatch(TObjHeader* Adresa, Extended DistSraf, Extended UhelSraf) {
     TObjHeader *ws = nullptr, *we = nullptr;
     for (const TPiece& p : pieces) EnPline.LineAdd(p.S, p.E, layer, ws, we);
     const int32_t cnt = CountObjs(ws);
-    if (cnt == 0) return 0;
+    if (cnt == 0) {
+        // No line of the spacing crosses the area: it is narrower than the spacing.
+        Refuse(Adresa, "no line crosses the area", Spacing + " je větší než šrafovaná plocha.");
+        return 0;
+    }
     if (!Glob.HatchGroup) {
         ConcatObjLists(MainVars.DataStart, MainVars.DataEnd, ws, we);
     } else {

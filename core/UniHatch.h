@@ -15,9 +15,9 @@
 // Hatches the boundary group Adresa (only read) with lines DistSraf mm apart in the
 // direction UhelSraf (radians, counter-clockwise from +x; any value, normalised
 // fully). Returns the number of pieces appended to MainVars.DataStart..DataEnd.
-// A spacing of 0 (below CoordTol), a non-finite value, a record that is not a group
-// with a polyline first, or more lines than HatchMaxLines are refused with an "Err:"
-// log line (result 0). A negative spacing gives no piece.
+// A spacing not above CoordTol, a non-finite value, a record that is not a group with
+// a polyline first, more lines than HatchMaxLines, or a spacing so wide that no line
+// crosses the area make nothing (result 0), told by the rule of core/CommandMade.h.
 int32_t Hatch(TObjHeader* Adresa, Extended DistSraf, Extended UhelSraf);
 
 // The direction the lines of angle UhelSraf are made in, in [0, pi]: within

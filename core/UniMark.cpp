@@ -1,7 +1,10 @@
 // Evenly spaced marks (point records) along a polyline.
 #include <cmath>
+#include <string>
 
+#include "core/CommandMade.h"
 #include "core/Glob.h"
+#include "core/NumText.h"
 #include "core/UniArea.h"
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
@@ -48,6 +51,10 @@ TObjHeader* Mark(TObjHeader* Adresa, int32_t Count) {
     EnPoint.Add(PlineEndPt(Adresa), layer, ls, le);
     // Count is the number of points actually made: on a path too short for its steps
     // the inner points are not placed, and readers of the member list trust Count.
+    if (const int32_t made = CountObjs(ls); made < Count)
+        MadeLess("Err:Mark placed fewer points (" + std::to_string(made) + " of " + std::to_string(Count) + ")",
+                 "Bodů vzniklo jen " + std::to_string(made) + " z " + std::to_string(Count) + ": polylinie délky " +
+                     GeneralNumText(EnPline.Length(Adresa)) + " mm je na ně příliš krátká.");
     TObjHeader* g = MakeGroup(false, ls, le);
     g->Layer = layer;
     g->Flags = FlagNew;

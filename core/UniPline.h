@@ -135,17 +135,22 @@ public:
     std::vector<TObjHeader*> BreakPlineOnPoint(const Osy& Pt, TObjHeader* Adresa, int32_t AdrSect,
                                                TObjHeader*& StartAdr, TObjHeader*& EndAdr);
     // Breaks a polyline of the drawing at its point nearest Pt; empty when no
-    // perpendicular foot lies on a segment (the polyline is only redrawn).
+    // perpendicular foot lies on a segment (the polyline is only redrawn). A closed one
+    // is a loop: it becomes one piece starting and ending at that point.
     std::vector<TObjHeader*> BreakPline(TObjHeader* Adresa, const Osy& Pt);
     // Removes the part picked by Min..Max between the nearest crossings with the
     // cutting edges of the chain StartAdr (followed through Next). RPline1 / RPline2:
-    // the pieces kept before / after (nullptr when degenerate). False when nothing was
-    // cut (then RPline1 and RPline2 are not written).
+    // the pieces kept before / after (nullptr when degenerate). A closed polyline is a
+    // loop: the removed part may run through its start, and RPline1 is all that is left
+    // (from the crossing after the pick round to the one before it); a loop crossed
+    // once is not cut. False when nothing was cut (then RPline1 and RPline2 are not
+    // written).
     bool Trim(TObjHeader* Adresa, const Osy& Min, const Osy& Max, TObjHeader* StartAdr,
               TObjHeader* EndAdr, TObjHeader*& RPline1, TObjHeader*& RPline2);
     // Lengthens the end nearer the pick up to the nearest boundary of the chain
     // StartAdr (at most 10000 mm for a line, a half circle for an arc). Returns the
-    // replacing record, nullptr (OK false) when not extended.
+    // replacing record, nullptr (OK false) when not extended; a closed polyline has no
+    // end and is not extended.
     TObjHeader* Extend(TObjHeader* Adresa, const Osy& Min, const Osy& Max, TObjHeader* StartAdr,
                        TObjHeader* EndAdr, bool& OK);
     // 0 without a self-crossing; else 1 or 2 with the crossing in P1 (P2 the second

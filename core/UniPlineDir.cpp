@@ -9,6 +9,7 @@
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniPlineDirMemo.h"
+#include "core/UniPlineLoop.h"
 #include "core/UniPlineOffsetGeom.h"
 
 TEnPline EnPline;
@@ -16,15 +17,7 @@ TEnPline EnPline;
 bool TEnPline::OpenPline(TObjHeader* Adresa) {
     if (!Adresa || Adresa->Type != ObjPline) return true;
     TPlineRec* p = AsPline(Adresa);
-    const int32_t n = PlineSegCount(Adresa);
-    const TPlineSeg* seg = PlineSegs(Adresa);
-    bool open;
-    if (n <= 1)
-        open = true;
-    else if (n == 2 && std::fabs(seg[0].Alfa + seg[1].Alfa) < CoordTol)
-        open = true;
-    else
-        open = Dist(p->S, seg[n - 1].E) > CoordTol;
+    const bool open = !pline::IsLoop(Adresa);
     if (open)
         p->PlineFlags &= uint8_t(~PlineClosed);
     else

@@ -16,6 +16,7 @@
 #include "core/UniPline.h"
 #include "core/UniPlineDivide.h"
 #include "core/UniPlineIndex.h"
+#include "core/UniPlineLoop.h"
 #include "core/UniPlineUtil.h"
 #include "core/MainVars.h"
 
@@ -62,7 +63,17 @@ std::vector<TObjHeader*> TEnPline::BreakPline(TObjHeader* Adresa, const Osy& Pt)
         Draw(Adresa, MainCanvas);
         return {};
     }
-    auto out = BreakPlineOnPoint(bestFoot, Adresa, bestSeg, MainVars.DataStart, MainVars.DataEnd);
+    std::vector<TObjHeader*> out;
+    if (pline::IsLoop(Adresa)) {
+        // A loop broken at one point is one path from that point round to it: wherever
+        // its start was, it now starts there.
+        const std::vector<Extended> pre = pline::PrefixLengths(Adresa);
+        const pline::TPathPos at = pline::PosOn(Adresa, pre, bestSeg, bestFoot);
+        out.push_back(pline::BuildStretch(Adresa, at, at, true, Adresa->Layer, MainVars.DataStart, MainVars.DataEnd));
+        DeleteObj(Adresa, MainVars.DataStart, MainVars.DataEnd);
+    } else {
+        out = BreakPlineOnPoint(bestFoot, Adresa, bestSeg, MainVars.DataStart, MainVars.DataEnd);
+    }
     Draw(MainVars.DataEnd, MainCanvas);
     return out;
 }
@@ -135,10 +146,11 @@ bool TEnPline::Trim(TObjHeader* Adresa, const Osy& Min, const Osy& Max, TObjHead
     const int32_t n = PlineSegCount(Adresa);
     const TPlineSeg* seg = PlineSegs(Adresa);
     const std::vector<Extended> pre = pline::PrefixLengths(Adresa);
-    auto pathPos = [&](int32_t i, const Osy& X) {
-        return pre[size_t(i)] + pline::PartLength(PlineSegStart(Adresa, i), seg[i].E, seg[i].Alfa, X);
-    };
-    const Extended p0 = pathPos(pickSeg, pick);
+    const Extended p0 = pline::PosOn(Adresa, pre, pickSeg, pick).Pos;
+    // A closed polyline is a loop: the crossings are counted round it from the pick,
+    // so the part removed may run through its start.
+    const bool loop = pline::IsLoop(Adresa);
+    const Extended len = pre[size_t(n)];
 
     // Crossings with the cutting edges, visited in the order of the plain double walk
     // (segment of the polyline, then edge segment in chain order); an index over the
@@ -149,9 +161,11 @@ bool TEnPline::Trim(TObjHeader* Adresa, const Osy& Min, const Osy& Max, TObjHead
     TSegBoxIndex index;
     index.Build(std::move(boxes));
 
-    Extended after = 1e6L, before = -1e6L;
-    int32_t afterSeg = -1, beforeSeg = -1;
-    Osy afterPt, beforePt;
+    // The nearest crossing ahead of the pick and the nearest behind it, as distances
+    // along the path.
+    Extended ahead = 1e6L, behind = 1e6L;
+    pline::TPathPos afterAt, beforeAt;
+    bool after = false, before = false;
     std::vector<int32_t> cand;
     for (int32_t i = 0; i < n; ++i) {
         const Osy s = PlineSegStart(Adresa, i);
@@ -162,22 +176,27 @@ bool TEnPline::Trim(TObjHeader* Adresa, const Osy& Min, const Osy& Max, TObjHead
             Osy X[2];
             const unsigned cnt = IntersSegSeg(s, seg[i].E, e.S, e.E, seg[i].Alfa, e.Alfa, X[0], X[1]);
             for (unsigned m = 0; m < cnt && m < 2; ++m) {
-                const Extended d = pathPos(i, X[m]) - p0;
+                const pline::TPathPos at = pline::PosOn(Adresa, pre, i, X[m]);
+                const Extended a = loop ? pline::LoopAhead(len, p0, at.Pos) : at.Pos - p0;
+                const Extended b = loop ? pline::LoopAhead(len, at.Pos, p0) : p0 - at.Pos;
                 // A crossing at the pick itself is no limit on either side.
-                if (std::fabs(d) <= CoordTol) continue;
-                if (d > 0 && d < after) {
-                    after = d;
-                    afterSeg = i;
-                    afterPt = X[m];
-                } else if (d < 0 && d > before) {
-                    before = d;
-                    beforeSeg = i;
-                    beforePt = X[m];
+                if (std::fabs(a) <= CoordTol || std::fabs(b) <= CoordTol) continue;
+                if (a > 0 && a < ahead) {
+                    ahead = a;
+                    afterAt = at;
+                    after = true;
+                }
+                if (b > 0 && b < behind) {
+                    behind = b;
+                    beforeAt = at;
+                    before = true;
                 }
             }
         }
     }
-    if (afterSeg < 0 && beforeSeg < 0) {
+    // A loop crossed at one place only has no part between two crossings.
+    if (loop && after && ahead + behind >= len - CoordTol) after = before = false;
+    if (!after && !before) {
         Draw(Adresa, MainCanvas);
         return false;
     }
@@ -194,8 +213,14 @@ bool TEnPline::Trim(TObjHeader* Adresa, const Osy& Min, const Osy& Max, TObjHead
     };
     RPline1 = nullptr;
     RPline2 = nullptr;
-    if (beforeSeg >= 0) RPline1 = keep(pline::BuildHead(Adresa, beforeSeg, beforePt, layer, ds, de));
-    if (afterSeg >= 0) RPline2 = keep(pline::BuildTail(Adresa, afterSeg, afterPt, layer, ds, de));
+    if (loop) {
+        // What is left of a loop is one piece, from the crossing ahead round to the one
+        // behind.
+        RPline1 = keep(pline::BuildStretch(Adresa, afterAt, beforeAt, true, layer, ds, de));
+    } else {
+        if (before) RPline1 = keep(pline::BuildHead(Adresa, beforeAt.Seg, beforeAt.Pt, layer, ds, de));
+        if (after) RPline2 = keep(pline::BuildTail(Adresa, afterAt.Seg, afterAt.Pt, layer, ds, de));
+    }
     DeleteObj(Adresa, ds, de);
     return true;
 }
@@ -208,6 +233,11 @@ TObjHeader* TEnPline::Extend(TObjHeader* Adresa, const Osy& Min, const Osy& Max,
     int32_t pickSeg;
     Osy pick;
     if (!TakePick(*this, Adresa, Min, Max, pickSeg, pick)) return nullptr;
+    // A loop has no end to lengthen.
+    if (pline::IsLoop(Adresa)) {
+        Draw(Adresa, MainCanvas);
+        return nullptr;
+    }
     TObjHeader* kept = CopyObjBlock(Adresa);
     const bool atStart = DistOnPline(Adresa, pickSeg, pick) < Length(Adresa) / 2;
 

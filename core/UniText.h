@@ -17,7 +17,8 @@
 //
 // TEnText has no fields and one global instance, EnText. Sources by topic:
 // UniTextAdd.cpp (records, creation, rebuild), UniTextDraw.cpp (drawing, picking),
-// UniTextTransform.cpp, UniTextExplode.cpp.
+// UniTextTransform.cpp, UniTextExplode.cpp, UniTextShapes.cpp (the gate that names
+// what a text's font cannot draw).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -113,16 +114,55 @@ inline bool IsTrueTypeText(const TObjHeader* Adresa) {
     return (static_cast<const TTextRec*>(Adresa)->Justify & JustifyHasOutline) != 0;
 }
 
-// ---- what the stroke fonts cannot draw (UniTextShapes.cpp) ----
+// ---- the gate: what a text's font cannot draw (UniTextShapes.cpp) ----
+//
+// Every text turned into strokes or an outline passes TEnText::Add (a rebuild in place
+// too), which notes there the characters its font cannot draw: a stroke font's
+// character without a shape draws nothing, not even a gap; a TrueType face's character
+// without a glyph draws the face's substitute (a box, or nothing). The notes go to the
+// innermost TTextLacks alive; with none alive they are not kept (a preview, a transform
+// of a text made before, an undo). A road that makes or changes texts keeps one for
+// its run and tells what it holds in its one result.
 
-// A message naming, for each stroke font, the characters of the texts Texts (or of every
-// text of the list First.., group members too) it has no shape for, with the first such
-// text: they draw nothing, in the drawing and in the engraving. Empty when there are none.
-std::string TextsWithoutShapes(const std::vector<const TObjHeader*>& Texts);
-std::string TextsWithoutShapes(const TObjHeader* First);
-// The same for a text typed as Utf8 in Font, and the characters the code page lacks
-// (kept as "?").
-std::string TypedTextWithoutShapes(const std::string& Font, const std::string& Utf8);
+// The characters of T.Text (8-bit) that the font T names (a TrueType face when T.Justify
+// says so, else a stroke font) cannot draw, each once, in the order they first come.
+// Empty when the font is not there at all (that is told where the font is chosen).
+std::string CharsFontLacks(const ParText& T);
+
+class TTextLacks {
+public:
+    TTextLacks();
+    ~TTextLacks();
+    TTextLacks(const TTextLacks&) = delete;
+    TTextLacks& operator=(const TTextLacks&) = delete;
+
+    // What the font of T lacks for T.Text, counted as one text (the gate's note).
+    void Note(const ParText& T);
+    // Each text of the list First.. (group members too): for texts a road copied
+    // rather than built, or took from a list it then cut.
+    void NoteTexts(const TObjHeader* First);
+    void Clear() { Lacks.clear(); }
+    bool Any() const { return !Lacks.empty(); }
+    // The message for the user, a paragraph per font naming its characters and the first
+    // text that holds one (Quoted false: no text named, for the one text just typed),
+    // and an "Err:" log line per font. Empty when nothing was noted.
+    std::string Told(bool Quoted = true) const;
+
+private:
+    struct TLack {
+        std::string Font, Chars, First;  // 8-bit; First: the first text that holds one
+        int Texts = 0;
+    };
+    std::vector<TLack> Lacks;
+    TTextLacks* Outer;
+};
+
+// The gate's note of T: into the innermost TTextLacks alive, if any.
+void NoteTextLacks(const ParText& T);
+
+// The characters of a text typed as Utf8 that the program's code page lacks (each kept
+// as "?"): the message naming them and an "Err:" log line; empty when there are none.
+std::string CodePageLacks(const std::string& Utf8);
 
 // ---- helpers shared by the text sources ----
 

@@ -131,6 +131,9 @@ TObjHeader* TEnText::Add(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndA
     }
     W.Text = W.Text.substr(0, 255);
     W.JmFontu = W.JmFontu.substr(0, FontNameMax);
+    // The gate: what the font cannot draw is noted for the road that builds the text,
+    // also when nothing can be built of it.
+    NoteTextLacks(W);
 
     const int j = W.Justify & 15;
     const int h = j % 3, v = std::min(j / 3, 2);

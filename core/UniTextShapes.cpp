@@ -1,5 +1,6 @@
-// The characters of texts that their stroke font cannot draw: such a character leaves
-// no stroke and no gap, in the drawing and in the engraving, so the user is told which.
+// The gate from a text to strokes or outlines: the characters a text's font cannot
+// draw are noted as the text is built, so that whichever road made the text tells the
+// user which characters are missing from the drawing and the engraving.
 #include <string>
 #include <vector>
 
@@ -8,8 +9,12 @@
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniText.h"
+#include "core/UniTrueType.h"
 
 namespace {
+
+// The innermost TTextLacks alive.
+TTextLacks* Open = nullptr;
 
 // Characters (8-bit) for the user, one blank between them; a control character, or a
 // byte the code page has no character for, by its code.
@@ -24,21 +29,37 @@ std::string Shown(const std::string& Chars) {
     return out;
 }
 
-// What one font lacks for the texts that use it.
-struct TLack {
-    std::string Font, Chars, First;  // 8-bit; First: the first text that holds one
-    int Texts = 0;
-};
+// The name a font is told by: a stroke font's as the font table keys it, a TrueType
+// family's as chosen.
+std::string FontShown(const ParText& T) {
+    return (T.Justify & JustifyTrueType) ? T.JmFontu.substr(0, FontNameMax) : FontNameKey(T.JmFontu);
+}
 
-void Note(std::vector<TLack>& Lacks, const std::string& Font, const std::string& Text) {
-    const std::string missing = CharsWithoutShape(Font, Text);
+}  // namespace
+
+std::string CharsFontLacks(const ParText& T) {
+    if (!(T.Justify & JustifyTrueType)) return CharsWithoutShape(T.JmFontu, T.Text);
+    const TTrueTypeFace* face =
+        CachedFace(T.JmFontu, (T.Justify & JustifyBold) != 0, (T.Justify & JustifyItalic) != 0);
+    return face ? CharsWithoutGlyph(*face, T.Text) : std::string();
+}
+
+TTextLacks::TTextLacks() : Outer(Open) { Open = this; }
+
+TTextLacks::~TTextLacks() {
+    // Kept alive in nested scopes only; a scope left out of order still unlinks itself.
+    if (Open == this) Open = Outer;
+}
+
+void TTextLacks::Note(const ParText& T) {
+    const std::string missing = CharsFontLacks(T);
     if (missing.empty()) return;
-    const std::string key = FontNameKey(Font);
+    const std::string font = FontShown(T);
     TLack* lack = nullptr;
     for (TLack& l : Lacks)
-        if (l.Font == key) lack = &l;
+        if (l.Font == font) lack = &l;
     if (!lack) {
-        Lacks.push_back({key, {}, Text, 0});
+        Lacks.push_back({font, {}, T.Text, 0});
         lack = &Lacks.back();
     }
     ++lack->Texts;
@@ -46,57 +67,41 @@ void Note(std::vector<TLack>& Lacks, const std::string& Font, const std::string&
         if (lack->Chars.find(c) == std::string::npos) lack->Chars += c;
 }
 
-std::string Told(const std::vector<TLack>& Lacks) {
+void TTextLacks::NoteTexts(const TObjHeader* P) {
+    for (; P; P = P->Next) {
+        if (P->Type == ObjGroup) NoteTexts(static_cast<const TGroupRec*>(P)->First);
+        if (P->Type != ObjText) continue;
+        const auto* t = static_cast<const TTextRec*>(P);
+        ParText T;
+        T.JmFontu = t->JmFontu.Get();
+        T.Text = t->Text.Get();
+        if (IsTrueTypeText(P)) T.Justify = uint8_t(JustifyTrueType | (t->Justify & (JustifyBold | JustifyItalic)));
+        Note(T);
+    }
+}
+
+std::string TTextLacks::Told(bool Quoted) const {
     std::string out;
     for (const TLack& l : Lacks) {
-        WriteLog("Err:Font " + Cp1250ToUtf8(l.Font) + " has no shape for " + std::to_string(l.Chars.size()) +
-                 " characters of " + std::to_string(l.Texts) + " texts");
-        std::string first = Cp1250ToUtf8(l.First.substr(0, 40)) + (l.First.size() > 40 ? "…" : "");
-        out += (out.empty() ? "" : "\r\n") + std::string("Písmo ") + Cp1250ToUtf8(l.Font) + " nemá tvar pro znaky " +
-               Shown(l.Chars) + " (text „" + first + "“" +
-               (l.Texts > 1 ? " a další " + std::to_string(l.Texts - 1) : std::string()) + "): v text" +
-               (l.Texts > 1 ? "ech" : "u") + " se nenakreslí ani nevygravírují.";
+        const std::string font = Cp1250ToUtf8(l.Font);
+        WriteLog("Err:Font " + font + " has no shape for " + std::to_string(l.Chars.size()) + " characters of " +
+                 (Quoted ? std::to_string(l.Texts) + " texts" : std::string("the text")));
+        const bool many = Quoted && l.Texts > 1;
+        std::string named;
+        if (Quoted)
+            named = " (text „" + Cp1250ToUtf8(l.First.substr(0, 40)) + (l.First.size() > 40 ? "…" : "") + "“" +
+                    (many ? " a další " + std::to_string(l.Texts - 1) : std::string()) + ")";
+        out += (out.empty() ? "" : "\r\n") + std::string("Písmo ") + font + " nemá tvar pro znaky " + Shown(l.Chars) +
+               named + ": v text" + (many ? "ech" : "u") + " se nenakreslí ani nevygravírují.";
     }
     return out;
 }
 
-void NoteAll(std::vector<TLack>& Lacks, const TObjHeader* P) {
-    for (; P; P = P->Next) {
-        if (P->Type == ObjGroup) NoteAll(Lacks, static_cast<const TGroupRec*>(P)->First);
-        if (P->Type != ObjText || IsTrueTypeText(P)) continue;
-        const auto* t = static_cast<const TTextRec*>(P);
-        Note(Lacks, t->JmFontu.Get(), t->Text.Get());
-    }
+void NoteTextLacks(const ParText& T) {
+    if (Open) Open->Note(T);
 }
 
-}  // namespace
-
-std::string TextsWithoutShapes(const std::vector<const TObjHeader*>& Texts) {
-    std::vector<TLack> lacks;
-    for (const TObjHeader* p : Texts)
-        if (p && p->Type == ObjText && !IsTrueTypeText(p)) {
-            const auto* t = static_cast<const TTextRec*>(p);
-            Note(lacks, t->JmFontu.Get(), t->Text.Get());
-        }
-    return Told(lacks);
-}
-
-std::string TextsWithoutShapes(const TObjHeader* First) {
-    std::vector<TLack> lacks;
-    NoteAll(lacks, First);
-    return Told(lacks);
-}
-
-std::string TypedTextWithoutShapes(const std::string& Font, const std::string& Utf8) {
-    std::string out;
-    const std::string missing = CharsWithoutShape(Font, Utf8ToCp1250(Utf8));
-    if (!missing.empty()) {
-        WriteLog("Err:Font " + Cp1250ToUtf8(Font) + " has no shape for " + std::to_string(missing.size()) +
-                 " characters of the text");
-        out = "Písmo " + Cp1250ToUtf8(Font) + " nemá tvar pro znaky " + Shown(missing) +
-              ": v textu se nenakreslí ani nevygravírují.";
-    }
-    // A character the code page lacks is kept as "?".
+std::string CodePageLacks(const std::string& Utf8) {
     std::string lacked;
     for (size_t i = 0; i < Utf8.size();) {
         size_t n = 1;
@@ -106,10 +111,7 @@ std::string TypedTextWithoutShapes(const std::string& Font, const std::string& U
             lacked += (lacked.empty() ? "" : " ") + c;
         i += n;
     }
-    if (!lacked.empty()) {
-        WriteLog("Err:Text holds characters the code page lacks, kept as ?");
-        out += (out.empty() ? "" : "\r\n") + std::string("Znaky ") + lacked +
-               " kódová stránka programu (Windows-1250) nemá: v textu je místo každého z nich „?“.";
-    }
-    return out;
+    if (lacked.empty()) return {};
+    WriteLog("Err:Text holds characters the code page lacks, kept as ?");
+    return "Znaky " + lacked + " kódová stránka programu (Windows-1250) nemá: v textu je místo každého z nich „?“.";
 }

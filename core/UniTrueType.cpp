@@ -144,6 +144,15 @@ uint32_t Cp1250CodePoint(uint8_t Ch) {
 
 static FT_UInt GlyphIndex(FT_Face F, uint8_t Ch) { return FT_Get_Char_Index(F, Cp1250CodePoint(Ch)); }
 
+std::string CharsWithoutGlyph(const TTrueTypeFace& DC, std::string_view Text) {
+    std::string out;
+    FT_Face f = DC.Impl->Face;
+    if (!f) return out;
+    for (const char c : Text)
+        if (GlyphIndex(f, uint8_t(c)) == 0 && out.find(c) == std::string::npos) out += c;
+    return out;
+}
+
 Extended TTrueTypeFace::Kerning(uint8_t First, uint8_t Second) const {
     FT_Face f = Impl->Face;
     if (!f || !FT_HAS_KERNING(f)) return 0;

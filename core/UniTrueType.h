@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Types.h"
 
@@ -50,6 +51,10 @@ FcPattern* MatchScalableFace(const std::string& Family, bool Styled, bool Bold, 
 
 // The Unicode code point of an 8-bit (Windows-1250) character.
 uint32_t Cp1250CodePoint(uint8_t Ch);
+
+// The characters of Text (8-bit) the face has no glyph for (it draws its substitute
+// glyph, often a box, in their place), each once, in the order they first come.
+std::string CharsWithoutGlyph(const TTrueTypeFace& DC, std::string_view Text);
 
 // Appends the contours of glyph Ch as closed polylines (layer 1, provisional) to
 // StartAdr..EndAdr, quadratic pieces fitted by arcs within Err glyph units. Returns

@@ -54,6 +54,16 @@ const char* WriterEndOf(std::string_view L) {
     return nullptr;
 }
 
+// Illustrator's private data, "%AI9_PrivateDataBegin" (the number its version's): the
+// name of its end, empty for another line.
+std::string PrivateDataEnd(std::string_view L) {
+    if (!L.starts_with("%AI")) return {};
+    size_t i = 3;
+    while (i < L.size() && L[i] >= '0' && L[i] <= '9') ++i;
+    if (i == 3 || L.substr(i) != "_PrivateDataBegin") return {};
+    return std::string(L.substr(0, i)) + "_PrivateDataEnd";
+}
+
 uint32_t Le32(std::string_view B, size_t At) {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(B[At + size_t(i)]);
@@ -148,13 +158,26 @@ std::string PostScriptMissingEnd(std::string_view B) {
             } while (top != k);
         } else if (documents == 0) {
             trailer = trailer || l.starts_with("%%Trailer");
-            eof = eof || l.starts_with("%%EOF");
             if (l.starts_with("%%Page:")) ++pageComments;
+            if (l.starts_with("%%EOF")) {
+                // The document ends here: what follows is the writer's private data,
+                // which the document's own code skips (Illustrator's copy of its file,
+                // opening with the same header and %%Creator again), not more of it.
+                eof = true;
+                break;
+            }
         }
+    }
+    // Private data the document's code reads up to its end line: a copy cut in it lacks
+    // that line.
+    std::string privateEnd;
+    while (eof && walk.Next(l)) {
+        if (privateEnd.empty()) privateEnd = PrivateDataEnd(l);
+        else if (l.starts_with(privateEnd)) privateEnd.clear();
     }
     if (!open.empty()) return "%%End" + std::string(PairNames[open.back()]);
     if (atend && !trailer && !eof) return "%%Trailer";
     if (pageComments > 0 && pageComments < pages) return "%%Page: " + std::to_string(pageComments + 1);
     if (writerEnd && !writerEnded) return writerEnd;
-    return "";
+    return privateEnd;
 }

@@ -12,4 +12,7 @@
 // line a comment, or matplotlib's "showpage") that line, the binary header of an EPS file as many bytes
 // of PostScript as it names, a PDF its %%EOF. The structure comments alone promise no
 // end: %%Trailer and %%EOF are optional, and whole files of some writers have neither.
+// The document ends at its own %%EOF: what follows is no part of it (Illustrator's
+// private data, whose header repeats the file's), only private data begun there
+// ("%AI9_PrivateDataBegin") promises its end line.
 std::string PostScriptMissingEnd(std::string_view Bytes);

@@ -133,16 +133,23 @@ const char* ZerosName(char Z) { return Z == 'L' ? " LZ" : Z == 'T' ? " TZ" : "";
 
 class TReader {
 public:
-    TReader(const std::string& Bytes, bool AssumeUnits)
+    TReader(const std::string& Bytes, bool AssumeUnits, const TExcDeclared* Declared)
         : Lines(SplitTextLines(Bytes)),
           LastOpen(!Bytes.empty() && Bytes.back() != '\n' && Bytes.back() != '\r'),
-          AssumeUnits(AssumeUnits) {
+          AssumeUnits(AssumeUnits),
+          Declared(Declared && Declared->Any() ? Declared : nullptr) {
         for (std::string& l : Lines) l = Cleaned(l);
         R.Headerless = std::find(Lines.begin(), Lines.end(), "M48") == Lines.end();
+        // A parameter file speaks for a file without a header only.
+        if (!R.Headerless) this->Declared = nullptr;
     }
 
     TExcResult Run() {
         Scan();
+        if (!Units && Declared && Declared->Units) {
+            Units = Declared->Units;
+            R.FormatFrom = Declared->Source;
+        }
         if (!Units && AssumeUnits) {
             Units = 2;
             R.UnitsAssumed = true;
@@ -152,8 +159,10 @@ public:
         if (!NeedsFormat || Hint.Decimal) {
             NeedsFormat = false;
             R.Format = "decimal";
-        } else if (!DecideFormat()) {
-            return Refuse("number format cannot be told", "neuvádí formát čísel a z čísel jej nelze určit");
+        } else {
+            std::string why = "number format cannot be told",
+                        whyUser = "neuvádí formát čísel a z čísel jej nelze určit";
+            if (!DecideFormat(why, whyUser)) return Refuse(why, whyUser);
         }
         Execute();
         R.Ok = true;
@@ -165,11 +174,17 @@ private:
     // The file's last line has no line end: the file may end inside it.
     bool LastOpen;
     bool AssumeUnits;
+    const TExcDeclared* Declared;
     TExcResult R;
     int Units = 0;  // 1 metric, 2 inch: the first the file names
     TNumFormat Fmt, Hint;
     bool NeedsFormat = false;
-    std::vector<std::string> Plain;  // coordinate numbers without a decimal point
+    // Coordinate numbers without a decimal point: their digits and line (from 0).
+    struct TPlain {
+        std::string Digits;
+        size_t Line;
+    };
+    std::vector<TPlain> Plain;
 
     TExcResult Refuse(const std::string& Why, const std::string& WhyUser) {
         R.Ok = false;
@@ -203,22 +218,27 @@ private:
                     NeedsFormat = true;
                     std::string d = w.Num;
                     if (d[0] == '-' || d[0] == '+') d.erase(0, 1);
-                    if (!d.empty() && d.find_first_not_of("0123456789") == std::string::npos) Plain.push_back(d);
+                    if (!d.empty() && d.find_first_not_of("0123456789") == std::string::npos) Plain.push_back({d, k});
                 }
             }
             if (end) break;  // what follows the end is never drilled
         }
     }
 
-    // Digits from the header, else from a format comment, else the format's own default
-    // (2.4 for inches, 3.3 for millimetres); zero suppression from the header, a comment,
-    // or what the numbers themselves show.
-    bool DecideFormat() {
+    // Digits from the header, else from a format comment, else from the parameter file
+    // beside it, else the format's own default (2.4 for inches, 3.3 for millimetres); zero
+    // suppression from the header, a comment, the parameter file, or what the numbers
+    // themselves show. False with Why and WhyUser set when the numbers cannot be read.
+    bool DecideFormat(std::string& Why, std::string& WhyUser) {
         std::string how;
         if (!Fmt.Int) {
             if (Hint.Int) {
                 Fmt.Int = Hint.Int;
                 Fmt.Dec = Hint.Dec;
+            } else if (Declared && Declared->Int) {
+                Fmt.Int = Declared->Int;
+                Fmt.Dec = Declared->Dec;
+                R.FormatFrom = Declared->Source;
             } else {
                 Fmt.Int = Units == 1 ? 3 : 2;
                 Fmt.Dec = Units == 1 ? 3 : 4;
@@ -227,11 +247,36 @@ private:
             }
         }
         if (!Fmt.Zeros) Fmt.Zeros = Hint.Zeros;
+        if (!Fmt.Zeros && Declared && Declared->Zeros) {
+            Fmt.Zeros = Declared->Zeros;
+            R.FormatFrom = Declared->Source;
+        }
         const size_t total = size_t(Fmt.Int + Fmt.Dec);
+        // No way of writing a number in the format gives it more digits than the format
+        // holds: such a file was written in another format, and read in this one it would
+        // come at ten or more times its size.
+        const TPlain* longest = nullptr;
+        for (const TPlain& p : Plain)
+            if (p.Digits.size() > total && (!longest || p.Digits.size() > longest->Digits.size())) longest = &p;
+        if (longest) {
+            const std::string fmt = std::to_string(Fmt.Int) + "." + std::to_string(Fmt.Dec);
+            const std::string n = std::to_string(longest->Digits.size()), line = std::to_string(longest->Line + 1);
+            Why = "number format cannot be told, numbers of " + n + " digits in the format " + fmt +
+                  (R.DigitsAssumed ? " taken by default" : "") + " (line " + line + ")";
+            const std::string text = Lines[longest->Line].substr(0, 80);
+            WhyUser = "má čísla souřadnic o " + n + " číslicích (řádek " + line + ": " + text + "), formát čísel " + fmt;
+            if (R.DigitsAssumed) WhyUser += ", který se bere, když soubor žádný neuvádí,";
+            WhyUser += " jich pojme nejvýš " + std::to_string(total);
+            if (R.DigitsAssumed)
+                WhyUser += std::string("; jiné programy ukládají formát do souboru parametrů vedle něj (") +
+                           ExcParamFileName + ")";
+            return false;
+        }
         if (!Fmt.Zeros) {
             // A short number that ends in 0 lost leading zeros; one that starts with 0 lost trailing ones.
             bool lostLeading = false, lostTrailing = false, shortOnes = false;
-            for (const std::string& d : Plain) {
+            for (const TPlain& p : Plain) {
+                const std::string& d = p.Digits;
                 if (d.size() >= total) continue;
                 shortOnes = true;
                 lostLeading = lostLeading || d.back() == '0';
@@ -241,9 +286,6 @@ private:
             Fmt.Zeros = lostTrailing ? 'L' : 'T';
             how += ", zeros from the numbers";
         }
-        if (Fmt.Zeros == 'L')
-            for (const std::string& d : Plain)
-                if (d.size() > total) return false;
         R.Format = std::to_string(Fmt.Int) + "." + std::to_string(Fmt.Dec) + ZerosName(Fmt.Zeros) + how;
         R.FormatUser = std::to_string(Fmt.Int) + "." + std::to_string(Fmt.Dec) +
                        (Fmt.Zeros == 'L' ? ", koncové nuly vynechány" : ", úvodní nuly vynechány");
@@ -301,10 +343,12 @@ private:
     }
 
     void Execute() {
-        bool metric = Units == 1, absolute = true, header = false, ended = false;
-        // Route mode (G00..G03) moves the router; M15 lowers it, M16 / M17 lift it. A file
-        // that never lowers it by M15 cuts with every G01..G03 of route mode and lifts at
-        // G00, as routing programs without the plunge codes are written.
+        bool metric = Units == 1, absolute = !(Declared && Declared->Incremental), header = false, ended = false;
+        // Route mode (G00..G03) moves the router; M15 (M14: to a depth the machine controls)
+        // lowers it, M16 / M17 lift it. A file that never lowers it cuts with every G01..G03
+        // of route mode and lifts at G00, as routing programs without the plunge codes are
+        // written. The feed (F) and speed (S) move nothing; G40 ends a cutter compensation
+        // the reader never applies, while G41 / G42 start one and are counted as left out.
         bool route = false, down = false, plunges = false;
         int interp = 0;  // 0 rapid, 1 straight, 2 clockwise, 3 anticlockwise
         int tool = -1;
@@ -392,11 +436,11 @@ private:
                         absolute = code == 90;
                     } else if (code == 93) {
                         zeroSet = true;
-                    } else {
+                    } else if (code != 40) {
                         ++R.Skipped;
                     }
                 } else if (w.Letter == 'M') {
-                    if (code == 15) {
+                    if (code == 14 || code == 15) {
                         route = true;
                         plunges = true;
                         if (!down) {
@@ -553,12 +597,19 @@ bool IsExcellon(const std::string& Bytes) {
     return false;
 }
 
+bool HasExcHeader(const std::string& Bytes) {
+    for (const std::string& raw : SplitTextLines(Bytes))
+        if (Cleaned(raw) == "M48") return true;
+    return false;
+}
+
 bool IsHeaderlessExcellon(const std::string& Bytes) {
     bool signs = false, hole = false, tool = false;
     // Route mode's moves (G00..G03, arcs by A or I and J) are drill data only with the
-    // router's plunge and lift (M15, M16, M17) and coordinates of digits alone, as drill
-    // files write them: a G-code program writes its moves otherwise.
-    bool moves = false, plunges = false, points = false;
+    // router's plunge and lift (M14..M17) and coordinates of digits alone, as drill files
+    // write them: a G-code program writes its moves otherwise. So are its feed, speed and
+    // cutter compensation (F, S, G40..G42), which routing programs write before each cut.
+    bool moves = false, plunges = false, points = false, routeWords = false;
     for (const std::string& raw : SplitTextLines(Bytes)) {
         const std::string l = Cleaned(raw);
         if (l.empty() || l == "%") continue;
@@ -567,17 +618,18 @@ bool IsHeaderlessExcellon(const std::string& Bytes) {
             continue;
         }
         for (char c : l)
-            if (!IsNumChar(c) && std::string_view("GMTXYRAIJ").find(c) == std::string_view::npos) return false;
+            if (!IsNumChar(c) && std::string_view("GMTXYRAIJFS").find(c) == std::string_view::npos) return false;
         for (const TWord& w : Words(l)) {
             if (w.Num.empty() || w.Num.size() > 12) return false;
             const int code = std::atoi(w.Num.c_str());
             if (w.Letter == 'G') {
                 // Drill mode, absolute and incremental, and route mode's moves.
                 if (code >= 0 && code <= 3 && w.Num.find_first_not_of("0123") == std::string::npos) moves = true;
+                else if (code >= 40 && code <= 42) routeWords = true;
                 else if (code != 5 && code != 81 && code != 90 && code != 91) return false;
                 signs = true;
             } else if (w.Letter == 'M') {
-                if (code == 15 || code == 16 || code == 17) plunges = true;
+                if (code >= 14 && code <= 17) plunges = true;
                 else if (code != 0 && code != 30 && code != 71 && code != 72 && code != 95) return false;
                 signs = signs || code != 30;
             } else if (w.Letter == 'T') {
@@ -588,11 +640,54 @@ bool IsHeaderlessExcellon(const std::string& Bytes) {
                 points = points || w.Num.find('.') != std::string::npos;
             } else if (w.Letter == 'A' || w.Letter == 'I' || w.Letter == 'J') {
                 moves = true;
+            } else if (w.Letter == 'F' || w.Letter == 'S') {
+                routeWords = true;
             }
         }
     }
-    if (moves && (!plunges || points)) return false;
+    if ((moves || routeWords) && (!plunges || points)) return false;
     return hole && tool && signs;
 }
 
-TExcResult ReadExcellon(const std::string& Bytes, bool AssumeUnits) { return TReader(Bytes, AssumeUnits).Run(); }
+TExcDeclared ReadExcParams(const std::string& Text, const std::string& Source) {
+    TExcDeclared d;
+    d.Source = Source;
+    int lead = -1, trail = -1;  // zeros left out: 1 yes, 0 no, -1 not said
+    int places[2] = {-1, -1};   // integer and decimal places, -1 not said
+    const std::vector<std::string> lines = SplitTextLines(Text);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string l = Cleaned(lines[k]);
+        const size_t gap = l.find_first_of(" \t");
+        if (gap == std::string::npos) continue;
+        const std::string key = l.substr(0, gap), value = Cleaned(l.substr(gap));
+        bool ok = true;
+        if (key == "INTEGER-PLACES" || key == "DECIMAL-PLACES") {
+            ok = value.size() == 1 && IsDigit(value[0]) && (key[0] == 'D' || value[0] != '0');
+            places[key[0] == 'I' ? 0 : 1] = ok ? value[0] - '0' : -1;
+        } else if (key == "OUTPUT-UNITS") {
+            ok = value == "METRIC" || value == "ENGLISH";
+            d.Units = value == "METRIC" ? 1 : value == "ENGLISH" ? 2 : 0;
+        } else if (key == "COORDINATES") {
+            ok = value == "ABSOLUTE" || value == "INCREMENTAL";
+            d.Incremental = value == "INCREMENTAL";
+        } else if (key == "SUPPRESS-LEAD-ZEROES" || key == "SUPPRESS-TRAIL-ZEROES") {
+            ok = value == "YES" || value == "NO";
+            (key[9] == 'L' ? lead : trail) = value == "YES" ? 1 : value == "NO" ? 0 : -1;
+        } else {
+            continue;
+        }
+        if (!ok) d.Bad.push_back("řádek " + std::to_string(k + 1) + " (" + l.substr(0, 80) + ")");
+    }
+    // The digits count only both together: one of them alone tells no format.
+    if (places[0] > 0 && places[1] >= 0) {
+        d.Int = places[0];
+        d.Dec = places[1];
+    }
+    // Numbers that keep every digit read alike from either side.
+    d.Zeros = lead == 1 && trail == 1 ? 0 : trail == 1 ? 'L' : lead == 1 || (lead == 0 && trail == 0) ? 'T' : 0;
+    return d;
+}
+
+TExcResult ReadExcellon(const std::string& Bytes, bool AssumeUnits, const TExcDeclared* Declared) {
+    return TReader(Bytes, AssumeUnits, Declared).Run();
+}

@@ -1,6 +1,7 @@
 // Drill files as PCB programs write them: an optional M48 header (units, zero
 // suppression, number format, tool diameters), then holes, slots and routed paths.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +14,32 @@ bool IsExcellon(const std::string& Bytes);
 // True when Bytes hold drill data without any header, as some PCB programs write it
 // (units and number format in a parameter file beside it): tool selects and holes with
 // signs of another writer than this program (comments, G and M codes, tool numbers with
-// leading zeros), and nothing else; or routes among them, plunged with M15 and lifted
-// with M16 or M17, their coordinates digits alone.
+// leading zeros), and nothing else; or routes among them, plunged with M14 or M15 and
+// lifted with M16 or M17, their coordinates digits alone, with the route mode's feed
+// (F), spindle speed (S) and cutter compensation (G40..G42).
 bool IsHeaderlessExcellon(const std::string& Bytes);
+
+// The number format a parameter file beside drill data without a header declares (the
+// file "nc_param.txt" of a large PCB program): what it gives, 0 for what it does not.
+struct TExcDeclared {
+    int Units = 0;         // 1 millimetres, 2 inches
+    int Int = 0, Dec = 0;  // digits before and after the implied point
+    char Zeros = 0;        // 'L': trailing zeros left out (read from the left), 'T': leading ones
+    bool Incremental = false;
+    std::string Source;    // the file's name, for the user
+    // Lines whose value does not read, named for the user ("řádek 1 (INTEGER-PLACES x)").
+    std::vector<std::string> Bad;
+    bool Any() const { return Units || Int || Zeros || Incremental; }
+};
+
+// The parameter file beside a drill file: the name its writer gives it, and the most of
+// it that is read (a few dozen lines of keywords).
+inline constexpr const char* ExcParamFileName = "nc_param.txt";
+inline constexpr uint64_t MaxExcParamBytes = 64 * 1024;
+// True when Bytes hold an M48 header, which gives the file's own format.
+bool HasExcHeader(const std::string& Bytes);
+// Reads the format a parameter file of that kind declares (Source names it).
+TExcDeclared ReadExcParams(const std::string& Text, const std::string& Source);
 
 struct TExcHole {
     Osy At;    // mm
@@ -54,6 +78,8 @@ struct TExcResult {
     // the line of the first one placed in the new units, and whether they are millimetres.
     std::vector<std::pair<int, bool>> UnitChanges;
     std::string Format;       // how the numbers were read, e.g. "3.3 TZ" or "decimal"
+    // The parameter file the units or digits came from ("" when none was used).
+    std::string FormatFrom;
     // The file has no M48 header; the units, or the digits of its numbers, were not given
     // and are those drill files take by default (inches; 2.4 digits, 3.3 in millimetres).
     bool Headerless = false, UnitsAssumed = false, DigitsAssumed = false;
@@ -78,5 +104,8 @@ void NameBadLine(int& Count, std::string& Names, int Line, const std::string& Te
 // Reads the holes of Bytes, repeated holes (R) included; slots and routed paths come
 // as the lines and arcs they cut. The reading steps its work (TWork "IMPORT"): stopped
 // there, it ends where it stands. AssumeUnits: a file that names no units is read in
-// inches (refused otherwise).
-TExcResult ReadExcellon(const std::string& Bytes, bool AssumeUnits = false);
+// inches (refused otherwise). Declared: what a parameter file beside a file without an
+// M48 header gives, taken where the file itself says nothing. A coordinate of more digits
+// than the format holds refuses the file, naming its line: it is read in another format
+// than it was written in.
+TExcResult ReadExcellon(const std::string& Bytes, bool AssumeUnits = false, const TExcDeclared* Declared = nullptr);

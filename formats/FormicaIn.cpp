@@ -486,6 +486,9 @@ TReadResult LoadFormica(const std::string& FileName, const TFormicaInOptions& Op
         return R;
     LineEndsToLf(bytes);
     TFormicaReader r(SplitTextLines(bytes), Options);
+    // A character a text's font cannot draw would vanish from the engraving unseen: the
+    // texts' build notes it.
+    TTextLacks lacks;
     try {
         r.Read();
     } catch (const EFormicaLine& e) {
@@ -511,8 +514,7 @@ TReadResult LoadFormica(const std::string& FileName, const TFormicaInOptions& Op
         WriteLog("Err:Formica file, nothing read");
         R.Problem("Ze souboru " + FileName + " nebylo nic načteno (žádné vybrané hladiny s plošky, spoji ani texty)");
     }
-    // A character a text's font has no shape for would vanish from the engraving unseen.
-    if (const std::string lacks = TextsWithoutShapes(r.Done.S); !lacks.empty()) R.Problem(lacks);
+    if (lacks.Any()) R.Problem(lacks.Told());
     R.Take(r.Done.S, r.Done.E);
     R.Min = r.Min;
     R.Max = r.Max;

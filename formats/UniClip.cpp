@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/UniText.h"
 #include "formats/UniYDF.h"
 
 namespace {
@@ -74,7 +75,9 @@ TClipRead ClipReadObjects(const std::vector<std::string>& Memo, const Osy& Paste
         TObjHeader* before = Last;
         Osy mn, mx;
         Read.Objects = true;
+        TTextLacks lacks;
         YdfReadRecords(lines, pos, "ENDOBJECTS", opt, First, Last, mn, mx, Read.MissingFont);
+        Read.Lacks = lacks.Told();
         const Osy rel{PastePoint.x - base.x, PastePoint.y - base.y};
         for (TObjHeader* p = before ? before->Next : First; p; p = p->Next) MoveObj(p, rel);
     }

@@ -18,6 +18,9 @@ void ClipWriteObjects(std::vector<std::string>& Memo, bool Cut, bool SelectedOnl
 struct TClipRead {
     bool Objects = false;      // the program's objects: a first line with "BasePoint" and an "OBJECTS" line
     bool MissingFont = false;  // a text whose font is not installed came in with the built-in font
+    // The characters the pasted texts' fonts cannot draw, named for the user (an "Err:"
+    // line logged); empty when every one is drawn.
+    std::string Lacks;
 };
 
 // Reads the objects of Memo into First..Last (normally an empty list) and moves them by

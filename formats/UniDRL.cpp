@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "core/Builder.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
+#include "core/InputFile.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
 #include "core/UniLang.h"
@@ -126,6 +128,34 @@ void AddPaths(const std::vector<TExcPath>& Paths, TObjHeader*& First, TObjHeader
     }
 }
 
+// The number format the parameter file beside drill data without a header declares
+// (none when there is no such file); a value of it that does not read is named.
+TExcDeclared ParamsBeside(const std::string& FileName, const std::string& Bytes, TReadResult& R) {
+    if (HasExcHeader(Bytes)) return {};
+    const std::filesystem::path dir = std::filesystem::path(FileName).parent_path();
+    for (const char* name : {ExcParamFileName, "NC_PARAM.TXT"}) {
+        const std::string path = (dir / name).string();
+        std::string text;
+        const TInputFile f = ReadInputFile(path, MaxExcParamBytes, text);
+        if (f.State == TInputState::Missing) continue;
+        if (f.State != TInputState::Ok) {
+            WriteLog("Err:DRL parameter file not read (" + path + ")");
+            R.Problem("Soubor parametrů " + path + " vedle vrtacího souboru nelze přečíst, formát čísel z něj nepoužit");
+            return {};
+        }
+        TExcDeclared d = ReadExcParams(text, name);
+        if (!d.Bad.empty()) {
+            std::string bad;
+            for (const std::string& b : d.Bad) bad += (bad.empty() ? "" : "; ") + b;
+            WriteLog("Err:DRL parameter file, " + std::to_string(d.Bad.size()) + " values not read (" + path + ")");
+            R.Problem("Soubor parametrů " + path + " vedle vrtacího souboru: hodnoty, které nelze přečíst, nepoužity: " +
+                      bad);
+        }
+        return d;
+    }
+    return {};
+}
+
 // Drill files of PCB programs: the holes as points on their tool's layers, the
 // diameters in the log and the message, or the reason the file was refused.
 void LoadExcellon(const std::string& FileName, const std::string& Bytes, const TObjHeader* Drawing, TReadResult& R,
@@ -133,7 +163,8 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, const T
     Osy &Min = R.Min, &Max = R.Max;
     // Shown from the parsing on; Escape there imports nothing.
     TWork work("IMPORT");
-    const TExcResult r = ReadExcellon(Bytes, AssumeUnits);
+    const TExcDeclared declared = ParamsBeside(FileName, Bytes, R);
+    const TExcResult r = ReadExcellon(Bytes, AssumeUnits, &declared);
     if (work.Stopped()) return ImportStopped("DRL", R);
     if (!r.Ok) {
         WriteLog("Err:FAILED Load DRL, " + r.Why);
@@ -172,6 +203,7 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, const T
         user += (user.empty() ? "" : ", ") + std::string("T") + std::to_string(t.Number) + " " +
                 Mm(t.DiameterMm, 3, true) + " mm";
     }
+    if (!r.FormatFrom.empty()) WriteLog("Sys:DRL units or number format from " + r.FormatFrom);
     WriteLog(std::string("Sys:Load DRL ") + (r.Metric ? "METRIC " : "INCH ") + r.Format + ", " +
              std::to_string(r.Holes.size()) + " holes, " +
              (r.Paths.empty() ? "" : std::to_string(r.Paths.size()) + " slots and routes, ") + "tools" + (log.empty() ? " none" : log) + ", " +
@@ -183,6 +215,11 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, const T
     }
     // The units the holes were read in, each switch of them with its line.
     std::string units = r.Metric ? "mm" : "palce";
+    if (!r.FormatFrom.empty()) {
+        const std::string digits = r.Format.substr(0, r.Format.find(' '));
+        units += ", formát " + (r.Format == "decimal" ? std::string("desetinných čísel") : digits) + " podle souboru " +
+                 r.FormatFrom;
+    }
     for (const auto& [line, metric] : r.UnitChanges)
         units += ", od řádku " + std::to_string(line) + (metric ? " mm" : " palce");
     std::string msg = "Ze souboru " + FileName + " načteno děr: " + std::to_string(r.Holes.size()) + " (" + units + ")";
@@ -206,7 +243,7 @@ void LoadExcellon(const std::string& FileName, const std::string& Bytes, const T
                  (r.UnitsAssumed && r.DigitsAssumed ? ", " : "") + (r.DigitsAssumed ? "digits " + r.Format : ""));
         R.Problem("Vrtací soubor " + FileName + " nemá hlavičku s " +
                   (r.UnitsAssumed ? std::string("jednotkami a formátem čísel") : std::string("formátem čísel")) +
-                  " (jiné programy je ukládají do souboru parametrů vedle něj); čten v " + units +
+                  " (jiné programy je ukládají do souboru parametrů vedle něj, " + ExcParamFileName + "); čten v " + units +
                   (r.DigitsAssumed ? ", formát " + r.FormatUser : std::string()) +
                   ". Nesedí-li rozměry, uložte vrtací data s hlavičkou (M48).");
     }

@@ -4,6 +4,7 @@
 // references are resolved when the file has been read whole, so blocks may be defined
 // in any order, and nothing reaches the drawing unless the file ended properly.
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -255,6 +256,10 @@ public:
         if (ErrorCount < MaxErrorLines) Error(Line, What + std::string(DxfTrim(Raw).substr(0, 40)) + ")");
         else ++ErrorCount;
     }
+    // Entities of the drawing left out for a group code they cannot be drawn without:
+    // how many, and the first ones for the user ("CIRCLE na řádku 12 (kód 40)").
+    int IncompleteCount = 0;
+    std::vector<std::string> Incomplete;
 
 private:
     // ---- pairs and numbers ----
@@ -266,11 +271,13 @@ private:
     bool Fields(F&& Take, TOcs* Plane = nullptr, int32_t Elevation = 30) {
         bool ok = true;
         TDxfPair p;
+        Seen.reset();
         while (Cur.Next(p)) {
             if (p.Code == 0) {
                 Cur.Unget(p);
                 break;
             }
+            if (p.Code >= 0 && p.Code < int32_t(Seen.size())) Seen.set(size_t(p.Code));
             if (p.Code == DxfBadCode) {
                 Error(p.Line, "group code is not an integer");
                 ok = false;
@@ -289,6 +296,40 @@ private:
             if (!(plane ? Num(p, *plane) : Take(p))) ok = false;
         }
         return ok;
+    }
+    // The group codes of the record Fields read last (of those DXF defines, 0..1071).
+    std::bitset<1072> Seen;
+    // Whether the record Fields read last holds every one of Codes, which the entity
+    // Kind cannot be drawn without. Missing one, it is not guessed at: the caller leaves
+    // the entity out, and it is named with its line (not in paper space, which is no part
+    // of the drawing). Part: the part of the entity that lacks them (a polyline's
+    // VERTEX), in the log's words and the user's, and its line.
+    struct TPart {
+        const char* Log;
+        const char* User;
+        int32_t Line;
+    };
+    bool Has(std::initializer_list<int32_t> Codes, const char* Kind, int32_t Line, const TPart* Part = nullptr) {
+        std::string missing;
+        int n = 0;
+        for (const int32_t c : Codes)
+            if (!Seen.test(size_t(c))) {
+                missing += (missing.empty() ? "" : ", ") + std::to_string(c);
+                ++n;
+            }
+        if (!missing.empty()) NameIncomplete(Kind, Line, missing, n > 1, Part);
+        return missing.empty();
+    }
+    void NameIncomplete(const char* Kind, int32_t Line, const std::string& Missing, bool Several,
+                        const TPart* Part = nullptr) {
+        if (Paper) return;
+        WriteLog("Err:DXF line " + std::to_string(Part ? Part->Line : Line) + ": " + Kind +
+                 (Part ? " of line " + std::to_string(Line) + ", " + Part->Log : std::string()) +
+                 " without group code " + Missing + ", left out");
+        if (++IncompleteCount <= MaxErrorLines)
+            Incomplete.push_back(std::string(Kind) + " na řádku " + std::to_string(Line) +
+                                 (Part ? std::string(": ") + Part->User + " na řádku " + std::to_string(Part->Line) : "") +
+                                 (Several ? " bez kódů " : " bez kódu ") + Missing);
     }
     bool Num(const TDxfPair& P, Extended& V) {
         bool range = false;
@@ -676,7 +717,8 @@ void TDxfReader::Point(TBlock& B) {
                 case 20: return Num(f, p.y);
                 default: return true;
             }
-        }))
+        }) ||
+        !Has({10, 20}, "POINT", EntityLine))
         return;
     TObjHeader* before = B.Last;
     EnPoint.Add(p, layer, B.First, B.Last);
@@ -695,7 +737,8 @@ void TDxfReader::Line(TBlock& B) {
                 case 21: return Num(f, e.y);
                 default: return true;
             }
-        }))
+        }) ||
+        !Has({10, 20, 11, 21}, "LINE", EntityLine))
         return;
     TObjHeader* before = B.Last;
     EnPline.LineAdd(s, e, layer, B.First, B.Last);
@@ -717,7 +760,8 @@ void TDxfReader::Circle(TBlock& B) {
                 case 40: return Num(f, r);
                 default: return true;
             }
-        }, &o))
+        }, &o) ||
+        !Has({10, 20, 40}, "CIRCLE", EntityLine))
         return;
     if (r < CoordTol) return;
     TObjHeader* before = B.Last;
@@ -730,8 +774,6 @@ void TDxfReader::Arc(TBlock& B) {
     uint8_t layer = LayerOrig;
     Osy c;
     Extended r = 0, a1 = 370, a2 = 370;
-    bool has50 = false, has51 = false;
-    const int32_t line = Cur.LineNo();
     TOcs o;
     if (!Fields([&](const TDxfPair& f) {
             switch (f.Code) {
@@ -739,17 +781,13 @@ void TDxfReader::Arc(TBlock& B) {
                 case 10: return Num(f, c.x);
                 case 20: return Num(f, c.y);
                 case 40: return Num(f, r);
-                case 50: has50 = true; return Num(f, a1);
-                case 51: has51 = true; return Num(f, a2);
+                case 50: return Num(f, a1);
+                case 51: return Num(f, a2);
                 default: return true;
             }
-        }, &o))
+        }, &o) ||
+        !Has({10, 20, 40, 50, 51}, "ARC", EntityLine))
         return;
-    // An arc without its angles is no arc the file describes: dropped, and counted.
-    if (!has50 || !has51) {
-        Error(line, "ARC without its start or end angle");
-        return;
-    }
     if (r < CoordTol) return;
     // Angles written beyond a turn, or negative, name the same directions.
     for (Extended* a : {&a1, &a2})
@@ -894,10 +932,13 @@ void TDxfReader::Polyline(TBlock& B) {
     }, &o);
     std::vector<TVertex> v;
     TDxfPair p;
+    const int32_t line = EntityLine;
     while (Cur.Next(p)) {
         if (p.Code != 0 || !DxfIs(p.Raw, "VERTEX")) break;
         TVertex x;
         int32_t vflags = 0;
+        // A vertex without its place leaves its polyline out: a vertex guessed at
+        // would bend it through a point the file does not hold.
         const bool vok = Fields([&](const TDxfPair& f) {
             switch (f.Code) {
                 case 10: return Num(f, x.P.x);
@@ -907,8 +948,10 @@ void TDxfReader::Polyline(TBlock& B) {
                 default: return true;
             }
         });
+        const TPart vertex{"VERTEX", "VERTEX", p.Line + 1};
+        if (vok && ok && !Has({10, 20}, "POLYLINE", line, &vertex)) ok = false;
         // Control points of a spline-fit polyline are not on its path.
-        if (vok && !(vflags & 16)) v.push_back(x);
+        if (vok && ok && !(vflags & 16)) v.push_back(x);
         if (!vok) ok = false;
     }
     if (p.Code == 0 && DxfIs(p.Raw, "SEQEND"))
@@ -929,8 +972,27 @@ void TDxfReader::LwPolyline(TBlock& B) {
     int32_t flags = 0;
     TOcs o;
     std::vector<TVertex> v;
+    // Each vertex is its 10 and then its 20: a vertex without either is none the file
+    // holds, and the polyline is not drawn through a guess. The first such: the line of
+    // the code it has, and the code it lacks.
+    int32_t at = 0, last10 = 0;
+    const char* lacks = nullptr;
+    const auto lack = [&](int32_t Line, const char* Code) {
+        if (lacks) return;
+        at = Line;
+        lacks = Code;
+    };
+    bool y = true;
     if (!Fields([&](const TDxfPair& f) {
-            if (f.Code == 10) v.emplace_back();
+            if (f.Code == 10) {
+                if (!y) lack(last10, "20");
+                v.emplace_back();
+                y = false;
+                last10 = f.Line;
+            } else if (f.Code == 20) {
+                if (y) lack(f.Line, "10");
+                y = true;
+            }
             switch (f.Code) {
                 case 8: layer = Layer(f.Raw); return true;
                 case 70: return v.empty() ? Int(f, flags) : true;
@@ -939,8 +1001,16 @@ void TDxfReader::LwPolyline(TBlock& B) {
                 case 42: return v.empty() || Num(f, v.back().Bulge);
                 default: return true;
             }
-        }, &o, 38))
+        }, &o, 38) ||
+        !Has({10}, "LWPOLYLINE", EntityLine))
         return;
+    if (!y) lack(last10, "20");
+    if (lacks) {
+        const TPart vertex{lacks[0] == '2' ? "vertex of code 10" : "vertex of code 20",
+                           lacks[0] == '2' ? "vrchol s kódem 10" : "vrchol s kódem 20", at};
+        NameIncomplete("LWPOLYLINE", EntityLine, lacks, false, &vertex);
+        return;
+    }
     MakePline(B, layer, v, flags & 1, o);
 }
 
@@ -973,6 +1043,11 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
             }
         }, &o))
         return;
+    // Its height may come from its style: a text without either is no text of a size.
+    const auto st0 = StyleIdx.find(style);
+    const bool styleHeight = st0 != StyleIdx.end() && Styles[st0->second].Height > 0;
+    const char* kind = Multi ? "MTEXT" : "TEXT";
+    if (!(styleHeight ? Has({1, 10, 20}, kind, EntityLine) : Has({1, 10, 20, 40}, kind, EntityLine))) return;
     const size_t nul = text.find('\0');
     if (nul != std::string::npos) text.erase(nul);
     // "^" before the letter 0xC0 stands for the character 0x80.
@@ -1099,7 +1174,7 @@ void TDxfReader::Insert(TBlock& B) {
             }
         }, &o))
         return;
-    if (ins.Name.empty() || Paper) return;
+    if (!Has({2, 10, 20}, "INSERT", ins.Line) || ins.Name.empty() || Paper) return;
     if (std::fabs(ins.Sx) < 1e-9 || std::fabs(ins.Sy) < 1e-9) {
         Error(ins.Line, "block reference with scale 0 (" + ins.Name + ")");
         return;
@@ -1374,6 +1449,8 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
     const Extended keptFiltr = Glob.InputFiltr;
     // Shown from the pass over the file to the last object made.
     TWork work("IMPORT");
+    // What the texts' build notes of their fonts: the texts imported are told below.
+    TTextLacks lacks;
     try {
         TDxfReader r(bytes);
         r.Read();
@@ -1414,6 +1491,13 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
             for (const auto& [k, n] : r.Skipped) kinds += (kinds.empty() ? "" : ", ") + k + " (" + std::to_string(n) + ")";
             WriteLog("Err:DXF entities not imported: " + kinds);
             notes.push_back("Nenačtené prvky DXF: " + kinds);
+        }
+        if (ok && r.IncompleteCount > 0) {
+            std::string named;
+            for (const std::string& n : r.Incomplete) named += (named.empty() ? "" : "; ") + n;
+            if (size_t(r.IncompleteCount) > r.Incomplete.size()) named += "; …";
+            notes.push_back("Prvky DXF bez povinného skupinového kódu nebyly načteny: " +
+                            std::to_string(r.IncompleteCount) + " (" + named + ")");
         }
         if (r.ErrorCount > 0 && !r.Stopped) {
             if (r.ErrorCount > MaxErrorLines)
@@ -1468,9 +1552,12 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
             WriteLog("Err:missing font, using YF01.shp");
             notes.push_back(Msg[35] + "\r\n" + Msg[36]);
         }
-        // A character a text's font has no shape for would vanish from the engraving unseen.
-        if (const std::string lacks = ok ? TextsWithoutShapes(first) : std::string(); !lacks.empty())
-            notes.push_back(lacks);
+        // A character a text's font cannot draw would vanish from the engraving unseen. The
+        // texts imported are those of the drawing read: paper space and blocks never
+        // referenced were built and left, and a block's texts come in as copies.
+        lacks.Clear();
+        if (ok) lacks.NoteTexts(first);
+        if (lacks.Any()) notes.push_back(lacks.Told());
     } catch (const std::bad_alloc&) {
         // The memory ran out: what was read goes, the drawing stays as it was.
         FreeObjList(first, last);

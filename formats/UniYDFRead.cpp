@@ -1377,6 +1377,9 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     opt.EscapeStops = O.EscapeStops;
     opt.GroupLayer = settings.LayerDraw;
     TReader reader(job.Lines, opt, R.Min, R.Max, &notes);
+    // A character a text's font cannot draw would vanish from the engraving unseen: the
+    // texts' build notes it.
+    TTextLacks lacks;
     // The structure check found the block.
     size_t pos = job.Objects + 1;
     reader.Records(pos, "ENDOBJECTS", R.First, R.Last);
@@ -1401,8 +1404,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
         WriteLog("Err:Missing font, using YF01.shp");
         R.Problem(Msg[35] + "\r\n" + Msg[36]);
     }
-    // A character a text's font has no shape for would vanish from the engraving unseen.
-    if (const std::string lacks = TextsWithoutShapes(R.First); !lacks.empty()) R.Problem(lacks);
+    if (lacks.Any()) R.Problem(lacks.Told());
     notes.Locate(job.Lines);
     TellNotes(FileName, notes, code, job.Lines, R);
     WriteLog("Sys:Load YDF End");

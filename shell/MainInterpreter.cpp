@@ -37,6 +37,7 @@
 #include "commands/ComTransform.h"
 #include "commands/ComPolyline.h"
 #include "commands/UniCom.h"
+#include "core/CommandMade.h"
 #include "core/Glob.h"
 #include "core/MainCursor.h"
 #include "core/MainVars.h"
@@ -383,6 +384,10 @@ void TMainForm::Enter() {
         ComLine2->Caption += " = INVALID";
         V.ComCnt = -1;
     }
+    // What the step made less than asked is told in one message; a step taken back
+    // made nothing to tell of.
+    if (Beyond) ForgetMadeLess();
+    Guarded([&] { TellMadeLess(); });
     // A command that changed nothing leaves no undo step: the next UNDO takes back the
     // last change the user made.
     if (V.ComCnt == -1) Guarded([&] { DropStepWithoutChange(); });

@@ -56,6 +56,7 @@ struct TDownload {
     bool FirstLineOnly = false;
     int64_t Written = 0;
     bool Enough = false;  // the first line arrived: the rest is not wanted
+    std::string Head;     // what a transfer of the first line only took, to judge it by
     bool WriteFailed = false;  // a piece could not be written (the reason noted for the message)
     std::string Refused;  // why the transfer was stopped here, empty when it was not
 };
@@ -124,6 +125,7 @@ bool TakePiece(const char* Data, size_t N) {
         const size_t Take = size_t(std::min<int64_t>(int64_t(N), Room));
         const bool LineEnd = std::memchr(Data, '\n', Take) != nullptr;
         if (!WritePiece(Data, Take)) return false;
+        D.Head.append(Data, Take);
         D.Written += int64_t(Take);
         if (LineEnd || D.Written >= D.Limit) {
             D.Enough = true;
@@ -188,6 +190,7 @@ void DownloadFile(const std::string& Url, const std::string& Target, int64_t Lim
     D.FirstLineOnly = FirstLineOnly;
     D.Written = 0;
     D.Enough = false;
+    D.Head.clear();
     D.WriteFailed = false;
     D.Refused.clear();
     if (!D.FClient) D.FClient = Desktop().MakeHttpClient();
@@ -223,11 +226,15 @@ void WaitDownDone() {
     D.Running = false;
 }
 
+// Whether the server answered with success: the first line taken before the end of the
+// body counts only under a 2xx status too.
+bool Succeeded() { return D.Outcome.Status >= 200 && D.Outcome.Status < 300; }
+
 // The transfer ended with a whole file: it is put at Target (EWriteFailed when that
 // fails). Otherwise the partial file is removed, Target left as it was, and the log says
 // why.
 bool KeepIfComplete(const std::string& Target) {
-    if ((D.Outcome.Complete() || D.Enough) && D.Refused.empty() && !D.Aborted && !D.WriteFailed) {
+    if ((D.Outcome.Complete() || (D.Enough && Succeeded())) && D.Refused.empty() && !D.Aborted && !D.WriteFailed) {
         if (!CommitTemp(D.FDownloadStream, Target)) throw EWriteFailed(Target);
         return true;
     }
@@ -237,7 +244,8 @@ bool KeepIfComplete(const std::string& Target) {
                       : !D.Refused.empty()  ? D.Refused
                       : D.Outcome.Cancelled ? "cancelled"
                                             : D.Outcome.Error;
-    if (Why.empty() && (D.Outcome.Status < 200 || D.Outcome.Status >= 300))
+    // An error status says more than the end of a transfer the reader broke off.
+    if ((Why.empty() || D.Enough) && D.Outcome.Status != 0 && !Succeeded())
         Why = "status " + std::to_string(D.Outcome.Status);
     if (Why.empty())
         Why = "received " + std::to_string(D.Outcome.Received) + " of " + std::to_string(D.Outcome.ContentLength) + " bytes";
@@ -306,6 +314,24 @@ std::string VersionLine(const std::string& VerFile) {
     return Line;
 }
 
+// Why what the server sent for the version file is none, empty when it may be one: an
+// error status (its page is no version file), or a web page or binary data under a
+// success status (a portal or a server that answers every address). A line of text that
+// holds no number is a version file the check finds nothing in.
+std::string NoVersionFile() {
+    if (D.Outcome.Status != 0 && !Succeeded()) return "status " + std::to_string(D.Outcome.Status);
+    std::string_view H = D.Head;
+    if (H.starts_with("\xEF\xBB\xBF")) H.remove_prefix(3);
+    const size_t At = H.find_first_not_of(" \t\r\n");
+    if (At != std::string_view::npos && H[At] == '<') {
+        std::string Line(H.substr(At, H.find_first_of("\r\n", At) - At));
+        if (Line.size() > 60) Line.resize(60);
+        return "a web page: " + Line;
+    }
+    if (H.find('\0') != std::string_view::npos) return "binary data";
+    return {};
+}
+
 // A file of the check was not written: said as every failed write is, with the reason.
 void TellNotWritten(const std::string& File) {
     WriteLog("Err:Check update FAILED, file not written (" + File + ")");
@@ -344,6 +370,14 @@ void RunCheck(const std::string& VerFile, const std::string& Setup) {
     WaitDownDone();
     WriteLog("Sys:Download End");
     D.DownDone = false;
+    // An answer that is no version file is a failed check, not a check that found
+    // nothing newer; nothing of it is kept at the version file's name.
+    if (const std::string Not = Started && !D.Aborted ? NoVersionFile() : std::string(); !Not.empty()) {
+        CloseStream();
+        WriteLog("Err:Check update FAILED, no version file (" + Not + ")");
+        OfferUpdateCheckOff();
+        return;
+    }
     try {
         if (Started && !KeepIfComplete(VerFile) && !D.Aborted) OfferUpdateCheckOff();
     } catch (const EWriteFailed&) {

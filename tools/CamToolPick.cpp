@@ -26,7 +26,8 @@ bool ShowToolChoice(TCamToolPick& Pick) {
     if (!ToolDialog) return false;
     const int shown = Pick.La >= 1 && Pick.La <= ToolLayerCount ? Pick.La : 1;
     const auto passes = Glob.Tool[shown].Pruchod;
-    if (Glob.AutoApplyToolOpen && Pick.Depth > 0) DepthToTool(Pick.Depth, shown, false);
+    // What the depth's passes lack is told by the operation's build, which refuses it.
+    if (Glob.AutoApplyToolOpen && Pick.Depth > 0) (void)DepthToTool(Pick.Depth, shown, false);
     ToolTmp = Glob.Tool;
     if (Pick.Prepare) Pick.Prepare(ToolTmp[shown]);
     ToolDialog->TabControl->ActivePageIndex = shown - 1;

@@ -19,7 +19,9 @@
 #include "core/UniLog.h"
 #include "tools/CommonHeights.h"
 #include "tools/ToolDg.h"
+#include "tools/ToolNumbers.h"
 #include "tools/ToolSectionLines.h"
+#include "tools/ToolSpans.h"
 #include "tools/UniTType.h"
 
 namespace {
@@ -47,7 +49,7 @@ const char* B(bool V) { return V ? "TRUE" : "FALSE"; }
 // Enumerations and their ranges.
 // A whole number from 0 to Hi: the number must convert and have no fraction (read once;
 // a whole number in the range truncates to itself).
-bool WholeIn(std::string_view S, Extended Hi, int32_t& V) {
+[[nodiscard]] bool WholeIn(std::string_view S, Extended Hi, int32_t& V) {
     Extended x = 0;
     if (!SecNum(S, x) || x != std::trunc(x) || x < 0 || x > Hi) return false;
     V = int32_t(x);
@@ -55,7 +57,7 @@ bool WholeIn(std::string_view S, Extended Hi, int32_t& V) {
 }
 
 template <typename E>
-bool EnumField(std::string_view S, E& F, int32_t Hi) {
+[[nodiscard]] bool EnumField(std::string_view S, E& F, int32_t Hi) {
     int32_t i = 0;
     if (!WholeIn(S, Hi, i)) return false;
     F = E(i);
@@ -210,22 +212,30 @@ constexpr size_t ShortCompactFields = 20;
 
 // Reads the fields of a compact tool line into T; the fields that stand but do not read
 // (a letter in a number, a choice out of its range) keep T's value: their bits (field
-// k of CompactFieldNames) in Bad.
-void ReadCompactToolLine(std::string_view Value, TTool& T, TLineCode Code, uint32_t& Bad) {
+// k of CompactFieldNames) in Bad; those of a number outside the field's values
+// (ToolsCompactSpan) keep it too: their bits in Out.
+void ReadCompactToolLine(std::string_view Value, TTool& T, TLineCode Code, uint32_t& Bad, uint32_t& Out) {
     TFieldReader r{Value};
     std::string_view f;
     size_t k = 0;
     auto took = [&](bool Read) {
-        if (!Read) Bad |= uint32_t(1) << k;
+        if (!Read && !(Out & (uint32_t(1) << k))) Bad |= uint32_t(1) << k;
         ++k;
         return true;
     };
-    auto real = [&](Extended& F) { return r.Next(f) && took(SecNum(f, F)); };
-    auto rnd = [&](int32_t& F) { return r.Next(f) && took(SecRound(f, F)); };
+    // Whether F is no number outside field k's values (its bit in Out when it is).
+    auto inSpan = [&](std::string_view F) {
+        Extended x = 0;
+        if (FitToolValue(F, ToolsCompactSpan(k), x) != TToolFit::Out) return true;
+        Out |= uint32_t(1) << k;
+        return false;
+    };
+    auto real = [&](Extended& F) { return r.Next(f) && took(inSpan(f) && SecNum(f, F)); };
+    auto rnd = [&](int32_t& F) { return r.Next(f) && took(inSpan(f) && SecRound(f, F)); };
     auto flag = [&](bool& F) {
         if (!r.Next(f)) return false;
         int32_t i = 0;
-        const bool read = WholeIn(f, INT32_MAX, i);
+        const bool read = inSpan(f) && WholeIn(f, INT32_MAX, i);
         if (read) F = i > 0;
         return took(read);
     };
@@ -239,25 +249,42 @@ void ReadCompactToolLine(std::string_view Value, TTool& T, TLineCode Code, uint3
         return;
     // The shorter form of older files ends with the depth travelled at rapid feed.
     if (r.S.find(',', r.Pos) == std::string::npos) {
-        took(SecNum(r.Rest(), T.HloubkaRychloposuvem));
+        const std::string_view rest = r.Rest();
+        took(inSpan(rest) && SecNum(rest, T.HloubkaRychloposuvem));
         return;
     }
     if (!real(T.HloubkaRychloposuvem) || !real(T.LaserTime2) || !flag(T.BezVyjezdu) || !rnd(T.Tnum) ||
         !rnd(T.Dnum) || !rnd(T.ToolType))
         return;
-    took(SecRound(r.Rest(), T.PocetBritu));
+    const std::string_view rest = r.Rest();
+    took(inSpan(rest) && SecRound(rest, T.PocetBritu));
+}
+
+// A pass value of field K into F when it reads and lies within the field's values;
+// else F stays, and Out tells a number outside them.
+[[nodiscard]] bool PassValueIn(std::string_view V, int K, Extended& F, bool& Out) {
+    Extended x = 0;
+    const TToolFit fit = FitToolValue(V, ToolsPassSpan(size_t(K)), x);
+    Out = fit == TToolFit::Out;
+    if (fit != TToolFit::In) return false;
+    F = x;
+    return true;
 }
 
 // The four values of a pass line; those that stand but do not read keep P's (the empty
-// row's): their bits (k of PassFieldNames) in Bad.
-void ReadPassValue(std::string_view Value, TPruchod& P, uint8_t& Bad) {
+// row's): their bits (k of PassFieldNames) in Bad, of those outside their values in Out.
+void ReadPassValue(std::string_view Value, TPruchod& P, uint8_t& Bad, uint8_t& Out) {
     TFieldReader r{Value};
     std::string_view f;
+    auto take = [&](std::string_view V, int k) {
+        bool out = false;
+        if (!PassValueIn(V, k, PassField(P, k), out)) (out ? Out : Bad) |= uint8_t(1 << k);
+    };
     for (int k = 0; k < 3; ++k) {
         if (!r.Next(f)) return;
-        if (!SecNum(f, PassField(P, k))) Bad |= uint8_t(1 << k);
+        take(f, k);
     }
-    if (!SecNum(r.Rest(), P.Otacky)) Bad |= 8;
+    take(r.Rest(), 3);
 }
 
 const std::vector<const char*>& CommonKeys() {
@@ -638,10 +665,8 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                 // refuses it.
                 const size_t k = size_t(c - ckReal0);
                 Extended& v = CommonReal(S, k);
-                const Extended before = v;
-                if (!SecNum(l.Val, v))
-                    note(l, shown(l) + " nelze přečíst: hodnota zůstala, jak byla (" + GeneralNumText(before) + ")");
-                else if (k >= 1 && !HeightAboveMaterial(v))
+                const auto told = [&](const std::string& Why) { note(l, shown(l) + " " + Why); };
+                if (TakeToolValue(l.Val, ToolsCommonSpan(K), v, told) && k >= 1 && !HeightAboveMaterial(v))
                     note(l, shown(l) + ": " + HeightText(CommonHeights(S)[k - 1]) +
                                 " neleží nad materiálem (musí být větší než 0), export programu ji odmítne");
             }
@@ -662,15 +687,31 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         const size_t fields = size_t(std::count(l.Val.begin(), l.Val.end(), ',')) + 1;
         if (packed) {
             if (rest.empty()) {
-                uint32_t bad = 0;
-                ReadCompactToolLine(l.Val, T, utf8, bad);
+                uint32_t bad = 0, out = 0;
+                ReadCompactToolLine(l.Val, T, utf8, bad, out);
                 checkType();
                 if (seen) seen->Layer[size_t(n)] |= SeenToolLine;
                 // The last field is read only where it ends one of the line's forms: a
                 // line cut short may have cut its last number too. A field not read is
                 // the start-up tool's, and the note says what that is.
                 const bool cut = fields < CompactFields && fields != ShortCompactFields;
-                if (fields > CompactFields) bad &= ~(uint32_t(1) << (CompactFields - 1));
+                if (fields > CompactFields) {
+                    bad &= ~(uint32_t(1) << (CompactFields - 1));
+                    out &= ~(uint32_t(1) << (CompactFields - 1));
+                }
+                if (Notes && out) {
+                    // Each field outside its values is told with them.
+                    TFieldReader r{l.Val};
+                    std::string_view f;
+                    for (size_t k = 0; k < CompactFields; ++k) {
+                        if (!r.Next(f)) f = r.Rest();
+                        if (out & (uint32_t(1) << k))
+                            note(l, "řádek nástroje " + layer + ": pole „" + CompactFieldNames[k] + "“ (" +
+                                        Notes->Utf8Text(f.substr(0, 20)) + ") je mimo rozsah (" +
+                                        ToolSpanText(ToolsCompactSpan(k)) + "), vzato jako u výchozího nástroje: " +
+                                        StartupFields(n, uint32_t(1) << k));
+                    }
+                }
                 if (Notes && bad) {
                     std::string which;
                     TFieldReader r{l.Val};
@@ -697,18 +738,23 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                                 "), pole navíc vynechána");
             } else if (rest == "Angle") {
                 if (seen) seen->Layer[size_t(n)] |= SeenAngle;
-                if (!SecNum(l.Val, T.AngleA)) note(l, shown(l) + " nelze přečíst: natočení osy A vzato 0");
+                TakeToolValue(l.Val, ToolsKeyedSpan("Angle"), T.AngleA, [&](const std::string& Why) {
+                    note(l, shown(l) + " " + Why.substr(0, Why.find(':')) + ": natočení osy A vzato 0");
+                });
             } else if (i && tail.empty()) {
-                uint8_t bad = 0;
-                ReadPassValue(l.Val, T.Pruchod[i], bad);
-                if (fields > 4) bad &= 7;
-                if (Notes && bad) {
+                uint8_t bad = 0, out = 0;
+                ReadPassValue(l.Val, T.Pruchod[i], bad, out);
+                if (fields > 4) bad &= 7, out &= 7;
+                auto tell = [&](uint8_t Bits, const char* What) {
+                    if (!Notes || !Bits) return;
                     std::string which;
                     for (int k = 0; k < 4; ++k)
-                        if (bad & (1 << k)) which += (which.empty() ? "" : ", ") + std::string(PassFieldNames[k]);
-                    note(l, shown(l) + ": " + which + " nelze přečíst, průchod " + std::to_string(i) + " nástroje " +
-                                layer + " je má prázdná");
-                }
+                        if (Bits & (1 << k)) which += (which.empty() ? "" : ", ") + std::string(PassFieldNames[k]);
+                    note(l, shown(l) + ": " + which + What + ", průchod " + std::to_string(i) + " nástroje " + layer +
+                                " je má prázdná");
+                };
+                tell(bad, " nelze přečíst");
+                tell(out, " mimo rozsah");
                 if (seen) seen->PassOf(n, i) |= 16;
                 if (fields != 4)
                     note(l, "řádek průchodu " + std::to_string(i) + " nástroje " + layer + " má " +
@@ -722,8 +768,11 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         }
         if (i) {
             if (const int k = PassKeyOf(tail); k >= 0) {
-                if (!SecNum(l.Val, PassField(T.Pruchod[i], k)))
-                    note(l, shown(l) + " nelze přečíst: " + PassFieldNames[k] + " průchodu je prázdná");
+                bool out = false;
+                if (!PassValueIn(l.Val, k, PassField(T.Pruchod[i], k), out))
+                    note(l, shown(l) + (out ? " je mimo rozsah (" + ToolSpanText(ToolsPassSpan(size_t(k))) + ")"
+                                            : std::string(" nelze přečíst")) +
+                                ": " + PassFieldNames[k] + " průchodu je prázdná");
                 if (seen) seen->PassOf(n, i) |= uint8_t(1 << k);
             } else if (Notes) {
                 note(l, shown(l) + " nerozpoznán: řádek vynechán");
@@ -731,10 +780,15 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
             return;
         }
         if (const TKeyed* E = KeyedField(rest)) {
-            // A value that does not read leaves the start-up tool's.
-            if (!E->Set(T, l.Val, utf8)) {
+            // A value that does not read, or a number outside the field's values, leaves the
+            // start-up tool's.
+            const TToolSpan span = ToolsKeyedSpan(rest);
+            Extended x = 0;
+            const bool out = span.Lo <= span.Hi && FitToolValue(l.Val, span, x) == TToolFit::Out;
+            if (out || !E->Set(T, l.Val, utf8)) {
                 const int k = CompactFieldOfKey(rest);
-                note(l, shown(l) + " nelze přečíst: vzato jako u výchozího nástroje " + layer + ": " +
+                note(l, shown(l) + (out ? " je mimo rozsah (" + ToolSpanText(span) + ")" : std::string(" nelze přečíst")) +
+                            ": vzato jako u výchozího nástroje " + layer + ": " +
                             (k >= 0 ? StartupFields(n, uint32_t(1) << k) : std::string()));
             }
             if (seen) seen->Layer[size_t(n)] |= uint32_t(1) << (E - KeyedTable().data());

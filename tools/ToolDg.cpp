@@ -1,5 +1,6 @@
 #include "tools/ToolDg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/IntFont.h"
+#include "core/NumText.h"
 #include "core/ToolRadii.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -58,6 +60,10 @@ bool ToolDistLa(int32_t Num, Extended& Dist, Extended Hloubka, bool TmpCopy) {
     const Extended cosB = std::sin(alpha / 2), sinB = std::cos(alpha / 2);
     const Extended Z1 = R - R * cosB;
     const Extended X1 = R * sinB + Ds / 2;
+    // The tool is never narrower above its bottom than at it: an upper diameter below
+    // the bottom's (a lower diameter typed over the shipped upper one) would cap the
+    // flank and cut the part by the difference.
+    Dh = std::max(Dh, 2 * X1);
     Extended Z2;
     if (cosB == 0) {
         const Extended gap = Dh / 2 - X1;
@@ -86,16 +92,73 @@ bool MaxDepth(int32_t La, Extended& Max, bool TmpCopy) {
     return true;
 }
 
-void DepthToTool(Extended Depth, int32_t La, bool TmpCopy) {
-    if (!LayerInRange(La) || !(Depth > CoordTol)) return;
+namespace {
+
+// The depth of one pass of T: the material's Ap, in mm or as a share of the lower diameter.
+Extended PassStep(const TTool& T) {
+    const TToolTech& Tech = T.Material.Tech;
+    return Tech.ApPercent ? T.SpodniPrumer / 100 * Tech.Ap : Tech.Ap;
+}
+
+}  // namespace
+
+TPassFault StepFault(Extended Depth, const TTool& T) {
+    if (!(Depth > CoordTol)) return TPassFault::None;
+    const Extended ap = PassStep(T);
+    if (!(ap > CoordTol) || !std::isfinite(ap)) return TPassFault::NoStep;
+    // The last pass may be a remainder: a count a hair above a whole one is that one.
+    return Depth / ap - MaxPruchod > CoordTol ? TPassFault::TooMany : TPassFault::None;
+}
+
+TPassFault PassFault(Extended Depth, int32_t La, bool TmpCopy) {
+    if (!LayerInRange(La)) return TPassFault::None;
+    const TTool& T = Tools(TmpCopy)[La];
+    const TPassFault F = StepFault(Depth, T);
+    // Passes that already end at the depth reach it: they stay as they are.
+    const int last = LastUsedPass(T);
+    if (F != TPassFault::None && last && std::fabs(T.Pruchod[last].Hloubka - Depth) <= CoordTol) return TPassFault::None;
+    return F;
+}
+
+std::string PassFaultText(TPassFault Fault, Extended Depth, int32_t La, bool TmpCopy) {
+    if (Fault == TPassFault::None || !LayerInRange(La)) return "";
+    const TTool& T = Tools(TmpCopy)[La];
+    const TToolTech& Tech = T.Material.Tech;
+    const std::string Head = "Hladina T" + std::to_string(La) + ": hloubku " + MmText(Depth) +
+                             " nelze rozdělit na průchody: ";
+    if (Fault == TPassFault::NoStep) {
+        if (Tech.ApPercent)
+            return Head + "pole „Ap - Max. hloubka“ je " + GeneralNumText(Tech.Ap) +
+                   " % ze spodního průměru nástroje (pole „Ds = Spodní průměr“ je " + MmText(T.SpodniPrumer) +
+                   "), tedy " + MmText(PassStep(T)) +
+                   " na průchod.\r\nZadejte Ap v milimetrech (tlačítko [%] vedle něj přepne na [mm]), nebo spodní průměr "
+                   "větší než 0.";
+        return Head + "pole „Ap - Max. hloubka“ je " + MmText(Tech.Ap) +
+               " na průchod.\r\nZadejte Ap větší než 0.";
+    }
+    const Extended ap = PassStep(T);
+    const Extended least = std::ceil(Depth / MaxPruchod * 1000 - 1e-9L) / 1000;
+    return Head + "po " + MmText(ap) + " (pole „Ap - Max. hloubka“) by to bylo " +
+           GeneralNumText(std::ceil(Depth / ap - CoordTol)) + " průchodů, tabulka jich pojme nejvýše " +
+           std::to_string(MaxPruchod) + ".\r\nZadejte Ap alespoň " + MmText(least) + " na průchod.";
+}
+
+TPassFault DepthToTool(Extended Depth, int32_t La, bool TmpCopy) {
+    if (!LayerInRange(La) || !(Depth > CoordTol)) return TPassFault::None;
+    // No split: the table stays, as it reaches the depth or with the fault told.
+    if (StepFault(Depth, Tools(TmpCopy)[La]) != TPassFault::None) {
+        const TPassFault F = PassFault(Depth, La, TmpCopy);
+        if (F != TPassFault::None)
+            WriteLog(std::string(F == TPassFault::NoStep ? "Err:No depth per pass" : "Err:Too many passes") +
+                     " (La:" + std::to_string(La) + ", Depth:" + GeneralNumText(Depth) + ")");
+        return F;
+    }
     TTool& Tool = Tools(TmpCopy)[La];
     const TToolTech& Tech = Tool.Material.Tech;
-    const Extended ap = Tech.ApPercent ? Tool.SpodniPrumer / 100 * Tech.Ap : Tech.Ap;
-    // A step that is not a positive number gives no pass table.
-    if (!(ap > CoordTol) || !std::isfinite(ap)) return;
+    const Extended ap = PassStep(Tool);
     const Extended q = Depth / ap;
-    if (!(q > 0) || q > MaxPruchod) return;
-    const Extended n = std::trunc(q);
+    // A count a hair above a whole one (the tolerance) is that one: its remainder is no pass.
+    const Extended n = std::min<Extended>(std::trunc(q + CoordTol), MaxPruchod);
     const bool remainder = q - n > CoordTol;
     auto T = Tool.Pruchod;
     int next;  // first row after the ones written
@@ -111,6 +174,8 @@ void DepthToTool(Extended Depth, int32_t La, bool TmpCopy) {
             // A spindle limit of 0 or less means no limit, not a speed of 0.
             if (Tech.MaxN > 0 && T[i].Otacky > Tech.MaxN) T[i].Otacky = Tech.MaxN;
         }
+        // The last pass reaches the depth exactly, not the sum of the steps.
+        if (!remainder) T[rows].Hloubka = Depth;
         next = rows + 1;
         if (remainder && rows < MaxPruchod) {
             T[next] = T[rows];
@@ -120,8 +185,8 @@ void DepthToTool(Extended Depth, int32_t La, bool TmpCopy) {
     }
     for (int i = next; i <= MaxPruchod; ++i) T[i] = TPruchod{-1, -1, NoFeedValue, NoSpeedValue};
     Tool.Pruchod = T;
+    return TPassFault::None;
 }
-
 
 bool CheckEdgeLength(int32_t La) {
     if (!LayerInRange(La)) return true;

@@ -6,6 +6,7 @@
 // live tools `Glob.Tool`; everything outside the tool dialog passes false.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/ToolRecords.h"
 
@@ -30,10 +31,24 @@ bool ToolDistLa(int32_t Num, Extended& Dist, Extended Hloubka, bool TmpCopy);
 // false when La is outside 1..64 or no row is used.
 bool MaxDepth(int32_t La, Extended& MaxDepth, bool TmpCopy);
 
+// What keeps a depth from becoming layer La's passes: no depth per pass (an Ap of 0,
+// or a share of a lower diameter of 0), or more passes than the table's 255 rows.
+enum class TPassFault : uint8_t { None, NoStep, TooMany };
+// Whether tool T's step (its material's Ap) splits Depth into passes; None for a depth
+// of 0 or less (no passes are asked for).
+TPassFault StepFault(Extended Depth, const TTool& T);
+// What DepthToTool refuses for layer La: StepFault, but None while its passes already
+// end at Depth (they reach it and stay) or for a layer outside 1..64.
+TPassFault PassFault(Extended Depth, int32_t La, bool TmpCopy);
+// The user's words for Fault of layer La at Depth: the layer, the depth and the field to
+// change; "" for None.
+std::string PassFaultText(TPassFault Fault, Extended Depth, int32_t La, bool TmpCopy);
+
 // Rebuilds layer La's pass table so that its passes, each at most the material's Ap
-// deep, reach Depth. No change for Depth <= tolerance, an Ap of 0, more than 255
-// passes or a layer outside 1..64.
-void DepthToTool(Extended Depth, int32_t La, bool TmpCopy);
+// deep, reach Depth. No change for Depth <= tolerance, a layer outside 1..64, or a step
+// that does not split the depth; then the table stays, and the PassFault is returned
+// (logged) for the caller to tell.
+[[nodiscard]] TPassFault DepthToTool(Extended Depth, int32_t La, bool TmpCopy);
 
 // Pass steps of layer La in the working copy against its cutting-edge length; on
 // failure logs "Err:Edge length too short", shows message 31 and returns false.

@@ -14,6 +14,7 @@
 #include "platform/FormRows.h"
 #include "tools/ToolPageBuild.h"
 #include "tools/ToolPageShow.h"
+#include "tools/ToolShapeCheck.h"
 #include "tools/UniRezPod.h"
 
 TToolDialog* ToolDialog = nullptr;
@@ -63,15 +64,17 @@ void TToolDialog::BuildInfo() {
         E->OnChange = [] { RezPodRecalcAll(0); };
     BtnToolCalculateAngle->OnClick = [this] { BtnToolCalculateAngleClick(); };
     BtnToolTest->OnClick = [this] { BtnToolTestClick(); };
+    ShapeIsChecked(*this, [this]() -> const TTool* { return &ToolTmp[CurLayer()]; });
     LabToolTID = Rows.In(TabInfo).Label("LabToolTID", "-1", 8, 344, 80, 20);
     LabToolTID->Visible = false;
 }
 
 void TToolDialog::BuildRezPod() {
     BuildTechPage(*this, TabRezPod, *this, [](int Kind) { RezPodRecalc(Kind, 0); });
+    // NaN for a lower diameter that does not read: no share is taken of it.
     auto lowerDia = [this] {
         Extended ds = 0;
-        if (!StrToExtCalc(EditToolDSpodni->Text, ds, false) || !std::isfinite(ds)) ds = 0;
+        if (!StrToExtCalc(EditToolDSpodni->Text, ds, false) || !std::isfinite(ds)) ds = NAN;
         return ds;
     };
     SbtnToolApUnits->OnClick = [this, lowerDia] {

@@ -150,11 +150,12 @@ private:
 extern TToolDialog* ToolDialog;
 void CreateToolDialog();
 
-// A tool geometry file (".Geo") read into a tool, its names in the code page the file's
-// reading decided, and a tool's lines for one: names, geometry, numbers and type; the
-// tool is then no library tool (TID -1). A type number that names no type is not taken
-// and noted in Notes (when given) at its line: the caller locates and tells them.
-void GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes = nullptr);
+// A tool geometry file (".Geo") of either form read into a tool (tools/ToolGeoFile.h,
+// GeoTextToTool), and a tool's lines in the dialog's form: names, geometry, numbers and
+// type; the tool is then no library tool (TID -1). What was not taken as written is
+// noted in Notes (when given) at its line: the caller locates and tells them. False for
+// a file of neither form (nothing read).
+bool GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes = nullptr);
 std::vector<std::string> GeoFileLines(const TTool& T);
 
 // The library record Index's tool with its entry for the current material (Glob.MID).

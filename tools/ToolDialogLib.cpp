@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
+#include "tools/ToolGeoFile.h"
 #include "tools/UniTType.h"
 #include "tools/ToolLibPick.h"
 #include "tools/ToolSectionLines.h"
@@ -104,41 +105,13 @@ void TToolDialog::BtnOpenToolMouseDown(uint8_t Shift) {
     if (ToolLibOpenDialog->ChBoxApply->Checked) ApplyToolToLay(L, PageControl1->ActivePageIndex, CurPlunge);
 }
 
-// A tool geometry file: "Key=value" lines, keys compared exactly as they stand.
-constexpr TKeyForm GeoKeyForm{0, false, TKeyForm::KeyAsIs, false, TKeyForm::ValueAsIs};
-
-void GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes) {
-    for (TKeyLines l(Text, GeoKeyForm); !l.Eof();) {
-        l.Next();
-        if (!l.HasValue) continue;
-        const std::string_view K = l.Key, V = l.Val;
-        if (K == "JmNastroje") T.JmNastroje = Text.Text(V);
-        else if (K == "MatNastroje") T.MatNastroje = Text.Text(V);
-        else if (K == "SpodniPrumer") SecNum(V, T.SpodniPrumer);
-        else if (K == "Radius") SecNum(V, T.Radius);
-        else if (K == "UhelSpicky") SecNum(V, T.UhelSpicky);
-        else if (K == "HorniPrumer") SecNum(V, T.HorniPrumer);
-        else if (K == "DelkaBritu") SecNum(V, T.DelkaBritu);
-        else if (K == "CisloPozice") SecRound(V, T.Tnum);
-        else if (K == "CisloKorekce") SecRound(V, T.Dnum);
-        else if (K == "TypNastroje") {
-            int32_t Type = T.ToolType;
-            if (SecRound(V, Type) && ToolTypeReadOk(Type, T.ToolType, Text.File(), l.Line(), Text[l.Line() - 1], Notes))
-                T.ToolType = Type;
-        }
-        else if (K == "PocetBritu") SecRound(V, T.PocetBritu);
-    }
+bool GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes) {
+    const bool read = GeoTextToTool(Text, T, Notes);
     T.TID = -1;
+    return read;
 }
 
-std::vector<std::string> GeoFileLines(const TTool& T) {
-    return {"JmNastroje=" + Utf8ToCp1250(T.JmNastroje), "MatNastroje=" + Utf8ToCp1250(T.MatNastroje),
-            "SpodniPrumer=" + CfgRegionalReal(T.SpodniPrumer), "Radius=" + CfgRegionalReal(T.Radius),
-            "UhelSpicky=" + CfgRegionalReal(T.UhelSpicky), "HorniPrumer=" + CfgRegionalReal(T.HorniPrumer),
-            "DelkaBritu=" + CfgRegionalReal(T.DelkaBritu), "CisloPozice=" + std::to_string(T.Tnum),
-            "CisloKorekce=" + std::to_string(T.Dnum), "TypNastroje=" + std::to_string(T.ToolType),
-            "PocetBritu=" + std::to_string(T.PocetBritu)};
-}
+std::vector<std::string> GeoFileLines(const TTool& T) { return GeoFieldLines(T, ""); }
 
 void TToolDialog::OpenToolGeo(int La) {
     WriteLog("Sys:Load Tool geo Start (La:" + std::to_string(La) + ")");
@@ -147,12 +120,16 @@ void TToolDialog::OpenToolGeo(int La) {
     dlg.InitialDir = GeoFolder();
     if (La >= 1 && La <= ToolLayerCount && dlg.Execute()) {
         TProgramText text(dlg.FileName);
+        TReadNotes notes;
         if (!text.Read()) {
             WriteLog("Err:FAILED Load tool geo, " + text.Refusal.Log().substr(4));
             MessageDlg(text.Refusal.TextOr(Msg[29]), TMsgDlgType::mtError, mbOK);
+        } else if (!GeoTextToTool(text, ToolTmp[La], &notes)) {
+            // Neither the dialog's nor the library's form: the tool stays as it was.
+            WriteLog("Err:FAILED Load tool geo, no tool geometry (" + dlg.FileName + ")");
+            MessageDlg(Msg[29], TMsgDlgType::mtError, mbOK);
         } else {
-            TReadNotes notes;
-            GeoFileToTool(text, ToolTmp[La], &notes);
+            ToolTmp[La].TID = -1;
             ToolToEdit(La, false);
             notes.Locate(text.Lines());
             if (!notes.Empty()) {

@@ -142,7 +142,8 @@ void TToolDialog::TabControlChange() {
         TabControl->ActivePageIndex = old;
         return;
     }
-    if (Glob.OpNew && Glob.AutoApplyToolOpen) DepthToTool(depth, now + 1, true);
+    // What the new layer's passes lack for the depth is told by the operation's build.
+    if (Glob.OpNew && Glob.AutoApplyToolOpen) (void)DepthToTool(depth, now + 1, true);
     CurTab = now;
     ToolToEdit(now + 1, true);
     NoteUnchanged(now + 1);
@@ -200,7 +201,12 @@ void TToolDialog::ApplyToolToLay(int La, int Par, int Plun) {
     EditLayOfukTime->Text = ExtToStr(O.OfukTime);
     Extended d = 0;
     ::MaxDepth(La, d, true);
-    DepthToTool(d, La, true);
+    // A step that does not split the deepest pass leaves the passes as typed: the user
+    // is told which field keeps them from being split.
+    if (const TPassFault F = StepFault(d, ToolTmp[La]); F != TPassFault::None)
+        MessageDlg(PassFaultText(F, d, La, true) + "\r\nPrůchody zůstávají, jak jsou zadány.", TMsgDlgType::mtWarning,
+                   mbOK);
+    (void)DepthToTool(d, La, true);
     PruchodToEdit(La);
     if (!Glob.OpNew && !Glob.OpEdit && Glob.AutoRegen) Changes.Applied.push_back(uint8_t(La));
 }

@@ -51,10 +51,16 @@ bool FileToToolLib(const std::string& JmLib) {
 
 bool FileToToolType(const std::string& JmFile) {
     TToolFileRead r;
-    if (ReadToolTypeFile(JmFile, r)) return true;
+    if (ReadToolTypeFile(JmFile, r)) {
+        if (r.Notes.Empty()) return true;
+        // The types load; the lines not taken as written are named, and the file is kept
+        // as it is should the program write the types over it.
+        ShowMessage(r.Notes.Message(JmFile));
+        return false;
+    }
     if (r.Damaged) {
         MessageDlg(MsgText(54) + " (" + JmFile + ", řádek " + std::to_string(r.DamageLine) + ")" +
-                       KeepDamagedFile(JmFile),
+                       KeepDamagedFile(JmFile) + (r.Notes.Empty() ? std::string() : "\r\n" + r.Notes.Text()),
                    TMsgDlgType::mtError, mbOK);
     } else {
         // Refused by what it is: said why, never copied.

@@ -1,12 +1,18 @@
 #include "tools/ToolGeoFile.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
+
 #include "core/Global.h"
+#include "core/ReadNotes.h"
 #include "core/ProgramText.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolSectionLines.h"
+#include "tools/ToolSpans.h"
 #include "tools/ToolTechFile.h"
 #include "tools/UniTType.h"
 
@@ -14,24 +20,123 @@ namespace {
 
 bool RecordOk(int32_t Tnum) { return Tnum >= 0 && size_t(Tnum) < ToolLibTmp.size(); }
 
+// The keys of a tool's geometry, written in this order in both forms of its file.
+enum TGeoKey { gkName, gkMat, gkLoDia, gkRadius, gkAngle, gkHiDia, gkEdgeLen, gkTnum, gkDnum, gkType, gkEdges, gkCount };
+constexpr std::string_view GeoKeys[gkCount] = {"JmNastroje",  "MatNastroje",  "SpodniPrumer", "Radius",
+                                               "UhelSpicky",  "HorniPrumer",  "DelkaBritu",   "CisloPozice",
+                                               "CisloKorekce", "TypNastroje", "PocetBritu"};
+
+// The key's field, in any letter case.
+int GeoKeyOf(std::string_view K) {
+    static const auto Upper = [] {
+        std::array<std::string, gkCount> u;
+        for (int k = 0; k < gkCount; ++k) u[size_t(k)] = UpCaseStr(std::string(GeoKeys[k]));
+        return u;
+    }();
+    for (int k = 0; k < gkCount; ++k)
+        if (SameUpper(K, Upper[size_t(k)])) return k;
+    return -1;
+}
+
+// The real field of a key and its span (null for the names and whole numbers).
+Extended* GeoReal(TTool& T, int K, TToolSpan& S) {
+    S = K == gkAngle ? ToolSpan::TipAngle : ToolSpan::Size;
+    switch (K) {
+        case gkLoDia: return &T.SpodniPrumer;
+        case gkRadius: return &T.Radius;
+        case gkAngle: return &T.UhelSpicky;
+        case gkHiDia: return &T.HorniPrumer;
+        case gkEdgeLen: return &T.DelkaBritu;
+        default: return nullptr;
+    }
+}
+
+int32_t* GeoWhole(TTool& T, int K) {
+    return K == gkTnum ? &T.Tnum : K == gkDnum ? &T.Dnum : K == gkType ? &T.ToolType : K == gkEdges ? &T.PocetBritu : nullptr;
+}
+
+// What a field holds, as a note on it says.
+std::string GeoKept(TTool& T, int K) {
+    TToolSpan s;
+    if (const Extended* r = GeoReal(T, K, s)) return KeptText(*r);
+    if (const int32_t* w = GeoWhole(T, K)) return KeptText(int64_t(*w));
+    return "„" + (K == gkName ? T.JmNastroje : T.MatNastroje) + "“";
+}
+
 }  // namespace
+
+std::vector<std::string> GeoFieldLines(const TTool& T, std::string_view Indent) {
+    const std::string in(Indent);
+    // Every number reads back as the same value: a tool read back compares equal to the
+    // one written (the library finds its tools so).
+    return {in + "JmNastroje=" + Utf8ToCp1250(T.JmNastroje),
+            in + "MatNastroje=" + Utf8ToCp1250(T.MatNastroje),
+            in + "SpodniPrumer=" + ExactRealText(T.SpodniPrumer),
+            in + "Radius=" + ExactRealText(T.Radius),
+            in + "UhelSpicky=" + ExactRealText(T.UhelSpicky),
+            in + "HorniPrumer=" + ExactRealText(T.HorniPrumer),
+            in + "DelkaBritu=" + ExactRealText(T.DelkaBritu),
+            in + "CisloPozice=" + std::to_string(T.Tnum),
+            in + "CisloKorekce=" + std::to_string(T.Dnum),
+            in + "TypNastroje=" + std::to_string(T.ToolType),
+            in + "PocetBritu=" + std::to_string(T.PocetBritu)};
+}
+
+bool GeoTextToTool(const TProgramText& Text, TTool& T, TReadNotes* Notes) {
+    const TLineViews lines(Text.Lines().begin(), Text.Lines().end());
+    std::vector<TSectionLine> L;
+    bool section = false;
+    SectionOfLines(lines, "GEO", "ENDGEO", L, section);
+    if (!section) {
+        // The tool dialog's form: the lines of the file, no start or end word.
+        for (size_t i = 0; i < lines.size(); ++i) {
+            TSectionLine l = SplitSectionLine(lines[i]);
+            l.Line = i + 1;
+            L.push_back(l);
+        }
+        if (std::none_of(L.begin(), L.end(), [](const TSectionLine& l) { return l.HasVal && GeoKeyOf(l.Key) >= 0; }))
+            return false;
+    }
+    auto tell = [&](const TSectionLine& l, const std::string& What) {
+        if (Notes) Notes->AddAt(l.Text, Text.Notes.Quoted(l.Text) + " " + What);
+    };
+    std::bitset<gkCount> seen;
+    for (const TSectionLine& l : L) {
+        const int k = l.HasVal ? GeoKeyOf(l.Key) : -1;
+        if (k < 0) {
+            if (!l.Key.empty() || l.HasVal) tell(l, "nerozpoznán: řádek vynechán");
+            continue;
+        }
+        seen.set(size_t(k));
+        const auto told = [&](const std::string& Why) { tell(l, Why); };
+        TToolSpan span;
+        if (k == gkName) T.JmNastroje = Text.Text(l.Val);
+        else if (k == gkMat) T.MatNastroje = Text.Text(l.Val);
+        else if (Extended* r = GeoReal(T, k, span)) TakeToolValue(l.Val, span, *r, told);
+        else if (k == gkType) {
+            // A type this installation lacks is not taken either.
+            int32_t type = T.ToolType;
+            if (TakeToolValue(l.Val, ToolSpan::Count, type, told) &&
+                ToolTypeReadOk(type, T.ToolType, Text.File(), l.Line, l.Text, Notes))
+                T.ToolType = type;
+        } else {
+            TakeToolValue(l.Val, ToolSpan::Count, *GeoWhole(T, k), told);
+        }
+    }
+    if (Notes && Notes->Whole)
+        for (int k = 0; k < gkCount; ++k)
+            if (!seen.test(size_t(k)))
+                Notes->Add(0, "chybí řádek " + std::string(GeoKeys[k]) + "=: hodnota zůstala, jak byla (" +
+                                  GeoKept(T, k) + ")");
+    return true;
+}
 
 std::vector<std::string> ToolGeoLines(int32_t Tnum) {
     if (!RecordOk(Tnum)) return {};
-    const TTool& T = ToolLibTmp[size_t(Tnum)].Tool;
-    return {"GEO",
-            "  JmNastroje=" + Utf8ToCp1250(T.JmNastroje),
-            "  MatNastroje=" + Utf8ToCp1250(T.MatNastroje),
-            "  SpodniPrumer=" + CfgRegionalReal(T.SpodniPrumer),
-            "  Radius=" + CfgRegionalReal(T.Radius),
-            "  UhelSpicky=" + CfgRegionalReal(T.UhelSpicky),
-            "  HorniPrumer=" + CfgRegionalReal(T.HorniPrumer),
-            "  DelkaBritu=" + CfgRegionalReal(T.DelkaBritu),
-            "  CisloPozice=" + std::to_string(T.Tnum),
-            "  CisloKorekce=" + std::to_string(T.Dnum),
-            "  TypNastroje=" + std::to_string(T.ToolType),
-            "  PocetBritu=" + std::to_string(T.PocetBritu),
-            "ENDGEO"};
+    std::vector<std::string> lines = GeoFieldLines(ToolLibTmp[size_t(Tnum)].Tool, "  ");
+    lines.insert(lines.begin(), "GEO");
+    lines.push_back("ENDGEO");
+    return lines;
 }
 
 bool SaveToolGeoSection(const std::string& JmFile, int32_t Tnum) {
@@ -52,33 +157,9 @@ bool LoadToolGeoSection(const std::string& JmFile, bool Lib, int32_t Tnum, const
         if (TextFileExists(JmFile)) WriteLog("Err:FAILED read GEO section (" + JmFile + ")");
         ok = false;
     }
-    std::vector<TSectionLine> L;
-    if (ok) SectionOfLines(TLineViews(text.Lines().begin(), text.Lines().end()), "GEO", "ENDGEO", L, ok);
-    if (ok) {
-        TTool& T = ToolLibTmp[size_t(Tnum)].Tool;
-        for (const TSectionLine& l : L) {
-            if (!l.HasVal) continue;
-            // Keys in any case, compared where they stand.
-            const std::string_view K = l.Key;
-            if (SameUpper(K, "JMNASTROJE")) T.JmNastroje = text.Text(l.Val);
-            else if (SameUpper(K, "MATNASTROJE")) T.MatNastroje = text.Text(l.Val);
-            else if (SameUpper(K, "SPODNIPRUMER")) SecNum(l.Val, T.SpodniPrumer);
-            else if (SameUpper(K, "RADIUS")) SecNum(l.Val, T.Radius);
-            else if (SameUpper(K, "UHELSPICKY")) SecNum(l.Val, T.UhelSpicky);
-            else if (SameUpper(K, "HORNIPRUMER")) SecNum(l.Val, T.HorniPrumer);
-            else if (SameUpper(K, "DELKABRITU")) SecNum(l.Val, T.DelkaBritu);
-            else if (SameUpper(K, "CISLOPOZICE")) SecTrunc(l.Val, T.Tnum);
-            else if (SameUpper(K, "CISLOKOREKCE")) SecTrunc(l.Val, T.Dnum);
-            else if (SameUpper(K, "TYPNASTROJE")) {
-                int32_t Type = T.ToolType;
-                if (SecTrunc(l.Val, Type) && ToolTypeReadOk(Type, T.ToolType, JmFile, l.Line, l.Text, Notes))
-                    T.ToolType = Type;
-            }
-            else if (SameUpper(K, "POCETBRITU")) SecTrunc(l.Val, T.PocetBritu);
-        }
-    } else {
-        WriteLog("Err:FAILED Load tool geo");
-    }
+    // Its materials, pass table and cone height stay.
+    if (ok) ok = GeoTextToTool(text, ToolLibTmp[size_t(Tnum)].Tool, Notes);
+    if (!ok) WriteLog("Err:FAILED Load tool geo");
     WriteLog("Sys:Load Tool geo End");
     return ok;
 }

@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolMatLibDg.h"
+#include "tools/ToolSectionLines.h"
 #include "tools/UniTType.h"
 
 std::vector<TToolLib> ToolLibTmp;
@@ -30,7 +31,7 @@ size_t TLibLines::DamageLine() const {
 
 bool TLibLines::Real(Extended& V) {
     Extended x = 0;
-    if (!StrToExtCalcText(Val, x, false) || !std::isfinite(x)) {
+    if (!SecNum(Val, x)) {
         Refuse("není číslo");
         return false;
     }
@@ -40,7 +41,7 @@ bool TLibLines::Real(Extended& V) {
 
 bool TLibLines::Int(int32_t& V) {
     Extended x = 0;
-    if (!StrToExtCalcText(Val, x, false) || !std::isfinite(x)) {
+    if (!SecNum(Val, x)) {
         Refuse("není číslo");
         return false;
     }
@@ -51,6 +52,16 @@ bool TLibLines::Int(int32_t& V) {
     }
     V = int32_t(x);
     return true;
+}
+
+void TLibLines::NotTaken(TToolFit Fit, const TToolSpan& S, const std::string& Kept) {
+    Extended x = 0;
+    if (Fit == TToolFit::NoNumber) Refuse("není číslo");
+    else if (S.Whole && (!SecNum(Val, x) || !(x > Extended(INT32_MIN) - 1 && x < Extended(INT32_MAX) + 1)))
+        Refuse("leží mimo rozsah celých čísel");
+    if (!Notes) return;
+    ++Told;
+    Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " " + NotTakenText(Fit, S, Kept));
 }
 
 bool TLibLines::Bool() const {
@@ -71,12 +82,6 @@ bool TLibLines::Flag() {
         Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " nelze přečíst: vzato FALSE");
     }
     return b;
-}
-
-void TLibLines::OutOfRange() {
-    if (!Notes) return;
-    ++Told;
-    Notes->Add(Line(), Text().Notes.Quoted(Text()[Line() - 1]) + " je mimo rozsah: nastavení zůstalo, jak bylo");
 }
 
 TLibText::TLibText(size_t Reserve) : Buf(new char[Reserve]), Cap(Reserve) {}
@@ -178,25 +183,21 @@ TMaterial BuiltInMaterial() {
 
 
 void ReadTech(TLibLines& L, TToolTech& T) {
+    using namespace ToolSpan;
     while (!L.Eof()) {
         L.Next();
         const std::string_view K = L.Key;
         if (K == "[ENDTECH]") return;
-        int32_t i = 0;
-        if (K == "MAXSPW") L.Int(T.MaxPwr);
-        else if (K == "MAXRPM") L.Int(T.MaxN);
-        else if (K == "RPM") L.Int(T.N);
-        else if (K == "METHOD") {
-            if (L.Int(i)) {
-                if (i >= 0 && i <= 2) T.Method = uint8_t(i);
-                else L.OutOfRange();
-            }
-        } else if (K == "VC") L.Real(T.Vc);
-        else if (K == "VF") L.Real(T.Vf);
-        else if (K == "FZ") L.Real(T.Fz);
-        else if (K == "FN") L.Real(T.Fn);
-        else if (K == "AE") L.Real(T.Ae);
-        else if (K == "AP") L.Real(T.Ap);
+        if (K == "MAXSPW") L.Take(T.MaxPwr, Count);
+        else if (K == "MAXRPM") L.Take(T.MaxN, Count);
+        else if (K == "RPM") L.Take(T.N, Count);
+        else if (K == "METHOD") L.Take(T.Method, Choice(2));
+        else if (K == "VC") L.Take(T.Vc, Size);
+        else if (K == "VF") L.Take(T.Vf, Size);
+        else if (K == "FZ") L.Take(T.Fz, Size);
+        else if (K == "FN") L.Take(T.Fn, Size);
+        else if (K == "AE") L.Take(T.Ae, Size);
+        else if (K == "AP") L.Take(T.Ap, Size);
         else if (K == "AEPCT") T.AePercent = L.Flag();
         else if (K == "APPCT") T.ApPercent = L.Flag();
         else L.Unknown();
@@ -204,23 +205,19 @@ void ReadTech(TLibLines& L, TToolTech& T) {
 }
 
 void ReadOuts(TLibLines& L, TToolOutputs& O) {
+    using namespace ToolSpan;
     while (!L.Eof()) {
         L.Next();
         const std::string_view K = L.Key;
         if (K == "[ENDOUTS]") return;
-        int32_t i = 0;
         if (K == "LASERUSE") O.LaserUse = L.Flag();
-        else if (K == "LASERTIME") L.Real(O.LaserTime);  // a dwell keeps its fraction
-        else if (K == "COOLANTTYPE") {
-            if (L.Int(i)) {
-                if (i >= Zadne && i <= Proud) O.CoolantType = TChlaz(i);
-                else L.OutOfRange();
-            }
-        } else if (K == "COOLANTTIME") L.Real(O.CoolantTime);
+        else if (K == "LASERTIME") L.Take(O.LaserTime, Time);  // a dwell keeps its fraction
+        else if (K == "COOLANTTYPE") L.Take(O.CoolantType, Choice(Proud));
+        else if (K == "COOLANTTIME") L.Take(O.CoolantTime, Time);
         else if (K == "COOLANTRAPID") O.CoolantRapid = L.Flag();
         else if (K == "AIRBLOWUSE") O.OfukUse = L.Flag();
-        else if (K == "AIRBLOWCOUNT") L.Int(O.OfukCount);
-        else if (K == "AIRBLOWTIME") L.Real(O.OfukTime);
+        else if (K == "AIRBLOWCOUNT") L.Take(O.OfukCount, Count);
+        else if (K == "AIRBLOWTIME") L.Take(O.OfukTime, Time);
         else L.Unknown();
     }
 }
@@ -230,19 +227,20 @@ void ReadOuts(TLibLines& L, TToolOutputs& O) {
 struct TPlungeKey {
     Extended TToolPlunge::*Real;
     bool TToolPlunge::*Flag;
+    TToolSpan Span = ToolSpan::Size;
 };
 const std::unordered_map<std::string_view, TPlungeKey>& PlungeKeys() {
     static const std::unordered_map<std::string_view, TPlungeKey> keys = {
         {"PFTIME", {&TToolPlunge::FeedTime, nullptr}},      {"PFPCT", {&TToolPlunge::FeedPct, nullptr}},
-        {"PFEEDPCT", {nullptr, &TToolPlunge::FeedPercent}}, {"PRAMPA", {&TToolPlunge::RampAngle, nullptr}},
+        {"PFEEDPCT", {nullptr, &TToolPlunge::FeedPercent}}, {"PRAMPA", {&TToolPlunge::RampAngle, nullptr, ToolSpan::RampAngle}},
         {"PRAMPLEN", {&TToolPlunge::RampLength, nullptr}},  {"PRAMPPCT", {nullptr, &TToolPlunge::RampPercent}},
         {"PSPITCH", {&TToolPlunge::SpiralPitch, nullptr}},  {"PSRAD", {&TToolPlunge::SpiralRad, nullptr}},
         {"PSRADPCT", {nullptr, &TToolPlunge::SpiralRadPercent}},
         {"PSDSTEP", {nullptr, &TToolPlunge::SpiralDownStep}},
-        {"PTANA", {&TToolPlunge::TangAngle, nullptr}},      {"PTANRAD", {&TToolPlunge::TangRad, nullptr}},
+        {"PTANA", {&TToolPlunge::TangAngle, nullptr, ToolSpan::ArcAngle}},      {"PTANRAD", {&TToolPlunge::TangRad, nullptr}},
         {"PTANENTRY", {nullptr, &TToolPlunge::TangEntry}},  {"PTANEXIT", {nullptr, &TToolPlunge::TangExit}},
         {"PTANCEN", {nullptr, &TToolPlunge::TangCenter}},   {"PTANRADPCT", {nullptr, &TToolPlunge::TangRadPercent}},
-        {"PSANGLE", {&TToolPlunge::SpiralAngle, nullptr}},  {"PSLEFT", {nullptr, &TToolPlunge::SpiralLeft}},
+        {"PSANGLE", {&TToolPlunge::SpiralAngle, nullptr, ToolSpan::RampAngle}},  {"PSLEFT", {nullptr, &TToolPlunge::SpiralLeft}},
         {"PIGNOREDEPTHDIV", {nullptr, &TToolPlunge::IgnoreDepthDiv}}};
     return keys;
 }
@@ -296,14 +294,10 @@ void ReadPlunge(TLibLines& L, TToolPlunge& P, TPlungeRead& Last) {
                 Last = TPlungeRead{from, count, L.Val, before, P};
             break;
         }
-        int32_t i = 0;
         if (K == "PMETHOD") {
-            if (L.Int(i)) {
-                if (i >= 0 && i <= 3) P.Method = uint8_t(i);
-                else L.OutOfRange();
-            }
+            L.Take(P.Method, ToolSpan::Choice(3));
         } else if (const auto it = keys.find(K); it != keys.end()) {
-            if (it->second.Real) L.Real(P.*it->second.Real);
+            if (it->second.Real) L.Take(P.*it->second.Real, it->second.Span);
             else P.*it->second.Flag = L.Flag();
         } else {
             L.Unknown();
@@ -321,19 +315,20 @@ bool ReadToolDef(TLibLines& L, TToolLib& R) {
         L.Next();
         const std::string_view K = L.Key;
         if (K == "[ENDTOOLDEF]") break;
-        if (K == "TID") L.Int(T.TID);
+        using namespace ToolSpan;
+        if (K == "TID") L.Take(T.TID, Int32);
         else if (K == "TOOLNAME") T.JmNastroje = L.Name();
         else if (K == "TOOLMAT") T.MatNastroje = L.Name();
-        else if (K == "TOOLTYPE") L.Int(T.ToolType);
-        else if (K == "TNUM") L.Int(T.Tnum);
-        else if (K == "DNUM") L.Int(T.Dnum);
-        else if (K == "LODIA") L.Real(T.SpodniPrumer);
-        else if (K == "HIDIA") L.Real(T.HorniPrumer);
-        else if (K == "EDGERAD") L.Real(T.Radius);
-        else if (K == "EDGEANG") L.Real(T.UhelSpicky);
-        else if (K == "EDGELEN") L.Real(T.DelkaBritu);
-        else if (K == "EDGECONEHEIGHT") L.Real(T.VyskaKuzele);
-        else if (K == "EDGECOUNT") L.Int(T.PocetBritu);
+        else if (K == "TOOLTYPE") L.Take(T.ToolType, Count);
+        else if (K == "TNUM") L.Take(T.Tnum, Count);
+        else if (K == "DNUM") L.Take(T.Dnum, Count);
+        else if (K == "LODIA") L.Take(T.SpodniPrumer, Size);
+        else if (K == "HIDIA") L.Take(T.HorniPrumer, Size);
+        else if (K == "EDGERAD") L.Take(T.Radius, Size);
+        else if (K == "EDGEANG") L.Take(T.UhelSpicky, TipAngle);
+        else if (K == "EDGELEN") L.Take(T.DelkaBritu, Size);
+        else if (K == "EDGECONEHEIGHT") L.Take(T.VyskaKuzele, Size);
+        else if (K == "EDGECOUNT") L.Take(T.PocetBritu, Count);
         else if (K == "MATCOUNT") {
             int32_t n = 0;
             if (L.Int(n)) {
@@ -354,8 +349,8 @@ void ReadRecordMaterial(TLibLines& L, TMaterial& M) {
         const std::string_view K = L.Key;
         if (K == "[ENDMATDEF]") return;
         if (K == "MATNAME") M.Jmeno = L.Name();
-        else if (K == "MID") L.Int(M.MID);
-        else if (K == "TID") L.Int(M.TID);
+        else if (K == "MID") L.Take(M.MID, ToolSpan::Int32);
+        else if (K == "TID") L.Take(M.TID, ToolSpan::Int32);
         else if (K == "[TECH]") ReadTech(L, M.Tech);
         else if (K == "[OUTS]") ReadOuts(L, M.Vystup);
         else L.Unknown();
@@ -382,7 +377,8 @@ bool ReadLib(TLibLines& L) {
                 matsDeclared = n;
             }
         } else if (K == "[MATDEF]") {
-            L.Int(mi);
+            // A number that does not read names no material: what follows goes to none.
+            if (!L.Int(mi)) mi = -1;
             ++matsRead;
         } else if (K == "MATNAME" || K == "MID" || K == "[TECH]" || K == "[OUTS]") {
             if (mi < 0) {
@@ -392,11 +388,11 @@ bool ReadLib(TLibLines& L) {
             if (!InRange(mi, Glob.Material.size())) return false;
             TMaterial& M = Glob.Material[size_t(mi)];
             if (K == "MATNAME") M.Jmeno = L.Name();
-            else if (K == "MID") L.Int(M.MID);
+            else if (K == "MID") L.Take(M.MID, ToolSpan::Int32);
             else if (K == "[TECH]") ReadTech(L, M.Tech);
             else ReadOuts(L, M.Vystup);
         } else if (K == "[PLUNGEDEF]") {
-            L.Int(pi);
+            if (!L.Int(pi)) pi = -1;
             if (!InRange(mi, Glob.Material.size()) || !PlungeIndexOk(pi)) return false;
             ReadPlunge(L, Glob.Material[size_t(mi)].Zapich[size_t(pi)], lastPlunge);
         } else if (K != "TID" && K != "[ENDMATDEF]" && K != "[ENDMATLIB]" && K != "[ENDTOOLLIB]") {
@@ -416,20 +412,20 @@ bool ReadLib(TLibLines& L) {
                 recordMats.assign(size_t(n), 0);
             }
         } else if (K == "[LIBRECORD]") {
-            L.Int(li);
+            if (!L.Int(li)) li = -1;
             ++recordsRead;
         } else if (K == "[TOOLDEF]") {
             if (!InRange(li, Glob.ToolLib.size())) return false;
             if (!ReadToolDef(L, Glob.ToolLib[size_t(li)])) return false;
         } else if (K == "[MATDEF]") {
-            L.Int(mi);
+            if (!L.Int(mi)) mi = -1;
             if (!InRange(li, Glob.ToolLib.size())) return false;
             std::vector<TMaterial>& Mats = Glob.ToolLib[size_t(li)].Material;
             if (!InRange(mi, Mats.size())) return false;
             if (InRange(li, recordMats.size())) ++recordMats[size_t(li)];
             ReadRecordMaterial(L, Mats[size_t(mi)]);
         } else if (K == "[PLUNGEDEF]") {
-            L.Int(pi);
+            if (!L.Int(pi)) pi = -1;
             if (!InRange(li, Glob.ToolLib.size())) return false;
             std::vector<TMaterial>& Mats = Glob.ToolLib[size_t(li)].Material;
             if (!InRange(mi, Mats.size()) || !PlungeIndexOk(pi)) return false;

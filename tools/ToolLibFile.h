@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/ProgramText.h"
 #include "core/ReadNotes.h"
 #include "core/ToolRecords.h"
+#include "tools/ToolSpans.h"
 
 // Working copies edited by the library dialog (filled from Glob when it is shown).
 extern std::vector<TToolLib> ToolLibTmp;
@@ -30,8 +32,24 @@ public:
     // Value as a finite real / a 32-bit integer (fraction dropped toward zero); false,
     // V untouched and the value refused by the reader, when it does not read: the
     // program writes only values that read, so such a value is a sign of damage.
-    bool Real(Extended& V);
-    bool Int(int32_t& V);
+    [[nodiscard]] bool Real(Extended& V);
+    [[nodiscard]] bool Int(int32_t& V);
+    // Value into a tool's field V of the values S (a real, a whole number, a choice or a
+    // flag): a value that does not read is refused as Real refuses it (a whole number
+    // beyond 32 bits as Int does), a number outside S is not taken; either is told in
+    // Notes with the value V keeps.
+    template <class T>
+    void Take(T& V, const TToolSpan& S) {
+        Extended x = 0;
+        const TToolFit fit = FitToolValue(Val, S, x);
+        if (fit == TToolFit::In) {
+            if constexpr (std::is_same_v<T, bool>) V = x > 0;
+            else V = static_cast<T>(x);
+            return;
+        }
+        if constexpr (std::is_floating_point_v<T>) NotTaken(fit, S, KeptText(Extended(V)));
+        else NotTaken(fit, S, KeptText(int64_t(V)));
+    }
     bool BadValue() const { return !Text().Refused().empty(); }
     // True exactly when the upper-cased value is "TRUE".
     bool Bool() const;
@@ -43,12 +61,16 @@ public:
     size_t Told = 0;  // how many times a line was told
     void Unknown();
     bool Flag();
-    void OutOfRange();
     // The value as a name (UTF-8), read in the file's code page.
     std::string Name() const { return Text().Text(Val); }
     // The line (from 1) of the first value that did not read, else of the line read last:
     // where a damaged file is told to be damaged.
     size_t DamageLine() const;
+
+private:
+    // Take's value not taken: refused as damage when it is no number (or no whole number
+    // of 32 bits where S is whole), and told with Kept.
+    void NotTaken(TToolFit Fit, const TToolSpan& S, const std::string& Kept);
 };
 
 // A library or tool-type file as it is written: lines appended to one text, each ended

@@ -272,9 +272,9 @@ void TToolMatLibDialog::ExportImport(bool Export) {
         bool ok = true;
         switch (SelPar) {
             case lnGeo: ok = LoadToolGeoSection(f, true, SelTID, &lines, &notes); break;
-            case lnTech: ok = ToolFile::LoadLibToolTech(f, SelTID, mat, &lines); break;
-            case lnPlunge: ok = ToolFile::LoadLibToolPlunges(f, SelTID, mat, &lines); break;
-            case lnOuts: ok = ToolFile::LoadLibToolOuts(f, SelTID, mat, &lines); break;
+            case lnTech: ok = ToolFile::LoadLibToolTech(f, SelTID, mat, &lines, &notes); break;
+            case lnPlunge: ok = ToolFile::LoadLibToolPlunges(f, SelTID, mat, &lines, &notes); break;
+            case lnOuts: ok = ToolFile::LoadLibToolOuts(f, SelTID, mat, &lines, &notes); break;
             default: return;
         }
         if (!ok) {

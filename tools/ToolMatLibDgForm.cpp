@@ -7,9 +7,11 @@
 #include "core/UniLog.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
+#include "tools/ToolLibFile.h"
 #include "tools/ToolMatLibDg.h"
 #include "tools/ToolPageBuild.h"
 #include "tools/ToolPageShow.h"
+#include "tools/ToolShapeCheck.h"
 #include "tools/UniRezPod.h"
 
 TToolMatLibDialog* ToolMatLibDialog = nullptr;
@@ -131,6 +133,9 @@ void TToolMatLibDialog::BuildZapich() {
         .Named(LabToolSpiralRad);
     NumberField(EditToolHoleRad).AtLeast(0).AtMost(MaxDrawCoord).Named(LabToolHoleRad);
     HoleDiameterIsChecked(*this, [this] { return LowerDiameter(); });
+    ShapeIsChecked(*this, [this]() -> const TTool* {
+        return SelTID >= 0 && size_t(SelTID) < ToolLibTmp.size() ? &ToolLibTmp[size_t(SelTID)].Tool : nullptr;
+    });
     // One method's group shows at a time, in the same place.
     for (TGroupBox* G : {GrBoxToolPlungeVert, GrBoxToolPlungeTang, GrBoxToolPlungeRamp, GrBoxToolPlungeSpiral}) {
         G->Stacked = true;

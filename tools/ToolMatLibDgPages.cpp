@@ -24,20 +24,20 @@ std::string Num(Extended V) { return CfgRegionalReal(V); }
 void Refuse(const std::string& What) { MessageDlg(Msg[97] + What, TMsgDlgType::mtError, mbOK); }
 
 // A real input: false (after the message) when it does not read.
-bool Real(const TEdit* E, const TLabel* L, Extended& V) {
+[[nodiscard]] bool Real(const TEdit* E, const TLabel* L, Extended& V) {
     if (Parse(E, V)) return true;
     Refuse(L->Caption);
     return false;
 }
 
 // A whole-number input, truncated.
-bool Trunc(const TEdit* E, const TLabel* L, Extended& V) {
+[[nodiscard]] bool Trunc(const TEdit* E, const TLabel* L, Extended& V) {
     if (!Real(E, L, V)) return false;
     V = std::trunc(V);
     return true;
 }
 
-bool Int(const TEdit* E, const TLabel* L, int32_t& V) {
+[[nodiscard]] bool Int(const TEdit* E, const TLabel* L, int32_t& V) {
     if (Whole(E, V, false)) return true;
     Refuse(L->Caption);
     return false;
@@ -103,10 +103,22 @@ bool TToolMatLibDialog::EditToToolGeo(int32_t Tid) {
                  {EditToolU, LabToolU, Ty && Ty->GeoEnaU},                   {EditToolV, LabToolV, Ty && Ty->GeoEnaV},
                  {EditToolDHorni, LabToolDHorni, Ty && Ty->GeoEnaDHorni},    {EditToolBrit, LabToolBrit, Ty && Ty->GeoEnaBrit},
                  {EditToolPocetBritu, LabToolPocetBritu, Ty && Ty->GeoEnaPocetBritu}};
+    // A text left as the record's value shows keeps that exact value: the field shows 15
+    // digits, and an export would write the tool a little changed.
+    if (size_t(Tid) < ToolLibTmp.size()) {
+        const TTool& Was = ToolLibTmp[size_t(Tid)].Tool;
+        const Extended was[7] = {Was.SpodniPrumer, Was.Radius,     Was.UhelSpicky,          Was.VyskaKuzele,
+                                 Was.HorniPrumer,  Was.DelkaBritu, Extended(Was.PocetBritu)};
+        for (int i = 0; i < 7; ++i)
+            if (in[i].On) in[i].V = was[i];
+    }
     for (int i = 0; i < 7; ++i) {
         if (!in[i].On) continue;
         // The cone height is optional: none given is none.
-        if (i == 3 && in[i].E->Text.find_first_not_of(" \t") == std::string::npos) continue;
+        if (i == 3 && in[i].E->Text.find_first_not_of(" \t") == std::string::npos) {
+            in[i].V = 0;
+            continue;
+        }
         if (Parse(in[i].E, in[i].V)) continue;
         Refuse(in[i].L->Caption);
         if (i != 3) return false;

@@ -286,14 +286,16 @@ void TToolMatLibDialog::SbtnShowAllClick() {
 void TToolMatLibDialog::SbtnOkClick() {
     WriteLog("Usr:Ok");
     const std::string q = Msg[94] + Msg[96];
-    if (MessageDlg(Msg[94] + "\r\n" + Msg[96], TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes) {
-        WriteLog("Usr:Yes (" + q + ")");
-        if (!StoreShownPage()) return;
-        Glob.ToolLib = ToolLibTmp;
-        Glob.Material = MaterialTmp;
-    } else {
+    // No to the question OK asks goes back to the dialog with every edit in it: Cancel,
+    // which asks its own question, is the way to drop them.
+    if (MessageDlg(Msg[94] + "\r\n" + Msg[96], TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) {
         WriteLog("Usr:No (" + q + ")");
+        return;
     }
+    WriteLog("Usr:Yes (" + q + ")");
+    if (!StoreShownPage()) return;
+    Glob.ToolLib = ToolLibTmp;
+    Glob.Material = MaterialTmp;
     ToolLibTmp.clear();
     MaterialTmp.clear();
     ModalResult = mrOk;

@@ -7,26 +7,21 @@
 #include "core/ReadNotes.h"
 #include "core/ToolRecords.h"
 #include "tools/ToolSectionLines.h"
+#include "tools/ToolSpans.h"
 
 namespace {
 
-// The span a field may take. Lengths, speeds and times are bounded by the drawing's
-// range: no tool or machine reaches it.
-struct TSpan {
-    Extended Lo, Hi;
-    Extended Also = Lo;  // one more value taken: the table's "none" (-1)
-    bool Whole = false;  // a choice or a flag: a fraction is no value of it
-};
-constexpr Extended Max = MaxDrawCoord;
-constexpr TSpan Length{-Max, Max}, Size{0, Max}, Time{0, Max}, Feed{0, Max}, TipAngle{0, 180}, Angle{-360, 360};
-// A pass row is empty at depth -1; a used row's depth is not below minus the tolerance.
-constexpr TSpan Depth{-CoordTol, Max, -1}, Plunge{0, Max, -1};
-constexpr TSpan Any{-Max, Max};
+// The spans of the job's tool sections (tools/ToolSpans.h). A pass row is empty at
+// depth -1; a used row's depth is not below minus the tolerance.
+using TSpan = TToolSpan;
+using ToolSpan::Angle, ToolSpan::Length, ToolSpan::Size, ToolSpan::Time, ToolSpan::TipAngle, ToolSpan::Any;
+constexpr TSpan Feed = ToolSpan::Size;
+constexpr TSpan Depth{-CoordTol, ToolSpan::Max, -1}, Plunge{0, ToolSpan::Max, -1};
 constexpr TSpan None{1, 0};  // a field that is no number (a text)
 // A count (rounded when read), a flag (0 or 1), a choice of a few numbered ways.
 // A count is whole too: the reader would cut 1.5 blow-offs to 1 without a word.
-constexpr TSpan Count{-2147483648.0L, 2147483647, -2147483648.0L, true}, Flag{0, 1, 0, true},
-                Choice3{0, 3, 0, true}, Choice1{0, 1, 0, true};
+constexpr TSpan Count = ToolSpan::Int32, Flag = ToolSpan::Flag, Choice3 = ToolSpan::Choice(3),
+                Choice1 = ToolSpan::Choice(1);
 
 // The keyed form's number keys after "T<n>".
 TSpan KeyedSpan(std::string_view K) {
@@ -45,7 +40,9 @@ TSpan KeyedSpan(std::string_view K) {
 
 // The fields of the compact tool line, in their order.
 // From the 13th on: the blow-off count, the coolant choice, the laser and blow-off flags,
-// the plunge exit and machining choices and the coolant-on-rapids flag.
+// the plunge exit and machining choices and the coolant-on-rapids flag. The fields after
+// them (the T and D numbers, type and edge count, which the reader rounds) are held to
+// the drawing's range only.
 constexpr TSpan CompactSpans[] = {None, None, Size, Size, TipAngle, Size, Size, None, Time, Time, Time, Time,
                                   Count, Choice3, Flag, Flag, Choice3, Choice1, Flag, Length, Time};
 constexpr TSpan PassSpans[4] = {Depth, Plunge, Feed, Feed};
@@ -57,34 +54,19 @@ TSpan CommonSpan(std::string_view K) {
     return None;
 }
 
-// The text of a number that reads as no finite number: NaN, infinity, or beyond what the
-// type holds ("1e5000").
-bool NotFinite(std::string_view V) {
-    while (!V.empty() && V.front() == ' ') V.remove_prefix(1);
-    while (!V.empty() && (V.back() == ' ' || V.back() == '\r')) V.remove_suffix(1);
-    if (!V.empty() && (V.front() == '+' || V.front() == '-')) V.remove_prefix(1);
-    if (SameUpper(V.substr(0, 3), "NAN") || SameUpper(V.substr(0, 3), "INF")) return true;
-    // Digits with an exponent too large for the type: read as the typed-number rules do.
-    Extended x = 0;
-    return V.find_first_of("eE") != std::string_view::npos && !SecNum(V, x) &&
-           V.find_first_not_of("0123456789.,eE+-") == std::string_view::npos;
-}
-
 bool IsFlagWord(std::string_view V) {
     while (!V.empty() && (V.back() == ' ' || V.back() == '\r')) V.remove_suffix(1);
     return SameUpper(V, "TRUE") || SameUpper(V, "FALSE");
 }
 
-enum class TFit { In, Out, NoNumber };
+using TFit = TToolFit;
 
 // Whether the field V is within S. A text or nothing where a number belongs is no
 // value: the readers would put the tool's old number in its place without a word.
 TFit Within(std::string_view V, TSpan S) {
     if (S.Lo > S.Hi) return TFit::In;
     Extended x = 0;
-    if (!SecNum(V, x)) return NotFinite(V) ? TFit::Out : TFit::NoNumber;
-    if (S.Whole && x != std::trunc(x)) return TFit::Out;
-    return (x >= S.Lo && x <= S.Hi) || x == S.Also ? TFit::In : TFit::Out;
+    return FitToolValue(V, S, x);
 }
 
 // The first field out of its span: its line and what is told of it.
@@ -189,3 +171,11 @@ std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line, const TRead
     Line = bad.Line;
     return bad.What;
 }
+
+TToolSpan ToolsKeyedSpan(std::string_view Key) { return KeyedSpan(Key); }
+
+TToolSpan ToolsCompactSpan(size_t Field) { return Field < std::size(CompactSpans) ? CompactSpans[Field] : Any; }
+
+TToolSpan ToolsPassSpan(size_t Field) { return PassSpans[Field & 3]; }
+
+TToolSpan ToolsCommonSpan(std::string_view Key) { return CommonSpan(Key); }

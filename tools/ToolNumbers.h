@@ -2,9 +2,12 @@
 // kept and written back as a number of 309 digits, a rapid speed of -5 would reach the
 // machine. The job reader asks before it takes anything, as it does of coordinates.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/TextFile.h"
+#include "tools/ToolSpans.h"
 
 class TReadNotes;
 
@@ -15,3 +18,13 @@ class TReadNotes;
 // out of range. A value told is read as its line is read: by Notes, the notes of the
 // file's reading (Lines view the file's lines), or in the code page without them.
 std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line, const TReadNotes* Notes = nullptr);
+
+// The spans of the TOOLS section's numbers, which its reader holds them to as the check
+// above holds the job (a ".set" file is read by the reader alone): of a keyed tool key
+// after "T<n>", of field k of the compact tool line, of field k of a pass row (depth,
+// plunge feed, feed, speed), and of a common key. A span with Lo above Hi holds a text,
+// no number.
+TToolSpan ToolsKeyedSpan(std::string_view Key);
+TToolSpan ToolsCompactSpan(size_t Field);
+TToolSpan ToolsPassSpan(size_t Field);
+TToolSpan ToolsCommonSpan(std::string_view Key);

@@ -121,7 +121,7 @@ Extended HoleOf(Extended D1, Extended Ds, bool Mm) { return Mm ? D1 + Ds : Ds / 
 Extended HelixOf(Extended D2, Extended Ds, bool Mm) { return Mm ? D2 - Ds : D2 / (Ds / 100); }
 
 // E's number as OK takes it, range and all; false for no number.
-bool Takes(const TControl* E, Extended& V) {
+[[nodiscard]] bool Takes(const TControl* E, Extended& V) {
     const TNumberRule* R = NumberRuleOf(E);
     if (!R) return Parse(E, V);
     return !R->IsBlank(E->Text) && R->Read(E->Text, V);
@@ -184,9 +184,11 @@ void SwitchLengthUnit(TSpeedButton& Btn, TEdit& Edit, bool& Percent, Extended Ds
                       std::string (*Format)(Extended)) {
     Extended v = 0;
     if (!Parse(&Edit, v)) return;
-    // A share of no diameter is no length, and no length is no share of it: the
+    // A share of a lower diameter of 0 (a V or ball tool) is 0 mm: it turns into
+    // millimetres for the user to type the length the share cannot give. No length is a
+    // share of no diameter, and nothing is a share of one that does not read: the
     // diameter is refused and the field, the caption and the flag stay.
-    if (!(Ds > 0)) {
+    if (!(Ds > 0) && !(Percent && Ds == 0)) {
         MessageDlg(Msg[97] + DsLab.Caption, TMsgDlgType::mtError, mbOK);
         return;
     }

@@ -246,9 +246,44 @@ bool PlainNumber(std::string_view S, Extended& V) {
         // "1." is the calculator's; so is anything beyond 19 digits (m might overflow).
         if (decimals == 0 || whole + decimals > 19) return false;
     }
-    if (p < end && *p != ' ') return false;
+    if (p < end) return false;  // blanks and all else: SecNum's own reading
     const Extended v = decimals > 0 ? Extended(m) / Pow10[decimals] : Extended(m);
     V = neg ? Extended(0) - v : v;
+    return true;
+}
+
+// S with the blanks that group the digits of its whole part ("-1 000 000,5") taken
+// out and the blanks after it dropped; false for a blank anywhere else ("0 5", "1.5 7",
+// "1 0000"): the calculator would cut the text there and read a tenth or a thousandth
+// of what stands.
+bool JoinDigitGroups(std::string_view S, std::string& Out) {
+    while (!S.empty() && S.back() == ' ') S.remove_suffix(1);
+    Out.clear();
+    size_t i = 0;
+    if (i < S.size() && S[i] == '-') Out += S[i++];
+    size_t group = 0;  // digits of the group being read
+    bool grouped = false;
+    for (; i < S.size(); ++i) {
+        const char c = S[i];
+        if (c >= '0' && c <= '9') {
+            Out += c;
+            ++group;
+        } else if (c == ' ') {
+            // A blank follows a group of one to three digits (three after the first) and
+            // is followed by three digits and no fourth.
+            if (group == 0 || group > 3 || (grouped && group != 3)) return false;
+            for (size_t k = 1; k <= 3; ++k)
+                if (i + k >= S.size() || S[i + k] < '0' || S[i + k] > '9') return false;
+            grouped = true;
+            group = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && group != 3) return false;
+    const std::string_view rest = S.substr(i);
+    if (rest.find(' ') != std::string_view::npos) return false;
+    Out += rest;
     return true;
 }
 
@@ -257,6 +292,13 @@ bool PlainNumber(std::string_view S, Extended& V) {
 bool SecNum(std::string_view S, Extended& V) {
     Extended x = 0;
     if (PlainNumber(S, x)) {
+        V = x;
+        return true;
+    }
+    if (S.find(' ') != std::string_view::npos) {
+        std::string joined;
+        if (!JoinDigitGroups(S, joined)) return false;
+        if (!PlainNumber(joined, x) && (!StrToExtCalcText(joined, x, false) || !std::isfinite(x))) return false;
         V = x;
         return true;
     }

@@ -128,15 +128,16 @@ struct TFieldReader {
     std::string_view Rest();
 };
 
-// A finite number by the typed-number rules (decimal comma, arithmetic); false, V
-// untouched, otherwise.
-bool SecNum(std::string_view S, Extended& V);
+// A finite number by the typed-number rules (decimal comma, arithmetic); blanks only
+// between groups of three digits of its whole part ("1 000" is 1000, "0 5" no number)
+// or after it; false, V untouched, otherwise.
+[[nodiscard]] bool SecNum(std::string_view S, Extended& V);
 // The number truncated toward zero, or rounded to the nearest (halves to even), into
 // a 32-bit integer; false when it does not read or does not fit.
-bool SecTrunc(std::string_view S, int32_t& V);
-bool SecRound(std::string_view S, int32_t& V);
+[[nodiscard]] bool SecTrunc(std::string_view S, int32_t& V);
+[[nodiscard]] bool SecRound(std::string_view S, int32_t& V);
 // A flag field: an integer, true when greater than 0.
-bool SecFlag(std::string_view S, bool& V);
+[[nodiscard]] bool SecFlag(std::string_view S, bool& V);
 
 // "," replaced by "." everywhere.
 std::string CommaToDot(const std::string& Text);

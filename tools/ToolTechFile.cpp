@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolSectionLines.h"
+#include "tools/ToolSpans.h"
 
 namespace {
 
@@ -49,29 +51,44 @@ void PutTechFields(TSectionText& W, const TToolTech& T) {
     W.Real(T.Vf);
 }
 
-void ReadTechLine(std::string_view Value, TToolTech& T) {
+// Technology field k (0..11, in the layer line's order, TechNames) from its text; Tell
+// is given what to say of a value not taken.
+template <class FTell>
+void SetTechField(TToolTech& T, int k, std::string_view f, FTell&& Tell) {
+    using namespace ToolSpan;
+    switch (k) {
+        case 0: TakeToolValue(f, Count, T.MaxPwr, Tell); break;
+        case 1: TakeToolValue(f, Count, T.MaxN, Tell); break;
+        case 2: TakeToolValue(f, Choice(2), T.Method, Tell); break;
+        case 3: TakeToolValue(f, Count, T.N, Tell); break;
+        case 4: TakeToolValue(f, Size, T.Vc, Tell); break;
+        case 5: TakeToolValue(f, Size, T.Fz, Tell); break;
+        case 6: TakeToolValue(f, Size, T.Fn, Tell); break;
+        case 7: TakeToolValue(f, Size, T.Ae, Tell); break;
+        case 8: TakeToolValue(f, Size, T.Ap, Tell); break;
+        case 9: TakeToolValue(f, Flag, T.AePercent, Tell); break;
+        case 10: TakeToolValue(f, Flag, T.ApPercent, Tell); break;
+        default: TakeToolValue(f, Size, T.Vf, Tell); break;
+    }
+}
+
+// Tell(k, text, why) for field k not taken.
+template <class FTell>
+void ReadTechLine(std::string_view Value, TToolTech& T, FTell&& Tell) {
     TFieldReader r{Value};
     std::string_view f;
-    int32_t i = 0;
-    if (!r.Next(f)) return;
-    SecTrunc(f, T.MaxPwr);
-    if (!r.Next(f)) return;
-    SecTrunc(f, T.MaxN);
-    if (!r.Next(f)) return;
-    if (SecTrunc(f, i) && i >= 0 && i <= 255) T.Method = uint8_t(i);
-    if (!r.Next(f)) return;
-    SecTrunc(f, T.N);
-    for (Extended* x : {&T.Vc, &T.Fz, &T.Fn, &T.Ae, &T.Ap}) {
+    auto set = [&](int k, std::string_view F) {
+        SetTechField(T, k, F, [&](const std::string& Why) { Tell(k, F, Why); });
+    };
+    for (int k = 0; k < 10; ++k) {
         if (!r.Next(f)) return;
-        SecNum(f, *x);
+        set(k, f);
     }
-    if (!r.Next(f)) return;
-    SecFlag(f, T.AePercent);
     if (r.Next(f)) {
-        SecFlag(f, T.ApPercent);
-        SecNum(r.Rest(), T.Vf);
+        set(10, f);
+        set(11, r.Rest());
     } else {
-        SecFlag(r.Rest(), T.ApPercent);
+        set(10, r.Rest());
     }
 }
 
@@ -109,51 +126,60 @@ const char* const PlungeKeys[20] = {"Method",         "FeedTime",         "FeedP
                                     "SpiralLeft",     "TangAngle",        "TangRad",        "TangEntry",
                                     "TangExit",       "TangCenter",       "TangRadPercent", "IgnoreDepthDiv"};
 
-// Field k of the list above from its text.
-void SetPlungeField(TToolPlunge& P, int k, std::string_view f) {
-    int32_t i = 0;
+// Field k of the list above from its text; Tell is given what to say of a value not taken.
+template <class FTell>
+void SetPlungeField(TToolPlunge& P, int k, std::string_view f, FTell&& Tell) {
+    using namespace ToolSpan;
     switch (k) {
-        case 0:
-            if (SecTrunc(f, i) && i >= 0 && i <= 255) P.Method = uint8_t(i);
+        case 0: TakeToolValue(f, Choice(3), P.Method, Tell); break;
+        case 1: TakeToolValue(f, Size, P.FeedTime, Tell); break;
+        case 2: TakeToolValue(f, Size, P.FeedPct, Tell); break;
+        case 3: TakeToolValue(f, Flag, P.FeedPercent, Tell); break;
+        case 4: TakeToolValue(f, RampAngle, P.RampAngle, Tell); break;
+        case 5: TakeToolValue(f, Size, P.RampLength, Tell); break;
+        case 6: TakeToolValue(f, Flag, P.RampPercent, Tell); break;
+        case 7: TakeToolValue(f, Size, P.SpiralPitch, Tell); break;
+        case 8: TakeToolValue(f, RampAngle, P.SpiralAngle, Tell); break;
+        case 9: TakeToolValue(f, Size, P.SpiralRad, Tell); break;
+        case 10: TakeToolValue(f, Flag, P.SpiralRadPercent, Tell); break;
+        case 11: TakeToolValue(f, Flag, P.SpiralDownStep, Tell); break;
+        case 12: TakeToolValue(f, Flag, P.SpiralLeft, Tell); break;
+        case 13: TakeToolValue(f, ArcAngle, P.TangAngle, Tell); break;
+        case 14: TakeToolValue(f, Size, P.TangRad, Tell); break;
+        case 15: TakeToolValue(f, Flag, P.TangEntry, Tell); break;
+        case 16: TakeToolValue(f, Flag, P.TangExit, Tell); break;
+        case 17: TakeToolValue(f, Flag, P.TangCenter, Tell); break;
+        case 18: TakeToolValue(f, Flag, P.TangRadPercent, Tell); break;
+        default:
+            // Written as a word.
+            if (SameUpper(f, "TRUE") || SameUpper(f, "FALSE")) P.IgnoreDepthDiv = SameUpper(f, "TRUE");
+            else Tell(std::string("nelze přečíst: hodnota zůstala, jak byla (") + (P.IgnoreDepthDiv ? "true" : "false") + ")");
             break;
-        case 1: SecNum(f, P.FeedTime); break;
-        case 2: SecNum(f, P.FeedPct); break;
-        case 3: SecFlag(f, P.FeedPercent); break;
-        case 4: SecNum(f, P.RampAngle); break;
-        case 5: SecNum(f, P.RampLength); break;
-        case 6: SecFlag(f, P.RampPercent); break;
-        case 7: SecNum(f, P.SpiralPitch); break;
-        case 8: SecNum(f, P.SpiralAngle); break;
-        case 9: SecNum(f, P.SpiralRad); break;
-        case 10: SecFlag(f, P.SpiralRadPercent); break;
-        case 11: SecFlag(f, P.SpiralDownStep); break;
-        case 12: SecFlag(f, P.SpiralLeft); break;
-        case 13: SecNum(f, P.TangAngle); break;
-        case 14: SecNum(f, P.TangRad); break;
-        case 15: SecFlag(f, P.TangEntry); break;
-        case 16: SecFlag(f, P.TangExit); break;
-        case 17: SecFlag(f, P.TangCenter); break;
-        case 18: SecFlag(f, P.TangRadPercent); break;
-        default: P.IgnoreDepthDiv = SameUpper(f, "TRUE"); break;
     }
 }
 
-void ReadPlungeLine(std::string_view Value, TPlungeObjects& Z) {
+// Tell(k, text, why) for field k (of PlungeKeys) not taken.
+template <class FTell>
+void ReadPlungeLine(std::string_view Value, TPlungeObjects& Z, FTell&& Tell) {
     TFieldReader r{Value};
     std::string_view f;
     int32_t k = 0;
+    // A line of no plunge object is told as a line missing (TLayerNotes).
     if (!r.Next(f) || !SecTrunc(f, k) || k < 0 || k >= int32_t(Z.size())) return;
     TToolPlunge& P = Z[size_t(k)];
+    auto set = [&](int i, std::string_view F) {
+        SetPlungeField(P, i, F, [&](const std::string& Why) { Tell(i, F, Why); });
+    };
     for (int i = 0; i < 18; ++i) {
         if (!r.Next(f)) return;
-        SetPlungeField(P, i, f);
+        set(i, f);
     }
     // TangRadPercent ends a line of 20 fields; a 21st is IgnoreDepthDiv.
     if (r.Next(f)) {
-        SetPlungeField(P, 18, f);
-        SetPlungeField(P, 19, r.Rest());
+        set(18, f);
+        set(19, r.Rest());
     } else {
-        SetPlungeField(P, 18, r.Rest());
+        set(18, r.Rest());
     }
 }
 
@@ -176,30 +202,33 @@ void PutOutsField(TSectionText& W, const TToolOutputs& O, int k) {
 const char* const OutsKeys[8] = {"LaserUse",     "LaserTime", "CoolantType", "CoolantTime",
                                  "CoolantRapid", "OfukUse",   "OfukCount",   "OfukTime"};
 
-void SetOutsField(TToolOutputs& O, int k, std::string_view f) {
-    int32_t i = 0;
+template <class FTell>
+void SetOutsField(TToolOutputs& O, int k, std::string_view f, FTell&& Tell) {
+    using namespace ToolSpan;
     switch (k) {
-        case 0: SecFlag(f, O.LaserUse); break;
-        case 1: SecNum(f, O.LaserTime); break;
-        case 2:
-            if (SecTrunc(f, i) && i >= Zadne && i <= Proud) O.CoolantType = TChlaz(i);
-            break;
-        case 3: SecNum(f, O.CoolantTime); break;
-        case 4: SecFlag(f, O.CoolantRapid); break;
-        case 5: SecFlag(f, O.OfukUse); break;
-        case 6: SecTrunc(f, O.OfukCount); break;
-        default: SecNum(f, O.OfukTime); break;
+        case 0: TakeToolValue(f, Flag, O.LaserUse, Tell); break;
+        case 1: TakeToolValue(f, Time, O.LaserTime, Tell); break;
+        case 2: TakeToolValue(f, Choice(Proud), O.CoolantType, Tell); break;
+        case 3: TakeToolValue(f, Time, O.CoolantTime, Tell); break;
+        case 4: TakeToolValue(f, Flag, O.CoolantRapid, Tell); break;
+        case 5: TakeToolValue(f, Flag, O.OfukUse, Tell); break;
+        case 6: TakeToolValue(f, Count, O.OfukCount, Tell); break;
+        default: TakeToolValue(f, Time, O.OfukTime, Tell); break;
     }
 }
 
-void ReadOutsLine(std::string_view Value, TToolOutputs& O) {
+template <class FTell>
+void ReadOutsLine(std::string_view Value, TToolOutputs& O, FTell&& Tell) {
     TFieldReader r{Value};
     std::string_view f;
+    auto set = [&](int k, std::string_view F) {
+        SetOutsField(O, k, F, [&](const std::string& Why) { Tell(k, F, Why); });
+    };
     for (int k = 0; k < 7; ++k) {
         if (!r.Next(f)) return;
-        SetOutsField(O, k, f);
+        set(k, f);
     }
-    SetOutsField(O, 7, r.Rest());
+    set(7, r.Rest());
 }
 
 // Layer of a key that is exactly "T" + n (n 1..64); 0 otherwise.
@@ -279,41 +308,64 @@ private:
     std::array<uint32_t, ToolLayerCount + 1> Seen{};
 };
 
-// The common frame of the three layer readers.
+// The lines of File when none are given, read into one text, Read(lines) called over
+// them and the notes then located among them; Read(*Lines) otherwise. False, with
+// "Err:FAILED Load tool <What>", for a file missing or not read.
 template <typename F>
-bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const char* Start,
-                      const char* End, const char* What, F Apply, const TLayerForm* Form = nullptr,
-                      TReadNotes* Notes = nullptr) {
-    std::optional<TLayerNotes> told;
-    if (Form && Notes) told.emplace(*Form, Notes);
-    auto each = [&Apply, &told](const TSectionLine& l) {
-        const int n = LayerKey(l.Key);
-        if (n && l.HasVal) Apply(n, l.Val);
-        if (told) told->Line(l, n);
-    };
-    // Lines read already are taken one by one where they are (a job's PLUNGES section
-    // holds hundreds).
-    if (Lines) {
-        const size_t first = SectionStart(*Lines, Start);
-        if (first == std::string::npos) return false;
-        const size_t end = ForEachSectionLine(*Lines, first, End, each);
-        if (told) {
-            if (!SectionEnded(*Lines, end, End) && Notes->Whole)
-                Notes->AddAt(end < Lines->size() ? (*Lines)[end] : Lines->back(),
-                             std::string("oddíl ") + Start + " nemá koncový řádek " + End);
-            told->Missing(end < Lines->size() ? (*Lines)[end] : Lines->back());
-        }
-        return true;
-    }
-    std::vector<TSectionLine> L;
-    std::vector<std::string> read;
+bool OverLines(const std::string& File, const TLineViews* Lines, const char* What, TReadNotes* Notes, F Read) {
+    if (Lines) return Read(*Lines);
+    std::string bytes;
+    TReadRefusal why;
     if (!TextFileExists(File)) {
         WriteLog(std::string("Err:FAILED Load tool ") + What + ", file not found");
         return false;
     }
-    if (!SectionOfFileOrLines(File, nullptr, Start, End, read, L)) return false;
-    for (const TSectionLine& l : L) each(l);
-    return true;
+    if (!ReadFileBytes(File, bytes, TextFileMaxBytes, &why)) {
+        WriteLog(std::string("Err:FAILED Load tool ") + What + ", " + why.Log().substr(4));
+        return false;
+    }
+    const TLineViews views = SplitTextLineViews(bytes);
+    const bool ok = Read(views);
+    if (Notes) Notes->Locate(views);
+    return ok;
+}
+
+// The text of field Field of a layer line as a note names it: "řádek T3= oddílu TECH:
+// pole „Vc“ (abc)".
+std::string LayerFieldName(const TReadNotes& Notes, const TLayerForm& Form, int N, size_t Field, std::string_view F) {
+    return "řádek T" + std::to_string(N) + "= oddílu " + Form.Name + ": pole „" + Form.Names[Field] + "“ (" +
+           Notes.Utf8Text(F.substr(0, 20)) + ")";
+}
+
+// The common frame of the three layer readers: Apply(n, line, tell) reads the line of
+// layer n, tell(k, text, why) telling field k of Form.Names not taken.
+template <typename F>
+bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const char* Start,
+                      const char* End, const char* What, F Apply, const TLayerForm& Form,
+                      TReadNotes* Notes = nullptr) {
+    return OverLines(File, Lines, What, Notes, [&](const TLineViews& Lines) {
+        std::optional<TLayerNotes> told;
+        if (Notes) told.emplace(Form, Notes);
+        auto each = [&](const TSectionLine& l) {
+            const int n = LayerKey(l.Key);
+            if (n && l.HasVal)
+                Apply(n, l.Val, [&](size_t k, std::string_view f, const std::string& Why) {
+                    if (Notes) Notes->AddAt(l.Text, LayerFieldName(*Notes, Form, n, k, f) + " " + Why);
+                });
+            if (told) told->Line(l, n);
+        };
+        // Taken one by one where they are (a job's PLUNGES section holds hundreds).
+        const size_t first = SectionStart(Lines, Start);
+        if (first == std::string::npos) return false;
+        const size_t end = ForEachSectionLine(Lines, first, End, each);
+        if (told) {
+            if (!SectionEnded(Lines, end, End) && Notes->Whole)
+                Notes->AddAt(end < Lines.size() ? Lines[end] : Lines.back(),
+                             std::string("oddíl ") + Start + " nemá koncový řádek " + End);
+            told->Missing(end < Lines.size() ? Lines[end] : Lines.back());
+        }
+        return true;
+    });
 }
 
 void SaveStartLog(const std::string& File, const char* What, int32_t Tnum, int32_t Mnum) {
@@ -358,21 +410,86 @@ TMaterial* LibTarget(int32_t Tnum, int32_t Mnum, int j) {
     return idx >= 0 && size_t(idx) < m.size() ? &m[size_t(idx)] : nullptr;
 }
 
-// Blocks "MatName=" .. "EndMat" of a library TECH or OUTS file, each key line "  " + key.
-template <typename F>
-bool LoadLibBlocks(const std::string& File, const TLineViews* Lines, const char* Start, const char* End,
-                   int32_t Tnum, int32_t Mnum, F Set) {
+// The key lines of a library section, block by block: a block starts at a line Starts
+// (a material's name, or its first plunge object's method), and goes into library record
+// Tnum's material LibTarget gives for it. KeyOf gives the field of a key line (-1: none
+// of the section's), Set(M, k, value, tell) reads it, Kept(M, k) is what the field holds
+// as the file writes it. Told in Notes: a value not taken, a line of no key, a block
+// that has no material to go to and, in a whole file (Notes->Whole), a field of a block
+// that the block lacks. False when the section or its first block is not there.
+struct TLibBlocks {
+    const char *Start, *End, *What;
+    size_t Fields;
+    std::function<bool(const TSectionLine&)> Starts;
+    std::function<int(const TSectionLine&)> KeyOf;
+    std::function<std::string(size_t)> KeyName;
+    std::function<void(TMaterial&, int, std::string_view, const std::function<void(const std::string&)>&)> Set;
+    std::function<std::string(const TMaterial&, int)> Kept;
+};
+
+bool LoadLibBlocks(const std::string& File, const TLineViews* Lines, int32_t Tnum, int32_t Mnum, TReadNotes* Notes,
+                   const TLibBlocks& B) {
     if (!LibTarget(Tnum, Mnum, 0)) return false;
-    std::vector<TSectionLine> L;
-    std::vector<std::string> read;
-    if (!SectionOfFileOrLines(File, Lines, Start, End, read, L)) return false;
-    int j = -1;
-    for (const TSectionLine& l : L) {
-        if (l.Key == "MatName") ++j;
-        else if (TMaterial* M = j >= 0 ? LibTarget(Tnum, Mnum, j) : nullptr; M && l.HasVal) Set(*M, l.Key, l.Val);
-    }
-    return j >= 0;
+    return OverLines(File, Lines, B.What, Notes, [&](const TLineViews& Lines) {
+        std::vector<TSectionLine> L;
+        bool found = false;
+        SectionOfLines(Lines, B.Start, B.End, L, found);
+        if (!found) return false;
+        int j = -1;
+        TMaterial* M = nullptr;
+        std::vector<bool> seen;
+        auto missing = [&] {
+            if (!M || !Notes || !Notes->Whole) return;
+            for (size_t k = 0; k < B.Fields; ++k)
+                if (!seen[k])
+                    Notes->Add(0, "materiál „" + M->Jmeno + "“: chybí řádek " + B.KeyName(k) +
+                                      "=: hodnota zůstala, jak byla (" + B.Kept(*M, int(k)) + ")");
+        };
+        for (const TSectionLine& l : L) {
+            if (B.Starts(l)) {
+                missing();
+                M = LibTarget(Tnum, Mnum, ++j);
+                seen.assign(B.Fields, false);
+                if (!M && Notes)
+                    Notes->AddAt(l.Text, Notes->Quoted(l.Text) + (Mnum >= 0 ? ": materiál vynechán, do vybraného "
+                                                                              "materiálu se načítá první v souboru"
+                                                                            : ": materiál vynechán, nástroj jich "
+                                                                              "tolik nemá"));
+            }
+            const int k = l.HasVal ? B.KeyOf(l) : -1;
+            if (k < 0) {
+                if (Notes && l.HasVal && !B.Starts(l))
+                    Notes->AddAt(l.Text, Notes->Quoted(l.Text) + " nerozpoznán: řádek vynechán");
+                continue;
+            }
+            if (!M) continue;
+            seen[size_t(k)] = true;
+            B.Set(*M, k, l.Val, [&](const std::string& Why) {
+                if (Notes) Notes->AddAt(l.Text, Notes->Quoted(l.Text) + " " + Why);
+            });
+        }
+        missing();
+        return j >= 0;
+    });
 }
+
+// The comma field k of the text Put writes.
+std::string FieldOf(const std::function<void(TSectionText&)>& Put, int k) {
+    std::string t;
+    TSectionText W{t};
+    Put(W);
+    size_t from = 0;
+    for (int i = 0; i < k; ++i) {
+        from = t.find(',', from);
+        if (from == std::string::npos) return {};
+        ++from;
+    }
+    return t.substr(from, t.find(',', from) - from);
+}
+
+// The keys of the library form's technology block, in the layer line's order.
+constexpr const char* LibTechKeys[12] = {"MaxPwr", "MaxN", "Method", "N",  "Vc",        "Fz",
+                                         "Fn",     "Ae",   "Ap",     "Aepercent", "ApPercent", "Vf"};
 
 }  // namespace
 
@@ -406,7 +523,8 @@ void AppendToolTech(std::string& Out, bool TmpCopy, int32_t Tnum, int32_t Mnum, 
             W.Real(T.Ae).End() << "  Ap=";
             W.Real(T.Ap).End() << "  Aepercent=";
             W.Flag(T.AePercent).End() << "  ApPercent=";
-            W.Flag(T.ApPercent).End() << "EndMat";
+            W.Flag(T.ApPercent).End() << "  Vf=";
+            W.Real(T.Vf).End() << "EndMat";
             W.End();
         }
     }
@@ -541,8 +659,9 @@ bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineVie
 bool LoadToolTechSection(const std::string& JmFile, TToolArr& A, const TLineViews* Lines, TReadNotes* Notes) {
     WriteLog("Sys:Load Tool tech Start (" + JmFile + ", Tnum:-1, Mnum:-1)");
     const bool ok = LoadLayerSection(
-        JmFile, Lines, "TECH", "ENDTECH", "tech", [&](int n, std::string_view V) { ReadTechLine(V, A[n].Material.Tech); },
-        &TechForm, Notes);
+        JmFile, Lines, "TECH", "ENDTECH", "tech",
+        [&](int n, std::string_view V, const auto& Tell) { ReadTechLine(V, A[n].Material.Tech, Tell); }, TechForm,
+        Notes);
     WriteLog("Sys:Load Tool tech End");
     return ok;
 }
@@ -555,7 +674,12 @@ bool LoadToolPlungesSection(const std::string& JmFile, TToolArr& A, const TLineV
     WriteLog("Sys:Load Tool plunges Start (" + JmFile + ")");
     const bool ok = LoadLayerSection(
         JmFile, Lines, "PLUNGES", "ENDPLUNGES", "plunges",
-        [&](int n, std::string_view V) { ReadPlungeLine(V, A[n].Material.Zapich); }, &PlungesForm, Notes);
+        [&](int n, std::string_view V, const auto& Tell) {
+            // The names of the fields after the object's number.
+            ReadPlungeLine(V, A[n].Material.Zapich,
+                           [&](size_t k, std::string_view F, const std::string& Why) { Tell(k + 1, F, Why); });
+        },
+        PlungesForm, Notes);
     WriteLog("Sys:Load Tool plunges End");
     return ok;
 }
@@ -568,63 +692,82 @@ bool LoadToolOutsSection(const std::string& JmFile, TToolArr& A, const TLineView
     WriteLog("Sys:Load Tool outs Start (" + JmFile + ")");
     const bool ok = LoadLayerSection(
         JmFile, Lines, "OUTS", "ENDOUTS", "outs",
-        [&](int n, std::string_view V) { ReadOutsLine(V, A[n].Material.Vystup); }, &OutsForm, Notes);
+        [&](int n, std::string_view V, const auto& Tell) { ReadOutsLine(V, A[n].Material.Vystup, Tell); }, OutsForm,
+        Notes);
     WriteLog("Sys:Load Tool outs End");
     return ok;
 }
 
-bool LoadLibToolTech(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const TLineViews* Lines) {
-    static const char* const Keys[11] = {"MaxPwr", "MaxN", "Method", "N", "Vc", "Fz", "Fn", "Ae", "Ap", "Aepercent", "ApPercent"};
-    return LoadLibBlocks(JmFile, Lines, "TECH", "ENDTECH", Tnum, Mnum, [](TMaterial& M, std::string_view K, std::string_view V) {
-        TToolTech& T = M.Tech;
-        int32_t i = 0;
-        int k = 0;
-        while (k < 11 && K != Keys[k]) ++k;
-        switch (k) {
-            case 0: SecTrunc(V, T.MaxPwr); break;
-            case 1: SecTrunc(V, T.MaxN); break;
-            case 2:
-                if (SecTrunc(V, i) && i >= 0 && i <= 2) T.Method = uint8_t(i);
-                break;
-            case 3: SecTrunc(V, T.N); break;
-            case 4: SecNum(V, T.Vc); break;
-            case 5: SecNum(V, T.Fz); break;
-            case 6: SecNum(V, T.Fn); break;
-            case 7: SecNum(V, T.Ae); break;
-            case 8: SecNum(V, T.Ap); break;
-            case 9: SecFlag(V, T.AePercent); break;
-            case 10: SecFlag(V, T.ApPercent); break;
-            default: break;
-        }
-    });
+bool LoadLibToolTech(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const TLineViews* Lines,
+                     TReadNotes* Notes) {
+    const TLibBlocks B{"TECH", "ENDTECH", "tech", 12,
+                       [](const TSectionLine& l) { return l.Key == "MatName"; },
+                       [](const TSectionLine& l) {
+                           for (int k = 0; k < 12; ++k)
+                               if (l.Key == LibTechKeys[k]) return k;
+                           return -1;
+                       },
+                       [](size_t k) { return std::string(LibTechKeys[k]); },
+                       [](TMaterial& M, int k, std::string_view V, const std::function<void(const std::string&)>& Tell) {
+                           SetTechField(M.Tech, k, V, Tell);
+                       },
+                       [](const TMaterial& M, int k) {
+                           return FieldOf([&](TSectionText& W) { PutTechFields(W, M.Tech); }, k);
+                       }};
+    return LoadLibBlocks(JmFile, Lines, Tnum, Mnum, Notes, B);
 }
 
-bool LoadLibToolOuts(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const TLineViews* Lines) {
-    return LoadLibBlocks(JmFile, Lines, "OUTS", "ENDOUTS", Tnum, Mnum, [](TMaterial& M, std::string_view K, std::string_view V) {
-        for (int k = 0; k < 8; ++k)
-            if (K == OutsKeys[k]) SetOutsField(M.Vystup, k, V);
-    });
+bool LoadLibToolOuts(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const TLineViews* Lines,
+                     TReadNotes* Notes) {
+    const TLibBlocks B{"OUTS", "ENDOUTS", "outs", 8,
+                       [](const TSectionLine& l) { return l.Key == "MatName"; },
+                       [](const TSectionLine& l) {
+                           for (int k = 0; k < 8; ++k)
+                               if (l.Key == OutsKeys[k]) return k;
+                           return -1;
+                       },
+                       [](size_t k) { return std::string(OutsKeys[k]); },
+                       [](TMaterial& M, int k, std::string_view V, const std::function<void(const std::string&)>& Tell) {
+                           SetOutsField(M.Vystup, k, V, Tell);
+                       },
+                       [](const TMaterial& M, int k) {
+                           std::string t;
+                           TSectionText W{t};
+                           PutOutsField(W, M.Vystup, k);
+                           return t;
+                       }};
+    return LoadLibBlocks(JmFile, Lines, Tnum, Mnum, Notes, B);
 }
 
-bool LoadLibToolPlunges(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const TLineViews* Lines) {
-    if (!LibTarget(Tnum, Mnum, 0)) return false;
-    std::vector<TSectionLine> L;
-    std::vector<std::string> read;
-    if (!SectionOfFileOrLines(JmFile, Lines, "PLUNGES", "ENDPLUNGES", read, L)) return false;
-    // A material's group of blocks starts with the method of its first plunge object.
-    int j = -1;
-    for (const TSectionLine& l : L) {
-        if (l.Key.substr(0, 6) != "Plunge" || l.Key.size() < 7 || !l.HasVal) continue;
+bool LoadLibToolPlunges(const std::string& JmFile, int32_t Tnum, int32_t Mnum, const TLineViews* Lines,
+                        TReadNotes* Notes) {
+    constexpr int Objects = int(std::tuple_size_v<TPlungeObjects>);
+    // "Plunge" + object + key: field object * 20 + key.
+    auto keyOf = [](const TSectionLine& l) {
+        if (l.Key.substr(0, 6) != "Plunge" || l.Key.size() < 8) return -1;
         const int k = l.Key[6] - '0';
-        if (k < 0 || k > 5) continue;
+        if (k < 0 || k >= Objects) return -1;
         const std::string_view key = l.Key.substr(7);
-        if (k == 0 && key == "Method") ++j;
-        TMaterial* M = j >= 0 ? LibTarget(Tnum, Mnum, j) : nullptr;
-        if (!M) continue;
         for (int i = 0; i < 20; ++i)
-            if (key == PlungeKeys[i]) SetPlungeField(M->Zapich[size_t(k)], i, l.Val);
-    }
-    return j >= 0;
+            if (key == PlungeKeys[i]) return k * 20 + i;
+        return -1;
+    };
+    // A material's group of blocks starts with the method of its first plunge object; the
+    // column line names the fields.
+    const TLibBlocks B{"PLUNGES", "ENDPLUNGES", "plunges", size_t(Objects) * 20,
+                       [](const TSectionLine& l) { return l.HasVal && l.Key == "Plunge0Method"; },
+                       keyOf,
+                       [](size_t k) { return "Plunge" + std::to_string(k / 20) + PlungeKeys[k % 20]; },
+                       [](TMaterial& M, int k, std::string_view V, const std::function<void(const std::string&)>& Tell) {
+                           SetPlungeField(M.Zapich[size_t(k / 20)], k % 20, V, Tell);
+                       },
+                       [](const TMaterial& M, int k) {
+                           std::string t;
+                           TSectionText W{t};
+                           PutPlungeField(W, M.Zapich[size_t(k / 20)], k % 20);
+                           return t;
+                       }};
+    return LoadLibBlocks(JmFile, Lines, Tnum, Mnum, Notes, B);
 }
 
 }  // namespace ToolFile

@@ -36,7 +36,9 @@ bool SaveToolOutsSection(const std::string& JmFile, bool TmpCopy, int32_t Tnum, 
 // Layer form readers: the first section of the file into the chosen table. A missing
 // file or section changes nothing.
 // Lines: the file's lines when they are read already (else the file is read). Notes:
-// told what the section holds otherwise than its writer writes it (with Lines).
+// told what the section holds otherwise than its writer writes it, a value that does
+// not read or lies outside its field's values among it, with the value the tool keeps
+// (located among Lines by the caller when they are given).
 bool LoadToolTechSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr,
                          TReadNotes* Notes = nullptr);
 bool LoadToolPlungesSection(const std::string& JmFile, bool TmpCopy, const TLineViews* Lines = nullptr,
@@ -52,13 +54,16 @@ bool LoadToolOutsSection(const std::string& JmFile, TToolArr& A, const TLineView
 // of ToolLibTmp, block j into material j, or, for Mnum >= 0, the first block into
 // material Mnum. False when r or Mnum names no record or material, or the file has no
 // such section.
-// Lines: the file's lines when they are read already (else the file is read).
+// Lines: the file's lines when they are read already (else the file is read). Notes:
+// told, at their lines (located among Lines by the caller), a value that does not read
+// or lies outside its field's values with the value the material keeps, a line of no
+// key, a block that has no material to go to, and in a whole file a key a block lacks.
 bool LoadLibToolTech(const std::string& JmFile, int32_t Tnum, int32_t Mnum,
-                     const TLineViews* Lines = nullptr);
+                     const TLineViews* Lines = nullptr, TReadNotes* Notes = nullptr);
 bool LoadLibToolPlunges(const std::string& JmFile, int32_t Tnum, int32_t Mnum,
-                        const TLineViews* Lines = nullptr);
+                        const TLineViews* Lines = nullptr, TReadNotes* Notes = nullptr);
 bool LoadLibToolOuts(const std::string& JmFile, int32_t Tnum, int32_t Mnum,
-                     const TLineViews* Lines = nullptr);
+                     const TLineViews* Lines = nullptr, TReadNotes* Notes = nullptr);
 
 }  // namespace ToolFile
 

@@ -50,7 +50,7 @@ void SetCaptionColor(int I, bool Ok) {
     if (Bound.Lab[I]) Bound.Lab[I]->Font.Color = Ok ? clDefault : clRed;
 }
 
-bool Read(int I, Extended& V) {
+[[nodiscard]] bool Read(int I, Extended& V) {
     V = 0;
     const TControl* E = Bound.Edit[I];
     if (!E) return false;

@@ -12,6 +12,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "tools/ToolLibFile.h"
+#include "tools/ToolSpans.h"
 
 int32_t MillTypeMax = 0;
 int32_t LatheTypeMax = 0;
@@ -111,15 +112,20 @@ bool ReadType(TLibLines& L, TToolType* T) {
             continue;
         }
         if (K == "JOBID") {
-            L.Int(T->JobID);
+            L.Take(T->JobID, ToolSpan::Int32);
             continue;
         }
         const auto it = fields.find(K);
-        if (it == fields.end()) continue;
+        if (it == fields.end()) {
+            L.Unknown();
+            continue;
+        }
+        // A value of a field is written into the tool's input (0 and more), or marks it
+        // "---" (-2 and less), or leaves it (between): within the drawing's range.
         if (it->second.Flag)
-            T->*it->second.Flag = L.Bool();
+            T->*it->second.Flag = L.Flag();
         else
-            L.Real(T->*it->second.Real);
+            L.Take(T->*it->second.Real, ToolSpan::Any);
     }
     return false;
 }
@@ -193,6 +199,7 @@ bool ReadToolTypeFile(const std::string& JmFile, TToolFileRead& R) {
     WriteLog("Sys:Load tool types (" + JmFile + ")");
     if (text.Code().Utf8) WriteLog("Sys:Load tool types, texts read as UTF-8");
     TLibLines L(text);
+    L.Notes = &R.Notes;
     // A negative or absurd count is not taken. Like it, a value that does not read, a
     // type block or the file without its end line, or fewer type blocks than the file
     // counts make the file damaged: the user is told once.
@@ -232,6 +239,8 @@ bool ReadToolTypeFile(const std::string& JmFile, TToolFileRead& R) {
         R.DamageLine = L.DamageLine();
         WriteLog("Err:FAILED, load tool types, damaged file (" + JmFile + ")");
         WriteLog("Err:Tool types damaged at line " + std::to_string(R.DamageLine));
+    } else if (!R.Notes.Empty()) {
+        WriteLog(R.Notes.LogLine("tool types"));
     }
     // The dialogs list types 0..MillTypeMax: the counts follow the lists whatever the
     // order of the file's lines.

@@ -32,12 +32,15 @@ bool ToolTypeReadOk(int32_t Type, int32_t Kept, const std::string& File, size_t 
 // Reads the type file into the type lists and shows nothing: R says what could not be
 // read. A missing file is logged and the types stay. A refused one (too large, no
 // regular file) is not read. A damaged one (a count refused, a value that does not read,
-// fewer type blocks than counted, no end line) keeps what was read. False when refused
-// or damaged. Afterwards MillTypeMax matches the mill list, and LatheTypeMax the lathe
+// fewer type blocks than counted, no end line) keeps what was read. R's notes name, with
+// their lines, the values not taken (a value outside its field's values, a flag neither
+// TRUE nor FALSE, a key the reading does not know) with what was taken instead. False
+// when refused or damaged. Afterwards MillTypeMax matches the mill list, and LatheTypeMax the lathe
 // list once it has entries.
 bool ReadToolTypeFile(const std::string& JmFile, TToolFileRead& R);
 // The same, and what could not be read told to the user (tools/ToolFilesStart.cpp): a
-// damaged file is kept as JmFile + ".bak" first.
+// damaged file is kept as JmFile + ".bak" first. False too for a file read with notes
+// (what the program writes at its end would lose what they name).
 bool FileToToolType(const std::string& JmFile);
 
 // The text of the type file (lines ended with CR LF); ToolTypeToFile writes it (through

@@ -63,6 +63,7 @@ TEST_F(LongStopTest, SortStoppedLeavesTheJobAsItWas) {
 
 TEST_F(LongStopTest, MeandrStoppedLeavesTheJobAsItWas) {
     Glob.AutoApplyToolOpen = true;
+    Glob.Tool[1].Material.Tech.Ap = 2;  // a step that takes the pockets' depth
     const struct {
         int StopAt;  // 0: no Escape
         bool Kept;

@@ -160,6 +160,7 @@ TEST_F(OpEditTest, DeletingAnOperationTakesTheNextOperationsPathsDownALayer) {
     Glob.AutoLayNum = Glob.AutoApplyToolOpen = Glob.AutoRegen = true;
     Glob.TabLayer[65].Show = true;
     SetTool(2, 4);
+    Glob.Tool[2].Material.Tech.Ap = 1;  // a step that takes the second operation's depth
     const int TID2 = Glob.Tool[2].TID = 77;
     std::vector<TObjHeader*> Src;
     for (int k = 0; k < 2; ++k) {

@@ -761,7 +761,7 @@ TEST_F(SurfaceTest, DialogsShowTheLayersDepthAndKeepIt) {
     T.Material.Tech.Ae = 0.4L;
     T.Material.Tech.Method = 2;
     T.Material.Tech.Edge = 0;
-    DepthToTool(3, 1, false);
+    ASSERT_EQ(DepthToTool(3, 1, false), TPassFault::None);
     struct {
         const char *Command, *Form, *Overlap, *Conv;
     } Cases[] = {{"MEANDR", "FillDialog", "EditPresahSrafMm", "RBtnNesousl"},

@@ -34,7 +34,7 @@ TEST_F(ComDrawTest, ArcDirectionAndRadiusRules) {
     } Cases[] = {
         {"5", Pi, "Sys:Arc radius:5"},                    // radius = half the chord: half circle
         {"5.0000005", Pi, "Sys:Arc radius:5.0000005"},    // within the tolerance above it
-        {"2", Pi, "Sys:Arc radius:2"},                    // too small: still a half circle
+        {"4.9999995", Pi, "Sys:Arc radius:4.9999995"},    // within the tolerance below it
         {"10", Shorter, "Sys:Arc radius:10"},             // the shorter arc, counter-clockwise
         {"-10", -Shorter, "Sys:Arc radius:10"},           // negative: clockwise
         {"0 5", -Pi, "Sys:Arc angle:1.5707963267949"},    // leaves the start straight up
@@ -64,8 +64,9 @@ TEST_F(ComDrawTest, ArcRefusesAnEndOnItsStartAndBadThirdInputs) {
         Lines Script;
         const char* Err;
     } Cases[] = {
-        {{"ARC", "0 0", "@0 0"}, "Err:Wrong pickpoint (@0 0)"},
-        // A radius or direction that does not read is asked for again; nothing typed ends.
+        // An end on the start, a radius or direction that does not read is asked for
+        // again; nothing typed ends.
+        {{"ARC", "0 0", "@0 0", ""}, "Err:Wrong pickpoint (@0 0)"},
         {{"ARC", "0 0", "10 0", "x", ""}, "Err:Wrong radius (X)"},
         {{"ARC", "0 0", "10 0", "x y", ""}, "Err:Wrong angle (X Y)"},
         {{"ARC", ""}, "Err:Wrong pickpoint ()"},

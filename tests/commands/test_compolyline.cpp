@@ -86,7 +86,8 @@ TEST_F(ComPolylineTest, EndingsKeepWhatWasBuilt) {
         {{"POLYLINE", ""}, 0, "Err:Wrong pickpoint ()"},
         {{"POLYLINE", "0 0", ""}, ObjPoint, "Err:Wrong pickpoint ()"},
         {{"POLYLINE", "0 0", "10 0", "", ""}, ObjPline, "Err:Wrong pickpoint ()"},
-        {{"POLYLINE", "0 0", "10 0", "", "@0 0"}, ObjPline, "Err:Wrong pickpoint (@0 0)"},
+        // A repeated end point is asked for again; nothing typed then ends.
+        {{"POLYLINE", "0 0", "10 0", "", "@0 0", ""}, ObjPline, "Err:Wrong pickpoint (@0 0)"},
     };
     for (const auto& C : Cases) {
         Start();

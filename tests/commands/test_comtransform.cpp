@@ -119,12 +119,14 @@ TEST_F(ComTransformTest, DefaultMirrorKeepsOriginalsAndRefusesAPointAxis) {
     Start();
     TObjHeader* L = Line({10, 0}, {11, 0});
     Mark();
+    // An axis of one point is asked for again; nothing typed then ends.
     Run({"MIRROR", "", "3 3", "@0 0"});
+    EXPECT_EQ(NewLog().back(), "Err:Wrong mirror axis");
+    EXPECT_EQ(MainVars.ComCnt, 2);
+    Run({""});
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(AsPline(L)->S.x, 10);
-    const Lines Log = NewLog();
-    EXPECT_EQ(Log[Log.size() - 2], "Err:Wrong mirror axis");
-    EXPECT_EQ(Log.back(), "Sys:ComMirror End");
+    EXPECT_EQ(NewLog().back(), "Sys:ComMirror End");
 }
 
 TEST_F(ComTransformTest, RotatedPathMarksItsOperation) {
@@ -222,14 +224,19 @@ TEST_F(ComTransformTest, FactorPairsThatAreNotPositiveChangeNothing) {
     }
 }
 
-TEST_F(ComTransformTest, ScaleRefusesAFlatSelection) {
+TEST_F(ComTransformTest, ScaleOfAFlatSelection) {
+    // A horizontal line takes one factor, and a pair scales its length only.
     Start();
     TObjHeader* L = Line({0, 0}, {10, 0});
-    Mark();
     Run({"SCALE", "", "0 0", "2"});
-    EXPECT_EQ(PlineEndPt(L).x, 10);
-    const Lines Log = NewLog();
-    EXPECT_EQ(Log[Log.size() - 2], "Err:Wrong mirror axis");
+    EXPECT_EQ(PlineEndPt(L).x, 20);
+    EXPECT_EQ(PlineEndPt(L).y, 0);
+    H.reset();
+    Start();
+    Line({0, 0}, {10, 0});
+    Run({"SCALE", "", "0 0", "3 1"});
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(PlineEndPt(MainVars.DataStart).x, 30);
 }
 
 TEST_F(ComTransformTest, SizeToWidthAndHeight) {

@@ -183,9 +183,9 @@ TEST_F(ComWeldTest, MarkCountsAreWholeFromThree) {
         Begin();
         Line({0, 0}, {100, 0});
         Run({"MARK", C.Count});
-        // Asked again: nothing typed for the count and the selection then ends.
-        if (MainVars.ComCnt == 0) Run({""});
-        Run({""});
+        // Asked again (nothing typed is no count either): Escape then ends.
+        if (MainVars.ComCnt == 0) H->Esc();
+        else Run({""});
         EXPECT_TRUE(TCmdHarness::LogHas(C.Log)) << C.Count;
         if (C.Points < 0) {
             EXPECT_EQ(CountObjs(MainVars.DataStart), 1) << C.Count;
@@ -200,7 +200,7 @@ TEST_F(ComWeldTest, MarkCountsAreWholeFromThree) {
                     EXPECT_NEAR(double(static_cast<const TPointRec*>(m)->S.x), 25.0 * i, 1e-9);
             }
         }
-        EXPECT_EQ(NewLog().back(), "Sys:ComMark End");
+        if (C.Points >= 0) EXPECT_EQ(NewLog().back(), "Sys:ComMark End");
         H.reset();
     }
 }

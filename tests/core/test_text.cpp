@@ -17,6 +17,7 @@
 #include "core/ParText.h"
 #include "core/UniGroup.h"
 #include "core/UniText.h"
+#include "support/LackingFace.h"
 #include "test_pline_util.h"
 
 namespace {
@@ -469,6 +470,34 @@ TEST_F(TextTest, EditTextParamRebuildsInPlace) {
     EnText.ChangeLayer(t, 2);
     EXPECT_EQ(t->Layer, 2);
     for (TObjHeader* m = AsGroup(AsText(t)->AdrGroup)->First; m; m = m->Next) EXPECT_EQ(m->Layer, 2);
+    ExpectSound();
+}
+
+// The gate: a text built notes what its font cannot draw into the innermost scope alive,
+// counted per font; with none alive nothing is kept. A TrueType face's character without
+// a glyph counts as one its font cannot draw (it draws the face's substitute box).
+TEST_F(TextTest, BuildNotesWhatItsFontCannotDrawInTheInnermostScope) {
+    const std::string Face = LackingFaceFamily();
+    ASSERT_FALSE(Face.empty());
+    const std::string Mueller = Utf8ToCp1250("Müller");
+    Make("a@b", Stroke);
+    TTextLacks Outer;
+    Make("a@b", Stroke);
+    {
+        TTextLacks Inner;
+        Make(Mueller, Stroke);
+        EXPECT_EQ(Inner.Told(),
+                  "Písmo YF01.SHP nemá tvar pro znaky ü (text „Müller“): v textu se nenakreslí ani nevygravírují.");
+    }
+    Make("@ home", Stroke);
+    SetText(Mueller + "@", TrueType, 0);
+    WorkText.JmFontu = Face;
+    TObjHeader* T = EnText.Add(1, L, LE, false);
+    ASSERT_NE(T, nullptr);
+    EXPECT_EQ(AsGroup(AsText(T)->AdrGroup)->Count, 7);  // a box each, the missing two the substitute
+    EXPECT_EQ(Outer.Told(), "Písmo YF01.SHP nemá tvar pro znaky @ (text „a@b“ a další 1): v textech se nenakreslí ani "
+                            "nevygravírují.\r\nPísmo Kestrilon Lacking nemá tvar pro znaky ü @ (text „Müller@“): v "
+                            "textu se nenakreslí ani nevygravírují.");
     ExpectSound();
 }
 

@@ -16,6 +16,7 @@
 #include "core/TextFile.h"
 #include "core/UniPoint.h"
 #include "formats/Excellon.h"
+#include "formats/ImportKind.h"
 #include "formats/UniDRL.h"
 #include "platform/ScriptResponder.h"
 #include "support/CmdHarness.h"
@@ -259,6 +260,77 @@ TEST_F(DrlPcbTest, WhatCannotBeToldIsRefusedAndNothingReadSaysSo) {
 }
 
 // ---- files other programs wrote ----
+
+// Drill and route files of PCB programs (tests/data/drl/pcb, its README.md says whose):
+// each is told drill data by its content, and its holes and slots come at the size and
+// place its own format gives them, the units and digits of its header or of the
+// parameter file its writer puts beside it. Without that file, numbers the format drill
+// files take by default cannot hold are refused by name; a value of the file that does
+// not read is named; a file with its own header needs none.
+TEST_F(DrlPcbTest, FilesOfPcbProgramsComeAtTheirSize) {
+    const std::string Pcb = KESTRILON_SOURCE_DIR "/tests/data/drl/pcb/";
+    constexpr Extended In = 25.4L;
+    const struct {
+        const char* File;
+        size_t Holes, Paths;
+        Osy Min, Max;  // mm
+        const char* Said;
+    } Cases[] = {
+        {"allegro/08_057494d.rou", 0, 4, {2.91L * In, 0.4L * In}, {3.475L * In, 1.36L * In},
+         "načteno děr: 0 (palce, formát 2.4 podle souboru nc_param.txt); drážek a frézovaných obrysů: 4"},
+        {"allegro-minnowmax/MinnowMax_RevA1_NCROUTE.rou", 0, 9, {0.0499L * In, 0.311L * In},
+         {2.07579L * In, 2.58191L * In},
+         "načteno děr: 0 (palce, formát 3.5 podle souboru nc_param.txt); drážek a frézovaných obrysů: 9"},
+        {"allegro-minnowmax/MinnowMax_RevA1_NCDRILL.drl", 16, 0, {1.015L * In, 0.37L * In}, {3.0622L * In, 2.72L * In},
+         "načteno děr: 16 (palce, formát 3.5 podle souboru nc_param.txt)"},
+        {"altium-LimeSDR-QPCIe_1v2-SlotHoles.TXT", 0, 3, {178.925L, 94.795L}, {185.225L, 100.875L},
+         "načteno děr: 0 (mm); drážek a frézovaných obrysů: 3; nástroje: T3 0,800 mm, T5 1,000 mm"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        bool Read = false;
+        EXPECT_EQ(ImportKindOfFile(Pcb + C.File, Read), TImportKind::Drill);
+        FreeObjList(S, E);
+        const TReadResult r = Drawn(LoadDrl(Pcb + C.File));
+        EXPECT_TRUE(Tells(r, {C.Said}));
+        size_t holes = 0, paths = 0;
+        for (TObjHeader* p = S; p; p = p->Next) (p->Type == ObjPoint ? holes : paths)++;
+        EXPECT_EQ(holes, C.Holes);
+        EXPECT_EQ(paths, C.Paths);
+        EXPECT_NEAR(double(r.Min.x), double(C.Min.x), 1e-9);
+        EXPECT_NEAR(double(r.Min.y), double(C.Min.y), 1e-9);
+        EXPECT_NEAR(double(r.Max.x), double(C.Max.x), 1e-9);
+        EXPECT_NEAR(double(r.Max.y), double(C.Max.y), 1e-9);
+    }
+    const std::string Drill = ReadFile(Pcb + "allegro-minnowmax/MinnowMax_RevA1_NCDRILL.drl");
+    // Alone, and beside a parameter file whose digits do not read: refused, never read at
+    // ten times its size.
+    WriteFile("bad/nc_param.txt", "INTEGER-PLACES   three\r\nDECIMAL-PLACES   5\r\nOUTPUT-UNITS     ENGLISH\r\n");
+    for (const char* Name : {"alone/drill.drl", "bad/drill.drl"}) {
+        SCOPED_TRACE(Name);
+        FreeObjList(S, E);
+        const TReadResult r = Drawn(LoadDrl(WriteFile(Name, Drill)));
+        EXPECT_EQ(S, nullptr);
+        const std::vector<std::string> m = r.Messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_NE(m.back().find("má čísla souřadnic o 8 číslicích (řádek 23: X00130500Y00184500), formát čísel 2.4"),
+                  std::string::npos) << m.back();
+        if (std::string(Name) == "bad/drill.drl") {
+            ASSERT_EQ(m.size(), 2u);
+            EXPECT_NE(m[0].find("hodnoty, které nelze přečíst, nepoužity: řádek 1 (INTEGER-PLACES   THREE)"),
+                      std::string::npos) << m[0];
+        }
+    }
+    EXPECT_TRUE(Logged("Err:FAILED Load DRL, number format cannot be told, numbers of 8 digits in the format 2.4 taken "
+                       "by default (line 23)"));
+    // A file with its own header keeps it, whatever a parameter file beside it says.
+    WriteFile("own/nc_param.txt", "INTEGER-PLACES 2\nDECIMAL-PLACES 2\nOUTPUT-UNITS ENGLISH\n");
+    FreeObjList(S, E);
+    const TReadResult own =
+        Drawn(LoadDrl(WriteFile("own/slots.txt", ReadFile(Pcb + "altium-LimeSDR-QPCIe_1v2-SlotHoles.TXT"))));
+    EXPECT_TRUE(Tells(own, {"načteno děr: 0 (mm); drážek a frézovaných obrysů: 3"}));
+    EXPECT_NEAR(double(own.Max.x), 185.225, 1e-9);
+}
 
 const char* const GerbvExamples = "/usr/share/doc/gerbv/examples/";
 

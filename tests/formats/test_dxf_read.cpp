@@ -413,7 +413,7 @@ TEST_F(DxfReadTest, DamagedFilesSayWhatWasWrong) {
          1, "Err:DXF entities not imported: INSERT (blok GONE v souboru není) (1)"},
         {"arc without angle", Entities({"0", "ARC", "10", "0", "20", "0", "40", "5", "50", "0", "0", "POINT", "10",
                                         "1", "20", "1"}),
-         1, "Err:DXF line 6: ARC without its start or end angle"},
+         1, "Err:DXF line 6: ARC without group code 51, left out"},
         {"narrow text", Entities({"0", "TEXT", "1", "Ab", "10", "0", "20", "0", "40", "3", "41", "0.05"}), 1,
          "Err:DXF texts with a width factor below 0.1: 1, width 1"},
     };
@@ -426,6 +426,84 @@ TEST_F(DxfReadTest, DamagedFilesSayWhatWasWrong) {
         EXPECT_TRUE(R.Done());
         EXPECT_EQ(CountObjs(MainVars.DataStart), C.Objects);
         EXPECT_TRUE(TCmdHarness::LogHas(C.Log));
+    }
+}
+
+// Every entity the reader takes, without each group code it cannot be drawn without in
+// turn (a vertex's coordinate for the polylines): not read, and named to the user with
+// its line and the code, not guessed at with a zero. Whole, it reads and says nothing;
+// in paper space, which is no part of the drawing, it is not named.
+TEST_F(DxfReadTest, AnEntityWithoutARequiredGroupCodeIsNamed) {
+    using TLines = std::vector<std::string>;
+    const TLines Block = {"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "10", "0", "20", "0",
+                          "0", "POINT", "10", "0", "20", "0", "0", "ENDBLK", "0", "ENDSEC"};
+    const struct {
+        const char* Kind;
+        TLines Pairs;     // the entity's pairs after its name
+        TLines Required;  // its codes it cannot be drawn without
+        const char* Part = "";  // the part of it that lacks the code: "" the entity itself
+    } Kinds[] = {
+        {"POINT", {"8", "T1", "10", "1", "20", "2"}, {"10", "20"}},
+        {"LINE", {"8", "T1", "10", "0", "20", "0", "11", "5", "21", "5"}, {"10", "20", "11", "21"}},
+        {"CIRCLE", {"8", "T1", "10", "5", "20", "5", "40", "2"}, {"10", "20", "40"}},
+        {"ARC", {"8", "T1", "10", "5", "20", "5", "40", "2", "50", "0", "51", "90"}, {"10", "20", "40", "50", "51"}},
+        {"TEXT", {"8", "T1", "1", "Ab", "10", "1", "20", "1", "40", "3"}, {"1", "10", "20", "40"}},
+        {"MTEXT", {"8", "T1", "1", "Ab", "10", "1", "20", "1", "40", "3"}, {"1", "10", "20", "40"}},
+        {"INSERT", {"8", "T1", "2", "B", "10", "1", "20", "1"}, {"2", "10", "20"}},
+        {"LWPOLYLINE", {"8", "T1", "90", "2", "70", "0", "10", "0", "20", "0", "10", "5", "20", "0"}, {"10", "20"},
+         "vrchol s kódem "},
+        {"POLYLINE", {"8", "T1", "66", "1", "70", "0", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "5",
+                      "20", "0", "0", "SEQEND"},
+         {"10", "20"}, "VERTEX"},
+    };
+    for (const auto& K : Kinds) {
+        SCOPED_TRACE(K.Kind);
+        const auto File = [&](const TLines& Pairs) {
+            TLines body = {"0", K.Kind};
+            body.insert(body.end(), Pairs.begin(), Pairs.end());
+            TLines v = Block;
+            const TLines e = Entities(body);
+            v.insert(v.end(), e.begin(), e.end());
+            return v;
+        };
+        const int kindLine = int(Block.size()) + 6;
+        Osy mn, mx;
+        TScriptResponder R;
+        Said = {};
+        Load(Dxf("whole.dxf", File(K.Pairs)), mn, mx);
+        EXPECT_EQ(CountObjs(MainVars.DataStart), 1);
+        for (const std::string& Code : K.Required) {
+            SCOPED_TRACE("without " + Code);
+            // The last pair of that code goes: for a polyline, a vertex's.
+            TLines pairs = K.Pairs;
+            size_t at = pairs.size();
+            for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+                if (pairs[i] == Code) at = i;
+            ASSERT_LT(at, pairs.size());
+            pairs.erase(pairs.begin() + long(at), pairs.begin() + long(at) + 2);
+            std::string named = std::string(K.Kind) + " na řádku " + std::to_string(kindLine);
+            if (*K.Part) {
+                // The vertex's record: its VERTEX, or the other coordinate it has.
+                size_t part = std::string(K.Part) == "VERTEX" ? at - 1 : at - 2;
+                if (std::string(K.Part) == "VERTEX")
+                    while (pairs[part] != "VERTEX") --part;
+                else if (Code == "10")
+                    part = at;
+                const std::string has = std::string(K.Part) == "VERTEX" ? "" : Code == "10" ? "20" : "10";
+                named += ": " + std::string(K.Part) + has + " na řádku " + std::to_string(kindLine + 1 + int(part));
+            }
+            Said = {"Prvky DXF bez povinného skupinového kódu nebyly načteny: 1 (" + named + " bez kódu " + Code + ")"};
+            Load(Dxf("incomplete.dxf", File(pairs)), mn, mx);
+            EXPECT_EQ(CountObjs(MainVars.DataStart), 0);
+            if (!*K.Part)
+                EXPECT_TRUE(TCmdHarness::LogHas("Err:DXF line " + std::to_string(kindLine) + ": " + K.Kind +
+                                                " without group code " + Code + ", left out"));
+            // In paper space the same entity is no part of the drawing, and not named.
+            pairs.insert(pairs.begin(), {"67", "1"});
+            Said = {};
+            Load(Dxf("paper.dxf", File(pairs)), mn, mx);
+            EXPECT_EQ(CountObjs(MainVars.DataStart), 0);
+        }
     }
 }
 

@@ -41,6 +41,15 @@ TEST(ImportKindTest, KindsAreToldFromTheContent) {
          TImportKind::Gcode},
         {"G-code of decimal numbers with M15 and M16", "T01\nG00X1.0Y1.0\nM15\nG01X2.0Y1.0\nM16\nM30\n",
          TImportKind::Gcode},
+        // A route's feed and cutter compensation are drill data with the plunge codes and
+        // coordinates of digits alone only.
+        {"an NC route file with a feed, cutter compensation and a lift before its first tool",
+         ";LEADER: 12\n%\nG90\nF1\nM16\nT01\nM16\nG00X029100Y011200\nG40\nM15\nG01X029100Y013600\nM16\nG40\nM30\n",
+         TImportKind::Drill},
+        {"G-code with a feed and cutter compensation, no plunge codes", "G90\nF300\nG41\nG00X10Y10\nG01X20Y10\nG40\nM30\n",
+         TImportKind::Gcode},
+        {"G-code with a feed, M15 and M16, decimal numbers", "F300\nG40\nG00X1.0Y1.0\nM15\nG01X2.0Y1.0\nM16\n",
+         TImportKind::Gcode},
         {"HPGL", "IN;SP1;PU0,0;PD100,0,100,100;PU;SP0;", TImportKind::Hpgl},
         {"HPGL wrapped in printer language",
          "\x1B%-12345X@PJL ENTER LANGUAGE=HPGL2\r\n\x1B%0BIN;SP1;PU10,10;PD20,20;", TImportKind::Hpgl},
@@ -92,13 +101,19 @@ TEST_F(ImportKindFileTest, TheHeadOfAFileTellsItsKind) {
 
 // Drill files of several PCB programs that Debian's gerbv ships, under the extensions
 // they came with (".cnc", ".txt", ".exc", ".ncd", ".tap", ".drl"), are drill data; its
-// Gerber files are no G-code. The control's sample programs (".ngc") are G-code.
+// Gerber files are no G-code. The control's sample programs (".ngc") are G-code. So are
+// the drill and NC route files of PCB programs kept with the tests.
 TEST(ImportKindTest, FilesOtherProgramsWroteAreToldByContent) {
     const std::string ex = "/usr/share/doc/gerbv/examples/";
+    const std::string pcb = KESTRILON_SOURCE_DIR "/tests/data/drl/pcb/";
     const struct {
         std::string File;
         TImportKind Want;
     } cases[] = {
+        {pcb + "allegro/08_057494d.rou", TImportKind::Drill},
+        {pcb + "allegro-minnowmax/MinnowMax_RevA1_NCROUTE.rou", TImportKind::Drill},
+        {pcb + "allegro-minnowmax/MinnowMax_RevA1_NCDRILL.drl", TImportKind::Drill},
+        {pcb + "altium-LimeSDR-QPCIe_1v2-SlotHoles.TXT", TImportKind::Drill},
         {ex + "hellboard/hellboard.plated-drill.cnc", TImportKind::Drill},
         {ex + "protel-pnp/SE_SG_IF_V2.TXT", TImportKind::Drill},
         {ex + "ekf2/drill0.exc", TImportKind::Drill},

@@ -24,6 +24,7 @@
 #include "formats/DxfPairs.h"
 #include "formats/EpsEnd.h"
 #include "formats/Excellon.h"
+#include "formats/ImportKind.h"
 #include "formats/UniDRL.h"
 #include "formats/UniDXF.h"
 #include "formats/UniEPS.h"
@@ -38,6 +39,8 @@ namespace {
 
 const THpglInOptions Steps40{"40", "40", "0", "0"};
 const std::string Data = KESTRILON_SOURCE_DIR "/tests/data/cut/";
+// Drill and route files PCB programs wrote (README.md there says whose).
+const std::string Pcb = KESTRILON_SOURCE_DIR "/tests/data/drl/pcb/";
 
 bool Have(const char* Program) {
     return std::system((std::string("command -v ") + Program + " >/dev/null 2>&1").c_str()) == 0;
@@ -75,6 +78,14 @@ protected:
         if (Name.ends_with(".plt")) return TReadResult(LoadHPGL(f, Steps40));
         if (Name.ends_with(".eps") || Name.ends_with(".ai")) return LoadEps(f, false);
         if (Name.ends_with(".drl")) return LoadDrl(f);
+        if (Name.ends_with(".rou")) {
+            // An extension no reader claims: the content decides, as IMPORT decides it.
+            if (ImportKindOf(Bytes) == TImportKind::Drill) return LoadDrl(f);
+            if (ImportKindOf(Bytes) == TImportKind::Gcode) return TReadResult(LoadNc(f));
+            TReadResult r;
+            r.Problem("no reader takes it");
+            return r;
+        }
         if (Name.ends_with(".pcb")) {
             TFormicaInOptions o;
             o.Layers.fill(true);
@@ -92,9 +103,10 @@ std::string Wrapped(const std::string& Illustrator) {
 }
 
 // An NC route file without a header: a router's plunge (M15) and lift (M16) around
-// route mode's moves, then a hole in drill mode (G05); coordinates of digits alone.
-const std::string RouteFile = ";LEADER: 12\n%\nT01\nG00X00004990Y00025470\nM15\nG01X00024990Y00025470\n"
-                              "G01X00024990Y00035470\nM16\nG05\nX00014990Y00005470\nM30\n";
+// route mode's moves, then a hole in drill mode (G05); coordinates of digits alone, as
+// many as the format drill files take by default (2.4) holds.
+const std::string RouteFile = ";LEADER: 12\n%\nT01\nG00X004990Y025470\nM15\nG01X024990Y025470\n"
+                              "G01X024990Y035470\nM16\nG05\nX014990Y005470\nM30\n";
 
 // Where the last number of three characters or more begins, two characters into it: a
 // copy cut there keeps two digits of it.
@@ -141,6 +153,8 @@ TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
     // no end in its comments, and ends every file with its page printed.
     if (Have("pstoedit")) Files.push_back({"fig2dev.eps", ReadFile(Data + "fig2dev.eps")});
     if (Have("pstoedit")) Files.push_back({"matplotlib.eps", ReadFile(Data + "matplotlib.eps")});
+    // Illustrator 9 and later: its private data after the document's end.
+    if (Have("pstoedit")) Files.push_back({"illustrator13.eps", ReadFile(Data + "illustrator13.eps")});
     for (const TFile& F : Files) {
         SCOPED_TRACE(F.Name);
         ASSERT_GT(F.Bytes.size(), 50u);
@@ -173,6 +187,9 @@ TEST_F(ReadCutTest, AFileCutAnywhereIsToldOrRefusedAndNeverGuessed) {
 // A PostScript file ends where its structure comments promise: whole files of the
 // writers at hand promise nothing they lack; each promise, broken, names what is missing.
 TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
+    // An EPS file written after the structure of Illustrator 9 to CC (header, the page,
+    // %%EOF, the procedure that skips the private data, the private data).
+    const std::string Ai13 = ReadFile(Data + "illustrator13.eps");
     const std::string Dsc = "%!PS-Adobe-3.0 EPSF-3.0\n%%Pages: 2\n%%EndComments\n%%BeginProlog\n/a 1 def\n"
                             "%%EndProlog\n%%Page: 1 1\n0 0 moveto\nshowpage\n%%Page: 2 2\nshowpage\n%%Trailer\n%%EOF\n";
     std::string dos = std::string("\xC5\xD0\xD3\xC6") + std::string(26, '\0') + Dsc;
@@ -230,6 +247,13 @@ TEST_F(ReadCutTest, PostScriptEndsWhereItsStructureCommentsPromise) {
         {"binary header whole", dos, ""},
         {"binary header cut", dos.substr(0, dos.size() - 10), "část PostScriptu, kterou ohlašuje binární hlavička"},
         {"PDF whole", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n", ""},
+        // Illustrator 9 and later end the document with %%EOF and then keep their own
+        // copy of the file, its header and %%Creator again, for the document's code to
+        // skip up to its end line.
+        {"Illustrator 13 whole", Ai13, ""},
+        {"Illustrator 13 cut in its private data", Ai13.substr(0, Ai13.rfind("%AI9_PrivateDataEnd")),
+         "%AI9_PrivateDataEnd"},
+        {"Illustrator 13 cut before its end", Ai13.substr(0, Ai13.find("%%Trailer")), "%%Trailer"},
         {"PDF cut", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n", "%%EOF"},
     };
     for (const auto& C : Cases) {
@@ -476,6 +500,22 @@ TEST_F(ReadCutTest, EveryLineEndIsALineEnd) {
     EXPECT_EQ(Read("cr.nc", nc).ErrorList.size(), 0u);
 }
 
+// The slots of two NC route files of a large PCB program, start and end of each, in
+// inches as the program's parameter files give their format.
+const std::vector<Osy> Slots08{{2.91L, 1.12L},   {2.91L, 1.36L},   {2.91L, 0.4L},   {2.91L, 0.64L},
+                               {3.475L, 0.4L},   {3.475L, 0.64L},  {3.475L, 1.12L}, {3.475L, 1.36L}};
+const std::vector<Osy> SlotsMinnowMax{
+    {0.0499L, 2.54705L},  {0.0849L, 2.54705L},  {0.0499L, 2.30295L},  {0.0849L, 2.30295L},  {0.18218L, 2.54705L},
+    {0.21718L, 2.54705L}, {0.18218L, 2.30319L}, {0.21718L, 2.30319L}, {1.57421L, 2.55391L}, {1.57421L, 2.58191L},
+    {2.07579L, 2.55391L}, {2.07579L, 2.58191L}, {0.485L, 0.45L},      {0.485L, 0.55L},      {0.327L, 0.311L},
+    {0.407L, 0.311L},     {0.239L, 0.46L},      {0.239L, 0.54L}};
+
+std::vector<Osy> Inches(const std::vector<Osy>& In) {
+    std::vector<Osy> mm;
+    for (const Osy& p : In) mm.push_back({p.x * 25.4L, p.y * 25.4L});
+    return mm;
+}
+
 // Each file says what it is and what of it came in: a whole file is not called cut
 // short, every line end is one, a number that does not read leaves its line out named,
 // text that is no text and data of another kind are refused as what they are, and a
@@ -494,6 +534,7 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
                             "0.8 setlinewidth\n57.6 38.016 m\n414.72 38.016 l\n414.72 304.128 l\nstroke\n\nend\nshowpage\n";
     const std::string Gerber = "G04 board*\n%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\nX1000Y1000D02*\n"
                                "X5000Y1000D01*\nM02*\n";
+    const std::string Ai13 = ReadFile(Data + "illustrator13.eps");
     const struct {
         const char* Name;
         std::string Bytes;
@@ -501,6 +542,7 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
         std::vector<const char*> Said;  // parts of what the user is told; none: nothing is told
         bool Cut;
         std::string SameAs = {};  // reads as these bytes do, when given
+        std::string Params = {};  // the parameter file beside it, when given
     } Cases[] = {
         {"matplotlib.eps", Mpl, {}, {}, false},
         {"turns.nc", "G21\nG0 X0 Y0\rG1 X10 Y0\nG1 X10 Y10\rG1 X0 Y10\nG1 X0 Y0\rM30\n",
@@ -523,6 +565,10 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
         {"cut_header.drl", "T1 vrtak 0.8\nT2 vrt", {}, {"může být useknutý", "řádek 2 (T2 VRT) vynechán"}, true},
         // An editor's byte order mark before the PostScript is no part of it.
         {"bom.eps", "\xEF\xBB\xBF" + Mpl, {}, {}, false, Mpl},
+        // Illustrator's private data after the document's end, repeating its header, is
+        // no part of the drawing and no sign of a cut: the file reads whole, as its
+        // document alone does.
+        {"illustrator13.eps", Ai13, {}, {}, false, Ai13.substr(0, Ai13.find("%AI9_PrintingDataEnd"))},
         // A picture or nothing but NUL under a plot's name is told as what it is.
         {"picture.plt", ReadFile(Data + "plot.png"), {}, {"není textový soubor (obsahuje binární data)"}, false},
         {"nul.plt", std::string(4096, '\0'), {}, {"není textový soubor (obsahuje binární data)"}, false},
@@ -542,6 +588,26 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
          {"Slova os u neznámého kódu M nejsou pohyb, řádek nenačten (řádek 5): M205 X10 Y10",
           "(řádek 6): M201 X1000 Y1000", "(řádek 7): M92 X80 Y80 Z400"},
          false},
+        // NC route files of a large PCB program (feed, cutter compensation and a lift
+        // before the first tool): drill data, their slots read in the format the program's
+        // parameter file beside them declares, and without it in the format drill files
+        // take by default, said; numbers that format cannot hold are refused by name.
+        {"allegro/08_057494d.rou", ReadFile(Pcb + "allegro/08_057494d.rou"), Inches(Slots08),
+         {"načteno děr: 0 (palce, formát 2.4 podle souboru nc_param.txt); drážek a frézovaných obrysů: 4"}, false, {},
+         ReadFile(Pcb + "allegro/nc_param.txt")},
+        {"alone/08_057494d.rou", ReadFile(Pcb + "allegro/08_057494d.rou"), Inches(Slots08),
+         {"nemá hlavičku s jednotkami a formátem čísel", "čten v palcích, formát 2.4",
+          "načteno děr: 0 (palce); drážek a frézovaných obrysů: 4"},
+         false},
+        {"minnowmax/MinnowMax_RevA1_NCROUTE.rou", ReadFile(Pcb + "allegro-minnowmax/MinnowMax_RevA1_NCROUTE.rou"),
+         Inches(SlotsMinnowMax),
+         {"načteno děr: 0 (palce, formát 3.5 podle souboru nc_param.txt); drážek a frézovaných obrysů: 9"},
+         false, {}, ReadFile(Pcb + "allegro-minnowmax/nc_param.txt")},
+        {"minnowmax-alone/MinnowMax_RevA1_NCROUTE.rou",
+         ReadFile(Pcb + "allegro-minnowmax/MinnowMax_RevA1_NCROUTE.rou"), {},
+         {"má čísla souřadnic o 8 číslicích (řádek 12: G00X00004990Y00254705), formát čísel 2.4",
+          "jich pojme nejvýš 6", "(nc_param.txt), nenačten"},
+         false},
         // CR CR CR LF ends a line as the program's own files read it.
         {"crcrcrlf.dxf",
          WithLineEnds("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n", "CR CR CR LF"),
@@ -550,6 +616,10 @@ TEST_F(ReadCutTest, EachFileIsToldAsWhatItIs) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         if (std::string(C.Name).ends_with(".eps") && C.Said.empty() && !Have("pstoedit")) continue;
+        if (!C.Params.empty()) {
+            const std::string name = C.Name;
+            WriteFile(name.substr(0, name.rfind('/') + 1) + "nc_param.txt", C.Params);
+        }
         TReadResult r = Read(C.Name, C.Bytes);
         const std::string told = All(r);
         for (const char* s : C.Said) EXPECT_NE(told.find(s), std::string::npos) << s << "\n" << told;

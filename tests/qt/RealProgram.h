@@ -56,6 +56,13 @@ protected:
             if (Tries > 0) WhenModal(Name, std::move(Answer), Tries - 1);
         });
     }
+    // Once Form is the active modal window, Step runs with its window: a click queued by
+    // a fixed delay could come before a loaded machine has shown the dialog, and then
+    // nothing would ever close it.
+    void WhenShown(TForm& Form, std::function<void(TQtFormView*)> Step) {
+        When([&Form] { return QtProbe::ActiveModalForm() == &Form; },
+             [this, &Form, Step] { Step(QtProbe::FormViewOf(*Program, Form)); });
+    }
     // Runs Step from the event loop once Ready holds (polling), while the test goes on
     // into a modal window; nothing runs after the test ended.
     void When(std::function<bool()> Ready, std::function<void()> Step) { PollUntil(Alive, Ready, Step); }

@@ -136,7 +136,7 @@ TEST_F(OpsPanelTest, FocusAndADialogClosingChooseNoRow) {
     EXPECT_EQ(SelectedRow(View, F->ListBoxOps), -1);
     EXPECT_EQ(SelectOps(), Choices);
     bool Clicked = false;
-    After(300, [&] { Clicked = ClickWidget(FormViewOf(*Program, *ContourDialog), ContourDialog->BitBtnCancel); });
+    WhenShown(*ContourDialog, [&](TQtFormView* D) { Clicked = ClickWidget(D, ContourDialog->BitBtnCancel); });
     TypeKeys(View, "\r");
     ASSERT_TRUE(Clicked);
     ActivateWindow(View);

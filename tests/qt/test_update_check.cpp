@@ -170,6 +170,48 @@ TEST_F(UpdateCheckTest, ABrokenTransferOrAnErrorStatusHandsNothingOnAndRemovesTh
     }
 }
 
+// An answer that is no version file is a failed check, never one that found nothing
+// newer: a page under an error status (a number in it too), a web page under a success
+// status (a portal answering every address), binary data. Nothing of it is kept as the
+// version file; the failure is logged and the check offers to be switched off, as every
+// failed check does, and a Yes switches it off.
+TEST_F(UpdateCheckTest, AnAnswerThatIsNoVersionFileIsAFailedCheck) {
+    const std::string Page = "<!DOCTYPE html>\r\n<html><head><title>404 Not Found</title></head>\r\n"
+                             "<body>Version 9.0 not found</body></html>\r\n";
+    const struct {
+        TLoopServer::TRoute Version;
+        const char* Why;
+    } Cases[] = {
+        {{404, Page}, "status 404"},
+        {{404, ""}, "status 404"},
+        {{500, "3.0\r\n"}, "status 500"},
+        {{200, Page}, "a web page: <!DOCTYPE html>"},
+        {{200, "  \r\n<html><body>3.0</body></html>"}, "a web page: <html><body>3.0</body></html>"},
+        {{200, std::string("3\0\0\0PK\x03\x04\r\n", 10)}, "binary data"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        Server.Route(VersionFilePath, C.Version);
+        R.Shown.clear();
+        Glob.WebVerze = 0;
+        Check({mrNo});
+        EXPECT_FALSE(FileExists(InDir("verinfo.txt")));
+        EXPECT_TRUE(TempFilesOf("verinfo.txt").empty());
+        EXPECT_TRUE(Logged(std::string("Err:Check update FAILED, no version file (") + C.Why + ")"));
+        EXPECT_TRUE(Logged("Err:FAILED Check updates, set checking off?"));
+        ASSERT_EQ(R.Shown.size(), 1u);
+        EXPECT_NE(R.Shown[0].find(Msg[123]), std::string::npos) << R.Shown[0];
+        EXPECT_EQ(double(Glob.WebVerze), 0);
+        EXPECT_TRUE(Opened.empty());
+        EXPECT_TRUE(Glob.CheckUpdates);
+        EXPECT_TRUE(Logged("Sys:Check updates End"));
+    }
+    Server.Route(VersionFilePath, {404, Page});
+    Check({mrYes});
+    EXPECT_FALSE(Glob.CheckUpdates);
+    EXPECT_NE(ReadFile(InDir("Default.cfg")).find("CheckUpdates=FALSE"), std::string::npos);
+}
+
 // A hostile server: a version file of 1.5 GB is read by its first line only; an installer
 // announced far beyond any installer's size is refused with the failed download's message.
 // The program goes on (the address-space limit in CTest shows that nothing was held whole).

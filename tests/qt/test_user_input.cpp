@@ -83,7 +83,7 @@ TEST_F(UserInputTest, SpecialMenuItemOpensTheShortContourModule) {
     TObjHeader* Small = MainVars.DataEnd;
     ASSERT_NE(Small, nullptr);
     bool Clicked = false;
-    After(300, [&] { Clicked = ClickWidget(FormViewOf(*Program, *PelmoraDialog), PelmoraDialog->BitBtnOK); });
+    WhenShown(*PelmoraDialog, [&](TQtFormView* D) { Clicked = ClickWidget(D, PelmoraDialog->BitBtnOK); });
     ASSERT_TRUE(ClickMenuItem(View, "Speciál", "Krátké uzavřené pline"));
     Pump(100);
     ASSERT_TRUE(Clicked);
@@ -118,7 +118,7 @@ TEST_F(UserInputTest, APocketDeletedWithItsSourceLeavesASoundDrawing) {
     ASSERT_TRUE(MouseClick(View, F->PaintBoxDraw, P.X, P.Y));
     ASSERT_TRUE(Rect->Flags & FlagSelected);
     bool Clicked = false;
-    After(300, [&] { Clicked = ClickWidget(FormViewOf(*Program, *FillDialog), FillDialog->BitBtnOK); });
+    WhenShown(*FillDialog, [&](TQtFormView* D) { Clicked = ClickWidget(D, FillDialog->BitBtnOK); });
     TypeKeys(View, "\r");
     ASSERT_TRUE(Clicked);
     ASSERT_EQ(OpList.CamCnt, 3);
@@ -141,8 +141,7 @@ TEST_F(UserInputTest, ContourDialogTakesTheDepthAndSideTypedIntoItsWidgets) {
     ASSERT_TRUE(MouseClick(View, F->PaintBoxDraw, P.X, P.Y));
     ASSERT_TRUE(Rect->Flags & FlagSelected);
     bool Typed = false, Clicked = false;
-    After(300, [&] {
-        TQtFormView* D = FormViewOf(*Program, *ContourDialog);
+    WhenShown(*ContourDialog, [&](TQtFormView* D) {
         Typed = TypeOver(D, ContourDialog->EditDepth, "1.5") && ClickWidget(D, ContourDialog->RBtnOutside);
         Clicked = ClickWidget(D, ContourDialog->BitBtnOK);
     });
@@ -342,8 +341,7 @@ TEST_F(UserInputTest, FilterTakesTheLimitTypedIntoItsDialog) {
     ASSERT_TRUE(MouseClick(View, F->PaintBoxDraw, P.X, P.Y));
     ASSERT_TRUE(MainVars.DataEnd->Flags & FlagSelected);
     bool Typed = false, Clicked = false;
-    After(300, [&] {
-        TQtFormView* D = FormViewOf(*Program, *FiltrDialog);
+    WhenShown(*FiltrDialog, [&](TQtFormView* D) {
         Typed = TypeOver(D, FiltrDialog->EditSmall, "0,5");
         Clicked = ClickWidget(D, FiltrDialog->BitBtnOk);
     });
@@ -365,8 +363,7 @@ TEST_F(UserInputTest, TextReplacementTakesWhatIsTypedIntoItsDialog) {
     ASSERT_TRUE(MouseClick(View, F->PaintBoxDraw, P.X, P.Y));
     ASSERT_TRUE(MainVars.DataEnd->Flags & FlagSelected);
     bool Done = false;
-    After(300, [&] {
-        TQtFormView* D = FormViewOf(*Program, *ChangeTextDialog);
+    WhenShown(*ChangeTextDialog, [&](TQtFormView* D) {
         Done = TypeOver(D, ChangeTextDialog->EditReplaced, "X") && ClickWidget(D, ChangeTextDialog->RBtnConstText) &&
                TypeOver(D, ChangeTextDialog->EditConstText, "Y 7") && ClickWidget(D, ChangeTextDialog->BitBtnOK);
     });

@@ -136,7 +136,10 @@ TEST_F(WindowServicesTest, APointerMoveOverTheDrawingReleasesThePickersHint) {
             Hinted = WidgetHasToolTip(D, SelOpsDialog->ListBoxOps);
             if (Hover >= 0) {
                 ASSERT_TRUE(UserMoveOverItem(D, SelOpsDialog->ListBoxOps, Hover));
-                Hinted = OpList.LastHintIndex == Hover && WidgetHasToolTip(D, SelOpsDialog->ListBoxOps);
+                // The hint reaches the widget from the event loop: wait for it, not for a time.
+                Hinted = PumpUntil([&] {
+                    return OpList.LastHintIndex == Hover && WidgetHasToolTip(D, SelOpsDialog->ListBoxOps);
+                }, 10000);
             }
             ASSERT_TRUE(UserClickItem(D, SelOpsDialog->ListBoxOps, 0));
             ClickWidget(D, SelOpsDialog->SbtnOk);
@@ -151,7 +154,7 @@ TEST_F(WindowServicesTest, APointerMoveOverTheDrawingReleasesThePickersHint) {
     ASSERT_FALSE(SelOpsDialog->ListBoxOps->Hint.empty());
     ASSERT_TRUE(MouseMove(View, F->PaintBoxDraw, int(Glob.OknoStart.x + Glob.Okno.x / 2),
                           int(Glob.OknoStart.y + Glob.Okno.y / 2)));
-    Pump(100);
+    PumpUntil([] { return OpList.LastHintIndex == -1 && SelOpsDialog->ListBoxOps->Hint.empty(); }, 10000);
     EXPECT_EQ(OpList.LastHintIndex, -1);
     EXPECT_TRUE(SelOpsDialog->ListBoxOps->Hint.empty());
     // The picker opened again shows no hint before the pointer is over a row.

@@ -291,3 +291,54 @@ TPartReport CheckAgainstPart(const TMachineRun& Run, const TPartJob& Job) {
     }
     return rep;
 }
+
+std::vector<double> UncutBridges(const TMachineRun& Run, const TPartJob& Job) {
+    std::vector<double> out;
+    TGeos g;
+    GEOSGeometry* inside = nullptr;
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (const TObjHeader* o : Job.Outlines) {
+        const auto pts = OutlinePoints(o);
+        for (const auto& [x, y] : pts) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y);
+            x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        if (GEOSGeometry* p = g.Polygon(pts)) inside = inside ? g.Xor(inside, p) : p;
+    }
+    if (!inside || Job.Tools.empty()) return out;
+    const double far = 100;
+    GEOSGeometry* world = g.Keep(GEOSGeom_createRectangle_r(g.H, x0 - far, y0 - far, x1 + far, y1 + far));
+    GEOSGeometry* waste = Job.WasteInside ? inside : g.Minus(world, inside);
+    // The cuts at the deepest pass, each tool by its radius there.
+    GEOSGeometry* cut = nullptr;
+    double r = 1e9;
+    for (const auto& [tool, shape] : Job.Tools) {
+        const double rt = shape.RadiusAt(Job.Deepest);
+        r = std::min(r, rt);
+        std::vector<GEOSGeometry*> lines;
+        for (const TMachineMove& m : Run.Moves) {
+            if (m.Rapid || m.Tool != tool || std::fabs(double(m.From.z) + Job.Deepest) > Tol ||
+                std::fabs(double(m.To.z) + Job.Deepest) > Tol)
+                continue;
+            std::vector<std::pair<double, double>> pts;
+            for (const TPiece& p : Pieces(m)) {
+                if (pts.empty()) pts.emplace_back(p.X0, p.Y0);
+                pts.emplace_back(p.X1, p.Y1);
+            }
+            if (pts.size() >= 2) lines.push_back(g.Line(pts));
+        }
+        if (lines.empty()) continue;
+        GEOSGeometry* c = g.Buffer(g.Lines(lines), rt);
+        cut = cut ? g.Union(cut, c) : c;
+    }
+    GEOSGeometry* centre = g.Keep(GEOSBoundary_r(g.H, g.Buffer(waste, -r)));
+    centre = g.Minus(centre, g.Buffer(g.Keep(GEOSBoundary_r(g.H, world)), far / 2));
+    GEOSGeometry* uncut = cut ? g.Minus(centre, cut) : centre;
+    GEOSGeometry* merged = g.Keep(GEOSLineMerge_r(g.H, uncut));
+    for (int i = 0, n = GEOSGetNumGeometries_r(g.H, merged); i < n; ++i) {
+        const double l = g.Length(GEOSGetGeometryN_r(g.H, merged, i));
+        if (l >= 0.01) out.push_back(l);
+    }
+    std::sort(out.rbegin(), out.rend());
+    return out;
+}

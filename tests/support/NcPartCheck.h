@@ -49,5 +49,12 @@ struct TPartReport {
 
 TPartReport CheckAgainstPart(const TMachineRun& Run, const TPartJob& Job);
 
+// The bridges a program leaves between the part and the waste: the pieces of the line
+// the tool's centre keeps (its radius at the deepest pass off the outlines, on the
+// waste side) that no cut at the deepest pass reaches, each piece's length in mm
+// (pieces below 0.01 mm left out), longest first. A bridge's width is so measured where
+// it is narrowest for a straight wall: half way through the cut.
+std::vector<double> UncutBridges(const TMachineRun& Run, const TPartJob& Job);
+
 // The same run with every move shifted in XY: a misplaced path for the check to find.
 TMachineRun ShiftedRun(TMachineRun Run, double Dx, double Dy);

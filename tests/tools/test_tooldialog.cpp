@@ -64,6 +64,7 @@ TEST_F(ToolDialogTest, BallToolOnT3SurvivesSaveAndOpen) {
         D.CboxToolTType->ChooseItem(3);
         D.EditToolDSpodni->TypeText("3");
         D.EditToolR->TypeText("1.5");
+        D.EditToolU->TypeText("0");  // a vertical flank: its 3 mm neck is narrower than the bottom
         D.EditToolBrit->TypeText("5");
         TypeRows(D, {{"0.5", "?", "8", "12000"}, {"1", "2", "8", "12000"}, {"1.5", "2", "8", "12000"},
                      {"2", "2", "8", "12000"}});
@@ -156,7 +157,7 @@ TEST_F(ToolDialogTest, OkKeepsLiveToolsChangedMeanwhile) {
     Glob.Tool[5].Material.Tech.Ap = 0.5L;
     R.ExpectModal("ToolDialog", [](TForm& F) {
         auto& D = static_cast<TToolDialog&>(F);
-        DepthToTool(2, 5, false);  // what an operation's depth service does
+        EXPECT_EQ(DepthToTool(2, 5, false), TPassFault::None);  // what an operation's depth service does
         D.TabControl->ChoosePage(1);
         D.EditToolJmNastroje->TypeText("T2 edited");
         D.BitBtnOK->Click();
@@ -489,9 +490,10 @@ TEST_F(ToolDialogTest, LibraryPickListsToolsOfTheCurrentMaterial) {
     EXPECT_EQ(ToolDialog->EditToolDSpodni->Text, "6");
 }
 
-// Per cent of a diameter of 0 is no length, and a depth of cut of 0 divides no depth
-// into passes: the unit buttons refuse the diameter and OK refuses the depth of cut,
-// each naming its field; nothing they would have changed changes.
+// Per cent of a diameter of 0 is 0 mm, and a depth of cut of 0 divides no depth into
+// passes: the unit buttons turn the share into millimetres for the length to be typed
+// and refuse the way back (no length is a share of no diameter), and OK refuses the
+// depth of cut, each naming its field; the tools stay as they were.
 TEST_F(ToolDialogTest, ZeroDiameterAndZeroDepthOfCutAreRefused) {
     Glob.Tool[3].SpodniPrumer = 0;
     Glob.Tool[3].Material.Zapich[0].SpiralRadPercent = true;
@@ -510,13 +512,15 @@ TEST_F(ToolDialogTest, ZeroDiameterAndZeroDepthOfCutAreRefused) {
                               Case{D.SbtnToolSpiralRadUnits, D.EditToolSpiralRad,
                                    &ToolTmp[3].Material.Zapich[0].SpiralRadPercent}}) {
             SCOPED_TRACE(c.Btn->Name);
-            const std::string text = c.Edit->Text, caption = c.Btn->Caption;
-            const bool percent = *c.Percent;
+            EXPECT_TRUE(*c.Percent);
+            c.Btn->Click();
+            EXPECT_EQ(c.Edit->Text, "0");
+            EXPECT_EQ(c.Btn->Caption, "[mm]");
+            EXPECT_FALSE(*c.Percent);
             R.ExpectMessage(mrOk, Msg[97] + "Ds = Spodní průměr");
             c.Btn->Click();
-            EXPECT_EQ(c.Edit->Text, text);
-            EXPECT_EQ(c.Btn->Caption, caption);
-            EXPECT_EQ(*c.Percent, percent);
+            EXPECT_EQ(c.Btn->Caption, "[mm]");
+            EXPECT_FALSE(*c.Percent);
         }
         D.EditToolAp->TypeText("0");
         R.ExpectMessage(mrOk, "Ap - Max. hloubka: \"0\" musí být větší než 0");
@@ -660,6 +664,92 @@ TEST_F(ToolDialogTest, UnwritableFilesAreReported) {
         c.Press();
         EXPECT_TRUE(R.Done());
         EXPECT_TRUE(TCmdHarness::LogHas(c.Err));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Answers every box (Yes to Cancel's question) and keeps what it said; the tool dialog
+// runs the script given.
+class TAnswered : public TScriptResponder {
+public:
+    std::function<void(TToolDialog&)> Script;
+    std::vector<std::string> Told;
+    int ShowModal(TForm& F) override {
+        F.DoShow();
+        if (Script) Script(static_cast<TToolDialog&>(F));
+        if (F.ModalResult == mrNone) F.ModalResult = mrCancel;
+        F.DoCloseQuery();
+        F.DoClose();
+        return F.ModalResult;
+    }
+    int MessageDlg(const std::string&, const std::string& Msg, TMsgDlgType, uint16_t) override {
+        Told.push_back(Msg);
+        return mrYes;
+    }
+};
+
+// The shape and the passes as a new user types them. OK takes a shape whose sloped flank
+// widens up to its upper diameter, and names the field that contradicts it (the cutter's
+// diameter typed into the lower diameter of the shipped point); a shape left as shown is
+// no typing. "Použít" splits the deepest pass by Ap, or tells which field keeps it.
+TEST_F(ToolDialogTest, ShapeAndPassesAreTakenAsTypedOrNamed) {
+    struct TRow {
+        const char* Name;
+        int Tab;  // 0-based
+        std::vector<std::pair<TEdit* TToolDialog::*, const char*>> Typed;
+        std::vector<std::vector<std::string>> Passes;  // typed; empty: as shown
+        bool Apply;
+        std::vector<const char*> Told;  // every part in what the user is told; empty: nothing
+        bool Taken;                     // OK closed the dialog
+        Extended Ds;                    // the layer's lower diameter afterwards
+        int Rows;                       // its passes afterwards, the deepest at Deepest
+        Extended Deepest;
+    };
+    using D = TToolDialog;
+    const std::vector<TRow> Rows = {
+        {"shipped, Ds 6", 0, {{&D::EditToolDSpodni, "6"}}, {}, false,
+         {"Ds = Spodní průměr: \"6\"", "Dh = Horní průměr", "alespoň 6 mm"}, false, 0.2L, 1, 0.2L},
+        {"shipped, Ds 6 and Dh 6", 0, {{&D::EditToolDSpodni, "6"}, {&D::EditToolDHorni, "6"}}, {}, false, {}, true,
+         6, 1, 0.2L},
+        {"shipped, Ds 6 and U 0", 0, {{&D::EditToolDSpodni, "6"}, {&D::EditToolU, "0"}}, {}, false, {}, true, 6, 1,
+         0.2L},
+        {"shipped T20 as shown", 19, {}, {}, false, {}, true, 4, 1, 0.2L},
+        {"V-bit Ds 0, 10 %, Použít", 0, {{&D::EditToolDSpodni, "0"}}, {{"3", "?", "5", "10000"}}, true,
+         {"Ap - Max. hloubka", "10 % ze spodního průměru", "Ds = Spodní průměr", "zůstávají"}, true, 0, 1, 3},
+        {"256 passes, Použít", 0, {{&D::EditToolDSpodni, "1"}, {&D::EditToolAp, "1"}}, {{"2.56", "?", "5", "10000"}},
+         true, {"nejvýše 255"}, true, 1, 1, 2.56L},
+        {"255 passes, Použít", 0, {{&D::EditToolDSpodni, "1"}, {&D::EditToolAp, "1"}}, {{"2.55", "?", "5", "10000"}},
+         true, {}, true, 1, 255, 2.55L},
+    };
+    for (const TRow& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        InitTool();
+        const int La = Row.Tab + 1;
+        for (TTool& T : Glob.Tool) T.DelkaBritu = 10;  // the edge takes every pass here
+        TAnswered A;
+        bool Taken = false;
+        A.Script = [&](TToolDialog& Dg) {
+            Dg.TabControl->ChoosePage(Row.Tab);
+            for (const auto& [Field, Text] : Row.Typed) (Dg.*Field)->TypeText(Text);
+            if (!Row.Passes.empty()) TypeRows(Dg, Row.Passes);
+            if (Row.Apply) Dg.BtnApply->Click();
+            Dg.BitBtnOK->Click();
+            Taken = Dg.ModalResult == mrOk;
+            if (!Taken) Dg.BitBtnCancel->Click();
+        };
+        ComTool();
+        std::string Said;
+        for (const std::string& T : A.Told) Said += T + "\n";
+        if (Row.Told.empty()) EXPECT_EQ(Said, "");
+        for (const char* Part : Row.Told) EXPECT_NE(Said.find(Part), std::string::npos) << Part << "\n" << Said;
+        EXPECT_EQ(Taken, Row.Taken);
+        const TTool& T = Glob.Tool[La];
+        EXPECT_NEAR(double(T.SpodniPrumer), double(Row.Ds), 1e-12);
+        EXPECT_EQ(LastUsedPass(T), Row.Rows);
+        EXPECT_NEAR(double(T.Pruchod[LastUsedPass(T)].Hloubka), double(Row.Deepest), 1e-9);
     }
 }
 

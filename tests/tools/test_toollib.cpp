@@ -125,8 +125,10 @@ TEST_F(ToolLibTest, HelixAndVfSurviveTheFile) {
 }
 
 // Numbers too long for the short form (10^40 and up) and the integer extremes are
-// written in full, and the file reads back to the same text.
+// written in full. No tool has them: read back, each is named with its line and the
+// field keeps its value; the rest of the file reads back to the same text.
 TEST_F(ToolLibTest, LongNumbersAreWrittenInFull) {
+    const std::string before = ToolLibText();
     Glob.Material[0].Tech.Vc = 1e50L;
     Glob.ToolLib[0].Tool.SpodniPrumer = -2.5e47L;
     Glob.Material[0].Tech.MaxPwr = INT32_MIN;
@@ -137,8 +139,11 @@ TEST_F(ToolLibTest, LongNumbersAreWrittenInFull) {
     ASSERT_TRUE(ToolLibToFile(InDir("ToolLib.ylf")));
     InitMaterial();
     InitToolLib();
-    ASSERT_TRUE(FileToToolLib(InDir("ToolLib.ylf")));
-    EXPECT_EQ(ToolLibText(), text);
+    EXPECT_FALSE(FileToToolLib(InDir("ToolLib.ylf")));
+    ASSERT_EQ(Messages(), 1u);
+    for (const char* told : {"„Vc=1000000000", "„LoDia=-250000000", "„MaxSPw=-2147483648“ je mimo rozsah"})
+        EXPECT_NE(R.Shown[0].find(told), std::string::npos) << told << "\n" << R.Shown[0];
+    EXPECT_EQ(ToolLibText(), before);
 }
 
 // Library records of a whole file, each with a tool block and no materials.
@@ -178,8 +183,9 @@ TEST_F(ToolLibTest, NewRecordsGetTheFirstMaterial) {
     EXPECT_TRUE(Glob.ToolLib[8].Material.empty());
 }
 
-// Keys in any case, numbers as typed; a value that does not read ("Fz=x") keeps its
-// field and makes the file damaged.
+// Keys in any case, numbers as typed; a value that does not read ("Fz=x", "Vc=10 and
+// more") keeps its field and makes the file damaged; a fraction where a whole number
+// belongs ("Rpm=12.9") keeps its field and is told.
 TEST_F(ToolLibTest, ValuesAndKeysAsTheReaderTakesThem) {
     EXPECT_FALSE(Read("h\r\n[MatDef]=0\r\n  [TECH]\r\n    ap= 0,5 \r\n    Vc=10 and more\r\n"
                       "    Rpm=12.9\r\n    Fz=x\r\n    AePct=true\r\n    ApPct=1\r\n    Method=7\r\n  [EndTech]\r\n"
@@ -189,8 +195,12 @@ TEST_F(ToolLibTest, ValuesAndKeysAsTheReaderTakesThem) {
     EXPECT_EQ(Messages(), 1u);
     const TMaterial& M = Glob.Material[0];
     EXPECT_EQ(M.Tech.Ap, 0.5L);
-    EXPECT_EQ(M.Tech.Vc, 10);
-    EXPECT_EQ(M.Tech.N, 12);
+    EXPECT_EQ(M.Tech.Vc, 100);
+    EXPECT_EQ(M.Tech.N, 8000);
+    EXPECT_NE(R.Shown[0].find("„Vc=10 and more“ nelze přečíst: hodnota zůstala, jak byla (100)"), std::string::npos)
+        << R.Shown[0];
+    EXPECT_NE(R.Shown[0].find("„Rpm=12.9“ je mimo rozsah (celé číslo od 0): hodnota zůstala, jak byla (8000)"),
+              std::string::npos);
     EXPECT_EQ(M.Tech.Fz, 0.01L);  // not a number: unchanged
     EXPECT_TRUE(M.Tech.AePercent);
     EXPECT_FALSE(M.Tech.ApPercent);
@@ -355,7 +365,7 @@ TEST_F(ToolLibTest, LinesPassedOverAreToldAndTheLibraryLoads) {
         {"  [MatDef]=0", "    Grade=A", false, "„Grade=A“ nerozpoznán"},
         {"[LibRecord]=2", "Shelf=3", false, "„Shelf=3“ nerozpoznán"},
         {"    AePct=TRUE", "    AePct=ano", true, "„AePct=ano“ nelze přečíst: vzato FALSE"},
-        {"    Method=0", "    Method=7", true, "„Method=7“ je mimo rozsah: nastavení zůstalo, jak bylo"},
+        {"    Method=0", "    Method=7", true, "„Method=7“ je mimo rozsah (celé číslo 0 až 2): hodnota zůstala, jak byla (0)"},
         {"    CoolantType=0", "    CoolantType=9", true, "„CoolantType=9“ je mimo rozsah"},
         {"    PMethod=0", "    PMethod=4", true, "„PMethod=4“ je mimo rozsah"},
     };

@@ -178,22 +178,20 @@ TEST_F(ToolMatLibTest, BadValueKeepsThePageUntilItReads) {
     EXPECT_EQ(Glob.ToolLib[0].Material[0].Tech.Vc, 123.7L);
 }
 
+// No to the question of Cancel or of OK goes back to the dialog with the edit in it;
+// Cancel answered Yes drops it.
 TEST_F(ToolMatLibTest, CancelAndOkAnsweredNoKeepTheLibrary) {
     const std::string name = Glob.ToolLib[0].Tool.JmNastroje;
     for (int way = 0; way < 2; ++way) {
         L().DoShow();
         Select("Geometrie", 0);
         L().EditToolJmNastroje->TypeText("jiný");
-        if (way == 0) {
-            R.ExpectMessage(mrNo, Msg[95]);
-            L().SbtnCancel->Click();
-            EXPECT_EQ(L().ModalResult, mrNone);
-            R.ExpectMessage(mrYes, Msg[95]);
-            L().SbtnCancel->Click();
-        } else {
-            R.ExpectMessage(mrNo, Msg[94]);
-            L().SbtnOk->Click();
-        }
+        R.ExpectMessage(mrNo, way == 0 ? Msg[95] : Msg[94]);
+        (way == 0 ? L().SbtnCancel : L().SbtnOk)->Click();
+        EXPECT_EQ(L().ModalResult, mrNone);
+        EXPECT_EQ(L().EditToolJmNastroje->Text, "jiný");
+        R.ExpectMessage(mrYes, Msg[95]);
+        L().SbtnCancel->Click();
         EXPECT_NE(L().ModalResult, mrNone);
         L().ModalResult = mrNone;
         EXPECT_EQ(Glob.ToolLib[0].Tool.JmNastroje, name);
@@ -292,6 +290,7 @@ TEST_F(ToolMatLibTest, NewToolsAndDeletingATool) {
         for (TEdit* E : {L().EditToolTnum, L().EditToolDnum, L().EditToolDSpodni, L().EditToolR, L().EditToolU,
                          L().EditToolV, L().EditToolDHorni, L().EditToolBrit, L().EditToolPocetBritu})
             E->TypeText("3");
+        L().EditToolDHorni->TypeText("9");  // a sloped flank widens: as wide above as its bottom
         L().SbtnSaveNew->Click();
         ASSERT_EQ(ToolLibTmp.size(), 6u);
         EXPECT_EQ(ToolLibTmp[5].Tool.TID, 5);
@@ -441,15 +440,21 @@ TEST_F(ToolMatLibTest, ZeroDiameterAndZeroDepthOfCutAreRefused) {
         TSpeedButton* Btn;
         TEdit* Edit;
     };
+    // A share of a diameter of 0 is 0 mm: it turns into millimetres for the user to type
+    // the length; no length is a share of it, so the way back is refused.
     for (const Case& c : {Case{"Řezné pod.", L().SbtnToolApUnits, L().EditToolAp},
                           Case{"Zápich", L().SbtnToolSpiralRadUnits, L().EditToolSpiralRad}}) {
         SCOPED_TRACE(c.Node);
         Select(c.Node, 0);
-        const std::string text = c.Edit->Text, caption = c.Btn->Caption;
+        ASSERT_EQ(c.Btn->Caption, "[%]");
+        c.Btn->Click();
+        EXPECT_EQ(c.Edit->Text, "0");
+        EXPECT_EQ(c.Btn->Caption, "[mm]");
+        c.Edit->TypeText("0.3");
         R.ExpectMessage(mrOk, Msg[97] + "Ds = Spodní průměr");
         c.Btn->Click();
-        EXPECT_EQ(c.Edit->Text, text);
-        EXPECT_EQ(c.Btn->Caption, caption);
+        EXPECT_EQ(c.Edit->Text, "0.3");
+        EXPECT_EQ(c.Btn->Caption, "[mm]");
     }
     EXPECT_EQ(ToolLibTmp[0].Tool.SpodniPrumer, 0);
     Select("Řezné pod.", 0);
@@ -463,6 +468,24 @@ TEST_F(ToolMatLibTest, ZeroDiameterAndZeroDepthOfCutAreRefused) {
     Select("Zápich", 0);
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(ToolLibTmp[0].Material[0].Tech.Ap, 0.5L);
+}
+
+// The geometry page takes a shape as the tool dialog does: a sloped flank widens up to
+// the upper diameter, and a lower diameter the upper one cannot hold is named.
+TEST_F(ToolMatLibTest, ShapeThatNarrowsUpwardsIsNamed) {
+    Select("Geometrie", 0);
+    const TTool Before = ToolLibTmp[0].Tool;  // 2 mm, no angle
+    L().EditToolU->TypeText("45");
+    L().EditToolDSpodni->TypeText("6");
+    R.ExpectMessage(mrOk, "Ds = Spodní průměr: \"6\" je větší, než dovoluje horní průměr");
+    Select("Řezné pod.", 0);
+    EXPECT_EQ(L().SelPar, lnGeo);
+    EXPECT_TRUE(ToolLibTmp[0].Tool == Before);
+    L().EditToolDHorni->TypeText("6");
+    Select("Řezné pod.", 0);
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(ToolLibTmp[0].Tool.SpodniPrumer, 6);
+    EXPECT_EQ(ToolLibTmp[0].Tool.HorniPrumer, 6);
 }
 
 }  // namespace

@@ -221,6 +221,7 @@ TEST_F(ToolPickTest, ToolDialogOkMarksTheOperationsOfAChangedTool) {
 // regenerated from the live tools when the dialog hands back, also after Cancel.
 TEST_F(ToolPickTest, AppliedToolRegeneratesTheLayersOperations) {
     MillOn(3, 2);
+    Glob.Tool[3].Material.Tech.Ap = 1;  // a step that splits the passes "Použít" applies
     Glob.AutoRegen = false;
     SelectTool<TContourDialog>("CONTOUR", "LabToolActive", [this] { ToolDialogPage(1, 2); },
                                [](TContourDialog&) {}, true);

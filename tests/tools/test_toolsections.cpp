@@ -267,7 +267,7 @@ TEST_F(ToolSectionsTest, MillsetReadingRules) {
 // longest short forms included, and a text the calculator refuses is refused.
 TEST(ToolSectionNumbers, SameValueAsTheTypedNumber) {
     const char* const texts[] = {"0", "-0", "-0.0", "12.5", "12,5", "-3,25", "007.50", "1.", ".5", "-.5",
-                                 "+5", "5-2", "2*3", "1e3", "1.5 7", "1.2.3", "1,2,3", "-", "", " 1", "1 ",
+                                 "+5", "5-2", "2*3", "1e3", "1.2.3", "1,2,3", "-", "", " 1", "1 ",
                                  "1234567890123456789", "12345678901234567890", "9999999999999999999.5",
                                  "0.000000000000000000000000001", "0.0000000000000000000000000001",
                                  "-0.1", "0.3", "123456.789012345678", "2147483648.5", "abc", "1a"};
@@ -281,6 +281,26 @@ TEST(ToolSectionNumbers, SameValueAsTheTypedNumber) {
             continue;
         }
         EXPECT_EQ(std::memcmp(&sec, &calc, 10), 0) << double(sec) << " " << double(calc);
+    }
+}
+
+// Blanks stand only between groups of three digits of the whole part, or after the
+// number: "1 000" is a thousand; "0 5" or "1.5 7" is no number (the calculator cut it at
+// the blank and read a tenth of what stands).
+TEST(ToolSectionNumbers, BlanksOnlyGroupDigits) {
+    const std::pair<const char*, Extended> read[] = {
+        {"1 000", 1000}, {"12 345,5", 12345.5L}, {"-1 000 000", -1e6L}, {"999 999.25", 999999.25L}, {"1 ", 1},
+        {"1 000  ", 1000}};
+    for (const auto& [text, want] : read) {
+        Extended v = 7;
+        EXPECT_TRUE(SecNum(text, v)) << text;
+        EXPECT_EQ(v, want) << text;
+    }
+    for (const char* text : {"0 5", "1.5 7", "10 20", "1 0000", "1000 000", "1 00", " 1", "1  000", "- 5",
+                             "1 000 00", "1,5 000", "1 000x"}) {
+        Extended v = 7;
+        EXPECT_FALSE(SecNum(text, v)) << text;
+        EXPECT_EQ(v, 7) << text;
     }
 }
 

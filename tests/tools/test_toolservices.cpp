@@ -89,6 +89,11 @@ TEST_F(ToolServicesTest, CuttingRadiusFollowsTheToolShape) {
         {3, 0, 2, 0, 4, 7, 2},
         {0, 2, 0, 0, 6, 1, 3},   // vertical flank wider above: the upper diameter at once
         {0, 6, 0, 0, 2, 1, 3},   // vertical flank narrower above: stays on the flank
+        // An upper diameter below the bottom never narrows the cut: the shipped point with a
+        // cutter's diameter typed over its lower one, a corner radius wider than the top.
+        {0, 6, 0, 45, 3, 0.5L, 3},
+        {0, 6, 0, 45, 3, 4, 3},
+        {0, 2, 1, 90, 3, 5, 1 + std::sqrt(0.5L)},
     };
     for (const Case& c : cases) {
         TTool& T = Glob.Tool[5];
@@ -154,22 +159,22 @@ TEST_F(ToolServicesTest, DepthToToolSplitsIntoPasses) {
     TTool& T = Glob.Tool[1];
     T.Material.Tech.ApPercent = false;
     T.Material.Tech.Ap = 0.5L;
-    DepthToTool(1.2L, 1, false);
+    ASSERT_EQ(DepthToTool(1.2L, 1, false), TPassFault::None);
     EXPECT_EQ(T.Pruchod[1].Hloubka, 0.5L);
     EXPECT_EQ(T.Pruchod[2].Hloubka, 1.0L);
     EXPECT_EQ(T.Pruchod[3].Hloubka, 1.2L);
     EXPECT_EQ(T.Pruchod[3].Posuv, T.Pruchod[2].Posuv);
     EXPECT_EQ(LastUsedPass(T), 3);
     EXPECT_EQ(T.Pruchod[4].Posuv, NoFeedValue);
-    DepthToTool(1.0L, 1, false);
+    ASSERT_EQ(DepthToTool(1.0L, 1, false), TPassFault::None);
     EXPECT_EQ(LastUsedPass(T), 2);
-    DepthToTool(0.3L, 1, false);
+    ASSERT_EQ(DepthToTool(0.3L, 1, false), TPassFault::None);
     EXPECT_EQ(LastUsedPass(T), 1);
     EXPECT_EQ(T.Pruchod[1].Hloubka, 0.3L);
     // Percent of the diameter: 10 % of 0.2 mm.
     T.Material.Tech.ApPercent = true;
     T.Material.Tech.Ap = 10;
-    DepthToTool(0.1L, 1, false);
+    ASSERT_EQ(DepthToTool(0.1L, 1, false), TPassFault::None);
     EXPECT_EQ(LastUsedPass(T), 5);
 }
 
@@ -180,7 +185,7 @@ TEST_F(ToolServicesTest, DepthToToolOnAnEmptyTableFillsPlaceholders) {
     T.Material.Tech.ApPercent = false;
     T.Material.Tech.Ap = 1;
     T.Material.Tech.MaxN = 5000;
-    DepthToTool(3, 7, true);
+    ASSERT_EQ(DepthToTool(3, 7, true), TPassFault::None);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(T.Pruchod[i].Hloubka, i);
         EXPECT_EQ(T.Pruchod[i].Zapich, -1);
@@ -202,20 +207,48 @@ TEST_F(ToolServicesTest, DepthToToolLeavesTheTableAlone) {
         return true;
     };
     T.Material.Tech.Ap = 1;
-    for (Extended depth : {Extended(0), Extended(1e-7L), Extended(-2), Extended(256), Extended(NAN)}) {
-        DepthToTool(depth, 1, false);
+    // No depth asked: nothing to tell.
+    for (Extended depth : {Extended(0), Extended(1e-7L), Extended(-2), Extended(NAN)}) {
+        EXPECT_EQ(DepthToTool(depth, 1, false), TPassFault::None);
         EXPECT_TRUE(same()) << double(depth);
     }
+    // A step that splits nothing, or more passes than the table holds: told by the field.
     for (Extended ap : {Extended(0), Extended(-1), Extended(NAN), Extended(INFINITY)}) {
         T.Material.Tech.Ap = ap;
-        DepthToTool(2, 1, false);
+        EXPECT_EQ(DepthToTool(2, 1, false), TPassFault::NoStep);
         EXPECT_TRUE(same()) << double(ap);
     }
+    T.Material.Tech.Ap = 1;
+    EXPECT_EQ(DepthToTool(256, 1, false), TPassFault::TooMany);
     T.Material.Tech.Ap = 0.01L;
-    DepthToTool(2.57L, 1, false);  // more than 255 passes
+    EXPECT_EQ(DepthToTool(2.56L, 1, false), TPassFault::TooMany);  // 255 passes + 1
     EXPECT_TRUE(same());
-    DepthToTool(1, 0, false);
-    DepthToTool(1, 65, false);
+    EXPECT_NE(PassFaultText(TPassFault::TooMany, 2.56L, 1, false).find("nejvýše 255"), std::string::npos);
+    // Passes that already end at the depth reach it: they stay, and nothing is wrong.
+    T.Material.Tech.Ap = 0;
+    EXPECT_EQ(DepthToTool(T.Pruchod[LastUsedPass(T)].Hloubka, 1, false), TPassFault::None);
+    EXPECT_TRUE(same());
+    EXPECT_EQ(DepthToTool(1, 0, false), TPassFault::None);
+    EXPECT_EQ(DepthToTool(1, 65, false), TPassFault::None);
+    // 10 % of a lower diameter of 0: both fields are named.
+    T.SpodniPrumer = 0;
+    T.Material.Tech.ApPercent = true;
+    T.Material.Tech.Ap = 10;
+    EXPECT_EQ(DepthToTool(3, 1, false), TPassFault::NoStep);
+    const std::string Why = PassFaultText(TPassFault::NoStep, 3, 1, false);
+    for (const char* Part : {"Hladina T1", "hloubku 3 mm", "„Ap - Max. hloubka“ je 10 %", "„Ds = Spodní průměr“ je 0 mm"})
+        EXPECT_NE(Why.find(Part), std::string::npos) << Part << "\n" << Why;
+}
+
+// 255 passes fit the table: the last one reaches the depth exactly.
+TEST_F(ToolServicesTest, DepthToToolFillsTheWholeTable) {
+    TTool& T = Glob.Tool[1];
+    T.Material.Tech.ApPercent = false;
+    T.Material.Tech.Ap = 0.01L;
+    ASSERT_EQ(DepthToTool(2.55L, 1, false), TPassFault::None);
+    EXPECT_EQ(LastUsedPass(T), MaxPruchod);
+    EXPECT_EQ(T.Pruchod[MaxPruchod].Hloubka, 2.55L);
+    EXPECT_NEAR(double(T.Pruchod[100].Hloubka), 1.0, 1e-12);
 }
 
 TEST_F(ToolServicesTest, EdgeLengthAgainstThePassSteps) {
@@ -276,7 +309,7 @@ TEST_F(ToolServicesTest, DepthToToolWithoutSpindleLimitKeepsTheSpeeds) {
     T.Material.Tech.Ap = 1;
     for (const int32_t Limit : {0, -5}) {
         T.Material.Tech.MaxN = Limit;
-        DepthToTool(3, 7, true);
+        ASSERT_EQ(DepthToTool(3, 7, true), TPassFault::None);
         for (int i = 1; i <= 3; ++i) EXPECT_GT(T.Pruchod[i].Otacky, 0) << Limit << " row " << i;
     }
 }
