@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
           Half(1 / (2 * std::sqrt(Sx * Sy))), Arcs(*this) {}
     void Column(const THpglWriteOptions& O, int Col);
     std::vector<std::string> Out;
+    // The 3D polylines written whose sloped segments the plot leaves out.
+    std::set<const TObjHeader*> Sloped;
 
 private:
     // Step positions, halves to the even neighbour.
@@ -149,12 +152,19 @@ void THpWriter::Object(TObjHeader* P) {
             FreeObjList(f, l);
             break;
         }
-        case ObjPline3D:
+        case ObjPline3D: {
+            Extended z = AsPline3D(P)->S.z;
+            for (int32_t i = 0; i < Pline3DSegCount(P); ++i) {
+                const Extended e = Pline3DSegs(P)[i].E.z;
+                if (std::fabs(e - z) > CoordTol) Sloped.insert(P);
+                z = e;
+            }
             if (TObjHeader* flat = EnSpace.Only2D(P)) {
                 if (flat->Type == ObjPline) Pline(flat);
                 FreeObjBlock(flat);
             }
             break;
+        }
         default: break;
     }
 }
@@ -304,6 +314,13 @@ TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOpt
         if (O.OnlyOne) break;
     }
     if (ok) TellLeftOut(O, All, written, R);
+    // The plot draws a 3D polyline's segments at one height: the sloped ones are missing
+    // from it, and the user learns so.
+    if (ok && !w.Sloped.empty()) {
+        WriteLog("Err:HPGL export left out sloped 3D segments (" + std::to_string(w.Sloped.size()) + " polylines)");
+        R.Problem("3D polyline (" + std::to_string(w.Sloped.size()) +
+                  "): do HPGL jsou zapsány jen jejich úseky ve stálé výšce, šikmé úseky ne");
+    }
     if (!committed) WriteLog("Sys:Save HPGL End");
     R.Written = ok;
     return R;

@@ -13,8 +13,9 @@ namespace {
 const TSpolParObr& Par() { return Glob.SpolParObr; }
 
 
-// Rapid to S and down to the plunge height.
+// Rapid to S (over the clamps where it would cross one) and down to the plunge height.
 void Approach(TCncRun& R, const Osy& S) {
+    NcAcross(R, S);
     R.PendingG = "G0";
     CncMoveXY(R, S);
     R.PendingG = "G0";

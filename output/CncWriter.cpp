@@ -35,10 +35,8 @@ void CncWriteLine(TCncRun& R, const std::string& Text) {
 
 void CncFeed(TCncRun& R, Extended F) {
     const std::string value = FormatNcNumber(1, F * 60);
-    if (!(F > 0) || value.find_first_not_of("0.") == std::string::npos) {
-        R.Error("Vrstva " + std::to_string(R.CurLayer) + ": posuv " + value + " není kladný, nezapsán");
-        return;
-    }
+    // Not positive as written: the feed in force stays (the walk tells).
+    if (!(F > 0) || value.find_first_not_of("0.") == std::string::npos) return;
     R.PendingF = "F" + value;
 }
 
@@ -130,6 +128,12 @@ private:
     TCncRun& R;
     const std::string& FileName;
 
+    TNcTable Table() const override { return ComagravTable(); }
+    void RiseOverClamps(const Osy&, const Osy&) override {
+        R.PendingG = "G0";
+        CncMoveZ(R, Glob.SpolParObr.PrejezdNadUpin);
+    }
+
     TLayer ToolChange() override {
         const int La = R.CurLayer;
         R.LastX.clear();
@@ -140,9 +144,10 @@ private:
         R.Out.clear();
         if (!R.Files->Begin(CncLayerFile(FileName, La))) return TLayer::Fail;
         // The tool word appended piece by piece: gcc 12 misreads a literal put in front of a
-        // temporary string as an overlapping copy (-Wrestrict).
+        // temporary string as an overlapping copy (-Wrestrict). The tool by its number:
+        // the tool dialog's T, else the layer's.
         std::string toolLine = "T";
-        toolLine += std::to_string(La);
+        toolLine += std::to_string(NcNumberOrLayer(R.Tool(), La));
         toolLine += "M6";
         CncWriteLine(R, toolLine);
         // The tool rises from wherever the change left it before its first move across.
@@ -166,7 +171,6 @@ private:
     void PointPass(TObjHeader* A, const TNcPass& P) override { CncPointPass(R, A, P); }
     void PlinePass(TObjHeader* A, const TNcPass& P) override { CncPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { CncPline3DPass(R, A, P); }
-    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace

@@ -501,9 +501,8 @@ void NcFeed(TNcRun& R, bool Plunge, Extended Feed) {
         if (made.Refused && made.RefusedLayer == R.CurLayer && SameValue(made.RefusedFeed, Feed)) return;
         const std::string value = FormatNcNumber(c.DesetinnychMistRychlosti, Feed * c.NasobitelRychlosti);
         // A feed of zero stops the control and a negative one is no feed at all: the
-        // feed in force stays and the user learns which layer lacks one.
+        // feed in force stays (the walk tells which layer lacks one).
         if (!(Feed > 0) || value.find_first_not_of("0.") == std::string::npos) {
-            R.Error("Vrstva " + std::to_string(R.CurLayer) + ": posuv " + value + " není kladný, nezapsán");
             made.Refused = true;
             made.RefusedLayer = R.CurLayer;
             made.RefusedFeed = Feed;

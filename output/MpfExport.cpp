@@ -8,7 +8,6 @@
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
 #include "output/MpfRun.h"
-#include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcSave.h"
 #include "output/NcWalk.h"
@@ -85,31 +84,24 @@ private:
         MpfWriteBlock(R, "M2");
     }
 
+    TNcTable Table() const override { return SinumerikTable(); }
+    void RiseOverClamps(const Osy&, const Osy&) override { MpfMoveZ(R, "G0", Glob.SpolParObr.PrejezdNadUpin); }
+
+    // A layer whose tool has no call the walk leaves out (by the table).
     TLayer ToolChange() override {
         const TTool& T = R.Tool();
         const int La = R.CurLayer;
         std::string call, rest;
-        const bool called = MpfToolCall(T, call, rest);
+        MpfToolCall(T, call, rest);
         // Tapping and reversal retract only points: a layer cut that way may hold
         // nothing else.
-        if ((T.VyjezdZapichem == Revers || T.VyjezdZapichem == CyklG63) && called)
+        if (T.VyjezdZapichem == Revers || T.VyjezdZapichem == CyklG63)
             for (uint8_t kind : {ObjPline, ObjText, ObjPline3D})
                 if (HasObjOfType(kind, uint8_t(La), MainVars.DataStart)) {
                     WriteLog("Err:Thread cuting layer must be only points " + LaText(La));
                     R.Result.Problem(Msg[62] + std::to_string(La) + Msg[63]);
                     return TLayer::Fail;
                 }
-        if (!called) {
-            // Left out as the user may intend (a layer of another machine), but never silently.
-            R.Error("Vrstva " + std::to_string(La) +
-                    ": nástroj nemá volání T..D.. (číslo nástroje a korekce ani jméno T1D1...), vrstva nebyla vyvezena");
-            return TLayer::Skip;
-        }
-        if (!BuildClampOutlines(La, R.ClampStart, R.ClampEnd)) {
-            WriteLog("Err:Wrong def. of tool or clamp " + LaText(La));
-            R.Result.Problem(NcToolFault(La));
-            return TLayer::Fail;
-        }
         if (call != R.LastToolCall) {
             ::ToolChange(R, call, rest);
         } else if (!Options.LayerStop.empty()) {
@@ -125,13 +117,10 @@ private:
 
     void PassOpening(int P) override { MpfSpindle(R, R.Tool().VretTime, R.Tool().Pruchod[P].Otacky); }
 
-    bool ObjectStart(TObjHeader* A) override { return ClearOfClamps(R.ClampStart, A, R.Result); }
     void PointPass(TObjHeader* A, const TNcPass& P) override { MpfPointPass(R, A, P); }
     void PlinePass(TObjHeader* A, const TNcPass& P) override { MpfPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { MpfPline3DPass(R, A, P); }
     void Flush() override { R.Flush(); }
-    // Every retract mode, the spindle reversal and the tapping cycle of points included.
-    bool Retracts(TVyjezd) const override { return true; }
 
     // The control reads no longer block: a program with one is not written at all.
     bool Complete() override {

@@ -9,7 +9,6 @@
 #include "core/UniLang.h"
 #include "core/UniPline.h"
 #include "output/MpfRun.h"
-#include "output/NcClamps.h"
 #include "output/NcOut.h"
 
 namespace {
@@ -27,7 +26,7 @@ void MpfPointPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass) {
     const int p = Pass.Row;
     const TPruchod& row = T.Pruchod[p];
     const Osy P = FirstPt(A);
-    MpfClampRapid(R, R.LastPos, P);
+    NcAcross(R, P);
     MpfMoveXY(R, true, P);
     if (T.VyjezdZapichem == Rychloposuv || p == 1) MpfMoveZ(R, "G0", R.PrevDepth + Par().DepthToPlunge);
     if (Pass.First && !T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
@@ -117,7 +116,7 @@ void PathPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass, const Osy& S, int 
               bool NoRetract, void (*Cut)(TMpfRun&, TObjHeader*)) {
     const TTool& T = R.Tool();
     const int p = Pass.Row;
-    MpfClampRapid(R, R.LastPos, S);
+    NcAcross(R, S);
     if (Pass.First || !NoRetract) {
         MpfMoveXY(R, true, S);
         if (T.VyjezdZapichem == Rychloposuv) MpfMoveZ(R, "G0", R.PrevDepth + Par().DepthToPlunge);

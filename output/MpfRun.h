@@ -41,9 +41,8 @@ void MpfMoveZ(TMpfRun& R, const std::string& Prefix, Extended Z);
 void MpfMoveXY(TMpfRun& R, bool Rapid, const Osy& P);
 void MpfMoveXYZ(TMpfRun& R, bool Rapid, const Osy3D& P);
 void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle);
-void MpfClampRapid(TMpfRun& R, const Osy& From, const Osy& To);
 
-// One pass of an object of the current layer (objects under a clamp are left out).
+// One pass of an object of the current layer.
 void MpfPointPass(TMpfRun& R, TObjHeader* A, const TNcPass& P);
 void MpfPlinePass(TMpfRun& R, TObjHeader* A, const TNcPass& P);
 void MpfPline3DPass(TMpfRun& R, TObjHeader* A, const TNcPass& P);

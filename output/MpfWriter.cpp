@@ -13,7 +13,6 @@
 #include "core/TextFile.h"
 #include "output/MpfRun.h"
 #include "output/NcArcControls.h"
-#include "output/NcClamps.h"
 #include "output/NcRun.h"
 #include "output/Sinumeric802.h"
 
@@ -152,11 +151,8 @@ void MpfCoolant(TMpfRun& R, int Kind, Extended Dwell) {
 void MpfFeed(TMpfRun& R, Extended F) {
     const std::string value = MpfNumber(F * 60);
     // A feed of zero stops the control and a negative one is no feed: the feed in
-    // force stays and the user learns which layer lacks one.
-    if (!(F > 0) || value == "0") {
-        R.Error("Vrstva " + std::to_string(R.CurLayer) + ": posuv " + value + " není kladný, nezapsán");
-        return;
-    }
+    // force stays (the walk tells which layer lacks one).
+    if (!(F > 0) || value == "0") return;
     MpfWriteBlock(R, "F" + value);
 }
 
@@ -216,8 +212,4 @@ struct TMpfArcs : TSinumerikArcs {
 void MpfArcXY(TMpfRun& R, const Osy& S, const Osy& E, Extended Angle) {
     TMpfArcs arcs(R);
     ArcStage<Osy>(arcs, S, E, Angle);
-}
-
-void MpfClampRapid(TMpfRun& R, const Osy& From, const Osy& To) {
-    if (RapidCrossesClamp(R.ClampStart, From, To)) MpfMoveZ(R, "G0", Glob.SpolParObr.PrejezdNadUpin);
 }

@@ -12,7 +12,6 @@
 #include "core/UniPline.h"
 #include "core/UniText.h"
 #include "core/UniWalk.h"
-#include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
 #include "output/NcWalk.h"
@@ -33,13 +32,6 @@ std::string ProgramText(const std::string& Utf8, const char* Closing) {
     return s;
 }
 
-bool TNcDialect::ClampOutlinesOrFail() {
-    if (NcClampOutlines(R, R.CurLayer)) return true;
-    WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(R.CurLayer) + ")");
-    R.Result.Problem(NcToolFault(R.CurLayer));
-    return false;
-}
-
 Extended TNcDialect::PlungeFeed(int P, int K) const { return NcPlungeFeed(R.Tool(), P, K); }
 
 int TNcDialect::PlungeKind(TObjHeader* Pline) { return EnPline.OpenPline(Pline) ? poOpen : poContour; }
@@ -50,5 +42,3 @@ TWriteResult TNcDialect::Save(const std::string& FileName, const TNcSaving& Savi
     R.LastSpeed = 0;
     return SaveNcProgram(FileName, *this, Saving);
 }
-
-bool TNcDialect::ObjectStart(TObjHeader* A) { return ClearOfClamps(R.ClampStart, A, R.Result); }

@@ -1,6 +1,6 @@
 // What the controls without a post-processor file (Isel NCP, Datron MCR, GravoGraph
-// HPGL) share over the walk: one temporary file, plain lines, the clamp test of every
-// object and the walks along a path's segments. A dialect says only what it writes.
+// HPGL) share over the walk: one temporary file, plain lines and the walks along a
+// path's segments. A dialect says only what it writes.
 #pragma once
 #include <cmath>
 #include <string>
@@ -27,9 +27,6 @@ public:
 
 protected:
     void Line(const std::string& Text) { WriteNcRawLine(R, Text); }
-    // Rebuilds the clamp outlines for the current layer's tool; on failure logs it and
-    // says so in the run's result (the run then ends).
-    bool ClampOutlinesOrFail();
     // Plunge feed of pass row P for plunge object K: the row's own, else the tool's
     // plunge setting (a row without one holds -1, which is no feed).
     Extended PlungeFeed(int P, int K) const;
@@ -67,8 +64,6 @@ protected:
         return prev;
     }
 
-    // Objects under a clamp outline are left out, and the user is told.
-    bool ObjectStart(TObjHeader* A) override;
     void Flush() override { R.Flush(); }
 };
 

@@ -14,7 +14,6 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
-#include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcSave.h"
 #include "output/NcWalk.h"
@@ -77,20 +76,12 @@ void ManualChangeStop(TNcRun& R, const TTool& T, int La) {
     WriteNcLine(R, "M0" + NcComment(R, "Vymena nastroje " + ToolLabel(T, La)));
 }
 
-// The tool change of the configured style; false when the clamp outlines cannot be
-// made for the new tool (the run ends).
-bool ToolChange(TNcRun& R) {
+// The tool change of the configured style.
+void ToolChange(TNcRun& R) {
     const TGcodeConfig& c = R.Config;
     const TTool& T = R.Tool();
     const int La = R.CurLayer;
     const bool written = c.StylVymeny >= 0 && c.StylVymeny <= 3;
-    // Without a tool change the rapids still have to rise over the clamps of this
-    // tool: the outlines are made whatever the style.
-    if (!NcClampOutlines(R, La)) {
-        if (c.StylVymeny != 3) WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(La) + ")");
-        R.Result.Problem(NcToolFault(La));
-        return false;
-    }
     const std::string tword = c.VymenaNastroje + std::to_string(NcToolNumber(T, La));
     const std::string name = NcComment(R, T.JmNastroje);
     const std::string corr =
@@ -114,7 +105,7 @@ bool ToolChange(TNcRun& R) {
         R.ForceMove = true;
         NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadMat);
         R.ForceMove = true;
-        return true;
+        return;
     }
     switch (c.StylVymeny) {
         case 0:
@@ -149,7 +140,6 @@ bool ToolChange(TNcRun& R) {
     R.ForceMove = true;
     NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadMat);
     R.ForceMove = true;
-    return true;
 }
 
 // The G-code control of the shared walk: the post-processor record's words.
@@ -174,18 +164,15 @@ private:
         WriteNcLine(R, "M30 " + NcComment(R, "Konec programu"));
     }
 
+    TNcTable Table() const override { return GcodeTable(R.Config); }
+    void RiseOverClamps(const Osy&, const Osy&) override { NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadUpin); }
+
     TLayer ToolChange() override {
         const TTool& T = R.Tool();
-        const uint8_t La = R.CurLayer;
         R.APending = true;
         R.SameTool = R.PrevLayer != NoPrevLayer && SameToolAs(T, Glob.Tool[R.PrevLayer]);
         if (R.SpindleOn && !R.SameTool) SpindleAndCoolantOff(R);
-        if (R.Config.SouradniceA.empty() && std::fabs(T.AngleA) > CoordTol)
-            R.Error("Vrstva " + std::to_string(La) + ": nástroj natáčí osu A, Gcode.cfg ji nezapisuje (SouradniceA)");
-        if (!R.SameTool) return ::ToolChange(R) ? TLayer::Cut : TLayer::Fail;
-        // The cutting distance may differ between layers of one tool (pass tables
-        // differ): the clamp outlines follow the layer, not only the tool change.
-        NcClampOutlines(R, La);
+        if (!R.SameTool) ::ToolChange(R);
         return TLayer::Cut;
     }
 
@@ -201,12 +188,9 @@ private:
         NcCoolant(R, T.Chlaz, T.ChlazTime);
     }
 
-    bool ObjectStart(TObjHeader* A) override {
-        switch (A->Type) {
-            case ObjPoint: return NcPointStart(R, A);
-            case ObjPline: return NcPlineStart(R, A);
-            default: return NcPline3DStart(R, A);
-        }
+    void ObjectStart(TObjHeader* A) override {
+        if (A->Type == ObjPoint) WriteLog("Out:Point out Start");
+        if (A->Type == ObjPline) NcPlineStart(R, A);
     }
     void ObjectEnd(TObjHeader* A) override {
         if (A->Type == ObjPoint) WriteLog("Out:Point out End");
@@ -217,7 +201,6 @@ private:
     void PlinePass(TObjHeader* A, const TNcPass& P) override { NcPlinePass(R, A, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { NcPline3DPass(R, A, P); }
     void Flush() override { R.Flush(); }
-    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace
@@ -260,16 +243,8 @@ void NcRetract(TNcRun& R, int P, int K) {
     NcMoveZ(R, rapid, Glob.SpolParObr.PrejezdNadMat);
 }
 
-bool NcClampOutlines(TNcRun& R, int La) { return BuildClampOutlines(La, R.ClampStart, R.ClampEnd); }
-
-void NcClampRapid(TNcRun& R, const Osy& From, const Osy& To) {
-    if (RapidCrossesClamp(R.ClampStart, From, To)) NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadUpin);
-}
-
-bool UnderClamp(TNcRun& R, const Osy& P) { return PointUnderClamp(R.ClampStart, P); }
-
 void NcRapidToStart(TNcRun& R, const Osy& S, Extended Z) {
-    NcClampRapid(R, R.LastPos, S);
+    NcAcross(R, S);
     // A slanting rapid is written only where it stays above the material top: below
     // it the straight line would pass through material not yet cut.
     if (R.Config.RozkladRychloposuvu) {

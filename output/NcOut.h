@@ -24,13 +24,6 @@ bool ToolNumberFromName(const std::string& Name, std::string& TWord, std::string
 int NcToolNumber(const TTool& T, int La);
 int NcCorrectionNumber(const TTool& T, int La);
 
-// Rebuilds the clamp outlines for layer La's tool; false when the tool has no cutting
-// distance (no pass or an unknown tool type).
-bool NcClampOutlines(TNcRun& R, int La);
-// Rises to the clamp height before a rapid From-To that crosses a clamp outline.
-void NcClampRapid(TNcRun& R, const Osy& From, const Osy& To);
-bool UnderClamp(TNcRun& R, const Osy& P);
-
 // Plunge feed of pass row P for plunge object K: the row's own, else the plunge
 // setting's (per cent of the row's feed or its own feed).
 Extended NcPlungeFeed(const TTool& T, int P, int K);
@@ -39,17 +32,15 @@ Extended NcPlungeFeed(const TTool& T, int P, int K);
 // row P for plunge object K where the layer's tool leaves the cut so.
 void NcRetract(TNcRun& R, int P, int K);
 
-// Rapid to a point's or 3D polyline's start S at PrevDepth + DepthToPlunge.
+// Rapid to a point's or 3D polyline's start S at PrevDepth + DepthToPlunge, over the
+// clamps where the rapid would cross one.
 void NcRapidToStart(TNcRun& R, const Osy& S, Extended Z);
 
-// The object members of the G-code control: whether an object of the current layer is
-// cut (when not, the user is told why), and one pass of it. The Start routines log
-// the object's start; the control logs its end.
-bool NcPointStart(TNcRun& R, TObjHeader* A);
+// The object members of the G-code control: one pass of an object. NcPlineStart logs
+// a polyline's start; the control logs the ends.
 void NcPointPass(TNcRun& R, TObjHeader* A, const TNcPass& P);
-bool NcPlineStart(TNcRun& R, TObjHeader* A);
+void NcPlineStart(TNcRun& R, TObjHeader* A);
 void NcPlinePass(TNcRun& R, TObjHeader* A, const TNcPass& P);
-bool NcPline3DStart(TNcRun& R, TObjHeader* A);
 void NcPline3DPass(TNcRun& R, TObjHeader* A, const TNcPass& P);
 
 // Vertical plunge at the polyline's start to CurDepth and the cut of all segments.

@@ -1,10 +1,8 @@
 // Polylines, texts and groups of the G-code export: passes over a polyline with the
 // plunge strategy its role in the machining operations and the tool ask for.
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
-#include <tuple>
 #include <vector>
 
 #include "cam/CamOpList.h"
@@ -17,7 +15,6 @@
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniText.h"
-#include "output/NcClamps.h"
 #include "output/NcOut.h"
 
 namespace {
@@ -49,9 +46,6 @@ struct TPlan {
     int Kind = 1;     // 1 open, 2 closed: the plunge object of a vertical or ramp plunge
     int Obj = 2;      // the plunge object of a descent or helix
     TPlanName Name;
-    // The plunge asked for that this path cannot take (it goes down vertically and the
-    // user is told); nullptr: the one asked for.
-    const char* NotMade = nullptr;
 };
 
 // One polyline being written: its record and the derived values of the call.
@@ -359,11 +353,9 @@ TPlan Choose(const TNcRun& R, const TPl& P) {
         if (m == 2) return TPlan{sRamp, s.Kind, 2, {"Ramp", k, false}};
         if (m == 3 && P.Closed) return TPlan{sDescent, s.Kind, poContour, {"Spiral", 2, false}};
         // A path left uncut would leave the lines and letters the user drew unmade: one the
-        // asked plunge has no way down for is cut after a vertical plunge, and said.
-        s = TPlan{sVertical, s.Kind, 2, {"Vertical", k, false}};
-        if (m == 1) s.NotMade = "tangenciální zápich u nakreslených objektů program nedělá";
-        else if (m == 3) s.NotMade = "zápich po šroubovici u otevřeného objektu nelze";
-        return s;
+        // asked plunge has no way down for is cut after a vertical plunge (the walk says
+        // so, by the table).
+        return TPlan{sVertical, s.Kind, 2, {"Vertical", k, false}};
     }
     const int type = OpList.Cam[size_t(P.OpIndex)].OpType;
     int obj;
@@ -422,7 +414,6 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
     TPlan s = Choose(R, P);
     // Where no strategy applies nothing is approached: an entry point would be stale.
     if (s.How == sNone) return;
-    if (s.NotMade) R.Error("Vrstva " + std::to_string(R.CurLayer) + ": " + s.NotMade + ", zanořeno kolmo");
     const Extended sZ = R.PrevDepth + Glob.SpolParObr.DepthToPlunge, eZ = R.CurDepth;
     TRamp q{};
     Extended tan = 0, helixAlong = 0;
@@ -439,6 +430,7 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
     } else if (s.How == sHelix && !HelixPlace(R, P, HelixRadius(R.Tool()), helixAlong, helixAt)) {
         WriteLog("Out:No room for the helix, vertical plunge (Adr:" + Identity(P.A) + ", La:" +
                  std::to_string(R.CurLayer) + ", Pass:" + std::to_string(Pass) + ")");
+        R.Error("Vrstva " + std::to_string(R.CurLayer) + ": šroubovice se do kapsy nevejde, zanořeno kolmo");
         s = TPlan{sVertical, s.Kind, s.Obj, {"Vertical", s.Kind, true}};
     }
     if (!Continuing) {
@@ -480,73 +472,18 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
     R.LastPos = P.N > 0 ? P.Seg[P.N - 1].E : P.Start;
 }
 
-// The slot where Key's search starts.
-size_t OpRoleHome(const TNcRun& R, const TObjHeader* Key) {
-    // Records are at least 8-byte aligned: the bits above carry the spread.
-    return size_t((reinterpret_cast<uintptr_t>(Key) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & (R.OpRoles.size() - 1);
-}
-
-// The slot of Key in the run's roles: its own, or the empty one where it would go.
-TNcRun::TOpRole& OpRoleSlot(TNcRun& R, const TObjHeader* Key) {
-    const size_t mask = R.OpRoles.size() - 1;
-    size_t i = OpRoleHome(R, Key);
-    while (R.OpRoles[i].Key && R.OpRoles[i].Key != Key) i = (i + 1) & mask;
-    return R.OpRoles[i];
-}
-
-// The role of Pline in the first operation that links it (nullptr: none). One pass
-// over the operations' links per run: a search of every operation for every
-// polyline would grow with the square of a pocket's paths.
-const TNcRun::TOpRole* OpRoleOf(TNcRun& R, const TObjHeader* Pline) {
-    if (!R.OpRolesBuilt) {
-        R.OpRolesBuilt = true;
-        const int ops = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps);
-        size_t links = 0;
-        for (int i = 0; i < ops; ++i) {
-            const TCamOp& Op = OpList.Cam[size_t(i)];
-            links += size_t(std::clamp<int>(Op.ParCnt, 0, int(Op.Parents.size()))) +
-                     size_t(std::clamp<int>(Op.ChilCnt, 0, int(Op.Childs.size())));
-        }
-        // At most half full, so a probe rarely goes past its first slot.
-        R.OpRoles.assign(std::bit_ceil(2 * links + 2), TNcRun::TOpRole{});
-        for (int i = 0; i < ops; ++i) {
-            const TCamOp& Op = OpList.Cam[size_t(i)];
-            // Sources before paths: an object that is both is a source of the operation.
-            for (const auto& [Links, Cnt, Role] : {std::tuple(&Op.Parents, Op.ParCnt, 1), std::tuple(&Op.Childs, Op.ChilCnt, 2)}) {
-                const int used = std::clamp<int>(Cnt, 0, int(Links->size()));
-                for (int k = 0; k < used; ++k) {
-                    const TObjHeader* key = (*Links)[size_t(k)];
-                    if (!key) continue;
-                    TNcRun::TOpRole& slot = OpRoleSlot(R, key);
-                    // The first operation that links it keeps it.
-                    if (!slot.Key) slot = TNcRun::TOpRole{key, Role, i};
-                }
-            }
-        }
-    }
-    if (!Pline) return nullptr;
-    const TNcRun::TOpRole& slot = OpRoleSlot(R, Pline);
-    return slot.Key ? &slot : nullptr;
-}
-
 }  // namespace
 
-bool NcPlineStart(TNcRun& R, TObjHeader* A) {
-    {
-        TLogText t(R);
-        t << "Out:Pline Start (Adr:";
-        t.Num(reinterpret_cast<uintptr_t>(A)) << ")";
-        WriteLog(t.T);
-    }
-    if (!PlineUnderClamp(R.ClampStart, A)) return true;
-    WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(R.CurLayer) + ")");
-    R.Result.Problem(Msg[38]);
-    return false;
+void NcPlineStart(TNcRun& R, TObjHeader* A) {
+    TLogText t(R);
+    t << "Out:Pline Start (Adr:";
+    t.Num(reinterpret_cast<uintptr_t>(A)) << ")";
+    WriteLog(t.T);
 }
 
 void NcPlinePass(TNcRun& R, TObjHeader* A, const TNcPass& Pass) {
     TPl P{A, !EnPline.OpenPline(A), 0, -1, PlineSegCount(A), PlineSegs(A), AsPline(A)->S};
-    if (const auto role = OpRoleOf(R, A)) {
+    if (const auto role = NcOpRoleOf(R, A)) {
         P.Role = role->Role;
         P.OpIndex = role->Op;
     }

@@ -7,7 +7,6 @@
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
-#include "output/NcClamps.h"
 #include "output/NcOut.h"
 
 namespace {
@@ -80,23 +79,6 @@ void NcSpiralPlunge(TNcRun& R, bool MoveOut, bool MoveBack, const Osy& P, Extend
     if (MoveBack) NcMoveXY(R, false, P);
 }
 
-bool NcPointStart(TNcRun& R, TObjHeader* A) {
-    WriteLog("Out:Point out Start");
-    const uint8_t method = R.Tool().Material.Zapich[poPoint].Method;
-    if (UnderClamp(R, FirstPt(A))) {
-        WriteLog("Err:Wrong def. of tool or clamp " + LaText(R));
-        R.Result.Problem(Msg[37]);
-        return false;
-    }
-    if (method != 0 && method != 3) {
-        // Checked before any move, so no approach is left standing in the material.
-        if (R.ObjectOrder) WriteLog("Err:Internal Error, pline out plunge");
-        R.Result.ErrorProblem(Msg[105]);
-        return false;
-    }
-    return true;
-}
-
 void NcPointPass(TNcRun& R, TObjHeader* A, const TNcPass& Pass) {
     const Osy P = FirstPt(A);
     NcRapidToStart(R, P, R.PrevDepth + Glob.SpolParObr.DepthToPlunge);
@@ -148,11 +130,5 @@ void Pline3DPass(TNcRun& R, TObjHeader* Adresa, int P) {
 }
 
 }  // namespace
-
-bool NcPline3DStart(TNcRun& R, TObjHeader* A) {
-    if (!Pline3DUnderClamp(R.ClampStart, A)) return true;
-    R.Result.Problem(Msg[38]);
-    return false;
-}
 
 void NcPline3DPass(TNcRun& R, TObjHeader* A, const TNcPass& P) { Pline3DPass(R, A, P.Row); }

@@ -348,17 +348,6 @@ struct TNcRun : TNcRunBase {
     TDescentEnd DescentEnd;
     TNcText Out;
     TNcWords Words;
-    // Each linked object's role in the machining operations (1 source, 2 generated
-    // path) and the first operation it has that role in; built once per run, as the
-    // operations do not change while a program is written.
-    // Open addressing by the object's address (no key: an empty slot), a power of two
-    // long: a pocket asks once per path, and a node per entry would be a cache miss each.
-    struct TOpRole {
-        const TObjHeader* Key = nullptr;
-        int Role = 0, Op = 0;
-    };
-    std::vector<TOpRole> OpRoles;
-    bool OpRolesBuilt = false;
     // The text of a log line being put together, its room kept from path to path.
     std::string LogLine;
     // A written point as whole steps of the coordinates' last decimal, when the quick

@@ -9,10 +9,11 @@
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniText.h"
+#include "output/NcClamps.h"
 #include "output/NcOut.h"
 #include "output/NcProgress.h"
+#include "output/NcTold.h"
 #include "output/PassWalk.h"
-#include "tools/CommonHeights.h"
 
 TNcRunBase::~TNcRunBase() {
     if (ClampStart) FreeObjList(ClampStart, ClampEnd);
@@ -136,16 +137,29 @@ void NcNoLayerWritten(TNcWriter& C) {
     for (int La : NcUsedLayers()) C.LayerNotWritten(La);
 }
 
+void NcAcross(TNcRunBase& R, const Osy& To) {
+    if (R.Writer && RapidCrossesClamp(R.ClampStart, R.LastPos, To)) R.Writer->RiseOverClamps(R.LastPos, To);
+}
+
 namespace {
 
 using TPassFn = void (TNcWriter::*)(TObjHeader*, const TNcPass&);
 
 class TWalk {
 public:
-    TWalk(TNcWriter& C, TNcProgress& Progress) : C(C), R(C.Run), Progress(Progress) {}
+    TWalk(TNcWriter& C, TNcProgress& Progress) : C(C), R(C.Run), Progress(Progress), Tb(C.Table()) {}
 
     TNcWalkEnd Run() {
-        if (!HeightsAbove()) {
+        R.Writer = &C;
+        R.Table = &Tb;
+        struct TDetach {
+            TNcRunBase& R;
+            ~TDetach() {
+                R.Writer = nullptr;
+                R.Table = nullptr;
+            }
+        } detach{R};
+        if (!NcHeightsWritten(R, Tb)) {
             NcNoLayerWritten(C);
             return TNcWalkEnd::Failed;
         }
@@ -172,34 +186,15 @@ private:
     TNcWriter& C;
     TNcRunBase& R;
     TNcProgress& Progress;
-
-    // The clearances and the plunge height keep the tool above the material: one at or
-    // below its top would rapid through the stock and the clamps. Else the run is
-    // refused, naming each such height.
-    bool HeightsAbove() {
-        const std::vector<TCommonHeight> below = HeightsNotAbove(Glob.SpolParObr);
-        for (const TCommonHeight& h : below) {
-            WriteLog(std::string("Err:Export refused, height not above the material (") + h.Key + "=" +
-                     GeneralNumText(h.Value) + ")");
-            R.Result.Problem("Program nebyl zapsán: " + HeightText(h) +
-                             " neleží nad materiálem, rychloposuvy by vedly materiálem. Zadejte ji větší než 0 ve "
-                             "Společných parametrech obrábění.");
-        }
-        return below.empty();
-    }
+    const TNcTable Tb;
+    TNcObjectsTold Told;
 
     // One used layer; false ends the run.
     bool Layer() {
         const TTool& T = R.Tool();
         const int La = R.CurLayer;
         R.ObjectOrder = T.Obrob != CelyPruchod;
-        switch (C.ToolChange()) {
-            case TNcWriter::TLayer::Skip: return true;
-            case TNcWriter::TLayer::Fail: return false;
-            case TNcWriter::TLayer::Cut: break;
-        }
-        Outputs(T, La);
-        if (!Retract(T, La)) return false;
+        if (!NcLayerCalled(R, Tb, La)) return true;
         // A pass table without a first row would cut nothing of the layer, in either
         // order, and a program without it is none the user asked for.
         if (NcPassCount(T) == 0) {
@@ -207,6 +202,20 @@ private:
             R.Result.Problem(NcNoPassText(La) + ", program nebyl zapsán");
             return false;
         }
+        // Every control keeps off the clamps: their outlines for this layer's tool.
+        if (!BuildClampOutlines(La, R.ClampStart, R.ClampEnd)) {
+            WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(La) + ")");
+            R.Result.Problem(NcToolFault(La));
+            return false;
+        }
+        switch (C.ToolChange()) {
+            case TNcWriter::TLayer::Fail: return false;
+            case TNcWriter::TLayer::Cut: break;
+        }
+        NcTellLayer(R, Tb);
+        Told.Layer();
+        Outputs(T, La);
+        if (!Retract(T, La)) return false;
         if (!R.ObjectOrder) {
             WalkPasses(R, [&](int p) {
                 C.PassOpening(p);
@@ -219,10 +228,11 @@ private:
     }
 
     // The laser (water jet, plasma) and the air blow of the tool's outputs are kept with
-    // the job, but no control is given a word for them: the user learns that the program
-    // goes without them.
+    // the job, but the table gives no control a word for them: the user learns that the
+    // program goes without them.
     void Outputs(const TTool& T, int La) {
-        const bool laser = T.UseLaser || T.Material.Vystup.LaserUse, blow = T.UseOfuk || T.Material.Vystup.OfukUse;
+        const bool laser = (T.UseLaser || T.Material.Vystup.LaserUse) && !Tb.Laser,
+                   blow = (T.UseOfuk || T.Material.Vystup.OfukUse) && !Tb.AirBlow;
         if (!laser && !blow) return;
         const std::string what = laser && blow ? "laser (vodní paprsek, plazma) a ofuk"
                                  : laser       ? "laser (vodní paprsek, plazma)"
@@ -242,7 +252,7 @@ private:
                                             "Závitový cykl G63"};
         const TVyjezd mode = T.VyjezdZapichem;
         R.RetractAtFeed = false;
-        if (C.Retracts(mode)) {
+        if (mode <= CyklG63 && Tb.Retract[mode]) {
             R.RetractAtFeed = mode == Zapich;
             return true;
         }
@@ -295,7 +305,8 @@ private:
     // the tool, each after its opening lines.
     void Cut(TObjHeader* A, int Row, TPassFn Pass) {
         if (A->Layer != R.CurLayer) return;
-        if (C.ObjectStart(A)) {
+        C.ObjectStart(A);
+        if (Told.Admit(R, Tb, A)) {
             ++R.ObjectsCut;
             if (!R.ObjectOrder) {
                 (C.*Pass)(A, TNcPass{Row, true, true});

@@ -1,7 +1,10 @@
 // The one walk of every NC export: the used tool layers in ascending order, each with
 // its tool and passes in whole-pass or whole-object order, the objects by kind (groups
 // opened, texts cut as their outlines), and a layer that cannot be cut told one way.
-// A control says only what it writes: it implements TNcWriter.
+// The walk reads the job against the control's row of the table of what it writes
+// (output/NcTable.h) and tells what the program leaves out; it keeps every control off
+// the clamps: objects under one are left out and named, and a rapid across one rises
+// over it. A control says only what it writes: it implements TNcWriter.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,11 +13,13 @@
 #include "core/ToolRecords.h"
 #include "core/Types.h"
 #include "formats/WriteResult.h"
+#include "output/NcTable.h"
 
 struct TObjHeader;
 struct TTool;
 class TNcFiles;
 class TNcProgress;
+class TNcWriter;
 
 // What every export run keeps while it walks; a control's own run adds its words.
 struct TNcRunBase {
@@ -30,8 +35,22 @@ struct TNcRunBase {
     Extended CurDepth = 0, PrevDepth = 0;
     int PassCount = 0;
     Osy LastPos;
-    // The current tool's clamp outlines (the controls that keep off the clamps).
+    // The current layer's clamp outlines, made by the walk for its tool.
     TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
+    // The control walked and its row of the table (set by the walk while it runs).
+    TNcWriter* Writer = nullptr;
+    const TNcTable* Table = nullptr;
+    // Each linked object's role in the machining operations (1 source, 2 generated
+    // path) and the first operation it has that role in; built once per run, as the
+    // operations do not change while a program is written (NcOpRoleOf).
+    // Open addressing by the object's address (no key: an empty slot), a power of two
+    // long: a pocket asks once per path, and a node per entry would be a cache miss each.
+    struct TOpRole {
+        const TObjHeader* Key = nullptr;
+        int Role = 0, Op = 0;
+    };
+    std::vector<TOpRole> OpRoles;
+    bool OpRolesBuilt = false;
     // Problems for the error list, shown once at the end of the run.
     std::vector<std::string> Errors;
     // What the run tells the user, in order; the command shows it when the run is over.
@@ -65,7 +84,7 @@ struct TNcPass {
 // asks; an object member is asked only for objects of the current layer.
 class TNcWriter {
 public:
-    enum class TLayer { Cut, Skip, Fail };
+    enum class TLayer { Cut, Fail };
 
     explicit TNcWriter(TNcRunBase& Run) : Run(Run) {}
     virtual ~TNcWriter() = default;
@@ -75,22 +94,23 @@ public:
     // Lines before the first layer and after the last (not written when the run failed).
     virtual void Header() {}
     virtual void Footer() {}
-    // The block that opens a used layer: its tool change. Skip leaves the layer out
-    // (the control has told why); Fail ends the run (the control has told why).
+    // The block that opens a used layer: its tool change. Fail ends the run (the control
+    // has told why); which layers are left out is the walk's.
     virtual TLayer ToolChange() = 0;
     // The block that closes a layer; false ends the run (the control has told why).
     virtual bool LayerEnd() { return true; }
     // Lines before pass Row: once per pass in whole-pass order, before every object's
     // pass in whole-object order.
     virtual void PassOpening(int Row) { (void)Row; }
-    // Whether the control leaves the cut as a tool of retract mode Mode asks. Every
-    // control rises at rapid; one that also rises at the plunge feed follows the run's
-    // RetractAtFeed. The walk refuses a layer whose tool the control would pull out of
-    // a thread at rapid, and names one that rises at rapid in place of the plunge feed.
-    virtual bool Retracts(TVyjezd Mode) const { return Mode == Rychloposuv; }
-    // Whether an object of the current layer (a point, polyline or 3D polyline) is cut;
-    // a control that leaves it out tells why. ObjectEnd follows whatever the answer.
-    virtual bool ObjectStart(TObjHeader* A) { (void)A; return true; }
+    // What the control writes of the job's settings: its row of the table.
+    virtual TNcTable Table() const = 0;
+    // Before a rapid from From to To that would cross a clamp: the words that take the
+    // tool up to the clamp clearance (Glob.SpolParObr.PrejezdNadUpin) for the rapid.
+    // The walk decides when (NcAcross); the control only writes them.
+    virtual void RiseOverClamps(const Osy& From, const Osy& To) = 0;
+    // An object of the current layer (a point, polyline or 3D polyline) comes up, before
+    // the walk decides whether it is cut; ObjectEnd follows whatever the walk decided.
+    virtual void ObjectStart(TObjHeader* A) { (void)A; }
     virtual void ObjectEnd(TObjHeader* A) { (void)A; }
     // One pass of an object from PrevDepth to CurDepth (both set): a point's drilling
     // cycle, the moves and arcs of a path.
@@ -117,6 +137,15 @@ std::vector<int> NcUsedLayers();
 int64_t NcObjectsHandedOut();
 // The polylines of layer La at the top of the drawing (the clamp layer's outlines).
 std::vector<TObjHeader*> NcTopPlines(uint8_t La);
+
+// The one test of a rapid across: a control calls it before every rapid from where the
+// last object left the tool (R.LastPos) to To, and the walk has the control rise over a
+// clamp the straight rapid would cross.
+void NcAcross(TNcRunBase& R, const Osy& To);
+
+// The role of a polyline in the first operation that links it (nullptr: none), by the
+// run's table of the operations' links.
+const TNcRunBase::TOpRole* NcOpRoleOf(TNcRunBase& R, const TObjHeader* Pline);
 
 // How a walk ended.
 enum class TNcWalkEnd { Done, Failed, Stopped };

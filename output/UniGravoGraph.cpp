@@ -47,6 +47,8 @@ private:
         Line("!JF;");
     }
     // A ";" in the tool name would end the label and start commands.
+    TNcTable Table() const override { return GravoGraphTable(); }
+
     TLayer ToolChange() override {
         Line("!LB T" + std::to_string(R.CurLayer) + "=" + ProgramText(R.Tool().JmNastroje, ";") + ";");
         return TLayer::Cut;
@@ -56,59 +58,45 @@ private:
         return true;
     }
 
-    // The speed word of Feed; a feed the word cannot hold as asked (a fraction, outside
-    // 1..35) is written as near as it can, and the user learns which layer and what went
-    // out: 0.5 mm/s written as 1 is a plunge twice as fast.
-    std::string SpeedWord(Extended Feed, const char* What) {
-        const int64_t v = Speed(Feed);
-        if (!(std::fabs(Extended(v) - Feed) <= CoordTol)) {
-            const std::string La = std::to_string(int(R.CurLayer));
-            char asked[64];
-            std::snprintf(asked, sizeof asked, "%.3Lf", Feed);
-            std::string a = asked;
-            while (a.size() > 1 && a.back() == '0') a.pop_back();
-            if (a.back() == '.') a.pop_back();
-            if (R.Error("Vrstva " + La + ": " + What + " " + DecimalComma(a) + " mm/s zapsán jako " + std::to_string(v) +
-                        " (GravoGraph bere jen celá čísla 1 až 35)"))
-                WriteLog("Err:EXP feed written as " + std::to_string(v) + " (La:" + La + ", " + a + " mm/s)");
-        }
-        return std::to_string(v);
+    // The speed word of Feed: a whole number 1..35, the nearest (the walk tells a feed
+    // written otherwise).
+    static std::string SpeedWord(Extended Feed) { return std::to_string(Speed(Feed)); }
+
+    // The depth word of the pass: the pen goes down to Depth and up to Clearance (mm).
+    Extended Depth = 0;
+    std::string PzWord(Extended Clearance) const {
+        return "!PZ " + std::to_string(RoundHalfEven(Depth * 100)) + "," + std::to_string(RoundHalfEven(Clearance * 100)) +
+               ";";
     }
 
     void PassOpening(int P) override {
         const TPruchod& row = R.Tool().Pruchod[P];
         Line(row.Otacky > CoordTol ? "!MC 1;" : "!MC 0;");
-        Line("VS " + SpeedWord(row.Posuv, "posuv") + "; !VZ " + SpeedWord(PlungeFeed(P, poOpen), "posuv zápichu") +
-             "; !PZ " + std::to_string(RoundHalfEven(row.Hloubka * 100)) + "," +
-             std::to_string(RoundHalfEven(Glob.SpolParObr.PrejezdNadMat * 100)) + ";");
+        Depth = row.Hloubka;
+        Line("VS " + SpeedWord(row.Posuv) + "; !VZ " + SpeedWord(PlungeFeed(P, poOpen)) + "; " +
+             PzWord(Glob.SpolParObr.PrejezdNadMat));
+    }
+
+    // The pen is up at the pass's clearance; over a clamp it goes up to the clamp
+    // clearance for the move across, and down to the pass's clearance again at the start.
+    bool Raised = false;
+    void RiseOverClamps(const Osy&, const Osy&) override {
+        Line(PzWord(Glob.SpolParObr.PrejezdNadUpin));
+        Raised = true;
+    }
+    // The pen up over Start.
+    void MoveTo(const Osy& Start) {
+        NcAcross(R, Start);
+        Line("PA" + Pt(Start) + ";");
+        if (Raised) Line(PzWord(Glob.SpolParObr.PrejezdNadMat));
+        Raised = false;
     }
 
     void PointPass(TObjHeader* A, const TNcPass&) override {
-        Line("PA" + Pt(FirstPt(A)) + ";");
+        MoveTo(FirstPt(A));
         Line("PD;");
         Line("PU;");
-    }
-
-    void TellSloped(TObjHeader* A) {
-        const TPline3DRec* pl = AsPline3D(A);
-        const int32_t n = Pline3DSegCount(A);
-        int32_t sloped = 0;
-        Extended z = pl->S.z;
-        for (int32_t i = 0; i < n; ++i) {
-            const Extended e = Pline3DSegs(A)[i].E.z;
-            if (std::fabs(e - z) > CoordTol) ++sloped;
-            z = e;
-        }
-        if (sloped == 0) return;
-        const std::string La = std::to_string(int(A->Layer));
-        const std::string line = "Vrstva " + La + ": 3D polyline z bodu " + PatternNumText(pl->S.x, "0.000") + "; " +
-                                 PatternNumText(pl->S.y, "0.000") +
-                                 (sloped == n ? " vynechána celá" : ": vynechány šikmé úseky (" + std::to_string(sloped) +
-                                                                        " z " + std::to_string(n) + ")") +
-                                 ", GravoGraph ryje jen úseky ve stálé výšce";
-        if (R.Error(line))
-            WriteLog("Err:Sloped 3D segments not engraved (La:" + La + ", " + std::to_string(sloped) + " of " +
-                     std::to_string(n) + ")");
+        R.LastPos = FirstPt(A);
     }
 
     // The engraver's arcs go through the arc stage; the writer puts their words and
@@ -143,9 +131,9 @@ private:
 
     void PlinePass(TObjHeader* A, const TNcPass&) override {
         Arcs.Follow(OnGrid(AsPline(A)->S));
-        Line("PA" + Pt(AsPline(A)->S) + ";");
+        MoveTo(AsPline(A)->S);
         Line("PD;");
-        WalkPline(A, [&](const Osy& From, const Osy& E, Extended Alfa) {
+        R.LastPos = WalkPline(A, [&](const Osy& From, const Osy& E, Extended Alfa) {
             if (std::fabs(Alfa) <= CoordTol)
                 LineTo(E);
             else
@@ -154,23 +142,9 @@ private:
         Line("PU;");
     }
 
-    // A 3D polyline without a flat segment leaves nothing to engrave: it is left out (the
-    // user learns why), so that a program of only such paths machines nothing.
-    bool ObjectStart(TObjHeader* A) override {
-        if (!TNcDialect::ObjectStart(A)) return false;
-        if (A->Type != ObjPline3D) return true;
-        TObjHeader* flat = EnSpace.Only2D(A);
-        const bool any = flat && flat->Type == ObjPline;
-        if (flat) FreeObjBlock(flat);
-        if (!any) TellSloped(A);
-        return any;
-    }
-
-    // The flat image; a 3D polyline without a flat segment leaves nothing to engrave.
-    // The engraver cuts at one depth per pass: its sloped segments are left out, and
-    // the user learns which path lost them.
+    // The flat image: the engraver cuts at one depth per pass, so its sloped segments are
+    // left out (the walk names the path; one without a flat segment is not handed on).
     void Pline3DPass(TObjHeader* A, const TNcPass& Pass) override {
-        TellSloped(A);
         TObjHeader* flat = EnSpace.Only2D(A);
         if (!flat) return;
         if (flat->Type == ObjPline) PlinePass(flat, Pass);

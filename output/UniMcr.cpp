@@ -12,7 +12,6 @@
 #include "output/NcArcControls.h"
 #include "output/NcDialect.h"
 #include "output/McrToolNumbers.h"
-#include "output/NcClamps.h"
 #include "output/NcOut.h"
 
 namespace {
@@ -46,7 +45,10 @@ private:
         Text += Comment;
         Line(Text);
     }
+    // A feed as the table writes it: one not positive as written is left out (the feed in
+    // force stays; the walk tells).
     void Feed(Extended MmPerSec, const char* Comment) {
+        if (!(R.Table->Feed.Of(MmPerSec) > 0)) return;
         const std::string f = FormatMcrNumber(MmPerSec * 0.06L);
         Line("Feed " + f + ", " + f + ", " + f + ", " + f + Comment);
     }
@@ -91,13 +93,14 @@ private:
         return n;
     }
 
+    TNcTable Table() const override { return DatronTable(); }
+
     TLayer ToolChange() override {
         if (!Numbered && !NumberTools()) return TLayer::Fail;
         const TTool& T = R.Tool();
         Line("! " + std::string(40, '=') + " !");
         Line("! Vymena nastroje, Pozn: " + Trim(ProgramText(T.Poznamka, "!")) + " !");
         Line("Tool " + std::to_string(ToolNumber()) + ", 0, 0, 0; ! " + ProgramText(T.JmNastroje, "!") + " !");
-        if (!ClampOutlinesOrFail()) return TLayer::Fail;
         // Every move carries all three axes: the tool rises above where it was left
         // (the origin it was touched off at, at the start) before it moves across.
         Move(true, R.LastPos.x, R.LastPos.y, Par().PrejezdNadMat);
@@ -121,14 +124,13 @@ private:
     }
 
     // Over the clamps at the clamp height: above the old position, then above the new.
-    void ClampRapid(const Osy& To) {
-        if (!RapidCrossesClamp(R.ClampStart, R.LastPos, To)) return;
-        Move(true, R.LastPos.x, R.LastPos.y, Par().PrejezdNadUpin, " ! nad upinky !");
+    void RiseOverClamps(const Osy& From, const Osy& To) override {
+        Move(true, From.x, From.y, Par().PrejezdNadUpin, " ! nad upinky !");
         Move(true, To.x, To.y, Par().PrejezdNadUpin, " ! nad upinky !");
     }
 
     void Approach(const Osy& P, Extended PlungeFeed) {
-        ClampRapid(P);
+        NcAcross(R, P);
         Move(true, P.x, P.y, Par().PrejezdNadMat);
         Move(true, P.x, P.y, R.PrevDepth + Par().DepthToPlunge);
         Feed(PlungeFeed, "; ! zapich !");
@@ -199,7 +201,6 @@ private:
         }), Pass.Row, poOpen);
     }
 
-    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "core/UniLog.h"
 #include "output/NcArcControls.h"
 #include "output/NcDialect.h"
-#include "output/NcClamps.h"
 #include "output/NcOut.h"
 
 namespace {
@@ -55,10 +54,13 @@ private:
     }
     void Footer() override { Line("PROGEND"); }
 
-    // Every layer gets its own tool block, named by the layer number.
+    TNcTable Table() const override { return IselTable(); }
+
+    // Every layer gets its own tool block, calling the tool by its number (the tool
+    // dialog's T, else the layer's).
     TLayer ToolChange() override {
-        Line("GETTOOL " + std::to_string(R.CurLayer) + " ;" + ProgramText(R.Tool().JmNastroje));
-        if (!ClampOutlinesOrFail()) return TLayer::Fail;
+        Line("GETTOOL " + std::to_string(NcNumberOrLayer(R.Tool(), R.CurLayer)) + " ;" +
+             ProgramText(R.Tool().JmNastroje));
         // Wherever the tool stands (touched off at Z0, or where the tool change left
         // it), it rises before its first move across the stock.
         Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat));
@@ -88,16 +90,22 @@ private:
         }
     }
 
-    void ClampRapid(const Osy& To) {
-        if (RapidCrossesClamp(R.ClampStart, R.LastPos, To)) Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadUpin));
+    void RiseOverClamps(const Osy&, const Osy&) override {
+        Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadUpin));
+    }
+
+    // A feed as the table writes it: one not positive as written is left out (the feed in
+    // force stays; the walk tells).
+    void Vel(Extended Feed, const char* Comment) {
+        if (R.Table->Feed.Of(Feed) > 0) Line("VEL " + NcpNumber(Feed) + Comment);
     }
 
     // Rapid over the start, down to just above the previous level, plunge at feed.
     void Approach(const Osy& S, Extended PlungeFeed, const char* Comment) {
-        ClampRapid(S);
+        NcAcross(R, S);
         Line("FASTABS " + XY(S));
         Line("FASTABS Z" + NcpNumber(R.PrevDepth + PlungeStart));
-        Line("VEL " + NcpNumber(PlungeFeed) + Comment);
+        Vel(PlungeFeed, Comment);
         Line("MOVEABS Z" + NcpNumber(R.CurDepth));
     }
 
@@ -132,7 +140,7 @@ private:
 
     void Cut(const Osy& S, int Pass, int Kind) {
         Approach(S, PlungeFeed(Pass, Kind), " ;zapich.rychl.");
-        Line("VEL " + NcpNumber(R.Tool().Pruchod[Pass].Posuv) + " ;posuv.rychl");
+        Vel(R.Tool().Pruchod[Pass].Posuv, " ;posuv.rychl");
     }
 
     // Up to the clearance height: at rapid, or at the plunge feed of pass Pass for
@@ -140,7 +148,7 @@ private:
     void Retract(const Osy& E, int Pass, int Kind, const char* Comment = " ;na prejezd.hladinu") {
         const std::string z = "Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat) + Comment;
         if (R.RetractAtFeed) {
-            Line("VEL " + NcpNumber(PlungeFeed(Pass, Kind)) + " ;zapich.rychl.");
+            Vel(PlungeFeed(Pass, Kind), " ;zapich.rychl.");
             Line("MOVEABS " + z);
         } else {
             Line("FASTABS " + z);
@@ -165,7 +173,6 @@ private:
         }), Pass.Row, poOpen);
     }
 
-    bool Retracts(TVyjezd Mode) const override { return Mode == Rychloposuv || Mode == Zapich; }
 };
 
 }  // namespace

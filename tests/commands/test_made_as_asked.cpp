@@ -595,6 +595,52 @@ std::function<void(T&)> HiddenLeftOut(TNcControl C, const char* File) {
 }
 const char* const HiddenSaid = "Vrstva 2 je skrytá v panelu vrstev: její objekty nebyly vyvezeny";
 
+// A clamp drawn on the clamp layer over a line, a line each side of it, and layer 1's
+// tool given flood coolant and a ramp plunge into open paths in the tool dialog.
+void ClampOverALine(T& t) {
+    AllowBuiltInPlunges();  // the plunges the installed program's tool types allow
+    Glob.LayerDraw = LayerUpin;  // the clamp layer chosen in the layer panel
+    t.Run({"RECTANGLE", "10 -5", "14 5"});
+    Glob.LayerDraw = 1;
+    for (const auto& [From, To] : {std::pair{"2 3", "8 3"}, {"12 -8", "12 8"}, {"18 3", "24 3"}}) {
+        t.Run({"LINE", From, To});
+        t.H->Esc();
+    }
+    t.R->ExpectModal("ToolDialog", [](TForm& F) {
+        auto& D = static_cast<TToolDialog&>(F);
+        D.TabControl->ChoosePage(0);
+        D.RBtnLayChlaz[Proud]->Click();
+        D.PageControl1->ChoosePage(2);
+        D.TabControlToolPlunge->ChoosePage(poOpen);
+        D.RBtnToolRamp->Click();
+        D.BitBtnOK->Click();
+        return mrOk;
+    });
+    t.Run({"TOOL"});
+    EXPECT_TRUE(t.R->Done());
+    ASSERT_EQ(Glob.Tool[1].Chlaz, Proud);
+    ASSERT_EQ(Glob.Tool[1].Material.Zapich[poOpen].Method, 2);
+}
+// Nothing cut under the clamp; the rapid from the line before it to the line beyond
+// goes over it at the clamp clearance (10); both lines beside it cut.
+std::function<void(T&)> KeptOffTheClamp(TNcControl C, const char* File) {
+    return [C, File](T& t) {
+        const TMachineRun Run = t.ReadBack(C, File);
+        EXPECT_TRUE(T::CutsAtY(Run, 3));
+        bool over = false;
+        for (const TMachineMove& m : Run.Moves) {
+            const bool across = std::min(m.From.x, m.To.x) < 10 && std::max(m.From.x, m.To.x) > 14;
+            for (const Osy3D& p : MovePoints(m, 0.05L)) {
+                if (p.x <= 10 || p.x >= 14 || p.y <= -5 || p.y >= 5) continue;
+                EXPECT_FALSE(!m.Rapid && p.z < 0) << "cut under the clamp at " << double(p.x) << " " << double(p.y);
+                if (m.Rapid && across) EXPECT_GE(double(p.z), 10 - 1e-6) << "across the clamp low";
+            }
+            over = over || (m.Rapid && across && m.To.z >= 10 - 1e-6);
+        }
+        EXPECT_TRUE(over);
+    };
+}
+
 // Open lines and a text's strokes with a plunge that has no way down on an open path.
 std::function<void(T&)> OpenLinesWithPlunge(int Method) {
     return [Method](T&) {
@@ -905,6 +951,17 @@ const std::vector<TCase> Rows = {
      HiddenLeftOut(TNcControl::Sinumerik, "hidden.mpf")},
     {"HiddenLayerComagrav", HiddenSecondLayer, "hidden.cnc", "hidden_T1.cnc", {HiddenSaid},
      HiddenLeftOut(TNcControl::Comagrav, "hidden.cnc")},
+
+    // Every control keeps off the clamps alike, and names what it cannot write: the
+    // engravers have no coolant word and plunge straight down.
+    {"ClampCoolantAndRampOnComagrav", ClampOverALine, "clamp.cnc", "clamp_T1.cnc",
+     {"Polyline pod upínkou !", "Vrstva 1: Comagrav nezapisuje chlazení (M8), program je bez něj",
+      "Vrstva 1: Comagrav nezapisuje zápich po rampě (Otevřené), zanořeno kolmo"},
+     KeptOffTheClamp(TNcControl::Comagrav, "clamp.cnc")},
+    {"ClampCoolantAndRampOnGravoGraph", ClampOverALine, "clamp.hp", "clamp.hp",
+     {"Polyline pod upínkou !", "Vrstva 1: GravoGraph nezapisuje chlazení (M8), program je bez něj",
+      "Vrstva 1: GravoGraph nezapisuje zápich po rampě (Otevřené), zanořeno kolmo"},
+     KeptOffTheClamp(TNcControl::GravoGraph, "clamp.hp")},
 
     // Points under a clamp, each left out: one message, the case counted.
     {"ClampedPointsToldOnce",

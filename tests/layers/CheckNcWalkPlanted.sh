@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check_nc_walk.sh on a copy of output/ with one line planted per case: a second
-# walk of layers, objects or passes fails with its file and line; the walk's own file and
-# a writer's loop over a path's segments pass.
+# walk of layers, objects or passes, or a writer that tests a clamp or leaves out an
+# object, a layer or a setting on its own, fails with its file and line; the walk's own
+# files and a writer's loop over a path's segments pass.
 # Run as: CheckNcWalkPlanted.sh <source tree>
 set -uo pipefail
 SRC=$1
@@ -44,7 +45,18 @@ run_case output/CncWriter.cpp 'for (int La : NcUsedLayers ()) {}' 1 'output/CncW
 run_case output/UniGravoGraph.cpp 'const bool ByObject = R.Tool().Obrob != 0;' 1 \
     'output/UniGravoGraph.cpp:2: a read of the pass order'
 run_case output/UniMcr.cpp 'if (T->Obrob) {}' 1 'output/UniMcr.cpp:2: a read of the pass order'
+run_case output/UniNcp.cpp 'if (PointUnderClamp(R.ClampStart, P)) return;' 1 'output/UniNcp.cpp:2: a clamp test'
+run_case output/CncObjects.cpp 'R.Result.Problem(Msg[37]);' 1 'output/CncObjects.cpp:2: an object left out under a clamp'
+run_case output/UniMcr.cpp 'bool ObjectStart(TObjHeader* A) override { return false; }' 1 \
+    'output/UniMcr.cpp:2: an object left out by a writer'
+run_case output/MpfExport.cpp 'if (!called) return TLayer::Skip;' 1 'output/MpfExport.cpp:2: a layer left out by a writer'
+run_case output/UniGravoGraph.cpp 'R.Error("Vrstva 1: GravoGraph nezapisuje chlazení (M8)");' 1 \
+    'output/UniGravoGraph.cpp:2: a setting told as not written'
+run_case output/NcExport.cpp 'if (T.UseLaser) Line("M62");' 1 'output/NcExport.cpp:2: a read of the laser'
 # The walk itself, a comment, a path's segments and the reader pass.
+run_case output/NcTold.cpp 'Tell(R, Tb.Name + " nezapisuje chlazení");' 0 ''
+run_case output/NcClamps.cpp 'bool Under = PointUnderClamp(Clamps, P);' 0 ''
+run_case output/NcWalk.cpp 'BuildClampOutlines(La, R.ClampStart, R.ClampEnd);' 0 ''
 run_case output/NcWalk.cpp 'for (int La = 1; La <= ToolLayerCount; ++La) {}' 0 ''
 run_case output/UniNcp.cpp '// for (int La = 1; La <= ToolLayerCount; ++La) in a comment' 0 ''
 run_case output/UniNcp.cpp 'for (int32_t i = 0; i < PlineSegCount(A); ++i) {}' 0 ''

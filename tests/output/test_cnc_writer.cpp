@@ -27,9 +27,16 @@ class CncTest : public NcJobTest {
 protected:
     void SetUp() override {
         NcJobTest::SetUp();
-        TTool& T = SetTool(1, {0.5L});
+        TTool& T = Tool(1, {0.5L});
         T.Pruchod[1].Zapich = 1;
         T.HloubkaRychloposuvem = 0;
+    }
+    // A layer's tool as SetTool makes it, without a spindle speed: Comagrav has no word
+    // for one (the export would say so), and these jobs ask for none.
+    static TTool& Tool(int La, std::initializer_list<Extended> Depths, TObrob Order = CelyPruchod) {
+        TTool& T = SetTool(La, Depths, Order);
+        for (TPruchod& p : T.Pruchod) p.Otacky = 0;
+        return T;
     }
     static TObjHeader*& DS() { return MainVars.DataStart; }
     static TObjHeader*& DE() { return MainVars.DataEnd; }
@@ -77,8 +84,8 @@ TEST_F(CncTest, ArcsAreChordsWithinTheirDeviation) {
 }
 
 TEST_F(CncTest, EveryUsedLayerGetsItsOwnProgram) {
-    SetTool(2, {0.5L});
-    SetTool(5, {0.3L});
+    Tool(2, {0.5L});
+    Tool(5, {0.3L});
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 2, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 2}, 5, DS(), DE());
     ASSERT_TRUE(TellWrite(SaveCnc(Target(), true)));
@@ -96,7 +103,7 @@ TEST_F(CncTest, EveryUsedLayerGetsItsOwnProgram) {
 // Between the passes of a closed path without retract the tool stays in the cut; it
 // leaves the material only at rapid.
 TEST_F(CncTest, ClosedPathWithoutRetractStaysDownBetweenItsPasses) {
-    TTool& T = SetTool(1, {0.5L, 1.0L, 1.5L}, CelyObjekt);
+    TTool& T = Tool(1, {0.5L, 1.0L, 1.5L}, CelyObjekt);
     T.BezVyjezdu = true;
     EnPline.RectangleAdd(Osy{0, 0}, Osy{10, 5}, 1, DS(), DE());
     ASSERT_TRUE(TellWrite(SaveCnc(Target(), true)));
@@ -116,8 +123,8 @@ TEST_F(CncTest, ClosedPathWithoutRetractStaysDownBetweenItsPasses) {
 // older file of every used layer goes, before the failing one as after it: each would
 // be run for this job's program.
 TEST_F(CncTest, ALayerWithoutPassEndsTheExportAndSaysWhy) {
-    SetTool(3, {}).JmNastroje = "rytec 0.2";
-    SetTool(5, {0.5L});
+    Tool(3, {}).JmNastroje = "rytec 0.2";
+    Tool(5, {0.5L});
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 1, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 3, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 5, DS(), DE());
@@ -136,6 +143,7 @@ TEST_F(CncTest, ALayerWithoutPassEndsTheExportAndSaysWhy) {
 // The layer files go in place only when there is room for all of them: without it none
 // is written (an older one stays), the user is told and no temporary file is left.
 TEST_F(CncTest, NoRoomForAllLayersWritesNone) {
+    Tool(3, {0.2L});
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 1, DS(), DE());
     EnPline.LineAdd(Osy{1, 1}, Osy{10, 1}, 3, DS(), DE());
     // Room for either layer's program, not for both.

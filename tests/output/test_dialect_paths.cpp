@@ -99,10 +99,13 @@ protected:
         EnText.Add(2, MainVars.DataStart, MainVars.DataEnd, false);
     }
 
-    void Export(const std::string& File, bool Sinumerik) {
+    // EXPORT to File; Told: the control tells what it has no words for (Comagrav: the
+    // spindle), in the error list.
+    void Export(const std::string& File, bool Sinumerik, bool Told = false) {
         TScriptResponder R;
         R.ExpectSave(File);
         if (Sinumerik) R.ExpectModal("SinumericDialog", mrOk);
+        if (Told) R.ExpectModal("ErrorDialog", mrOk);
         H->Enter("EXPORT");
         EXPECT_TRUE(R.Done()) << File;
     }
@@ -166,7 +169,7 @@ TEST_F(DialectPathsTest, EveryDialectCutsTheGcodePathsAtTheSameDepths) {
     }
     {
         SCOPED_TRACE("Comagrav");
-        Export(InDir("job.cnc"), false);
+        Export(InDir("job.cnc"), false, true);
         std::vector<std::string> files;
         for (int La = 1; La <= ToolLayerCount; ++La)
             if (TextFileExists(CncLayerFile(InDir("job.cnc"), La))) files.push_back(ReadFile(CncLayerFile(InDir("job.cnc"), La)));

@@ -363,7 +363,8 @@ TEST_F(GcodeProfileTest, ExportTellsTheUserWhatItCouldNotWrite) {
         R.ExpectModal("ErrorDialog", mrOk);
         EXPECT_NE(Export(), "");
         EXPECT_TRUE(R.Done());
-        EXPECT_TRUE(ErrorListSays("Vrstva 2: nástroj natáčí osu A, Gcode.cfg ji nezapisuje (SouradniceA)"));
+        EXPECT_TRUE(
+            ErrorListSays("Vrstva 2: Gcode.cfg nezapisuje úhel natočení osy A 90° (SouradniceA), program je bez něj"));
         Glob.Tool[2].AngleA = 0;
     }
 }

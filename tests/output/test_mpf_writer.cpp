@@ -301,10 +301,21 @@ TEST_F(MpfTest, RefusedRunsLeaveNoFile) {
         Glob.Tool[1].VyjezdZapichem = Rychloposuv;
     }
     {
-        // A tool without a pass has no cutting distance for the clamp outlines.
-        Glob.Tool[1].Pruchod[1].Hloubka = -1;
+        // A tool of a type the list does not hold has no cutting distance for the clamp
+        // outlines.
+        const int32_t type = Glob.Tool[1].ToolType;
+        Glob.Tool[1].ToolType = 999;
         TScriptResponder R;
         R.ExpectMessage(mrOk, "Špatne definovaný nástroj nebo upínka");
+        EXPECT_EQ(Mpf(), "");
+        EXPECT_TRUE(R.Done());
+        Glob.Tool[1].ToolType = type;
+    }
+    {
+        // A tool without a pass.
+        Glob.Tool[1].Pruchod[1].Hloubka = -1;
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "nemá žádný průchod, program nebyl zapsán");
         EXPECT_EQ(Mpf(), "");
         EXPECT_TRUE(R.Done());
     }

@@ -19,6 +19,7 @@
 #include "output/UniGravoGraph.h"
 #include "output/UniMcr.h"
 #include "output/UniNcp.h"
+#include "platform/ScriptResponder.h"
 #include "support/NcDialectRead.h"
 
 namespace {
@@ -61,6 +62,16 @@ protected:
     }
 };
 
+// The program R says was written: the engraver tells, in its list, the spindle speed and
+// plunge height it has no words for; the others tell nothing.
+bool Written(const TWriteResult& R, bool Engraver) {
+    TScriptResponder S;
+    if (Engraver) S.ExpectModal("ErrorDialog", mrOk);
+    const bool ok = TellWrite(R);
+    EXPECT_TRUE(S.Done());
+    return ok;
+}
+
 TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
     SetTool(1, {0.2L}).JmNastroje = "N1 rytec";  // Datron's number, without a notice
     const struct {
@@ -98,7 +109,7 @@ TEST_F(ArcEdgesTest, ChainsOfSmallAndLargeArcsStayWithinAStepOfTheDrawing) {
         }
         drawn.Add(pts);
         const std::string file = InDir("chain.nc");
-        ASSERT_TRUE(TellWrite(c.Save(file, true)));
+        ASSERT_TRUE(Written(c.Save(file, true), c.Save == SaveExp));
         const TMachineRun run = c.Read(ReadFile(file));
         ASSERT_TRUE(run.Ok) << run.Messages;
         Extended worst = 0;
@@ -134,7 +145,7 @@ TEST_F(ArcEdgesTest, AFlatArcGoesToTheEngraverAsALine) {
     AddSeg(Osy{50, 0}, 4 * std::atan(0.00001L), CoordTol);
     MakeObj(1, MainVars.DataStart, MainVars.DataEnd);
     const std::string file = InDir("flat.exp");
-    ASSERT_TRUE(TellWrite(SaveExp(file, true)));
+    ASSERT_TRUE(Written(SaveExp(file, true), true));
     const std::string text = ReadFile(file);
     EXPECT_EQ(text.find("AA"), std::string::npos) << text;
     EXPECT_NE(text.find("PA2000,0;"), std::string::npos) << text;

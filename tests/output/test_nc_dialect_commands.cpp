@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "cam/ErrorDg.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -31,12 +32,15 @@ protected:
         AddLine(Osy{2, 8}, Osy{12, 8}, false);
     }
     // EXPORT to File, answering the save dialog and the messages Messages.
-    // Messages: the boxes the export shows; Listed: its message list too.
-    void Export(const std::string& File, const std::vector<std::string>& Messages = {}, bool Listed = false) {
+    // Messages: the boxes the export shows; Listed: its message list too (before the
+    // boxes where ListFirst: those of the port, after the export's own).
+    void Export(const std::string& File, const std::vector<std::string>& Messages = {}, bool Listed = false,
+                bool ListFirst = false) {
         TScriptResponder R;
         R.ExpectSave(InDir(File));
+        if (Listed && ListFirst) R.ExpectModal("ErrorDialog", mrOk);
         for (const std::string& m : Messages) R.ExpectMessage(mrOk, m);
-        if (Listed) R.ExpectModal("ErrorDialog", mrOk);
+        if (Listed && !ListFirst) R.ExpectModal("ErrorDialog", mrOk);
         H->Enter("EXPORT");
         EXPECT_TRUE(R.Done()) << File;
     }
@@ -51,8 +55,9 @@ TEST_F(NcDialectCommandsTest, EachExtensionWritesItsControlsProgram) {
     };
     for (const auto& [File, Line] : Cases) {
         // The Datron program numbers a tool whose name has no "N" number as the tool
-        // dialog does, and says so.
-        Export(File, {}, std::string(File) == "job.mcr");
+        // dialog does, and says so; the engraver names the spindle speed and the plunge
+        // height it has no words for. Each in the export's list.
+        Export(File, {}, std::string(File) != "job.ncp");
         EXPECT_NE(ReadFile(InDir(File)).find(std::string(Line) + "\r\n"), std::string::npos) << File;
     }
     // Only ".exp" goes to the port.
@@ -64,7 +69,7 @@ TEST_F(NcDialectCommandsTest, ExpSendsTheWrittenFileToThePrinterPort) {
     WriteFile("lp0", "");
     // A name a command interpreter would split and run.
     const std::string file = "a b;touch x&.exp";
-    Export(file);
+    Export(file, {}, true);
     const std::string written = ReadFile(InDir(file));
     ASSERT_NE(written.find("!JF;"), std::string::npos);
     EXPECT_EQ(ReadFile(PrinterPortDevice), written);
@@ -84,7 +89,7 @@ TEST_F(NcDialectCommandsTest, ExpReportsAMissingOrRefusingPort) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Why);
         PrinterPortDevice = C.Device;
-        Export(C.File, {C.Why});
+        Export(C.File, {C.Why}, true, true);
         EXPECT_TRUE(TextFileExists(InDir(C.File)));
         EXPECT_TRUE(TCmdHarness::LogHas("Err:FAILED send EXP to printer port (" + C.Device + ")"));
     }
@@ -92,7 +97,20 @@ TEST_F(NcDialectCommandsTest, ExpReportsAMissingOrRefusingPort) {
     WriteFile("lp0", "");
     PrinterPortDevice = InDir("lp0");
     for (auto& P : Glob.Tool[1].Pruchod) P.Hloubka = -1;
-    Export("none.exp", {"Vrstva 1: nástroj \"" + Glob.Tool[1].JmNastroje + "\" nemá žádný průchod, program nebyl zapsán"});
+    {
+        // One window says it all: the refusal leads the list.
+        TScriptResponder R;
+        R.ExpectSave(InDir("none.exp"));
+        std::vector<std::string> said;
+        R.ExpectModal("ErrorDialog", [&](TForm&) {
+            said = ErrorDialog->ErrorList->Lines;
+            return mrOk;
+        });
+        H->Enter("EXPORT");
+        EXPECT_TRUE(R.Done());
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said[0], "Vrstva 1: nástroj \"" + Glob.Tool[1].JmNastroje + "\" nemá žádný průchod, program nebyl zapsán");
+    }
     EXPECT_FALSE(TextFileExists(InDir("none.exp")));
     EXPECT_EQ(ReadFile(PrinterPortDevice), "");
 }
@@ -108,6 +126,8 @@ TEST_F(NcDialectCommandsTest, ExportSelWritesTheSelection) {
         R.ExpectSave(InDir(File));
         const bool refused = std::string(File) == "sel.mcr";
         if (refused) R.ExpectMessage(mrOk, Msg[7]);
+        // The engraver names the spindle speed and the plunge height it has no words for.
+        if (std::string(File) == "sel.hp") R.ExpectModal("ErrorDialog", mrOk);
         H->Enter("");
         EXPECT_TRUE(R.Done());
         const std::string text = ReadFile(InDir(File));

@@ -56,6 +56,23 @@ protected:
         EXPECT_EQ(a, text.size()) << "text after the last line end";
         return v;
     }
+    // The engraver's program: its list names what it has no words for (the spindle
+    // speed, the plunge height of the common parameters), kept in Listed.
+    TLines WriteExp(bool All = true) {
+        TScriptResponder R;
+        R.ExpectModal("ErrorDialog", [&](TForm&) {
+            Listed = ErrorDialog->ErrorList->Lines;
+            return mrOk;
+        });
+        TLines l = Write(SaveExp, All);
+        EXPECT_TRUE(R.Done());
+        return l;
+    }
+    TLines Listed;
+    // What the engraver tells of every job: the plunge height it has no word for.
+    static std::string PlungeHeightSaid() {
+        return "GravoGraph nezapisuje výšku zápichu k řezu 0,5 mm, pero jede dolů zápichovou rychlostí z výšky přejezdu";
+    }
     static TLines From(const TLines& L, size_t First) { return TLines(L.begin() + long(std::min(First, L.size())), L.end()); }
     static size_t Count(const TLines& L, const std::string& S) { return size_t(std::count(L.begin(), L.end(), S)); }
     // A point at the origin and a quarter circle (10, 0) -> (0, 10) round the origin.
@@ -141,9 +158,12 @@ TEST_F(NcDialectTest, GravoGraphProgramOfAPointAndAnArc) {
     Glob.SpolParObr.PrejezdNadMat = 2;
     PointAndQuarter(Osy{1.5L, 2});
     // A ";" in the tool name would end the label and start commands.
-    EXPECT_EQ(Write(SaveExp), (TLines{"IN; PA; PU;", "!MC 0;", "DR 0;", "!LB T1=V 30\xb0  hrot;", "!MC 1;",
-                                      "VS 20; !VZ 5; !PZ 30,200;", "PA60,80;", "PD;", "PU;", "PA400,0;", "PD;",
-                                      "AA0,0,90.0", "PU;", "!MC 0;", "!OP;", "!JF;"}));
+    EXPECT_EQ(WriteExp(), (TLines{"IN; PA; PU;", "!MC 0;", "DR 0;", "!LB T1=V 30\xb0  hrot;", "!MC 1;",
+                                  "VS 20; !VZ 5; !PZ 30,200;", "PA60,80;", "PD;", "PU;", "PA400,0;", "PD;",
+                                  "AA0,0,90.0", "PU;", "!MC 0;", "!OP;", "!JF;"}));
+    // The motor goes on; its speed is the machine's.
+    EXPECT_EQ(Listed, (TLines{PlungeHeightSaid(), "Vrstva 1: GravoGraph nezapisuje otáčky vřetena 15000 ot/min, program je "
+                                                   "bez nich"}));
 }
 
 // A job without a shown layer machines nothing: no frame of a program is written in
@@ -233,7 +253,9 @@ TEST_F(NcDialectTest, GravoGraphPassWords) {
         });
         EXPECT_FALSE(Write(SaveExp).empty());
         EXPECT_TRUE(R.Done());
-        EXPECT_EQ(listed, (TLines{"Vrstva 1: posuv 50 mm/s zapsán jako 35 (GravoGraph bere jen celá čísla 1 až 35)",
+        EXPECT_EQ(listed, (TLines{PlungeHeightSaid(),
+                                  "Vrstva 1: GravoGraph nezapisuje otáčky vřetena 12000 ot/min, program je bez nich",
+                                  "Vrstva 1: posuv 50 mm/s zapsán jako 35 (GravoGraph bere jen celá čísla 1 až 35)",
                                   "Vrstva 1: posuv 0 mm/s zapsán jako 1 (GravoGraph bere jen celá čísla 1 až 35)"}));
     }
     const TLines l = ReadLines();
@@ -248,6 +270,7 @@ TEST_F(NcDialectTest, GravoGraphPassWords) {
     TScriptResponder R;
     R.ExpectMessage(mrOk, "Vrstva 1: nástroj \"N3 fréza\" nemá žádný průchod, program nebyl zapsán");
     R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.out") + " byl odstraněn");
+    R.ExpectModal("ErrorDialog", mrOk);
     EXPECT_TRUE(Write(SaveExp).empty());
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(TextFileExists(InDir("job.out")));
@@ -280,7 +303,9 @@ TEST_F(NcDialectTest, GravoGraphNamesTheSlopedSegmentsItLeavesOut) {
     EXPECT_EQ(Count(l, "PA400,0;"), 1u);  // the flat segments are engraved
     EXPECT_EQ(Count(l, "PA400,360;"), 1u);
     const auto At = [](Extended X, Extended Y) { return PatternNumText(X, "0.000") + "; " + PatternNumText(Y, "0.000"); };
-    EXPECT_EQ(listed, (TLines{"Vrstva 1: 3D polyline z bodu " + At(0, 0) +
+    EXPECT_EQ(listed, (TLines{PlungeHeightSaid(),
+                              "Vrstva 1: GravoGraph nezapisuje otáčky vřetena 12000 ot/min, program je bez nich",
+                              "Vrstva 1: 3D polyline z bodu " + At(0, 0) +
                                   ": vynechány šikmé úseky (1 z 3), GravoGraph ryje jen úseky ve stálé výšce",
                               "Vrstva 1: 3D polyline z bodu " + At(0, 5) +
                                   " vynechána celá, GravoGraph ryje jen úseky ve stálé výšce"}));
@@ -309,38 +334,42 @@ TEST_F(NcDialectTest, RapidsOverClamps) {
 }
 
 // A run that cannot finish writes nothing, logs why and tells the user which layer and
-// tool: a tool whose first pass row is empty has no pass; one without any pass has no
-// cutting distance for the clamp outlines (GravoGraph builds none). An older program
-// of the target's name is removed, so that it cannot be run for this job's.
+// tool: a tool whose first pass row is empty has no pass, whatever its later rows; one
+// of a type the list does not hold has no cutting distance for the clamp outlines,
+// which every control keeps off. An older program of the target's name is removed, so
+// that it cannot be run for this job's.
 TEST_F(NcDialectTest, FailedRunsLeaveNoOlderProgram) {
     const struct {
         TSaveFn Save;
         const char* End;
-        bool Clamps;
-    } Writers[] = {{SaveNcp, "Sys:Save NCP End", true}, {SaveMcr, "Sys:Save MCR End", true},
-                   {SaveExp, "Sys:Save Exp End", false}};
+        bool Listed;  // the run's list names what the control has no words for
+    } Writers[] = {{SaveNcp, "Sys:Save NCP End", false}, {SaveMcr, "Sys:Save MCR End", false},
+                   {SaveExp, "Sys:Save Exp End", true}};
+    enum TFault { LaterRow, NoRow, UnknownType };
     EnPoint.Add(Osy{1, 1}, 1, DS(), DE());
     for (const auto& W : Writers)
-        for (bool anyPass : {true, false}) {
-            SCOPED_TRACE(std::string(W.End) + (anyPass ? ", a later row" : ", no row"));
+        for (TFault f : {LaterRow, NoRow, UnknownType}) {
+            SCOPED_TRACE(std::string(W.End) + (f == LaterRow ? ", a later row" : f == NoRow ? ", no row" : ", a type"));
             WriteFile("job.out", "old");
-            SetTool(1, {-1, -1, 2.0L});
-            if (!anyPass) Glob.Tool[1].Pruchod[3].Hloubka = -1;
+            TTool& T = SetTool(1, {-1, -1, 2.0L});
+            if (f == NoRow) T.Pruchod[3].Hloubka = -1;
+            if (f == UnknownType) T = SetTool(1, {0.5L}), T.ToolType = 999;
             ResetLog();
             TScriptResponder R;
-            const bool clampFailure = W.Clamps && !anyPass;
-            if (clampFailure)
-                R.ExpectMessage(mrOk, Msg[39] + ": vrstva 1, nástroj \"N3 fréza\" nemá žádný průchod");
+            if (f == UnknownType)
+                R.ExpectMessage(mrOk, Msg[39] + ": vrstva 1, nástroj \"N3 fréza\" nemá v hloubce svých průchodů");
             else
                 R.ExpectMessage(mrOk, "Vrstva 1: nástroj \"N3 fréza\" nemá žádný průchod, program nebyl zapsán");
             R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.out") + " byl odstraněn");
+            if (W.Listed) R.ExpectModal("ErrorDialog", mrOk);
             EXPECT_TRUE(Write(W.Save).empty());
             EXPECT_TRUE(R.Done());
-            EXPECT_TRUE(TCmdHarness::LogHas(clampFailure ? "Err:Wrong def. of tool or clamp (La:1)"
-                                                         : "Err:No pass in layer (La:1)"));
+            EXPECT_TRUE(TCmdHarness::LogHas(f == UnknownType ? "Err:Wrong def. of tool or clamp (La:1)"
+                                                             : "Err:No pass in layer (La:1)"));
             EXPECT_TRUE(TCmdHarness::LogHas(W.End));
             EXPECT_FALSE(TextFileExists(InDir("job.out")));
             EXPECT_FALSE(TextFileExists(InDir("TEMP.$$$")));
+            T.ToolType = 0;
         }
 }
 
@@ -355,7 +384,7 @@ TEST_F(NcDialectTest, SelectedOnlyRuns) {
     EXPECT_EQ(Count(n, "FASTABS X1000 Y1000"), 1u);
     EXPECT_EQ(Count(n, "FASTABS X2000 Y2000") + Count(n, "FASTABS X3000 Y3000"), 0u);
     EXPECT_EQ(Count(n, "GETTOOL 2 ;???"), 1u);
-    const TLines e = Write(SaveExp, false);
+    const TLines e = WriteExp(false);
     EXPECT_EQ(Count(e, "PA40,40;"), 1u);
     EXPECT_EQ(Count(e, "PA80,80;") + Count(e, "PA120,120;"), 0u);
     EXPECT_EQ(Count(e, "!LB T2=???;"), 1u);
@@ -407,7 +436,7 @@ TEST_F(NcDialectTest, GravoGraphArcAnglesCarryNoNoise) {
         StartObj(Osy{10, 0});
         ASSERT_TRUE(AddSeg(Osy{10 * std::cos(c.Alfa), 10 * std::sin(c.Alfa)}, c.Alfa, 0));
         MakeObj(1, DS(), DE());
-        const TLines l = Write(SaveExp);
+        const TLines l = WriteExp();
         const auto arc = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("AA", 0) == 0; });
         ASSERT_NE(arc, l.end());
         const std::string Written = arc->substr(arc->rfind(','));
@@ -433,7 +462,10 @@ TEST_F(NcDialectTest, DatronToolNumberComesFromTheNameOrTheToolDialog) {
         const char* Tool;
         const char* Said;  // nullptr: no message list
     } Cases[] = {
-        {"N3 fréza", 5, "Tool 3, 0, 0, 0; ! N3 fr\xe9za !", nullptr},
+        // The name's number goes first: the tool dialog's is named as not written.
+        {"N3 fréza", 5, "Tool 3, 0, 0, 0; ! N3 fr\xe9za !",
+         "Vrstva 1: Datron nezapisuje číslo nástroje T 5, program volá nástroj 3"},
+        {"N3 fréza", 3, "Tool 3, 0, 0, 0; ! N3 fr\xe9za !", nullptr},
         {"Fréza 3mm", 3, "Tool 3, 0, 0, 0; ! Fr\xe9za 3mm !",
          "Vrstva 1: jméno nástroje nezačíná N a číslem, v programu je Tool 3 (číslo z dialogu nástroje)"},
         {"Fréza", 0, "Tool 1, 0, 0, 0; ! Fr\xe9za !",

@@ -29,6 +29,8 @@ protected:
         fs::create_directories(InDir("outside"));
         for (int La = 1; La <= 8; ++La) {
             Glob.TabLayer[La].Show = true;
+            // Comagrav has no spindle word (the export would list it): no speed asked.
+            for (TPruchod& p : Glob.Tool[La].Pruchod) p.Otacky = 0;
             EnPline.LineAdd({0, Extended(La)}, {10, Extended(La)}, uint8_t(La), MainVars.DataStart, MainVars.DataEnd);
         }
     }

@@ -87,11 +87,11 @@ TEST_F(NcExportStopTest, StoppedExportKeepsTheOlderFileAndWritesNothing) {
         const char* File;     // the name typed in the save dialog
         const char* Written;  // the files the program lands in
         const char* Written2;
-        bool Listed;  // the format lists remarks after a written program
+        bool Listed;  // the format lists remarks after a written program (what it has no words for)
     } Formats[] = {
         {"job.nc", "job.nc", "", true},     {"job.ncp", "job.ncp", "", false},
-        {"job.hp", "job.hp", "", false},    {"job.mcr", "job.mcr", "", true},
-        {"job.mpf", "job.mpf", "", false},  {"job.cnc", "job_T1.cnc", "job_T2.cnc", false},
+        {"job.hp", "job.hp", "", true},     {"job.mcr", "job.mcr", "", true},
+        {"job.mpf", "job.mpf", "", false},  {"job.cnc", "job_T1.cnc", "job_T2.cnc", true},
     };
     // The walk shows three steps, and the bar's going at its end is the fourth showing:
     // an Escape pressed up to that last look is the export's too.

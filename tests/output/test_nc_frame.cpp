@@ -84,14 +84,29 @@ TEST_F(NcFrameTest, LayerWithoutUsableToolEndsTheRunAndLeavesNoOlderProgram) {
     WriteFile("job.nc", "old");
     EnPoint.Add(Osy{1, 1}, 1, DS(), DE());
     {
-        // No pass at the tool change: the tool-or-clamp failure.
-        SetTool(1, {});
+        // A tool of a type the list does not hold: no cutting distance for the clamp
+        // outlines, the tool-or-clamp failure.
+        SetTool(1, {0.5L}).ToolType = 999;
         TScriptResponder R;
-        R.ExpectMessage(mrOk, Msg[39] + ": vrstva 1, nástroj \"" + Glob.Tool[1].JmNastroje + "\" nemá žádný průchod");
+        R.ExpectMessage(mrOk, Msg[39] + ": vrstva 1, nástroj \"" + Glob.Tool[1].JmNastroje +
+                                  "\" nemá v hloubce svých průchodů použitelný řezný průměr");
         R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.nc") + " byl odstraněn");
         EXPECT_EQ(Export(), "");
         EXPECT_TRUE(R.Done());
         EXPECT_TRUE(TCmdHarness::LogHas("Err:Wrong def. of tool or clamp (La:1)"));
+        Glob.Tool[1].ToolType = Glob.Tool[2].ToolType;
+    }
+    {
+        // No pass at the tool change: told as on every layer without one.
+        SetTool(1, {});
+        WriteFile("job.nc", "old");
+        ResetLog();
+        TScriptResponder R;
+        R.ExpectMessage(mrOk, "Vrstva 1: nástroj \"" + Glob.Tool[1].JmNastroje + "\" nemá žádný průchod, program nebyl zapsán");
+        R.ExpectMessage(mrOk, "Starší soubor " + InDir("job.nc") + " byl odstraněn");
+        EXPECT_EQ(Export(), "");
+        EXPECT_TRUE(R.Done());
+        EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:1)"));
     }
     {
         // Layer 2 has layer 1's tool but no pass: no tool change, the no-pass failure,

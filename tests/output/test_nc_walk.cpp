@@ -40,14 +40,26 @@ public:
     TNcRunBase R;
     TCalls Calls;
     TLayer Answer = TLayer::Cut;
-    int FailAtLayer = 0, SkipLayer = 0;
+    int FailAtLayer = 0;
+    // The tool a control cannot call: its layers are left out.
+    std::string Uncallable;
 
+    TNcTable Table() const override {
+        TNcTable t;
+        t.Name = "Recorder";
+        const std::string u = Uncallable;
+        t.Callable = [u](const TTool& T) { return u.empty() || T.JmNastroje != u; };
+        t.Uncallable = "nástroj nelze zavolat, vrstva nebyla vyvezena";
+        return t;
+    }
+    void RiseOverClamps(const Osy& From, const Osy& To) override {
+        Calls.push_back("U" + std::to_string(int(From.x)) + "-" + std::to_string(int(To.x)));
+    }
     void Header() override { Calls.push_back("H"); }
     void Footer() override { Calls.push_back("F"); }
     TLayer ToolChange() override {
         Calls.push_back("L" + std::to_string(R.CurLayer));
         if (R.CurLayer == FailAtLayer) return TLayer::Fail;
-        if (R.CurLayer == SkipLayer) return TLayer::Skip;
         return TLayer::Cut;
     }
     bool LayerEnd() override {
@@ -55,7 +67,11 @@ public:
         return true;
     }
     void PassOpening(int Row) override { Calls.push_back("O" + std::to_string(Row)); }
-    void PointPass(TObjHeader* A, const TNcPass& P) override { Object("P", FirstPt(A).x, P); }
+    void PointPass(TObjHeader* A, const TNcPass& P) override {
+        NcAcross(R, FirstPt(A));
+        Object("P", FirstPt(A).x, P);
+        R.LastPos = FirstPt(A);
+    }
     void PlinePass(TObjHeader* A, const TNcPass& P) override { Object("C", AsPline(A)->S.x, P); }
     void Pline3DPass(TObjHeader* A, const TNcPass& P) override { Object("D", AsPline3D(A)->S.x, P); }
 
@@ -122,15 +138,19 @@ TEST_F(NcWalkTest, GroupsOpenAndSelectedOnlyRunsTakeTheSelection) {
     EXPECT_EQ(Walk(C), (TCalls{"H", "L1", "O1", "P1@1FL", "P2@1FL", "C3@1FL", "P4@1FL", "E", "F"}));
 }
 
-// A layer a control leaves out is not cut; one it cannot open ends the walk without the
-// footer; a layer whose tool has no pass ends it too, and the walk says which.
+// A layer whose tool the control cannot call is left out by the walk, told; one the
+// control cannot open ends the walk without the footer; a layer whose tool has no pass
+// ends it too, and the walk says which.
 TEST_F(NcWalkTest, LayersLeftOutAndRunsThatEnd) {
     SetTool(3, {0.5L});
     for (int La : {1, 2, 3}) EnPoint.Add(Osy{Extended(La), 0}, uint8_t(La), DS(), DE());
     {
         TRecorder C;
-        C.SkipLayer = 2;
-        EXPECT_EQ(Walk(C), (TCalls{"H", "L1", "O1", "P1@1FL", "E", "L2", "L3", "O1", "P3@1FL", "E", "F"}));
+        Glob.Tool[2].JmNastroje = C.Uncallable = "bez volani";
+        EXPECT_EQ(Walk(C), (TCalls{"H", "L1", "O1", "P1@1FL", "E", "L3", "O1", "P3@1FL", "E", "F"}));
+        ASSERT_EQ(C.R.Errors.size(), 1u);
+        EXPECT_EQ(C.R.Errors[0], "Vrstva 2: nástroj nelze zavolat, vrstva nebyla vyvezena");
+        Glob.Tool[2].JmNastroje = Glob.Tool[1].JmNastroje;
     }
     {
         TRecorder C;
@@ -140,7 +160,7 @@ TEST_F(NcWalkTest, LayersLeftOutAndRunsThatEnd) {
     SetTool(2, {});
     ResetLog();
     TRecorder C;
-    EXPECT_EQ(Walk(C, TNcWalkEnd::Failed), (TCalls{"H", "L1", "O1", "P1@1FL", "E", "L2"}));
+    EXPECT_EQ(Walk(C, TNcWalkEnd::Failed), (TCalls{"H", "L1", "O1", "P1@1FL", "E"}));
     EXPECT_TRUE(TCmdHarness::LogHas("Err:No pass in layer (La:2)"));
     ASSERT_EQ(C.R.Result.Problems.size(), 1u);
     EXPECT_EQ(C.R.Result.Problems[0].Text, NcNoPassText(2) + ", program nebyl zapsán");
@@ -153,7 +173,7 @@ TEST_F(NcWalkTest, WholeObjectOrderWithoutAPassEndsTheRunAsPassOrderDoes) {
     EnPoint.Add(Osy{1, 0}, 1, DS(), DE());
     ResetLog();
     TRecorder C;
-    EXPECT_EQ(Walk(C, TNcWalkEnd::Failed), (TCalls{"H", "L1"}));
+    EXPECT_EQ(Walk(C, TNcWalkEnd::Failed), (TCalls{"H"}));
     EXPECT_TRUE(C.R.Errors.empty());
     ASSERT_EQ(C.R.Result.Problems.size(), 1u);
     EXPECT_EQ(C.R.Result.Problems[0].Text, NcNoPassText(1) + ", program nebyl zapsán");

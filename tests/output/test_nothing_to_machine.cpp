@@ -32,15 +32,14 @@ TEST_F(NothingToMachineTest, AProgramOfNoMachiningIsRefusedOnEveryOutput) {
         const char* Ext;
         std::function<TWriteResult(const std::string&, bool)> Write;
         bool Selection;  // the output writes the selected objects alone too
-        bool Clamps;     // the control keeps off the clamps (leaves out what lies under one)
     } Outputs[] = {
-        {"G-code", ".nc", [](const std::string& F, bool All) { return SaveNc(F, All); }, true, true},
-        {"Sinumerik", ".mpf", [](const std::string& F, bool All) { return SaveMpf(F, All, TMpfOptions{}); }, true, true},
-        {"Comagrav", ".cnc", [](const std::string& F, bool All) { return TWriteResult(SaveCnc(F, All)); }, false, false},
-        {"Datron", ".mcr", [](const std::string& F, bool All) { return SaveMcr(F, All); }, false, true},
-        {"Isel", ".ncp", [](const std::string& F, bool All) { return SaveNcp(F, All); }, true, true},
-        {"GravoGraph", ".exp", [](const std::string& F, bool All) { return SaveExp(F, All); }, true, false},
-        {"drill data", ".drl", [](const std::string& F, bool All) { return SaveDrl(F, All); }, true, true},
+        {"G-code", ".nc", [](const std::string& F, bool All) { return SaveNc(F, All); }, true},
+        {"Sinumerik", ".mpf", [](const std::string& F, bool All) { return SaveMpf(F, All, TMpfOptions{}); }, true},
+        {"Comagrav", ".cnc", [](const std::string& F, bool All) { return TWriteResult(SaveCnc(F, All)); }, false},
+        {"Datron", ".mcr", [](const std::string& F, bool All) { return SaveMcr(F, All); }, false},
+        {"Isel", ".ncp", [](const std::string& F, bool All) { return SaveNcp(F, All); }, true},
+        {"GravoGraph", ".exp", [](const std::string& F, bool All) { return SaveExp(F, All); }, true},
+        {"drill data", ".drl", [](const std::string& F, bool All) { return SaveDrl(F, All); }, true},
     };
     const struct {
         const char* Name;
@@ -48,7 +47,6 @@ TEST_F(NothingToMachineTest, AProgramOfNoMachiningIsRefusedOnEveryOutput) {
         bool All;
         const char* Why;       // part of the reason the NC outputs give
         bool LayerUsed;        // layer 1 is a used layer (Comagrav names its file)
-        bool UnderClamp = false;
         int Points = 0;        // points drawn (drill data tells them)
     } Drawings[] = {
         {"an empty drawing", [] {}, true, "žádná zobrazená vrstva nástroje", false},
@@ -60,19 +58,19 @@ TEST_F(NothingToMachineTest, AProgramOfNoMachiningIsRefusedOnEveryOutput) {
          },
          true, "žádná zobrazená vrstva nástroje", false},
         {"nothing selected", [] { EnPoint.Add(Osy{3, 3}, 1, MainVars.DataStart, MainVars.DataEnd); }, false,
-         "není vybrán žádný objekt", true, false, 0},
+         "není vybrán žádný objekt", true, 0},
         {"every object under a clamp",
          [] {
              EnPline.RectangleAdd(Osy{0, 0}, Osy{20, 20}, LayerUpin, MainVars.DataStart, MainVars.DataEnd);
              EnPoint.Add(Osy{5, 5}, 1, MainVars.DataStart, MainVars.DataEnd);
              EnPoint.Add(Osy{8, 5}, 1, MainVars.DataStart, MainVars.DataEnd);
          },
-         true, "všechny objekty byly vynechány", true, true, 2},
+         true, "všechny objekty byly vynechány", true, 2},
     };
     SetTool(1, {0.5L}).JmNastroje = "N1 vrtak";
     for (const auto& d : Drawings) {
         for (const auto& o : Outputs) {
-            if ((!d.All && !o.Selection) || (d.UnderClamp && !o.Clamps)) continue;
+            if (!d.All && !o.Selection) continue;
             SCOPED_TRACE(std::string(o.Name) + ", " + d.Name);
             FreeObjList(MainVars.DataStart, MainVars.DataEnd);
             for (TLayer& l : Glob.TabLayer) l.Show = true;

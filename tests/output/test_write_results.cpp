@@ -94,7 +94,9 @@ TEST_F(WriteResultTest, WritersReturnWhatTheyHaveToTellAndShowNothing) {
              EnPoint.Add(Osy{1, 1}, 1, MainVars.DataStart, MainVars.DataEnd);
              SafeFileDiskFree = [](const std::string&) { return int64_t(0); };
          },
-         [](const std::string& F) { return SaveExp(F, true); }, false, {Msg[24]}, {}, nullptr, {}},
+         // Whatever the ending, what the engraver has no words for is listed.
+         [](const std::string& F) { return SaveExp(F, true); }, false, {Msg[24]}, {},
+         "GravoGraph nezapisuje otáčky vřetena 12000 ot/min", {}},
     };
     for (const auto& c : Cases) {
         SCOPED_TRACE(c.Name);

@@ -12,6 +12,7 @@
 
 #include "RealProgram.h"
 #include "cam/CamOpList.h"
+#include "cam/ErrorDg.h"
 #include "cam/ContourDg.h"
 #include "cam/FillDg.h"
 #include "commands/ChangeTextDg.h"
@@ -293,21 +294,32 @@ TEST_F(UserInputTest, TheExportFileTypePicksTheControl) {
     ASSERT_EQ(MainVars.DataEnd->Layer, 1);
     WriteFile("lp0", "");
     PrinterPortDevice = InDir("lp0");
-    const std::pair<const char*, const char*> Types[] = {
-        {"Datron", ".mcr"}, {"Isel NC", ".ncp"}, {"HPGL pro GravoGraph", ".hp"}, {"Odeslat do GravoGraph", ".exp"}};
-    for (const auto& [Type, Ext] : Types) {
+    // The export lists what a control has no words for in one window, closed with OK:
+    // Datron the dwell after the spindle starts, the engraver also the speed and the
+    // plunge height.
+    const struct {
+        const char* Type;
+        const char* Ext;
+        bool Listed;
+    } Types[] = {{"Datron", ".mcr", true},
+                 {"Isel NC", ".ncp", false},
+                 {"HPGL pro GravoGraph", ".hp", true},
+                 {"Odeslat do GravoGraph", ".exp", true}};
+    for (const auto& [Type, Ext, Listed] : Types) {
         SCOPED_TRACE(Type);
         const std::string Name = InDir(std::string("job-") + (Ext + 1));
-        bool Answered = false;
+        bool Answered = false, Closed = false;
         int Tries = 0;
         std::function<void()> Answer = [&] {
             Answered = AnswerFileDialog(Type, Name);
             if (!Answered && ++Tries < 100) After(50, Answer);
         };
         After(50, Answer);
+        if (Listed) WhenModal("ErrorDialog", [&](TQtFormView* D) { Closed = ClickWidget(D, ErrorDialog->BitBtnOK); });
         TypeKeys(View, "export\r");
         EXPECT_TRUE(PumpUntil([&] { return TextFileExists(Name + Ext); }, 10000));
         EXPECT_TRUE(Answered);
+        if (Listed) EXPECT_TRUE(PumpUntil([&] { return Closed; }, 10000));
     }
     EXPECT_NE(ReadFile(InDir("job-exp.exp")).find("!JF;"), std::string::npos);
     EXPECT_EQ(ReadFile(InDir("lp0")), ReadFile(InDir("job-exp.exp")));

@@ -151,6 +151,8 @@ TMachineRun ReadNcpProgram(const std::string& Text) {
             M.ToolChange(int(n));
         } else if ((cmd == "FASTVEL" && Num(rest, n) && n > 0) || (cmd == "WAIT" && Num(rest, n) && n >= 0) ||
                    l == "PLANE XY" || l == "COOLANT ON" || l == "COOLANT OFF") {
+        } else if (l.rfind("WAIT", 0) == 0 && Num(l.substr(4), n) && n >= 0) {
+            // The time in milliseconds right after the word, as the speed after RPM.
         } else if (l == "SPINDLE OFF") {
             M.Run.SpindleAtEnd = 0;
         } else if (l.rfind("SPINDLE CW RPM", 0) == 0 && Num(l.substr(14), n) && n > 0) {
