@@ -9,6 +9,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/ObjRecords.h"
+#include "core/ToolCutDiameter.h"
 #include "core/ToolRecords.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::string LayerName(uint8_t L) {
 TMicro ToolDiameter(uint8_t L) {
     if (L < 1 || L > ToolLayerCount) return 0;
     const TTool& T = Glob.Tool[L];
-    const Extended D = T.HorniPrumer > CoordTol ? T.HorniPrumer : T.SpodniPrumer;
+    const Extended D = ToolCutDiameter(T);
     return D > CoordTol ? Micro(D) : 0;
 }
 

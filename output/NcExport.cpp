@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/Glob.h"
+#include "core/ToolCutDiameter.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
@@ -59,14 +60,10 @@ void SpindleAndCoolantOff(TNcRun& R) {
 // the higher of the clearance heights, and the pause names the tool to put in. Only
 // words every control reads (no tool word, no M6): the controls without a tool change
 // reject those.
-// The tool as the operator knows it: number, name and the diameter that cuts. A
-// cylindrical mill, a drill and a probe cut with their one (lower) diameter, whatever
-// an upper one left in the record from another type says; the other shapes are as wide
-// as their upper diameter.
+// The tool as the operator knows it: number, name and the diameter that cuts.
 std::string ToolLabel(const TTool& T, int La) {
-    const bool OneDiameter = T.ToolType == 1 || T.ToolType == 7 || T.ToolType == 8;
-    const Extended diam = !OneDiameter && T.HorniPrumer > CoordTol ? T.HorniPrumer : T.SpodniPrumer;
-    return "T" + std::to_string(NcToolNumber(T, La)) + " " + T.JmNastroje + " D" + FormatNcNumber(3, diam);
+    return "T" + std::to_string(NcToolNumber(T, La)) + " " + T.JmNastroje + " D" +
+           FormatNcNumber(3, ToolCutDiameter(T));
 }
 
 void ManualChangeStop(TNcRun& R, const TTool& T, int La) {

@@ -254,26 +254,36 @@ TEST(NcAsciiTextTest, KeepsTextsToSevenBits) {
 }
 
 // The first tool is loaded by hand before the start, on either profile: the program
-// names it (number, name, diameter) before it moves.
+// names it (number, name, diameter) before it moves. The diameter is the widest that
+// cuts: a lower diameter typed above the shipped upper one is the tool's width.
 TEST_F(GcodeProfileTest, BothProfilesNameTheFirstToolBeforeItsFirstMove) {
     Glob.Tool[1].JmNastroje = "Fréza 3";
+    Glob.Tool[1].ToolType = 0;
     Glob.Tool[1].HorniPrumer = 3;
+    const struct {
+        Extended Lower;
+        const char* Label;
+    } Cases[] = {{0.2L, "za 3 D3.000"}, {6, "za 3 D6.000"}};
     for (const std::string Profile : {"Gcode.cfg", GrblCfgName}) {
         SCOPED_TRACE(Profile);
         if (Profile != "Gcode.cfg")
             std::filesystem::copy_file(InDir(Profile), InDir("Gcode.cfg"), std::filesystem::copy_options::overwrite_existing);
-        TScriptResponder R;
-        if (Profile != "Gcode.cfg") R.ExpectModal("ErrorDialog", mrOk);
-        const std::vector<std::string> l = TextLines(Export());
-        EXPECT_TRUE(R.Done());
-        const auto firstMove = std::find_if(l.begin(), l.end(), [](const std::string& s) {
-            return s.rfind("G0 ", 0) == 0 || s.rfind("G1 ", 0) == 0;
-        });
-        ASSERT_NE(firstMove, l.end());
-        const auto named = std::find_if(l.begin(), firstMove, [](const std::string& s) {
-            return s.find("Nastroj T1 Fr") != std::string::npos && s.find("za 3 D3.000") != std::string::npos;
-        });
-        EXPECT_NE(named, firstMove);
+        for (const auto& c : Cases) {
+            SCOPED_TRACE(c.Label);
+            Glob.Tool[1].SpodniPrumer = c.Lower;
+            TScriptResponder R;
+            if (Profile != "Gcode.cfg") R.ExpectModal("ErrorDialog", mrOk);
+            const std::vector<std::string> l = TextLines(Export());
+            EXPECT_TRUE(R.Done());
+            const auto firstMove = std::find_if(l.begin(), l.end(), [](const std::string& s) {
+                return s.rfind("G0 ", 0) == 0 || s.rfind("G1 ", 0) == 0;
+            });
+            ASSERT_NE(firstMove, l.end());
+            const auto named = std::find_if(l.begin(), firstMove, [&](const std::string& s) {
+                return s.find("Nastroj T1 Fr") != std::string::npos && s.find(c.Label) != std::string::npos;
+            });
+            EXPECT_NE(named, firstMove);
+        }
     }
 }
 

@@ -297,6 +297,8 @@ TEST_F(ProcessTest, DISABLED_CncFileSizeLimit) {
     const std::string cnc = ChildFolder() + "/job.cnc", layer = ChildFolder() + "/job_T1.cnc";
     TScriptResponder R;
     R.ExpectMessage(mrOk, Msg[25] + ":\r\n" + layer + "\r\n(");
+    // Comagrav has no spindle word: the list names what its program goes without.
+    R.ExpectModal("ErrorDialog", mrOk);
     EXPECT_FALSE(TellWrite(SaveCnc(cnc, true)));
     EXPECT_TRUE(R.Done());
     EXPECT_FALSE(std::filesystem::exists(layer));

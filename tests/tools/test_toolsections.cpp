@@ -284,19 +284,19 @@ TEST(ToolSectionNumbers, SameValueAsTheTypedNumber) {
     }
 }
 
-// Blanks stand only between groups of three digits of the whole part, or after the
+// Blanks stand only between groups of three digits of the whole part, or around the
 // number: "1 000" is a thousand; "0 5" or "1.5 7" is no number (the calculator cut it at
 // the blank and read a tenth of what stands).
 TEST(ToolSectionNumbers, BlanksOnlyGroupDigits) {
     const std::pair<const char*, Extended> read[] = {
         {"1 000", 1000}, {"12 345,5", 12345.5L}, {"-1 000 000", -1e6L}, {"999 999.25", 999999.25L}, {"1 ", 1},
-        {"1 000  ", 1000}};
+        {"1 000  ", 1000}, {" 1", 1}};
     for (const auto& [text, want] : read) {
         Extended v = 7;
         EXPECT_TRUE(SecNum(text, v)) << text;
         EXPECT_EQ(v, want) << text;
     }
-    for (const char* text : {"0 5", "1.5 7", "10 20", "1 0000", "1000 000", "1 00", " 1", "1  000", "- 5",
+    for (const char* text : {"0 5", "1.5 7", "10 20", "1 0000", "1000 000", "1 00", "1  000", "- 5",
                              "1 000 00", "1,5 000", "1 000x"}) {
         Extended v = 7;
         EXPECT_FALSE(SecNum(text, v)) << text;
