@@ -2,6 +2,7 @@
 
 #include "commands/ComCommon.h"
 #include "commands/ComDelete.h"
+#include "core/CommandMade.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
@@ -34,6 +35,12 @@ void ComClipCopy(bool ObjDel) {
     FinalSettings();
     if (A == TAnswer::Empty) {
         WrongPickPoint(V.Command[2]);
+        WriteLog("Sys:ComClipCopy End");
+        return;
+    }
+    // Nothing selected leaves the clipboard as it was: it may hold what the user wants.
+    if (CountDrawingSelection() == 0) {
+        MadeLess("Err:Clipboard copy of no object", "Schránka se nezměnila: nebyl vybrán žádný objekt.");
         WriteLog("Sys:ComClipCopy End");
         return;
     }
@@ -79,8 +86,7 @@ void ComClipPaste() {
     // A paste that brings nothing, or a text in another font than it was written in, is
     // told: the drawing would not show why.
     if (!Read.Objects) {
-        WriteLog("Err:Clipboard holds no objects");
-        ShowMessage("Schránka neobsahuje objekty programu, nic nebylo vloženo.");
+        MadeLess("Err:Clipboard holds no objects", "Schránka neobsahuje objekty programu, nic nebylo vloženo.");
     } else if (Read.MissingFont || !Read.Lacks.empty()) {
         std::string Told;
         if (Read.MissingFont) {
@@ -88,7 +94,7 @@ void ComClipPaste() {
             Told = Msg[35] + "\r\n" + Msg[36];
         }
         if (!Read.Lacks.empty()) Told += (Told.empty() ? "" : "\r\n") + Read.Lacks;
-        ShowMessage(Told);
+        MadeLess("", Told);
     }
     WriteLog("Sys:ComClipPaste End");
 }

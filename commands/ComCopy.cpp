@@ -7,11 +7,13 @@
 #include "commands/ArRectDg.h"
 #include "commands/ComCommon.h"
 #include "commands/ComRegen.h"
+#include "core/CommandMade.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/UniDraw.h"
+#include "core/UniGeom.h"
 #include "core/UniGroup.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
@@ -127,6 +129,9 @@ void ComCopy() {
     Osy To;
     const TAnswer A = ReadPointAnswer(Input, V.SavePick, To);
     if (A == TAnswer::AskedAgain) return;
+    // A target on the base point would lay the copy on its original.
+    if (A == TAnswer::Read && SamePt(To, V.SavePick))
+        return AskWithin("bod různý od prvního bodu", "Err:Wrong pickpoint (" + Input + ")");
     V.PickPoint = V.SavePick;
     V.Mouse.OsnapAuto.Search = true;
     WorkStepStart();

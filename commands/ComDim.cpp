@@ -11,6 +11,7 @@
 #include "commands/ComCommon.h"
 #include "commands/ComText.h"
 #include "commands/TextDg.h"
+#include "core/CommandMade.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -107,7 +108,7 @@ void DimFinish(const char* EndLine, F Build) {
     // A character the dimension font cannot draw would be missing from the drawing unseen.
     TTextLacks Lacks;
     Build();
-    if (Lacks.Any()) ShowMessage(Lacks.Told());
+    if (Lacks.Any()) MadeLess("", Lacks.Told());
     ComLayPanelUpdate();
     WriteLog(EndLine);
 }

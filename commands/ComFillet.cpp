@@ -8,6 +8,7 @@
 #include "commands/ComOrder.h"
 #include "commands/ComRegen.h"
 #include "commands/ComTrim.h"
+#include "core/CommandMade.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -19,7 +20,6 @@
 #include "core/UniPline.h"
 #include "core/UniPlineFilletParts.h"
 #include "core/UniWalk.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -33,19 +33,29 @@ void ReplacePline(TObjHeader* P, TObjHeader* R) {
 }
 
 // The value of step 1 (a radius or a distance): one that does not read is asked for
-// again (false then: the routine returns); nothing typed fails at the work step.
+// again (false then: the routine returns), and so is one within the coordinates'
+// tolerance, which rounds or bevels nothing (a negative radius bulges towards the
+// corner); nothing typed fails at the work step.
 bool ValueStep(const std::string& ErrLine) {
     Extended R = 0;
-    return ReadNumberAnswer(ComInput(1), TNeed::Number, R, ErrLine) != TAnswer::AskedAgain;
+    const TAnswer A = ReadNumberAnswer(ComInput(1), TNeed::Number, R, ErrLine);
+    if (A == TAnswer::AskedAgain) return false;
+    if (A == TAnswer::Read && std::fabs(R) <= CoordTol) {
+        AskWithin("číslo, jehož velikost je větší než " + GeneralNumText(CoordTol), ErrLine);
+        return false;
+    }
+    return true;
 }
+
+// "Zaoblení" or "Zkosení": the word every message of these commands starts with.
+std::string What(bool Chamfer) { return Chamfer ? "Zkosení" : "Zaoblení"; }
 
 // Tells the corners a fillet or chamfer did not fit into, which stay sharp.
 void TellSharp(int64_t Sharp, bool Chamfer) {
     if (Sharp <= 0) return;
-    WriteLog("Sys:Corners left sharp (" + std::to_string(Sharp) + ")");
-    const std::string What = Chamfer ? "Zkosení" : "Zaoblení";
-    ShowMessage(Sharp == 1 ? What + " se nevešlo do 1 rohu, zůstal ostrý."
-                           : What + " se nevešlo do " + std::to_string(Sharp) + " rohů, zůstaly ostré.");
+    MadeLess("Sys:Corners left sharp (" + std::to_string(Sharp) + ")",
+             Sharp == 1 ? What(Chamfer) + " se nevešlo do 1 rohu, zůstal ostrý."
+                        : What(Chamfer) + " se nevešlo do " + std::to_string(Sharp) + " rohů, zůstaly ostré.");
 }
 
 // Step 2 of the selection commands: "P" brings the previous selection back.
@@ -150,6 +160,14 @@ void ComFilletOne(bool Chamfer) {
     Osy At;
     const TAnswer A = ReadPointAnswer(ComInput(2), Osy{}, At);
     if (A == TAnswer::AskedAgain) return;
+    // A point on no polyline, or beside no corner of the one it hits, is asked for again.
+    TObjHeader* Hit = nullptr;
+    if (A == TAnswer::Read) {
+        Hit = FirstPlineHit(At, false);
+        if (!Hit) return AskWithin("bod na polylinii", "Err:No polyline at the pickpoint (" + ComInput(2) + ")");
+        if (!EnPline.CornerNear(Hit, At))
+            return AskWithin("bod u rohu polylinie", "Err:No corner at the pickpoint (" + ComInput(2) + ")");
+    }
     V.ComCnt = -1;
     V.FileSaved = false;
     Extended R = 0;
@@ -169,12 +187,10 @@ void ComFilletOne(bool Chamfer) {
     }
     ResetEditAdr();
     int32_t Sharp = 0;
-    if (TObjHeader* p = FirstPlineHit(V.PickPoint, false)) {
-        if (TObjHeader* r = EnPline.FilletOneCounted(p, R, V.PickPoint, Chamfer, Sharp))
-            ReplacePline(p, r);
-        else
-            DrawObj(p, MainCanvas);
-    }
+    if (TObjHeader* r = EnPline.FilletOneCounted(Hit, R, V.PickPoint, Chamfer, Sharp))
+        ReplacePline(Hit, r);
+    else
+        DrawObj(Hit, MainCanvas);
     TRegenQueue Q;
     ReplaceSweep(Q);
     HandOffRegen(Q);
@@ -210,7 +226,9 @@ void ComFilletAll(bool Chamfer) {
         return;
     }
     int64_t Sharp = 0;
+    int64_t Corners = 0;
     ReplaceSelectedPlines([&](TObjHeader* p) {
+        Corners += EnPline.CornerCount(p);
         int32_t Left = 0;
         TObjHeader* r = EnPline.FilletAllCounted(p, R, Chamfer, Left);
         Sharp += Left;
@@ -220,6 +238,9 @@ void ComFilletAll(bool Chamfer) {
     ReplaceSweep(Q);
     HandOffRegen(Q);
     WriteLog(EndLine);
+    if (Corners == 0)
+        MadeLess(Chamfer ? "Err:Chamfer of no corner" : "Err:Fillet of no corner",
+                 What(Chamfer) + " nevzniklo: vybrané objekty nemají žádný roh.");
     TellSharp(Sharp, Chamfer);
 }
 
@@ -246,7 +267,9 @@ void ComFilletOffs() {
         return;
     }
     int Unchanged = 0;
+    int64_t Corners = 0;
     ReplaceSelectedPlines([&](TObjHeader* p) {
+        Corners += EnPline.CornerCount(p);
         TObjHeader* r = RoundByOffsets(p, R);
         // A part narrower than twice the radius would go with the rounding (an L keeps
         // its wide arm only): such an outline is not rounded at all, and the user is told.
@@ -276,8 +299,9 @@ void ComFilletOffs() {
                        Q.PathAction(op);
                    });
     HandOffRegen(Q);
+    if (Corners == 0) MadeLess("Err:Fillet of no corner", What(false) + " nevzniklo: vybrané objekty nemají žádný roh.");
     if (Unchanged > 0)
-        ShowMessage("Poloměr " + GeneralNumText(R) + " je větší, než obrys dovolí: část obrysu užší než " +
+        MadeLess("", "Poloměr " + GeneralNumText(R) + " je větší, než obrys dovolí: část obrysu užší než " +
                     GeneralNumText(2 * std::fabs(R)) + " by zmizela.\r\nObrysů ponechaných beze změny: " +
                     std::to_string(Unchanged) + ".");
     WriteLog("Sys:ComFilletOffset End");

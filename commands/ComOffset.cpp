@@ -1,12 +1,14 @@
 #include "commands/ComOffset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "commands/ComCommon.h"
 #include "commands/ComRegen.h"
-#include "core/Entity.h"
+#include "core/CommandMade.h"
 #include "core/CommandSnapshot.h"
+#include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -23,6 +25,12 @@
 namespace {
 
 bool DeleteOriginals() { return !Glob.OffsetLeave; }
+
+// What the distance prompt needs: a size above the coordinates' tolerance, either sign
+// (a negative distance offsets to the other side).
+std::string OffsetDistanceNeed() {
+    return "číslo, jehož velikost je větší než " + GeneralNumText(CoordTol);
+}
 
 void AskSelection() {
     SetPrompt(PrSelObject);
@@ -171,7 +179,13 @@ void ComOffset() {
         case 1:
             // A distance that does not read is asked for again; nothing typed ends.
             switch (ReadNumberAnswer(ComInput(1), TNeed::Number, D, "Err:Wrong distance (" + ComInput(1) + ")")) {
-                case TAnswer::Read: AskSelection(); break;
+                case TAnswer::Read:
+                    // A distance within the coordinates' tolerance would lay the curve
+                    // on its source, or make none: it is asked for again.
+                    if (std::fabs(D) <= CoordTol)
+                        return AskWithin(OffsetDistanceNeed(), "Err:Wrong distance (" + ComInput(1) + ")");
+                    AskSelection();
+                    break;
                 case TAnswer::Empty:
                     V.ComCnt = -1;
                     WriteLog("Sys:ComOffset End");
@@ -237,10 +251,7 @@ void ComOffset() {
         WriteLog("Sys:ComOffset End");
         return;
     }
-    if (Failed > 0) {
-        WriteLog("Err:Offset did not fit");
-        MessageDlg(Msg[9] + std::to_string(Failed) + "\r\n" + Msg[10], TMsgDlgType::mtInformation, mbOK);
-    }
+    if (Failed > 0) MadeLess("Err:Offset did not fit", Msg[9] + std::to_string(Failed) + "\r\n" + Msg[10]);
     // Putting the curves in place cannot stop half-way; an Escape pressed in the bar
     // meanwhile, or until the bar goes, stops the offset all the same: the drawing goes
     // back to this offset's own snapshot (there is none without the window).

@@ -5,6 +5,7 @@
 
 #include "commands/ComCommon.h"
 #include "commands/TextDg.h"
+#include "core/CommandMade.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -68,8 +69,8 @@ std::string TrimTextBlanks(const std::string& S) {
 
 // Texts left as they were because their new string builds nothing: the user is told.
 void TextNotBuilt(int Count) {
-    WriteLog("Err:Text not changed, the string builds nothing (" + std::to_string(Count) + " texts)");
-    ShowMessage("Prázdný text nelze vytvořit. Beze změny zůstalo textů: " + std::to_string(Count));
+    MadeLess("Err:Text not changed, the string builds nothing (" + std::to_string(Count) + " texts)",
+             "Prázdný text nelze vytvořit. Beze změny zůstalo textů: " + std::to_string(Count));
 }
 
 void ComStyle() {
@@ -137,8 +138,11 @@ void ComNewText() {
             Told += (Told.empty() ? "" : "\r\n") + Lost;
     } else if (!TextStyleUsable(WorkText)) {
         Told = "Text nebyl vytvořen: výška písma musí být větší než 0 a písmo musí být zadáno (STYLE).";
+    } else if (Told.empty()) {
+        // Nothing typed, or blanks only: no stroke to make.
+        MadeLess("Err:Text not made, the string builds nothing", "Prázdný text nelze vytvořit.");
     }
-    if (!Told.empty()) ShowMessage(Told);
+    if (!Told.empty()) MadeLess("", Told);
     ComLayPanelUpdate();
     WriteLog("Sys:ComNewText End");
 }
@@ -147,8 +151,8 @@ std::string TextWithinLimit(const std::string& Utf8) {
     constexpr size_t Max = 255;
     const std::string T = Utf8ToCp1250(Utf8);
     if (T.size() <= Max) return T;
-    WriteLog("Err:Text cut to 255 characters (" + std::to_string(T.size()) + ")");
-    ShowMessage("Text má " + std::to_string(T.size()) + " znaků, ponechalo se prvních 255.");
+    MadeLess("Err:Text cut to 255 characters (" + std::to_string(T.size()) + ")",
+             "Text má " + std::to_string(T.size()) + " znaků, ponechalo se prvních 255.");
     return T.substr(0, Max);
 }
 
@@ -187,7 +191,7 @@ void ComEditText() {
             } else if (!EnText.EditTextParam(T)) {
                 TextNotBuilt(1);
             } else if (Lacks.Any()) {
-                ShowMessage(Lacks.Told());
+                MadeLess("", Lacks.Told());
             }
             ComRedrawView();
         }
@@ -214,7 +218,7 @@ void ComEditText() {
                 if (WorkText.Text.empty() || !EnText.EditTextParam(T)) ++Refused;
             }
             if (Refused > 0) TextNotBuilt(Refused);
-            if (Lacks.Any()) ShowMessage(Lacks.Told());
+            if (Lacks.Any()) MadeLess("", Lacks.Told());
             ComRedrawView();
         }
     }

@@ -201,6 +201,10 @@ public:
     // they were because the fillet or chamfer does not fit there.
     TObjHeader* FilletAllCounted(TObjHeader* Adresa, Extended Radius, bool Chamfer, int32_t& Sharp);
     TObjHeader* FilletOneCounted(TObjHeader* Adresa, Extended Radius, const Osy& Pt, bool Chamfer, int32_t& Sharp);
+    // Whether the joint FilletOne would take for Pt is a corner (the polyline turns
+    // there); the joints where the polyline turns, the closing one of a closed polyline too.
+    bool CornerNear(TObjHeader* Adresa, const Osy& Pt);
+    int32_t CornerCount(TObjHeader* Adresa);
     // A new polyline (linked into no list) with every arc replaced by chords deviating
     // at most OS from it.
     TObjHeader* ArcToLine(TObjHeader* Adresa, Extended OS);

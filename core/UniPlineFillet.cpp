@@ -149,15 +149,14 @@ TObjHeader* TEnPline::FilletAllCounted(TObjHeader* Adresa, Extended Radius, bool
     return BuildFilleted(Adresa, Radius, Chamfer, [](int32_t) { return true; }, Sharp);
 }
 
-TObjHeader* TEnPline::FilletOneCounted(TObjHeader* Adresa, Extended Radius, const Osy& Pt, bool Chamfer,
-                                       int32_t& Sharp) {
-    Sharp = 0;
-    if (!Adresa || Adresa->Type != ObjPline) return nullptr;
-    Adresa->Flags &= uint8_t(~FlagSelected);
+namespace {
+
+// The joint nearest Pt: the start point (the closing corner, n - 1), then the end of
+// every segment but the last; a later one wins only when strictly nearer. -1 for a
+// polyline of one segment and for the start point of an open one.
+int32_t NearestJoint(TObjHeader* Adresa, const Osy& Pt) {
     const int32_t n = PlineSegCount(Adresa);
-    if (n <= 1) return nullptr;
-    // Candidates: the start point (the closing corner, n - 1), then the end of every
-    // segment but the last; a later one wins only when strictly nearer.
+    if (n <= 1) return -1;
     int32_t corner = n - 1;
     Extended best = Dist(Pt, AsPline(Adresa)->S);
     for (int32_t k = 0; k + 1 < n; ++k) {
@@ -167,8 +166,36 @@ TObjHeader* TEnPline::FilletOneCounted(TObjHeader* Adresa, Extended Radius, cons
             corner = k;
         }
     }
-    if (corner == n - 1 && OpenPline(Adresa)) return nullptr;
+    if (corner == n - 1 && EnPline.OpenPline(Adresa)) return -1;
+    return corner;
+}
+
+}  // namespace
+
+TObjHeader* TEnPline::FilletOneCounted(TObjHeader* Adresa, Extended Radius, const Osy& Pt, bool Chamfer,
+                                       int32_t& Sharp) {
+    Sharp = 0;
+    if (!Adresa || Adresa->Type != ObjPline) return nullptr;
+    Adresa->Flags &= uint8_t(~FlagSelected);
+    const int32_t corner = NearestJoint(Adresa, Pt);
+    if (corner < 0) return nullptr;
     return BuildFilleted(Adresa, Radius, Chamfer, [corner](int32_t k) { return k == corner; }, Sharp);
+}
+
+bool TEnPline::CornerNear(TObjHeader* Adresa, const Osy& Pt) {
+    if (!Adresa || Adresa->Type != ObjPline) return false;
+    const int32_t corner = NearestJoint(Adresa, Pt);
+    return corner >= 0 && TurnsAt(Adresa, corner, (corner + 1) % PlineSegCount(Adresa));
+}
+
+int32_t TEnPline::CornerCount(TObjHeader* Adresa) {
+    if (!Adresa || Adresa->Type != ObjPline) return 0;
+    const int32_t n = PlineSegCount(Adresa);
+    if (n <= 1) return 0;
+    int32_t Corners = 0;
+    for (int32_t k = 0; k + 1 < n; ++k) Corners += TurnsAt(Adresa, k, k + 1);
+    if (!OpenPline(Adresa)) Corners += TurnsAt(Adresa, n - 1, 0);
+    return Corners;
 }
 
 TObjHeader* TEnPline::ArcToLine(TObjHeader* Adresa, Extended OS) {

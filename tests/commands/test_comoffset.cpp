@@ -226,11 +226,12 @@ TEST_F(ComOffsetTest, PointGivesACircleAndIsDeletedWhenAsked) {
 }
 
 TEST_F(ComOffsetTest, AnOffsetThatDoesNotFitIsReportedAndKeepsTheOriginal) {
-    // A square too small for the inner offset, and points with no positive radius.
+    // A square too small for the inner offset, and a point with no positive radius (a
+    // distance of 0 is asked for again: the table of degenerate inputs).
     const struct {
         const char* Dist;
         bool Point;
-    } Cases[] = {{"6", false}, {"0", true}, {"-2", true}};
+    } Cases[] = {{"6", false}, {"-2", true}};
     for (const auto& C : Cases) {
         Begin(true);
         TObjHeader* Orig = nullptr;

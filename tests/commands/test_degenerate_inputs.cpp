@@ -16,8 +16,10 @@
 #include "core/MainVars.h"
 #include "core/NumText.h"
 #include "core/ObjRecords.h"
+#include "core/ParText.h"
 #include "core/UniPline.h"
 #include "core/UniPoint.h"
+#include "platform/Desktop.h"
 #include "support/CmdTest.h"
 
 namespace {
@@ -65,6 +67,30 @@ std::function<void()> OpenSquare(Extended Gap) {
         DegenerateInput::AddLine({0, 10}, {0, Gap}, true);
     };
 }
+
+// A drawing a pick can hit: its layer shown.
+std::function<void()> Shown(std::function<void()> Draw) {
+    return [Draw] {
+        Glob.TabLayer[1].Show = true;
+        if (Draw) Draw();
+    };
+}
+// A selected polyline of two segments along one line: a joint that is no corner.
+void StraightJoint() {
+    TObjHeader* P = AllocObj(PlineSizeFor(2), ObjPline);
+    P->Layer = 1;
+    AsPline(P)->S = {0, 0};
+    PlineSegs(P)[0] = {0, {5, 0}};
+    PlineSegs(P)[1] = {0, {10, 0}};
+    P->Flags |= FlagSelected;
+    AppendObj(P, MainVars.DataStart, MainVars.DataEnd);
+}
+// The text style of a usable stroke font, and a clipboard holding a text of the user's.
+void TextStyleOfTheStrokeFont() {
+    TextStyle.JmFontu = "YF01.SHP";
+    TextStyle.Vyska = 5;
+}
+void ClipboardOfTheUser() { Desktop().SetClipboardText("kept"); }
 
 // The drawing holds one polyline only; its start, end and segment count.
 const TObjHeader* OnlyPline() {
@@ -120,6 +146,9 @@ const std::string RadiusLimit =
     "číslo, jehož velikost je aspoň polovina tětivy 5, nebo bod mimo přímku počátku a konce";
 const std::string MarkNeed = "počet bodů: celé číslo od 3 do 1000000";
 const std::string HatchNone = "Šrafy nevznikly: ";
+const std::string SizeAboveTol = "číslo, jehož velikost je větší než " + Num(CoordTol);
+const std::string NoCorner = " nevzniklo: vybrané objekty nemají žádný roh.";
+const std::string OffsetNone = "Neprovedeno, nevejde se:1\r\nProhlédněte si důkladně výsledek";
 
 const std::vector<TRow>& Rows() {
     using O = TOutcome;
@@ -186,6 +215,10 @@ const std::vector<TRow>& Rows() {
          PointNeed + ", odkaz potřebuje aspoň jeden úsek", "Err:Wrong pickpoint ()"},
         {"DimLeaderLegOfEqualPoints", nullptr, {"DIMLEADER", "0 0", "0 0"}, O::Refused,
          "bod různý od předchozího bodu", "Err:Wrong pickpoint (0 0)"},
+        {"CopyOntoItsBasePoint", Rect10, {"COPY", "", "5 5", "5 5"}, O::Refused, "bod různý od prvního bodu",
+         "Err:Wrong pickpoint (5 5)"},
+        {"CopyByNothing", Rect10, {"COPY", "", "5 5", "@0 0"}, O::Refused, "bod různý od prvního bodu",
+         "Err:Wrong pickpoint (@0 0)"},
         {"MirrorAboutPointsNextToEachOther", Rect10, {"MIRROR", "", "0 0", "0.0000001 0"}, O::Refused,
          "bod různý od prvního bodu", "Err:Wrong mirror axis"},
         {"ScaleOfAPoint", SelectedPoint, {"SCALE", "", "0 0", "2"}, O::Made, "", "", PointMovedTo10},
@@ -239,6 +272,55 @@ const std::vector<TRow>& Rows() {
         {"MarkOfMorePointsThanThePathHolds", [] { DegenerateInput::AddLine({0, 0}, {0.0005L, 0}, true); },
          {"MARK", "1000", ""}, O::Told, "Bodů vzniklo jen 999 z 1000: polylinie délky " + Num(0.0005L) +
          " mm je na ně příliš krátká.", "Err:Mark placed fewer points (999 of 1000)"},
+        // ---- offset, fillet and chamfer: a size of nothing, larger than the shape ----
+        {"OffsetByZero", Rect10, {"OFFSET", "0"}, O::Refused, SizeAboveTol, "Err:Wrong distance (0)"},
+        {"OffsetNextToZero", Rect10, {"OFFSET", "0.0000001"}, O::Refused, SizeAboveTol,
+         "Err:Wrong distance (0.0000001)"},
+        {"OffsetOfAPointByZero", SelectedPoint, {"OFFSET", "0"}, O::Refused, SizeAboveTol, "Err:Wrong distance (0)"},
+        {"OffsetInwardOfHalfTheWidth", Rect10, {"OFFSET", "5", "", "5 5"}, O::Told, OffsetNone,
+         "Err:Offset did not fit"},
+        {"OffsetInwardWiderThanTheShape", Rect10, {"OFFSET", "6", "", "5 5"}, O::Told, OffsetNone,
+         "Err:Offset did not fit"},
+        {"FilletAllRadiusZero", Rect10, {"FILLETALL", "0"}, O::Refused, SizeAboveTol, "Sys:Wrong fillet radius"},
+        {"ChamferOneLengthNextToZero", Rect10, {"CHAMFERONE", "0.0000001"}, O::Refused, SizeAboveTol,
+         "Err: Wrong value (0.0000001)"},
+        {"FilletOffsRadiusZero", Rect10, {"FILLETOFFS", "0"}, O::Refused, SizeAboveTol, "Err:Wrong distance (0)"},
+        {"FilletOnePickedOffEveryPolyline", Shown(Rect10), {"FILLETONE", "1", "50 50"}, O::Refused,
+         "bod na polylinii", "Err:No polyline at the pickpoint (50 50)"},
+        {"FilletOneOfALineWithoutCorner", Shown(HorizontalLine), {"FILLETONE", "1", "5 0"}, O::Refused,
+         "bod u rohu polylinie", "Err:No corner at the pickpoint (5 0)"},
+        {"FilletOneAtAJointAlongOneLine", Shown(StraightJoint), {"FILLETONE", "1", "5 0"}, O::Refused,
+         "bod u rohu polylinie", "Err:No corner at the pickpoint (5 0)"},
+        {"FilletOneLargerThanTheCorner", Shown(Rect10), {"FILLETONE", "20", "9.9 0"}, O::Told,
+         "Zaoblení se nevešlo do 1 rohu, zůstal ostrý.", "Sys:Corners left sharp (1)"},
+        {"FilletAllOfALine", HorizontalLine, {"FILLETALL", "1", ""}, O::Told, "Zaoblení" + NoCorner,
+         "Err:Fillet of no corner"},
+        {"FilletAllAlongOneLine", StraightJoint, {"FILLETALL", "1", ""}, O::Told, "Zaoblení" + NoCorner,
+         "Err:Fillet of no corner"},
+        {"ChamferAllOfNothingSelected", nullptr, {"CHAMFERALL", "1", ""}, O::Told, "Zkosení" + NoCorner,
+         "Err:Chamfer of no corner"},
+        {"FilletOffsOfALine", HorizontalLine, {"FILLETOFFS", "1", ""}, O::Told, "Zaoblení" + NoCorner,
+         "Err:Fillet of no corner"},
+        {"FilletOffsLargerThanTheOutline", Rect10, {"FILLETOFFS", "20", ""}, O::Told,
+         "Poloměr 20 je větší, než obrys dovolí", "Err:FilletOffset radius 20"},
+
+        // ---- a text of no strokes, a clipboard step of nothing ----
+        {"TextOfBlanks", TextStyleOfTheStrokeFont, {"TEXT", "0 0", "   "}, O::Told, "Prázdný text nelze vytvořit.",
+         "Err:Text not made, the string builds nothing"},
+        {"TextOfNothing", TextStyleOfTheStrokeFont, {"TEXT", "0 0", ""}, O::Told, "Prázdný text nelze vytvořit.",
+         "Err:Text not made, the string builds nothing"},
+        // Two shortfalls of one Enter: one message.
+        {"TextCutAndMissingALetter", TextStyleOfTheStrokeFont, {"TEXT", "0 0", "€" + std::string(299, 'a')}, O::Told,
+         "Text má 300 znaků, ponechalo se prvních 255.\r\nPísmo YF01.SHP nemá tvar pro znaky €",
+         "Err:Text cut to 255 characters (300)"},
+        {"CopyOfNothingSelected", ClipboardOfTheUser, {"CLIPCOPY", "", "0 0"}, O::Told,
+         "Schránka se nezměnila: nebyl vybrán žádný objekt.", "Err:Clipboard copy of no object",
+         [] { EXPECT_EQ(Desktop().ClipboardText(), "kept"); }},
+        {"CutOfNothingSelected", ClipboardOfTheUser, {"CLIPCUT", "", "0 0"}, O::Told,
+         "Schránka se nezměnila: nebyl vybrán žádný objekt.", "Err:Clipboard copy of no object",
+         [] { EXPECT_EQ(Desktop().ClipboardText(), "kept"); }},
+        {"PasteOfNoObjects", ClipboardOfTheUser, {"CLIPPASTE", "0 0"}, O::Told,
+         "Schránka neobsahuje objekty programu, nic nebylo vloženo.", "Err:Clipboard holds no objects"},
         {"JoinOfPiecesFarApart",
          [] {
              DegenerateInput::AddLine({0, 0}, {10, 0}, true);
