@@ -830,8 +830,8 @@ TEST_F(ToolDialogTest, RoadsWithoutOkNameAFieldThatDoesNotRead) {
             Road.Press(D);
             std::string told;
             for (const std::string& t : A.Told) told += t + "\n";
-            ASSERT_EQ(A.Told.size(), 1u) << told;
-            EXPECT_NE(A.Told[0].find("Ds = Spodní průměr"), std::string::npos) << A.Told[0];
+            EXPECT_EQ(A.Told.size(), 1u) << told;
+            EXPECT_NE(told.find("Ds = Spodní průměr"), std::string::npos) << told;
             EXPECT_TRUE(A.Shown.empty()) << A.Shown[0];
             EXPECT_FALSE(TextFileExists(A.File));
             EXPECT_EQ(Glob.ToolLib.size(), lib.size());
