@@ -161,7 +161,7 @@ void CreateToolDialog();
 // type; the tool is then no library tool (TID -1). What was not taken as written is
 // noted in Notes (when given) at its line: the caller locates and tells them. False for
 // a file of neither form (nothing read).
-bool GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes = nullptr);
+[[nodiscard]] bool GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes = nullptr);
 std::vector<std::string> GeoFileLines(const TTool& T);
 
 // The library record Index's tool with its entry for the current material (Glob.MID).
