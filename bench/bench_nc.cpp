@@ -68,7 +68,10 @@ void BM_ExportNc(benchmark::State& State) {
         const auto t0 = std::chrono::steady_clock::now();
         SaveNc(Target(), true);
         const auto t1 = std::chrono::steady_clock::now();
-        ReadFileBytes(Target(), text);
+        if (!ReadFileBytes(Target(), text)) {
+            State.SkipWithError("the NC file written was not read");
+            break;
+        }
         const auto t2 = std::chrono::steady_clock::now();
         WriteFileSafe(plain, text);
         const auto t3 = std::chrono::steady_clock::now();
@@ -101,7 +104,10 @@ void BM_ImportNc(benchmark::State& State) {
     SaveNc(Target(), true);
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     std::string text;
-    ReadFileBytes(Target(), text);
+    if (!ReadFileBytes(Target(), text)) {
+        State.SkipWithError("the NC file written was not read");
+        return;
+    }
     int64_t read = -1;
     for (auto _ : State) {
         TObjHeader *s = nullptr, *e = nullptr;

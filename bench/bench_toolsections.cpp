@@ -43,7 +43,7 @@ void BM_ToolSectionsRead(benchmark::State& State) {
         size_t line = 0;
         benchmark::DoNotOptimize(ToolNumberProblem(lines, line));
         TReadNotes notes;
-        LoadMillsetLines("bench.ydf", lines, tools, common, &notes);
+        benchmark::DoNotOptimize(LoadMillsetLines("bench.ydf", lines, tools, common, &notes));
         ToolFile::LoadToolPlungesSection("bench.ydf", tools, &lines, &notes);
         benchmark::DoNotOptimize(tools);
     }

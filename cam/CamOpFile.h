@@ -17,8 +17,8 @@ bool FileToCamOps(const std::string& FileName);
 // what the section holds otherwise than its writer writes it (an operation's line cut
 // short or missing, a value that does not read), and how its texts are encoded.
 class TReadNotes;
-bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes = nullptr);
+[[nodiscard]] bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes = nullptr);
 // The same into Ops (a job read as a value, not yet in place); AutoLayNum: the job's
 // one-layer-per-operation setting, by which the list's last layer is set.
-bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes, TOpList& Ops,
+[[nodiscard]] bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNotes* Notes, TOpList& Ops,
                    bool AutoLayNum);

@@ -178,7 +178,7 @@ struct TContourParams {
 };
 
 // Steps 6 to 10: the dialog's values. False (with log line and message) for an invalid one.
-bool ReadParams(TContourDialog& Dg, TContourParams& P) {
+[[nodiscard]] bool ReadParams(TContourDialog& Dg, TContourParams& P) {
     if (!ReadField(Dg.EditDepth, P.Depth, "Err:Wrong depth (", 106)) return false;
     const int La = Dg.ContourLa;
     // One layer per operation: after the last tool layer no layer is left to propose.

@@ -20,7 +20,7 @@ bool CreatePocketToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool TestO
 
 // A typed fill angle in degrees as a line direction in 0..pi; false for a value that
 // is no number or lies beyond a full turn.
-bool FillAngle(Extended Degrees, Extended& Radians);
+[[nodiscard]] bool FillAngle(Extended Degrees, Extended& Radians);
 
 // The error lines of the last build (the list the user was shown).
 const std::vector<std::string>& PocketErrors();

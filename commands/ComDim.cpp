@@ -32,7 +32,7 @@ constexpr Extended Pi = 3.1415926535897932385L;
 
 // A point typed relative to Base into PickPoint, logged; one that does not read is asked
 // for again, nothing typed ends the command.
-bool DimPoint(const std::string& In, const Osy& Base, const char* EndLine) {
+[[nodiscard]] bool DimPoint(const std::string& In, const Osy& Base, const char* EndLine) {
     if (const TAnswer A = ReadPointAnswer(In, Base, MainVars.PickPoint); A != TAnswer::Read) {
         if (A == TAnswer::Empty) {
             WrongPickPoint(In);

@@ -19,7 +19,7 @@
 
 class TNumberRule final : public TFieldRule {
 public:
-    bool Take(std::string& Text, const std::string& Name, std::string& Why) const override;
+    [[nodiscard]] bool Take(std::string& Text, const std::string& Name, std::string& Why) const override;
     [[nodiscard]] bool Reads(const std::string& Text) const override;
     // Text as the field takes it: its value (and Plain, the text put into its plain form),
     // or false and Why. A blank text (Blank) reads as no value: true, V untouched.

@@ -71,7 +71,7 @@ private:
 
 // The value of a plain decimal [digits][. digits][e [sign] digits] (syntax checked):
 // false when it is beyond the extended range (underflow is zero).
-bool DecimalValue(std::string_view T, Extended& V) {
+[[nodiscard]] bool DecimalValue(std::string_view T, Extended& V) {
     // A decimal of up to 19 significant digits whose point stands at most 27 digits from
     // its end is taken as it is walked: the digits make an integer exact in the 64-bit
     // mantissa, 10^27 is exact as well, and their one correctly rounded division is the

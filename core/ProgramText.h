@@ -70,7 +70,7 @@ public:
 
     // Reads the whole file (as ReadFileBytes reads it). False when it cannot be read:
     // Refusal then tells a missing file from one refused, and why.
-    bool Read(uint64_t MaxBytes = TextFileMaxBytes);
+    [[nodiscard]] bool Read(uint64_t MaxBytes = TextFileMaxBytes);
     TReadRefusal Refusal;
     // The file's text held already.
     void Take(std::string Bytes);

@@ -37,7 +37,7 @@ class TReadNotes;
 // missing file from one refused, and why). Notes: told, with the file's
 // lines, what the block holds otherwise than its writer writes it (a value that does not
 // read, a line that is not there, no block at all).
-bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes = nullptr, TReadRefusal* Why = nullptr);
+[[nodiscard]] bool FileToGlobalCfg(const std::string& JmFile, TReadNotes* Notes = nullptr, TReadRefusal* Why = nullptr);
 // Settings as a value: the settings record with the two text styles, as they stood when
 // it was made. A job's block is read into one before the job goes in, where it changes
 // places with the live settings.

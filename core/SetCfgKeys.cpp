@@ -615,7 +615,7 @@ bool KeyIs(std::string_view Key, std::string_view Word, bool AnyCase) {
 
 // A layer line whose key starts with "LAYER" (as AnyCase compares): false when its value
 // does not read as written.
-bool ApplyLayerLine(std::string_view Key, std::string_view Value, TCfgReadState& St, bool AnyCase) {
+[[nodiscard]] bool ApplyLayerLine(std::string_view Key, std::string_view Value, TCfgReadState& St, bool AnyCase) {
     // Views into the line, walked by pointer: every layer line of a block comes here.
     const char* const digits = Key.data() + 5;
     const char* const end = Key.data() + Key.size();

@@ -63,10 +63,10 @@ struct TReadRefusal {
 // file (a FIFO, a device or a folder is refused before a byte is read) or is larger than
 // MaxBytes (told before it is read; a file growing while read stops one byte past it);
 // Why (when given) then says why.
-bool ReadFileBytes(const std::string& path, std::string& bytes, uint64_t MaxBytes = TextFileMaxBytes,
+[[nodiscard]] bool ReadFileBytes(const std::string& path, std::string& bytes, uint64_t MaxBytes = TextFileMaxBytes,
                    TReadRefusal* Why = nullptr);
 // The same into memory for a very large file (not zeroed before it is read over).
-bool ReadFileBytes(const std::string& path, TBigBytes& bytes, uint64_t MaxBytes = MaxJobBytes,
+[[nodiscard]] bool ReadFileBytes(const std::string& path, TBigBytes& bytes, uint64_t MaxBytes = MaxJobBytes,
                    TReadRefusal* Why = nullptr);
 
 // The one rule by which every text the program reads is cut into lines. A line ends at
@@ -108,7 +108,7 @@ TLineViews LineViews(const std::vector<std::string>& Lines);
 
 // Reads a text file into lines (bytes as stored). False when it cannot be read (as
 // ReadFileBytes refuses it; Why, when given, says why).
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, uint64_t MaxBytes = TextFileMaxBytes,
+[[nodiscard]] bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, uint64_t MaxBytes = TextFileMaxBytes,
                    TReadRefusal* Why = nullptr);
 
 // Joins lines, each ended with CR LF.

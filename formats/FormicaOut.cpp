@@ -42,7 +42,7 @@ struct TPad {
 };
 
 // A type's range, mm; false for a value that is no number.
-bool Range(const std::string& MinText, const std::string& MaxText, Extended& Min, Extended& Max) {
+[[nodiscard]] bool Range(const std::string& MinText, const std::string& MaxText, Extended& Min, Extended& Max) {
     return StrToExtCalc(MinText, Min, false) && StrToExtCalc(MaxText, Max, false);
 }
 

@@ -246,7 +246,7 @@ void TellLeftOut(const THpglWriteOptions& O, bool All, const std::vector<int>& C
     R.Problem("Vrstvy " + penless + " nemají v tabulce per žádné pero, do HPGL nezapsány");
 }
 
-bool Scale(const std::string& Text, const char* Axis, Extended& V, TWriteResult& R) {
+[[nodiscard]] bool Scale(const std::string& Text, const char* Axis, Extended& V, TWriteResult& R) {
     // An empty scale (a job saved so by an older build) is the default of 80 steps.
     if (Text.find_first_not_of(" \t") == std::string::npos) {
         V = 80;

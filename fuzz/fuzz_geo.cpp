@@ -18,14 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     tool = again = TTool{};
     TProgramText text("fuzz.Geo");
     text.Take(std::string(reinterpret_cast<const char*>(Data), Size));
-    GeoFileToTool(text, tool);
+    // Any bytes: read or not, the tool holds sound values.
+    (void)GeoFileToTool(text, tool);
     for (Extended v : {tool.SpodniPrumer, tool.Radius, tool.UhelSpicky, tool.HorniPrumer, tool.DelkaBritu})
         FUZZ_REQUIRE(std::isfinite(v));
     FUZZ_REQUIRE(tool.TID == -1);
     const std::vector<std::string> lines = GeoFileLines(tool);
     TProgramText written("fuzz.Geo");
     written.Take(JoinTextLines(lines));
-    GeoFileToTool(written, again);
+    FUZZ_REQUIRE(GeoFileToTool(written, again));
     FUZZ_REQUIRE(GeoFileLines(again) == lines);
     FuzzEndInput(0);
     return 0;

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // The reader alone: a damaged file is kept as its ".bak" by the start-up that tells
     // the user, not by the reading.
     TToolFileRead read;
-    ReadToolLibFile(path, read);
+    (void)ReadToolLibFile(path, read);  // any bytes: what was read is checked in read
     // What could not be read is told by its line, within the file.
     FUZZ_REQUIRE(!read.Damaged || read.DamageLine <= Size + 1);
     // The layer tools follow from the first material alone: one equal to the start's

@@ -23,7 +23,7 @@ namespace {
 // Every section reader gets the lines from its section's start on, as the job reader
 // hands them out (the live tools' TOOLS section: the working copy's is read on its own).
 void ReadAll(const std::string& Path, const TToolSectionLines& of) {
-    LoadMillsetLines(Path, of.Of[tsTools], false);
+    (void)LoadMillsetLines(Path, of.Of[tsTools], false);  // any bytes: the readers survive them
     ToolFile::LoadToolTechSection(Path, false, &of.Of[tsTech]);
     ToolFile::LoadToolPlungesSection(Path, false, &of.Of[tsPlunges]);
     ToolFile::LoadToolOutsSection(Path, false, &of.Of[tsOuts]);
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
     ReadAll(path, sections);
     if (workingCopy) {
-        LoadMillsetLines(path, tools, true);
+        (void)LoadMillsetLines(path, tools, true);  // the same bytes: both copies read alike
         FUZZ_REQUIRE(ToolsOf(true, only) == ToolsOf(false, only));
     }
     // One of the two forms per input (a full round of both costs twice the time). The

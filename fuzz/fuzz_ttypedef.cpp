@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // The reader alone: a damaged file is kept as its ".bak" by the start-up that tells
     // the user, not by the reading.
     TToolFileRead read;
-    ReadToolTypeFile(path, read);
+    (void)ReadToolTypeFile(path, read);  // any bytes: what was read is checked in read
     FUZZ_REQUIRE(!read.Damaged || read.DamageLine <= Size + 1);
     FUZZ_REQUIRE(size_t(MillTypeMax + 1) == Glob.MillToolType.size());
     if (Glob.MillToolType.size() + Glob.LatheToolType.size() <= FuzzTTypeRoundTripMax) {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             FUZZ_REQUIRE(once == first);
             for (int round = 0; round < 2; ++round) {
                 InitToolType();
-                ReadToolTypeFile(path, read);
+                FUZZ_REQUIRE(ReadToolTypeFile(path, read));
                 if (round == 1) break;
                 once = ToolTypeText();
                 FUZZ_REQUIRE(WriteFileSafe(path, once));

@@ -19,7 +19,7 @@ TWriteResult SaveNc(const std::string& FileName, bool All);
 
 // "T12 fréza" gives TWord "T12" and Rest " fréza"; false (TWord empty, Rest = Name)
 // unless the name starts with "T" followed by a number.
-bool ToolNumberFromName(const std::string& Name, std::string& TWord, std::string& Rest);
+[[nodiscard]] bool ToolNumberFromName(const std::string& Name, std::string& TWord, std::string& Rest);
 // Tool and correction numbers of layer La's tool.
 int NcToolNumber(const TTool& T, int La);
 int NcCorrectionNumber(const TTool& T, int La);

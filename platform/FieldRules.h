@@ -13,9 +13,9 @@ public:
     virtual ~TFieldRule() = default;
     // Reads Text as the field Name. True: taken, and Text put into the plain form the
     // form's own reading takes. False: Why says why it was not taken.
-    virtual bool Take(std::string& Text, const std::string& Name, std::string& Why) const = 0;
+    [[nodiscard]] virtual bool Take(std::string& Text, const std::string& Name, std::string& Why) const = 0;
     // Whether Take would take Text: nothing told, nothing changed.
-    virtual bool Reads(const std::string& Text) const = 0;
+    [[nodiscard]] virtual bool Reads(const std::string& Text) const = 0;
 
     // What names the field to the user: Caption, or else Label's caption as it shows
     // (a language file may have changed it), followed by Group's caption in brackets.

@@ -75,9 +75,9 @@ public:
     // Reads every field in force by its rule (platform/FieldRules.h), each text put into
     // its plain form; Within: only the fields inside that container; Except: not that
     // field. False when one does not read: one message named each such field.
-    bool TakeFields(const TControl* Within = nullptr, const TControl* Except = nullptr);
+    [[nodiscard]] bool TakeFields(const TControl* Within = nullptr, const TControl* Except = nullptr);
     // Whether every field in force reads, nothing told and nothing changed.
-    bool FieldsRead();
+    [[nodiscard]] bool FieldsRead();
     // Presses the button Escape presses, as the title bar's close box and Alt+F4 do: a
     // form that asks before it drops the user's edits asks then too. False when it has none.
     bool PressCancel();

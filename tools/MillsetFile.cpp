@@ -738,9 +738,11 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                                 "), pole navíc vynechána");
             } else if (rest == "Angle") {
                 if (seen) seen->Layer[size_t(n)] |= SeenAngle;
-                TakeToolValue(l.Val, ToolsKeyedSpan("Angle"), T.AngleA, [&](const std::string& Why) {
-                    note(l, shown(l) + " " + Why.substr(0, Why.find(':')) + ": natočení osy A vzato 0");
-                });
+                // What the note says is taken: 0, whatever an earlier line gave.
+                if (!TakeToolValue(l.Val, ToolsKeyedSpan("Angle"), T.AngleA, [&](const std::string& Why) {
+                        note(l, shown(l) + " " + Why.substr(0, Why.find(':')) + ": natočení osy A vzato 0");
+                    }))
+                    T.AngleA = 0;
             } else if (i && tail.empty()) {
                 uint8_t bad = 0, out = 0;
                 ReadPassValue(l.Val, T.Pruchod[i], bad, out);

@@ -22,11 +22,11 @@ void AppendMillsetSection(const std::string& JmFile, bool Pack, bool TmpCopy, st
 // Glob.SpolParObr. Nothing changes unless the section is there: false, with an "Err:"
 // line, for a missing or unreadable file (Why, when given, says why) or one without the
 // section. Notes: what was read otherwise than written, with the file's lines.
-bool LoadMillset(const std::string& JmFile, bool TmpCopy, TReadNotes* Notes = nullptr, TReadRefusal* Why = nullptr);
+[[nodiscard]] bool LoadMillset(const std::string& JmFile, bool TmpCopy, TReadNotes* Notes = nullptr, TReadRefusal* Why = nullptr);
 // The same over the lines of JmFile, read already (the same log lines).
-bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy, TReadNotes* Notes = nullptr);
+[[nodiscard]] bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, bool TmpCopy, TReadNotes* Notes = nullptr);
 // The same into Tools and Common (a job read as a value, not yet in place).
-bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, TToolArr& Tools, TSpolParObr& Common,
+[[nodiscard]] bool LoadMillsetLines(const std::string& JmFile, const TLineViews& Lines, TToolArr& Tools, TSpolParObr& Common,
                       TReadNotes* Notes = nullptr);
 // The same over lines already read (Found: the section was there).
 // File names the lines' file in the messages of refused values. Notes: told what the

@@ -62,16 +62,22 @@ public:
     // What the dialog hands back: set anew each time it shows, complete when it closed.
     TToolChanges Changes;
 
+    // The EditTo* functions store the controls into the working tool. True when every
+    // input they read was taken; one whose text does not read keeps its stored value, so
+    // a road that keeps or uses the tool reads the fields first (TakeTool).
     void ToolToEdit(int Num, bool LayPar);
-    void EditToTool(int Num, bool LayPar);
+    [[nodiscard]] bool EditToTool(int Num, bool LayPar);
     void TechToEdit(int Tindex);
-    void EditToToolTech(int Tindex);
+    [[nodiscard]] bool EditToToolTech(int Tindex);
     void PlungeToEdit(int Tindex, int PIndex, TForm& Frm, const TToolArr& ToolArr);
-    void EditToToolPlunge(int TIndex, int PIndex, TForm& Frm, TToolArr& ToolArr);
+    [[nodiscard]] bool EditToToolPlunge(int TIndex, int PIndex, TForm& Frm, TToolArr& ToolArr);
     void OutsToEdit(int Tindex);
-    void EditToToolOuts(int Tindex);
+    [[nodiscard]] bool EditToToolOuts(int Tindex);
     void PruchodToEdit(int Num);
-    void EditToPruchod(int Num);
+    [[nodiscard]] bool EditToPruchod(int Num);
+    // Layer La's tool as the controls show it, for a road that keeps or uses it: every
+    // field is read first and one that does not read is named (false: nothing stored).
+    [[nodiscard]] bool TakeTool(int La, bool LayPar);
     void SetToolTypeControls(int Index);
     void ShowPlungeControls(int Obj, int Method);
     // The lower diameter as typed; 0 when it does not read.
@@ -155,7 +161,7 @@ void CreateToolDialog();
 // type; the tool is then no library tool (TID -1). What was not taken as written is
 // noted in Notes (when given) at its line: the caller locates and tells them. False for
 // a file of neither form (nothing read).
-bool GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes = nullptr);
+[[nodiscard]] bool GeoFileToTool(TProgramText& Text, TTool& T, TReadNotes* Notes = nullptr);
 std::vector<std::string> GeoFileLines(const TTool& T);
 
 // The library record Index's tool with its entry for the current material (Glob.MID).

@@ -1,4 +1,5 @@
 // The tool dialog moving one layer tool between the working copy and its controls.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,8 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "platform/Dialogs.h"
+#include "platform/FieldRules.h"
+#include "platform/Forms.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolFieldText.h"
@@ -26,6 +29,17 @@ bool LayerOk(int N) { return N >= 1 && N <= ToolLayerCount; }
 std::string Num(Extended V) { return CfgRegionalReal(V); }
 
 bool Blank(const TEdit* E) { return E->Text.find_first_not_of(" \t") == std::string::npos; }
+
+// E gives no value to take: its rule reads its text as none ("---" of a tool type), or
+// it is no input now (hidden or disabled by the tool type). Its stored value stays.
+bool GivesNone(const TControl* E) {
+    const TNumberRule* R = NumberRuleOf(E);
+    return (R && R->IsBlank(E->Text)) || !FieldInForce(*E);
+}
+
+// E's value into V; false when E is an input whose text does not read (V kept).
+[[nodiscard]] bool Take(const TControl* E, Extended& V) { return Parse(E, V) || GivesNone(E); }
+[[nodiscard]] bool TakeWhole(const TControl* E, int32_t& V, bool Round) { return Whole(E, V, Round) || GivesNone(E); }
 
 }  // namespace
 
@@ -74,30 +88,32 @@ void TToolDialog::ToolToEdit(int Num, bool LayPar) {
     SetToolTypeControls(T.ToolType);
 }
 
-void TToolDialog::EditToTool(int Num, bool LayPar) {
-    if (!LayerOk(Num)) return;
+bool TToolDialog::EditToTool(int Num, bool LayPar) {
+    if (!LayerOk(Num)) return false;
     TTool& T = ToolTmp[Num];
+    bool All = true;
+    const auto real = [&All](const TControl* E, Extended& F) { All = Take(E, F) && All; };
+    const auto whole = [&All](const TControl* E, int32_t& F) { All = TakeWhole(E, F, true) && All; };
     T.JmNastroje = EditToolJmNastroje->Text;
     T.MatNastroje = EditToolMatNastroje->Text;
     if (CboxToolTType->ItemIndex >= 0) T.ToolType = CboxToolTType->ItemIndex;
-    // The fields' rules told the user of any text that does not read before this runs (a
-    // tool type's "---" gives no value: the field keeps its own).
-    Whole(EditToolTnum, T.Tnum, true);
-    Whole(EditToolDnum, T.Dnum, true);
-    Parse(EditToolDSpodni, T.SpodniPrumer);
-    Parse(EditToolR, T.Radius);
-    Parse(EditToolU, T.UhelSpicky);
+    // A tool type's "---" gives no value: the field keeps its own.
+    whole(EditToolTnum, T.Tnum);
+    whole(EditToolDnum, T.Dnum);
+    real(EditToolDSpodni, T.SpodniPrumer);
+    real(EditToolR, T.Radius);
+    real(EditToolU, T.UhelSpicky);
     if (Blank(EditToolV)) T.VyskaKuzele = 0;  // the cone height is optional: none given is none
-    else Parse(EditToolV, T.VyskaKuzele);
-    Parse(EditToolDHorni, T.HorniPrumer);
-    Parse(EditToolBrit, T.DelkaBritu);
-    Whole(EditToolPocetBritu, T.PocetBritu, true);
+    else real(EditToolV, T.VyskaKuzele);
+    real(EditToolDHorni, T.HorniPrumer);
+    real(EditToolBrit, T.DelkaBritu);
+    whole(EditToolPocetBritu, T.PocetBritu);
     if (LayPar) {
-        Parse(EditLayVretTime, T.VretTime);
-        Parse(EditLayLaserTime, T.LaserTime);
-        Parse(EditLayChlazTime, T.ChlazTime);
-        Parse(EditLayOfukTime, T.OfukTime);
-        Whole(EditLayOfukCount, T.OfukCount, true);
+        real(EditLayVretTime, T.VretTime);
+        real(EditLayLaserTime, T.LaserTime);
+        real(EditLayChlazTime, T.ChlazTime);
+        real(EditLayOfukTime, T.OfukTime);
+        whole(EditLayOfukCount, T.OfukCount);
         for (int i = 0; i < 4; ++i)
             if (RBtnLayChlaz[i]->Checked) T.Chlaz = TChlaz(i);
         T.ChlazPrejezd = ChBoxLayChlazPrejezd->Checked;
@@ -113,27 +129,39 @@ void TToolDialog::EditToTool(int Num, bool LayPar) {
         if (RBtnLayPassage->Checked) T.Obrob = CelyPruchod;
         if (Parse(EditLayHloubkaRychloposuvem, T.HloubkaRychloposuvem))
             T.HloubkaRychloposuvem = std::fabs(T.HloubkaRychloposuvem);
-        Parse(EditLayAngleA, T.AngleA);
-        EditToPruchod(Num);
+        else All = GivesNone(EditLayHloubkaRychloposuvem) && All;
+        real(EditLayAngleA, T.AngleA);
+        All = EditToPruchod(Num) && All;
     }
-    EditToToolTech(Num);
-    EditToToolPlunge(Num, CurPlunge, *this, ToolTmp);
-    EditToToolOuts(Num);
+    All = EditToToolTech(Num) && All;
+    All = EditToToolPlunge(Num, CurPlunge, *this, ToolTmp) && All;
+    return EditToToolOuts(Num) && All;
+}
+
+bool TToolDialog::TakeTool(int La, bool LayPar) {
+    if (!TakeFields()) return false;
+    if (EditToTool(La, LayPar)) return true;
+    // Every field in force has its rule, read just now: one that still does not read is
+    // the dialog's own fault, told all the same rather than taken as the old value.
+    WriteLog("Err:Tool dialog fields not taken (La:" + std::to_string(La) + ")");
+    MessageDlg(FieldsNotTakenText, TMsgDlgType::mtError, mbOK);
+    return false;
 }
 
 void TToolDialog::TechToEdit(int Tindex) {
     if (LayerOk(Tindex)) TechToInputs(*this, ToolTmp[Tindex].Material.Tech);
 }
 
-void TToolDialog::EditToToolTech(int Tindex) {
-    if (!LayerOk(Tindex)) return;
+bool TToolDialog::EditToToolTech(int Tindex) {
+    if (!LayerOk(Tindex)) return false;
     TToolTech& T = ToolTmp[Tindex].Material.Tech;
     // A field the tool type disables is no input: its record value stays.
-    auto whole = [](const TEdit* E, int32_t& F) {
-        if (E->Enabled) Whole(E, F, false);
+    bool All = true;
+    auto whole = [&All](const TEdit* E, int32_t& F) {
+        if (E->Enabled) All = TakeWhole(E, F, false) && All;
     };
-    auto real = [](const TEdit* E, Extended& F) {
-        if (E->Enabled) Parse(E, F);
+    auto real = [&All](const TEdit* E, Extended& F) {
+        if (E->Enabled) All = Take(E, F) && All;
     };
     whole(EditToolMaxSpindlePower, T.MaxPwr);
     whole(EditToolMaxSpindleSpeed, T.MaxN);
@@ -147,6 +175,7 @@ void TToolDialog::EditToToolTech(int Tindex) {
     else if (RBtnToolConvMill->Checked) T.Method = 2;
     real(EditToolAp, T.Ap);
     real(EditToolAe, T.Ae);
+    return All;
 }
 
 void TToolDialog::PlungeToEdit(int Tindex, int PIndex, TForm& Frm, const TToolArr& ToolArr) {
@@ -197,8 +226,8 @@ void TToolDialog::PlungeToEdit(int Tindex, int PIndex, TForm& Frm, const TToolAr
     SpiralRadToHoleRad();
 }
 
-void TToolDialog::EditToToolPlunge(int TIndex, int PIndex, TForm& Frm, TToolArr& ToolArr) {
-    if (!LayerOk(TIndex) || PIndex < 0 || PIndex > 5) return;
+bool TToolDialog::EditToToolPlunge(int TIndex, int PIndex, TForm& Frm, TToolArr& ToolArr) {
+    if (!LayerOk(TIndex) || PIndex < 0 || PIndex > 5) return false;
     TToolPlunge& P = ToolArr[TIndex].Material.Zapich[size_t(PIndex)];
     auto checked = [&](const char* Name) {
         const TControl* c = Frm.Find<TControl>(Name);
@@ -210,12 +239,13 @@ void TToolDialog::EditToToolPlunge(int TIndex, int PIndex, TForm& Frm, TToolArr&
             P.Method = uint8_t(m);
             break;
         }
+    bool All = true;
     if (const TControl* feed = Frm.Find<TControl>("EditToolPlungeFeed")) {
         P.FeedPercent = checked("RBtnToolFeedPercent");
-        Parse(feed, P.FeedPercent ? P.FeedPct : P.FeedTime);
+        All = Take(feed, P.FeedPercent ? P.FeedPct : P.FeedTime);
     }
     auto real = [&](const char* Name, Extended& F) {
-        if (const TControl* e = Frm.Find<TControl>(Name)) Parse(e, F);
+        if (const TControl* e = Frm.Find<TControl>(Name)) All = Take(e, F) && All;
     };
     real("EditToolRampAngle", P.RampAngle);
     real("EditToolRampLength", P.RampLength);
@@ -230,20 +260,23 @@ void TToolDialog::EditToToolPlunge(int TIndex, int PIndex, TForm& Frm, TToolArr&
     P.TangExit = checked("ChBoxTgOut");
     P.TangCenter = checked("ChBoxFromCenter");
     P.IgnoreDepthDiv = checked("ChBoxIgnoreDepthDiv");
+    return All;
 }
 
 void TToolDialog::OutsToEdit(int Tindex) {
     if (LayerOk(Tindex)) OutsToInputs(*this, ToolTmp[Tindex].Material.Vystup);
 }
 
-void TToolDialog::EditToToolOuts(int Tindex) {
-    if (!LayerOk(Tindex)) return;
+bool TToolDialog::EditToToolOuts(int Tindex) {
+    if (!LayerOk(Tindex)) return false;
     TToolOutputs& O = ToolTmp[Tindex].Material.Vystup;
     // Whole seconds: the outputs are switched by the machine's dwell in seconds (the
     // fields' rules take no fraction).
-    auto secs = [](const TEdit* E, Extended& F) {
+    bool All = true;
+    auto secs = [&All](const TEdit* E, Extended& F) {
         Extended v = 0;
         if (Parse(E, v)) F = std::trunc(v);
+        else All = GivesNone(E) && All;
     };
     O.LaserUse = ChBoxToolLaser->Checked;
     secs(EditToolLaserTime, O.LaserTime);
@@ -252,8 +285,9 @@ void TToolDialog::EditToToolOuts(int Tindex) {
     secs(EditToolChlazTime, O.CoolantTime);
     O.CoolantRapid = ChBoxToolCoolCross->Checked;
     O.OfukUse = ChBoxToolOfukUse->Checked;
-    Whole(EditToolOfukCount, O.OfukCount, false);
+    All = TakeWhole(EditToolOfukCount, O.OfukCount, false) && All;
     secs(EditToolOfukTime, O.OfukTime);
+    return All;
 }
 
 namespace {
@@ -267,7 +301,7 @@ void ClearGrid(TStringGrid& G) {
 
 // A complete grid row in storage units; false when it does not read. A cell left as
 // Old's value is shown keeps that exact value.
-bool GridRow(const TStringGrid& G, int R, TPruchod& P, const TPruchod* Old = nullptr) {
+[[nodiscard]] bool GridRow(const TStringGrid& G, int R, TPruchod& P, const TPruchod* Old = nullptr) {
     auto cell = [&](int C) { return G.Cells[size_t(C)][size_t(R)]; };
     auto num = [&](int C, Extended& V) {
         Extended x = 0;
@@ -312,16 +346,26 @@ void TToolDialog::PruchodToEdit(int Num) {
     }
 }
 
-void TToolDialog::EditToPruchod(int Num) {
-    if (!LayerOk(Num)) return;
+bool TToolDialog::EditToPruchod(int Num) {
+    if (!LayerOk(Num)) return false;
     TTool& T = ToolTmp[Num];
     const auto Old = T.Pruchod;
     for (int i = 1; i <= MaxPruchod; ++i) T.Pruchod[i] = TPruchod{-1, -1, NoFeedValue, NoSpeedValue};
-    for (int r = 0; r < MaxPruchod && r < StrGridLayParam->RowCount(); ++r) {
+    const TStringGrid& G = *StrGridLayParam;
+    const int Rows = std::min(MaxPruchod, G.RowCount());
+    for (int r = 0; r < Rows; ++r) {
         TPruchod P;
-        if (!GridRow(*StrGridLayParam, r, P, &Old[size_t(r + 1)])) break;
-        T.Pruchod[r + 1] = P;
+        if (GridRow(G, r, P, &Old[size_t(r + 1)])) {
+            T.Pruchod[r + 1] = P;
+            continue;
+        }
+        // The table ends at its first empty row; a row typed there or after it is lost.
+        for (int e = r; e < Rows; ++e)
+            for (int c = 1; c < G.ColCount(); ++c)
+                if (G.Cells[size_t(c)][size_t(e)].find_first_not_of(" \t") != std::string::npos) return false;
+        return true;
     }
+    return true;
 }
 
 void TToolDialog::BtnLayConstIncrementClick() {
@@ -330,7 +374,9 @@ void TToolDialog::BtnLayConstIncrementClick() {
     // between the first and the last hold anything); every other field is stored first.
     if (!TakeFields(nullptr, StrGridLayParam)) return;
     const int L = CurLayer();
-    EditToTool(L, true);
+    // Every field but the table was read just now; the table may hold anything between
+    // its first and last rows, and is written anew from them below.
+    (void)EditToTool(L, true);
     TPruchod last;
     int k = -1;
     for (int r = MaxPruchod - 2; r >= 0; --r)
@@ -366,8 +412,7 @@ void TToolDialog::ShowPlungeControls(int Obj, int Method) { ShowPlungeMethod(*th
 
 Extended TToolDialog::LowerDiameter() const {
     Extended ds = 0;
-    Parse(EditToolDSpodni, ds);
-    return ds;
+    return Parse(EditToolDSpodni, ds) ? ds : 0;
 }
 
 void TToolDialog::SpiralRadToHoleRad() { HelixToHoleDiameter(*this, LowerDiameter()); }

@@ -90,7 +90,8 @@ void TToolDialog::BtnOpenToolMouseDown(uint8_t Shift) {
         fromLib = ToolLibOpenDialog->ShowModal() == mrOk;
     }
     if (fromLib && LibPickIndex >= 0 && size_t(LibPickIndex) < Glob.ToolLib.size()) {
-        EditToPruchod(L);
+        // The table was read at the start (TakeFields): every row typed is taken.
+        (void)EditToPruchod(L);
         const auto passes = ToolTmp[L].Pruchod;
         TTool t;
         ToolLibToTool(LibPickIndex, t);
@@ -145,7 +146,8 @@ void TToolDialog::SaveToolGeo(int La) {
     const std::string log = "Sys:Save Tool geo to file Start (La:" + std::to_string(La) + ")";
     WriteLog(log);
     if (La < 1 || La > ToolLayerCount) return;
-    EditToTool(La, false);
+    // The file holds what the fields show or nothing: a field that does not read is named.
+    if (!TakeTool(La, false)) return;
     TSaveDialog dlg;
     dlg.Filter = "Geometrie nástroje (*.Geo)|*.Geo";
     dlg.InitialDir = GeoFolder();
@@ -195,7 +197,7 @@ void TToolDialog::BtnSaveToolMouseDown(uint8_t Shift) {
 void TToolDialog::SaveToolAsNew(int32_t Src) {
     const int L = CurLayer();
     const int32_t tid = MaxToolTID() + 1;
-    EditToTool(L, false);
+    if (!TakeTool(L, false)) return;
     ToolTmp[L].TID = tid;
     AppendLibTool(L, Src);
 }
@@ -214,7 +216,7 @@ void TToolDialog::AppendLibTool(int La, int32_t Src) {
 
 void TToolDialog::OverwriteLibTool(int32_t R) {
     const int L = CurLayer();
-    EditToTool(L, false);
+    if (!TakeTool(L, false)) return;
     LayToToolLib(R, L);
 }
 

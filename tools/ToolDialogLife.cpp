@@ -68,11 +68,11 @@ private:
 TTool TToolDialog::StoredQuietly(int La, bool& Unreadable) {
     const TTool keep = ToolTmp[La];
     TQuietMessages quiet;
-    EditToTool(La, true);
+    const bool took = EditToTool(La, true);
     const TTool stored = ToolTmp[La];
     ToolTmp[La] = keep;
     // A field typed so that it does not read is an edit all the same.
-    Unreadable = quiet.Count > 0 || !FieldsRead();
+    Unreadable = !took || quiet.Count > 0 || !FieldsRead();
     return stored;
 }
 
@@ -131,14 +131,9 @@ void TToolDialog::TabControlChange() {
     if (now == old) return;
     // A layer with a field that does not read is not stored (a pass table with a typo
     // would lose the passes after it): the user stays on it.
-    if (!TakeFields()) {
-        TabControl->ActivePageIndex = old;
-        return;
-    }
     Extended depth = 0;
     if (Glob.OpNew) ::MaxDepth(old + 1, depth, true);
-    EditToTool(old + 1, true);
-    if (!CheckEdgeLength(old + 1)) {
+    if (!TakeTool(old + 1, true) || !CheckEdgeLength(old + 1)) {
         TabControl->ActivePageIndex = old;
         return;
     }
@@ -154,7 +149,7 @@ bool TToolDialog::BitBtnOKClick() {
     const int La = CurLayer();
     // The check takes what OK takes: the pass table and the edge as typed. It only
     // warns here; the tool is the user's to keep.
-    EditToTool(La, true);
+    if (!TakeTool(La, true)) return false;
     CheckEdgeLength(La);
     // A layer the user left as it was shown keeps the live tool: an operation may have
     // written its passes meanwhile, and the copy shown then is older.
@@ -185,11 +180,9 @@ void TToolDialog::BtnApplyClick() {
 
 void TToolDialog::ApplyToolToLay(int La, int Par, int Plun) {
     if (La < 1 || La > ToolLayerCount) return;
-    EditToPruchod(La);
-    EditToTool(La, true);
-    EditToToolTech(La);
-    EditToToolPlunge(La, Plun, *this, ToolTmp);
-    EditToToolOuts(La);
+    // Nothing is applied with a value the user did not type: the fields are read first.
+    if (!TakeTool(La, true)) return;
+    if (Plun != CurPlunge && !EditToToolPlunge(La, Plun, *this, ToolTmp)) return;
     const TToolOutputs& O = ToolTmp[La].Material.Vystup;
     ChBoxLayLaser->Checked = O.LaserUse;
     EditLayLaserTime->Text = ExtToStr(O.LaserTime);
@@ -213,7 +206,7 @@ void TToolDialog::ApplyToolToLay(int La, int Par, int Plun) {
 
 void TToolDialog::BtnGeneralParamClick() {
     WriteLog("Usr:General param");
-    EditToTool(CurLayer(), true);
+    if (!TakeTool(CurLayer(), true)) return;
     GenParamDialog->ShowModal();
     ToolToEdit(CurLayer(), true);
 }
@@ -227,7 +220,8 @@ void TToolDialog::TabControlToolPlungeChange() {
         TabControlToolPlunge->ActivePageIndex = CurPlunge;
         return;
     }
-    EditToToolPlunge(L, CurPlunge, *this, ToolTmp);
+    // The object shown again keeps what is typed into it until it reads.
+    if (!EditToToolPlunge(L, CurPlunge, *this, ToolTmp) && j == CurPlunge) return;
     PlungeToEdit(L, j, *this, ToolTmp);
     CurPlunge = j;
     const TTool& T = ToolTmp[L];
@@ -255,7 +249,7 @@ void TToolDialog::SetPlunge(int Method) {
 
 void TToolDialog::BtnToolCalculateAngleClick() {
     const int L = CurLayer();
-    EditToTool(L, false);
+    if (!TakeTool(L, false)) return;
     const TTool& T = ToolTmp[L];
     const Extended Dh = T.HorniPrumer, Ds = T.SpodniPrumer, V = T.VyskaKuzele, R = T.Radius;
     if (!(Dh / 2 - Ds / 2 - R >= -CoordTol)) return;
@@ -270,7 +264,7 @@ void TToolDialog::BtnToolCalculateAngleClick() {
 
 void TToolDialog::BtnToolTestClick() {
     const int L = CurLayer();
-    EditToTool(L, true);
+    if (!TakeTool(L, true)) return;
     Extended d = 0;
     if (ToolDistLa(L, d, -1, true))
         MessageDlg(Msg[32] + "\n\r" + Msg[33] + CfgRegionalReal(std::round(d * 100000) / 100000),
@@ -307,7 +301,7 @@ void TToolDialog::BtnSaveSetClick() {
     dlg.InitialDir = ToolFolder();
     std::string file;
     if (!ChooseToolFile(dlg, ".set", file)) return;
-    EditToTool(CurLayer(), true);
+    if (!TakeTool(CurLayer(), true)) return;
     // The set is written anew through the safe temporary file, so no earlier file is appended to.
     if (!WriteTextLinesSafe(file, MillsetLines(true, true))) {
         WriteLog("Err:FAILED Save Millset (" + file + ")");
@@ -369,7 +363,7 @@ void TToolDialog::BtnReportClick() {
     dlg.Filter = "Technologická návodka (*.txt)|*.txt";
     std::string file;
     if (!ChooseToolFile(dlg, nullptr, file)) return;
-    EditToTool(CurLayer(), true);
+    if (!TakeTool(CurLayer(), true)) return;
     std::vector<std::string> lines;
     for (const std::string& l : ToolReportLines()) lines.push_back(Utf8ToCp1250(l));
     if (!WriteTextLinesSafe(file, lines)) {

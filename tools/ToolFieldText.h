@@ -16,7 +16,7 @@ namespace ToolField {
 // digits and would read back a little different, which would mark the tool changed.
 // A field with a rule is read as the rule reads it (its unit may follow the number); a
 // text the rule takes as no number ("---") leaves V.
-inline bool Parse(const TControl* E, Extended& V) {
+[[nodiscard]] inline bool Parse(const TControl* E, Extended& V) {
     if (std::isfinite(V) && E->Text == CfgRegionalReal(V)) return true;
     Extended x = 0;
     if (const TNumberRule* R = NumberRuleOf(E)) {
@@ -29,7 +29,7 @@ inline bool Parse(const TControl* E, Extended& V) {
 }
 
 // Whole numbers within 32 bits, rounded or truncated.
-inline bool Whole(const TControl* E, int32_t& V, bool Round) {
+[[nodiscard]] inline bool Whole(const TControl* E, int32_t& V, bool Round) {
     Extended x = 0;
     if (!Parse(E, x)) return false;
     x = Round ? std::nearbyint(x) : std::trunc(x);

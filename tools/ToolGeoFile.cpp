@@ -112,7 +112,7 @@ bool GeoTextToTool(const TProgramText& Text, TTool& T, TReadNotes* Notes) {
         TToolSpan span;
         if (k == gkName) T.JmNastroje = Text.Text(l.Val);
         else if (k == gkMat) T.MatNastroje = Text.Text(l.Val);
-        else if (Extended* r = GeoReal(T, k, span)) TakeToolValue(l.Val, span, *r, told);
+        else if (Extended* r = GeoReal(T, k, span)) TakeToolValueTold(l.Val, span, *r, told);
         else if (k == gkType) {
             // A type this installation lacks is not taken either.
             int32_t type = T.ToolType;
@@ -120,7 +120,7 @@ bool GeoTextToTool(const TProgramText& Text, TTool& T, TReadNotes* Notes) {
                 ToolTypeReadOk(type, T.ToolType, Text.File(), l.Line, l.Text, Notes))
                 T.ToolType = type;
         } else {
-            TakeToolValue(l.Val, ToolSpan::Count, *GeoWhole(T, k), told);
+            TakeToolValueTold(l.Val, ToolSpan::Count, *GeoWhole(T, k), told);
         }
     }
     if (Notes && Notes->Whole)

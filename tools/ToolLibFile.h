@@ -134,7 +134,7 @@ struct TToolFileRead {
 // out of place, a value that does not read, fewer materials or records than it
 // declares, no end line) keeps what was read before the fault. False for a refused or
 // damaged file.
-bool ReadToolLibFile(const std::string& JmLib, TToolFileRead& R);
+[[nodiscard]] bool ReadToolLibFile(const std::string& JmLib, TToolFileRead& R);
 
 // The tool files at the program's start (ToolFilesStart.cpp): read, and what could not
 // be read told to the user.

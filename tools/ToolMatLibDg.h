@@ -80,26 +80,26 @@ public:
     void SbtnCancelClick();
     void ResetLibSelection();
     // Stores the page of the selected node; false when a value does not read.
-    bool StoreShownPage();
+    [[nodiscard]] bool StoreShownPage();
     // The fields of the page shown read by their rules (the others hold no record's values).
-    bool TakeShownPage();
+    [[nodiscard]] bool TakeShownPage();
 
     // Pages.
     void ToolGeoToEdit(int32_t Tid);
     // The record's identity and geometry into the Info/Geo inputs, the page left as it is.
     void GeoToInputs(int32_t Tid);
-    bool EditToToolGeo(int32_t Tid);
+    [[nodiscard]] bool EditToToolGeo(int32_t Tid);
     void NewGeo();
     void SetToolType(int Num);
     void CboxTTypeChange();
     void TechToEdit(int32_t Tid, int32_t Mid, int Lib);
-    bool EditToTech(int32_t Tid, int32_t Mid, int Lib);
+    [[nodiscard]] bool EditToTech(int32_t Tid, int32_t Mid, int Lib);
     void NewTech();
     void UnitToggle(bool Ap);
     void SetPlungeControls(int32_t Tindex, int Pindex);
     void PlunToEdit(int32_t Tindex, int32_t Mindex, int Pindex, int Lib);
     void PlunTmpToEdit(int32_t Tindex, int Pindex);
-    bool EditToPlunTmp(int Pid);
+    [[nodiscard]] bool EditToPlunTmp(int Pid);
     void PlunTmpToMat(int32_t Tid, int32_t Mid, int Lib);
     void TabControlPlungeChange();
     void SetPlunge(int Method);
@@ -108,7 +108,7 @@ public:
     void SpiralRadToHoleRad();
     void HoleRadToSpiralRad();
     void OutsToEdit(int32_t Tid, int32_t Mid, int Lib);
-    bool EditToOuts(int32_t Tid, int32_t Mid, int Lib);
+    [[nodiscard]] bool EditToOuts(int32_t Tid, int32_t Mid, int Lib);
     // The material entry that the pages read and write: nullptr when there is none.
     TMaterial* PageMaterial(int32_t Tid, int32_t Mid, int Lib);
 

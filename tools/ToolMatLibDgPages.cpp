@@ -322,7 +322,11 @@ void TToolMatLibDialog::TabControlPlungeChange() {
             TabControlToolPlunge->ActivePageIndex = ShownPID;
             return;
         }
-        EditToPlunTmp(ShownPID);
+        // One that does not read was named: the user stays on it with what was typed.
+        if (!EditToPlunTmp(ShownPID)) {
+            TabControlToolPlunge->ActivePageIndex = ShownPID;
+            return;
+        }
     }
     SelPID = ShownPID = TabControlToolPlunge->ActivePageIndex;
     PlunTmpToEdit(SelTID, SelPID);

@@ -36,7 +36,7 @@ inline TSectionLine SplitSectionLine(std::string_view Line) {
 // whose key is End or the end of the file; words compared exactly. Found tells whether
 // the start word was there. False, with an "Err:" log line, when the file
 // exists but cannot be read. Lines receives the file's lines, which Out views.
-bool ReadSection(const std::string& File, std::string_view Start, std::string_view End,
+[[nodiscard]] bool ReadSection(const std::string& File, std::string_view Start, std::string_view End,
                  std::vector<std::string>& Lines, std::vector<TSectionLine>& Out, bool& Found);
 // The same over lines already read.
 void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string_view End,
@@ -44,7 +44,7 @@ void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string
 // The section from Lines when they are read already, else from File (Read then holds
 // the file's lines, which Out views): false when the file is missing or unreadable or
 // the section is not there.
-bool SectionOfFileOrLines(const std::string& File, const TLineViews* Lines, std::string_view Start,
+[[nodiscard]] bool SectionOfFileOrLines(const std::string& File, const TLineViews* Lines, std::string_view Start,
                           std::string_view End, std::vector<std::string>& Read, std::vector<TSectionLine>& Out);
 // Whether Key is Word. The sections' start and end words, written in capitals, are taken
 // in any letter case, as the job's other sections take theirs; keys are compared exactly.

@@ -15,7 +15,7 @@ namespace {
 
 // The value of an enabled field as typed; 0 for a disabled one (the type gives it none).
 // False when it does not read: that field names itself.
-bool Value(const TEdit* E, Extended& V) {
+[[nodiscard]] bool Value(const TEdit* E, Extended& V) {
     V = 0;
     if (!E->Enabled) return true;
     const TNumberRule* R = NumberRuleOf(E);

@@ -8,6 +8,8 @@
 #include "core/SetCfg.h"
 #include "core/UniLang.h"
 #include "core/UniLog.h"
+#include "platform/Dialogs.h"
+#include "platform/FieldRules.h"
 #include "platform/FormRemake.h"
 #include "platform/FormRows.h"
 #include "tools/ToolDialog.h"
@@ -119,8 +121,7 @@ TGenParamDialog::TGenParamDialog() : TForm("GenParamDialog") {
     BitBtnOK = Rows.Captioned<TBitBtn>("BitBtnOK", "OK", 332, y + 8, 100, 30);
     BitBtnOK->Default = true;
     BitBtnOK->OnClick = [this] {
-        BitBtnOKClick();
-        ModalResult = mrOk;
+        if (BitBtnOKClick()) ModalResult = mrOk;
     };
     BitBtnCancel = Button(*this, "BitBtnCancel", "Zrušit", mrCancel, 448, y + 8, "Usr:cancel");
     BitBtnCancel->Cancel = true;
@@ -131,7 +132,7 @@ TGenParamDialog::TGenParamDialog() : TForm("GenParamDialog") {
 TGenParamDialog::~TGenParamDialog() { LangUnregisterForm(this); }
 
 namespace {
-bool Parse(const TEdit* E, Extended& V) {
+[[nodiscard]] bool Parse(const TEdit* E, Extended& V) {
     Extended x = 0;
     if (!StrToExtCalc(E->Text, x, false) || !std::isfinite(x)) return false;
     V = x;
@@ -169,18 +170,25 @@ void TGenParamDialog::UnitClick(bool PerMin) {
     LabCrossingRate->Caption = PerMin ? StrRapidmmpm : StrRapidmmps;
 }
 
-void TGenParamDialog::BitBtnOKClick() {
+bool TGenParamDialog::BitBtnOKClick() {
     WriteLog("Usr:ok");
+    // OK read the fields by their rules first: each reads here, or nothing is stored.
+    Extended rapid = 0, aboveMat = 0, toPlunge = 0, aboveClamp = 0;
+    if (!Parse(EditRychloposuv, rapid) || !Parse(EditVyskaMat, aboveMat) || !Parse(EditHeightToPlunge, toPlunge) ||
+        !Parse(EditVyskaUpin, aboveClamp)) {
+        WriteLog("Err:Common machining parameters not taken");
+        MessageDlg(FieldsNotTakenText, TMsgDlgType::mtError, mbOK);
+        return false;
+    }
     TSpolParObr& S = Glob.SpolParObr;
     if (RBtnMmPerSec->Checked) S.VelUnit = MmPerSec;
     if (RBtnMmPerMin->Checked) S.VelUnit = MmPerMin;
     // The tool dialog's feed captions follow the unit at once.
     if (ToolDialog) ToolDialog->UnitCaptions();
-    Extended v = 0;
-    if (Parse(EditRychloposuv, v)) S.Rychloposuv = S.VelUnit == MmPerMin ? v / 60 : v;
-    Parse(EditVyskaMat, S.PrejezdNadMat);
-    Parse(EditHeightToPlunge, S.DepthToPlunge);
-    Parse(EditVyskaUpin, S.PrejezdNadUpin);
+    S.Rychloposuv = S.VelUnit == MmPerMin ? rapid / 60 : rapid;
+    S.PrejezdNadMat = aboveMat;
+    S.DepthToPlunge = toPlunge;
+    S.PrejezdNadUpin = aboveClamp;
     S.PocatekXY = EditPocatekXY->Text;
     S.RozmerPolot = EditRozmerPolotovaru->Text;
     // Only a listed material: a typed name that is none of them keeps the stored one.
@@ -189,6 +197,7 @@ void TGenParamDialog::BitBtnOKClick() {
         S.MatPolot = Glob.Material[size_t(S.MatIndex)].Jmeno;
     }
     S.Poznamka = EditPoznamka->Text;
+    return true;
 }
 
 void CreateConfirmDialog() {

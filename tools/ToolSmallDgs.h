@@ -38,7 +38,8 @@ public:
 
     void FormShow();
     void UnitClick(bool PerMin);
-    void BitBtnOKClick();
+    // Stores the fields into the common parameters; false (nothing stored) when one does not read.
+    [[nodiscard]] bool BitBtnOKClick();
 };
 
 extern TConfirmDialog* ConfirmDialog;

@@ -56,7 +56,7 @@ inline std::string KeptText(int64_t V) { return std::to_string(V); }
 // V into F (a real, a whole number, a flag or a choice) when it is a value of S; else F
 // stays, and Tell is given what to say of the value (NotTakenText). Whether it was taken.
 template <class T, class FTell>
-bool TakeToolValue(std::string_view V, const TToolSpan& S, T& F, FTell&& Tell) {
+[[nodiscard]] bool TakeToolValue(std::string_view V, const TToolSpan& S, T& F, FTell&& Tell) {
     Extended x = 0;
     const TToolFit fit = FitToolValue(V, S, x);
     if (fit == TToolFit::In) {
@@ -67,6 +67,13 @@ bool TakeToolValue(std::string_view V, const TToolSpan& S, T& F, FTell&& Tell) {
     if constexpr (std::is_floating_point_v<T>) Tell(NotTakenText(fit, S, KeptText(Extended(F))));
     else Tell(NotTakenText(fit, S, KeptText(int64_t(F))));
     return false;
+}
+
+// TakeToolValue for a reader whose Tell notes a value not taken, with the value F keeps
+// (its file and line): nothing more is to be done with the answer.
+template <class T, class FTell>
+void TakeToolValueTold(std::string_view V, const TToolSpan& S, T& F, FTell&& Tell) {
+    [[maybe_unused]] const bool taken = TakeToolValue(V, S, F, Tell);
 }
 
 // The text of a real that reads back as the same value, to the last bit: the short

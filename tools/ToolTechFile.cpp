@@ -57,18 +57,18 @@ template <class FTell>
 void SetTechField(TToolTech& T, int k, std::string_view f, FTell&& Tell) {
     using namespace ToolSpan;
     switch (k) {
-        case 0: TakeToolValue(f, Count, T.MaxPwr, Tell); break;
-        case 1: TakeToolValue(f, Count, T.MaxN, Tell); break;
-        case 2: TakeToolValue(f, Choice(2), T.Method, Tell); break;
-        case 3: TakeToolValue(f, Count, T.N, Tell); break;
-        case 4: TakeToolValue(f, Size, T.Vc, Tell); break;
-        case 5: TakeToolValue(f, Size, T.Fz, Tell); break;
-        case 6: TakeToolValue(f, Size, T.Fn, Tell); break;
-        case 7: TakeToolValue(f, Size, T.Ae, Tell); break;
-        case 8: TakeToolValue(f, Size, T.Ap, Tell); break;
-        case 9: TakeToolValue(f, Flag, T.AePercent, Tell); break;
-        case 10: TakeToolValue(f, Flag, T.ApPercent, Tell); break;
-        default: TakeToolValue(f, Size, T.Vf, Tell); break;
+        case 0: TakeToolValueTold(f, Count, T.MaxPwr, Tell); break;
+        case 1: TakeToolValueTold(f, Count, T.MaxN, Tell); break;
+        case 2: TakeToolValueTold(f, Choice(2), T.Method, Tell); break;
+        case 3: TakeToolValueTold(f, Count, T.N, Tell); break;
+        case 4: TakeToolValueTold(f, Size, T.Vc, Tell); break;
+        case 5: TakeToolValueTold(f, Size, T.Fz, Tell); break;
+        case 6: TakeToolValueTold(f, Size, T.Fn, Tell); break;
+        case 7: TakeToolValueTold(f, Size, T.Ae, Tell); break;
+        case 8: TakeToolValueTold(f, Size, T.Ap, Tell); break;
+        case 9: TakeToolValueTold(f, Flag, T.AePercent, Tell); break;
+        case 10: TakeToolValueTold(f, Flag, T.ApPercent, Tell); break;
+        default: TakeToolValueTold(f, Size, T.Vf, Tell); break;
     }
 }
 
@@ -131,25 +131,25 @@ template <class FTell>
 void SetPlungeField(TToolPlunge& P, int k, std::string_view f, FTell&& Tell) {
     using namespace ToolSpan;
     switch (k) {
-        case 0: TakeToolValue(f, Choice(3), P.Method, Tell); break;
-        case 1: TakeToolValue(f, Size, P.FeedTime, Tell); break;
-        case 2: TakeToolValue(f, Size, P.FeedPct, Tell); break;
-        case 3: TakeToolValue(f, Flag, P.FeedPercent, Tell); break;
-        case 4: TakeToolValue(f, RampAngle, P.RampAngle, Tell); break;
-        case 5: TakeToolValue(f, Size, P.RampLength, Tell); break;
-        case 6: TakeToolValue(f, Flag, P.RampPercent, Tell); break;
-        case 7: TakeToolValue(f, Size, P.SpiralPitch, Tell); break;
-        case 8: TakeToolValue(f, RampAngle, P.SpiralAngle, Tell); break;
-        case 9: TakeToolValue(f, Size, P.SpiralRad, Tell); break;
-        case 10: TakeToolValue(f, Flag, P.SpiralRadPercent, Tell); break;
-        case 11: TakeToolValue(f, Flag, P.SpiralDownStep, Tell); break;
-        case 12: TakeToolValue(f, Flag, P.SpiralLeft, Tell); break;
-        case 13: TakeToolValue(f, ArcAngle, P.TangAngle, Tell); break;
-        case 14: TakeToolValue(f, Size, P.TangRad, Tell); break;
-        case 15: TakeToolValue(f, Flag, P.TangEntry, Tell); break;
-        case 16: TakeToolValue(f, Flag, P.TangExit, Tell); break;
-        case 17: TakeToolValue(f, Flag, P.TangCenter, Tell); break;
-        case 18: TakeToolValue(f, Flag, P.TangRadPercent, Tell); break;
+        case 0: TakeToolValueTold(f, Choice(3), P.Method, Tell); break;
+        case 1: TakeToolValueTold(f, Size, P.FeedTime, Tell); break;
+        case 2: TakeToolValueTold(f, Size, P.FeedPct, Tell); break;
+        case 3: TakeToolValueTold(f, Flag, P.FeedPercent, Tell); break;
+        case 4: TakeToolValueTold(f, RampAngle, P.RampAngle, Tell); break;
+        case 5: TakeToolValueTold(f, Size, P.RampLength, Tell); break;
+        case 6: TakeToolValueTold(f, Flag, P.RampPercent, Tell); break;
+        case 7: TakeToolValueTold(f, Size, P.SpiralPitch, Tell); break;
+        case 8: TakeToolValueTold(f, RampAngle, P.SpiralAngle, Tell); break;
+        case 9: TakeToolValueTold(f, Size, P.SpiralRad, Tell); break;
+        case 10: TakeToolValueTold(f, Flag, P.SpiralRadPercent, Tell); break;
+        case 11: TakeToolValueTold(f, Flag, P.SpiralDownStep, Tell); break;
+        case 12: TakeToolValueTold(f, Flag, P.SpiralLeft, Tell); break;
+        case 13: TakeToolValueTold(f, ArcAngle, P.TangAngle, Tell); break;
+        case 14: TakeToolValueTold(f, Size, P.TangRad, Tell); break;
+        case 15: TakeToolValueTold(f, Flag, P.TangEntry, Tell); break;
+        case 16: TakeToolValueTold(f, Flag, P.TangExit, Tell); break;
+        case 17: TakeToolValueTold(f, Flag, P.TangCenter, Tell); break;
+        case 18: TakeToolValueTold(f, Flag, P.TangRadPercent, Tell); break;
         default:
             // Written as a word.
             if (SameUpper(f, "TRUE") || SameUpper(f, "FALSE")) P.IgnoreDepthDiv = SameUpper(f, "TRUE");
@@ -206,14 +206,14 @@ template <class FTell>
 void SetOutsField(TToolOutputs& O, int k, std::string_view f, FTell&& Tell) {
     using namespace ToolSpan;
     switch (k) {
-        case 0: TakeToolValue(f, Flag, O.LaserUse, Tell); break;
-        case 1: TakeToolValue(f, Time, O.LaserTime, Tell); break;
-        case 2: TakeToolValue(f, Choice(Proud), O.CoolantType, Tell); break;
-        case 3: TakeToolValue(f, Time, O.CoolantTime, Tell); break;
-        case 4: TakeToolValue(f, Flag, O.CoolantRapid, Tell); break;
-        case 5: TakeToolValue(f, Flag, O.OfukUse, Tell); break;
-        case 6: TakeToolValue(f, Count, O.OfukCount, Tell); break;
-        default: TakeToolValue(f, Time, O.OfukTime, Tell); break;
+        case 0: TakeToolValueTold(f, Flag, O.LaserUse, Tell); break;
+        case 1: TakeToolValueTold(f, Time, O.LaserTime, Tell); break;
+        case 2: TakeToolValueTold(f, Choice(Proud), O.CoolantType, Tell); break;
+        case 3: TakeToolValueTold(f, Time, O.CoolantTime, Tell); break;
+        case 4: TakeToolValueTold(f, Flag, O.CoolantRapid, Tell); break;
+        case 5: TakeToolValueTold(f, Flag, O.OfukUse, Tell); break;
+        case 6: TakeToolValueTold(f, Count, O.OfukCount, Tell); break;
+        default: TakeToolValueTold(f, Time, O.OfukTime, Tell); break;
     }
 }
 

@@ -37,7 +37,7 @@ bool ToolTypeReadOk(int32_t Type, int32_t Kept, const std::string& File, size_t 
 // TRUE nor FALSE, a key the reading does not know) with what was taken instead. False
 // when refused or damaged. Afterwards MillTypeMax matches the mill list, and LatheTypeMax the lathe
 // list once it has entries.
-bool ReadToolTypeFile(const std::string& JmFile, TToolFileRead& R);
+[[nodiscard]] bool ReadToolTypeFile(const std::string& JmFile, TToolFileRead& R);
 // The same, and what could not be read told to the user (tools/ToolFilesStart.cpp): a
 // damaged file is kept as JmFile + ".bak" first. False too for a file read with notes
 // (what the program writes at its end would lose what they name).

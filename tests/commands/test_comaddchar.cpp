@@ -31,7 +31,7 @@ protected:
     }
     std::string Font() {
         std::string B;
-        ReadFileBytes(InDir("FONT/Font.shp"), B);
+        EXPECT_TRUE(ReadFileBytes(InDir("FONT/Font.shp"), B));
         return B;
     }
 };

@@ -174,9 +174,7 @@ TEST_F(ProgramFilesReadTest, EveryFileReadsAsWrittenWithAnyLineEndsInEitherCodeP
          [&] { geo = TTool{}; },
          [&](const std::string& B) {
              TProgramText text(WriteFile("nástroj.Geo", B));
-             if (!text.Read()) return false;
-             GeoFileToTool(text, geo);
-             return true;
+             return text.Read() && GeoFileToTool(text, geo);
          },
          [&] { return JoinTextLines(GeoFileLines(geo)); }},
         {"a library tool's file", false,

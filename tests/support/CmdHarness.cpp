@@ -187,7 +187,9 @@ TCmdHarness::TCmdHarness(const std::string& ProgramFolder, TStartUp How, const T
     InitCamOps();
     InitLanguage();
     LoadLanguageFile();
-    FileToGlobalCfg(DefaultCfgPath());
+    // A test's folder usually holds no Default.cfg: the settings stay the built-in ones,
+    // as at a first start.
+    (void)FileToGlobalCfg(DefaultCfgPath());
     MainVars.FileSaved = true;
     // The window is shown: a 1000 x 700 drawing area zoomed to the limits.
     MainFormPtr->FormStarted = true;

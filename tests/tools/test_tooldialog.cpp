@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "commands/ComTool.h"
@@ -214,7 +216,10 @@ TEST_F(ToolDialogTest, PassTableRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TypeRows(*ToolDialog, c.Rows);
-        ToolDialog->EditToPruchod(1);
+        // Whether every row typed was taken: one after the end is told as lost.
+        size_t typed = 0;
+        for (const auto& r : c.Rows) typed += std::any_of(r.begin(), r.end(), [](const auto& t) { return !t.empty(); });
+        EXPECT_EQ(ToolDialog->EditToPruchod(1), typed == c.Depths.size());
         const TTool& T = ToolTmp[1];
         ASSERT_EQ(LastUsedPass(T), int(c.Depths.size()));
         for (size_t i = 0; i < c.Depths.size(); ++i) EXPECT_EQ(T.Pruchod[i + 1].Hloubka, c.Depths[i]);
@@ -225,7 +230,7 @@ TEST_F(ToolDialogTest, PassTableRows) {
     // In mm/min a feed of 300 is stored as 5 and shown as 300 again.
     Glob.SpolParObr.VelUnit = MmPerMin;
     TypeRows(*ToolDialog, {{"1", "?", "300", "1000"}});
-    ToolDialog->EditToPruchod(1);
+    EXPECT_TRUE(ToolDialog->EditToPruchod(1));
     EXPECT_EQ(ToolTmp[1].Pruchod[1].Posuv, 5);
     ToolDialog->PruchodToEdit(1);
     EXPECT_EQ(ToolDialog->StrGridLayParam->Cells[3][0], "300");
@@ -329,7 +334,7 @@ TEST_F(ToolDialogTest, MachiningSetButtonsWriteDotSet) {
     ToolDialog->BtnSaveSet->Click();
     ASSERT_TRUE(TextFileExists(InDir("job.set")));
     ToolDialog->EditToolJmNastroje->TypeText("jiný");
-    ToolDialog->EditToTool(1, true);
+    ASSERT_TRUE(ToolDialog->EditToTool(1, true));
     R.ExpectOpen(InDir("job.set"));
     ToolDialog->BtnOpenSet->Click();
     EXPECT_EQ(ToolDialog->EditToolJmNastroje->Text, "Z množiny");
@@ -557,7 +562,7 @@ TEST_F(ToolDialogTest, GeometryFileRoundTrip) {
     D.EditToolJmNastroje->TypeText("jiný");
     D.EditToolDSpodni->TypeText("3");
     D.EditToolTnum->TypeText("1");
-    D.EditToTool(4, true);
+    ASSERT_TRUE(D.EditToTool(4, true));
     R.ExpectOpen(InDir("tool.geo"));
     D.BtnOpenTool->OnMouseDown(TMouseButton::mbLeft, 0, 0, 0);
     EXPECT_TRUE(R.Done());
@@ -750,6 +755,90 @@ TEST_F(ToolDialogTest, ShapeAndPassesAreTakenAsTypedOrNamed) {
         EXPECT_NEAR(double(T.SpodniPrumer), double(Row.Ds), 1e-12);
         EXPECT_EQ(LastUsedPass(T), Row.Rows);
         EXPECT_NEAR(double(T.Pruchod[LastUsedPass(T)].Hloubka), double(Row.Deepest), 1e-9);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Answers every road a button may take: a save dialog chooses File, a box says No, a
+// modal form is cancelled; each is kept.
+class TRoadAnswers : public TScriptResponder {
+public:
+    std::string File;
+    std::vector<std::string> Told, Shown;
+    int ShowModal(TForm& F) override {
+        Shown.push_back(F.Name);
+        return mrCancel;
+    }
+    int MessageDlg(const std::string&, const std::string& Msg, TMsgDlgType, uint16_t) override {
+        Told.push_back(Msg);
+        return mrNo;
+    }
+    bool SaveDialog(TSaveDialog& D) override {
+        Shown.push_back("save");
+        D.FileName = File;
+        return true;
+    }
+};
+
+// Every road that keeps or uses the tool without OK, with a field that does not read
+// ("abc", a number beyond any the program holds): the field is named and nothing is
+// written, applied or shown with the old value. The small dialog's "Do souboru" and the
+// library steps ran on the stored tool in silence.
+TEST_F(ToolDialogTest, RoadsWithoutOkNameAFieldThatDoesNotRead) {
+    struct TRoad {
+        const char* Name;
+        int ToolLoc;
+        std::function<void(TToolDialog&)> Press;
+    };
+    const TRoad Roads[] = {
+        {"Uložit, do souboru", 2, [](TToolDialog& D) { D.BtnSaveTool->OnMouseDown(TMouseButton::mbLeft, 0, 0, 0); }},
+        {"Do souboru", 0,
+         [](TToolDialog&) {
+             ToolLocOpen = false;
+             ToolLocDialog->SbtnFile->Click();
+         }},
+        {"Uložit do knihovny jako nový", 1,
+         [](TToolDialog& D) { D.BtnSaveTool->OnMouseDown(TMouseButton::mbLeft, 0, 0, 0); }},
+        {"nový záznam knihovny", 1, [](TToolDialog& D) { D.SaveToolAsNew(0); }},
+        {"přepsat záznam knihovny", 1, [](TToolDialog& D) { D.OverwriteLibTool(0); }},
+        {"Použít", 1, [](TToolDialog& D) { D.BtnApply->Click(); }},
+        {"Použít po výběru z knihovny", 1,
+         [](TToolDialog& D) { D.ApplyToolToLay(D.CurLayer(), D.PageControl1->ActivePageIndex, D.CurPlunge); }},
+        {"Společné par. obrábění", 1, [](TToolDialog& D) { D.BtnGeneralParam->Click(); }},
+        {"společné parametry", 1, [](TToolDialog& D) { D.BtnGeneralParamClick(); }},
+    };
+    for (const TRoad& Road : Roads) {
+        for (const char* Typed : {"abc", "1e309"}) {
+            SCOPED_TRACE(std::string(Road.Name) + ", Ds " + Typed);
+            InitToolLib();
+            InitTool();
+            CreateToolLocDialog();
+            CreateToolDialog();
+            TRoadAnswers A;
+            A.File = InDir("road.geo");
+            std::remove(A.File.c_str());
+            Glob.ToolLoc = Road.ToolLoc;
+            ToolDialog->DoShow();
+            ToolDialog->TabControl->ChoosePage(3);
+            TToolDialog& D = *ToolDialog;
+            const TTool kept = ToolTmp[4];
+            const auto lib = Glob.ToolLib;
+            D.EditToolDSpodni->TypeText(Typed);
+            Road.Press(D);
+            std::string told;
+            for (const std::string& t : A.Told) told += t + "\n";
+            EXPECT_EQ(A.Told.size(), 1u) << told;
+            EXPECT_NE(told.find("Ds = Spodní průměr"), std::string::npos) << told;
+            EXPECT_TRUE(A.Shown.empty()) << A.Shown[0];
+            EXPECT_FALSE(TextFileExists(A.File));
+            EXPECT_EQ(Glob.ToolLib.size(), lib.size());
+            EXPECT_TRUE(Glob.ToolLib[0].Tool == lib[0].Tool);
+            EXPECT_TRUE(ToolTmp[4] == kept);
+            EXPECT_EQ(D.EditToolDSpodni->Text, Typed);
+        }
     }
 }
 

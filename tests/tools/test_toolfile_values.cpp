@@ -207,7 +207,8 @@ TEST_F(ToolFileValuesTest, GeometryFilesNameEveryValueTheyDoNotTake) {
          [&](const std::string& Text, TReadNotes& Notes) {
              TProgramText text("tool.Geo");
              text.Take(Text);
-             GeoFileToTool(text, tool, &Notes);
+             // Whatever the file holds, every line of it not taken is in the notes.
+             (void)GeoFileToTool(text, tool, &Notes);
              Notes.Locate(text.Lines());
              return JoinTextLines(GeoFileLines(tool));
          }},
