@@ -118,21 +118,10 @@ TEST_F(CutterTypedTest, AThreeMillimetreCutterTypedWithAUnitIsNamedAndTypedAsANu
     // Every cutting point of the replayed program lies 1.5 mm outside the rectangle.
     const TMachineRun Run = RunOnMachine(Nc, Dir());
     ASSERT_TRUE(Run.Ok) << Run.Messages;
-    int Cutting = 0;
-    double Nearest = 1e9, Farthest = 0;
-    for (const TMachineMove& M : Run.Moves) {
-        if (M.Rapid || !(M.To.z < -0.1)) continue;
-        for (const Osy3D& Q : MovePoints(M, 0.25L)) {
-            const double Dx = std::max({10 - double(Q.x), 0.0, double(Q.x) - 60});
-            const double Dy = std::max({10 - double(Q.y), 0.0, double(Q.y) - 40});
-            const double D = std::hypot(Dx, Dy);
-            Nearest = std::min(Nearest, D), Farthest = std::max(Farthest, D);
-            ++Cutting;
-        }
-    }
-    EXPECT_GT(Cutting, 100);
-    EXPECT_NEAR(Nearest, 1.5, 0.002);
-    EXPECT_NEAR(Farthest, 1.5, 0.002);
+    const TCutDistance Cut = CutDistanceFromRect(Run, -0.1, 10, 10, 60, 40);
+    EXPECT_GT(Cut.Points, 100);
+    EXPECT_NEAR(Cut.Nearest, 1.5, 0.002);
+    EXPECT_NEAR(Cut.Farthest, 1.5, 0.002);
 }
 
 // A new user's DXF of block references in the real window: three inserts of a plate (a

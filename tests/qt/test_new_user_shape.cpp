@@ -112,21 +112,10 @@ TEST_F(NewUserShapeTest, TheShippedToolWithTheCuttersDiameterIsNamedThenCutsByIt
     const TMachineRun Run = Export("shipped.nc");
     ASSERT_TRUE(Run.Ok) << Run.Messages;
     // Every cutting point of the replayed program lies 3 mm outside the rectangle.
-    int Cutting = 0;
-    double Nearest = 1e9, Farthest = 0;
-    for (const TMachineMove& M : Run.Moves) {
-        if (M.Rapid || !(M.To.z < -0.01)) continue;
-        for (const Osy3D& Q : MovePoints(M, 0.25L)) {
-            const double Dx = std::max({10 - double(Q.x), 0.0, double(Q.x) - 60});
-            const double Dy = std::max({10 - double(Q.y), 0.0, double(Q.y) - 40});
-            const double Dd = std::hypot(Dx, Dy);
-            Nearest = std::min(Nearest, Dd), Farthest = std::max(Farthest, Dd);
-            ++Cutting;
-        }
-    }
-    EXPECT_GT(Cutting, 100);
-    EXPECT_NEAR(Nearest, 3, 0.002);
-    EXPECT_NEAR(Farthest, 3, 0.002);
+    const TCutDistance Cut = CutDistanceFromRect(Run, -0.01, 10, 10, 60, 40);
+    EXPECT_GT(Cut.Points, 100);
+    EXPECT_NEAR(Cut.Nearest, 3, 0.002);
+    EXPECT_NEAR(Cut.Farthest, 3, 0.002);
 }
 
 TEST_F(NewUserShapeTest, AVBitOfLowerDiameterZeroReachesTheDepthOrSaysWhyNot) {

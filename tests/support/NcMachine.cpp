@@ -181,3 +181,18 @@ std::vector<std::string> SafetyViolations(const TMachineRun& Run, Extended Clear
     }
     return bad;
 }
+
+TCutDistance CutDistanceFromRect(const TMachineRun& Run, double BelowZ, double X0, double Y0, double X1, double Y1) {
+    TCutDistance R;
+    for (const TMachineMove& M : Run.Moves) {
+        if (M.Rapid || !(M.To.z < BelowZ)) continue;
+        for (const Osy3D& Q : MovePoints(M, 0.25L)) {
+            const double Dx = std::max({X0 - double(Q.x), 0.0, double(Q.x) - X1});
+            const double Dy = std::max({Y0 - double(Q.y), 0.0, double(Q.y) - Y1});
+            const double D = std::hypot(Dx, Dy);
+            R.Nearest = std::min(R.Nearest, D), R.Farthest = std::max(R.Farthest, D);
+            ++R.Points;
+        }
+    }
+    return R;
+}

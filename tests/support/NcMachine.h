@@ -36,6 +36,14 @@ TMachineRun RunOnMachine(const std::string& NcFile, const std::string& WorkDir);
 // Points along a move, at most Step apart (arcs followed on their circle).
 std::vector<Osy3D> MovePoints(const TMachineMove& M, Extended Step);
 
+// How far the points of a run's feed moves below BelowZ lie from the rectangle X0..X1 x
+// Y0..Y1 (0 inside it), sampled 0.25 mm apart; Points 0 when none cut.
+struct TCutDistance {
+    int Points = 0;
+    double Nearest = 1e9, Farthest = 0;
+};
+TCutDistance CutDistanceFromRect(const TMachineRun& Run, double BelowZ, double X0, double Y0, double X1, double Y1);
+
 // Machine-safety properties of a run; returns the descriptions of every violation:
 // an XY rapid below Clearance; a rapid down below the material top (0) or below what
 // was cut at that XY already; a move below -Deepest; a feed not above zero; a feed
