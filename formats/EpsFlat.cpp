@@ -12,6 +12,7 @@
 
 #include "core/Builder.h"
 #include "core/Glob.h"
+#include "core/Global.h"
 #include "core/InputFile.h"
 #include "core/TextFile.h"
 #include "core/UniBezier.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr Extended PtToMm = 25.4L / 72;
-constexpr Extended MaxCoordMm = 20000;
 // pstoedit runs ghostscript over the whole program: a minute, 256 MB of files besides
 // the input and 1 GB of memory bound it.
 constexpr int FlattenTimeoutMs = 60000;
@@ -47,15 +47,23 @@ struct TPiece {
     }
 };
 struct TSubpath {
-    Osy Start;
-    std::vector<TPiece> Pieces;
+    Osy Start{};
+    std::vector<TPiece> Pieces{};
     bool Closed = false;
-    bool operator==(const TSubpath& O) const { return Same(Start, O.Start) && Pieces == O.Pieces && Closed == O.Closed; }
+    // A point of it lies beyond the page's range (the first such, At): it is left out
+    // whole. StartFar: its start is that point, and so is that of the subpath its
+    // closing begins (Reopened), which is no other path of the file.
+    bool Far = false, StartFar = false, Reopened = false;
+    Osy At{};
+    bool operator==(const TSubpath& O) const {
+        return Same(Start, O.Start) && Pieces == O.Pieces && Closed == O.Closed && Far == O.Far;
+    }
 };
 
 class TFlatReader {
 public:
-    TFlatReader(std::string_view B, bool Arcs, TReadResult& R) : B(B), Arcs(Arcs), Min(R.Min), Max(R.Max), Res(R) {}
+    TFlatReader(std::string_view B, bool Arcs, TReadResult& R, TEpsLeftOut& Left)
+        : B(B), Arcs(Arcs), Min(R.Min), Max(R.Max), Res(R), Left(Left) {}
     int Read();
     // The pages of the file (its "showpage"s); only the first is drawn.
     int Pages() const { return std::max(Shown, 1); }
@@ -66,6 +74,7 @@ private:
     Osy& Min;
     Osy& Max;
     TReadResult& Res;
+    TEpsLeftOut& Left;
     std::vector<Extended> Nums;
     std::vector<TSubpath> Path;
     // The path painted last: painting it again (a fill, then its outline) draws nothing new.
@@ -73,11 +82,21 @@ private:
     int Made = 0;
     int Shown = 0;
 
-    [[nodiscard]] bool Point(size_t From, Osy& P) const {
+    // The point of the numbers at From, mm; false (Far set to it) beyond the page's range.
+    [[nodiscard]] bool Point(size_t From, Osy& P, Osy& Far) const {
         const Osy q{Nums[From] * PtToMm, Nums[From + 1] * PtToMm};
-        if (!(std::fabs(q.x) <= MaxCoordMm && std::fabs(q.y) <= MaxCoordMm)) return false;
+        if (!(std::fabs(q.x) <= EpsMaxCoordMm && std::fabs(q.y) <= EpsMaxCoordMm)) {
+            Far = q;
+            return false;
+        }
         P = q;
         return true;
+    }
+    // The open subpath holds a point beyond the range.
+    void MarkFar(const Osy& At) {
+        TSubpath& s = Path.back();
+        if (!s.Far) s.At = At;
+        s.Far = true;
     }
     void Widen(const Osy& P) {
         Min = Osy{std::min(Min.x, P.x), std::min(Min.y, P.y)};
@@ -93,17 +112,25 @@ private:
 
 void TFlatReader::Operator(std::string_view Op) {
     const size_t n = Nums.size();
-    Osy a, b, c;
-    if (Op == "moveto" && n >= 2 && Point(n - 2, a)) {
-        Path.push_back(TSubpath{a, {}, false});
-    } else if (Op == "lineto" && n >= 2 && !Path.empty() && Point(n - 2, a)) {
-        Path.back().Pieces.push_back({'L', a, a, a});
-    } else if (Op == "curveto" && n >= 6 && !Path.empty() && Point(n - 6, a) && Point(n - 4, b) && Point(n - 2, c)) {
-        Path.back().Pieces.push_back({'C', a, b, c});
+    Osy a, b, c, far;
+    if (Op == "moveto" && n >= 2) {
+        if (Point(n - 2, a, far)) {
+            Path.push_back(TSubpath{.Start = a});
+        } else {
+            Path.push_back(TSubpath{.Start = far, .Far = true, .StartFar = true, .At = far});
+        }
+    } else if (Op == "lineto" && n >= 2 && !Path.empty()) {
+        if (Point(n - 2, a, far)) Path.back().Pieces.push_back({'L', a, a, a});
+        else MarkFar(far);
+    } else if (Op == "curveto" && n >= 6 && !Path.empty()) {
+        if (Point(n - 6, a, far) && Point(n - 4, b, far) && Point(n - 2, c, far)) Path.back().Pieces.push_back({'C', a, b, c});
+        else MarkFar(far);
     } else if (Op == "closepath" && !Path.empty()) {
         Path.back().Closed = true;
-        const Osy start = Path.back().Start;
-        Path.push_back(TSubpath{start, {}, false});  // a later lineto starts from the start point
+        const TSubpath& s = Path.back();
+        // A later lineto starts from the start point.
+        Path.push_back(TSubpath{
+            .Start = s.Start, .Far = s.StartFar, .StartFar = s.StartFar, .Reopened = true, .At = s.Start});
     } else if (Op == "stroke" || Op == "fill" || Op == "eofill") {
         if (Shown == 0) Draw(Op == "stroke");
         Path.clear();
@@ -120,6 +147,11 @@ void TFlatReader::Draw(bool Stroke) {
     if (Path == Painted) return;
     Painted = Path;
     for (const TSubpath& s : Path) {
+        if (s.Far) {
+            // Drawn without the point it lacks, the outline would run straight past it.
+            if (!s.Pieces.empty() || (Stroke && !s.Reopened)) Left.NoteFar(0, s.At);
+            continue;
+        }
         if (s.Pieces.empty()) continue;
         ResetBuilder();
         StartObj(s.Start);
@@ -263,9 +295,30 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
 
 TFlatResult (*EpsFlattener)(const std::string&, bool, std::string&) = FlattenPostScript;
 
-int ReadFlatPostScript(const std::string& Bytes, bool Arcs, TReadResult& R, int& Pages) {
-    TFlatReader r(Bytes, Arcs, R);
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, TReadResult& R, int& Pages, TEpsLeftOut& Left) {
+    TFlatReader r(Bytes, Arcs, R, Left);
     const int n = r.Read();
     Pages = r.Pages();
     return n;
+}
+
+std::string TEpsLeftOut::FarText() const {
+    if (!Far) return {};
+    std::string named;
+    for (const TFar& f : FarNamed)
+        named += (named.empty() ? "" : "; ") + (f.Line ? "řádek " + std::to_string(f.Line) + ": " : std::string()) +
+                 (std::isfinite(double(f.At.x)) && std::isfinite(double(f.At.y))
+                      ? "bod " + MmText(f.At.x) + " / " + MmText(f.At.y)
+                      : std::string("bod bez konečných souřadnic"));
+    if (size_t(Far) > FarNamed.size()) named += "; …";
+    return "křivky s body mimo rozsah ±" + std::to_string(int(EpsMaxCoordMm)) + " mm vynechány celé: " +
+           std::to_string(Far) + " (" + named + ")";
+}
+
+std::string TEpsLeftOut::UnreadText() const {
+    if (!Unread) return {};
+    std::string named;
+    for (const int l : UnreadNamed) named += (named.empty() ? "" : ", ") + std::to_string(l);
+    if (size_t(Unread) > UnreadNamed.size()) named += ", …";
+    return "řádky, jejichž čísla nelze přečíst, vynechány: " + std::to_string(Unread) + " (" + named + ")";
 }

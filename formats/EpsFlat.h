@@ -3,6 +3,7 @@
 // moveto/lineto/curveto/closepath paths, which are read here.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -25,10 +26,38 @@ TFlatResult FlattenPostScript(const std::string& FileName, bool Pdf, std::string
 // the program keeps the default.
 extern TFlatResult (*EpsFlattener)(const std::string& FileName, bool Pdf, std::string& Out);
 
+// Points beyond this many millimetres either way are no drawing of a page.
+inline constexpr Extended EpsMaxCoordMm = 20000;
+
+// What a reading of PostScript left out, for the user: the paths that held a point
+// beyond EpsMaxCoordMm (an outline is not drawn past a point it lacks), and the lines
+// whose numbers did not read.
+struct TEpsLeftOut {
+    struct TFar {
+        int Line;  // the file's line of the point; 0 where pstoedit's reading gives none
+        Osy At;    // the point, mm
+    };
+    int Far = 0;
+    std::vector<TFar> FarNamed;  // the first ones
+    int Unread = 0;
+    std::vector<int> UnreadNamed;
+    void NoteFar(int Line, const Osy& At) {
+        if (++Far <= 10) FarNamed.push_back({Line, At});
+    }
+    void NoteUnread(int Line) {
+        if (++Unread <= 10) UnreadNamed.push_back(Line);
+    }
+    // What the user is told of the paths left out ("křivky s body mimo rozsah ..."),
+    // empty for none; the unread lines alike.
+    std::string FarText() const;
+    std::string UnreadText() const;
+};
+
 // Appends one polyline on layer 68 per painted subpath of the first page of pstoedit's
 // output (points of 1/72 inch into millimetres; closepath closes; clipping paths are no
 // drawing; a path painted twice in a row, filled and then stroked, comes in once; a
-// stroke of no length is a point). Returns the number of objects made, -1 when the user
-// stopped the reading (what it made stays for the caller to take out); Min/Max are
-// widened by what was read, Pages receives the file's number of pages.
-int ReadFlatPostScript(const std::string& Bytes, bool Arcs, TReadResult& R, int& Pages);
+// stroke of no length is a point; a subpath with a point beyond EpsMaxCoordMm is left out
+// whole, into Left). Returns the number of objects made, -1 when the user stopped the
+// reading (what it made stays for the caller to take out); Min/Max are widened by what
+// was read, Pages receives the file's number of pages.
+int ReadFlatPostScript(const std::string& Bytes, bool Arcs, TReadResult& R, int& Pages, TEpsLeftOut& Left);

@@ -384,6 +384,13 @@ private:
             }
         // A last line without its line end may have lost its last characters.
         const bool lastOpen = LastOpen && lastLine + 1 == Lines.size();
+        // A stop (M00) with the program's end (M30) still to come is a pause, for a tool
+        // changed by hand in files that select none: the holes after it are drilled too.
+        size_t endLine = Lines.size();
+        for (size_t k = Lines.size(); k-- > 0 && endLine == Lines.size();)
+            if (!IsComment(Lines[k]))
+                for (const TWord& w : Words(Lines[k]))
+                    if (w.Letter == 'M' && w.Num.size() <= 6 && std::atoi(w.Num.c_str()) == 30) endLine = k;
         TWork work("IMPORT");
         for (; idx < Lines.size(); ++idx) {
             const std::string& l = Lines[idx];
@@ -450,8 +457,10 @@ private:
                         down = true;
                     } else if (code == 16 || code == 17) {
                         raise = true;
-                    } else if (code == 30 || code == 0) {
+                    } else if (code == 30 || (code == 0 && idx >= endLine)) {
                         ended = true;
+                    } else if (code == 0) {
+                        // A pause before the end: the program goes on.
                     } else if (code == 71 || code == 72) {
                         metric = code == 71;
                     } else if (code == 47) {
@@ -604,7 +613,7 @@ bool HasExcHeader(const std::string& Bytes) {
 }
 
 bool IsHeaderlessExcellon(const std::string& Bytes) {
-    bool signs = false, hole = false, tool = false;
+    bool signs = false, hole = false;
     // Route mode's moves (G00..G03, arcs by A or I and J) are drill data only with the
     // router's plunge and lift (M14..M17) and coordinates of digits alone, as drill files
     // write them: a G-code program writes its moves otherwise. So are its feed, speed and
@@ -633,7 +642,6 @@ bool IsHeaderlessExcellon(const std::string& Bytes) {
                 else if (code != 0 && code != 30 && code != 71 && code != 72 && code != 95) return false;
                 signs = signs || code != 30;
             } else if (w.Letter == 'T') {
-                tool = true;
                 signs = signs || (w.Num.size() > 1 && w.Num[0] == '0');
             } else if (w.Letter == 'X' || w.Letter == 'Y') {
                 hole = true;
@@ -646,7 +654,10 @@ bool IsHeaderlessExcellon(const std::string& Bytes) {
         }
     }
     if ((moves || routeWords) && (!plunges || points)) return false;
-    return hole && tool && signs;
+    // Holes without any tool select are drill data too where another writer's signs
+    // show (a PCB program that drills one tool per file, or changes tools by a stop):
+    // read as the program's own layout they would come at a guessed size.
+    return hole && signs;
 }
 
 TExcDeclared ReadExcParams(const std::string& Text, const std::string& Source) {

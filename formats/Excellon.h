@@ -12,9 +12,9 @@
 // (an M48 header, a units keyword, or a tool given with its diameter).
 bool IsExcellon(const std::string& Bytes);
 // True when Bytes hold drill data without any header, as some PCB programs write it
-// (units and number format in a parameter file beside it): tool selects and holes with
-// signs of another writer than this program (comments, G and M codes, tool numbers with
-// leading zeros), and nothing else; or routes among them, plunged with M14 or M15 and
+// (units and number format in a parameter file beside it): holes, with or without tool
+// selects, and signs of another writer than this program (comments, G and M codes, tool
+// numbers with leading zeros), and nothing else; or routes among them, plunged with M14 or M15 and
 // lifted with M16 or M17, their coordinates digits alone, with the route mode's feed
 // (F), spindle speed (S) and cutter compensation (G40..G42).
 bool IsHeaderlessExcellon(const std::string& Bytes);

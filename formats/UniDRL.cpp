@@ -302,13 +302,19 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
     // Lines whose coordinate does not read, left out and named.
     int bad = 0;
     std::string badNames;
-    // Whether the file begins as this program writes it: a tool line or the "%".
+    // Whether the file begins as this program writes it: a tool line or the "%". Its
+    // first line, for the user when it does not.
     bool own = false;
+    std::string firstLine;
     for (size_t k = 0; k < lines.size(); ++k) {
         std::string line = Trimmed(lines[k]);
         for (char& c : line)
             if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if (k == 0) own = line == "%" || IsOwnToolLine(line);
+        if (k == 0) {
+            own = line == "%" || IsOwnToolLine(line);
+            // Shown as its ASCII: the file's code page is not known.
+            for (const char c : Trimmed(lines[k]).substr(0, 40)) firstLine += c >= ' ' && c < 127 ? c : '?';
+        }
         if (line == "M30" && body) ended = true;
         if (lastOpen && k + 1 == lines.size() && !ended) {
             cutLine = k + 1;
@@ -342,6 +348,16 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
     if (bad) {
         WriteLog("Err:DRL " + std::to_string(bad) + " lines with a malformed number left out");
         left = "; vynechané řádky s chybným číslem (" + std::to_string(bad) + "): " + badNames;
+    }
+    if (!own && R.First) {
+        // Nothing in the file gives its units or digits: the numbers were read as this
+        // program writes them, which the user is told, so that a board of another size
+        // is not taken for the right one.
+        WriteLog("Err:DRL file does not begin as the program's own, read in hundredths of a millimetre");
+        R.Problem("Vrtací soubor " + FileName + " nezačíná jako vrtací data tohoto programu (řádek 1: " + firstLine +
+                      ") a neuvádí jednotky ani formát čísel: souřadnice jsou čteny jako setiny milimetru. Nesedí-li "
+                      "rozměry, vrtací data jsou v jiném formátu.",
+                  1);
     }
     if (own && !ended) {
         // A copy of the program's own file cut short, in its holes or in its tool table.

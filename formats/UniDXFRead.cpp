@@ -78,11 +78,107 @@ std::string DxfUnitName(int32_t U) {
     return U >= 1 && U <= 16 ? Names[U] : std::to_string(U);
 }
 
+// The diameter sign: the program's stroke fonts draw it at this code (a font file's
+// shape of U+2205 is loaded there), where the code page holds no sign a text needs.
+constexpr char DiameterCode = '\xA4';
+// The most characters a text holds.
+constexpr size_t TextMaxChars = 255;
+
+// How the strings of a file come into the program's 8-bit text, and what they could
+// not keep: a character the code page lacks, and the diameter sign in a TrueType text
+// (its face is reached through the code page, which has no such sign), become "?".
+struct TTextCoding {
+    bool Utf8 = false;      // files of 2007 and later hold their strings in UTF-8
+    bool TrueType = false;  // the text being read is drawn with a TrueType face
+    std::string Lacked;     // the characters kept as "?" (UTF-8, each once, a blank between)
+    int Diameters = 0;      // diameter signs kept as "?"
+    // The diameter sign in the text being read.
+    char Diameter() {
+        if (!TrueType) return DiameterCode;
+        ++Diameters;
+        return '?';
+    }
+    // The 8-bit text of a string as the file holds it, "\U+XXXX" escapes decoded.
+    std::string Decode(std::string_view Raw);
+
+private:
+    // One character (UTF-8) onto Out.
+    void Put(const std::string& U, std::string& Out);
+};
+
+void TTextCoding::Put(const std::string& U, std::string& Out) {
+    if (U == "\xE2\x88\x85" || U == "\xE2\x8C\x80") {  // the empty set and the diameter sign
+        Out += Diameter();
+        return;
+    }
+    const std::string b = Utf8ToCp1250(U);
+    if (b.size() == 1 && (b[0] != '?' || U == "?")) {
+        Out += b;
+        return;
+    }
+    Out += '?';
+    if (Lacked.find(U) == std::string::npos) Lacked += (Lacked.empty() ? "" : " ") + U;
+}
+
+// The length of the UTF-8 character at S[I], 0 when the bytes there are none.
+size_t Utf8Length(std::string_view S, size_t I) {
+    const uint8_t c = uint8_t(S[I]);
+    const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || I + n > S.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((uint8_t(S[I + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+std::string Utf8Of(uint32_t Cp) {
+    std::string u;
+    if (Cp < 0x80) {
+        u += char(Cp);
+    } else if (Cp < 0x800) {
+        u += char(0xC0 | (Cp >> 6));
+        u += char(0x80 | (Cp & 0x3F));
+    } else {
+        u += char(0xE0 | (Cp >> 12));
+        u += char(0x80 | ((Cp >> 6) & 0x3F));
+        u += char(0x80 | (Cp & 0x3F));
+    }
+    return u;
+}
+
+std::string TTextCoding::Decode(std::string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    for (size_t i = 0; i < S.size();) {
+        // Code points written as "\U+XXXX" by writers that keep to an 8-bit code page.
+        if (S[i] == '\\' && i + 6 < S.size() && (S[i + 1] == 'U' || S[i + 1] == 'u') && S[i + 2] == '+') {
+            uint32_t cp = 0;
+            size_t k = i + 3;
+            for (; k < i + 7 && std::isxdigit(static_cast<unsigned char>(S[k])); ++k)
+                cp = cp * 16 + uint32_t(std::isdigit(static_cast<unsigned char>(S[k])) ? S[k] - '0' : (S[k] | 32) - 'a' + 10);
+            if (k == i + 7) {
+                // A surrogate alone is no character.
+                Put(cp >= 0xD800 && cp <= 0xDFFF ? std::string("\xEF\xBF\xBD") : Utf8Of(cp), out);
+                i = k;
+                continue;
+            }
+        }
+        if (!Utf8 || uint8_t(S[i]) < 0x80) {
+            out += S[i++];
+            continue;
+        }
+        const size_t n = Utf8Length(S, i);
+        // Bytes that are no UTF-8 are no character: the replacement sign names them.
+        Put(n ? std::string(S.substr(i, n)) : std::string("\xEF\xBF\xBD"), out);
+        i += n ? n : 1;
+    }
+    return out;
+}
+
 // The text a CAD user sees for the control codes of TEXT ("%%d", "%%c", "%%p", "%%u",
 // "%%o", "%%nnn") and of MTEXT (paragraphs, hard blanks, format groups such as
 // "{\fArial|b0;...}", "\A1;", "\H2.5;", stacked fractions). An engraver would cut the
 // codes themselves otherwise. S and the result are 8-bit text.
-std::string DxfTextCodes(const std::string& S, bool Multi) {
+std::string DxfTextCodes(const std::string& S, bool Multi, TTextCoding& Coding) {
     static const std::string Degree = Utf8ToCp1250("\xC2\xB0"), PlusMinus = Utf8ToCp1250("\xC2\xB1");
     std::string out;
     out.reserve(S.size());
@@ -92,7 +188,7 @@ std::string DxfTextCodes(const std::string& S, bool Multi) {
             const char k = char(std::tolower(static_cast<unsigned char>(S[i + 2])));
             if (k == 'd') { out += Degree; i += 2; continue; }
             if (k == 'p') { out += PlusMinus; i += 2; continue; }
-            if (k == 'c') { out += "D"; i += 2; continue; }  // no diameter sign in the code page
+            if (k == 'c') { out += Coding.Diameter(); i += 2; continue; }
             if (k == 'u' || k == 'o' || k == 'k') { i += 2; continue; }  // under-, over-, strike-through
             if (k == '%') { out += '%'; i += 2; continue; }
             if (std::isdigit(static_cast<unsigned char>(k))) {
@@ -151,6 +247,10 @@ struct TInsert {
     uint8_t Layer = LayerOrig;
     Osy P;
     Extended Sx = 1, Sy = 1, Rot = 0;  // rotation in degrees
+    // An array of copies: columns and rows, and their spacing along the reference's own
+    // axes (turned with it, not scaled).
+    int32_t Cols = 1, Rows = 1;
+    Extended ColStep = 0, RowStep = 0;
     // The x and y axes of the reference's own plane (its extrusion direction by the
     // arbitrary-axis rule) as seen from above: (1,0), (0,1) for +z; (-1,0), (0,1) for -z;
     // and where its elevation (the insertion point's z) lifts that plane, seen from above.
@@ -260,6 +360,14 @@ public:
     // how many, and the first ones for the user ("CIRCLE na řádku 12 (kód 40)").
     int IncompleteCount = 0;
     std::vector<std::string> Incomplete;
+    // How texts are decoded, and what they lost: the line of the first text that kept a
+    // character as "?", and of the first TrueType text that could not hold a diameter sign.
+    TTextCoding Coding;
+    int32_t LackedLine = 0, DiameterLine = 0;
+    // Texts longer than a text holds, cut to TextMaxChars: how many, and the first ones
+    // for the user ("TEXT na řádku 12 (400 znaků)").
+    int LongTexts = 0;
+    std::vector<std::string> LongNamed;
 
 private:
     // ---- pairs and numbers ----
@@ -348,7 +456,6 @@ private:
         if (it == LayerCache.end()) it = LayerCache.emplace(name, DxfLayerToLayer(name)).first;
         return it->second;
     }
-    std::string TextValue(std::string_view Raw) const;
 
     // ---- tables and sections ----
     void Style();
@@ -363,6 +470,10 @@ private:
     void Polyline(TBlock& B);
     void LwPolyline(TBlock& B);
     void Text(TBlock& B, bool Multi);
+    // The 8-bit text of an entity's string Raw, drawn in a TrueType face or not: decoded,
+    // cut before a NUL, its control codes made what they show, at most TextMaxChars
+    // long. What it could not keep is noted with the entity's line.
+    std::string TextOf(const std::string& Raw, bool Multi, bool TrueType);
     void Insert(TBlock& B);
     void MakePline(TBlock& B, uint8_t Layer, const std::vector<TVertex>& V, bool Closed, const TOcs& Ocs);
     // Records the objects appended to B since Before as items, placed from the entity's
@@ -383,6 +494,26 @@ private:
     // ---- references ----
     void Expand(int32_t K, uint8_t Override, TObjHeader*& F, TObjHeader*& L, int32_t Depth);
     void InsertInto(const TInsert& Ins, uint8_t Override, TObjHeader*& F, TObjHeader*& L, int32_t Depth);
+    // Calls Do with each copy of the array Ins: the reference moved by its column and row
+    // along its own turned axes, row by row, the columns of a row in order. Each copy
+    // counts against the limits of one read; an array over them stops the read.
+    template <class F>
+    void EachCopy(const TInsert& Ins, F&& Do) {
+        if (int64_t(Ins.Cols) * Ins.Rows == 1) return Do(Ins);
+        if (int64_t(Ins.Cols) * Ins.Rows > DxfMaxObjects - Records) {
+            TooMany = true;
+            return;
+        }
+        const Extended c = std::cos(Ins.Rot * DegToRad), s = std::sin(Ins.Rot * DegToRad);
+        TInsert one = Ins;
+        for (int32_t j = 0; j < Ins.Rows && !TooMany; ++j)
+            for (int32_t i = 0; i < Ins.Cols && !TooMany; ++i) {
+                const Extended dx = i * Ins.ColStep, dy = j * Ins.RowStep;
+                one.P = Osy{Ins.P.x + dx * c - dy * s, Ins.P.y + dx * s + dy * c};
+                if ((i || j) && ++Records > DxfMaxObjects) TooMany = true;
+                else Do(one);
+            }
+    }
 
     TDxfCursor Cur;
     std::vector<TStyle> Styles;
@@ -392,7 +523,6 @@ private:
     TBlock Model;
     TBlock* Defining = nullptr;  // the block whose entities are being read
     std::unordered_map<std::string, uint8_t> LayerCache;
-    bool Utf8 = false;  // files of 2007 and later hold their strings in UTF-8
     bool Paper = false;  // the entity being read lies in paper space (code 67 = 1)
     int64_t Records = 0;  // records made, and references expanded, against DxfMaxObjects
     int64_t Vertices = 0, Bytes = 0;  // what those records hold, against the other limits
@@ -410,46 +540,6 @@ private:
 };
 
 // ---- texts ----
-
-// Code points written as "\U+XXXX" by writers that keep to an 8-bit code page.
-std::string DecodeUnicodeEscapes(const std::string& S) {
-    std::string out;
-    out.reserve(S.size());
-    for (size_t i = 0; i < S.size(); ++i) {
-        if (S[i] == '\\' && i + 6 < S.size() + 0 && (S[i + 1] == 'U' || S[i + 1] == 'u') && S[i + 2] == '+') {
-            uint32_t cp = 0;
-            size_t k = i + 3;
-            for (; k < i + 7 && k < S.size() && std::isxdigit(static_cast<unsigned char>(S[k])); ++k)
-                cp = cp * 16 + uint32_t(std::isdigit(static_cast<unsigned char>(S[k])) ? S[k] - '0'
-                                                                                       : (S[k] | 32) - 'a' + 10);
-            if (k == i + 7) {
-                std::string u;
-                if (cp < 0x80) {
-                    u += char(cp);
-                } else if (cp < 0x800) {
-                    u += char(0xC0 | (cp >> 6));
-                    u += char(0x80 | (cp & 0x3F));
-                } else {
-                    u += char(0xE0 | (cp >> 12));
-                    u += char(0x80 | ((cp >> 6) & 0x3F));
-                    u += char(0x80 | (cp & 0x3F));
-                }
-                out += Utf8ToCp1250(u);
-                i = k - 1;
-                continue;
-            }
-        }
-        out += S[i];
-    }
-    return out;
-}
-
-std::string TDxfReader::TextValue(std::string_view Raw) const {
-    std::string s(Raw);
-    if (Utf8) s = Utf8ToCp1250(s);
-    if (s.find("\\U+") != std::string::npos || s.find("\\u+") != std::string::npos) s = DecodeUnicodeEscapes(s);
-    return s;
-}
 
 // ---- the pass over the file ----
 
@@ -473,7 +563,7 @@ void TDxfReader::Read() {
             if (sec == TSec::Header && p.Code == 9 && DxfIs(p.Raw, "$ACADVER")) {
                 TDxfPair v;
                 if (Cur.Next(v) && v.Code == 1)
-                    Utf8 = ReadDxfLine(v.Raw) >= "AC1021";
+                    Coding.Utf8 = ReadDxfLine(v.Raw) >= "AC1021";
                 else
                     Cur.Unget(v);
             }
@@ -1015,7 +1105,9 @@ void TDxfReader::LwPolyline(TBlock& B) {
 }
 
 void TDxfReader::Text(TBlock& B, bool Multi) {
-    std::string text, style = "STANDARD";
+    // A multi-line text longer than 250 characters comes in chunks (code 3) before its
+    // last part (code 1): the text is all of them in order.
+    std::string text, chunks, style = "STANDARD";
     uint8_t layer = LayerOrig;
     Osy p1, p2, dir;
     bool has11 = false, has21 = false;
@@ -1025,7 +1117,10 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
     int32_t f71 = Multi ? 7 : 0, f72 = 0, f73 = 0;
     if (!Fields([&](const TDxfPair& f) {
             switch (f.Code) {
-                case 1: text = TextValue(f.Raw); return true;
+                case 1: text.assign(f.Raw); return true;
+                case 3:
+                    if (Multi) chunks.append(f.Raw);
+                    return true;
                 case 7: style = ReadDxfLine(f.Raw); return true;
                 case 8: layer = Layer(f.Raw); return true;
                 case 10: return Num(f, p1.x);
@@ -1048,18 +1143,6 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
     const bool styleHeight = st0 != StyleIdx.end() && Styles[st0->second].Height > 0;
     const char* kind = Multi ? "MTEXT" : "TEXT";
     if (!(styleHeight ? Has({1, 10, 20}, kind, EntityLine) : Has({1, 10, 20, 40}, kind, EntityLine))) return;
-    const size_t nul = text.find('\0');
-    if (nul != std::string::npos) text.erase(nul);
-    // "^" before the letter 0xC0 stands for the character 0x80.
-    std::string clean;
-    clean.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool caret = text[i] == '^' && i + 1 < text.size() && text[i + 1] == '\xC0';
-        clean += caret ? (Multi ? '?' : '\x80') : text[i];
-        i += caret;
-    }
-    text.swap(clean);
-    text = DxfTextCodes(text, Multi);
     // A style the file does not define still leaves its text: the text gets the default
     // font, as one of a style without a font file does, and the user is told.
     static const TStyle Undefined;
@@ -1069,7 +1152,6 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
     const bool noFont = S.File.empty();
 
     ParText& T = WorkText;
-    T.Text = text;
     T.Justify = 0;
     const std::string shp = S.File + ".SHP";
     if (noFont) {
@@ -1092,6 +1174,7 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
             MissingFont = true;
         }
     }
+    T.Text = TextOf(Multi ? chunks + text : text, Multi, (T.Justify & JustifyTrueType) != 0);
     T.Vyska = hasH ? h : S.Height;
     T.WidthFactor = hasW ? w : S.Width;
     if (T.WidthFactor < 0.1) {
@@ -1139,6 +1222,41 @@ void TDxfReader::Text(TBlock& B, bool Multi) {
     Made(B, before, Multi ? TOcs{0, 0, o.Nz < 0 ? Extended(-1) : Extended(1), 0} : o);
 }
 
+std::string TDxfReader::TextOf(const std::string& Raw, bool Multi, bool TrueType) {
+    const size_t lacked = Coding.Lacked.size();
+    const int diameters = Coding.Diameters;
+    Coding.TrueType = TrueType;
+    std::string text = Coding.Decode(Raw);
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.erase(nul);
+    // "^" before the letter 0xC0 stands for the character 0x80.
+    std::string clean;
+    clean.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool caret = text[i] == '^' && i + 1 < text.size() && text[i + 1] == '\xC0';
+        clean += caret ? (Multi ? '?' : '\x80') : text[i];
+        i += caret;
+    }
+    text.swap(clean);
+    text = DxfTextCodes(text, Multi, Coding);
+    if (Paper) {
+        // Paper space is no part of the drawing: what its texts lose is not told.
+        Coding.Lacked.resize(lacked);
+        Coding.Diameters = diameters;
+    } else {
+        if (Coding.Lacked.size() != lacked && !LackedLine) LackedLine = EntityLine;
+        if (Coding.Diameters != diameters && !DiameterLine) DiameterLine = EntityLine;
+    }
+    if (text.size() > TextMaxChars) {
+        // A text holds no more: the rest is not drawn, and the user learns which text lost it.
+        if (!Paper && ++LongTexts <= MaxErrorLines)
+            LongNamed.push_back(std::string(Multi ? "MTEXT" : "TEXT") + " na řádku " + std::to_string(EntityLine) + ": " +
+                                std::to_string(text.size()) + " znaků");
+        text.resize(TextMaxChars);
+    }
+    return text;
+}
+
 // The plane's x and y axes, seen from above, of the extrusion direction (Nx, Ny, Nz)
 // by the arbitrary-axis rule; false for a direction of zero length.
 bool OcsAxes(Extended Nx, Extended Ny, Extended Nz, Osy& Ax, Osy& Ay) {
@@ -1170,11 +1288,22 @@ void TDxfReader::Insert(TBlock& B) {
                 case 41: return Num(f, ins.Sx);
                 case 42: return Num(f, ins.Sy);
                 case 50: return Num(f, ins.Rot);
+                case 70: return Int(f, ins.Cols);
+                case 71: return Int(f, ins.Rows);
+                case 44: return Num(f, ins.ColStep);
+                case 45: return Num(f, ins.RowStep);
                 default: return true;
             }
         }, &o))
         return;
     if (!Has({2, 10, 20}, "INSERT", ins.Line) || ins.Name.empty() || Paper) return;
+    if (ins.Cols < 1 || ins.Rows < 1) {
+        // An array of no column or no row is none the writer meant: the one reference.
+        Error(ins.Line, "block reference with " + std::to_string(ins.Cols) + " columns and " + std::to_string(ins.Rows) +
+                            " rows (" + ins.Name + "), one copy made");
+        ins.Cols = std::max<int32_t>(ins.Cols, 1);
+        ins.Rows = std::max<int32_t>(ins.Rows, 1);
+    }
     if (std::fabs(ins.Sx) < 1e-9 || std::fabs(ins.Sy) < 1e-9) {
         Error(ins.Line, "block reference with scale 0 (" + ins.Name + ")");
         return;
@@ -1213,7 +1342,7 @@ void TDxfReader::Expand(int32_t K, uint8_t Override, TObjHeader*& F, TObjHeader*
                 if (Override) SetObjLayer(c, Override);
             }
         } else {
-            InsertInto(Blocks[K].Inserts[it.Insert], Override, F, L, Depth + 1);
+            EachCopy(Blocks[K].Inserts[it.Insert], [&](const TInsert& One) { InsertInto(One, Override, F, L, Depth + 1); });
         }
     }
     Blocks[K].Active = false;
@@ -1358,14 +1487,16 @@ void TDxfReader::Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast) {
             AppendObj(it.Obj, OutFirst, OutLast);
             continue;
         }
-        const TInsert& ins = Model.Inserts[it.Insert];
-        TObjHeader *gf = nullptr, *gl = nullptr;
-        InsertInto(ins, 0, gf, gl, 0);
-        if (!gf) continue;
-        if (TObjHeader* g = MakeGroup(false, gf, gl)) {
-            g->Layer = ins.Layer;
-            AppendObj(g, OutFirst, OutLast);
-        }
+        // Each copy of an array is a reference of its own: a group.
+        EachCopy(Model.Inserts[it.Insert], [&](const TInsert& One) {
+            TObjHeader *gf = nullptr, *gl = nullptr;
+            InsertInto(One, 0, gf, gl, 0);
+            if (!gf) return;
+            if (TObjHeader* g = MakeGroup(false, gf, gl)) {
+                g->Layer = One.Layer;
+                AppendObj(g, OutFirst, OutLast);
+            }
+        });
     }
     // A segment no longer than the coordinate tolerance is no segment: a short last piece
     // the filter kept, a single line or an arc of a tiny angle. Written, it would read back
@@ -1547,6 +1678,29 @@ TReadResult ReadDxf(const std::string& Name, std::string bytes) {
         if (ok && r.NarrowTexts > 0) {
             WriteLog("Err:DXF texts with a width factor below 0.1: " + std::to_string(r.NarrowTexts) + ", width 1");
             notes.push_back("Texty DXF se šířkou písma pod 0,1 (" + std::to_string(r.NarrowTexts) + ") mají šířku 1.");
+        }
+        if (ok && r.LongTexts > 0) {
+            std::string named;
+            for (const std::string& n : r.LongNamed) named += (named.empty() ? "" : "; ") + n;
+            if (size_t(r.LongTexts) > r.LongNamed.size()) named += "; …";
+            WriteLog("Err:DXF texts longer than " + std::to_string(TextMaxChars) + " characters cut: " +
+                     std::to_string(r.LongTexts));
+            notes.push_back("Texty DXF delší než " + std::to_string(TextMaxChars) + " znaků byly zkráceny na prvních " +
+                            std::to_string(TextMaxChars) + ": " + std::to_string(r.LongTexts) + " (" + named + ")");
+        }
+        if (ok && !r.Coding.Lacked.empty()) {
+            WriteLog("Err:DXF texts hold characters the code page lacks, kept as ?, the first at line " +
+                     std::to_string(r.LackedLine));
+            notes.push_back("Znaky " + r.Coding.Lacked +
+                            " kódová stránka programu (Windows-1250) nemá: v textech DXF je místo každého z nich „?“ "
+                            "(první na řádku " + std::to_string(r.LackedLine) + ").");
+        }
+        if (ok && r.Coding.Diameters > 0) {
+            WriteLog("Err:DXF diameter signs in TrueType texts kept as ?: " + std::to_string(r.Coding.Diameters) +
+                     ", the first at line " + std::to_string(r.DiameterLine));
+            notes.push_back("Znak průměru (%%c) text v písmu TrueType nemůže nést: v textech DXF je místo něj „?“ (" +
+                            std::to_string(r.Coding.Diameters) + "×, první na řádku " + std::to_string(r.DiameterLine) +
+                            ").");
         }
         if (ok && r.MissingFont) {
             WriteLog("Err:missing font, using YF01.shp");

@@ -24,8 +24,6 @@
 
 namespace {
 
-// Coordinates beyond this many millimetres either way are no drawing of a page.
-constexpr Extended EpsMaxCoord = 20000;
 constexpr Extended PtToMm = 25.4L / 72;
 
 bool NumStart(char C) { return C == '+' || C == '-' || C == '.' || (C >= '0' && C <= '9'); }
@@ -105,8 +103,8 @@ class TEpsReader {
 public:
     // Cut: the file ends before its end, so a last line without its line end may have
     // lost its last characters and is not read.
-    TEpsReader(std::string_view Bytes, bool Arcs, TReadResult& R, bool Cut)
-        : B(Bytes), Arcs(Arcs), Cut(Cut), Min(R.Min), Max(R.Max), Res(R) {}
+    TEpsReader(std::string_view Bytes, bool Arcs, TReadResult& R, bool Cut, TEpsLeftOut& Left)
+        : B(Bytes), Arcs(Arcs), Cut(Cut), Min(R.Min), Max(R.Max), Res(R), Left(Left) {}
     // False when the user stopped the reading.
     bool Read();
     // The line left out for that (0: none).
@@ -115,10 +113,14 @@ public:
 private:
     bool NextLine(std::string& L);
     [[nodiscard]] bool Pair(std::string_view& L, Extended& X, Extended& Y) { return EpsNumber(L, X) && EpsNumber(L, Y); }
-    // A point in millimetres; the target is left as it was when it is refused.
+    // A point in millimetres; the target is left as it was when it is refused (Far or
+    // NonFinite set when it lies beyond the page's range).
     [[nodiscard]] bool Point(std::string_view& L, Osy& P);
     void Widen(const Osy& P);
+    // Makes the open path a polyline (when it has a segment); its points widen the extents.
     void Flush();
+    // Leaves the open path out: nothing of it is drawn or widens the extents.
+    void Drop();
     void Curve(const Osy& P1, const Osy& P2, const Osy& P3);
 
     std::string_view B;
@@ -129,8 +131,12 @@ private:
     Osy& Min;
     Osy& Max;
     TReadResult& Res;
+    TEpsLeftOut& Left;
     Osy Cur{0, 0}, T{0, 0}, S{1, 1};
-    bool NonFinite = false;
+    // The extents of the open path: they count once it is made.
+    Osy PMin{1000000, 1000000}, PMax{-1000000, -1000000};
+    bool NonFinite = false, Far = false;
+    Osy FarAt;
 };
 
 bool TEpsReader::NextLine(std::string& L) {
@@ -157,25 +163,37 @@ bool TEpsReader::Point(std::string_view& L, Osy& P) {
         NonFinite = true;
         return false;
     }
-    if (std::fabs(q.x) > EpsMaxCoord || std::fabs(q.y) > EpsMaxCoord) return false;
+    if (std::fabs(q.x) > EpsMaxCoordMm || std::fabs(q.y) > EpsMaxCoordMm) {
+        if (!Far) FarAt = q;
+        Far = true;
+        return false;
+    }
     P = q;
     return true;
 }
 
 void TEpsReader::Widen(const Osy& P) {
-    Min.x = std::min(Min.x, P.x);
-    Min.y = std::min(Min.y, P.y);
-    Max.x = std::max(Max.x, P.x);
-    Max.y = std::max(Max.y, P.y);
+    PMin = Osy{std::min(PMin.x, P.x), std::min(PMin.y, P.y)};
+    PMax = Osy{std::max(PMax.x, P.x), std::max(PMax.y, P.y)};
 }
 
 void TEpsReader::Flush() {
     if (BuildKind() == 2 && BuildSegCount() > 0) MakeObj(LayerOrig, Res.First, Res.Last);
+    Min = Osy{std::min(Min.x, PMin.x), std::min(Min.y, PMin.y)};
+    Max = Osy{std::max(Max.x, PMax.x), std::max(Max.y, PMax.y)};
+    PMin = Osy{1000000, 1000000};
+    PMax = Osy{-1000000, -1000000};
+}
+
+void TEpsReader::Drop() {
+    ResetBuilder();
+    PMin = Osy{1000000, 1000000};
+    PMax = Osy{-1000000, -1000000};
 }
 
 void TEpsReader::Curve(const Osy& P1, const Osy& P2, const Osy& P3) {
-    if (Arcs) BezierToArcs(Cur, P1, P2, 0.000000001L, Glob.ErrorConv, P3, &Min, &Max);
-    else BezierToLines(Cur, P1, P2, 0.000000001L, Glob.ErrorConv, P3, &Min, &Max);
+    if (Arcs) BezierToArcs(Cur, P1, P2, 0.000000001L, Glob.ErrorConv, P3, &PMin, &PMax);
+    else BezierToLines(Cur, P1, P2, 0.000000001L, Glob.ErrorConv, P3, &PMin, &PMax);
     Cur = P3;
 }
 
@@ -229,13 +247,21 @@ bool TEpsReader::Read() {
             // A pair that is no number keeps the old offset or scale.
             if ((read = Pair(args, x, y))) (op == 'T' ? T : S) = Osy{x, y};
         }
-        if (NonFinite) {
-            // A curve through such a point would be halved without end: the whole path goes.
-            WriteLog("Err:EPS line " + std::to_string(LineNo) + " has no finite coordinates, path dropped");
-            ResetBuilder();
-            NonFinite = false;
+        if (NonFinite || Far) {
+            // Drawn without the point, the outline would run straight past it (a curve
+            // through a point of no finite value would be halved without end): the path
+            // it belongs to goes whole. A move there ends the path before it, which is
+            // kept, and opens none.
+            WriteLog("Err:EPS line " + std::to_string(LineNo) +
+                     (NonFinite ? " has no finite coordinates" : " has a point beyond the page's range") +
+                     ", path left out");
+            if (op == 'M') Flush();
+            Drop();
+            Left.NoteFar(LineNo, NonFinite ? Osy{NAN, NAN} : FarAt);
+            NonFinite = Far = false;
         } else if (!read) {
             WriteLog("Err:EPS line " + std::to_string(LineNo) + " not read");
+            Left.NoteUnread(LineNo);
         }
     }
     Flush();
@@ -268,9 +294,10 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
     bool stopped = false;
     int cutLine = 0;
     std::string failure;  // why the conversion failed, for the user; empty: it did not
+    TEpsLeftOut leftOut;
     if (IsEpsLineDialect(bytes)) {
         if (LineEndsToLf(bytes)) WriteLog("Sys:EPS lines end with CR alone, read as lines");
-        TEpsReader rd(bytes, arcs, R, !missing.empty());
+        TEpsReader rd(bytes, arcs, R, !missing.empty(), leftOut);
         stopped = !rd.Read();
         cutLine = rd.CutLine;
     } else {
@@ -278,7 +305,7 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
         const TFlatResult r = EpsFlattener(FileName, bytes.rfind("%PDF", 0) == 0, flat);
         if (r == TFlatResult::Ok) {
             int pages = 1;
-            const int n = ReadFlatPostScript(flat, arcs, R, pages);
+            const int n = ReadFlatPostScript(flat, arcs, R, pages, leftOut);
             stopped = n < 0;
             if (!stopped) WriteLog("Sys:Load EPS through pstoedit, " + std::to_string(n) + " paths");
             if (!stopped && pages > 1) {
@@ -314,6 +341,13 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
         WriteLog("Sys:Load EPS End");
         return R;
     }
+    // What the reading left out, with its lines where the file's own lines were read.
+    std::string left = leftOut.FarText();
+    if (const std::string unread = leftOut.UnreadText(); !unread.empty()) left += (left.empty() ? "" : "; ") + unread;
+    if (leftOut.Far) WriteLog("Err:EPS " + std::to_string(leftOut.Far) + " paths with a point beyond the page's range left out");
+    if (leftOut.Unread) WriteLog("Err:EPS " + std::to_string(leftOut.Unread) + " lines not read");
+    const int leftLine = !leftOut.FarNamed.empty() ? leftOut.FarNamed[0].Line
+                         : !leftOut.UnreadNamed.empty() ? leftOut.UnreadNamed[0] : 0;
     if (!missing.empty() && (failure.empty() || !R.First)) {
         // What was read is kept and shown; the user is told it may not be all. A
         // conversion that failed on such a file failed for the missing end.
@@ -323,6 +357,7 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
         std::string t = "Soubor " + FileName + " končí dřív, než ohlašuje jeho hlavička (chybí " + missing +
                         "), může být useknutý; ";
         if (cutLine) t += "neúplný poslední řádek " + std::to_string(cutLine) + " vynechán; ";
+        if (!left.empty()) t += left + "; ";
         t += !failure.empty() ? "program pstoedit jej nepřevedl, nic nebylo načteno."
              : R.First        ? "načteno je, co v něm je."
                               : "nebyla z něj načtena žádná křivka.";
@@ -331,7 +366,9 @@ TReadResult LoadEps(const std::string& FileName, bool Arcs) {
         R.Problem(failure);
     } else if (!R.First) {
         WriteLog("Err:FAILED Load EPS, no path read");
-        R.Problem("Ze souboru " + FileName + " nebyla načtena žádná křivka");
+        R.Problem("Ze souboru " + FileName + " nebyla načtena žádná křivka" + (left.empty() ? "" : ": " + left), leftLine);
+    } else if (!left.empty()) {
+        R.Problem("Ze souboru " + FileName + " nebylo načteno vše: " + left, leftLine);
     }
     if (Max.x - Min.x < CoordTol) Max.x = Min.x + 1;
     if (Max.y - Min.y < CoordTol) Max.y = Min.y + 1;

@@ -34,9 +34,10 @@ protected:
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         return InDir(Out);
     }
-    std::vector<TObjHeader*> Load(const std::string& File, bool Arcs, Osy* Min = nullptr, Osy* Max = nullptr) {
+    std::vector<TObjHeader*> Load(const std::string& File, bool Arcs, Osy* Min = nullptr, Osy* Max = nullptr,
+                                  const std::vector<std::string>& Said = {}) {
         const TReadResult r = Drawn(LoadEps(File, Arcs));
-        EXPECT_TRUE(Tells(r, {}));
+        EXPECT_TRUE(Tells(r, Said));
         if (Min) *Min = r.Min;
         if (Max) *Max = r.Max;
         std::vector<TObjHeader*> v;
@@ -110,7 +111,10 @@ TEST_F(EpsTest, GhostscriptFilesReadOntoTheirCoordinates) {
 }
 
 // Only the last operator of a line counts; "4 M" is no move; a line with too few
-// numbers or with numbers beyond the page is passed over and named, the path goes on.
+// numbers is passed over, the path goes on. A point beyond the page leaves its whole
+// path out (drawn without it, the outline would run straight past it), a move there
+// keeps the path before it and opens none, and what was left out is named with its
+// lines; the extents are those of what came in.
 TEST_F(EpsTest, OperatorLinesAndWhatIsRefused) {
     TScriptResponder R;
     const std::string f = WriteFile("t.eps",
@@ -120,23 +124,31 @@ TEST_F(EpsTest, OperatorLinesAndWhatIsRefused) {
                                     "4 M\n"
                                     "0 0 m\n"
                                     "1 2 c\n"             // too few numbers
-                                    "1 1 99999999 99999999 5 5 c\n"  // beyond the page
                                     "72 0 l\n"
-                                    "0 0 m\n"
-                                    "144 0 m\n"           // two moves: the first makes nothing
+                                    "0 100 m\n"
+                                    "1 1 99999999 99999999 5 5 c\n"  // beyond the page
+                                    "72 100 l\n"
+                                    "144 0 m\n"
                                     "144 72 l\n"
+                                    "59528 0 m\n"         // a move beyond the page
+                                    "144 144 l\n"
                                     "%%EOF\n"
                                     "0 0 m 9 9 l\n");
     Osy mn, mx;
-    const auto v = Load(f, true, &mn, &mx);
+    const auto v = Load(f, true, &mn, &mx,
+                        {"nebylo načteno vše: křivky s body mimo rozsah ±20000 mm vynechány celé: 2 (řádek 10: bod "
+                         "35277777,425 mm / 35277777,425 mm; řádek 14: bod 21000,156 mm / 0 mm); řádky, jejichž čísla "
+                         "nelze přečíst, vynechány: 1 (7)"});
     ASSERT_EQ(v.size(), 2u);
     const auto p = Pts(v[0]);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_NEAR(double(p[1].x), 25.4, 1e-9);
+    ASSERT_EQ(Pts(v[1]).size(), 2u);
     EXPECT_NEAR(double(Pts(v[1])[1].y), 25.4, 1e-9);
     EXPECT_TRUE(TCmdHarness::LogHas("Err:EPS line 7 not read"));
-    EXPECT_TRUE(TCmdHarness::LogHas("Err:EPS line 8 not read"));
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:EPS line 10 has a point beyond the page's range, path left out"));
     EXPECT_NEAR(double(mx.x), 50.8, 1e-9);
+    EXPECT_NEAR(double(mx.y), 25.4, 1e-9);
     EXPECT_TRUE(R.Done());
 }
 
