@@ -1298,9 +1298,10 @@ void TDxfReader::Insert(TBlock& B) {
         return;
     if (!Has({2, 10, 20}, "INSERT", ins.Line) || ins.Name.empty() || Paper) return;
     if (ins.Cols < 1 || ins.Rows < 1) {
-        // An array of no column or no row is none the writer meant: the one reference.
+        // No column or no row is none a writer means: that count is taken as one, as
+        // the reference alone has.
         Error(ins.Line, "block reference with " + std::to_string(ins.Cols) + " columns and " + std::to_string(ins.Rows) +
-                            " rows (" + ins.Name + "), one copy made");
+                            " rows (" + ins.Name + "), taken as at least 1");
         ins.Cols = std::max<int32_t>(ins.Cols, 1);
         ins.Rows = std::max<int32_t>(ins.Rows, 1);
     }

@@ -4,7 +4,8 @@ with what an import must give, one item per line:
   COUNT n            top-level objects of the drawing
   VTX layer x y      a point record or a polyline vertex on that layer
   ON layer x y       a point on some polyline of that layer (arc middles)
-  TEXT layer x y s   a text whose insertion point is (x, y)
+  TEXT layer x y s   a text whose insertion point is (x, y), s the rest of the line
+  SAID s             the import tells the user s (a part of its message)
 Layer names map as the reader says: "T5" -> 5, "MILL12" -> 12, "CONTOUR" -> 68.
 Points inside block references are computed by ezdxf itself.
 
@@ -34,6 +35,9 @@ class Expect:
 
     def text(self, layer, x, y, s):
         self.lines.append("TEXT %d %.12f %.12f %s" % (layer, x, y, s))
+
+    def said(self, s):
+        self.lines.append("SAID " + s)
 
 
 def polar(c, r, deg):
@@ -138,8 +142,62 @@ def insert(msp, e, doc):
     # Scaled unequally: the arc becomes an elliptic arc, taken as arcs through its ends.
     msp.add_blockref("INNER", (200, 0), dxfattribs={"xscale": 2, "yscale": 0.5, "rotation": 10, "layer": "T9"})
     e.count(3)
+    expect_refs(e, ((msp[0], None), (msp[1], 10), (msp[2], None)))
+
+
+def minsert(msp, e, doc):
+    """A block inserted as an array of 3 columns and 2 rows, turned and scaled: one
+    reference for each copy ezdxf makes of it."""
+    cell = doc.blocks.new("CELL", base_point=(1, 0))
+    cell.add_line((1, 0), (3, 1), dxfattribs={"layer": "T1"})
+    cell.add_point((2, 2), dxfattribs={"layer": "T6"})
+    cell.add_arc((1, 0), 2, 0, 90, dxfattribs={"layer": "T1"})
+    ref = msp.add_blockref("CELL", (10, 20), dxfattribs={
+        "rotation": 30, "xscale": 2, "yscale": 2, "layer": "T9",
+        "column_count": 3, "row_count": 2, "column_spacing": 7, "row_spacing": -5})
+    copies = list(ref.multi_insert())
+    e.count(len(copies))
+    expect_refs(e, [(c, None) for c in copies])
+
+
+def shown(s):
+    """A text as the program holds it: the stroke fonts draw the diameter sign at code
+    164, which Windows-1250 calls the currency sign; a paragraph is a blank."""
+    return s.replace("\u00d8", "\u00a4").replace("\n", " ")
+
+
+def textcodes(msp, e, doc):
+    """The diameter, degree and plus-minus codes of TEXT and MTEXT, in either case."""
+    for i, s in enumerate(("%%c10", "45%%d", "%%p0,1", "%%C5%%D%%P")):
+        t = msp.add_text(s, dxfattribs={"layer": "T3", "height": 2, "insert": (0, 5 * i)})
+        e.text(3, 0, 5 * i, shown(t.plain_text()))
+        if doc.dxfversion > "AC1009":
+            m = msp.add_mtext(s, dxfattribs={"layer": "T4", "char_height": 2, "insert": (50, 5 * i)})
+            m.dxf.attachment_point = 1
+            e.text(4, 50, 5 * i, shown(m.plain_text()))
+    e.count(8 if doc.dxfversion > "AC1009" else 4)
+
+
+def longtext(msp, e, doc):
+    """A TEXT of 400 characters, and an MTEXT of 400 that ezdxf writes in chunks, a
+    paragraph split between them: each comes in with its first 255 characters, told."""
+    t = msp.add_text("ABCDEFGHIJ" * 40, dxfattribs={"layer": "T3", "height": 2, "insert": (0, 0)})
+    e.text(3, 0, 0, shown(t.plain_text())[:255])
+    n = 1
+    if doc.dxfversion > "AC1009":
+        m = msp.add_mtext("A" * 249 + "\\P" + "B" * 149, dxfattribs={"layer": "T4", "char_height": 2, "insert": (0, 9)})
+        m.dxf.attachment_point = 1
+        e.text(4, 0, 9, shown(m.plain_text())[:255])
+        n = 2
+    e.count(n)
+    e.said("Texty DXF delší než 255 znaků byly zkráceny na prvních 255: %d (" % n)
+
+
+def expect_refs(e, refs):
+    """The points and arcs of block references (ref, layer forced or None) as ezdxf
+    explodes them."""
     layers = {"T1": 1, "T6": 6}
-    for ref, forced in ((msp[0], None), (msp[1], 10), (msp[2], None)):
+    for ref, forced in refs:
         for v in explode_all(ref):
             lay = forced or layers[v.dxf.layer]
             if v.dxftype() == "LINE":
@@ -176,6 +234,9 @@ KINDS = {
     "text": text,
     "mtext": mtext,
     "insert": None,
+    "minsert": None,
+    "textcodes": None,
+    "longtext": None,
 }
 
 
@@ -193,7 +254,7 @@ def main(out):
             if make:
                 make(msp, e)
             else:
-                insert(msp, e, doc)
+                globals()[kind](msp, e, doc)
             name = os.path.join(out, "%s_%s" % (kind, ver))
             doc.saveas(name + ".dxf")
             with open(name + ".expect", "w", encoding="utf-8") as f:

@@ -103,7 +103,8 @@ TEST_F(DxfReadTest, DrawingsOfAnotherLibraryForEveryKindAndVersion) {
     const std::string out = InDir("fx");
     const std::string cmd = "/usr/bin/python3 " KESTRILON_SOURCE_DIR "/tests/formats/dxf_fixtures.py " + out;
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not available";
-    const char* kinds[] = {"point", "line", "circle", "arc", "polyline", "lwpolyline", "text", "mtext", "insert"};
+    const char* kinds[] = {"point", "line",   "circle",  "arc",       "polyline", "lwpolyline",
+                           "text",  "mtext",  "insert",  "minsert",   "textcodes", "longtext"};
     int files = 0;
     for (const char* ver : {"R12", "R2000", "R2018"})
         for (const char* kind : kinds) {
@@ -112,12 +113,16 @@ TEST_F(DxfReadTest, DrawingsOfAnotherLibraryForEveryKindAndVersion) {
             if (!ex) continue;
             SCOPED_TRACE(base);
             ++files;
+            std::vector<std::string> lines;
+            for (std::string l; std::getline(ex, l);) {
+                if (l.starts_with("SAID ")) Said.push_back(l.substr(5));
+                else lines.push_back(l);
+            }
             Osy mn, mx;
             TScriptResponder R;  // any message box fails the test
             Load(base + ".dxf", mn, mx);
             EXPECT_EQ(CheckObjList(MainVars.DataStart, MainVars.DataEnd), "");
-            std::string line;
-            while (std::getline(ex, line)) {
+            for (const std::string& line : lines) {
                 std::istringstream in(line);
                 std::string what;
                 int layer = 0;
@@ -134,14 +139,14 @@ TEST_F(DxfReadTest, DrawingsOfAnotherLibraryForEveryKindAndVersion) {
                 if (what == "ON") EXPECT_TRUE(OnPline(uint8_t(layer), x, y)) << line;
                 if (what == "TEXT") {
                     std::string s;
-                    in >> s;
+                    std::getline(in >> std::ws, s);
                     EXPECT_TRUE(HasText(uint8_t(layer), x, y, Utf8ToCp1250(s))) << line;
                 }
                 EXPECT_LE(mn.x, x + Tol);
                 EXPECT_GE(mx.y, y - Tol);
             }
         }
-    EXPECT_EQ(files, 25);
+    EXPECT_EQ(files, 34);
 }
 
 TEST_F(DxfReadTest, LayerNamesMapByNameTrailingDigitsOrOrig) {
@@ -533,7 +538,7 @@ TEST_F(DxfReadTest, BlockLoopsAndBombsAreRefused) {
     // B0 holds ten points, every further block ten references to the one before.
     std::vector<std::vector<std::string>> bomb = {Block("B0", Concat({}, pt, 10))};
     for (int i = 1; i <= 7; ++i) bomb.push_back(Block("B" + std::to_string(i), Concat({}, Ins("B" + std::to_string(i - 1)), 10)));
-    const struct {
+    struct {
         const char* Name;
         std::vector<std::string> Lines;
         int Leaves;
@@ -543,7 +548,21 @@ TEST_F(DxfReadTest, BlockLoopsAndBombsAreRefused) {
         {"loop", File({Block("A", Concat(Ins("B"), pt, 1)), Block("B", Ins("A"))}, "A"), 1,
          "block A refers to itself"},
         {"bomb", File(bomb, "B7"), 0, "block reference B7 is over the limits of one read"},
+        // An array of a billion copies stops before the first is made; no column is one
+        // column, named.
+        {"array bomb",
+         Entities({"0", "INSERT", "2", "A", "10", "0", "20", "0", "70", "32767", "71", "32767", "44", "1", "45", "1"}),
+         0, "Err:FAILED Load DXF, more than"},
+        {"no column", Entities({"0", "INSERT", "2", "A", "10", "0", "20", "0", "70", "0", "71", "3", "45", "1"}), 3,
+         "block reference with 0 columns and 3 rows (A), taken as at least 1"},
     };
+    // Both array cases refer to a block of one point.
+    for (auto& C : Cases)
+        if (std::string(C.Name).find("array") != std::string::npos || std::string(C.Name) == "no column") {
+            const std::vector<std::string> b = {"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "A", "10", "0",
+                                                "20", "0", "0", "POINT", "10", "0", "20", "0", "0", "ENDBLK", "0", "ENDSEC"};
+            C.Lines.insert(C.Lines.begin(), b.begin(), b.end());
+        }
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         TScriptResponder R;
@@ -554,6 +573,58 @@ TEST_F(DxfReadTest, BlockLoopsAndBombsAreRefused) {
         bool logged = false;
         for (const std::string& l : TCmdHarness::LogTexts()) logged |= l.find(C.Log) != std::string::npos;
         EXPECT_TRUE(logged) << C.Log;
+    }
+}
+
+// What a text holds comes in as the program can hold it, or is named with its line:
+// the diameter sign (as "%%c" or as the code point) in the stroke fonts' code 164; a
+// letter the code page lacks, and the diameter sign in a TrueType text, as "?", told.
+// Paper space is no part of the drawing: what its texts lose is not told.
+TEST_F(DxfReadTest, TextsComeAsTheFontsHoldThemOrAreNamed) {
+    CreateTextDialog();
+    std::string family;
+    for (const std::string& f : TextDialog->FontList())
+        if (UpCaseStr(f) == "DEJAVU SANS") family = f;
+    const std::vector<std::string> utf8 = {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1032", "0", "ENDSEC"};
+    const std::vector<std::string> ttStyle = {"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "STYLE", "0", "STYLE",
+                                              "2", "S1", "3", "dejavu sans.ttf", "0", "ENDTAB", "0", "ENDSEC"};
+    const struct {
+        const char* Name;
+        bool Utf8, TrueType;
+        std::vector<std::string> Entity;  // the text's pairs after its kind
+        const char* Kind;
+        std::string Text;                 // 8-bit
+        const char* Said;                 // nullptr: nothing told
+    } Cases[] = {
+        {"diameter", false, false, {"1", "%%c10 %%d %%p"}, "TEXT", "\xA4" "10 \xB0 \xB1", nullptr},
+        {"code point", false, false, {"1", "\\U+2205" "5 \\U+2300" "6"}, "MTEXT", "\xA4" "5 \xA4" "6", nullptr},
+        {"utf-8 sign", true, false, {"1", "\xE2\x8C\x80" "8"}, "MTEXT", "\xA4" "8", nullptr},
+        {"lacked", true, false, {"1", "ab\xC3\xB8" "cd\xE2\x82\xAC"}, "TEXT", "ab?cd\x80",
+         "Znaky ø kódová stránka programu (Windows-1250) nemá: v textech DXF je místo každého z nich „?“ (první na "
+         "řádku 16)."},
+        {"paper", true, false, {"67", "1", "1", "ab\xC3\xB8"}, "TEXT", "", nullptr},
+        {"truetype", false, true, {"7", "S1", "1", "%%c10"}, "TEXT", "?10",
+         "Znak průměru (%%c) text v písmu TrueType nemůže nést: v textech DXF je místo něj „?“ (1×, první na řádku 24)."},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.TrueType && family.empty()) continue;
+        std::vector<std::string> body = {"0", C.Kind, "8", "T1", "10", "1", "20", "2", "40", "3"};
+        body.insert(body.end(), C.Entity.begin(), C.Entity.end());
+        std::vector<std::string> lines = Entities(body);
+        if (C.TrueType) lines.insert(lines.begin(), ttStyle.begin(), ttStyle.end());
+        if (C.Utf8) lines.insert(lines.begin(), utf8.begin(), utf8.end());
+        TScriptResponder R;
+        if (C.Said) Said = {C.Said};
+        Osy mn, mx;
+        Load(Dxf("t.dxf", lines), mn, mx);
+        EXPECT_TRUE(R.Done());
+        if (C.Text.empty()) {
+            EXPECT_EQ(MainVars.DataStart, nullptr);
+            continue;
+        }
+        ASSERT_NE(MainVars.DataStart, nullptr);
+        EXPECT_EQ(AsText(MainVars.DataStart)->Text.Get(), C.Text);
     }
 }
 
