@@ -183,4 +183,29 @@ TEST_F(DrlTest, ReaderLayersModalCoordinatesAndExtents) {
     EXPECT_TRUE(Logged("Err:FAILED Load DRL, file not exist"));
 }
 
+// Nothing but its own start tells a file in the program's layout: one that does not
+// begin as the program writes it (its tool table or "%") is read in hundredths of a
+// millimetre all the same, and the user is told so, never read at that size in silence.
+TEST_F(DrlTest, AFileNotBeginningAsTheProgramWritesItIsNamed) {
+    const struct {
+        const char* Text;
+        const char* Said;  // nullptr: nothing told
+    } Cases[] = {
+        {"%\nT1\nX000100Y000200\nM30\n", nullptr},
+        {"T1 vrtak 0.8\n%\nT1\nX000100Y000200\nM30\n", nullptr},
+        {"T1\n%\nX000100Y000200\nM30\n",
+         "nezačíná jako vrtací data tohoto programu (řádek 1: T1) a neuvádí jednotky ani formát čísel: souřadnice jsou "
+         "čteny jako setiny milimetru"},
+        {"HOLES \xE8\n%\nX000100Y000200\nM30\n", "(řádek 1: HOLES ?)"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        FreeObjList(S, E);
+        const TReadResult r = Drawn(LoadDrl(WriteFile("o.drl", C.Text)));
+        EXPECT_TRUE(Tells(r, C.Said ? std::vector<std::string>{C.Said} : std::vector<std::string>{}));
+        ASSERT_EQ(CountObjs(S), 1);
+        EXPECT_NEAR(double(AsPoint(S)->S.y), 2, 1e-9);
+    }
+}
+
 }  // namespace

@@ -332,6 +332,46 @@ TEST_F(DrlPcbTest, FilesOfPcbProgramsComeAtTheirSize) {
     EXPECT_NEAR(double(own.Max.x), 185.225, 1e-9);
 }
 
+// Allegro's drill file without any tool select (gerbv's own test input, tests/data/drl/pcb):
+// nothing in it gives the digits of its numbers, so alone it is refused by name, as the
+// same numbers with tool selects are, never read in the program's own hundredths of a
+// millimetre (3.94 times its size). Beside the parameter file Allegro writes, it comes in
+// that file's format, every hole of it: a stop (M00) before the program's end (M30) is a
+// pause for the next tool, not the end.
+TEST_F(DrlPcbTest, AnAllegroFileWithoutToolSelectsIsToldAsItsWritersOrRefused) {
+    const std::string Bytes = ReadFile(KESTRILON_SOURCE_DIR "/tests/data/drl/pcb/gerbv/test-drill-allegro-no-tcommand.exc");
+    ASSERT_FALSE(Bytes.empty());
+    std::string tools = Bytes;
+    tools.replace(tools.find("%\n"), 2, "%\nT01\n");
+    tools.replace(tools.find("M00\n"), 4, "T02\n");
+    for (const std::string& Text : {Bytes, tools}) {
+        SCOPED_TRACE(Text.substr(Text.find('%'), 12));
+        for (const char* Name : {"alone/board.drl", "alone/board.exc"}) {
+            const std::string f = WriteFile(Name, Text);
+            bool read = false;
+            EXPECT_EQ(ImportKindOfFile(f, read), TImportKind::Drill);
+            FreeObjList(S, E);
+            const TReadResult r = Drawn(LoadDrl(f));
+            EXPECT_TRUE(Tells(r, {"neuvádí formát čísel a z čísel jej nelze určit, nenačten"}));
+            EXPECT_EQ(S, nullptr);
+        }
+        WriteFile("beside/nc_param.txt", "INTEGER-PLACES         2\r\nDECIMAL-PLACES         4\r\n"
+                                         "OUTPUT-UNITS           ENGLISH\r\nSUPPRESS-LEAD-ZEROES   YES\r\n");
+        FreeObjList(S, E);
+        const TReadResult r = Drawn(LoadDrl(WriteFile("beside/board.drl", Text)));
+        EXPECT_TRUE(Tells(r, {"načteno děr: 6 (palce, formát 2.4 podle souboru nc_param.txt)"}));
+        const std::vector<TPt> want = {{1, 1, 1}, {1, 2, 1}, {1, 1, 2}, {1, 2, 2}, {2, 1.5, 1.5}, {2, 1.5, 2.5}};
+        const std::vector<TPt> got = Points();
+        ASSERT_EQ(got.size(), want.size());
+        const bool selects = Text == tools;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].Layer, selects ? want[i].Layer : 68) << i;
+            EXPECT_NEAR(got[i].X, want[i].X * 2.54, 1e-9) << i;
+            EXPECT_NEAR(got[i].Y, want[i].Y * 2.54, 1e-9) << i;
+        }
+    }
+}
+
 const char* const GerbvExamples = "/usr/share/doc/gerbv/examples/";
 
 bool GerbvPresent() { return std::system("command -v gerbv >/dev/null 2>&1") == 0; }
