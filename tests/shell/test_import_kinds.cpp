@@ -402,4 +402,96 @@ TEST_F(ImportKindsTest, OpenOfAFifoIsRefusedAtOnce) {
     alarm(0);
 }
 
+// What a file holds comes in, or IMPORT's one message names it with its line: a point
+// of a PostScript path beyond the page (its path left out whole, through the reader's
+// own dialect and through pstoedit, which tells no line of the file), a DXF block
+// inserted as an array (its copies), the diameter, degree and plus-minus codes of DXF
+// texts (the signs the fonts draw), DXF texts longer than a text holds (named, with
+// the chunks of an MTEXT joined), and drill data whose number format nothing gives
+// (refused by name). Files are written by programs nobody here wrote where they can be.
+TEST_F(ImportKindsTest, EveryReaderSaysWhatItLeftOutInTheImportsOneMessage) {
+    const auto Have = [](const char* P) {
+        return std::system((std::string("command -v ") + P + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    // ghostscript's PostScript-to-Illustrator conversion (run by pstoedit) keeps every
+    // coordinate; its prolog names PostScript's own operators, so the file goes through pstoedit.
+    const auto Ps2ai = [&](const std::string& Name, const std::string& Ps) {
+        const std::string in = WriteFile(Name + ".ps", "%!PS\n1 setlinewidth\n" + Ps + "\nshowpage\n");
+        const std::string out = InDir(Name + ".ai");
+        const bool made = std::system(("pstoedit -q -f ps2ai '" + in + "' '" + out + "' >/dev/null 2>&1").c_str()) == 0;
+        return made ? out : std::string();
+    };
+    const std::string ezdxf = WriteFile("write_dxf.py",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.new('R2018', units=4)\nmsp = doc.modelspace()\n"
+        "cell = doc.blocks.new('CELL')\ncell.add_line((0, 0), (2, 1))\n"
+        "msp.add_blockref('CELL', (10, 20), dxfattribs={'rotation': 30, 'column_count': 3, 'row_count': 2, "
+        "'column_spacing': 5, 'row_spacing': 4})\n"
+        "doc.saveas(sys.argv[1] + '/array.dxf')\n"
+        "doc = ezdxf.new('R2018', units=4)\nmsp = doc.modelspace()\n"
+        "msp.add_text('%%c10 %%d %%p', dxfattribs={'height': 2.5})\n"
+        "msp.add_mtext('%%C10 %%D %%P', dxfattribs={'char_height': 2.5, 'insert': (0, 10)})\n"
+        "doc.saveas(sys.argv[1] + '/codes.dxf')\n"
+        "doc = ezdxf.new('R2018', units=4)\nmsp = doc.modelspace()\n"
+        "msp.add_text('ABCDEFGHIJ' * 40, dxfattribs={'height': 2})\n"
+        "msp.add_mtext('KLMNOPQRST' * 40, dxfattribs={'char_height': 2, 'insert': (0, 10)})\n"
+        "doc.saveas(sys.argv[1] + '/long.dxf')\n");
+    const bool dxf = std::system(("/usr/bin/python3 '" + ezdxf + "' '" + Dir() + "' >/dev/null 2>&1").c_str()) == 0;
+    // Where ezdxf is, it wrote the files.
+    EXPECT_EQ(dxf, std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0);
+    struct TRow {
+        const char* Name;
+        std::string File;     // empty: its writer is not installed
+        const char* Dialog;   // nullptr: none
+        std::string Said;     // a part of the one message; empty: nothing told
+        int Objects;
+        std::string Text;     // the first text's characters (8-bit), where the row has one
+    };
+    const std::string far = "newpath 72 72 moveto 144 72 lineto 59528 100 lineto 144 144 lineto closepath stroke\n"
+                            "newpath 200 200 moveto 300 200 lineto stroke";
+    const std::string allFar = "newpath 59528 100 moveto 59600 100 lineto 59600 200 lineto stroke";
+    const std::vector<TRow> Rows = {
+        {"eps, a point beyond the page",
+         WriteFile("far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n72 72 m\n144 72 L\n59528 100 L\n144 144 L\n72 72 L\n"
+                              "200 200 m\n300 200 L\n%%EOF\n"),
+         "EpsInputDialog", "nebylo načteno vše: křivky s body mimo rozsah ±20000 mm vynechány celé: 1 (řádek 5: bod 21000,156 mm / 35,278 mm)", 1, ""},
+        {"eps, every point beyond the page",
+         WriteFile("allfar.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n59528 100 m\n59600 100 L\n59600 200 L\n%%EOF\n"),
+         "EpsInputDialog", "nebyla načtena žádná křivka: křivky s body mimo rozsah ±20000 mm vynechány celé: 1 (řádek 3: bod 21000,156 mm", 0, ""},
+        {"pstoedit, a point beyond the page", Have("pstoedit") ? Ps2ai("far", far) : "", "EpsInputDialog",
+         "nebylo načteno vše: křivky s body mimo rozsah ±20000 mm vynechány celé: 1 (bod 21000,156 mm / 35,278 mm)", 1, ""},
+        {"pstoedit, every point beyond the page", Have("pstoedit") ? Ps2ai("allfar", allFar) : "", "EpsInputDialog",
+         "nebyla načtena žádná křivka: křivky s body mimo rozsah ±20000 mm vynechány celé: 1 (bod 21000,156 mm", 0, ""},
+        {"dxf, a block inserted as 3 columns and 2 rows", dxf ? InDir("array.dxf") : "", "DxfInputDialog", "", 6, ""},
+        {"dxf, text codes", dxf ? InDir("codes.dxf") : "", "DxfInputDialog", "", 2, "\xA4" "10 \xB0 \xB1"},
+        {"dxf, a TEXT and an MTEXT of 400 characters", dxf ? InDir("long.dxf") : "", "DxfInputDialog",
+         "Texty DXF delší než 255 znaků byly zkráceny na prvních 255: 2 (TEXT na řádku", 2, ""},
+        {"drill data of Allegro without tool selects",
+         WriteFile("allegro.drl", ReadFile(KESTRILON_SOURCE_DIR "/tests/data/drl/pcb/gerbv/test-drill-allegro-no-tcommand.exc")),
+         nullptr, "neuvádí formát čísel a z čísel jej nelze určit, nenačten", 0, ""},
+    };
+    int tried = 0;
+    for (const TRow& r : Rows) {
+        SCOPED_TRACE(r.Name);
+        if (r.File.empty()) continue;
+        ++tried;
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        TScriptResponder R;
+        R.ExpectOpen(r.File);
+        if (r.Dialog) R.ExpectModal(r.Dialog, mrOk);
+        if (!r.Said.empty()) R.ExpectMessage(mrOk, r.Said);
+        H->Enter("IMPORT");
+        EXPECT_TRUE(R.Done());
+        EXPECT_EQ(CountObjs(MainVars.DataStart), r.Objects);
+        if (!r.Text.empty()) {
+            ASSERT_NE(MainVars.DataStart, nullptr);
+            ASSERT_EQ(MainVars.DataStart->Type, ObjText);
+            EXPECT_EQ(AsText(MainVars.DataStart)->Text.Get(), r.Text);
+            EXPECT_EQ(AsText(MainVars.DataStart->Next)->Text.Get(), r.Text);
+        }
+    }
+    FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    EXPECT_GE(tried, 4);
+}
+
 }  // namespace
