@@ -138,14 +138,20 @@ public:
 
     // What the font of T lacks for T.Text, counted as one text (the gate's note).
     void Note(const ParText& T);
+    // T.Text is longer than a text holds and is cut to its first 255 characters.
+    void NoteCut(const ParText& T);
     // Each text of the list First.. (group members too): for texts a road copied
     // rather than built, or took from a list it then cut.
     void NoteTexts(const TObjHeader* First);
-    void Clear() { Lacks.clear(); }
-    bool Any() const { return !Lacks.empty(); }
+    void Clear() {
+        Lacks.clear();
+        Cut = 0;
+    }
+    bool Any() const { return !Lacks.empty() || Cut > 0; }
     // The message for the user, a paragraph per font naming its characters and the first
     // text that holds one (Quoted false: no text named, for the one text just typed),
-    // and an "Err:" log line per font. Empty when nothing was noted.
+    // then the texts cut to 255 characters, and an "Err:" log line for each. Empty when
+    // nothing was noted.
     std::string Told(bool Quoted = true) const;
 
 private:
@@ -154,11 +160,16 @@ private:
         int Texts = 0;
     };
     std::vector<TLack> Lacks;
+    int Cut = 0;               // texts cut
+    std::string CutFirst;      // the first of them (8-bit), and its length before
+    size_t CutLength = 0;
     TTextLacks* Outer;
 };
 
 // The gate's note of T: into the innermost TTextLacks alive, if any.
 void NoteTextLacks(const ParText& T);
+// The gate's note of a text T cut to the 255 characters a text holds, likewise.
+void NoteTextCut(const ParText& T);
 
 // The characters of a text typed as Utf8 that the program's code page lacks (each kept
 // as "?"): the message naming them and an "Err:" log line; empty when there are none.

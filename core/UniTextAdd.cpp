@@ -129,6 +129,8 @@ TObjHeader* TEnText::Add(uint8_t Layer, TObjHeader*& StartAdr, TObjHeader*& EndA
         WriteLog("Err:Text not made, height <= 0 or no font");
         return nullptr;
     }
+    // A text holds 255 characters: the road that made a longer one is told.
+    if (W.Text.size() > 255) NoteTextCut(W);
     W.Text = W.Text.substr(0, 255);
     W.JmFontu = W.JmFontu.substr(0, FontNameMax);
     // The gate: what the font cannot draw is noted for the road that builds the text,

@@ -67,6 +67,13 @@ void TTextLacks::Note(const ParText& T) {
         if (lack->Chars.find(c) == std::string::npos) lack->Chars += c;
 }
 
+void TTextLacks::NoteCut(const ParText& T) {
+    if (Cut++ == 0) {
+        CutFirst = T.Text.substr(0, 40);
+        CutLength = T.Text.size();
+    }
+}
+
 void TTextLacks::NoteTexts(const TObjHeader* P) {
     for (; P; P = P->Next) {
         if (P->Type == ObjGroup) NoteTexts(static_cast<const TGroupRec*>(P)->First);
@@ -94,11 +101,23 @@ std::string TTextLacks::Told(bool Quoted) const {
         out += (out.empty() ? "" : "\r\n") + std::string("Písmo ") + font + " nemá tvar pro znaky " + Shown(l.Chars) +
                named + ": v text" + (many ? "ech" : "u") + " se nenakreslí ani nevygravírují.";
     }
+    if (Cut > 0) {
+        // A text holds no more: the rest is neither drawn nor engraved.
+        WriteLog("Err:" + std::to_string(Cut) + " texts longer than 255 characters cut");
+        out += (out.empty() ? "" : "\r\n") +
+               (Quoted ? "Texty delší než 255 znaků byly zkráceny na prvních 255: " + std::to_string(Cut) + " (text „" +
+                             Cp1250ToUtf8(CutFirst) + "…“ má " + std::to_string(CutLength) + " znaků)."
+                       : "Text má " + std::to_string(CutLength) + " znaků, ponechalo se prvních 255.");
+    }
     return out;
 }
 
 void NoteTextLacks(const ParText& T) {
     if (Open) Open->Note(T);
+}
+
+void NoteTextCut(const ParText& T) {
+    if (Open) Open->NoteCut(T);
 }
 
 std::string CodePageLacks(const std::string& Utf8) {

@@ -205,6 +205,17 @@ TEST_F(FormicaTest, TracksLeftAsCentreLinesAreTold) {
     EXPECT_EQ(open, 1);
 }
 
+// A text longer than a text holds keeps its first 255 characters, and the reading says so.
+TEST_F(FormicaTest, ALongTextIsCutAndTold) {
+    const std::string text(300, 'A');
+    const std::string f =
+        WriteFile("t.pcb", "Layout (\n  Text (\n    (\"" + text + "\" 100 200 10 1 0 0)\n  )\n)\n");
+    const TReadResult read = Drawn(LoadFormica(f, FormicaInDg->Options()));
+    EXPECT_TRUE(Tells(read, {"Texty delší než 255 znaků byly zkráceny na prvních 255: 1 (text „AAAA"}));
+    ASSERT_EQ(CountObjs(S), 1);
+    EXPECT_EQ(AsText(S)->Text.Get(), text.substr(0, 255));
+}
+
 TEST_F(FormicaTest, BrokenFilesAddNothingAndNameTheLine) {
     const char* const bad[] = {
         "Layout (\n  Lines (\n    (0 0 1 1 16 1)\n  )\n)\n",      // line type above 15
