@@ -276,6 +276,8 @@ TReadResult LoadDrl(const std::string& FileName, bool OwnLayout, const TObjHeade
         return R;
     }
     if (LineEndsToLf(bytes)) WriteLog("Sys:DRL lines end with CR alone, read as lines");
+    // An editor's byte order mark before the first line is no part of it.
+    DropUtf8Mark(bytes);
     const bool excellon = IsExcellon(bytes);
     if (excellon || IsHeaderlessExcellon(bytes)) {
         // Without any header the units are those drill files take by default, and said.
