@@ -1,5 +1,6 @@
 #include "core/CommandSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -80,7 +81,7 @@ namespace {
 // The number of an answer (a number, or one of a point's or a pair's numbers, after "@"
 // or "<") that the grammar calls too large, quoted with why, as a field names it; "" when
 // none is. A number may hold group blanks ("1 000 000"): every part of the answer up to or
-// from a blank is looked at.
+// from a blank is looked at, the longest first, so that a number is named whole.
 std::string TooLargeInAnswer(std::string_view In) {
     const auto Trim = [](std::string_view S) {
         while (!S.empty() && S.front() == ' ') S.remove_prefix(1);
@@ -94,8 +95,17 @@ std::string TooLargeInAnswer(std::string_view In) {
         Parts.push_back(Trim(In.substr(0, B)));
         Parts.push_back(Trim(In.substr(B + 1)));
     }
+    std::stable_sort(Parts.begin(), Parts.end(), [](std::string_view A, std::string_view B) { return A.size() > B.size(); });
+    const auto Named = [](std::string_view W) {
+        return "„" + std::string(W) + "“ " + NumberFaultText(TNumberFault::TooLarge);
+    };
     for (const std::string_view W : Parts)
-        if (!W.empty() && TooLargeText(W)) return "„" + std::string(W) + "“ " + NumberFaultText(TNumberFault::TooLarge);
+        if (const TNumberRead R = ReadNumberText(W); R.Ok() && !(std::fabs(R.Value) <= TypedMagnitude)) return Named(W);
+    // Beyond the numbers the program holds at all ("1e5000"): the grammar stops at such a
+    // number, so only a part without blanks is it alone.
+    for (const std::string_view W : Parts)
+        if (!W.empty() && W.find(' ') == std::string_view::npos && ReadNumberText(W).Fault == TNumberFault::TooLarge)
+            return Named(W);
     return {};
 }
 

@@ -273,11 +273,6 @@ TNumberRead ReadNumberText(std::string_view Text, const TNumberForm& Form) {
     return r;
 }
 
-bool TooLargeText(std::string_view Text) {
-    const TNumberRead r = ReadNumberText(Text);
-    return r.Fault == TNumberFault::TooLarge || (r.Ok() && !(std::fabs(r.Value) <= TypedMagnitude));
-}
-
 TNumberRead ReadWholeText(std::string_view Text) {
     TNumberForm form;
     form.Whole = true;

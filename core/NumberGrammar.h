@@ -55,9 +55,6 @@ struct TNumberForm {
 // it (a field without a range of its own, a prompt's angle or distance): it is shown back
 // with 15 significant digits, and nothing the program holds goes beyond it.
 inline constexpr Extended TypedMagnitude = 1e15L;
-// Whether the number Text reads as is one the grammar calls too large: beyond the numbers
-// the program holds, or beyond TypedMagnitude. Text is a number alone (no unit).
-[[nodiscard]] bool TooLargeText(std::string_view Text);
 
 // A whole number: ReadNumberText with Form.Whole.
 [[nodiscard]] TNumberRead ReadWholeText(std::string_view Text);

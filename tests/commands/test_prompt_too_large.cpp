@@ -5,11 +5,21 @@
 #include <vector>
 
 #include "core/MainVars.h"
+#include "core/ObjRecords.h"
 #include "support/CmdTest.h"
 
 namespace {
 
-class PromptTooLargeTest : public CmdTest {};
+class PromptTooLargeTest : public CmdTest {
+protected:
+    // The drawing's geometry (the dump without the selection flags, which Escape clears).
+    std::vector<std::string> Geometry() const {
+        std::vector<std::string> G = H->DumpLines();
+        for (std::string& L : G)
+            if (const size_t At = L.find(" flags="); At != std::string::npos) L.erase(At, L.find(' ', At + 1) - At);
+        return G;
+    }
+};
 
 TEST_F(PromptTooLargeTest, TransformPromptsNameATooLargeNumber) {
     // The numbers generated: beyond the extended range, far beyond and just beyond what a
@@ -41,7 +51,7 @@ TEST_F(PromptTooLargeTest, TransformPromptsNameATooLargeNumber) {
             SCOPED_TRACE(std::string(P.Name) + ": " + Typed);
             FreeObjList(MainVars.DataStart, MainVars.DataEnd);
             AddRect({0, 0}, {20, 10}, true);
-            const std::vector<std::string> Before = H->DumpLines();
+            const std::vector<std::string> Before = Geometry();
             Run(P.Before);
             Run({Typed});
             // The number is named as the command line took it (in capitals).
@@ -50,7 +60,7 @@ TEST_F(PromptTooLargeTest, TransformPromptsNameATooLargeNumber) {
             EXPECT_GE(MainVars.ComCnt, 0) << "the command ended";
             EXPECT_NE(H->Prompt().find("„" + Word + "“ je příliš velké číslo"), std::string::npos) << H->Prompt();
             H->Esc();
-            EXPECT_EQ(H->DumpLines(), Before);
+            EXPECT_EQ(Geometry(), Before);
         }
 }
 
