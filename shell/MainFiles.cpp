@@ -429,7 +429,7 @@ bool ComSaveAs(TMainForm& F) {
         const bool damaged = ReachesDamagedJob(file);
         if (damaged && !damagedAsked && !DamagedJobOverwriteAnswered(JobFile(), OriginalBackup(), file)) break;
         damagedAsked = false;
-        const std::string bak = OriginalBackup();
+        const std::string bak = damaged ? OriginalBackup() : std::string();
         bool noBak = !damaged || !Glob.SaveBakFiles;
         if (!noBak && !BackupThroughLinkAnswered(bak, noBak)) break;
         F.Timer1.SetEnabled(false);
