@@ -160,7 +160,8 @@ void ComRotate() {
         Ok = StrToPt(Input, Centre, Towards);
         if (Ok) A = Angle(Centre, Towards);
     } else {
-        Ok = StrToExtCalc(Input, A, false) && std::isfinite(A);
+        // An angle beyond what a person types turns by no meaningful amount.
+        Ok = StrToExtCalc(Input, A, false) && NeedHolds(TNeed::Angle, A);
         A = A * Pi / 180;
     }
     // An angle or a direction that does not read is asked for again.

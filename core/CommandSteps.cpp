@@ -1,6 +1,9 @@
 #include "core/CommandSteps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "core/DrawRange.h"
 #include "core/Glob.h"
@@ -73,10 +76,49 @@ std::string NeedText(TNeed Need) {
 
 std::string NeedEither(const std::string& A, const std::string& B) { return A + ", nebo " + B; }
 
+namespace {
+
+// The number of an answer (a number, or one of a point's or a pair's numbers, after "@"
+// or "<") that the grammar calls too large, quoted with why, as a field names it; "" when
+// none is. A number may hold group blanks ("1 000 000"): every part of the answer up to or
+// from a blank is looked at, the longest first, so that a number is named whole.
+std::string TooLargeInAnswer(std::string_view In) {
+    const auto Trim = [](std::string_view S) {
+        while (!S.empty() && S.front() == ' ') S.remove_prefix(1);
+        while (!S.empty() && S.back() == ' ') S.remove_suffix(1);
+        return S;
+    };
+    In = Trim(In);
+    while (!In.empty() && (In.front() == '@' || In.front() == '<')) In = Trim(In.substr(1));
+    std::vector<std::string_view> Parts = {In};
+    for (size_t B = In.find(' '); B != std::string_view::npos; B = In.find(' ', B + 1)) {
+        Parts.push_back(Trim(In.substr(0, B)));
+        Parts.push_back(Trim(In.substr(B + 1)));
+    }
+    std::stable_sort(Parts.begin(), Parts.end(), [](std::string_view A, std::string_view B) { return A.size() > B.size(); });
+    const auto Named = [](std::string_view W) {
+        return "„" + std::string(W) + "“ " + NumberFaultText(TNumberFault::TooLarge);
+    };
+    for (const std::string_view W : Parts)
+        if (const TNumberRead R = ReadNumberText(W); R.Ok() && !(std::fabs(R.Value) <= TypedMagnitude)) return Named(W);
+    // Beyond the numbers the program holds at all ("1e5000"): the grammar stops at such a
+    // number, so only a part without blanks is it alone.
+    for (const std::string_view W : Parts)
+        if (!W.empty() && W.find(' ') == std::string_view::npos && ReadNumberText(W).Fault == TNumberFault::TooLarge)
+            return Named(W);
+    return {};
+}
+
+}  // namespace
+
 void AskAgain(const std::string& Need, const std::string& ErrLine) {
     TMainVars& V = MainVars;
     if (!ErrLine.empty()) WriteLog(ErrLine);
+    // An answer refused for a number beyond what the program holds says so, whatever the
+    // step needs: the user who typed it learns why it did not count.
+    std::string Why;
     if (V.ComCnt >= 1 && V.ComCnt <= MaxComInputs) {
+        Why = TooLargeInAnswer(V.Command[V.ComCnt]);
         V.Command[V.ComCnt].clear();
         --V.ComCnt;
     }
@@ -86,7 +128,7 @@ void AskAgain(const std::string& Need, const std::string& ErrLine) {
     static std::string LastTail;
     const std::string Line = GetPrompt();
     std::string Words = Line.substr(0, Line.find('>'));
-    const std::string Tail = " (" + Need + ")";
+    const std::string Tail = " (" + (Why.empty() ? std::string() : Why + "; ") + Need + ")";
     for (const std::string& T : {Tail, LastTail})
         if (!T.empty() && Words.size() >= T.size() && Words.compare(Words.size() - T.size(), T.size(), T) == 0) {
             Words.erase(Words.size() - T.size());
@@ -112,7 +154,9 @@ bool NeedHolds(TNeed Need, Extended V) {
     switch (Need) {
         case TNeed::Positive: return V > 0 && InDrawRange(V);
         case TNeed::Whole: return std::isfinite(V) && V == std::nearbyint(V) && std::fabs(V) <= 2147483647.0L;
-        default: return std::isfinite(V);
+        // A number beyond what a person types (an angle of 1e300 degrees is no direction,
+        // a distance of it no offset) is refused as the number fields refuse it.
+        default: return std::fabs(V) <= TypedMagnitude;
     }
 }
 

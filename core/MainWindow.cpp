@@ -19,6 +19,7 @@ public:
     void DropSnapshot(const std::string&) override {}
     void NewStep(const std::string&) override {}
     void UndoSizeChanged() override {}
+    void SettingsApplied() override {}
     bool EndWork() override { return false; }
     void RefillOpsList() override {}
     int OpsRowChosen() override { return -1; }

@@ -37,6 +37,11 @@ public:
     // A settings block read gave the undo ring another size: the ring empties, as a
     // change in the settings dialog empties it.
     virtual void UndoSizeChanged() = 0;
+    // The live settings changed as a whole (a settings block read, a job's settings put in
+    // or taken back, the settings dialog's values taken): what runs by them follows at
+    // once, whichever road brought them (the autosave timer, the panels, the status
+    // panels, the pointer).
+    virtual void SettingsApplied() = 0;
     // The operations list refilled from the operations; the row chosen in it, counted
     // from 0, -1 when none.
     virtual void RefillOpsList() = 0;

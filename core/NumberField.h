@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/Types.h"
 #include "platform/Controls.h"
 
@@ -80,4 +81,4 @@ void FreeTextFields(std::initializer_list<TControl*> Cs);
 
 // The largest magnitude a real field takes without a range of its own: its value is
 // shown back with 15 significant digits, and nothing the program holds goes beyond it.
-inline constexpr Extended FieldMagnitude = 1e15L;
+inline constexpr Extended FieldMagnitude = TypedMagnitude;

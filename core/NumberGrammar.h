@@ -51,6 +51,11 @@ struct TNumberForm {
 // Text read by the grammar in Form. A value is finite; a whole one is integral (its range
 // is the reader's to check).
 [[nodiscard]] TNumberRead ReadNumberText(std::string_view Text, const TNumberForm& Form = {});
+// The largest magnitude a number a person types may have where nothing smaller limits
+// it (a field without a range of its own, a prompt's angle or distance): it is shown back
+// with 15 significant digits, and nothing the program holds goes beyond it.
+inline constexpr Extended TypedMagnitude = 1e15L;
+
 // A whole number: ReadNumberText with Form.Whole.
 [[nodiscard]] TNumberRead ReadWholeText(std::string_view Text);
 // The text of a number that reads in Form as the forms show it plain: the blanks around

@@ -296,6 +296,7 @@ void FinishReading(const TCfgReadState& st, int32_t oldMaxUndo) {
     if (Glob.MaxUndo != oldMaxUndo) MainWindow().UndoSizeChanged();
     // The operations panel lists by the kinds the settings show.
     RefreshOpsPanel();
+    MainWindow().SettingsApplied();
 }
 
 } // namespace
@@ -415,6 +416,8 @@ void SwapCfg(TCfgRecord& R) {
         std::swap(a.Color, b.Color);
         std::swap(a.Apply, b.Apply);
     }
+    // A job's settings put in (or taken back) are in force at once, as a file's are.
+    MainWindow().SettingsApplied();
 }
 
 void JobTextToGlobalCfg(const std::string& Text) { ApplyFileBlock(Text, true, true); }

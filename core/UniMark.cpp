@@ -13,7 +13,11 @@
 TObjHeader* Mark(TObjHeader* Adresa, int32_t Count) {
     if (!Adresa || Adresa->Type != ObjPline || Count < 3) return nullptr;
     const uint8_t layer = Glob.LayerDraw;
-    const Extended step = EnPline.Length(Adresa) / Extended(Count - 1);
+    // A closed outline ends where it starts: its Count marks divide the whole length into
+    // Count steps, the last ending on the first mark, so no two marks share a place.
+    const bool closed = !EnPline.OpenPline(Adresa);
+    const int32_t last = closed ? Count - 1 : Count - 2;  // the last mark placed along the way
+    const Extended step = EnPline.Length(Adresa) / Extended(closed ? Count : Count - 1);
     TObjHeader *ls = nullptr, *le = nullptr;
     EnPoint.Add(AsPline(Adresa)->S, layer, ls, le);
 
@@ -34,7 +38,7 @@ TObjHeader* Mark(TObjHeader* Adresa, int32_t Count) {
             a0 = ArcStartAngle(P, E, alfa);
             m = std::fabs(alfa) * R;
         }
-        while (acc + m - i * step >= CoordTol && i <= Count - 2) {
+        while (acc + m - i * step >= CoordTol && i <= last) {
             const Extended d = i * step - acc;
             Osy X;
             if (line) {
@@ -48,7 +52,7 @@ TObjHeader* Mark(TObjHeader* Adresa, int32_t Count) {
         }
         acc += m;
     }
-    EnPoint.Add(PlineEndPt(Adresa), layer, ls, le);
+    if (!closed) EnPoint.Add(PlineEndPt(Adresa), layer, ls, le);
     // Count is the number of points actually made: on a path too short for its steps
     // the inner points are not placed, and readers of the member list trust Count.
     if (const int32_t made = CountObjs(ls); made < Count)

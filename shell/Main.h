@@ -39,6 +39,7 @@ public:
     void DropSnapshot(const std::string& Keyword) override;
     void NewStep(const std::string& Keyword) override;
     void UndoSizeChanged() override;
+    void SettingsApplied() override;
     void RefillOpsList() override;
     int OpsRowChosen() override;
     void RefreshLayerPanel() override;
@@ -404,6 +405,10 @@ public:
     TPanel* PanelASnap = nullptr;
     TPanel* PanelCoords = nullptr;
     bool OpsPanelOpen = false, LayPanelOpen = false, IconsPanelOpen = false, MenuBarShown = true;
+    // The panel settings (operations, layers, icons, menu) the panels were last laid out
+    // by: a settings block read lays them out again only when one of them changed, so
+    // that a panel the user opened that hides itself is not opened again by every OPEN.
+    uint8_t PanelsLaidOut[4] = {255, 255, 255, 255};
     void PanelsFromSettings();
     void PanelOpsOn();
     void PanelOpsOff();

@@ -499,7 +499,12 @@ using TExportFn = bool (*)(const std::string& File, bool All);
 
 // Over the file the job was read from with a message only as SAVE writes over it.
 bool ExportYdf(const std::string& File, bool All) {
-    return DamagedJobKeptBeforeWriting(File) && TellWrite(SaveYdfFile(File, All, true));
+    bool over = false;
+    if (!DamagedJobKeptBeforeWriting(File, &over) || !TellWrite(SaveYdfFile(File, All, true))) return false;
+    // The file read with a message is kept under its own name and replaced by this one: a
+    // later write there replaces only what this program wrote, and asks nothing.
+    if (over) MainVars.ReadDamaged = false;
+    return true;
 }
 
 // EXPORT of a G-code program opens it in the user's G-code editor when one is set. The

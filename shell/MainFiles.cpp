@@ -92,7 +92,7 @@ bool DamagedJobOverwriteAnswered(const std::string& Job, const std::string& Bak,
             ", jehož části nešlo přečíst tak, jak byly uloženy (vypsáno při otevření). Uložení ho přepíše výkresem "
             "tak, jak byl přečten" +
             (Chosen.empty() || Chosen == Job ? "" : " (jméno " + Chosen + " vede na tento soubor)") +
-            (backup ? "; soubor, jak byl, zůstane v záloze " + Bak + "."
+            (backup ? "; soubor, jak byl, zůstane v záloze " + Bak + ", kterou další uložení nepřepíší."
                     : ". Zálohy se nevytvářejí: soubor, jak byl, se ztratí.") +
             "\r\nUložit?",
         TMsgDlgType::mtConfirmation, mbYesNo);
@@ -149,10 +149,38 @@ private:
 
 // The job's file as SAVE writes it, and its backup's name (of the job Name in Folder).
 std::string JobFile() { return Glob.IniDirOpenSave + "/" + Glob.JmSouboru + ".ydf"; }
-std::string JobBackup(const std::string& Folder = Glob.IniDirOpenSave, const std::string& Name = Glob.JmSouboru) {
+std::string BackupStem(const std::string& Folder = Glob.IniDirOpenSave, const std::string& Name = Glob.JmSouboru) {
     std::string bakDir = Glob.BakFilesDir.empty() ? Folder : Glob.BakFilesDir;
     while (bakDir.size() > 1 && (bakDir.back() == '/' || bakDir.back() == '\\')) bakDir.pop_back();
-    return bakDir + "/" + Name + ".bak";
+    return bakDir + "/" + Name;
+}
+std::string JobBackup(const std::string& Folder = Glob.IniDirOpenSave, const std::string& Name = Glob.JmSouboru) {
+    return BackupStem(Folder, Name) + ".bak";
+}
+
+// Whether the files A and B hold the same bytes.
+bool SameBytes(const std::string& A, const std::string& B) {
+    struct stat a {}, b {};
+    if (::stat(A.c_str(), &a) != 0 || ::stat(B.c_str(), &b) != 0 || a.st_size != b.st_size) return false;
+    std::string x, y;
+    return ReadFileBytes(A, x, MaxJobBytes) && ReadFileBytes(B, y, MaxJobBytes) && x == y;
+}
+
+// Where the file the job was read from with a message is kept when a write first goes
+// over it: a name of its own beside the backup ("<job>.puvodni.bak"), which the backup of
+// later saves never rotates, so the original stays on disk as long as the user keeps it.
+// An original kept there before (of an earlier reading) is not replaced: the next free
+// name takes this one ("<job>.puvodni2.bak" ...), unless it holds the same bytes.
+std::string OriginalBackup() {
+    const std::string stem = BackupStem() + ".puvodni";
+    constexpr int Names = 1000;
+    std::string name;
+    for (int n = 1; n <= Names; ++n) {
+        name = stem + (n == 1 ? std::string() : std::to_string(n)) + ".bak";
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 || SameBytes(name, JobFile())) break;
+    }
+    return name;
 }
 
 // An opening of File refused: the backup SAVE made of the job before it last replaced
@@ -175,9 +203,11 @@ bool ReachesDamagedJob(const std::string& File) {
 
 }  // namespace
 
-bool DamagedJobKeptBeforeWriting(const std::string& File) {
+bool DamagedJobKeptBeforeWriting(const std::string& File, bool* Asked) {
+    if (Asked) *Asked = false;
     if (!ReachesDamagedJob(File)) return true;
-    const std::string bak = JobBackup();
+    if (Asked) *Asked = true;
+    const std::string bak = OriginalBackup();
     if (!DamagedJobOverwriteAnswered(JobFile(), bak, File)) return false;
     bool noBak = !Glob.SaveBakFiles;
     if (!noBak && !BackupThroughLinkAnswered(bak, noBak)) return false;
@@ -303,7 +333,8 @@ bool ComSave(TMainForm& F) {
         return saved;
     }
     const std::string job = JobFile();
-    const std::string bak = JobBackup();
+    // A file read with a message is kept under a name of its own, the question names it.
+    const std::string bak = MainVars.ReadDamaged ? OriginalBackup() : JobBackup();
     if (MainVars.ReadDamaged && !DamagedJobOverwriteAnswered(job, bak)) {
         WriteLog("Sys:ComSave End");
         return false;
@@ -387,7 +418,7 @@ bool ComSaveAs(TMainForm& F) {
     const auto overwrite = [&] {
         if (ReachesDamagedJob(chosen)) {
             damagedAsked = true;
-            return DamagedJobOverwriteAnswered(JobFile(), JobBackup(), chosen);
+            return DamagedJobOverwriteAnswered(JobFile(), OriginalBackup(), chosen);
         }
         const int r = MessageDlg(Msg[5], TMsgDlgType::mtConfirmation, mbYesNo);
         return r == mrYes || r == mrOk;
@@ -396,9 +427,9 @@ bool ComSaveAs(TMainForm& F) {
     while (ChooseFileToWrite(d, file, namedAndNoted, overwrite)) {
         // Through a link the plain question was not asked, nor this one.
         const bool damaged = ReachesDamagedJob(file);
-        if (damaged && !damagedAsked && !DamagedJobOverwriteAnswered(JobFile(), JobBackup(), file)) break;
+        if (damaged && !damagedAsked && !DamagedJobOverwriteAnswered(JobFile(), OriginalBackup(), file)) break;
         damagedAsked = false;
-        const std::string bak = JobBackup();
+        const std::string bak = damaged ? OriginalBackup() : std::string();
         bool noBak = !damaged || !Glob.SaveBakFiles;
         if (!noBak && !BackupThroughLinkAnswered(bak, noBak)) break;
         F.Timer1.SetEnabled(false);

@@ -21,5 +21,7 @@ void ComExportSel(TMainForm& F);
 void ResetExportType();
 // Before a write to File that reaches the file the job was read from with a message: the
 // user is asked as SAVE asks and, on Ano, that file is kept in the job's backup (what
-// could not be backed up is told). False when nothing may be written.
-bool DamagedJobKeptBeforeWriting(const std::string& File);
+// could not be backed up is told). False when nothing may be written. Asked: set when File
+// reached that file (the user was asked); once it is written over, the job no longer
+// stands for a file read with a message.
+bool DamagedJobKeptBeforeWriting(const std::string& File, bool* Asked = nullptr);

@@ -247,6 +247,10 @@ void TMainForm::CreatePanelControls() {
 }
 
 void TMainForm::PanelsFromSettings() {
+    PanelsLaidOut[0] = Glob.ViewPanelOps;
+    PanelsLaidOut[1] = Glob.ViewPanelLays;
+    PanelsLaidOut[2] = Glob.ViewPanelIcons;
+    PanelsLaidOut[3] = Glob.ViewPanelMenu;
     ComPanel->Visible = true;
     struct TSide { uint8_t Setting; void (TMainForm::*On)(); void (TMainForm::*Off)(); TPanel* P; };
     const TSide Sides[3] = {{Glob.ViewPanelOps, &TMainForm::PanelOpsOn, &TMainForm::PanelOpsOff, OpsPanel},

@@ -1,9 +1,14 @@
 // The main form as the window the kernel, the commands and the machining side reach
 // (core/MainWindow.h).
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "core/Glob.h"
+#include "core/MainCursor.h"
+#include "core/MainVars.h"
 #include "formats/UniYDF.h"
 #include "platform/Files.h"
 #include "shell/Main.h"
@@ -30,6 +35,19 @@ void TMainForm::DropSnapshot(const std::string& Keyword) { DropUndoSnapshot(Keyw
 void TMainForm::NewStep(const std::string& Keyword) { NewUndoStep(Keyword); }
 
 void TMainForm::UndoSizeChanged() { FreeUndoSlots(); }
+
+void TMainForm::SettingsApplied() {
+    // The autosave runs at the interval the user chose from the moment it is read: a
+    // restart must not fall back to the built-in five minutes. An unchanged interval
+    // leaves the running timer as it is.
+    Timer1.SetInterval(uint32_t(std::min<int64_t>(int64_t(Glob.AutoSave) * 60000, UINT32_MAX)));
+    const uint8_t Panels[4] = {Glob.ViewPanelOps, Glob.ViewPanelLays, Glob.ViewPanelIcons, Glob.ViewPanelMenu};
+    if (!std::equal(Panels, Panels + 4, PanelsLaidOut)) PanelsFromSettings();
+    // The snap step and the drawing layer in the status panels.
+    AktualizaceListy();
+    // The pointer of the cursor type; a running command sets its own.
+    if (MainVars.ComCnt < 0) ShowPointer(IdleCursor(Glob.CursorType));
+}
 
 void TMainForm::RefillOpsList() { CamOpsToPanel(); }
 

@@ -1,6 +1,7 @@
 #include "shell/NewFileDg.h"
 
 #include <cmath>
+#include <utility>
 
 #include "cam/CamOpList.h"
 #include "commands/TellFile.h"
@@ -115,7 +116,9 @@ TNewFileDialog::TNewFileDialog() : TForm("NewFileDialog") {
     // Page 3: the stock.
     RGrStockShape = Make<TRadioGroup>("RGrStockShape", TabSheet2);
     RGrStockShape->Caption = "Tvar";
-    RGrStockShape->Items = {"Žádný", "Čtvercový (deska)", "Kruhový (válec)", "Vlastní (Soubor)"};
+    // An own stock from a file has nothing that reads one: it is not offered, so that no
+    // shape shows size boxes whose values it would not store.
+    RGrStockShape->Items = {"Žádný", "Čtvercový (deska)", "Kruhový (válec)"};
     Place(RGrStockShape, 8, 8, 200, 140);
     RGrStockShape->OnClick = [this] { RGrStockShapeClick(); };
     ImgStockShape = Make<TImage>("ImgStockShape", TabSheet2);
@@ -143,11 +146,10 @@ TNewFileDialog::TNewFileDialog() : TForm("NewFileDialog") {
     EditStockY = SizeRow("EditStockY", "Y", "50", 1, LblStockY);
     EditStockZ = SizeRow("EditStockZ", "Z", "10", 2, LblStockZ);
     LblStockZUnit = Find<TLabel>("LblUnitEditStockZ");
-    // A plate's sides and a cylinder's diameter are lengths above 0; the third number is
-    // the wizard's to take as it comes.
-    NumberField(EditStockX).Above(0).AtMost(MaxDrawCoord).Named(LblStockX, GrBoxStockSizeBox);
-    NumberField(EditStockY).Above(0).AtMost(MaxDrawCoord).Named(LblStockY, GrBoxStockSizeBox);
-    NumberField(EditStockZ).AtLeast(-MaxDrawCoord).AtMost(MaxDrawCoord).Named(LblStockZ, GrBoxStockSizeBox);
+    // Every size of a stock is a length above 0: a plate's sides and thickness, a
+    // cylinder's diameter and height (the setup sheets print them for the operator).
+    for (auto [E, L] : {std::pair{EditStockX, LblStockX}, {EditStockY, LblStockY}, {EditStockZ, LblStockZ}})
+        NumberField(E).Above(0).AtMost(MaxDrawCoord).Named(L, GrBoxStockSizeBox);
     for (TEdit* E : {EditStockX, EditStockY, EditStockZ}) NumberRuleOf(E)->UnitOf(Find<TLabel>("LblUnit" + E->Name));
     GrBoxOrigin = Make<TGroupBox>("GrBoxOrigin", TabSheet2);
     GrBoxOrigin->Caption = "Počátek";
@@ -299,9 +301,6 @@ void TNewFileDialog::RGrStockShapeClick() {
     GrBoxStockSizeNone->Visible = S == 0;
     GrBoxStockSizeBox->Visible = S >= 1;
     EditStockZ->Visible = LblStockZ->Visible = LblStockZUnit->Visible = S == 1;
-    // A plate's second side is above 0; the cylinder's height there is taken as it comes.
-    if (S == 2) NumberRuleOf(EditStockY)->AtLeast(-MaxDrawCoord);
-    else NumberRuleOf(EditStockY)->Above(0);
     for (TRadioButton* R : Origin) R->Visible = S >= 1;
     ImgStockOrig->PictureFile = Img(S >= 1 ? "ImgStockOriginGrid.bmp" : "ImgNoStock.bmp");
     if (S == 0) {
@@ -365,30 +364,32 @@ bool TNewFileDialog::Finish() {
     // Without a chosen material the material stays as it was.
     if (LBoxMat->ItemIndex >= 0 && size_t(LBoxMat->ItemIndex) < Glob.Material.size())
         Glob.MID = Glob.Material[size_t(LBoxMat->ItemIndex)].MID;
-    auto Bad = [](const char* Axis, const std::string& Text, const char* Shown) {
+    // The message names the box as it is labelled (a cylinder's "D" and "V").
+    auto Bad = [](const char* Axis, const std::string& Text, const TLabel* Shown) {
         WriteLog(std::string("Err:Wrong number: stock size ") + Axis + " (" + Text + ")");
-        MessageDlg(Msg[87] + Shown, TMsgDlgType::mtError, mbOK);
+        MessageDlg(Msg[87] + " " + Shown->Caption, TMsgDlgType::mtError, mbOK);
         return false;
     };
-    auto Read = [](const TEdit* E, Extended& V, bool Positive) {
-        return StrToExtCalc(E->Text, V, false) && std::isfinite(double(V)) && (!Positive || V > 0);
+    // Every size shown is a length above 0.
+    auto Read = [](const TEdit* E, Extended& V) {
+        return StrToExtCalc(E->Text, V, false) && std::isfinite(double(V)) && V > 0;
     };
     TObjHeader*& S = MainVars.DataStart;
     TObjHeader*& E = MainVars.DataEnd;
     const auto R = CfgRegionalReal;
     if (Shape == 1) {
         Extended X = 0, Y = 0, Z = 0;
-        if (!Read(EditStockX, X, true)) return Bad("X", EditStockX->Text, " X");
-        if (!Read(EditStockY, Y, true)) return Bad("Y", EditStockY->Text, " Y");
-        if (!Read(EditStockZ, Z, false)) return Bad("Z", EditStockZ->Text, " Z");
+        if (!Read(EditStockX, X)) return Bad("X", EditStockX->Text, LblStockX);
+        if (!Read(EditStockY, Y)) return Bad("Y", EditStockY->Text, LblStockY);
+        if (!Read(EditStockZ, Z)) return Bad("Z", EditStockZ->Text, LblStockZ);
         Size = {X, Y, Z};
         const Osy A = OriginShift(OriginValue, X, Y);
         WriteLog("Sys:Stock size X:" + R(X) + " Y:" + R(Y) + " Z:" + R(Z) + ")");
         EnPline.RectangleAdd(A, {A.x + X, A.y + Y}, LayerMat, S, E);
     } else if (Shape == 2) {
         Extended D = 0, V = 0;
-        if (!Read(EditStockX, D, true)) return Bad("X", EditStockX->Text, " X");
-        if (!Read(EditStockY, V, false)) return Bad("Y", EditStockY->Text, " Z");
+        if (!Read(EditStockX, D)) return Bad("X", EditStockX->Text, LblStockX);
+        if (!Read(EditStockY, V)) return Bad("Y", EditStockY->Text, LblStockY);
         // The height is the cylinder's second dimension; no third is kept from a plate.
         Size = {D, V, 0};
         const Osy A = OriginShift(OriginValue, D, D);

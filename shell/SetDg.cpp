@@ -464,7 +464,7 @@ void ComSet(TMainForm& F) {
     if (!SetDialog) CreateSetDialog();
     SetDialog->ShowModal();
     if (Glob.MaxUndo != OldUndo) F.FreeUndoSlots();
-    F.Timer1.SetInterval(uint32_t(std::min<int64_t>(int64_t(Glob.AutoSave) * 60000, UINT32_MAX)));
+    // The autosave timer took the interval with the dialog's values (SettingsApplied).
     F.ComRedraw();
     WriteLog("Sys:ComSet End");
 }

@@ -119,6 +119,7 @@ void TSetDialog::EditToGlobal() {
     CheckGlobalCfg();
     // What is in force now is what the edits show.
     GlobalToEdit();
+    MainWindow().SettingsApplied();
 }
 
 void TSetDialog::TabCmdToEdit() {

@@ -39,4 +39,8 @@ TQtFormView* OpenForm(TQtProgram& P, TForm& F) { return QtOpenForInspection(P.Re
 
 void CloseForm(TQtProgram& P, TForm& F) { QtCloseInspected(P.Responder, F); }
 
+int NativeTimerInterval(TQtProgram& P, const TTimer& T) { return P.Responder.NativeInterval(T); }
+
+bool TickNativeTimer(TQtProgram& P, TTimer& T) { return P.Responder.NativeTick(T); }
+
 }  // namespace QtProbe

@@ -15,6 +15,7 @@ class TForm;
 class TMainForm;
 class TQtFormView;
 class TQtProgram;
+class TTimer;
 
 namespace QtProbe {
 
@@ -262,6 +263,12 @@ TMainForm& MainOf(TQtProgram& P);
 TQtFormView* WindowViewOf(TQtProgram& P);
 // The window of any form of the program (made on first use).
 TQtFormView* FormViewOf(TQtProgram& P, TForm& F);
+
+// The native timer behind T in the program: its interval in milliseconds while it runs
+// (-1 when it does not), and its time come round once as the event loop delivers it
+// (false when it does not run).
+int NativeTimerInterval(TQtProgram& P, const TTimer& T);
+bool TickNativeTimer(TQtProgram& P, TTimer& T);
 
 // Opens a form of the program as showing it would, without a modal loop, and lists its
 // layout faults (a control outside its parent's client area, overlapping visible

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFormView.h"
@@ -255,6 +256,20 @@ void TQtResponder::TimerChanged(TTimer& T) {
         q->start(int(T.Interval()));
     else
         q->stop();
+}
+
+int TQtResponder::NativeInterval(const TTimer& T) const {
+    const auto it = Timers.find(const_cast<TTimer*>(&T));
+    return it != Timers.end() && it->second->isActive() ? it->second->interval() : -1;
+}
+
+bool TQtResponder::NativeTick(TTimer& T) {
+    const auto it = Timers.find(&T);
+    if (it == Timers.end() || !it->second->isActive()) return false;
+    // The event the timer's own time delivers: the timer handles it as it would then.
+    QTimerEvent E(it->second->timerId());
+    QCoreApplication::sendEvent(it->second, &E);
+    return true;
 }
 
 void TQtResponder::TimerGone(TTimer& T) {

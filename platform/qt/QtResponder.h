@@ -38,6 +38,10 @@ public:
 
     void TimerChanged(TTimer& T) override;
     void TimerGone(TTimer& T) override;
+    // For the tests: the interval of T's native timer while it runs (-1 when it does not),
+    // and its time come round once, as the event loop delivers it (false when it does not run).
+    int NativeInterval(const TTimer& T) const;
+    bool NativeTick(TTimer& T);
 
 private:
     // A dialog about to show: centred on the main window unless it names its position.

@@ -1,6 +1,7 @@
 // WELD, DIVIDE and MARK typed through the command line.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "cam/CamOpList.h"
@@ -9,6 +10,7 @@
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniPline.h"
+#include "core/UniPoint.h"
 #include "support/CmdTest.h"
 #include "support/CrossingLoops.h"
 
@@ -203,6 +205,62 @@ TEST_F(ComWeldTest, MarkCountsAreWholeFromThree) {
         if (C.Points >= 0) EXPECT_EQ(NewLog().back(), "Sys:ComMark End");
         H.reset();
     }
+}
+
+// A closed outline ends where it starts: MARK N puts N marks on N distinct places, the
+// first at the start and each the same length along the outline from the one before, so
+// the last is as far from the first as the others are apart. Counts and outlines
+// generated: rectangles (the length along measured by walking their corners) and a circle
+// (by the angle about its centre).
+TEST_F(ComWeldTest, MarkOnAClosedOutlineMakesCountDistinctMarks) {
+    // The length along a closed walk of corners to P, which lies on it (-1: not on it).
+    const auto AlongCorners = [](const std::vector<Osy>& C, Osy P) {
+        Extended Before = 0;
+        for (size_t k = 0; k < C.size(); ++k) {
+            const Osy A = C[k], B = C[(k + 1) % C.size()];
+            const Extended L = std::hypot(B.x - A.x, B.y - A.y);
+            const Extended T = ((P.x - A.x) * (B.x - A.x) + (P.y - A.y) * (B.y - A.y)) / (L * L);
+            const Osy Q{A.x + T * (B.x - A.x), A.y + T * (B.y - A.y)};
+            // A corner counts as the start of the side after it.
+            if (T >= 0 && T < 1 - 1e-12 && std::hypot(P.x - Q.x, P.y - Q.y) < 1e-9) return Before + T * L;
+            Before += L;
+        }
+        return Extended(-1);
+    };
+    const struct {
+        const char* Name;
+        std::vector<Osy> Corners;  // of a rectangle; none for the circle
+    } Outlines[] = {
+        {"square", {{0, 0}, {40, 0}, {40, 40}, {0, 40}}},
+        {"long rectangle", {{0, 0}, {60, 0}, {60, 10}, {0, 10}}},
+        {"circle", {}},
+    };
+    constexpr Extended R = 25;
+    for (const auto& O : Outlines)
+        for (int Count = 3; Count <= 13; ++Count) {
+            SCOPED_TRACE(std::string(O.Name) + " " + std::to_string(Count));
+            Begin();
+            if (O.Corners.empty()) EnPline.CircleAdd({0, 0}, R, 1, MainVars.DataStart, MainVars.DataEnd);
+            else EnPline.RectangleAdd(O.Corners[0], O.Corners[2], 1, MainVars.DataStart, MainVars.DataEnd);
+            TObjHeader* Outline = MainVars.DataEnd;
+            Outline->Flags |= FlagSelected;
+            const Extended Length = EnPline.Length(Outline);
+            Run({"MARK", std::to_string(Count), ""});
+            ASSERT_EQ(CountObjs(MainVars.DataStart), 2);
+            TObjHeader* G = MainVars.DataEnd;
+            ASSERT_EQ(G->Type, ObjGroup);
+            EXPECT_EQ(AsGroup(G)->Count, Count);
+            std::vector<Extended> Along;
+            for (const TObjHeader* m = AsGroup(G)->First; m; m = m->Next) {
+                const Osy P = static_cast<const TPointRec*>(m)->S;
+                Extended A = O.Corners.empty() ? R * std::atan2(P.y, P.x) : AlongCorners(O.Corners, P);
+                if (O.Corners.empty() && A < -1e-9) A += 2 * std::numbers::pi_v<Extended> * R;
+                Along.push_back(A);
+            }
+            ASSERT_EQ(int(Along.size()), Count);
+            for (int i = 0; i < Count; ++i) EXPECT_NEAR(double(Along[size_t(i)]), double(Length * i / Count), 1e-6) << i;
+            H.reset();
+        }
 }
 
 }  // namespace

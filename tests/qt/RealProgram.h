@@ -26,6 +26,7 @@ protected:
         ASSERT_TRUE(WriteProgramFolderFiles(Dir()));
         // The tests start at the empty drawing; those about the wizard switch it on.
         ASSERT_TRUE(SwitchWizardOff());
+        BeforeStart();
         ASSERT_TRUE(QtProbe::PaintIcons(Dir() + "/Img"));
         Program = QtProbe::StartProgram(Dir() + "/kestrilon", StartArgs());
         F = &QtProbe::MainOf(*Program);
@@ -34,6 +35,8 @@ protected:
     }
     // The program's command-line arguments.
     virtual std::vector<std::string> StartArgs() const { return {}; }
+    // What the test puts into the laid-out program folder before the program starts.
+    virtual void BeforeStart() {}
     void TearDown() override {
         *Alive = false;
         if (Program) {

@@ -1,7 +1,8 @@
 // A job that went through a copy tool (CR CR LF line ends) opened in the real window:
 // read as saved, without a word; the same job with a number damaged says the line, and
 // SAVE does not write the job as read over its file before the user said yes (No keeps
-// the file and asks again; Yes leaves the file as it was in the backup). SAVE AS onto
+// the file and asks again; Yes leaves the file as it was in a backup of its own, which the
+// later saves leave as it is). SAVE AS onto
 // the file from the File menu and the program's end ask the same and keep the same
 // backup.
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST_F(DamagedJobWindowTest, ACopiedJobOpensAsSavedAndADamagedOneIsAskedAboutBef
         Pump(200);
         ASSERT_EQ(no.Texts().size(), 1u);
         EXPECT_NE(no.Texts()[0].find("nešlo přečíst"), std::string::npos) << no.Texts()[0];
-        EXPECT_NE(no.Texts()[0].find(InDir("deska.bak")), std::string::npos) << no.Texts()[0];
+        EXPECT_NE(no.Texts()[0].find(InDir("deska.puvodni.bak")), std::string::npos) << no.Texts()[0];
         EXPECT_EQ(ReadFile(job), copied);
     }
     // Yes writes the job as read; the backup keeps the file as it was, and the next SAVE
@@ -83,20 +84,29 @@ TEST_F(DamagedJobWindowTest, ACopiedJobOpensAsSavedAndADamagedOneIsAskedAboutBef
         ASSERT_TRUE(PumpUntil([&] { return ReadFile(job) != copied; }, 10000));
         Pump(200);
         EXPECT_EQ(yes.Texts().size(), 1u);
-        EXPECT_EQ(ReadFile(InDir("deska.bak")), copied);
+        EXPECT_EQ(ReadFile(InDir("deska.puvodni.bak")), copied);
         EXPECT_FALSE(MainVars.ReadDamaged);
     }
-    const TMessageAnswers none;
-    ASSERT_TRUE(ClickMenuItem(View, "Soubor", "Uložit"));
-    Pump(200);
-    EXPECT_TRUE(none.Texts().empty()) << none.Texts().front();
+    // Two more saves, a change before each: nothing is asked and the file as it was stays
+    // under the name the question gave.
+    for (int more = 0; more < 2; ++more) {
+        const TMessageAnswers none;
+        TypeKeys(View, "rectangle\r" + std::to_string(70 + 10 * more) + " 10\r" + std::to_string(75 + 10 * more) +
+                           " 15\r");
+        const std::string before = ReadFile(job);
+        ASSERT_TRUE(ClickMenuItem(View, "Soubor", "Uložit"));
+        ASSERT_TRUE(PumpUntil([&] { return ReadFile(job) != before; }, 10000));
+        Pump(100);
+        EXPECT_TRUE(none.Texts().empty()) << none.Texts().front();
+        EXPECT_EQ(ReadFile(InDir("deska.puvodni.bak")), copied);
+    }
 }
 
 // SAVE AS from the File menu onto the damaged job's own file, and the program's end
 // ("Uložit soubor ?" Ano, "Uložit jako" with the job's name): each asks before the file
 // is replaced, naming the backup; No leaves the file, Yes keeps it in the backup.
 TEST_F(DamagedJobWindowTest, SaveAsOntoTheDamagedFileAndTheEndKeepItInTheBackup) {
-    const std::string job = InDir("deska.ydf"), bak = InDir("deska.bak");
+    const std::string job = InDir("deska.ydf"), bak = InDir("deska.puvodni.bak");
     auto ChooseFile = [this](const std::string& Path) { When([Path] { return AcceptFileDialog(Path); }, [] {}); };
     TypeKeys(View, "rectangle\r10 10\r60 40\r");
     ChooseFile(job);

@@ -1,8 +1,9 @@
 // A job opened with a message (parts of its file not read as written: a number that does
 // not read, a tool type this installation lacks) is written over its file only on the
-// user's word and with the file kept in the backup first, on every road that reaches that
-// file: SAVE, SAVE AS under its own name, another spelling of its path or a link to it,
-// EXPORT, and SAVE AS at the program's end. A backup that cannot be made leaves the file.
+// user's word and with the file kept in a backup of its own first, on every road that
+// reaches that file: SAVE, SAVE AS under its own name, another spelling of its path or a
+// link to it, EXPORT, and SAVE AS at the program's end. A backup that cannot be made
+// leaves the file; the backup made stays under the name the question gave.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -35,7 +36,7 @@ protected:
     // The job saved as "job.ydf", its file damaged as Kind says and opened: the opening
     // tells the line. Damaged: the file's bytes.
     void OpenDamaged(TDamage Kind = LetterInNumber) {
-        fs::remove(InDir("job.bak"));
+        for (const char* B : {"job.bak", "job.puvodni.bak", "job.puvodni2.bak"}) fs::remove_all(InDir(B));
         fs::remove(InDir("alias.ydf"));
         if (!H) {
             Start();
@@ -79,9 +80,9 @@ protected:
 };
 
 TEST_F(DamagedJobSavesTest, EveryRoadToTheFileKeepsItInTheBackupOnTheUsersWord) {
-    const std::string job = InDir("job.ydf"), bak = InDir("job.bak");
+    const std::string job = InDir("job.ydf"), bak = InDir("job.puvodni.bak");
     // The question before the file is replaced names the backup it will be kept in.
-    const std::string asked = "zůstane v záloze " + bak;
+    const std::string asked = "zůstane v záloze " + bak + ", kterou další uložení nepřepíší.";
     struct TRoad {
         const char* Name;
         // The save on its road, the question about the damaged file answered Answer.
@@ -169,7 +170,11 @@ TEST_F(DamagedJobSavesTest, ABackupThatCannotBeMadeLeavesTheFileAndOffersAnother
     };
     const TFailure failures[] = {
         {"the backup folder is missing", [&] { Glob.BakFilesDir = InDir("drive/backups"); }},
-        {"a folder stands at the backup's name", [&] { fs::create_directories(InDir("job.bak")); }},
+        {"a file stands at the backup folder's name",
+         [&] {
+             WriteFile("drive", "not a folder");
+             Glob.BakFilesDir = InDir("drive");
+         }},
     };
     TCloseAction action = TCloseAction::caFree;
     struct TRoad {
@@ -202,7 +207,7 @@ TEST_F(DamagedJobSavesTest, ABackupThatCannotBeMadeLeavesTheFileAndOffersAnother
                 if (HasFailure()) return;
                 fs::remove(other);
                 failure.Make();
-                const std::string bak = Glob.BakFilesDir.empty() ? InDir("job.bak") : Glob.BakFilesDir + "/job.bak";
+                const std::string bak = Glob.BakFilesDir + "/job.puvodni.bak";
                 TScriptResponder R;
                 road.Asked(R, bak);
                 R.ExpectMessage(otherName ? mrYes : mrNo, "Záložní kopii " + bak + " se nepodařilo vytvořit");
@@ -220,8 +225,64 @@ TEST_F(DamagedJobSavesTest, ABackupThatCannotBeMadeLeavesTheFileAndOffersAnother
                 EXPECT_EQ(fs::exists(other), otherName);
                 if (road.Closes) EXPECT_EQ(action == TCloseAction::caNone, !otherName);
                 Glob.BakFilesDir.clear();
-                fs::remove_all(InDir("job.bak"));
+                fs::remove_all(InDir("drive"));
             }
+}
+
+// The original the question promised stays under the name it gave: the backup of later
+// saves (SAVE, or EXPORT onto the job's name again) rotates another name and never reaches
+// it. An original kept there of an earlier reading is not replaced either: the next
+// reading's goes beside it, and its question names that name.
+TEST_F(DamagedJobSavesTest, TheKeptOriginalOutlivesLaterSaves) {
+    const std::string job = InDir("job.ydf"), kept = InDir("job.puvodni.bak");
+    struct TRoad {
+        const char* Name;
+        // A save on the road; Damaged: the job's file is the one read with a message.
+        std::function<void(TScriptResponder&, bool Damaged, const std::string& Kept)> Save;
+    };
+    const TRoad roads[] = {
+        {"SAVE",
+         [&](TScriptResponder& R, bool Damaged, const std::string& Kept) {
+             if (Damaged) R.ExpectMessage(mrYes, "zůstane v záloze " + Kept + ", kterou další uložení nepřepíší.");
+             H->Enter("SAVE");
+         }},
+        {"EXPORT onto the job's name",
+         [&](TScriptResponder& R, bool Damaged, const std::string& Kept) {
+             R.ExpectSave(job);
+             R.ExpectMessage(mrYes, "Přepsat");
+             if (Damaged) R.ExpectMessage(mrYes, "zůstane v záloze " + Kept + ", kterou další uložení nepřepíší.");
+             H->Enter("EXPORT");
+         }},
+    };
+    for (const TRoad& road : roads) {
+        SCOPED_TRACE(road.Name);
+        OpenDamaged();
+        if (HasFailure()) return;
+        // Saved three times, the drawing changed between the saves.
+        for (int n = 0; n < 3; ++n) {
+            TScriptResponder R;
+            road.Save(R, n == 0, kept);
+            EXPECT_TRUE(R.Done()) << n;
+            EXPECT_EQ(ReadFile(kept), Damaged) << n;
+            EnPoint.Add(Osy{5.0L + n, 5}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+            MainVars.FileSaved = false;
+        }
+        EXPECT_FALSE(fs::exists(InDir("job.puvodni2.bak")));
+        // An original of an earlier reading stays; this reading's is kept beside it. One
+        // with the same bytes is this one already: its name is given again.
+        for (const bool Same : {false, true}) {
+            OpenDamaged();
+            if (HasFailure()) return;
+            const std::string Earlier = Same ? Damaged : std::string("an earlier original");
+            WriteFile("job.puvodni.bak", Earlier);
+            const std::string Now = Same ? kept : InDir("job.puvodni2.bak");
+            TScriptResponder R;
+            road.Save(R, true, Now);
+            EXPECT_TRUE(R.Done()) << Same;
+            EXPECT_EQ(ReadFile(kept), Earlier) << Same;
+            EXPECT_EQ(ReadFile(Now), Damaged) << Same;
+        }
+    }
 }
 
 }  // namespace

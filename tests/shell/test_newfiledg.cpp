@@ -4,6 +4,7 @@
 
 #include "core/Glob.h"
 #include "core/MainVars.h"
+#include "core/NumberGrammar.h"
 #include "core/UniPline.h"
 #include "platform/ScriptResponder.h"
 #include "shell/FileHist.h"
@@ -56,7 +57,7 @@ TEST_F(NewFileDgTest, StockOutlineByShapeAndOrigin) {
         Osy3D Stock;
     } Cases[] = {
         {1, 5, "100", "50", "10", {-50, -25}, {50, 25}, "100x50x10", {100, 50, 10}},
-        {1, 9, "20", "10", "-3", {-20, -10}, {0, 0}, "20x10x-3", {20, 10, -3}},
+        {1, 9, "20", "10", "3", {-20, -10}, {0, 0}, "20x10x3", {20, 10, 3}},
         {2, 1, "80", "20", "", {0, 0}, {80, 80}, "80x20", {80, 20, 0}},
     };
     for (const auto& C : Cases) {
@@ -110,6 +111,88 @@ TEST_F(NewFileDgTest, WrongSizeIsReportedAndACorrectionDrawsOneOutline) {
         &R);
     EXPECT_EQ(Drawing().size(), 1u);
     EXPECT_TRUE(H->LogHas("Err:Value not taken (X (Rozměry): 0)"));
+}
+
+// Every shape the wizard offers, with a different value typed into each size box: the job
+// stores the values of the boxes the shape shows (a plate X x Y x Z, a cylinder D x V),
+// nothing of a box it hides, and keeps no size of an earlier stock (typed first, so that a
+// shape that showed boxes without reading them would keep it). A shape without boxes
+// stores no size; none is offered that shows boxes it does not read.
+TEST_F(NewFileDgTest, EveryShapeStoresTheSizesItShows) {
+    New([](TForm& F) {
+        Describe(F, 1, 1, "80", "40", "10");
+        static_cast<TNewFileDialog&>(F).BitBtnOk->Click();
+        return F.ModalResult;
+    });
+    ASSERT_EQ(Glob.SpolParObr.RozmerPolot, "80x40x10");
+    ASSERT_TRUE(NewFileDialog);
+    const int Shapes = int(NewFileDialog->RGrStockShape->Items.size());
+    for (int Shape = 0; Shape < Shapes; ++Shape) {
+        SCOPED_TRACE(NewFileDialog->RGrStockShape->Items[size_t(Shape)]);
+        MainVars.FileSaved = true;
+        Glob.SpolParObr.RozmerPolot = "before";
+        std::vector<Extended> Shown;  // the value of each box the shape shows
+        New([&](TForm& F) {
+            auto& W = static_cast<TNewFileDialog&>(F);
+            Describe(F, Shape, 1, "123", "45,5", "7");
+            for (const TEdit* E : {W.EditStockX, W.EditStockY, W.EditStockZ})
+                if (W.GrBoxStockSizeBox->Visible && E->Visible) Shown.push_back(ReadNumberText(E->Text).Value);
+            W.BitBtnOk->Click();
+            return F.ModalResult;
+        });
+        EXPECT_EQ(Glob.StockShape, Shape);
+        if (Shown.empty()) {
+            EXPECT_EQ(Glob.SpolParObr.RozmerPolot, "before");
+            EXPECT_TRUE(Drawing().empty());
+            continue;
+        }
+        // The size text the setup sheets print, number by number.
+        std::vector<Extended> Printed;
+        std::string Text = Glob.SpolParObr.RozmerPolot;
+        for (size_t At = 0; At <= Text.size();) {
+            const size_t X = std::min(Text.find('x', At), Text.size());
+            Printed.push_back(ReadNumberText(Text.substr(At, X - At)).Value);
+            At = X + 1;
+        }
+        EXPECT_EQ(Printed, Shown) << Text;
+        const Extended* Stored[3] = {&Glob.StockSize.x, &Glob.StockSize.y, &Glob.StockSize.z};
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(*Stored[i], i < Shown.size() ? Shown[i] : 0) << i;
+        EXPECT_EQ(Drawing().size(), 1u);
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+    }
+    EXPECT_EQ(Shapes, 3);  // none, plate, cylinder
+}
+
+// A stock size at or below 0 (a plate's thickness, a cylinder's height) is refused naming
+// its box: nothing is drawn or stored and the wizard stays open.
+TEST_F(NewFileDgTest, SizeAtOrBelowZeroIsNamed) {
+    const struct {
+        int Shape;
+        const char *X, *Y, *Z, *Told;
+    } Cases[] = {
+        {1, "100", "50", "-1", "Z (Rozměry): \"-1\" musí být větší než 0"},
+        {1, "100", "50", "0", "Z (Rozměry): \"0\" musí být větší než 0"},
+        {1, "100", "-0,5", "10", "Y (Rozměry): \"-0,5\" musí být větší než 0"},
+        {2, "80", "0", "", "V (Rozměry): \"0\" musí být větší než 0"},
+        {2, "80", "-20", "", "V (Rozměry): \"-20\" musí být větší než 0"},
+        {2, "-80", "20", "", "D (Rozměry): \"-80\" musí být větší než 0"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Told);
+        Glob.SpolParObr.RozmerPolot = "before";
+        TScriptResponder R;
+        New(
+            [&](TForm& F) {
+                Describe(F, C.Shape, 1, C.X, C.Y, C.Z);
+                R.ExpectMessage(mrOk, C.Told);
+                static_cast<TNewFileDialog&>(F).BitBtnOk->Click();
+                EXPECT_EQ(F.ModalResult, mrNone);
+                return mrCancel;
+            },
+            &R);
+        EXPECT_TRUE(Drawing().empty());
+        EXPECT_EQ(Glob.SpolParObr.RozmerPolot, "before");
+    }
 }
 
 TEST_F(NewFileDgTest, NoStockDrawsNothing) {

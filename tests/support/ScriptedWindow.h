@@ -25,7 +25,8 @@ public:
     // What was shown or asked for.
     TCursor Pointer = TCursor::crDefault;
     std::string Prompt;
-    int OpsRefills = 0, LayerRefreshes = 0, Redraws = 0, Focused = 0, InvalidMarks = 0, UndoSizeChanges = 0;
+    int OpsRefills = 0, LayerRefreshes = 0, Redraws = 0, Focused = 0, InvalidMarks = 0, UndoSizeChanges = 0,
+        SettingsApplications = 0;
     int SelectedCount = -1;
     std::vector<const TObjHeader*> Adrs, SelectedAdrs, PickedAdrs;
     std::vector<std::string> Keywords;
@@ -68,6 +69,7 @@ public:
     // change gets one.
     void NewStep(const std::string& Keyword) override { Snapshots.push_back(Keyword); }
     void UndoSizeChanged() override { ++UndoSizeChanges; }
+    void SettingsApplied() override { ++SettingsApplications; }
     void RefillOpsList() override { ++OpsRefills; }
     int OpsRowChosen() override { return ChosenRow; }
     void RefreshLayerPanel() override { ++LayerRefreshes; }

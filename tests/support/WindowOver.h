@@ -30,6 +30,7 @@ public:
     void DropSnapshot(const std::string& Keyword) override { Under.DropSnapshot(Keyword); }
     void NewStep(const std::string& Keyword) override { Under.NewStep(Keyword); }
     void UndoSizeChanged() override { Under.UndoSizeChanged(); }
+    void SettingsApplied() override { Under.SettingsApplied(); }
     void RefillOpsList() override { Under.RefillOpsList(); }
     int OpsRowChosen() override { return Under.OpsRowChosen(); }
     void RefreshLayerPanel() override { Under.RefreshLayerPanel(); }
