@@ -13,6 +13,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/NumText.h"
+#include "core/ProgramText.h"
 #include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
@@ -811,22 +812,27 @@ bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, TToolAr
                      TReadNotes* Notes = nullptr, TReadRefusal* Why = nullptr) {
     WriteLog("Sys:Load Millset Start (" + JmFile + ")");
     bool ok = false;
-    // One text, so that the notes find the lines their views stand on.
-    std::string read;
-    TReadRefusal refusal;
+    // A set file is read by the program's one text reader: its byte order mark taken
+    // off and its texts read in the code page it is in. Lines given are the job's, whose
+    // reader decided that already (into Notes).
+    TProgramText text(JmFile);
     if (!Lines && !TextFileExists(JmFile)) {
         WriteLog("Err:FAILED Load Millset, file not found");
-    } else if (!Lines && !ReadFileBytes(JmFile, read, TextFileMaxBytes, &refusal)) {
-        WriteLog("Err:FAILED Load Millset, " + refusal.Log().substr(4));
+    } else if (!Lines && !text.Read()) {
+        WriteLog("Err:FAILED Load Millset, " + text.Refusal.Log().substr(4));
     } else {
-        const TLineViews readViews = Lines ? TLineViews() : SplitTextLineViews(read);
-        LinesToMillset(Lines ? *Lines : readViews, Tools, Common, ok, JmFile, Notes);
+        // The texts read as the file's code page says even where nothing is told.
+        TReadNotes quiet;
+        TReadNotes* notes = Notes ? Notes : &quiet;
+        if (!Lines) text.TellCodePage(*notes);
+        const TLineViews readViews = Lines ? TLineViews() : TLineViews(text.Lines().begin(), text.Lines().end());
+        LinesToMillset(Lines ? *Lines : readViews, Tools, Common, ok, JmFile, Notes ? Notes : Lines ? nullptr : notes);
         // The notes of a file read here name its lines (lines given are the caller's to
         // locate them in).
         if (Notes && !Lines) Notes->Locate(readViews);
         if (!ok) WriteLog("Err:FAILED Load Millset, no TOOLS section");
     }
-    if (Why) *Why = refusal;
+    if (Why) *Why = text.Refusal;
     WriteLog("Sys:Load Millset End");
     return ok;
 }
