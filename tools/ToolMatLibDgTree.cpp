@@ -53,6 +53,7 @@ void TToolMatLibDialog::FormShow() {
     SelTID = SelMID = SelPID = SelPar = SelTreeID = ShownPID = -1;
     NewNodeSelected = false;
     OkAnswering = false;
+    ModalResult = mrNone;
     SbtnSaveNew->Caption = "Uložit nový";
     // Nothing is selected: no page shows (the last showing's page would show values that
     // no node owns, and Ok would store nothing typed there).
