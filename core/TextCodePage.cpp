@@ -192,6 +192,7 @@ TTextCodePage TextCodePage(std::span<const std::string_view> Lines, bool Bom, TW
         cp.Others = std::move(notUtf8);
         cp.Mixed = std::move(signed_);
     } else {
+        cp.Doubt = notUtf8.empty() && !chance && !either.empty();
         cp.Others = std::move(either);
         cp.Mixed.assign(cp.Others.size(), false);
     }
@@ -207,7 +208,7 @@ void ReadInCodePage(TReadNotes& Notes, const TTextCodePage& Code, std::span<cons
         alternatives.reserve(Code.Others.size());
         for (const size_t i : Code.Others) alternatives.push_back(Lines[i]);
         Notes.Utf8Alternatives(std::move(alternatives));
-        if (Others == TOthersTold::InNotes)
+        if (Others == TOthersTold::InNotes && Code.Doubt)
             for (const size_t i : Code.Others)
                 Notes.AddAt(Lines[i], Notes.Quoted(Lines[i]) + " by v kódování UTF-8 zněl „" +
                                           TextAsUtf8(Utf8Head(Lines[i]), TLineCode::Utf8) +

@@ -48,6 +48,9 @@ struct TTextCodePage {
     // lines, in order.
     std::vector<size_t> Others;
     std::vector<bool> Mixed;  // for each of Others
+    // Read in the code page though nothing in the file proves it (every line beyond ASCII
+    // reads as UTF-8 someone could have typed): Others are in doubt, and named.
+    bool Doubt = false;
 };
 
 // Takes a UTF-8 byte order mark off the front of Bytes; true when there was one.
@@ -60,9 +63,9 @@ TTextCodePage TextCodePage(std::span<const std::string_view> Lines, bool Bom,
 // Notes reads the file's texts as Code says (Lines: the views Code was decided over):
 // in a UTF-8 file, each line that is not UTF-8 is told with how it is read, and, of a
 // file the program writes in its code page, each line holding a character the code page
-// lacks, saying what becomes of it (Kept). In a file read in the code page, each line
-// UTF-8 would read otherwise is named with both readings (Others), unless its reader
-// tells them in a message of its own.
+// lacks, saying what becomes of it (Kept). In a file read in the code page that nothing
+// proves to be in it (Doubt), each line UTF-8 would read otherwise is named with both
+// readings, unless its reader tells them in a message of its own.
 enum class TOthersTold : unsigned char { InNotes, ByReader };
 void ReadInCodePage(TReadNotes& Notes, const TTextCodePage& Code, std::span<const std::string_view> Lines,
                     std::string_view Kept = "po uložení je z něj ?", TOthersTold Others = TOthersTold::InNotes);
