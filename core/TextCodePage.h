@@ -5,14 +5,18 @@
 //
 // Every byte from 0x80 up is a character of the program's texts, so the program may
 // write any UTF-8 sequence made of the code page's characters ("Ĺ˝" is the bytes of
-// UTF-8 "Ž"): no reading of the bytes alone tells such a file from an editor's. A file
-// the program writes in its code page is therefore taken as UTF-8 only on a sign the
+// UTF-8 "Ž"). A file the program writes in its code page is taken as UTF-8 on a sign the
 // program never writes: a byte order mark, or a UTF-8 sequence holding a byte that is
 // no character of the code page (0x81, 0x83, 0x88, 0x90, 0x98: no one types them, while
-// UTF-8 has them in "Á", "ň", "Ř" ...). A file read in the code page gives the program
-// none of those sequences, and one read as UTF-8 none either (its control characters
-// U+0080..U+009F become "?", the sequences of a line of stray bytes are read as UTF-8),
-// so the program writes no such sign and a file it wrote reads back exactly.
+// UTF-8 has them in "Á", "ň", "Ř" ...). It is taken as UTF-8 too when every line of it
+// beyond ASCII reads as UTF-8 someone typed and the code page would break words of it
+// apart: a letter inside a word reads as a capital and a sign ("FrĂ©za" for "Fréza"), a
+// capital after a small letter ("pĹ™"). Czech written in the code page is no UTF-8 (its
+// small accented letters start sequences the next letters do not continue), and a word
+// of it that is UTF-8 by chance reads as a letter of another script inside a word, so a
+// file the program wrote of the words people type reads back as written. A line that
+// reads as UTF-8 of other words without that sign (a name of one accented letter, "ČEP"
+// in capitals) keeps the program's reading and is named.
 //
 // A file the program writes in UTF-8 (the file history) or never writes (the language
 // file, made by the user's editor) cannot hold the program's own code page text: it is
@@ -44,6 +48,9 @@ struct TTextCodePage {
     // lines, in order.
     std::vector<size_t> Others;
     std::vector<bool> Mixed;  // for each of Others
+    // Read in the code page though nothing in the file proves it (every line beyond ASCII
+    // reads as UTF-8 someone could have typed): Others are in doubt, and named.
+    bool Doubt = false;
 };
 
 // Takes a UTF-8 byte order mark off the front of Bytes; true when there was one.
@@ -56,6 +63,9 @@ TTextCodePage TextCodePage(std::span<const std::string_view> Lines, bool Bom,
 // Notes reads the file's texts as Code says (Lines: the views Code was decided over):
 // in a UTF-8 file, each line that is not UTF-8 is told with how it is read, and, of a
 // file the program writes in its code page, each line holding a character the code page
-// lacks, saying what becomes of it (Kept).
+// lacks, saying what becomes of it (Kept). In a file read in the code page that nothing
+// proves to be in it (Doubt), each line UTF-8 would read otherwise is named with both
+// readings, unless its reader tells them in a message of its own.
+enum class TOthersTold : unsigned char { InNotes, ByReader };
 void ReadInCodePage(TReadNotes& Notes, const TTextCodePage& Code, std::span<const std::string_view> Lines,
-                    std::string_view Kept = "po uložení je z něj ?");
+                    std::string_view Kept = "po uložení je z něj ?", TOthersTold Others = TOthersTold::InNotes);

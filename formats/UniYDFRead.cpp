@@ -1113,7 +1113,7 @@ std::string ToolSectionsProblem(const TJobText& Job, bool Bom) {
     if (bad.empty()) return bad;
     // The code page is decided over the whole job only for a job refused.
     TReadNotes notes;
-    ReadInCodePage(notes, TextCodePage(Job.Lines, Bom), Job.Lines);
+    ReadInCodePage(notes, TextCodePage(Job.Lines, Bom), Job.Lines, "po uložení je z něj ?", TOthersTold::ByReader);
     bad = ToolNumberProblem(lines, line, &notes);
     // The section lines leave out those inside the object block.
     if (line > Job.Objects + 1) line += Job.End - Job.Objects - 1;
@@ -1360,7 +1360,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     notes.Whole = WriterHeader(job.Lines);
     StrayLinesBetweenSections(job, notes);
     const TTextCodePage code = TextCodePage(job.Lines, bom);
-    ReadInCodePage(notes, code, job.Lines, "v textech výkresu a po uložení je z něj ?");
+    ReadInCodePage(notes, code, job.Lines, "v textech výkresu a po uložení je z něj ?", TOthersTold::ByReader);
     // A section the writer always writes that is not there leaves what it holds as it was.
     auto missing = [&](bool Read, bool There, const char* Section, const char* Kept) {
         if (Read && !There && notes.Whole) notes.Add(0, std::string("chybí oddíl ") + Section + ": " + Kept);

@@ -147,6 +147,21 @@ void RefuseBrokenCombinations(TGcodeConfig& C, TRefusals& R) {
         R.Value(IndexOf("RychlostPosuvu"), "", "je prázdná stejně jako RychlostZapichu: program by nezapsal žádný posuv");
         C.RychlostPosuvu = d.RychlostPosuvu;
     }
+    // A comment opened by a bracket that nothing closes stops a control at the first
+    // comment (an unclosed comment).
+    if (C.OddelovacKomentare.find('(') != std::string::npos && C.UkonceniKomentare.find(')') == std::string::npos) {
+        R.Value(IndexOf("OddelovacKomentare"), C.OddelovacKomentare,
+                "otevírá komentář závorkou, kterou UkonceniKomentare ('" + C.UkonceniKomentare +
+                    "') nezavírá: řízení neuzavřený komentář odmítne");
+        C.OddelovacKomentare = d.OddelovacKomentare;
+    }
+    // Negative line numbers (N-1, N-2 ...) stop a control at the first line.
+    if (!C.CislovaniRadku.empty() && C.InkrementRadku < 0) {
+        R.Value(IndexOf("InkrementRadku"), std::to_string(C.InkrementRadku),
+                "je záporné: řádky by se číslovaly " + C.CislovaniRadku + std::to_string(C.InkrementRadku) + ", " +
+                    C.CislovaniRadku + std::to_string(2 * int64_t(C.InkrementRadku)) + " …, a řízení záporné číslo řádku odmítne");
+        C.InkrementRadku = d.InkrementRadku;
+    }
     // Coordinates in steps of a millimetre or more (no decimals in mm) cut nothing
     // where it was drawn.
     auto coarse = [&] { return std::pow(10.0L, -C.DesetinnychMistSouradnic) / std::fabs(C.NasobitelSouradnic) >= 1; };

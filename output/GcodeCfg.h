@@ -80,7 +80,8 @@ inline constexpr int MaxNcDecimals = 9;
 // (decimals outside 0..MaxNcDecimals, a zero coordinate multiplier, a feed, speed or
 // dwell multiplier not above 0, a feed style that writes no feed, a chord deviation not
 // above 0, an empty move or axis word, no feed word at all, coordinates in steps of 1 mm
-// or more, an empty tool word or centre word where one is written) is refused: the field
+// or more, an empty tool word or centre word where one is written, negative line numbers, a
+// comment bracket nothing closes) is refused: the field
 // keeps its value (the default), "Err:Gcode CFG value refused (Key=value)" is logged and
 // a line naming File, the line, the key and the value is added to Refused. A decimal
 // comma is read as a decimal point.

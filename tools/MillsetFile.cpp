@@ -13,6 +13,7 @@
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/NumText.h"
+#include "core/ProgramText.h"
 #include "core/ReadNotes.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
@@ -686,7 +687,17 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         const std::string layer = Notes ? "hladiny " + std::to_string(n) : std::string();
         const size_t fields = size_t(std::count(l.Val.begin(), l.Val.end(), ',')) + 1;
         if (packed) {
-            if (rest.empty()) {
+            if (rest.empty() && fields > CompactFields) {
+                // A comma more than the line's fields have (a decimal comma typed into a
+                // number, "1,5") would move every later field onto the next one's place:
+                // nothing of the line is taken.
+                if (seen) seen->Layer[size_t(n)] |= SeenToolLine;
+                note(l, "řádek nástroje " + layer + " má " + std::to_string(fields) + " polí místo " +
+                            std::to_string(CompactFields) +
+                            " (čárka navíc, snad desetinná čárka v čísle): nepřečten, nástroj hladiny je výchozí (" +
+                            (Notes ? StartupFields(n, (uint32_t(1) << 0) | (uint32_t(1) << 2)) : std::string()) +
+                            " …)");
+            } else if (rest.empty()) {
                 uint32_t bad = 0, out = 0;
                 ReadCompactToolLine(l.Val, T, utf8, bad, out);
                 checkType();
@@ -695,10 +706,6 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                 // line cut short may have cut its last number too. A field not read is
                 // the start-up tool's, and the note says what that is.
                 const bool cut = fields < CompactFields && fields != ShortCompactFields;
-                if (fields > CompactFields) {
-                    bad &= ~(uint32_t(1) << (CompactFields - 1));
-                    out &= ~(uint32_t(1) << (CompactFields - 1));
-                }
                 if (Notes && out) {
                     // Each field outside its values is told with them.
                     TFieldReader r{l.Val};
@@ -731,11 +738,6 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                                 std::to_string(CompactFields) + "): " + FieldsFrom(CompactFieldNames, fields - 1) +
                                 " nepřečtena, vzato jako u výchozího nástroje: " +
                                 (Notes ? StartupFields(n, FieldsFromBits(fields - 1)) : std::string()));
-                else if (fields > CompactFields)
-                    note(l, "řádek nástroje " + layer + " má " + std::to_string(fields) + " polí místo " +
-                                std::to_string(CompactFields) + ": počet břitů nepřečten (vzat " +
-                                (Notes ? StartupFields(n, uint32_t(1) << (CompactFields - 1)) : std::string()) +
-                                "), pole navíc vynechána");
             } else if (rest == "Angle") {
                 if (seen) seen->Layer[size_t(n)] |= SeenAngle;
                 // What the note says is taken: 0, whatever an earlier line gave.
@@ -743,10 +745,15 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                         note(l, shown(l) + " " + Why.substr(0, Why.find(':')) + ": natočení osy A vzato 0");
                     }))
                     T.AngleA = 0;
+            } else if (i && tail.empty() && fields > 4) {
+                // A comma more than a pass has values: none is taken, each would stand in
+                // another's place.
+                if (seen) seen->PassOf(n, i) |= 16;
+                note(l, "řádek průchodu " + std::to_string(i) + " nástroje " + layer + " má " + std::to_string(fields) +
+                            " polí ze 4 (čárka navíc, snad desetinná čárka v čísle): nepřečten, průchod je prázdný");
             } else if (i && tail.empty()) {
                 uint8_t bad = 0, out = 0;
                 ReadPassValue(l.Val, T.Pruchod[i], bad, out);
-                if (fields > 4) bad &= 7, out &= 7;
                 auto tell = [&](uint8_t Bits, const char* What) {
                     if (!Notes || !Bits) return;
                     std::string which;
@@ -758,11 +765,10 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                 tell(bad, " nelze přečíst");
                 tell(out, " mimo rozsah");
                 if (seen) seen->PassOf(n, i) |= 16;
-                if (fields != 4)
+                if (fields < 4)
                     note(l, "řádek průchodu " + std::to_string(i) + " nástroje " + layer + " má " +
-                                std::to_string(fields) + " polí ze 4" +
-                                (fields < 4 ? ": " + FieldsFrom(PassFieldNames, fields - 1) + " nepřečtena, průchod je má prázdná"
-                                            : ": pole navíc vynechána, otáčky nepřečteny"));
+                                std::to_string(fields) + " polí ze 4: " + FieldsFrom(PassFieldNames, fields - 1) +
+                                " nepřečtena, průchod je má prázdná");
             } else if (Notes) {
                 note(l, shown(l) + " nerozpoznán: řádek vynechán");
             }
@@ -811,22 +817,27 @@ bool LoadMillsetFrom(const std::string& JmFile, const TLineViews* Lines, TToolAr
                      TReadNotes* Notes = nullptr, TReadRefusal* Why = nullptr) {
     WriteLog("Sys:Load Millset Start (" + JmFile + ")");
     bool ok = false;
-    // One text, so that the notes find the lines their views stand on.
-    std::string read;
-    TReadRefusal refusal;
+    // A set file is read by the program's one text reader: its byte order mark taken
+    // off and its texts read in the code page it is in. Lines given are the job's, whose
+    // reader decided that already (into Notes).
+    TProgramText text(JmFile);
     if (!Lines && !TextFileExists(JmFile)) {
         WriteLog("Err:FAILED Load Millset, file not found");
-    } else if (!Lines && !ReadFileBytes(JmFile, read, TextFileMaxBytes, &refusal)) {
-        WriteLog("Err:FAILED Load Millset, " + refusal.Log().substr(4));
+    } else if (!Lines && !text.Read()) {
+        WriteLog("Err:FAILED Load Millset, " + text.Refusal.Log().substr(4));
     } else {
-        const TLineViews readViews = Lines ? TLineViews() : SplitTextLineViews(read);
-        LinesToMillset(Lines ? *Lines : readViews, Tools, Common, ok, JmFile, Notes);
+        // The texts read as the file's code page says even where nothing is told.
+        TReadNotes quiet;
+        TReadNotes* notes = Notes ? Notes : &quiet;
+        if (!Lines) text.TellCodePage(*notes);
+        const TLineViews readViews = Lines ? TLineViews() : TLineViews(text.Lines().begin(), text.Lines().end());
+        LinesToMillset(Lines ? *Lines : readViews, Tools, Common, ok, JmFile, Notes ? Notes : Lines ? nullptr : notes);
         // The notes of a file read here name its lines (lines given are the caller's to
         // locate them in).
         if (Notes && !Lines) Notes->Locate(readViews);
         if (!ok) WriteLog("Err:FAILED Load Millset, no TOOLS section");
     }
-    if (Why) *Why = refusal;
+    if (Why) *Why = text.Refusal;
     WriteLog("Sys:Load Millset End");
     return ok;
 }

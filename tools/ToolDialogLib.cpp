@@ -19,6 +19,7 @@
 #include "tools/ToolLibPick.h"
 #include "tools/ToolSectionLines.h"
 #include "tools/ToolSmallDgs.h"
+#include "tools/ToolTextKept.h"
 
 namespace {
 
@@ -153,6 +154,12 @@ void TToolDialog::SaveToolGeo(int La) {
     dlg.InitialDir = GeoFolder();
     std::string file;
     if (!ChooseToolFile(dlg, ".geo", file)) return;
+    // The file keeps the texts in the code page: a character it lacks is named.
+    std::vector<std::string> lost;
+    for (const auto& [What, Text] : {std::pair<const char*, const std::string&>{"název", ToolTmp[La].JmNastroje},
+                                     {"materiál", ToolTmp[La].MatNastroje}})
+        if (std::string l = TextNotKeptLine(What, Text, false); !l.empty()) lost.push_back(std::move(l));
+    if (const std::string m = TextsNotKeptMessage(lost); !m.empty()) MessageDlg(m, TMsgDlgType::mtWarning, mbOK);
     if (!WriteTextLinesSafe(file, GeoFileLines(ToolTmp[La]))) {
         WriteLog("Err:FAILED Save tool geo (" + file + ")");
         ShowFileNotWritten(file);

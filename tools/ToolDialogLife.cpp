@@ -18,9 +18,15 @@
 #include "tools/ToolDg.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolSmallDgs.h"
+#include "tools/ToolTextKept.h"
 #include "tools/UniRezPod.h"
 
 namespace {
+
+// The texts a file will not keep as typed, named before it is written.
+void TellTextsNotKept(const std::vector<std::string>& Lines) {
+    if (const std::string m = TextsNotKeptMessage(Lines); !m.empty()) MessageDlg(m, TMsgDlgType::mtWarning, mbOK);
+}
 
 const char* const CoolantNames[4] = {"Žádné", "Vzduch", "Mlha", "Proud kapaliny"};
 
@@ -157,6 +163,8 @@ bool TToolDialog::BitBtnOKClick() {
     Changes.Changed.clear();
     for (int L = 1; L <= ToolLayerCount; ++L)
         if (!(ToolTmp[L] == Shown[L])) Changes.Changed.push_back({uint8_t(L), ToolTmp[L]});
+    // The job keeps a layer tool's texts on its comma-separated line, in the code page.
+    TellTextsNotKept(ToolTextsNotKept(ToolTmp, &Shown, true));
     return true;
 }
 
@@ -302,6 +310,7 @@ void TToolDialog::BtnSaveSetClick() {
     std::string file;
     if (!ChooseToolFile(dlg, ".set", file)) return;
     if (!TakeTool(CurLayer(), true)) return;
+    TellTextsNotKept(ToolTextsNotKept(ToolTmp, nullptr, true));
     // The set is written anew through the safe temporary file, so no earlier file is appended to.
     if (!WriteTextLinesSafe(file, MillsetLines(true, true))) {
         WriteLog("Err:FAILED Save Millset (" + file + ")");

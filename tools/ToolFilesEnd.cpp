@@ -31,11 +31,30 @@ struct TToolFile {
     std::string (*Text)();
     uint64_t AsRead = 0;
     bool Damaged = false;
+    // What the lists held when read (the library's tools and materials): a file of fewer
+    // is not written over it unasked.
+    bool Counted = false;
+    size_t Tools = 0, Materials = 0;
 };
 
 TToolFile Lib{"ToolLib.ylf", "tool library", "Knihovna nástrojů", "Knihovna nástrojů (*.ylf)|*.ylf", ".ylf",
               ToolLibText};
 TToolFile Types{"TTypeDef.ytf", "tool types", "Typy nástrojů", "Typy nástrojů (*.ytf)|*.ytf", ".ytf", ToolTypeText};
+
+// Whether the lists now hold fewer tools or materials than were read: the question that
+// asks before such a library replaces the file, empty when they do not.
+std::string FewerThanRead(const TToolFile& F, const std::string& File) {
+    if (!F.Counted) return {};
+    const size_t tools = Glob.ToolLib.size(), materials = Glob.Material.size();
+    if (tools >= F.Tools && materials >= F.Materials) return {};
+    std::string less;
+    if (tools < F.Tools) less = "nástrojů " + std::to_string(tools) + " místo " + std::to_string(F.Tools);
+    if (materials < F.Materials)
+        less += (less.empty() ? "" : ", ") + std::string("materiálů ") + std::to_string(materials) + " místo " +
+                std::to_string(F.Materials);
+    return std::string(F.Said) + " má nyní méně záznamů, než kolik jich program načetl ze souboru " + File + " (" +
+           less + ").";
+}
 
 std::string Capital(const char* What) {
     std::string s = What;
@@ -101,9 +120,46 @@ void SaveAtEnd(TToolFile& F) {
         return;
     }
     if (choice != TReplaceChoice::Overwrite) return;
+    const std::string bak = file + ".bak";
+    // A library of fewer tools than it held (emptied by a slip, or tools deleted) is
+    // written over the file only on the user's word, and the file it replaces is kept.
+    if (const std::string fewer = there ? FewerThanRead(F, file) : std::string(); !fewer.empty()) {
+        lock.Release();
+        const int answer =
+            AskAboutSave(fewer, TSaveAnswers{"uložit pod jiným jménem", "Fewer records, saved under another name",
+                                             "zapsat do " + file + " (dosavadní soubor zůstane jako " + bak + ")",
+                                             "Fewer records, written over the file with a backup",
+                                             "neukládat (soubor zůstane, jak je, změny v tomto programu se ztratí)"});
+        if (answer == mrYes) {
+            WrittenElsewhere(F, text);
+            return;
+        }
+        if (answer != mrNo) {
+            WriteLog("Sys:" + Capital(F.What) + " of fewer records not saved, the file is kept as it is (" + file + ")");
+            return;
+        }
+        bool skip = false;
+        if ((taken == TJobLock::Held && choiceOf(TakeJobLock(lock, file, notSaved)) != TReplaceChoice::Overwrite) ||
+            !BackupThroughLinkAnswered(bak, skip)) {
+            WriteLog("Sys:" + Capital(F.What) + " not saved, the file is kept as it is (" + file + ")");
+            return;
+        }
+        if (!skip) {
+            if (const std::string failed = CopyToBackup(file, bak); !failed.empty()) {
+                WriteLog("Err:" + Capital(F.What) + " not saved, the file it replaces could not be kept as " + bak);
+                MessageDlg(failed + "\r\n" + F.Said + " nebyla zapsána, soubor " + file + " zůstal, jak byl.",
+                           TMsgDlgType::mtError, mbOK);
+                return;
+            }
+            WriteLog("Sys:" + Capital(F.What) + " replaced by fewer records, the file kept as " + bak);
+        }
+        if (!Written(F, file, text)) return;
+        F.AsRead = BytesHash(text);
+        F.Damaged = false;
+        return;
+    }
     // A damaged file changed by the user is kept beside the new one, written over only
     // once that copy exists (or the user chose to save without it).
-    const std::string bak = file + ".bak";
     if (F.Damaged && FileExists(file) && !FileExists(bak)) {
         bool skip = false;
         if (!BackupThroughLinkAnswered(bak, skip)) {
@@ -132,6 +188,9 @@ void NoteToolFileRead(const std::string& File, bool Read, std::string_view Bytes
 void LibraryRead(bool Read) {
     Lib.AsRead = BytesHash(ToolLibText());
     Lib.Damaged = !Read;
+    Lib.Counted = true;
+    Lib.Tools = Glob.ToolLib.size();
+    Lib.Materials = Glob.Material.size();
 }
 
 void ToolTypesRead(bool Read) {
@@ -142,6 +201,7 @@ void ToolTypesRead(bool Read) {
 void ForgetToolFilesRead() {
     Lib.AsRead = Types.AsRead = 0;
     Lib.Damaged = Types.Damaged = false;
+    Lib.Counted = Types.Counted = false;
 }
 
 void SaveToolFiles() {

@@ -97,6 +97,8 @@ bool GeoTextToTool(const TProgramText& Text, TTool& T, TReadNotes* Notes) {
         if (std::none_of(L.begin(), L.end(), [](const TSectionLine& l) { return l.HasVal && GeoKeyOf(l.Key) >= 0; }))
             return false;
     }
+    // The lines the file's code page leaves in doubt are told with the rest.
+    if (Notes) Text.TellCodePage(*Notes);
     auto tell = [&](const TSectionLine& l, const std::string& What) {
         if (Notes) Notes->AddAt(l.Text, Text.Notes.Quoted(l.Text) + " " + What);
     };

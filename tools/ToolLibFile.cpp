@@ -577,6 +577,9 @@ bool ReadToolLibFile(const std::string& JmLib, TToolFileRead& R) {
         return false;
     }
     if (text.Code().Utf8) WriteLog("Sys:Load tool library, texts read as UTF-8");
+    // The lines the file's code page leaves in doubt are told with the rest.
+    text.TellCodePage(R.Notes);
+    R.Notes.Locate(text.Lines());
     TLibLines L(text);
     L.Notes = &R.Notes;
     if (!ReadLib(L)) {

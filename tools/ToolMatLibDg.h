@@ -65,6 +65,8 @@ public:
     bool TypeFilterAll = true;
     bool NewNodeSelected = false;
     bool TreeUpdating = false;
+    // Ok's question is open: a second click of Ok does nothing.
+    bool OkAnswering = false;
     // The order the tree was last listed in: the page shown belongs to it.
     int ListedOrder = 0;
     int Order() const { return RgRSortBy->ItemIndex == 1 ? 1 : 0; }
@@ -132,6 +134,16 @@ private:
     void BuildTreeAndFilter();
     void BuildFoot();
     void CommandButtons(bool On);
+    // After the tree was listed anew: the node of the page shown marked again, or, when
+    // it is no longer listed, no page shown and nothing selected.
+    void KeepShownNode();
+    // The question Ok asks when a new tool or material is typed on the page shown (Ok
+    // does not store it); empty when none is.
+    std::string NewPageTyped() const;
+    // The texts of the fields of parameter page Page, and those of the new record's page
+    // as it was shown empty.
+    std::vector<std::string> PageTexts(int Page) const;
+    std::vector<std::string> NewPageShown;
     void Captions(bool Tool);
     void ShowPage(int Index);
     Extended LowerDiameter();

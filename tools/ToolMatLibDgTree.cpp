@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "tools/ToolLibFile.h"
 #include "tools/ToolMatLibDg.h"
+#include "tools/ToolTextKept.h"
 #include "tools/UniRezPod.h"
 
 namespace {
@@ -51,7 +52,13 @@ void TToolMatLibDialog::FormShow() {
     MaterialTmp = Glob.Material;
     SelTID = SelMID = SelPID = SelPar = SelTreeID = ShownPID = -1;
     NewNodeSelected = false;
+    OkAnswering = false;
+    ModalResult = mrNone;
     SbtnSaveNew->Caption = "Uložit nový";
+    // Nothing is selected: no page shows (the last showing's page would show values that
+    // no node owns, and Ok would store nothing typed there).
+    ShowPage(-1);
+    CommandButtons(false);
     FillLibList(Order(), true, 0);
     SbtnToolApUnits->Hint = SBtnToolAeUnits->Hint = "mm nebo % z průměru nástroje";
 }
@@ -127,6 +134,26 @@ void TToolMatLibDialog::FillLibList(int Ord, bool OrderChange, int ItemChange) {
     if (!OrderChange && listed)
         for (size_t i = 0; i < noted.size() && i < T.Nodes.size(); ++i) T.SetExpanded(int32_t(i), noted[i]);
     TreeUpdating = false;
+    KeepShownNode();
+}
+
+void TToolMatLibDialog::KeepShownNode() {
+    if (!PageParams->Visible) return;
+    // The page shown stays only with its node marked in the tree: a page no node owns is
+    // none Ok stores.
+    for (size_t i = 0; i < LibNodes.size(); ++i) {
+        const TLibNode& E = LibNodes[i];
+        if (E.Tid != SelTID || E.Mid != SelMID || E.Par != SelPar) continue;
+        SelTreeID = int32_t(i);
+        TreeUpdating = true;
+        TrVLibList->Selected = SelTreeID;
+        TreeUpdating = false;
+        return;
+    }
+    ShowPage(-1);
+    ResetLibSelection();
+    SelTreeID = -1;
+    CommandButtons(false);
 }
 
 void TToolMatLibDialog::CommandButtons(bool On) {
@@ -146,6 +173,8 @@ void TToolMatLibDialog::ShowPage(int Index) {
 }
 
 bool TToolMatLibDialog::StoreShownPage() {
+    // A page not shown holds no record's values.
+    if (!PageParams->Visible) return true;
     const int ord = ListedOrder;
     // The page of a record is stored as shown: its fields read first, or nothing is.
     const bool stored = SelPar == lnTool || SelPar == lnGeo || SelPar == lnTech || SelPar == lnPlunge ||
@@ -199,6 +228,7 @@ void TToolMatLibDialog::TrVLibListChange() {
 
 void TToolMatLibDialog::ShowSelectedPage() {
     const int ord = Order();
+    NewPageShown.clear();
     auto noDelete = [this] { SbtnDelete->Enabled = SbtnExport->Enabled = SbtnImport->Enabled = false; };
     const bool record = SelTID >= 0 && size_t(SelTID) < ToolLibTmp.size();
     // The calculator reads the diameter and edges from the Info/Geo inputs: they hold
@@ -232,10 +262,17 @@ void TToolMatLibDialog::ShowSelectedPage() {
             Captions(true);
             noDelete();
             NewNodeSelected = true;
+            NewPageShown = PageTexts(0);
             break;
         case lnAddMaterial:
-            if (ord == 0) AddMaterialToLibTool(SelTID);
-            else NewTech();
+            // Order by tool: the material is chosen from the list, no page is typed into.
+            if (ord == 0) {
+                ShowPage(-1);
+                AddMaterialToLibTool(SelTID);
+            } else {
+                NewTech();
+                NewPageShown = PageTexts(1);
+            }
             Captions(false);
             noDelete();
             NewNodeSelected = true;
@@ -244,6 +281,7 @@ void TToolMatLibDialog::ShowSelectedPage() {
             NewTech();
             Captions(false);
             noDelete();
+            NewPageShown = PageTexts(1);
             break;
         case lnTool:
         case lnGeo:
@@ -272,11 +310,18 @@ void TToolMatLibDialog::RgRSortByClick() {
 }
 
 void TToolMatLibDialog::ChBoxTTypeClick(int K) {
+    // The page being edited is stored before the tree is listed anew (its tool may no
+    // longer be listed); one that does not read keeps the filter as it was.
+    if (!StoreShownPage()) {
+        if (K >= 0 && K <= 9) ChBoxTType[size_t(K)]->Checked = TypeFilter[size_t(K)];
+        return;
+    }
     if (K >= 0 && K <= 9) TypeFilter[size_t(K)] = ChBoxTType[size_t(K)]->Checked;
     FillLibList(Order(), true, 0);
 }
 
 void TToolMatLibDialog::SbtnShowAllClick() {
+    if (!StoreShownPage()) return;
     TypeFilterAll = !TypeFilterAll;
     TypeFilter.assign(std::max(TypeFilter.size(), Glob.MillToolType.size()), TypeFilterAll);
     for (int k = 0; k <= 9; ++k) ChBoxTType[size_t(k)]->Checked = TypeFilterAll;
@@ -284,6 +329,17 @@ void TToolMatLibDialog::SbtnShowAllClick() {
 }
 
 void TToolMatLibDialog::SbtnOkClick() {
+    // Ok acts once: a click that comes while its question is open, or after it was
+    // answered and before the window closed, would copy the working copies Ok emptied.
+    if (OkAnswering || ModalResult != mrNone) {
+        WriteLog("Usr:Ok again, passed over");
+        return;
+    }
+    struct TAnswering {
+        bool& B;
+        explicit TAnswering(bool& B) : B(B) { B = true; }
+        ~TAnswering() { B = false; }
+    } answering(OkAnswering);
     WriteLog("Usr:Ok");
     const std::string q = Msg[94] + Msg[96];
     // No to the question OK asks goes back to the dialog with every edit in it: Cancel,
@@ -293,12 +349,50 @@ void TToolMatLibDialog::SbtnOkClick() {
         return;
     }
     WriteLog("Usr:Yes (" + q + ")");
-    if (!StoreShownPage()) return;
+    // A new tool or material typed on its page is kept by "Uložit nový", not by Ok: the
+    // user is asked before it is dropped.
+    if (const std::string typed = NewPageTyped(); !typed.empty()) {
+        if (MessageDlg(typed, TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) {
+            WriteLog("Usr:No (new record typed, not saved)");
+            return;
+        }
+        WriteLog("Usr:Yes (new record typed, not saved)");
+    } else if (!StoreShownPage()) {
+        return;
+    }
+    const std::string lost =
+        TextsNotKeptMessage(LibTextsNotKept(ToolLibTmp, MaterialTmp, Glob.ToolLib, Glob.Material));
+    if (!lost.empty()) MessageDlg(lost, TMsgDlgType::mtWarning, mbOK);
     Glob.ToolLib = ToolLibTmp;
     Glob.Material = MaterialTmp;
     ToolLibTmp.clear();
     MaterialTmp.clear();
     ModalResult = mrOk;
+}
+
+std::vector<std::string> TToolMatLibDialog::PageTexts(int Page) const {
+    std::vector<std::string> texts;
+    if (Page < 0 || size_t(Page) >= PageParams->Children.size()) return texts;
+    std::vector<const TControl*> open{PageParams->Children[size_t(Page)]};
+    while (!open.empty()) {
+        const TControl* c = open.back();
+        open.pop_back();
+        if (dynamic_cast<const TEdit*>(c)) texts.push_back(c->Text);
+        for (const TControl* k : c->Children) open.push_back(k);
+    }
+    return texts;
+}
+
+std::string TToolMatLibDialog::NewPageTyped() const {
+    if (!PageParams->Visible || NewPageShown.empty()) return {};
+    const bool tool = SelPar == lnNewTool;
+    const bool material = SelPar == lnNewMaterial || (SelPar == lnAddMaterial && ListedOrder == 1);
+    if (!tool && !material) return {};
+    // Any field typed into since the page was shown empty.
+    if (PageTexts(PageParams->ActivePageIndex) == NewPageShown) return {};
+    const std::string what = tool ? "nový nástroj" : "nový materiál";
+    return "Na zobrazené stránce je zadán " + what + ", který Ok do knihovny neuloží (uloží ho tlačítko „" +
+           SbtnSaveNew->Caption + "“).\r\nZavřít knihovnu bez něj?";
 }
 
 void TToolMatLibDialog::SbtnCancelClick() {

@@ -286,7 +286,8 @@ public:
         if (fields == Form.Fields || fields == Form.Older) return;
         if (fields > Form.Fields)
             Notes->AddAt(L.Text, what + " má " + std::to_string(fields) + " polí místo " + std::to_string(Form.Fields) +
-                                     ": pole od „" + Form.Names[Form.Fields - 1] + "“ dál nepřečtena");
+                                     " (čárka navíc, snad desetinná čárka v čísle): nepřečten, nástroj hladiny " +
+                                     std::to_string(N) + " má tyto údaje, jaké měl");
         else
             Notes->AddAt(L.Text, what + " je zkrácen (" + std::to_string(fields) + " polí z " +
                                      std::to_string(Form.Fields) + "): pole od „" + Form.Names[fields - 1] +
@@ -348,7 +349,10 @@ bool LoadLayerSection(const std::string& File, const TLineViews* Lines, const ch
         if (Notes) told.emplace(Form, Notes);
         auto each = [&](const TSectionLine& l) {
             const int n = LayerKey(l.Key);
-            if (n && l.HasVal)
+            // A comma more than the form has (a decimal comma typed into a number) would
+            // move every later field onto the next one's place: such a line is not read.
+            const bool over = size_t(std::count(l.Val.begin(), l.Val.end(), ',')) + 1 > Form.Fields;
+            if (n && l.HasVal && !over)
                 Apply(n, l.Val, [&](size_t k, std::string_view f, const std::string& Why) {
                     if (Notes) Notes->AddAt(l.Text, LayerFieldName(*Notes, Form, n, k, f) + " " + Why);
                 });

@@ -198,6 +198,9 @@ bool ReadToolTypeFile(const std::string& JmFile, TToolFileRead& R) {
     }
     WriteLog("Sys:Load tool types (" + JmFile + ")");
     if (text.Code().Utf8) WriteLog("Sys:Load tool types, texts read as UTF-8");
+    // The lines the file's code page leaves in doubt are told with the rest.
+    text.TellCodePage(R.Notes);
+    R.Notes.Locate(text.Lines());
     TLibLines L(text);
     L.Notes = &R.Notes;
     // A negative or absurd count is not taken. Like it, a value that does not read, a

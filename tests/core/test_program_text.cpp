@@ -98,12 +98,15 @@ TEST_F(ProgramTextTest, WhatTheProgramWroteReadsBackInItsCodePage) {
             ASSERT_EQ(t.Text(t[0]), Cp1250ToUtf8(bytes.substr(0, 7)));
             ASSERT_EQ(t.CodePageText(t[0]), bytes.substr(0, 7));
         }
-    // "ů" is UTF-8 of code page characters too ("Ĺ»"): the program's own file keeps them,
-    // the file history (written in UTF-8) reads the character.
+    // "ů" is UTF-8 of code page characters too ("Ĺ»"): the program's own file keeps them
+    // where they stand alone, and reads an editor's UTF-8 where the code page would break
+    // a word apart ("NovĂ˝"); the file history (written in UTF-8) reads the character.
     TProgramText own("ComSet.cfg"), hist("FileHist", TWrittenIn::Utf8);
-    own.Take("NEW=Nový_ů\r\n");
+    own.Take("NEW=ů_\r\n");
     hist.Take("/home/ů/a.ydf\r\n");
-    EXPECT_EQ(own.Text(own[0]), Cp1250ToUtf8("NEW=Nový_ů"));
+    EXPECT_EQ(own.Text(own[0]), Cp1250ToUtf8("NEW=ů_"));
+    own.Take("NEW=Nový_ů\r\n");
+    EXPECT_EQ(own.Text(own[0]), "NEW=Nový_ů");
     EXPECT_EQ(hist.Text(hist[0]), "/home/ů/a.ydf");
     // An older list in the code page is no UTF-8: read in the code page.
     hist.Take(Utf8ToCp1250("/home/uživatel/ů.ydf\r\n/tmp/a.ydf"));

@@ -217,11 +217,13 @@ TEST_F(YdfCodePageTest, EveryPairReadsBackAsSaved) {
     }
 }
 
-// A record's layer name in UTF-8, as older versions wrote it, in a job read in the code
-// page: a line that UTF-8 reads as other characters of the code page is tried as UTF-8
-// when its code page reading names no layer; a name that does is never read again, and
-// the line's reading decides, not its name's bytes. A name with a byte the code page has
-// no character for ("Ř") makes the job UTF-8.
+// A record's layer name in UTF-8, as older versions wrote it: in a job whose other lines
+// are no UTF-8 (read in the code page), a line that UTF-8 reads as other characters of
+// the code page is tried as UTF-8 when its code page reading names no layer; a name that
+// does is never read again, and the line's reading decides, not its name's bytes. A job
+// whose only such lines are these names reads as UTF-8 by them ("Žlutá" would read
+// "ĹЅlutĂˇ" in the code page), and a name with a byte the code page has no character
+// for ("Ř") makes the job UTF-8 by that sign.
 TEST_F(YdfCodePageTest, ARecordsLayerNameIsTriedAsUtf8OnlyOnALineUtf8ReadsOtherwise) {
     Put(pText, "ABC");
     std::string saved;
@@ -233,14 +235,16 @@ TEST_F(YdfCodePageTest, ARecordsLayerNameIsTriedAsUtf8OnlyOnALineUtf8ReadsOtherw
         std::string Layer1, Layer2;  // the layer table's names
         int Path, Text;            // the layers the records land in
         std::string Told;
+        std::string Drawn = "ABC";   // the bytes of the text record's text
     } rows[] = {
-        {"a UTF-8 name", zluta, zluta, "Jiná", 1, 1, "by v kódování UTF-8 zněl jinak"},
-        {"a code page name that is UTF-8 by chance", zluta, Cp1250ToUtf8(zluta), zluta, 1, 1,
-         "by v kódování UTF-8 zněl jinak"},
+        {"a UTF-8 name", zluta, zluta, "Jiná", 1, 1, "UTF-8: texty"},
+        {"a name whose code page reading no one types", zluta, Cp1250ToUtf8(zluta), zluta, 2, 2, "UTF-8: texty"},
         {"a UTF-8 name that names no layer", modra, zluta, "Jiná", LayerOrig, LayerOrig,
-         "hladina „" + Cp1250ToUtf8(modra) + "“ ve výkresu není: objekt zůstal v hladině"},
+         "hladina „" + modra + "“ ve výkresu není: objekt zůstal v hladině"},
         {"a UTF-8 name on a line that is no UTF-8", zluta + "    \xFF", zluta, "Jiná", LayerOrig, LayerOrig,
          "hladina „" + Cp1250ToUtf8(zluta) + "“ ve výkresu není"},
+        {"a UTF-8 name in a job of the code page", zluta, zluta, "Jiná", 1, 1, "by v kódování UTF-8 zněl jinak",
+         Utf8ToCp1250("Řez")},
         {"a UTF-8 name with a byte of no character", "Řez", "Řez", "Jiná", 1, 1, "UTF-8: texty"},
     };
     const std::string keep1 = Glob.TabLayer[1].Name, keep2 = Glob.TabLayer[2].Name;
@@ -252,6 +256,7 @@ TEST_F(YdfCodePageTest, ARecordsLayerNameIsTriedAsUtf8OnlyOnALineUtf8ReadsOtherw
              at = text.find("    Layer=T1\r\n", at + 1), ++records)
             text.replace(at + 10, 2, row.Record);
         ASSERT_EQ(records, 2u);
+        text.replace(text.find("    Text=ABC\r\n") + 9, 3, row.Drawn);
         Glob.TabLayer[1].Name = row.Layer1;
         Glob.TabLayer[2].Name = row.Layer2;
         ASSERT_TRUE(Open(text, JobSections())) << Told();

@@ -98,7 +98,7 @@ TEST_F(GcodeCfgTest, ValuesNoProgramCanBeMadeWithAreRefusedByName) {
 // What a control can run is accepted, also where it looks unusual.
 TEST_F(GcodeCfgTest, ValuesThatWriteARunnableProgramAreAccepted) {
     std::vector<std::string> refused;
-    const TGcodeConfig c = Apply("StylVymeny='4'\nInkrementRadku='-10'\nNasobitelSouradnic='1000'\n"
+    const TGcodeConfig c = Apply("StylVymeny='4'\nCislovaniRadku=''\nInkrementRadku='-10'\nNasobitelSouradnic='1000'\n"
                                  "DesetinnychMistSouradnic='0'\nOdchylkaSecny='0.00001'\nRychlostPosuvu=''\n",
                                  &refused);
     EXPECT_TRUE(refused.empty()) << refused.front();

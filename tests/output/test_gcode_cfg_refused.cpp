@@ -126,7 +126,9 @@ TEST_F(GcodeCfgRefusedTest, EveryValueTheWriterCannotUseRefusesTheExport) {
     } Cases[] = {
         // Blanks stand only between groups of three digits (blanks around a number and a
         // sum are numbers as everywhere).
-        {"InkrementRadku", {"x", "", "2x", "1.5", "99999999999", "1 0"}},
+        {"InkrementRadku", {"x", "", "2x", "1.5", "99999999999", "1 0", "-1", "-10"}},
+        // A comment no control reads: one opened by a bracket that nothing closes.
+        {"OddelovacKomentare", {"(", " ("}},
         {"NasobitelSouradnic", {"abc", "", "0", "-1", "1e10", "1,0,0", "0 5"}},
         {"DesetinnychMistSouradnic", {"tri", "", "2x", "-1", "99"}},
         {"StylVymeny", {"abc", "", "2.0"}},

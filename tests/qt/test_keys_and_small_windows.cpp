@@ -325,8 +325,8 @@ TEST_F(KeysAndSmallWindowsTest, TheHelpButtonSaysItShowsTheLog) {
 
 // In the library, a bad number typed into a shown plunge node is refused when the plunge
 // tab changes, and the tab stays on the page that holds it. Opened again, the dialog selects no
-// node while its plunge page still holds what was last typed: a tab switch then checks
-// nothing and says nothing.
+// node and shows no page: what was last typed there is neither checked nor stored, and
+// nothing is said of it.
 TEST_F(KeysAndSmallWindowsTest, LibraryPlungeTabsCheckOnlyAShownNode) {
     const TMessageAnswers Messages;
     auto Library = [&](std::function<void(TToolMatLibDialog&, TQtFormView*)> Steps) {
@@ -362,12 +362,14 @@ TEST_F(KeysAndSmallWindowsTest, LibraryPlungeTabsCheckOnlyAShownNode) {
     const std::string CancelAsks = "Všechny provedené změny budou ztraceny.\r\nPokračovat?";
     EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{Refused, CancelAsks}));
     EXPECT_EQ(TabAfterBadValue, 0);
-    bool Switched = false;
+    bool PageShown = true, TabShown = true;
     Library([&](TToolMatLibDialog& L, TQtFormView* D) {
-        Switched = UserClickTab(D, L.TabControlToolPlunge, 1);
+        PageShown = WidgetShown(D, L.PageParams);
+        TabShown = WidgetShown(D, L.TabControlToolPlunge);
         Pump(300);
     });
-    EXPECT_TRUE(Switched);
+    EXPECT_FALSE(PageShown);
+    EXPECT_FALSE(TabShown);
     EXPECT_EQ(Messages.Texts(), (std::vector<std::string>{Refused, CancelAsks, CancelAsks}));
 }
 

@@ -843,3 +843,57 @@ TEST_F(ToolDialogTest, RoadsWithoutOkNameAFieldThatDoesNotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tool's name, material and note typed in the dialog come back from the job after SAVE
+// and OPEN as typed, or OK names what the job cannot keep: a character its code page
+// lacks (a "?" then) and, on a layer tool's comma-separated line, a comma (a full stop).
+TEST_F(ToolDialogTest, TextsTypedComeBackAfterSaveAndOpenOrAreNamed) {
+    const struct {
+        const char* Typed;
+        const char* Kept;
+        const char* Named;  // nullptr: nothing is told
+    } cases[] = {
+        {"Fréza válc. 2mm", "Fréza válc. 2mm", nullptr},
+        {"Hloubka 0,5 mm, pozor", "Hloubka 0.5 mm. pozor", "čárky se v nástrojích hladin"},
+        {"ab,cd", "ab.cd", "čárky se v nástrojích hladin"},
+        {"abøcd", "ab?cd", "znaky ø kódová stránka programu (Windows-1250) nemá"},
+        {"Ø 6,5 → ⌀", "? 6.5 ? ?", "znaky Ø → ⌀ kódová stránka programu (Windows-1250) nemá, a čárky"},
+    };
+    using TField = std::string TTool::*;
+    const struct {
+        const char* Name;
+        TField Field;
+        std::function<void(TToolDialog&, const std::string&)> Type;
+    } fields[] = {
+        {"název", &TTool::JmNastroje, [](TToolDialog& D, const std::string& T) { D.EditToolJmNastroje->TypeText(T); }},
+        {"materiál", &TTool::MatNastroje, [](TToolDialog& D, const std::string& T) { D.EditToolMatNastroje->TypeText(T); }},
+        {"poznámka", &TTool::Poznamka, [](TToolDialog& D, const std::string& T) { D.MemoLayPozn->Lines = {T}; }},
+    };
+    const std::string job = InDir("job.ydf");
+    for (const auto& f : fields)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(f.Name) + " „" + c.Typed + "“");
+            R.ExpectModal("ToolDialog", [&](TForm& F) {
+                auto& D = static_cast<TToolDialog&>(F);
+                D.TabControl->ChoosePage(1);
+                f.Type(D, c.Typed);
+                if (c.Named) R.ExpectMessage(mrOk, std::string("T2, ") + f.Name + " „" + c.Typed + "“: " + c.Named);
+                D.BitBtnOK->Click();
+                return mrOk;
+            });
+            ComTool();
+            ASSERT_TRUE(R.Done());
+            EXPECT_EQ(Glob.Tool[2].*f.Field, c.Typed);
+            if (c.Named) EXPECT_NE(R.Shown.back().find(std::string("po uložení bude „") + c.Kept + "“"), std::string::npos);
+            ASSERT_TRUE(TellWrite(SaveYdfFile(job, true, true)));
+            InitTool();
+            TReadResult Read;
+            ASSERT_TRUE(LoadYdfFile(job, TYdfLoadOptions::Whole(false), Read));
+            Read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
+            EXPECT_EQ(Glob.Tool[2].*f.Field, c.Kept);
+        }
+}
+
+}  // namespace

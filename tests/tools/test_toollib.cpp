@@ -512,3 +512,54 @@ TEST_F(ToolLibTest, ADamagedFilesBackupAsksAboutALinkAndTellsAFailedCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A library read from its file and left with fewer tools or materials (emptied by a
+// slip, tools deleted) replaces the file at the end only on the user's word: Zrušit keeps
+// the file, Ne writes over it and keeps the file it replaced as "ToolLib.ylf.bak", Ano
+// saves under another name. A library as large as read, or larger, is written unasked.
+TEST_F(ToolLibTest, AtTheEndALibraryOfFewerRecordsReplacesTheFileOnlyWhenAsked) {
+    ForgetToolFilesRead();
+    const std::string lib = InDir("ToolLib.ylf"), bak = lib + ".bak", other = InDir("jina.ylf");
+    const struct {
+        const char* Case;
+        size_t Tools, Materials;
+        int Answer;  // 0: nothing is asked
+        bool Replaced, Backup, Elsewhere;
+    } cases[] = {
+        {"emptied, not saved", 0, 0, mrCancel, false, false, false},
+        {"a tool deleted, written over with a backup", 4, 1, mrNo, true, true, false},
+        {"a material deleted, saved elsewhere", 5, 0, mrYes, false, false, true},
+        {"a tool added", 6, 1, 0, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::filesystem::remove(bak);
+        std::filesystem::remove(other);
+        InitMaterial();
+        InitToolLib();
+        WriteFile("ToolLib.ylf", ToolLibText());
+        const std::string before = ReadFile(lib);
+        ASSERT_TRUE(FileToToolLib(lib));
+        LibraryRead(true);
+        Glob.ToolLib.resize(c.Tools, Glob.ToolLib.front());
+        Glob.Material.resize(c.Materials);
+        TScriptResponder S;
+        if (c.Answer)
+            S.ExpectMessage(c.Answer, "Knihovna nástrojů má nyní méně záznamů, než kolik jich program načetl ze souboru " +
+                                          lib);
+        if (c.Answer == mrYes) S.ExpectSave(other);
+        SaveToolFiles();
+        EXPECT_TRUE(S.Done());
+        const std::string now = ReadFile(lib);
+        EXPECT_EQ(now != before, c.Replaced);
+        if (c.Replaced) EXPECT_NE(now.find("[ToolLib]=" + std::to_string(c.Tools) + "\r\n"), std::string::npos);
+        EXPECT_EQ(std::filesystem::exists(bak), c.Backup);
+        if (c.Backup) EXPECT_EQ(ReadFile(bak), before);
+        EXPECT_EQ(std::filesystem::exists(other), c.Elsewhere);
+        if (c.Elsewhere) EXPECT_NE(ReadFile(other).find("[MatLib]=0\r\n"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 // the two small question dialogs they open.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/SetCfg.h"
@@ -550,3 +552,132 @@ TEST_F(ToolMatLibTest, SaveAsNewLeavesTheSourceRecord) {
     EXPECT_EQ(ToolLibTmp[0].Material[1].Tech.Vc, 333);
     EXPECT_TRUE(R.Done());
 }
+
+namespace {
+
+// The page shown is that of the node marked in the tree, or none shows: a road that lists
+// the tree anew (the dialog shown again, a type box, "show all", a material added from
+// the list) marks the page's node again where it is listed, and otherwise hides the page
+// after storing it. What a page shows, Ok stores.
+TEST_F(ToolMatLibTest, APageShowsOnlyWithItsNodeAndWhatItShowsIsStored) {
+    const struct {
+        const char* Road;
+        std::function<void()> Run;
+        bool Listed;   // the tool's node is listed after the road
+        bool Stored;   // the value typed is in the working copy
+    } roads[] = {
+        {"shown again", [] { L().DoShow(); }, false, false},
+        {"its type box unchecked", [] { L().ChBoxTType[0]->Click(); }, false, true},
+        {"another type box unchecked", [] { L().ChBoxTType[1]->Click(); }, true, true},
+        {"show all switched", [] { L().SbtnShowAll->Click(); }, false, true},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.Road);
+        L().DoShow();
+        Select("Geometrie", 1);
+        L().EditToolDSpodni->TypeText("4.5");
+        r.Run();
+        const int32_t node = T().Selected;
+        if (r.Listed) {
+            ASSERT_TRUE(L().PageParams->Visible);
+            ASSERT_GE(node, 0);
+            EXPECT_EQ(L().LibNodes[size_t(node)].Tid, 1);
+            EXPECT_EQ(L().LibNodes[size_t(node)].Par, lnGeo);
+            EXPECT_EQ(L().EditToolDSpodni->Text, "4.5");
+        } else {
+            EXPECT_FALSE(L().PageParams->Visible);
+            EXPECT_EQ(node, -1);
+            EXPECT_EQ(L().SelTID, -1);
+            EXPECT_FALSE(L().SbtnDelete->Enabled);
+        }
+        if (r.Stored) EXPECT_EQ(ToolLibTmp[1].Tool.SpodniPrumer, 4.5L);
+        // Ok stores what shows and nothing that does not.
+        L().EditToolDSpodni->Text = "7";
+        R.ExpectMessage(mrYes, Msg[94]);
+        L().SbtnOk->Click();
+        EXPECT_EQ(L().ModalResult, mrOk);
+        EXPECT_EQ(Glob.ToolLib[1].Tool.SpodniPrumer, r.Listed ? 7 : r.Stored ? 4.5L : 3);
+        Glob.ToolLib[1].Tool.SpodniPrumer = 3;
+        L().TypeFilter.assign(L().TypeFilter.size(), true);
+        L().TypeFilterAll = true;
+    }
+    // Tool order: a material added from the list shows no page of its own.
+    L().DoShow();
+    Select("Geometrie", 0);
+    R.ExpectModal("ValSelectDialog", [](TForm& F) {
+        static_cast<TValSelectDialog&>(F).CBoxSelect->ItemIndex = 1;
+        return mrOk;
+    });
+    R.ExpectMessage(mrOk, Msg[103]);
+    R.ExpectModal("ValSelectDialog", [](TForm&) { return mrCancel; });
+    Select("[ Přidat materiál ]");
+    EXPECT_FALSE(L().PageParams->Visible);
+    EXPECT_TRUE(R.Done());
+}
+
+// A new tool or material typed on its page is kept by "Uložit nový", not by Ok: Ok asks
+// before it is dropped (No stays with it), and asks nothing when the page is as shown.
+TEST_F(ToolMatLibTest, OkAsksBeforeDroppingANewRecordTypedOnItsPage) {
+    const size_t tools = Glob.ToolLib.size(), materials = Glob.Material.size();
+    const struct {
+        const char* Node;
+        TEdit* TToolMatLibDialog::*Field;
+        const char* Asked;
+    } pages[] = {{"[ Nový nástroj ]", &TToolMatLibDialog::EditToolJmNastroje, "nový nástroj"},
+                 {"[  Nový materiál  ]", &TToolMatLibDialog::EditToolVc, "nový materiál"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.Node);
+        for (const bool typed : {false, true}) {
+            L().DoShow();
+            Select(p.Node);
+            if (typed) (L().*p.Field)->TypeText("80");
+            R.ExpectMessage(mrYes, Msg[94]);
+            if (typed) R.ExpectMessage(mrNo, std::string("Na zobrazené stránce je zadán ") + p.Asked);
+            L().SbtnOk->Click();
+            EXPECT_EQ(L().ModalResult, typed ? mrNone : mrOk);
+            if (!typed) continue;
+            EXPECT_EQ((L().*p.Field)->Text, "80");
+            R.ExpectMessage(mrYes, Msg[94]);
+            R.ExpectMessage(mrYes, p.Asked);
+            L().SbtnOk->Click();
+            EXPECT_EQ(L().ModalResult, mrOk);
+        }
+    }
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(Glob.ToolLib.size(), tools);
+    EXPECT_EQ(Glob.Material.size(), materials);
+}
+
+// Names and materials typed into the library come back from its file as typed, or Ok
+// names the characters the file cannot keep (a comma is kept: the library's lines hold
+// one text each).
+TEST_F(ToolMatLibTest, TextsTypedComeBackFromTheFileOrAreNamed) {
+    const struct {
+        const char* Typed;
+        const char* Kept;
+        const char* Named;  // nullptr: nothing is told
+    } cases[] = {{"Fréza válc. 2,5 mm", "Fréza válc. 2,5 mm", nullptr},
+                 {"ab,cd", "ab,cd", nullptr},
+                 {"abøcd", "ab?cd", "znaky ø kódová stránka programu (Windows-1250) nemá"},
+                 {"⌀6 → Ø", "?6 ? ?", "znaky ⌀ → Ø kódová stránka programu (Windows-1250) nemá"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        L().DoShow();
+        Select("Geometrie", 0);
+        L().EditToolJmNastroje->TypeText(c.Typed);
+        L().EditToolMatNastroje->TypeText(c.Typed);
+        R.ExpectMessage(mrYes, Msg[94]);
+        if (c.Named) R.ExpectMessage(mrOk, c.Named);
+        L().SbtnOk->Click();
+        ASSERT_EQ(L().ModalResult, mrOk);
+        ASSERT_TRUE(ToolLibToFile(InDir("ToolLib.ylf")));
+        InitToolLib();
+        ASSERT_TRUE(FileToToolLib(InDir("ToolLib.ylf")));
+        EXPECT_EQ(Glob.ToolLib[0].Tool.JmNastroje, c.Kept);
+        EXPECT_EQ(Glob.ToolLib[0].Tool.MatNastroje, c.Kept);
+        if (c.Named) EXPECT_NE(R.Shown.back().find(std::string("„") + c.Typed + "“"), std::string::npos) << R.Shown.back();
+    }
+    EXPECT_TRUE(R.Done());
+}
+
+}  // namespace
