@@ -154,7 +154,7 @@ TEST_F(LayerTest, DeletedObjectsLeaveNoOperationLinks) {
     EXPECT_EQ(Op.ParCnt, 1);
     EXPECT_EQ(Op.Parents[0], B);
     EXPECT_EQ(Op.ChilCnt, 0);
-    EXPECT_EQ(Op.La1, 4);  // the operation keeps its layer number
+    EXPECT_EQ(Op.La1, 3);  // the operation follows its layer and its tool down
     EXPECT_EQ(B->Layer, 3);
 }
 
