@@ -72,7 +72,8 @@ void DeleteOpsOfGoneLayers(const std::vector<int>& Ops) {
     }
     Glob.AutoLayNum = SavAuto;
     Glob.OpCamOp = SavCamOp;
-    if (OpList.Index >= UsedOps()) OpList.Index = -1;
+    // The operation chosen in the panel may be one that went, or have moved down.
+    if (!Doomed.empty()) OpList.Index = OpList.LastHintIndex = -1;
 }
 
 void MoveOpLayers(const TLayerMoves& To) {
