@@ -5,6 +5,7 @@
 #include "cam/ContourBuild.h"
 #include "cam/LayerPasses.h"
 #include "core/CommandLine.h"
+#include "core/CommandMade.h"
 #include "core/CommandSnapshot.h"
 #include "core/CommandSteps.h"
 #include "core/Glob.h"
@@ -134,10 +135,11 @@ void ComContour() {
     ResetMainCursor();
     ComLayPanelUpdate();
     RefreshOpsPanel();
-    if (Made && Skipped3D > 0) {
-        WriteLog("Err:Contour left out 3D polylines (" + std::to_string(Skipped3D) + ")");
-        ShowMessage("3D polyline ve výběru (" + std::to_string(Skipped3D) +
-                    ") kontura nebere: dráhy jsou jen z rovinných objektů.");
-    }
+    // Told with whatever else the step tells (the layer's other operations a new depth
+    // changed), in its one message.
+    if (Made && Skipped3D > 0)
+        MadeLess("Err:Contour left out 3D polylines (" + std::to_string(Skipped3D) + ")",
+                 "3D polyline ve výběru (" + std::to_string(Skipped3D) +
+                     ") kontura nebere: dráhy jsou jen z rovinných objektů.");
     WriteLog("Sys:ComContour End");
 }
