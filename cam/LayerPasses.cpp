@@ -26,7 +26,7 @@ Extended Deepest(const decltype(TTool::Pruchod)& T) {
     return -1;
 }
 
-std::string DepthWords(Extended D) { return D < 0 ? std::string("bez průchodů") : MmText(D); }
+std::string DepthWords(Extended D) { return D < 0 ? std::string("bez hloubky") : MmText(D); }
 
 bool OnLayer(const TCamOp& Op, int La) { return Op.La1 == La || Op.La2 == La; }
 
@@ -65,22 +65,24 @@ void SettleLayerPasses(const TKeptPasses& Before, int Built) {
             continue;
         }
         if (D == WasD || D < 0) continue;
-        SetLayerOpsDepth(uint8_t(L), D);
+        // Each other operation of the layer whose depth (as its dialog shows it) changes is
+        // named with the depth it had.
         std::string Names;
         for (int i = 0; i < UsedOps(); ++i) {
             const TCamOp& Op = OpList.Cam[size_t(i)];
             if (!OnLayer(Op, L) || OfBuilt(i, Built)) continue;
             Q.Add(i);
             // Sub-operations are cut and named with their master.
-            if (Op.MasterOp >= 0) continue;
-            Names += (Names.empty() ? "" : ", ") + ("\"" + Op.Name + "\"");
+            if (Op.MasterOp >= 0 || std::fabs(Op.Depth - D) <= CoordTol) continue;
+            Names += (Names.empty() ? "" : ", ") + ("\"" + Op.Name + "\" (dosud " + DepthWords(Op.Depth) + ")");
         }
+        SetLayerOpsDepth(uint8_t(L), D);
         if (Names.empty()) continue;
         WriteLog("Ops:Layer depth changes other ops (La:" + std::to_string(L) + ", Depth:" + GeneralNumText(D) +
                  ", was:" + GeneralNumText(WasD) + ", Ops:" + Names + ")");
         Told += (Told.empty() ? "" : "\r\n") + ("Průchody hladiny T" + std::to_string(L) + " jsou teď do hloubky " +
                                                  MmText(D) + ", a tak se do " + MmText(D) + " obrobí i operace " +
-                                                 Names + " (dosud " + DepthWords(WasD) + ").");
+                                                 Names + ".");
     }
     if (!Told.empty()) MadeLess("", Told);
     HandOffRegen(Q);

@@ -90,7 +90,7 @@ TEST_F(LayerPassesTest, KeptForTheOperationMadeAtThemGivenBackOtherwise) {
              PutChangedTools(C);
              return -1;
          },
-         2, "operace \"Kontura1\", \"Kapsa1\" (dosud 1 mm)", {1, 1, 0, 0}},
+         2, "operace \"Kontura1\" (dosud 1 mm), \"Kapsa1\" (dosud 1 mm).", {1, 1, 0, 0}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
