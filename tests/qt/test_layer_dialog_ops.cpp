@@ -1,12 +1,14 @@
-// The layer dialog in the real window: a rectangle contoured with the 6 mm mill of T2,
-// "Vyjmout hladinu" clicked for the empty T1, the layer typed into its box, OK. The
-// contour moves to T1 with its mill: moved and regenerated at EXPORT's question, the
+// The layer dialog in the real window: a rectangle contoured with the 6 mm mill of T2
+// (1 mm mills on T1 and T3), then a button of the dialog with its layers typed into their boxes, OK. The objects and
+// tools move, and the contour with them: moved and regenerated at EXPORT's question, the
 // program the standard interpreter replays cuts 3 mm off the rectangle, not at the
-// 1 mm mill's 0.5 mm that now stands on T2.
+// 0.5 mm of the 1 mm mill that stands on T2 afterwards.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "RealProgram.h"
 #include "cam/ContourDg.h"
@@ -19,7 +21,16 @@
 namespace {
 using namespace QtProbe;
 
-class LayerDialogOpsTest : public RealProgramTest {
+struct TRow {
+    const char* Name;
+    const char* Button;               // the dialog's button
+    std::vector<std::string> Layers;  // typed into the boxes it opens, one by one
+    int ContourLa;                    // the contour's layer afterwards
+};
+
+void PrintTo(const TRow& R, std::ostream* Os) { *Os << R.Name; }
+
+class LayerDialogOpsTest : public RealProgramTest, public ::testing::WithParamInterface<TRow> {
 protected:
     static void Mill(int La, double D) {
         TTool& T = Glob.Tool[La];
@@ -33,12 +44,29 @@ protected:
         const TPoint P = WorldToPixel(At);
         return MouseClick(View, F->PaintBoxDraw, P.X, P.Y);
     }
+    // Answers each layer box the dialog opens with the next of Left (a fresh box is
+    // empty; the one just answered may still be up when the next poll comes).
+    void TypeLayers(std::shared_ptr<std::vector<std::string>> Left, int Tries = 400) {
+        After(50, [this, Left, Tries, A = Alive] {
+            if (!*A || Left->empty()) return;
+            TForm* Box = ActiveModalForm();
+            if (Box && Box->Name == "InputBoxForm" && Box->Find<TEdit>("EditValue")->Text.empty()) {
+                TQtFormView* V = FormViewOf(*Program, *Box);
+                if (TypeOver(V, Box->Find<TEdit>("EditValue"), Left->front()) &&
+                    UserClick(V, Box->Find<TButton>("BtnOK")))
+                    Left->erase(Left->begin());
+            }
+            if (Tries > 0) TypeLayers(Left, Tries - 1);
+        });
+    }
 };
 
-TEST_F(LayerDialogOpsTest, DeletingALayerBelowAContourKeepsItsMill) {
+TEST_P(LayerDialogOpsTest, TheContourKeepsItsMill) {
+    const TRow& Row = GetParam();
     Glob.AutoLayNum = Glob.AutoRegen = Glob.AutoApplyToolOpen = false;
     Mill(1, 1);
     Mill(2, 6);
+    Mill(3, 1);
     TypeKeys(View, "rectangle\r10 10\r60 40\r");
     ASSERT_NE(MainVars.DataEnd, nullptr);
     ASSERT_GT(int(MainVars.DataEnd->Layer), ToolLayerCount);
@@ -57,14 +85,12 @@ TEST_F(LayerDialogOpsTest, DeletingALayerBelowAContourKeepsItsMill) {
     ASSERT_EQ(OpList.CamCnt, 1);
     ASSERT_EQ(OpList.Cam[0].La1, 2);
 
-    // "Vyjmout hladinu", T1 typed into the box, OK there and in the dialog.
-    bool Typed = false, Closed = false;
-    WhenModal("InputBoxForm", [&](TQtFormView* D) {
-        TForm* Box = ActiveModalForm();
-        Typed = TypeOver(D, Box->Find<TEdit>("EditValue"), "T1") && UserClick(D, Box->Find<TButton>("BtnOK"));
-    });
+    // The row's button, its layers typed, OK in the dialog.
+    auto Left = std::make_shared<std::vector<std::string>>(Row.Layers);
+    TypeLayers(Left);
+    bool Closed = false;
     WhenModal("ViewDialog", [&](TQtFormView* D) {
-        UserClick(D, ViewDialog->BtnDelete);
+        UserClick(D, ViewDialog->Find<TButton>(Row.Button));
         Pump(200);
         Closed = UserClick(D, ViewDialog->BitBtnOK);
     });
@@ -75,10 +101,11 @@ TEST_F(LayerDialogOpsTest, DeletingALayerBelowAContourKeepsItsMill) {
         Pump(200);
         EXPECT_TRUE(Answers.Texts().empty()) << Answers.Texts().front();
     }
-    ASSERT_TRUE(Typed);
+    EXPECT_TRUE(Left->empty());
     ASSERT_TRUE(Closed);
-    EXPECT_EQ(OpList.Cam[0].La1, 1);
-    EXPECT_EQ(Glob.Tool[1].SpodniPrumer, 6);
+    EXPECT_EQ(OpList.Cam[0].La1, Row.ContourLa);
+    EXPECT_EQ(Glob.Tool[Row.ContourLa].SpodniPrumer, 6);
+    EXPECT_EQ(Glob.Tool[2].SpodniPrumer, 1);
 
     // The rectangle moved 20 mm up; EXPORT regenerates the contour (its question answered
     // with its default, Ano).
@@ -116,5 +143,16 @@ TEST_F(LayerDialogOpsTest, DeletingALayerBelowAContourKeepsItsMill) {
     EXPECT_NEAR(Cut.Nearest, 3, 0.002);
     EXPECT_NEAR(Cut.Farthest, 3, 0.002);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LayerDialogOpsTest,
+    ::testing::Values(
+        // "Vyjmout hladinu" of the empty T1: T2 and its contour move down.
+        TRow{"DeleteBelow", "BtnDelete", {"T1"}, 1},
+        // "Vložit hladinu" at T1: T1's 1 mm mill is copied up to T2, the contour goes to T3.
+        TRow{"InsertBelow", "BtnInsert", {"T1"}, 3},
+        // "Výměna 2 hladin" of T2 and T1.
+        TRow{"Exchange", "BtnChange", {"T2", "T1"}, 1}),
+    [](const ::testing::TestParamInfo<TRow>& I) { return std::string(I.param.Name); });
 
 }  // namespace
