@@ -3,7 +3,9 @@
 #include "cam/CamOpList.h"
 #include "cam/CamOpRegen.h"
 #include "cam/ContourBuild.h"
+#include "cam/LayerPasses.h"
 #include "core/CommandLine.h"
+#include "core/CommandMade.h"
 #include "core/CommandSnapshot.h"
 #include "core/CommandSteps.h"
 #include "core/Glob.h"
@@ -109,7 +111,7 @@ void ComContour() {
         return;
     }
     if (Fresh) Glob.OpNew = true;
-    const TLayerDepths Depths = LayerDepths();
+    const TKeptPasses Passes = KeepLayerPasses();
     // A CONTOUR typed by the user can go back to the snapshot its keyword took: Escape
     // may stop it. Rebuilt inside another command, it runs to its end.
     const bool CanStop = Fresh && V.Command[0] == "CONTOUR" && HasCommandSnapshot("CONTOUR");
@@ -126,17 +128,18 @@ void ComContour() {
     if (!Ok && OpList.Index >= 0 && OpList.Index < OpList.CamCnt) OpList.Cam[OpList.Index].Status = 3;
     const bool Made = Fresh && Ok && OpList.CamCnt > OpsBefore;
     Glob.OpNew = false;
-    if (!Glob.OpRegen) HandOffChangedDepths(Depths, OpList.Index);
+    if (!Glob.OpRegen) SettleLayerPasses(Passes, Ok ? OpList.Index : -1);
     // A new operation is not the current one: OPEDIT and OPDELETE ask for theirs.
     if (Fresh) OpList.Index = -1;
     ClearSelection(V.DataStart);
     ResetMainCursor();
     ComLayPanelUpdate();
     RefreshOpsPanel();
-    if (Made && Skipped3D > 0) {
-        WriteLog("Err:Contour left out 3D polylines (" + std::to_string(Skipped3D) + ")");
-        ShowMessage("3D polyline ve výběru (" + std::to_string(Skipped3D) +
-                    ") kontura nebere: dráhy jsou jen z rovinných objektů.");
-    }
+    // Told with whatever else the step tells (the layer's other operations a new depth
+    // changed), in its one message.
+    if (Made && Skipped3D > 0)
+        MadeLess("Err:Contour left out 3D polylines (" + std::to_string(Skipped3D) + ")",
+                 "3D polyline ve výběru (" + std::to_string(Skipped3D) +
+                     ") kontura nebere: dráhy jsou jen z rovinných objektů.");
     WriteLog("Sys:ComContour End");
 }

@@ -9,6 +9,7 @@
 #include "cam/CamOpRegen.h"
 #include "cam/ComContour.h"
 #include "cam/FillDg.h"
+#include "cam/LayerPasses.h"
 #include "cam/PocketBuild.h"
 #include "cam/SurfaceBuild.h"
 #include "cam/SurfaceDg.h"
@@ -85,7 +86,7 @@ bool PocketStep(bool Logged, const char* Start, bool Surface) {
     CopySelObjects(V.DataStart, false, false, false, S, E);
     const bool Fresh = !Glob.OpEdit && !Glob.OpRegen;
     if (Fresh) Glob.OpNew = true;
-    const TLayerDepths Depths = LayerDepths();
+    const TKeptPasses Passes = KeepLayerPasses();
     // A MEANDR typed by the user can go back to the snapshot its keyword took: Escape
     // may stop it. Rebuilt inside another command, it runs to its end.
     const bool CanStop = Logged && !Surface && Fresh && V.Command[0] == "MEANDR" && HasCommandSnapshot("MEANDR");
@@ -100,7 +101,7 @@ bool PocketStep(bool Logged, const char* Start, bool Surface) {
     }
     if (!Ok && Logged && OpList.Index >= 0 && OpList.Index < OpList.CamCnt) OpList.Cam[OpList.Index].Status = 3;
     Glob.OpNew = false;
-    if (!Glob.OpRegen) HandOffChangedDepths(Depths, OpList.Index);
+    if (!Glob.OpRegen) SettleLayerPasses(Passes, Ok ? OpList.Index : -1);
     if (Fresh) OpList.Index = -1;
     ClearSelection(V.DataStart);
     ResetMainCursor();
@@ -188,8 +189,10 @@ void ComInteliMeandr() {
         }
     }
     Glob.OpNew = true;
-    CreatePocketToolpath(S, E, false, V.DataStart, V.DataEnd);
+    const TKeptPasses Passes = KeepLayerPasses();
+    const bool Ok = CreatePocketToolpath(S, E, false, V.DataStart, V.DataEnd);
     Glob.OpNew = false;
+    SettleLayerPasses(Passes, Ok ? OpList.Index : -1);
     OpList.Index = -1;
     ClearSelection(V.DataStart);
     ComLayPanelUpdate();

@@ -10,6 +10,7 @@
 #include "cam/CamOpListRecord.h"
 #include "cam/ContourDg.h"
 #include "cam/ContourLeads.h"
+#include "cam/LayerPasses.h"
 #include "cam/WideArcs.h"
 #include "core/Builder.h"
 #include "core/CommandSteps.h"
@@ -187,12 +188,16 @@ struct TContourParams {
         ShowMessage(NoToolLayerLeftText() + "\r\nOperace nebyla vytvořena.");
         return false;
     }
+    const char* const NotMade = Glob.OpEdit || Glob.OpRegen ? "\r\nOperace nebyla přepočtena." : "\r\nOperace nebyla vytvořena.";
+    if (const std::string No = DepthGivesNoPassText(P.Depth, La); !No.empty()) {
+        ShowMessage(No + NotMade);
+        return false;
+    }
     // The depth becomes the layer's passes, or the contour is refused by what keeps it
     // from them: kept passes would cut less deep than the operation says.
     if (Glob.AutoApplyToolOpen && La >= 1 && La <= ToolLayerCount) {
         if (const TPassFault F = DepthToTool(P.Depth, La, false); F != TPassFault::None) {
-            ShowMessage(PassFaultText(F, P.Depth, La, false) +
-                        (Glob.OpEdit || Glob.OpRegen ? "\r\nOperace nebyla přepočtena." : "\r\nOperace nebyla vytvořena."));
+            ShowMessage(PassFaultText(F, P.Depth, La, false) + NotMade);
             return false;
         }
     }
@@ -536,6 +541,19 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
     }
     // An Escape pressed until the bar goes takes the contour back as well.
     if (Stopped && Work.End()) return StopHere();
+    // A new contour of which no path could be made is refused whole: no operation that
+    // cuts nothing stays listed (and the depth it gave the layer's passes goes back).
+    if (!Glob.OpEdit && Paths.empty() && Failed > 0) {
+        WriteLog("Err:Contour made no path, no operation (OpNum:" + std::to_string(Idx) + ")");
+        std::fill_n(Op.Parents.begin(), std::clamp<int>(Op.ParCnt, 0, int(Op.Parents.size())), nullptr);
+        Op.ParCnt = 0;
+        Op.Name.clear();
+        Op.OpType = 0;
+        FreeObjList(SrcStart, SrcEnd);
+        ShowMessage(Msg[45] + std::to_string(Failed) + "\r\nNástroj hladiny T" + std::to_string(La) +
+                    " nevytvoří žádnou dráhu. Operace nebyla vytvořena.");
+        return false;
+    }
     int Crossings = 0;
     if (!P.Corner3D) {
         std::vector<TObjHeader*> Flat;

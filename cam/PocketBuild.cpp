@@ -11,6 +11,7 @@
 #include "cam/CamOpListDelete.h"
 #include "cam/CamOpListRecord.h"
 #include "cam/FillDg.h"
+#include "cam/LayerPasses.h"
 #include "cam/MeaRepDg.h"
 #include "cam/PocketFill.h"
 #include "cam/RestFill.h"
@@ -87,7 +88,7 @@ Extended StepDiameter(int La, Extended Dist) {
 }
 
 void ReadValues(TFillDialog& Dg, TPocket& P) {
-    Field(Dg.EditDepth, P.Depth, false, "Err:Wrong depth (", 108);
+    const bool DepthRead = Field(Dg.EditDepth, P.Depth, false, "Err:Wrong depth (", 108);
     Field(Dg.EditAllError, P.AllError, true, "Err:Wrong widen (", 72);
     P.Strategy = Dg.RBtnSingleToolErr->Checked ? 1 : Dg.RBtnDoubleTool->Checked ? 2 : 0;
     P.FillType = Dg.RBtnOffset->Checked ? 1 : 0;
@@ -139,7 +140,10 @@ void ReadValues(TFillDialog& Dg, TPocket& P) {
     }
     // The depth becomes the tools' passes: what keeps it from them is said while the
     // dialog can still take another value (kept passes would cut less deep).
-    if (Glob.AutoApplyToolOpen)
+    if (const std::string No = DepthRead && ToolLayer(P.La1) ? DepthGivesNoPassText(P.Depth, P.La1) : "";
+        !No.empty())
+        FillErrors().push_back(No);
+    else if (Glob.AutoApplyToolOpen)
         for (const int La : {P.La1, P.Strategy == 2 && P.La2 != P.La1 ? P.La2 : 0})
             if (const TPassFault F = ToolLayer(La) ? PassFault(P.Depth, La, false) : TPassFault::None;
                 F != TPassFault::None) {

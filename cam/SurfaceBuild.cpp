@@ -6,6 +6,7 @@
 #include "cam/CamOpList.h"
 #include "cam/CamOpListDelete.h"
 #include "cam/CamOpListRecord.h"
+#include "cam/LayerPasses.h"
 #include "cam/PocketFill.h"
 #include "cam/SurfaceDg.h"
 #include "core/CommandSteps.h"
@@ -72,7 +73,7 @@ bool CreateSurfaceToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool Test
     const bool Climb = Dg->RBtnSousledne->Checked;
     OrientRegions(SrcStart, Climb);
     Extended Depth = 0, DistOver = 0, Overlap = 0, Dist = 0;
-    Field(Dg->EditDepth, Depth, "Err:Wrong depth (", 108);
+    const bool DepthRead = Field(Dg->EditDepth, Depth, "Err:Wrong depth (", 108);
     const uint8_t EdgeMode = Dg->RBtnInside->Checked ? 0 : Dg->RbtnOutside->Checked ? 2 : 1;
     if (EdgeMode != 1) Field(Dg->EditDistOver, DistOver, "Err:Wrong Dist. over (", 72);
     const int La = SurfaceLa;
@@ -98,6 +99,8 @@ bool CreateSurfaceToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, bool Test
     }
     // The depth becomes the layer's passes, or the surfacing is refused by what keeps it
     // from them: kept passes would cut less deep than the operation says.
+    if (const std::string No = DepthRead && ToolOk ? DepthGivesNoPassText(Depth, La) : ""; !No.empty())
+        FillErrors().push_back(No);
     if (FillErrors().empty() && Glob.AutoApplyToolOpen)
         if (const TPassFault F = PassFault(Depth, La, false); F != TPassFault::None)
             FillErrors().push_back(PassFaultText(F, Depth, La, false));

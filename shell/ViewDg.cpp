@@ -1,11 +1,13 @@
 #include "shell/ViewDg.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "cam/CamOpList.h"
+#include "cam/OpLayers.h"
 #include "commands/ComTool.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
@@ -397,32 +399,74 @@ void TViewDialog::BtnAllClick() {
     for (int L = 1; L <= 64; ++L) ChBox[L]->Checked = true;
 }
 
+namespace {
+
+// The warning before a layer's objects go, with the operations that go with it named:
+// they are cut with the layer's tool and would be left without it. Objects: the layer
+// holds objects (the dialog's own text says so). Empty when nothing goes.
+std::string GoneQuestion(const std::string& NotEmpty, bool Objects, int La, const std::vector<int>& Ops) {
+    if (Ops.empty()) return Objects ? NotEmpty : std::string();
+    const std::string OpsLine = "S hladinou T" + std::to_string(La) + " zmizí i operace obráběné jejím nástrojem, " +
+                                "s jejich drahami: " + OpNamesText(Ops) + ".";
+    return OpsLine + "\r\n" + (Objects ? NotEmpty : std::string("Pokračovat?"));
+}
+
+// Asks Question (none when empty); false when the user declines.
+bool GoOn(const std::string& Question) {
+    return Question.empty() || MessageDlg(Question, TMsgDlgType::mtWarning, mbYesNo) != mrNo;
+}
+
+// The operations of the layers that go leave first (their paths with them), then the
+// objects and tools move as the dialog moves them, and the operations follow.
+void MoveOpsWith(const TLayerMoves& To, const std::vector<int>& Gone, const std::function<void()>& MoveLayers) {
+    DeleteOpsOfGoneLayers(Gone);
+    MoveLayers();
+    MoveOpLayers(To);
+}
+
+}  // namespace
+
 bool TViewDialog::DeleteLayer(int A) {
     if (A < 1 || A > 64) return false;
-    if (!LayerIsEmptyOf(A) && MessageDlg(StrNotEmptyLayer, TMsgDlgType::mtWarning, mbYesNo) == mrNo) return false;
-    DeleteLayerObjsOf(A);
-    for (int k = A; k <= 63; ++k) ChangeLayerObjsOf(k + 1, k);
-    for (int k = A; k <= 63; ++k) Glob.Tool[k] = Glob.Tool[k + 1];
+    TLayerMoves To = LayersStay();
+    To[size_t(A)] = 0;
+    for (int k = A + 1; k <= 64; ++k) To[size_t(k)] = k - 1;
+    const std::vector<int> Gone = OpsOfGoneLayers(To);
+    if (!GoOn(GoneQuestion(StrNotEmptyLayer, !LayerIsEmptyOf(A), A, Gone))) return false;
+    MoveOpsWith(To, Gone, [A] {
+        DeleteLayerObjsOf(A);
+        for (int k = A; k <= 63; ++k) ChangeLayerObjsOf(k + 1, k);
+        for (int k = A; k <= 63; ++k) Glob.Tool[k] = Glob.Tool[k + 1];
+    });
     MainVars.FileSaved = false;
     return true;
 }
 
 bool TViewDialog::InsertLayer(int A) {
     if (A < 1 || A > 64) return false;
-    if (!LayerIsEmptyOf(64) && MessageDlg(StrNotEmptyT64, TMsgDlgType::mtWarning, mbYesNo) == mrNo) return false;
-    DeleteLayerObjsOf(64);
+    TLayerMoves To = LayersStay();
+    To[64] = 0;
+    for (int k = A; k <= 63; ++k) To[size_t(k)] = k + 1;
+    const std::vector<int> Gone = OpsOfGoneLayers(To);
+    if (!GoOn(GoneQuestion(StrNotEmptyT64, !LayerIsEmptyOf(64), 64, Gone))) return false;
+    MoveOpsWith(To, Gone, [A] {
+        DeleteLayerObjsOf(64);
+        for (int k = 63; k >= A; --k) ChangeLayerObjsOf(k, k + 1);
+        for (int k = 63; k >= A; --k) Glob.Tool[k + 1] = Glob.Tool[k];
+    });
     MainVars.FileSaved = false;
-    if (A == 64) return true;
-    for (int k = 63; k >= A; --k) ChangeLayerObjsOf(k, k + 1);
-    for (int k = 63; k >= A; --k) Glob.Tool[k + 1] = Glob.Tool[k];
     return true;
 }
 
 void TViewDialog::ExchangeLayers(int A, int B) {
-    ChangeLayerObjsOf(A, 0);
-    ChangeLayerObjsOf(B, A);
-    ChangeLayerObjsOf(0, B);
-    std::swap(Glob.Tool[A], Glob.Tool[B]);
+    TLayerMoves To = LayersStay();
+    if (A >= 1 && A <= 64 && B >= 1 && B <= 64) std::swap(To[size_t(A)], To[size_t(B)]);
+    MoveOpsWith(To, {}, [A, B] {
+        ChangeLayerObjsOf(A, 0);
+        ChangeLayerObjsOf(B, A);
+        ChangeLayerObjsOf(0, B);
+        std::swap(Glob.Tool[A], Glob.Tool[B]);
+    });
     if (A != B) MainVars.FileSaved = false;
     if (MainForm) MainForm->ComRedraw();
 }

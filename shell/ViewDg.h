@@ -1,7 +1,7 @@
 // The layer table's defaults and the layer and view dialog "Zobrazení": layer colours,
 // visibility and the active layer, the view mode, the direction and machining-order
 // view colours, and the three tool-layer operations (delete, insert, exchange), which
-// act on the drawing and the tools at once.
+// act on the drawing, the tools and the machining operations at once.
 #pragma once
 #include <array>
 #include <string>
@@ -58,7 +58,9 @@ public:
     void BtnAllClick();
 
     // The three operations on tool layers given by number (no question asked here
-    // except the not-empty warnings); false when nothing was done.
+    // except the not-empty warnings, which name the machining operations that go with
+    // the layer); false when nothing was done. The operations keep the tools they are
+    // cut with: their layer numbers move with the objects and tools.
     bool DeleteLayer(int A);
     bool InsertLayer(int A);
     void ExchangeLayers(int A, int B);

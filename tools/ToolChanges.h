@@ -24,3 +24,7 @@ struct TToolChanges {
 
 // The confirmed tools of C in place of their layers' tools.
 void PutChangedTools(const TToolChanges& C);
+// How many times confirmed tools were put on layer La since the program started: a
+// machining command that gives back the passes its depth wrote keeps a tool the user
+// confirmed in the tool dialog meanwhile.
+uint32_t ToolsPutCount(int La);

@@ -1,5 +1,6 @@
 // The tool dialog's life: showing, layer tabs, OK, Cancel, apply, and the buttons that
 // work on the whole working copy (machining sets, report, copy from another layer).
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -390,8 +391,19 @@ void TToolDialog::BtnCopyToolClick() {
     if (n >= 1 && n <= ToolLayerCount) ToolToEdit(int(n), true);
 }
 
+namespace {
+
+std::array<uint32_t, ToolLayerCount + 1> PutCounts{};
+
+}  // namespace
+
 void PutChangedTools(const TToolChanges& C) {
     if (!C.Confirmed) return;
     for (const TToolChanges::TChanged& c : C.Changed)
-        if (c.Layer >= 1 && c.Layer <= ToolLayerCount) Glob.Tool[c.Layer] = c.Tool;
+        if (c.Layer >= 1 && c.Layer <= ToolLayerCount) {
+            Glob.Tool[c.Layer] = c.Tool;
+            ++PutCounts[c.Layer];
+        }
 }
+
+uint32_t ToolsPutCount(int La) { return La >= 1 && La <= ToolLayerCount ? PutCounts[size_t(La)] : 0; }

@@ -188,6 +188,9 @@ TEST_F(AskedOrToldTest, EveryRowIsMadeAsAskedOrToldWhatKeepsIt) {
         SCOPED_TRACE(std::string(Row.Command) + ": " + Row.Name + (Row.Side ? std::string(" ") + Row.Side : ""));
         InitTool();
         Row.Tool();
+        // Each row is an operation of its own: an earlier row's operation on the layer would
+        // be named as one the row's depth changes.
+        InitCamOps();
         for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags &= uint8_t(~FlagSelected);
         Row.Geometry();
         const auto Passes = Glob.Tool[1].Pruchod;

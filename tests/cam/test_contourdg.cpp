@@ -125,7 +125,16 @@ TEST_F(ContourDgTest, OtherOperationsOfARedepthedLayerGoToTheRegeneration) {
         AddRect({X, 0}, {X + 10, 10}, true);
         X += 50;
         Mark();
-        Contour([](TForm& F) { F.Find<TEdit>("EditDepth")->TypeText("3"); });
+        // The contour made 1 mm deep is cut 3 mm deep now: the step's message names it.
+        R->ExpectModal("ContourDialog", [](TForm& F) {
+            F.Find<TEdit>("EditDepth")->TypeText("3");
+            F.ClickButton("BitBtnOK");
+            return mrOk;
+        });
+        R->ExpectMessage(mrOk, "\"Kontura" + std::to_string(First + 1) + "\" (dosud 1 mm)");
+        H->Enter("CONTOUR");
+        H->Enter("");
+        EXPECT_TRUE(R->Done());
         ASSERT_EQ(OpList.CamCnt, First + 2);
         EXPECT_EQ(OpList.Cam[First].Depth, 3);
         EXPECT_EQ(OpList.Cam[First].Status, Auto ? 0 : 1);

@@ -154,8 +154,49 @@ TEST_F(LayerTest, DeletedObjectsLeaveNoOperationLinks) {
     EXPECT_EQ(Op.ParCnt, 1);
     EXPECT_EQ(Op.Parents[0], B);
     EXPECT_EQ(Op.ChilCnt, 0);
-    EXPECT_EQ(Op.La1, 4);  // the operation keeps its layer number
+    EXPECT_EQ(Op.La1, 3);  // the operation follows its layer and its tool down
     EXPECT_EQ(B->Layer, 3);
+}
+
+// Inserting a layer empties T64: an operation of T64 is named in the question (also when
+// T64 holds none of its paths) and goes only with Yes; the others follow their layers.
+TEST_F(LayerTest, InsertingNamesTheOperationOfT64) {
+    const struct {
+        int At, Answer;
+        bool Paths;  // the operation of T64 has its path there
+        const char* Asked;
+        std::vector<int> La1;  // of the operations left
+    } Cases[] = {{3, mrYes, true, "Hladina T64 není prázdná", {4, 6}},
+                 {3, mrYes, false, "Pokračovat?", {4, 6}},
+                 {64, mrYes, true, "Hladina T64 není prázdná", {3, 5}},
+                 {3, mrNo, true, "Hladina T64 není prázdná", {3, 64, 5}}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.At) + (C.Answer == mrYes ? " yes" : " no") + (C.Paths ? " paths" : ""));
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        InitCamOps();
+        const int La[3] = {3, 64, 5};
+        for (int i = 0; i < 3; ++i) {
+            TCamOp& Op = OpList.Cam[i];
+            Op.Name = "Kontura" + std::to_string(i + 1);
+            Op.OpType = OpTypeContour;
+            Op.MasterOp = -1;
+            Op.La1 = La[i];
+            if (La[i] != 64 || C.Paths) Op.Childs[Op.ChilCnt++] = Line(uint8_t(La[i]), i);
+        }
+        OpList.CamCnt = 3;
+        TScriptResponder R;
+        R.ExpectMessage(C.Answer, "\"Kontura2\"");
+        EXPECT_EQ(ViewDialog->InsertLayer(C.At), C.Answer == mrYes);
+        EXPECT_TRUE(R.Done());
+        ASSERT_EQ(R.Shown.size(), 1u);
+        EXPECT_NE(R.Shown[0].find(C.Asked), std::string::npos) << R.Shown[0];
+        std::vector<int> Now;
+        for (int i = 0; i < OpList.CamCnt; ++i) {
+            Now.push_back(OpList.Cam[i].La1);
+            for (int k = 0; k < OpList.Cam[i].ChilCnt; ++k) EXPECT_EQ(OpList.Cam[i].Childs[k]->Layer, Now.back());
+        }
+        EXPECT_EQ(Now, C.La1);
+    }
 }
 
 TEST_F(LayerTest, OkWritesTheDialogAndTheOpenPageGivesTheMode) {
