@@ -64,8 +64,8 @@ void TUnderClamps::Tell(const std::string& What, const char* Log, TWriteResult& 
     }
     if (n) {
         WriteLog(std::string("Err:") + Log + ", objects under a clamp written: " + std::to_string(n));
-        R.Problem("Pod upínkou leží objekty vrstev " + layers + ": " + What +
-                  " jsou zapsány, jak jsou nakresleny; stroj by jimi najel do upínky");
+        R.Problem("Objekty vrstev " + layers + " leží pod upínkou: " + What +
+                  " jsou zapsány, jak jsou nakresleny, stroj by jimi najel do upínky");
     }
     // The lines of the first layer judged stand for all: the clamps are the same.
     for (const auto& a : Areas)

@@ -160,9 +160,8 @@ bool ToolNumbersOne(TNcRunBase& R, const TNcTable& Tb) {
             WriteLog("Err:Export refused, tool number clash (La:" + std::to_string(Lb) + ", La:" + std::to_string(La) +
                      ", Tool:" + std::to_string(n) + ")");
             R.Result.Problem("Vrstva " + std::to_string(Lb) + " (" + Glob.Tool[Lb].JmNastroje + ") a vrstva " +
-                             std::to_string(La) + " (" + T.JmNastroje + "): různé nástroje mají v programu " + Tb.Name +
-                             " stejné číslo nástroje " + std::to_string(n) +
-                             ", stroj by obě vrstvy obrobil jedním z nich. Program nebyl zapsán; dejte nástrojům "
+                             std::to_string(La) + " (" + T.JmNastroje + "): různé nástroje mají stejné číslo nástroje " +
+                             std::to_string(n) + " (" + Tb.Name + "), stroj by obě vrstvy obrobil jedním z nich. Program nebyl zapsán; dejte nástrojům "
                              "různá čísla.");
             return false;
         }
