@@ -1,7 +1,9 @@
 // The clamps, the heights and the tool numbers on every output: a clamp drawn in each
 // way a user draws one, each program read back as its control runs it (the standard
 // interpreter for RS-274/NGC, readers written from the other controls' documentation),
-// never cuts into it nor crosses it below the clamp clearance, or the export names it;
+// never cuts into it nor crosses it below the clamp clearance, drill data leave out the
+// holes under it, and a drawing output (an HPGL plot, a PCB design) names what it draws
+// under it;
 // every rise over a clamp goes up, never a rapid into uncut material; one number never
 // calls two different tools.
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "core/UniPoint.h"
 #include "formats/UniDRL.h"
 #include "formats/UniDXF.h"
+#include "formats/UniFormica.h"
 #include "formats/UniHPGL.h"
 #include "output/Comagrav.h"
 #include "output/GcodeProfiles.h"
@@ -38,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class TOut { LinuxCnc, Grbl, Sinumerik, Isel, Datron, Comagrav, GravoGraph, Drill, Plot };
+enum class TOut { LinuxCnc, Grbl, Sinumerik, Isel, Datron, Comagrav, GravoGraph, Drill, Plot, Pcb };
 
 struct TOutput {
     const char* Name;
@@ -98,6 +101,12 @@ protected:
                 THpglWriteOptions o;
                 o.Pens[0][0] = "T1";
                 r = SaveHPGL(path, true, o);
+                break;
+            }
+            case TOut::Pcb: {
+                TFormicaOutOptions o;
+                o.Layers[0] = "T1";
+                r = SaveFormica(path, o);
                 break;
             }
         }
@@ -221,6 +230,7 @@ TEST_F(NcClampsTest, EveryKindOfClampOnEveryOutputKeepsTheToolOff) {
     std::vector<TOutput> outputs(std::begin(NcOutputs), std::end(NcOutputs));
     outputs.push_back({"drill data", TOut::Drill, TNcControl::LinuxCnc, ".drl"});
     outputs.push_back({"HPGL plot", TOut::Plot, TNcControl::LinuxCnc, ".plt"});
+    outputs.push_back({"PCB design", TOut::Pcb, TNcControl::LinuxCnc, ".pcb"});
     Glob.TabLayer[1].Name = "T1";
     int n = 0;
     for (const TKind& K : Kinds())
@@ -249,7 +259,8 @@ TEST_F(NcClampsTest, EveryKindOfClampOnEveryOutputKeepsTheToolOff) {
                 EXPECT_EQ(beside, 1);
                 continue;
             }
-            if (O.Out == TOut::Plot) continue;
+            // A drawing output writes the drawing as drawn: naming it is all it can do.
+            if (O.Out >= TOut::Plot) continue;
             ASSERT_TRUE(c.Run.Ok) << c.Run.Messages;
             const std::vector<std::string> faults = ClampFaults(c.Run, K.Strap, double(radius), OverClamps);
             EXPECT_TRUE(faults.empty()) << faults.front() << "\n" << c.Said;
