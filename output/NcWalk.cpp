@@ -161,7 +161,8 @@ bool ToolNumbersOne(TNcRunBase& R, const TNcTable& Tb) {
                      ", Tool:" + std::to_string(n) + ")");
             R.Result.Problem("Vrstva " + std::to_string(Lb) + " (" + Glob.Tool[Lb].JmNastroje + ") a vrstva " +
                              std::to_string(La) + " (" + T.JmNastroje + "): různé nástroje mají stejné číslo nástroje " +
-                             std::to_string(n) + " (" + Tb.Name + "), stroj by obě vrstvy obrobil jedním z nich. Program nebyl zapsán; dejte nástrojům "
+                             std::to_string(n) + " (" + Tb.Name +
+                             "), stroj by obě vrstvy obrobil jedním z nich. Program nebyl zapsán; dejte nástrojům "
                              "různá čísla.");
             return false;
         }
@@ -169,10 +170,6 @@ bool ToolNumbersOne(TNcRunBase& R, const TNcTable& Tb) {
     }
     return true;
 }
-
-}  // namespace
-
-namespace {
 
 using TPassFn = void (TNcWriter::*)(TObjHeader*, const TNcPass&);
 
