@@ -21,6 +21,7 @@
 #include "formats/FormicaArcs.h"
 #include "formats/SafeFile.h"
 #include "formats/UniFormica.h"
+#include "formats/UnderClamps.h"
 #include "core/UniLog.h"
 
 namespace {
@@ -63,7 +64,7 @@ void LayersNamed(std::string Text, F Found) {
 
 class TFormicaWriter {
 public:
-    explicit TFormicaWriter(const TFormicaOutOptions& O) : Opt(O) {}
+    explicit TFormicaWriter(const TFormicaOutOptions& O) : Opt(O), Clamps(MainVars.DataStart) {}
     void Prepare();
     void Walk(TObjHeader* First);
     std::vector<std::string> Lines();
@@ -112,6 +113,10 @@ private:
     } ArcWords{*this};
     Osy ArcFrom;
     uint8_t ArcLayer = 0;
+
+public:
+    // What the design holds under a clamp.
+    TUnderClamps Clamps;
 };
 
 void TFormicaWriter::Prepare() {
@@ -169,6 +174,7 @@ void TFormicaWriter::Walk(TObjHeader* First) {
         Osy c;
         Extended r = 0;
         if (PadSearch[p->Layer] && EnPline.IsCircle(p, c, r)) {
+            Clamps.Under(p);
             Pads.push_back({c, r, p->Layer});
             continue;
         }
@@ -176,6 +182,7 @@ void TFormicaWriter::Walk(TObjHeader* First) {
             ++Unmapped[p->Layer];
             continue;
         }
+        Clamps.Under(p);
         const int32_t n = PlineSegCount(p);
         for (int32_t i = 0; i < n; ++i) Segment(PlineSegStart(p, i), PlineSegs(p)[i], p->Layer);
     }
@@ -319,5 +326,6 @@ TWriteResult SaveFormica(const std::string& JmPCB, const TFormicaOutOptions& Opt
         R.Problem("Formát PCB nezná záporná čísla: výkres je v souboru posunut o " + DecimalComma(by) + " (x, y)");
     }
     w.TellLeftOut(R);
+    w.Clamps.Tell("do PCB", "Formica export", R);
     return R;
 }

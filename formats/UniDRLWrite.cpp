@@ -1,10 +1,12 @@
 #include "formats/UniDRL.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "core/ClampAreas.h"
 #include "core/Entity.h"
 #include "core/Global.h"
 #include "core/MainVars.h"
@@ -90,6 +92,49 @@ std::string Padded(uint16_t V) {
     return b;
 }
 
+Osy HoleCentre(const THole& H) { return {Extended(H.X) / 100, Extended(H.Y) / 100}; }
+
+std::string HoleText(const THole& H) {
+    char at[96];
+    std::snprintf(at, sizeof at, "(%.3Lf; %.3Lf) průměru %.2Lf mm", HoleCentre(H).x, HoleCentre(H).y,
+                  Extended(H.D) / 100);
+    return DecimalComma(at);
+}
+
+// The holes a drill would cut into a clamp (its disc reaching into a clamp's area) go
+// out of Holes, as an NC program leaves such a point out; what went is told in R, and
+// so are clamp lines that keep off themselves only. The number of holes left out.
+size_t LeaveOutUnderClamps(std::vector<THole>& Holes, TWriteResult& R) {
+    std::vector<THole> under;
+    std::vector<TClampLine> open;
+    std::vector<THole> kept;
+    // One build per diameter: the drill's radius is its cutting distance.
+    std::vector<uint16_t> diameters;
+    for (const THole& h : Holes)
+        if (std::find(diameters.begin(), diameters.end(), h.D) == diameters.end()) diameters.push_back(h.D);
+    std::vector<bool> out(Holes.size(), false);
+    for (uint16_t d : diameters) {
+        TClampAreas clamps;
+        clamps.Build(MainVars.DataStart, Extended(d) / 200);
+        if (!clamps.Any()) return 0;
+        if (open.empty()) open = clamps.OpenLines();
+        for (size_t i = 0; i < Holes.size(); ++i)
+            if (Holes[i].D == d && clamps.PointUnder(HoleCentre(Holes[i]))) out[i] = true;
+    }
+    for (size_t i = 0; i < Holes.size(); ++i) (out[i] ? under : kept).push_back(Holes[i]);
+    if (!open.empty()) R.Problem(ClampOpenLinesText(open));
+    if (under.empty()) return 0;
+    std::string named;
+    for (size_t i = 0; i < under.size() && i < 3; ++i) named += (i ? ", " : "") + HoleText(under[i]);
+    if (under.size() > 3) named += " a další";
+    WriteLog("Err:Save DRL, holes under a clamp left out (" + std::to_string(under.size()) + ")");
+    R.Problem((under.size() == 1 ? std::string("Díra ") : "Díry (" + std::to_string(under.size()) + ") ") + named +
+              (under.size() == 1 ? " leží pod upínkou, do vrtacích dat nebyla zapsána"
+                                 : " leží pod upínkou, do vrtacích dat nebyly zapsány"));
+    Holes = std::move(kept);
+    return under.size();
+}
+
 // A refused export ends as every refused export does: Log and Text told, nothing
 // written, the older file of the name removed (and said), the end logged.
 TWriteResult Refused(const std::string& FileName, const std::string& Log, const std::string& Text) {
@@ -147,6 +192,14 @@ TWriteResult SaveDrl(const std::string& FileName, bool All) {
                            ". Bod není díra, nemá průměr: díra se do vrtacích dat zapíše jen jako kružnice svého "
                            "průměru. Vrtací data nebyla zapsána; nakreslete tyto díry jako kružnice, nebo je "
                            "vynechejte z výběru (EXPORTSEL).");
+    }
+    // Under a clamp the drill would cut into it: such holes are left out and named.
+    if (LeaveOutUnderClamps(holes, R) && holes.empty()) {
+        WriteLog("Err:FAILED Save DRL, every hole under a clamp");
+        R.Problem("Vrtací data nemají co vrtat: všechny díry leží pod upínkou, soubor nebyl zapsán.");
+        DropStaleTarget(FileName, R);
+        WriteLog("Sys:Save DRL End");
+        return R;
     }
     SortHoles(holes, 0, int(holes.size()) - 1);
     std::vector<uint16_t> tools;

@@ -256,6 +256,7 @@ struct TInsert {
     // and where its elevation (the insertion point's z) lifts that plane, seen from above.
     Osy Ax{1, 0}, Ay{0, 1}, Up{0, 0};
     int32_t Line = 0;
+    bool Layer0 = false;  // on layer "0": its own layer is the one it is inserted with
 };
 
 // One object or one block reference, in file order.
@@ -264,6 +265,9 @@ struct TItem {
     int32_t Insert = -1;
     bool Piece = false;  // made from a LINE or an ARC: a piece of a chain
     int32_t Entity = 0;  // which entity of the file made it
+    // On layer "0", which inside a block stands for the layer of the reference that
+    // inserts it (a fixture's clamp block goes onto the clamp layer it is inserted on).
+    bool Layer0 = false;
 };
 
 // A block definition, or the drawing itself.
@@ -452,6 +456,7 @@ private:
     }
     uint8_t Layer(std::string_view Raw) {
         const std::string name = ReadDxfLine(Raw);
+        OnLayer0 = name == "0";
         auto it = LayerCache.find(name);
         if (it == LayerCache.end()) it = LayerCache.emplace(name, DxfLayerToLayer(name)).first;
         return it->second;
@@ -484,6 +489,7 @@ private:
     // Joins the pieces of B that follow one another end to start into chains.
     void JoinChains(TBlock& B);
     int32_t EntitySerial = 0;
+    bool OnLayer0 = true;    // the entity being read lies on layer "0" (the default)
     int32_t EntityLine = 0;  // the line of the entity being read
     std::string EntityKind;  // its name
     // The vertex filter: a length in millimetres, the file counts in its own unit.
@@ -492,8 +498,10 @@ private:
     }
 
     // ---- references ----
-    void Expand(int32_t K, uint8_t Override, TObjHeader*& F, TObjHeader*& L, int32_t Depth);
-    void InsertInto(const TInsert& Ins, uint8_t Override, TObjHeader*& F, TObjHeader*& L, int32_t Depth);
+    // ByBlock: the layer the objects on layer "0" take (the inserting reference's).
+    void Expand(int32_t K, uint8_t Override, uint8_t ByBlock, TObjHeader*& F, TObjHeader*& L, int32_t Depth);
+    void InsertInto(const TInsert& Ins, uint8_t Override, uint8_t ByBlock, TObjHeader*& F, TObjHeader*& L,
+                    int32_t Depth);
     // Calls Do with each copy of the array Ins: the reference moved by its column and row
     // along its own turned axes, row by row, the columns of a row in order. Each copy
     // counts against the limits of one read; an array over them stops the read.
@@ -670,6 +678,7 @@ void TDxfReader::BeginBlock() {
 
 void TDxfReader::Entity(const std::string& Kind, TBlock& B) {
     Paper = false;
+    OnLayer0 = true;
     EntityLine = Cur.LineNo();
     EntityKind = Kind.substr(0, 40);
     // Told by the length first: a name is compared with one or two kinds, not all.
@@ -752,7 +761,7 @@ void TDxfReader::Made(TBlock& B, TObjHeader* Before, const TOcs& Ocs, bool Piece
         }
     }
     for (TObjHeader* p = Before ? Before->Next : B.First; p; p = p->Next) {
-        B.Items.push_back(TItem{p, -1, Piece, EntitySerial});
+        B.Items.push_back(TItem{p, -1, Piece, EntitySerial, OnLayer0});
         if (++Records > DxfMaxObjects) TooMany = true;
         Count(p);
     }
@@ -953,7 +962,9 @@ void TDxfReader::JoinChains(TBlock& B) {
         size_t j = i + 1;
         for (; j < B.Items.size(); ++j) {
             TObjHeader* n = B.Items[j].Obj;
-            if (!n || !B.Items[j].Piece || n->Type != ObjPline || n->Layer != it.Obj->Layer) break;
+            if (!n || !B.Items[j].Piece || n->Type != ObjPline || n->Layer != it.Obj->Layer ||
+                B.Items[j].Layer0 != it.Layer0)
+                break;
             // The nearest of the ends that meet decides which way the piece runs.
             const Osy end = EndOf(run.back());
             const Osy f0 = AsPline(run[0])->S;
@@ -989,7 +1000,7 @@ void TDxfReader::JoinChains(TBlock& B) {
         }
         made->Flags = it.Obj->Flags;
         for (TObjHeader* p : run) DeleteObj(p, B.First, B.Last);
-        out.push_back(TItem{made, -1, true, it.Entity});
+        out.push_back(TItem{made, -1, true, it.Entity, it.Layer0});
         i = j;
     }
     B.Items.swap(out);
@@ -1314,6 +1325,7 @@ void TDxfReader::Insert(TBlock& B) {
         return;
     }
     ins.Up = OcsLift(o);
+    ins.Layer0 = OnLayer0;
     B.Items.push_back(TItem{nullptr, int32_t(B.Inserts.size())});
     B.Inserts.push_back(std::move(ins));
 }
@@ -1327,7 +1339,8 @@ void SetObjLayer(TObjHeader* P, uint8_t Layer) {
         P->Layer = Layer;
 }
 
-void TDxfReader::Expand(int32_t K, uint8_t Override, TObjHeader*& F, TObjHeader*& L, int32_t Depth) {
+void TDxfReader::Expand(int32_t K, uint8_t Override, uint8_t ByBlock, TObjHeader*& F, TObjHeader*& L,
+                        int32_t Depth) {
     Blocks[K].Active = true;
     for (const auto& [Kind, N] : Blocks[K].Skipped) Skipped[Kind] += N;
     for (const TItem& it : Blocks[K].Items) {
@@ -1340,10 +1353,13 @@ void TDxfReader::Expand(int32_t K, uint8_t Override, TObjHeader*& F, TObjHeader*
             if (!Count(it.Obj)) break;
             if (TObjHeader* c = CopyIdentObj(it.Obj, F, L)) {
                 c->Flags &= ~FlagSelected;
-                if (Override) SetObjLayer(c, Override);
+                if (Override)
+                    SetObjLayer(c, Override);
+                else if (it.Layer0)
+                    SetObjLayer(c, ByBlock);
             }
         } else {
-            EachCopy(Blocks[K].Inserts[it.Insert], [&](const TInsert& One) { InsertInto(One, Override, F, L, Depth + 1); });
+            EachCopy(Blocks[K].Inserts[it.Insert], [&](const TInsert& One) { InsertInto(One, Override, ByBlock, F, L, Depth + 1); });
         }
     }
     Blocks[K].Active = false;
@@ -1415,7 +1431,8 @@ void SettlePlines(TObjHeader*& F, TObjHeader*& L, Extended Tol) {
     }
 }
 
-void TDxfReader::InsertInto(const TInsert& Ins, uint8_t Override, TObjHeader*& F, TObjHeader*& L, int32_t Depth) {
+void TDxfReader::InsertInto(const TInsert& Ins, uint8_t Override, uint8_t ByBlock, TObjHeader*& F, TObjHeader*& L,
+                            int32_t Depth) {
     if (TooMany) return;
     auto k = BlockIdx.find(Ins.Name);
     if (k == BlockIdx.end()) {
@@ -1434,7 +1451,7 @@ void TDxfReader::InsertInto(const TInsert& Ins, uint8_t Override, TObjHeader*& F
     }
     const uint8_t over = Override ? Override : (Ins.Name[0] == '*' ? Ins.Layer : 0);
     TObjHeader *tf = nullptr, *tl = nullptr;
-    Expand(k->second, over, tf, tl, Depth);
+    Expand(k->second, over, Ins.Layer0 ? ByBlock : Ins.Layer, tf, tl, Depth);
     if (TooMany) {
         // Every copy and every nested reference counts: a reference bomb stops at the
         // limit, and what it had made so far is dropped.
@@ -1491,7 +1508,7 @@ void TDxfReader::Resolve(TObjHeader*& OutFirst, TObjHeader*& OutLast) {
         // Each copy of an array is a reference of its own: a group.
         EachCopy(Model.Inserts[it.Insert], [&](const TInsert& One) {
             TObjHeader *gf = nullptr, *gl = nullptr;
-            InsertInto(One, 0, gf, gl, 0);
+            InsertInto(One, 0, LayerOrig, gf, gl, 0);
             if (!gf) return;
             if (TObjHeader* g = MakeGroup(false, gf, gl)) {
                 g->Layer = One.Layer;

@@ -24,6 +24,7 @@
 #include "formats/SafeFile.h"
 #include "formats/UniDXF.h"
 #include "formats/UniHPGL.h"
+#include "formats/UnderClamps.h"
 #include "platform/Files.h"
 
 namespace {
@@ -48,6 +49,8 @@ public:
     std::vector<std::string> Out;
     // The 3D polylines written whose sloped segments the plot leaves out.
     std::set<const TObjHeader*> Sloped;
+    // What the plot draws under a clamp (null: not judged).
+    TUnderClamps* Clamps = nullptr;
 
 private:
     // Step positions, halves to the even neighbour.
@@ -138,6 +141,7 @@ void THpWriter::Object(TObjHeader* P) {
         return;
     }
     if (P->Layer != Layer) return;
+    if (Clamps) Clamps->Under(P);
     switch (P->Type) {
         case ObjPoint:
             StartAt(AsPoint(P)->S);
@@ -291,6 +295,8 @@ TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOpt
         return R;
     }
     THpWriter w(All, sx, sy, skew, O.Chords);
+    TUnderClamps clamps(MainVars.DataStart);
+    w.Clamps = &clamps;
     bool ok = true, committed = false;
     std::vector<int> written;
     for (int col = 1; col <= 8; ++col) {
@@ -314,6 +320,7 @@ TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOpt
         if (O.OnlyOne) break;
     }
     if (ok) TellLeftOut(O, All, written, R);
+    if (ok) clamps.Tell("do HPGL", "HPGL export", R);
     // The plot draws a 3D polyline's segments at one height: the sloped ones are missing
     // from it, and the user learns so.
     if (ok && !w.Sloped.empty()) {

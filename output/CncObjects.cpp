@@ -10,8 +10,6 @@
 
 namespace {
 
-const TSpolParObr& Par() { return Glob.SpolParObr; }
-
 
 // Rapid to S (over the clamps where it would cross one) and down to the plunge height.
 void Approach(TCncRun& R, const Osy& S) {
@@ -19,7 +17,7 @@ void Approach(TCncRun& R, const Osy& S) {
     R.PendingG = "G0";
     CncMoveXY(R, S);
     R.PendingG = "G0";
-    CncMoveZ(R, R.PrevDepth + Par().DepthToPlunge);
+    CncMoveZ(R, R.Approach);
 }
 
 // The plunge to the pass depth at the plunge feed of object Kind; the cut follows at
@@ -38,7 +36,7 @@ void Plunge(TCncRun& R, int p, int Kind) {
 void Retract(TCncRun& R, int p, int Kind) {
     if (R.RetractAtFeed) CncFeed(R, NcPlungeFeed(R.Tool(), p, Kind));
     R.PendingG = R.RetractAtFeed ? "G1" : "G0";
-    CncMoveZ(R, Par().PrejezdNadMat);
+    CncMoveZ(R, R.Clear);
 }
 
 void PointPass(TCncRun& R, const Osy& P, int p) {

@@ -129,9 +129,9 @@ private:
     const std::string& FileName;
 
     TNcTable Table() const override { return ComagravTable(); }
-    void RiseOverClamps(const Osy&, const Osy&) override {
+    void RiseOverClamps(const Osy&, const Osy&, Extended Z) override {
         R.PendingG = "G0";
-        CncMoveZ(R, Glob.SpolParObr.PrejezdNadUpin);
+        CncMoveZ(R, Z);
     }
 
     TLayer ToolChange() override {
@@ -152,7 +152,7 @@ private:
         CncWriteLine(R, toolLine);
         // The tool rises from wherever the change left it before its first move across.
         R.PendingG = "G0";
-        CncMoveZ(R, Glob.SpolParObr.PrejezdNadMat);
+        CncMoveZ(R, R.Clear);
         return TLayer::Cut;
     }
 

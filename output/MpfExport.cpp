@@ -85,7 +85,7 @@ private:
     }
 
     TNcTable Table() const override { return SinumerikTable(); }
-    void RiseOverClamps(const Osy&, const Osy&) override { MpfMoveZ(R, "G0", Glob.SpolParObr.PrejezdNadUpin); }
+    void RiseOverClamps(const Osy&, const Osy&, Extended Z) override { MpfMoveZ(R, "G0", Z); }
 
     // A layer whose tool has no call the walk leaves out (by the table).
     TLayer ToolChange() override {

@@ -16,8 +16,6 @@ namespace {
 constexpr Extended SmoothLimit = 0.0872664626L;  // 5 degrees
 constexpr Extended TwoPi = 6.283185307179586477L;
 
-const TSpolParObr& Par() { return Glob.SpolParObr; }
-
 
 }  // namespace
 
@@ -28,23 +26,23 @@ void MpfPointPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass) {
     const Osy P = FirstPt(A);
     NcAcross(R, P);
     MpfMoveXY(R, true, P);
-    if (T.VyjezdZapichem == Rychloposuv || p == 1) MpfMoveZ(R, "G0", R.PrevDepth + Par().DepthToPlunge);
+    if (T.VyjezdZapichem == Rychloposuv || p == 1) MpfMoveZ(R, "G0", R.Approach);
     if (Pass.First && !T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
     MpfFeed(R, NcPlungeFeed(T, p, poPoint));
     MpfMoveZ(R, T.VyjezdZapichem == CyklG63 ? "G63" : "G1", R.CurDepth);
     switch (T.VyjezdZapichem) {
-        case Rychloposuv: MpfMoveZ(R, "G0", Par().PrejezdNadMat); break;
-        case Zapich: MpfMoveZ(R, "G1", Par().PrejezdNadMat); break;
+        case Rychloposuv: MpfMoveZ(R, "G0", R.Clear); break;
+        case Zapich: MpfMoveZ(R, "G1", R.Clear); break;
         case Revers:
             MpfSpindle(R, T.VretTime, 0);
             MpfSpindle(R, T.VretTime, -row.Otacky);
-            MpfMoveZ(R, "G1", Par().PrejezdNadMat);
+            MpfMoveZ(R, "G1", R.Clear);
             MpfSpindle(R, T.VretTime, 0);
             MpfSpindle(R, T.VretTime, row.Otacky);
             break;
         case CyklG63:
             MpfWriteBlock(R, "M4");
-            MpfMoveZ(R, "G63", Par().PrejezdNadMat);
+            MpfMoveZ(R, "G63", R.Clear);
             MpfWriteBlock(R, "M3");
             break;
     }
@@ -119,7 +117,7 @@ void PathPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass, const Osy& S, int 
     NcAcross(R, S);
     if (Pass.First || !NoRetract) {
         MpfMoveXY(R, true, S);
-        if (T.VyjezdZapichem == Rychloposuv) MpfMoveZ(R, "G0", R.PrevDepth + Par().DepthToPlunge);
+        if (T.VyjezdZapichem == Rychloposuv) MpfMoveZ(R, "G0", R.Approach);
         if ((Pass.First || EveryPassCoolant) && !T.ChlazPrejezd) MpfCoolant(R, T.Chlaz, T.ChlazTime);
     }
     MpfFeed(R, NcPlungeFeed(T, p, Kind));
@@ -128,7 +126,7 @@ void PathPass(TMpfRun& R, TObjHeader* A, const TNcPass& Pass, const Osy& S, int 
     Cut(R, A);
     if (!NoRetract || Pass.Last) {
         if (R.RetractAtFeed) MpfFeed(R, NcPlungeFeed(T, p, Kind));
-        MpfMoveZ(R, R.RetractAtFeed ? "G1" : "G0", Par().PrejezdNadMat);
+        MpfMoveZ(R, R.RetractAtFeed ? "G1" : "G0", R.Clear);
     }
     if ((Pass.Last || EveryPassCoolant) && !T.ChlazPrejezd) MpfCoolant(R, Zadne, 0);
 }

@@ -67,9 +67,8 @@ std::string ToolLabel(const TTool& T, int La) {
 }
 
 void ManualChangeStop(TNcRun& R, const TTool& T, int La) {
-    const Extended top = std::max(Glob.SpolParObr.PrejezdNadMat, Glob.SpolParObr.PrejezdNadUpin);
     R.ForceMove = true;
-    NcMoveZ(R, true, top);
+    NcMoveZ(R, true, R.OverClamps);
     WriteNcLine(R, "M0" + NcComment(R, "Vymena nastroje " + ToolLabel(T, La)));
 }
 
@@ -100,7 +99,7 @@ void ToolChange(TNcRun& R) {
         // The first move of the program, and of the new tool, starts from the
         // clearance height.
         R.ForceMove = true;
-        NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadMat);
+        NcMoveZ(R, true, R.Clear);
         R.ForceMove = true;
         return;
     }
@@ -135,7 +134,7 @@ void ToolChange(TNcRun& R) {
     // clearance height before the first move across the stock. The next move is
     // still written in full, whatever the tool change did to the axes.
     R.ForceMove = true;
-    NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadMat);
+    NcMoveZ(R, true, R.Clear);
     R.ForceMove = true;
 }
 
@@ -155,14 +154,14 @@ private:
         // the higher clearance height, out of the operator's way.
         if (!(R.Config.StylVymeny >= 0 && R.Config.StylVymeny <= 3)) {
             R.ForceMove = true;
-            NcMoveZ(R, true, std::max(Glob.SpolParObr.PrejezdNadMat, Glob.SpolParObr.PrejezdNadUpin));
+            NcMoveZ(R, true, R.OverClamps);
         }
         CopyProgramFile(R, R.Config.PatickaLines);
         WriteNcLine(R, "M30 " + NcComment(R, "Konec programu"));
     }
 
     TNcTable Table() const override { return GcodeTable(R.Config); }
-    void RiseOverClamps(const Osy&, const Osy&) override { NcMoveZ(R, true, Glob.SpolParObr.PrejezdNadUpin); }
+    void RiseOverClamps(const Osy&, const Osy&, Extended Z) override { NcMoveZ(R, true, Z); }
 
     TLayer ToolChange() override {
         const TTool& T = R.Tool();
@@ -237,17 +236,18 @@ Extended NcPlungeFeed(const TTool& T, int P, int K) { return PlungeFeedOf(T, T.P
 void NcRetract(TNcRun& R, int P, int K) {
     const bool rapid = !R.RetractAtFeed;
     if (!rapid) NcFeed(R, true, NcPlungeFeed(R.Tool(), P, K));
-    NcMoveZ(R, rapid, Glob.SpolParObr.PrejezdNadMat);
+    NcMoveZ(R, rapid, R.Clear);
 }
 
 void NcRapidToStart(TNcRun& R, const Osy& S, Extended Z) {
-    NcAcross(R, S);
+    const bool rose = NcAcross(R, S);
     // A slanting rapid is written only where it stays above the material top: below
-    // it the straight line would pass through material not yet cut.
+    // it the straight line would pass through material not yet cut. Nor where it rose
+    // over a clamp: slanting down, it would cross the clamp below the clearance.
     if (R.Config.RozkladRychloposuvu) {
         NcMoveXY(R, true, S);
         NcMoveZ(R, true, Z);
-    } else if (Z < 0) {
+    } else if (Z < 0 || rose) {
         // Split only for safety: the configuration asked for no A word on these rapids.
         const bool a = R.APending;
         R.APending = false;

@@ -414,7 +414,7 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
     TPlan s = Choose(R, P);
     // Where no strategy applies nothing is approached: an entry point would be stale.
     if (s.How == sNone) return;
-    const Extended sZ = R.PrevDepth + Glob.SpolParObr.DepthToPlunge, eZ = R.CurDepth;
+    const Extended sZ = R.Approach, eZ = R.CurDepth;
     TRamp q{};
     Extended tan = 0, helixAlong = 0;
     Osy helixAt = P.Start;

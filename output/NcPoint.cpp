@@ -81,7 +81,7 @@ void NcSpiralPlunge(TNcRun& R, bool MoveOut, bool MoveBack, const Osy& P, Extend
 
 void NcPointPass(TNcRun& R, TObjHeader* A, const TNcPass& Pass) {
     const Osy P = FirstPt(A);
-    NcRapidToStart(R, P, R.PrevDepth + Glob.SpolParObr.DepthToPlunge);
+    NcRapidToStart(R, P, R.Approach);
     NcFeed(R, true, NcPlungeFeed(R.Tool(), Pass.Row, poPoint));
     PointPass(R, P, Pass.Row, R.ObjectOrder ? "Out:Vertical Point " : "Out:Vertical point ");
     R.LastPos = P;
@@ -103,7 +103,7 @@ void Pline3DPass(TNcRun& R, TObjHeader* Adresa, int P) {
     const TTool& T = R.Tool();
     const TPline3DRec* pl = AsPline3D(Adresa);
     const Osy S{pl->S.x, pl->S.y};
-    NcRapidToStart(R, S, R.PrevDepth + Glob.SpolParObr.DepthToPlunge);
+    NcRapidToStart(R, S, R.Approach);
     // The plunge feed follows the rule of the open objects: a row without one takes
     // the plunge setting's, never the row's "not set" value.
     NcFeed(R, true, NcPlungeFeed(T, P, poOpen));

@@ -3,6 +3,7 @@
 // setting; the log gets a line with each.
 #include "output/NcTold.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -127,6 +128,20 @@ bool NcHeightsWritten(TNcRunBase& R, const TNcTable& Tb) {
     return above;
 }
 
+void NcChooseHeights(TNcRunBase& R, const TNcTable& Tb) {
+    const TSpolParObr& P = Glob.SpolParObr;
+    R.Clear = P.PrejezdNadMat;
+    R.OverClamps = std::max(P.PrejezdNadMat, P.PrejezdNadUpin);
+    R.PlungeHeight = Tb.FixedPlunge >= 0 ? Tb.FixedPlunge : P.DepthToPlunge;
+}
+
+void NcTellOpenClamps(TNcRunBase& R) {
+    const std::vector<TClampLine>& open = R.Clamps.OpenLines();
+    if (open.empty()) return;
+    if (R.Error(ClampOpenLinesText(open)))
+        WriteLog("Err:Export, open clamp lines keep the tool off themselves only (" + std::to_string(open.size()) + ")");
+}
+
 bool NcLayerCalled(TNcRunBase& R, const TNcTable& Tb, int La) {
     if (!Tb.Callable || Tb.Callable(Glob.Tool[La])) return true;
     // Left out as the user may intend (a layer of another machine), but never silently.
@@ -205,6 +220,14 @@ void NcTellLayer(TNcRunBase& R, const TNcTable& Tb) {
                  "rapid depth not written");
         else
             Rounded(R, Tb.Height, T.HloubkaRychloposuvem, "hloubka rychloposuvem", " mm", "zapsána", lay);
+        // Below the first pass the rapid would run into material no pass has cut yet:
+        // the walk takes the tool down at rapid to the first pass only.
+        if (Tb.RapidDepth && n >= 1 && T.HloubkaRychloposuvem > T.Pruchod[1].Hloubka + CoordTol)
+            Tell(R, lay + "hloubka rychloposuvem " + Num(T.HloubkaRychloposuvem) + " mm leží pod 1. průchodem (" +
+                        Num(T.Pruchod[1].Hloubka) +
+                        " mm), rychloposuv by vjel do neobrobeného materiálu: nástroj jede rychloposuvem jen k "
+                        "hloubce 1. průchodu",
+                 "rapid depth below the first pass, taken to the first pass");
     }
     for (int p = 1; p <= n; ++p)
         Rounded(R, Tb.Height, T.Pruchod[size_t(p)].Hloubka, "hloubka " + std::to_string(p) + ". průchodu", " mm",
@@ -324,7 +347,7 @@ bool FlatPart(TNcRunBase& R, TObjHeader* A) {
 
 bool TNcObjectsTold::Admit(TNcRunBase& R, const TNcTable& Tb, TObjHeader* A) {
     // Safety first: nothing under a clamp is cut, on any control.
-    if (!ClearOfClamps(R.ClampStart, A, R.Result)) {
+    if (!ClearOfClamps(R.Clamps, A, R.Result)) {
         WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(R.CurLayer) + ")");
         return false;
     }

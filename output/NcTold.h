@@ -16,6 +16,15 @@ struct TObjHeader;
 // told, and so is a plunge height the control does not write.
 bool NcHeightsWritten(TNcRunBase& R, const TNcTable& Tb);
 
+// The heights of the run (output/NcWalk.h) from the common parameters and the control's
+// row: the clearance over the material, the higher of it and the clamp clearance for
+// the rapids across a clamp, and the height above the last depth a plunge starts from.
+void NcChooseHeights(TNcRunBase& R, const TNcTable& Tb);
+
+// The clamp lines of the run's areas that stay open are named: they keep the tool off
+// themselves, not off what they surround.
+void NcTellOpenClamps(TNcRunBase& R);
+
 // Whether the control calls layer La's tool at all; else the layer is left out, told.
 bool NcLayerCalled(TNcRunBase& R, const TNcTable& Tb, int La);
 

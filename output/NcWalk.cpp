@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <utility>
 
 #include "core/Glob.h"
 #include "core/MainVars.h"
@@ -15,9 +16,7 @@
 #include "output/NcTold.h"
 #include "output/PassWalk.h"
 
-TNcRunBase::~TNcRunBase() {
-    if (ClampStart) FreeObjList(ClampStart, ClampEnd);
-}
+TNcRunBase::~TNcRunBase() = default;
 
 const TTool& TNcRunBase::Tool() const {
     return Glob.Tool[CurLayer >= 1 && CurLayer <= ToolLayerCount ? CurLayer : 1];
@@ -66,13 +65,6 @@ int64_t NcObjectsHandedOut() {
         passes += T.Obrob == CelyPruchod ? std::max(1, NcPassCount(T)) : 1;
     }
     return passes * CountObjs(MainVars.DataStart);
-}
-
-std::vector<TObjHeader*> NcTopPlines(uint8_t La) {
-    std::vector<TObjHeader*> Plines;
-    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next)
-        if (p->Type == ObjPline && p->Layer == La) Plines.push_back(p);
-    return Plines;
 }
 
 namespace {
@@ -137,11 +129,47 @@ void NcNoLayerWritten(TNcWriter& C) {
     for (int La : NcUsedLayers()) C.LayerNotWritten(La);
 }
 
-void NcAcross(TNcRunBase& R, const Osy& To) {
-    if (R.Writer && RapidCrossesClamp(R.ClampStart, R.LastPos, To)) R.Writer->RiseOverClamps(R.LastPos, To);
+bool NcAcross(TNcRunBase& R, const Osy& To) {
+    if (!R.Writer || !R.Clamps.Crosses(R.LastPos, To)) return false;
+    R.Writer->RiseOverClamps(R.LastPos, To, R.OverClamps);
+    return true;
 }
 
 namespace {
+
+// Tools a machine cannot tell apart by what they cut: one number may stand for both.
+bool SameCutter(const TTool& A, const TTool& B) {
+    return A.ToolType == B.ToolType && A.SpodniPrumer == B.SpodniPrumer && A.HorniPrumer == B.HorniPrumer &&
+           A.Radius == B.Radius && A.UhelSpicky == B.UhelSpicky && A.VyskaKuzele == B.VyskaKuzele &&
+           A.DelkaBritu == B.DelkaBritu;
+}
+
+// Whether every number the program calls a tool by stands for one tool: false (said,
+// the log told) when two used layers whose tools differ in shape are called by one
+// number, which a machine would cut both with.
+bool ToolNumbersOne(TNcRunBase& R, const TNcTable& Tb) {
+    if (!Tb.ToolCalled) return true;
+    std::vector<std::pair<int, int>> called;  // the number and the first layer calling it
+    for (const int La : NcUsedLayers()) {
+        const TTool& T = Glob.Tool[La];
+        if (Tb.Callable && !Tb.Callable(T)) continue;
+        const int n = Tb.ToolCalled(T, La);
+        if (n == 0) continue;
+        for (const auto& [m, Lb] : called) {
+            if (m != n || SameCutter(Glob.Tool[Lb], T)) continue;
+            WriteLog("Err:Export refused, tool number clash (La:" + std::to_string(Lb) + ", La:" + std::to_string(La) +
+                     ", Tool:" + std::to_string(n) + ")");
+            R.Result.Problem("Vrstva " + std::to_string(Lb) + " (" + Glob.Tool[Lb].JmNastroje + ") a vrstva " +
+                             std::to_string(La) + " (" + T.JmNastroje + "): různé nástroje mají stejné číslo nástroje " +
+                             std::to_string(n) + " (" + Tb.Name +
+                             "), stroj by obě vrstvy obrobil jedním z nich. Program nebyl zapsán; dejte nástrojům "
+                             "různá čísla.");
+            return false;
+        }
+        called.emplace_back(n, La);
+    }
+    return true;
+}
 
 using TPassFn = void (TNcWriter::*)(TObjHeader*, const TNcPass&);
 
@@ -159,7 +187,9 @@ public:
                 R.Table = nullptr;
             }
         } detach{R};
-        if (!NcHeightsWritten(R, Tb)) {
+        NcChooseHeights(R, Tb);
+        const bool heights = NcHeightsWritten(R, Tb), tools = ToolNumbersOne(R, Tb);
+        if (!heights || !tools) {
             NcNoLayerWritten(C);
             return TNcWalkEnd::Failed;
         }
@@ -202,12 +232,13 @@ private:
             R.Result.Problem(NcNoPassText(La) + ", program nebyl zapsán");
             return false;
         }
-        // Every control keeps off the clamps: their outlines for this layer's tool.
-        if (!BuildClampOutlines(La, R.ClampStart, R.ClampEnd)) {
+        // Every control keeps off the clamps: their areas for this layer's tool.
+        if (!BuildClampOutlines(La, R.Clamps)) {
             WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(La) + ")");
             R.Result.Problem(NcToolFault(La));
             return false;
         }
+        NcTellOpenClamps(R);
         switch (C.ToolChange()) {
             case TNcWriter::TLayer::Fail: return false;
             case TNcWriter::TLayer::Cut: break;

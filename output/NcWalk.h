@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ClampAreas.h"
 #include "core/ToolRecords.h"
 #include "core/Types.h"
 #include "formats/WriteResult.h"
@@ -34,9 +35,16 @@ struct TNcRunBase {
     bool RetractAtFeed = false;
     Extended CurDepth = 0, PrevDepth = 0;
     int PassCount = 0;
+    // The heights the walk chose: a control writes the words of these and picks none
+    // itself. Clear over the material (rapids, retracts, a tool's first move); OverClamps
+    // for a rapid across a clamp and a stop for the operator, the higher of the two
+    // clearances, so that a rise never goes down; Approach down to which the tool comes
+    // at rapid before the pass from PrevDepth to CurDepth (set with them), PlungeHeight
+    // above PrevDepth.
+    Extended Clear = 0, OverClamps = 0, Approach = 0, PlungeHeight = 0;
     Osy LastPos;
-    // The current layer's clamp outlines, made by the walk for its tool.
-    TObjHeader *ClampStart = nullptr, *ClampEnd = nullptr;
+    // What the clamps keep the current layer's tool from, made by the walk for its tool.
+    TClampAreas Clamps;
     // The control walked and its row of the table (set by the walk while it runs).
     TNcWriter* Writer = nullptr;
     const TNcTable* Table = nullptr;
@@ -105,9 +113,9 @@ public:
     // What the control writes of the job's settings: its row of the table.
     virtual TNcTable Table() const = 0;
     // Before a rapid from From to To that would cross a clamp: the words that take the
-    // tool up to the clamp clearance (Glob.SpolParObr.PrejezdNadUpin) for the rapid.
-    // The walk decides when (NcAcross); the control only writes them.
-    virtual void RiseOverClamps(const Osy& From, const Osy& To) = 0;
+    // tool up to height Z (the run's OverClamps) for the rapid. The walk decides when
+    // and how high (NcAcross); the control only writes them.
+    virtual void RiseOverClamps(const Osy& From, const Osy& To, Extended Z) = 0;
     // An object of the current layer (a point, polyline or 3D polyline) comes up, before
     // the walk decides whether it is cut; ObjectEnd follows whatever the walk decided.
     virtual void ObjectStart(TObjHeader* A) { (void)A; }
@@ -135,13 +143,11 @@ std::vector<int> NcUsedLayers();
 // How many objects the walk hands out over its layers: the drawing's for every pass
 // of a layer cut pass by pass, once for a layer cut object by object.
 int64_t NcObjectsHandedOut();
-// The polylines of layer La at the top of the drawing (the clamp layer's outlines).
-std::vector<TObjHeader*> NcTopPlines(uint8_t La);
-
 // The one test of a rapid across: a control calls it before every rapid from where the
 // last object left the tool (R.LastPos) to To, and the walk has the control rise over a
-// clamp the straight rapid would cross.
-void NcAcross(TNcRunBase& R, const Osy& To);
+// clamp the straight rapid would cross. True when it rose: the rapid then stays at that
+// height until it stands over To.
+bool NcAcross(TNcRunBase& R, const Osy& To);
 
 // The role of a polyline in the first operation that links it (nullptr: none), by the
 // run's table of the operations' links.

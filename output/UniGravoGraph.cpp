@@ -72,23 +72,22 @@ private:
     void PassOpening(int P) override {
         const TPruchod& row = R.Tool().Pruchod[P];
         Line(row.Otacky > CoordTol ? "!MC 1;" : "!MC 0;");
-        Depth = row.Hloubka;
-        Line("VS " + SpeedWord(row.Posuv) + "; !VZ " + SpeedWord(PlungeFeed(P, poOpen)) + "; " +
-             PzWord(Glob.SpolParObr.PrejezdNadMat));
+        Depth = -R.CurDepth;
+        Line("VS " + SpeedWord(row.Posuv) + "; !VZ " + SpeedWord(PlungeFeed(P, poOpen)) + "; " + PzWord(R.Clear));
     }
 
     // The pen is up at the pass's clearance; over a clamp it goes up to the clamp
     // clearance for the move across, and down to the pass's clearance again at the start.
     bool Raised = false;
-    void RiseOverClamps(const Osy&, const Osy&) override {
-        Line(PzWord(Glob.SpolParObr.PrejezdNadUpin));
+    void RiseOverClamps(const Osy&, const Osy&, Extended Z) override {
+        Line(PzWord(Z));
         Raised = true;
     }
     // The pen up over Start.
     void MoveTo(const Osy& Start) {
         NcAcross(R, Start);
         Line("PA" + Pt(Start) + ";");
-        if (Raised) Line(PzWord(Glob.SpolParObr.PrejezdNadMat));
+        if (Raised) Line(PzWord(R.Clear));
         Raised = false;
     }
 

@@ -26,8 +26,6 @@ public:
     using TNcDialect::TNcDialect;
 
 private:
-    const TSpolParObr& Par() const { return Glob.SpolParObr; }
-
     // A move line put together in one text kept for the run: a program has a line
     // per segment.
     std::string Text;
@@ -103,7 +101,7 @@ private:
         Line("Tool " + std::to_string(ToolNumber()) + ", 0, 0, 0; ! " + ProgramText(T.JmNastroje, "!") + " !");
         // Every move carries all three axes: the tool rises above where it was left
         // (the origin it was touched off at, at the start) before it moves across.
-        Move(true, R.LastPos.x, R.LastPos.y, Par().PrejezdNadMat);
+        Move(true, R.LastPos.x, R.LastPos.y, R.Clear);
         return TLayer::Cut;
     }
     bool LayerEnd() override {
@@ -124,15 +122,15 @@ private:
     }
 
     // Over the clamps at the clamp height: above the old position, then above the new.
-    void RiseOverClamps(const Osy& From, const Osy& To) override {
-        Move(true, From.x, From.y, Par().PrejezdNadUpin, " ! nad upinky !");
-        Move(true, To.x, To.y, Par().PrejezdNadUpin, " ! nad upinky !");
+    void RiseOverClamps(const Osy& From, const Osy& To, Extended Z) override {
+        Move(true, From.x, From.y, Z, " ! nad upinky !");
+        Move(true, To.x, To.y, Z, " ! nad upinky !");
     }
 
     void Approach(const Osy& P, Extended PlungeFeed) {
         NcAcross(R, P);
-        Move(true, P.x, P.y, Par().PrejezdNadMat);
-        Move(true, P.x, P.y, R.PrevDepth + Par().DepthToPlunge);
+        Move(true, P.x, P.y, R.Clear);
+        Move(true, P.x, P.y, R.Approach);
         Feed(PlungeFeed, "; ! zapich !");
         Move(false, P.x, P.y, R.CurDepth);
     }
@@ -173,7 +171,7 @@ private:
     // object Kind where the layer's tool leaves the cut so.
     void Retract(const Osy& E, int Pass, int Kind) {
         if (R.RetractAtFeed) Feed(PlungeFeed(Pass, Kind), "; ! vyjezd !");
-        Move(!R.RetractAtFeed, E.x, E.y, Par().PrejezdNadMat);
+        Move(!R.RetractAtFeed, E.x, E.y, R.Clear);
         R.LastPos = E;
     }
 

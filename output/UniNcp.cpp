@@ -13,9 +13,6 @@
 
 namespace {
 
-// Above the previous level where the plunge at feed begins.
-constexpr Extended PlungeStart = 0.5L;
-
 class TNcpWriter : public TNcDialect {
 public:
     using TNcDialect::TNcDialect;
@@ -63,7 +60,7 @@ private:
              ProgramText(R.Tool().JmNastroje));
         // Wherever the tool stands (touched off at Z0, or where the tool change left
         // it), it rises before its first move across the stock.
-        Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat));
+        Line("FASTABS Z" + NcpNumber(R.Clear));
         return TLayer::Cut;
     }
     bool LayerEnd() override {
@@ -90,9 +87,7 @@ private:
         }
     }
 
-    void RiseOverClamps(const Osy&, const Osy&) override {
-        Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadUpin));
-    }
+    void RiseOverClamps(const Osy&, const Osy&, Extended Z) override { Line("FASTABS Z" + NcpNumber(Z)); }
 
     // A feed as the table writes it: one not positive as written is left out (the feed in
     // force stays; the walk tells).
@@ -104,7 +99,7 @@ private:
     void Approach(const Osy& S, Extended PlungeFeed, const char* Comment) {
         NcAcross(R, S);
         Line("FASTABS " + XY(S));
-        Line("FASTABS Z" + NcpNumber(R.PrevDepth + PlungeStart));
+        Line("FASTABS Z" + NcpNumber(R.Approach));
         Vel(PlungeFeed, Comment);
         Line("MOVEABS Z" + NcpNumber(R.CurDepth));
     }
@@ -146,7 +141,7 @@ private:
     // Up to the clearance height: at rapid, or at the plunge feed of pass Pass for
     // object Kind where the layer's tool leaves the cut so.
     void Retract(const Osy& E, int Pass, int Kind, const char* Comment = " ;na prejezd.hladinu") {
-        const std::string z = "Z" + NcpNumber(Glob.SpolParObr.PrejezdNadMat) + Comment;
+        const std::string z = "Z" + NcpNumber(R.Clear) + Comment;
         if (R.RetractAtFeed) {
             Vel(PlungeFeed(Pass, Kind), " ;zapich.rychl.");
             Line("MOVEABS " + z);

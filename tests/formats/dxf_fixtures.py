@@ -141,8 +141,20 @@ def insert(msp, e, doc):
     msp.add_blockref("*U1", (7, 7), dxfattribs={"layer": "T10"})
     # Scaled unequally: the arc becomes an elliptic arc, taken as arcs through its ends.
     msp.add_blockref("INNER", (200, 0), dxfattribs={"xscale": 2, "yscale": 0.5, "rotation": 10, "layer": "T9"})
-    e.count(3)
-    expect_refs(e, ((msp[0], None), (msp[1], 10), (msp[2], None)))
+    # A block drawn on layer "0" (a fixture's clamp, its screw a block of its own inserted
+    # on "0" too) takes the layer it is inserted on; what it holds on a named layer keeps
+    # that one, and inserted on "0" itself it stays on "0" (CONTOUR's 68).
+    screw = doc.blocks.new("SCREW")
+    screw.add_line((0, 0), (0.5, 0.5))
+    clamp = doc.blocks.new("CLAMP")
+    clamp.add_line((0, 0), (4, 0))
+    clamp.add_line((0, 1), (4, 1), dxfattribs={"layer": "T3"})
+    clamp.add_blockref("SCREW", (2, 2))
+    msp.add_blockref("CLAMP", (300, 10), dxfattribs={"layer": "T7"})
+    msp.add_blockref("CLAMP", (400, 10))
+    e.count(5)
+    expect_refs(e, ((msp[0], None, None), (msp[1], 10, None), (msp[2], None, None), (msp[3], None, 7),
+                    (msp[4], None, 68)))
 
 
 def minsert(msp, e, doc):
@@ -157,7 +169,7 @@ def minsert(msp, e, doc):
         "column_count": 3, "row_count": 2, "column_spacing": 7, "row_spacing": -5})
     copies = list(ref.multi_insert())
     e.count(len(copies))
-    expect_refs(e, [(c, None) for c in copies])
+    expect_refs(e, [(c, None, None) for c in copies])
 
 
 def shown(s):
@@ -194,12 +206,12 @@ def longtext(msp, e, doc):
 
 
 def expect_refs(e, refs):
-    """The points and arcs of block references (ref, layer forced or None) as ezdxf
-    explodes them."""
-    layers = {"T1": 1, "T6": 6}
-    for ref, forced in refs:
+    """The points and arcs of block references (ref, layer forced or None, layer of what
+    the block holds on "0" or None) as ezdxf explodes them."""
+    layers = {"T1": 1, "T3": 3, "T6": 6}
+    for ref, forced, by_block in refs:
         for v in explode_all(ref):
-            lay = forced or layers[v.dxf.layer]
+            lay = forced or (by_block if v.dxf.layer == "0" else layers[v.dxf.layer])
             if v.dxftype() == "LINE":
                 e.vtx(lay, v.dxf.start.x, v.dxf.start.y)
                 e.vtx(lay, v.dxf.end.x, v.dxf.end.y)

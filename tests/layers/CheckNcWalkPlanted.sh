@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/check_nc_walk.sh on a copy of output/ with one line planted per case: a second
-# walk of layers, objects or passes, or a writer that tests a clamp or leaves out an
-# object, a layer or a setting on its own, fails with its file and line; the walk's own
-# files and a writer's loop over a path's segments pass.
+# walk of layers, objects or passes, or a writer that tests a clamp, leaves out an
+# object, a layer or a setting, or chooses a height on its own, fails with its file and
+# line; the walk's own files, a writer's loop over a path's segments and a writer that
+# writes the heights the walk chose pass.
 # Run as: CheckNcWalkPlanted.sh <source tree>
 set -uo pipefail
 SRC=$1
@@ -53,7 +54,22 @@ run_case output/MpfExport.cpp 'if (!called) return TLayer::Skip;' 1 'output/MpfE
 run_case output/UniGravoGraph.cpp 'R.Error("Vrstva 1: GravoGraph nezapisuje chlazení (M8)");' 1 \
     'output/UniGravoGraph.cpp:2: a setting told as not written'
 run_case output/NcExport.cpp 'if (T.UseLaser) Line("M62");' 1 'output/NcExport.cpp:2: a read of the laser'
+run_case output/UniNcp.cpp 'if (R.Clamps.Crosses(R.LastPos, P)) Up();' 1 'output/UniNcp.cpp:2: a clamp test'
+run_case output/UniNcp.cpp 'Line("FASTABS Z" + NcpNumber(Glob.SpolParObr.PrejezdNadUpin));' 1 \
+    'output/UniNcp.cpp:2: a clearance or plunge height read by a writer'
+run_case output/MpfObjects.cpp 'MpfMoveZ(R, "G0", R.PrevDepth + 0.5L);' 1 'output/MpfObjects.cpp:2: a height made by a writer'
+run_case output/UniMcr.cpp 'const Extended top = std::max(Par().PrejezdNadMat, Par().PrejezdNadUpin);' 1 \
+    'output/UniMcr.cpp:2: a clearance or plunge height read by a writer'
+run_case output/UniGravoGraph.cpp 'Depth = row.Hloubka;' 1 'output/UniGravoGraph.cpp:2: a pass depth read by a writer'
+run_case output/CncObjects.cpp 'R.Approach = R.CurDepth + 1;' 1 'output/CncObjects.cpp:2: a height made by a writer'
+run_case output/NcExport.cpp 'if (T.HloubkaRychloposuvem > 0) Down();' 1 'output/NcExport.cpp:2: a clearance or plunge height'
 # The walk itself, a comment, a path's segments and the reader pass.
+run_case output/NcTold.cpp 'R.OverClamps = std::max(P.PrejezdNadMat, P.PrejezdNadUpin);' 0 ''
+run_case output/PassWalk.h 'R.Approach = R.PrevDepth + R.PlungeHeight;' 0 ''
+run_case output/SinumericSheet.cpp 'L.push_back(Regional2(P.PrejezdNadUpin));' 0 ''
+run_case output/UniNcp.cpp 'Line("FASTABS Z" + NcpNumber(R.Approach));' 0 ''
+run_case output/CncWriter.cpp 'R.ClearLast = true;' 0 ''
+run_case output/NcExport.cpp 'if (R.CurDepth == R.PrevDepth) Same();' 0 ''
 run_case output/NcTold.cpp 'Tell(R, Tb.Name + " nezapisuje chlazení");' 0 ''
 run_case output/NcClamps.cpp 'bool Under = PointUnderClamp(Clamps, P);' 0 ''
 run_case output/NcWalk.cpp 'BuildClampOutlines(La, R.ClampStart, R.ClampEnd);' 0 ''

@@ -3,14 +3,21 @@
 // the cut path back onto the tool's layer where it was programmed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/TextFile.h"
+#include "core/ToolRadii.h"
 #include "platform/Desktop.h"
 #include "platform/ScriptResponder.h"
+#include "shell/Main.h"
 #include "shell/ProgramFolder.h"
 #include "support/CmdTest.h"
+#include "support/NcMachine.h"
 #include "tools/ToolDg.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
@@ -96,3 +103,43 @@ TEST_F(NcCommandsTest, ExportSelWritesWithoutTheEditor) {
 }
 
 }  // namespace
+
+// Tried as a new user would: four LINEs drawn round a vice jaw and moved to the clamp
+// layer, a part outline under the jaw and parts on either side, EXPORT for LinuxCNC. The
+// program, run by the standard interpreter, keeps the tool off the jaw: the part under it
+// is left out and named, the rapid past it goes over the clamp clearance.
+TEST_F(NcCommandsTest, FourLinesRoundAJawKeepTheToolOffIt) {
+    for (int L = 1; L <= 64; ++L) Glob.TabLayer[L].Name = "T" + std::to_string(L);
+    Glob.TabLayer[LayerUpin].Name = "Upin";
+    H->Form().LayerRowMouseDown(TMouseButton::mbLeft, 1);
+    std::istringstream script(
+        "LINE\n10 -5\n14 -5\n14 5\n10 5\n10 -5\n#esc\n"
+        "CHANGELAYER\n#drag 9 -6 15 6\n\nUpin\n"
+        "RECTANGLE\n11 -2\n13 2\n"
+        "RECTANGLE\n0 -3\n6 3\n"
+        "RECTANGLE\n20 -3\n30 3\n"
+        "#file jaw.nc\nEXPORT\n");
+    std::ostringstream out;
+    H->RunScript(script, out);
+    int onClamp = 0;
+    for (const std::string& l : H->DumpLines()) onClamp += l.find("layer=66") != std::string::npos;
+    EXPECT_EQ(onClamp, 4);
+    EXPECT_NE(out.str().find("Polyline pod upínkou !"), std::string::npos) << out.str();
+    const TMachineRun run = RunOnMachine(InDir("jaw.nc"), Dir());
+    ASSERT_TRUE(run.Ok) << run.Messages;
+    Extended r = 0;
+    ASSERT_TRUE(ToolRadiusOfLayer(1, r, -1, false));
+    int cuts = 0;
+    for (const TMachineMove& m : run.Moves) {
+        if (!std::isfinite(double(m.From.z))) continue;
+        for (const Osy3D& p : MovePoints(m, 0.05L)) {
+            const double dx = std::max({10 - double(p.x), 0.0, double(p.x) - 14});
+            const double dy = std::max({-5 - double(p.y), 0.0, double(p.y) - 5});
+            if (std::hypot(dx, dy) >= double(r) - 1e-3) continue;
+            EXPECT_FALSE(!m.Rapid && p.z < 0) << "cut into the jaw at " << double(p.x) << " " << double(p.y);
+            EXPECT_FALSE(m.Rapid && p.z < 10 - 1e-6) << "rapid across the jaw at Z" << double(p.z);
+        }
+        cuts += !m.Rapid && m.To.z < 0 && (m.To.x < 7 || m.To.x > 19);
+    }
+    EXPECT_GT(cuts, 4);
+}

@@ -52,7 +52,7 @@ public:
         t.Uncallable = "nástroj nelze zavolat, vrstva nebyla vyvezena";
         return t;
     }
-    void RiseOverClamps(const Osy& From, const Osy& To) override {
+    void RiseOverClamps(const Osy& From, const Osy& To, Extended) override {
         Calls.push_back("U" + std::to_string(int(From.x)) + "-" + std::to_string(int(To.x)));
     }
     void Header() override { Calls.push_back("H"); }

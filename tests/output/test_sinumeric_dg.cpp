@@ -56,6 +56,8 @@ protected:
             Glob.TabLayer[La].Show = Tools[La - 1].Show;
             if (La != 7) AddLine(Osy{0, Extended(La)}, Osy{10, Extended(La)}, false)->Layer = uint8_t(La);
         }
+        // Layer 3 holds the tool of layer 1 (one call, T10 D4): its shape too.
+        Glob.Tool[3].SpodniPrumer = Glob.Tool[1].SpodniPrumer;
         Glob.Tool[3].Pruchod[1].Hloubka = 1;
         Glob.Tool[3].Pruchod[3] = TPruchod{1.5L, 1, 10, 12000};  // after an empty row
     }
