@@ -102,7 +102,7 @@ std::string FileListText(const std::vector<std::string>& Files) {
         for (const std::string& f : Files) text += "\r\n" + f;
         return text;
     }
-    text = "\r\n" + folder + ":";
+    text = "\r\n" + (folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder) + ":";
     std::string line;
     for (const std::string& f : Files) {
         const std::string name = f.substr(folder.size());

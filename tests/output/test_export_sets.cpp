@@ -238,6 +238,30 @@ TEST_F(ExportSetTest, AFailedWriteReplacesNoneAndNamesEveryFileStanding) {
     }
 }
 
+// A set of many files (a program on each of twelve layers) is named file by file in a
+// question that still fits a box: the folder once, the names after it in short lines.
+TEST_F(ExportSetTest, ManyFilesAreEachNamedInABoxThatFits) {
+    const TSetOutput& O = Outputs[0];
+    std::set<int> all;
+    for (int La = 1; La <= 12; ++La) all.insert(La);
+    Draw(O, all, 0);
+    Export(O);
+    all.erase(7);
+    Draw(O, all, 20);
+    std::string question;
+    Export(O, mrCancel, &question);
+    EXPECT_NE(question.find("\r\n" + Dir() + ":\r\n"), std::string::npos) << question;
+    for (int La = 1; La <= 12; ++La) {
+        const std::string name = fs::path(Slot(O, La)).filename().string();
+        EXPECT_NE(question.find(name), std::string::npos) << name;
+    }
+    // The lines of names after the folder: short.
+    size_t from = question.find(Dir() + ":\r\n") + Dir().size() + 3;
+    for (size_t end; (end = question.find("\r\n", from)) != std::string::npos && question.compare(from, 2, "s_") == 0;
+         from = end + 2)
+        EXPECT_LE(end - from, 80u) << question.substr(from, end - from);
+}
+
 // The words for the user when a set went in place only in part: the new files and the
 // older ones standing, each named; nothing when nothing of the set stands.
 TEST_F(ExportSetTest, ASetWrittenInPartNamesItsNewAndItsOlderFiles) {
