@@ -90,7 +90,8 @@ TSetCommitted CommitFileSet(std::vector<TSetPart>& Parts, int64_t Room, TWriteRe
     };
     int64_t size = 0;
     for (const TSetPart& p : Parts) size += p.Temp.Written;
-    if (Room < 0 || Room < size) {
+    // An empty set needs no room (and may have asked for none).
+    if (!Parts.empty() && (Room < 0 || Room < size)) {
         dropAll();
         c.End = TTempEnd::NoRoom;
         return c;

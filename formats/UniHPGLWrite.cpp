@@ -316,6 +316,13 @@ TSetWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWrite
         parts.push_back(std::move(part));
         if (O.OnlyOne) break;
     }
+    // No column has a live pen: nothing is written, nothing of an older plot touched.
+    if (parts.empty()) {
+        TellLeftOut(O, All, written, R);
+        WriteLog("Sys:Save HPGL End");
+        R.Written = true;
+        return R;
+    }
     std::vector<std::string> targets;
     for (const TSetPart& p : parts) targets.push_back(p.Target);
     if (TFileSetAsk q = SetQuestion(targets, family, Set); q.Any()) {
