@@ -89,7 +89,7 @@ protected:
     // EXPORT of O: the save dialog, the pen table (a pen for every layer, a file per
     // column), then the set's question answered Asked (none when 0). What the write told,
     // boxes and the lines of the list, comes back.
-    std::string Export(const TSetOutput& O, int Asked = 0, std::string* Question = nullptr) {
+    std::string Export(const TSetOutput& O, int Asked = 0, std::string* Question = nullptr, int LinksAsked = 0) {
         TToldResponder R;
         R.ExpectSave(InDir(O.File));
         if (O.Plot)
@@ -98,6 +98,7 @@ protected:
                 F.Find<TCheckBox>("ChBoxOnlyOne")->Checked = false;
                 return mrOk;
             });
+        if (LinksAsked) R.ExpectMessage(LinksAsked, "odkaz");
         if (Asked) R.ExpectMessage(Asked, "");
         Mark();
         H->Enter("EXPORT");
@@ -235,6 +236,31 @@ TEST_F(ExportSetTest, AFailedWriteReplacesNoneAndNamesEveryFileStanding) {
             for (const int s : {2, 3, 5}) EXPECT_NE(told.find(Slot(O, s)), std::string::npos) << s << told;
             ExpectNoTemporary();
         }
+    }
+}
+
+// Names of the set that are links to files elsewhere: one the export writes is asked
+// about with the place it leads to and then written through; an older one the user has
+// removed goes as the link it is, the file it leads to stays.
+TEST_F(ExportSetTest, LinksAmongTheSetAreAskedAndAnOlderOneGoesAsALink) {
+    fs::create_directory(InDir("outside"));
+    const std::string elsewhere = InDir("outside/kept.txt"), through = InDir("outside/through.txt");
+    for (const TSetOutput& O : Outputs) {
+        SCOPED_TRACE(O.Name);
+        for (int s = 1; s <= O.Slots; ++s) fs::remove(Slot(O, s));
+        WriteFile("outside/kept.txt", "another file\r\n");
+        WriteFile("outside/through.txt", "");
+        ASSERT_EQ(::symlink(elsewhere.c_str(), Slot(O, 2).c_str()), 0);  // older: slot 2 not drawn
+        ASSERT_EQ(::symlink(through.c_str(), Slot(O, 3).c_str()), 0);
+        Draw(O, {3}, 0);
+        const std::string told = Export(O, mrYes, nullptr, mrNo);  // Ne: write through the link
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Slot(O, 2))));
+        EXPECT_EQ(ReadFile(elsewhere), "another file\r\n");
+        EXPECT_NE(told.find(Slot(O, 2)), std::string::npos) << told;
+        EXPECT_TRUE(fs::is_symlink(Slot(O, 3)));
+        EXPECT_NE(ReadFile(through), "");
+        fs::remove(Slot(O, 3));
+        ExpectNoTemporary();
     }
 }
 
