@@ -339,17 +339,12 @@ int64_t TDorsekDialog::Output() {
         if (!Ec && std::filesystem::exists(St) && !std::filesystem::is_symlink(St)) Existing.push_back(N);
     }
     if (!Existing.empty()) {
-        constexpr size_t Listed = 10;
-        std::string List;
-        for (size_t i = 0; i < Existing.size() && i < Listed; ++i) List += "\r\n" + Existing[i];
-        if (Existing.size() > Listed) List += "\r\n… a další " + std::to_string(Existing.size() - Listed);
         WriteLog("Sys:Dorsek, " + std::to_string(Existing.size()) + " files exist (" + Existing[0] + " ...)");
-        const int Answer = MessageDlg(Msg[5] + List, TMsgDlgType::mtConfirmation, mbYesNo);
-        if (Answer != mrYes && Answer != mrOk) {
-            WriteLog("Usr:Not overwritten (" + Existing[0] + " ...)");
-            return 0;
-        }
+        if (AskBeforeWritingSet(Existing, {}) == TSetChoice::Cancel) return 0;
     }
+    // Every name was asked about above: the plot's set asks nothing more.
+    TFileSetAnswer Asked;
+    Asked.Asked = Names;
     int64_t Written = 0;
     // The characters a value's font cannot draw are missing from its plate: the run
     // names them once, after its files.
@@ -361,7 +356,7 @@ int64_t TDorsekDialog::Output() {
         WorkText.Text = Replaced(X);
         bool Ok = EnText.EditTextParam(Target);
         if (!Ok) Refuse("text not built (" + Cp1250ToUtf8(WorkText.Text) + ")", MsgText(57));
-        else Ok = TellWrite(Hpgl ? SaveHPGL(Name, true, HpOptions) : SaveYdfFile(Name, true, false));
+        else Ok = TellWrite(Hpgl ? TWriteResult(SaveHPGL(Name, true, HpOptions, Asked)) : SaveYdfFile(Name, true, false));
         WorkText = Kept;
         {
             TTextLacks Restored;  // the drawing's own text is no plate written

@@ -137,6 +137,7 @@ std::vector<int> TSinumericDialog::ListedLayers() const {
 
 void TSinumericDialog::FormShow() {
     WriteLog("Sys:SinumericOutDg Open");
+    SheetWritten.clear();
     MigrateToolCalls();
     FillGrid();
     RGroupStopMode->ItemIndex = Glob.SinumStopMode;
@@ -199,7 +200,9 @@ void TSinumericDialog::BtnSaveClick() {
     if (!WriteSetupSheet(ListedLayers(), file)) {
         WriteLog("Err:FAILED Save report file (" + file + ")");
         ShowFileNotWritten(file);
+        return;
     }
+    SheetWritten = file;
 }
 
 void CreateSinumericDialog() { SinumericDialog = RemakeForm<TSinumericDialog>(); }

@@ -37,6 +37,9 @@ public:
     int RowCount = 0;  // listed layers
     // The export target chosen before the dialog: the setup sheet's proposed name.
     std::string ExportFileName;
+    // The setup sheet written while the dialog showed (empty: none): it belongs with the
+    // program, which the export names beside it when the program is not written.
+    std::string SheetWritten;
 
     // The zero-point word of the checked button.
     std::string ZeroPoint() const;

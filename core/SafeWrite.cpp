@@ -235,6 +235,37 @@ bool SyncTemp(const TTempFile& T) {
     return true;
 }
 
+int WriteRefusal(const std::string& Target) {
+    struct stat st;
+    if (::stat(WriteTargetOf(Target).c_str(), &st) != 0) return 0;
+    const int why = S_ISDIR(st.st_mode) ? EISDIR : (st.st_mode & 0222) == 0 ? EACCES : 0;
+    if (why) NoteWriteErrno(why);
+    return why;
+}
+
+bool RemoveFileSafe(const std::string& Name) {
+    struct stat st;
+    if (::lstat(Name.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            NoteFileAbsent(Name);
+            return true;
+        }
+        NoteWriteErrno(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        NoteWriteErrno(EISDIR);
+        return false;
+    }
+    if (::unlink(Name.c_str()) != 0 && errno != ENOENT) {
+        NoteWriteErrno(errno);
+        return false;
+    }
+    SyncFolder(FolderOf(Name));
+    NoteFileAbsent(Name);
+    return true;
+}
+
 bool CommitTemp(TTempFile& T, const std::string& Target) {
     if (T.Fd < 0) return false;
     const std::string target = WriteTargetOf(Target);
@@ -242,8 +273,7 @@ bool CommitTemp(TTempFile& T, const std::string& Target) {
     const bool exists = ::stat(target.c_str(), &st) == 0;
     // A write-protected target is refused: the rename would replace it regardless of
     // its permissions.
-    bool ok = !(exists && (st.st_mode & 0222) == 0);
-    if (!ok) NoteWriteErrno(EACCES);
+    bool ok = !exists || WriteRefusal(Target) != EACCES;
     const auto step = [&ok](bool Done) {
         if (ok && !Done) NoteWriteErrno(errno);
         ok = ok && Done;

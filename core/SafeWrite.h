@@ -64,6 +64,18 @@ bool CommitTemp(TTempFile& T, const std::string& Target);
 // Closes and deletes the temporary file (nothing when none is open).
 void DiscardTemp(TTempFile& T);
 
+// Why a commit to Target would be refused before anything is renamed: EISDIR for a
+// folder in the file's place, EACCES for a write-protected file (a rename would replace
+// it regardless of its permissions); 0 when nothing there refuses the write. The reason
+// is kept for TakeWriteErrno.
+int WriteRefusal(const std::string& Target);
+
+// Removes the file Name as the safe writes remove: the name itself (a symbolic link as a
+// link, never the file it leads to; never a folder), noted as not there. True when
+// nothing is left under the name; false, with the system's reason kept for
+// TakeWriteErrno, when it stays.
+bool RemoveFileSafe(const std::string& Name);
+
 // How a commit that weighs the file against the room at its target ended.
 enum class TTempEnd { Written, NoRoom, NotWritten };
 // CommitTemp once the file is found to fit into the room asked at the opening (no

@@ -87,6 +87,60 @@ TReplaceChoice AskBeforeWritingThroughLinks(const std::vector<std::string>& File
                                               "zapsat tam, kam odkaz vede", "Write through the link"}));
 }
 
+std::string FileListText(const std::vector<std::string>& Files) {
+    constexpr size_t Lines = 10;
+    std::string folder;
+    bool oneFolder = true;
+    for (const std::string& f : Files) {
+        const size_t slash = f.find_last_of('/');
+        const std::string in = slash == std::string::npos ? std::string() : f.substr(0, slash + 1);
+        if (&f == &Files.front()) folder = in;
+        oneFolder = oneFolder && in == folder && !in.empty();
+    }
+    std::string text;
+    if (Files.size() <= Lines || !oneFolder) {
+        for (const std::string& f : Files) text += "\r\n" + f;
+        return text;
+    }
+    text = "\r\n" + (folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder) + ":";
+    std::string line;
+    for (const std::string& f : Files) {
+        const std::string name = f.substr(folder.size());
+        // Lines of about eighty characters: the box stays narrow.
+        if (!line.empty() && line.size() + name.size() > 78) {
+            text += "\r\n" + line + ",";
+            line.clear();
+        }
+        line += (line.empty() ? "" : ", ") + name;
+    }
+    return text + "\r\n" + line;
+}
+
+TSetChoice AskBeforeWritingSet(const std::vector<std::string>& Replaced, const std::vector<std::string>& Older) {
+    if (Replaced.empty() && Older.empty()) return TSetChoice::Write;
+    WriteLog("Sys:Export set, " + std::to_string(Replaced.size()) + " files exist, " + std::to_string(Older.size()) +
+             " older files not written (" + (Replaced.empty() ? Older : Replaced).front() + " ...)");
+    if (Older.empty()) {
+        const int r = MessageDlg(Msg[5] + FileListText(Replaced), TMsgDlgType::mtConfirmation, mbYesNo);
+        if (r == mrYes || r == mrOk) return TSetChoice::Write;
+        WriteLog("Usr:Not overwritten (" + Replaced.front() + (Replaced.size() > 1 ? " ...)" : ")"));
+        return TSetChoice::Cancel;
+    }
+    std::string q = Replaced.empty() ? std::string() : Msg[5] + FileListText(Replaced) + "\r\n\r\n";
+    q += (Older.size() == 1 ? "Starší soubor téhož exportu, který tento export nezapíše a který není programem této "
+                              "úlohy:"
+                            : "Starší soubory téhož exportu, které tento export nezapíše a které nejsou programem této "
+                              "úlohy:") +
+         FileListText(Older);
+    const int answer = AskAboutSave(q, {Older.size() == 1 ? "zapsat a starší soubor odstranit"
+                                                          : "zapsat a starší soubory odstranit",
+                                        "Write, remove older files",
+                                        Older.size() == 1 ? "zapsat a starší soubor ponechat"
+                                                          : "zapsat a starší soubory ponechat",
+                                        "Write, keep older files", "nezapisovat"});
+    return answer == mrYes ? TSetChoice::WriteRemoveOlder : answer == mrNo ? TSetChoice::Write : TSetChoice::Cancel;
+}
+
 TReplaceChoice AskBeforeWritingChosen(const std::string& File, const std::function<bool()>& ConfirmOverwrite) {
     const bool link = LinkNotNoted(File);
     const TReplaceChoice c = AskBeforeWritingThroughLinks({File});

@@ -41,6 +41,20 @@ TReplaceChoice AskBeforeReplacing(const std::string& File, TFileLock* Lock = nul
 // when there is none, else the user's answer: OtherName, Overwrite or Cancel.
 TReplaceChoice AskBeforeWritingThroughLinks(const std::vector<std::string>& Files);
 
+// Names for a message, each on a line of its own after a line break; more than ten in
+// one folder as the folder followed by the names in it, so that a long set of files
+// still fits the box and every one is named.
+std::string FileListText(const std::vector<std::string>& Files);
+
+// Before an export writes a set of files (a program per layer, a plot per pen column):
+// one question names every existing file the set would replace ("Přepsat soubor ?") and
+// every older file of the set's names that this export does not write, which would stay
+// beside the new files looking like a part of them. Without older files: Ano writes,
+// Ne writes nothing. With them: Ano writes and removes them, Ne writes and keeps them,
+// Zrušit writes nothing. Logged.
+enum class TSetChoice { Cancel, Write, WriteRemoveOlder };
+TSetChoice AskBeforeWritingSet(const std::vector<std::string>& Replaced, const std::vector<std::string>& Older);
+
 // Before a write to File that the user named in a save dialog: a link there is asked
 // about naming where it leads (AskBeforeWritingThroughLinks; written through on the
 // user's word without a second question), an existing file with "Přepsat soubor ?"

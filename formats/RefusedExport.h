@@ -6,6 +6,7 @@
 
 #include "formats/WriteResult.h"
 
-// Removes the older file FileName (a regular file only) and tells R so; a file that
-// cannot be removed is told as not this job's program.
+// Removes the older file FileName (a file, or a link as a link; through the safe
+// writes' removal) and tells R so; a file that cannot be removed is told as not this
+// job's program.
 void DropStaleTarget(const std::string& FileName, TWriteResult& R);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "formats/FileSet.h"
 #include "formats/ReadResult.h"
 #include "formats/WriteResult.h"
 
@@ -58,10 +59,14 @@ struct THpglWriteOptions {
     std::array<std::array<std::string, 8>, 8> Pens;
 };
 // Writes the drawing (All) or its selected objects by the pen table, one file per
-// column with something to draw (only the first with OnlyOne). Not Written when a scale
-// is wrong or a file was not written; layers no pen draws are a problem of a write
-// that went well.
-TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOptions& Options);
+// column with something to draw (only the first with OnlyOne). The columns' files are
+// one set (formats/FileSet.h), all made before any goes in place, whose family is the
+// files of the eight columns; Set says what the user allowed (links, existing files,
+// older files of columns not written). Not Written when a scale is wrong, a file was
+// not written or the user is still to be asked (Ask); layers no pen draws are a problem
+// of a write that went well.
+TSetWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOptions& Options,
+                         const TFileSetAnswer& Set = {});
 // The files SaveHPGL writes for FileName (nothing for an empty drawing): FileName itself
 // with OnlyOne, else the file of each column with something to draw, the column's letter
 // before the extension ("outA.plt").

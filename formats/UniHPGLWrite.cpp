@@ -21,7 +21,7 @@
 #include "core/UniWalk.h"
 #include "core/TextFile.h"
 #include "formats/HpglArcs.h"
-#include "formats/SafeFile.h"
+#include "formats/FileSet.h"
 #include "formats/UniDXF.h"
 #include "formats/UniHPGL.h"
 #include "formats/UnderClamps.h"
@@ -283,9 +283,9 @@ std::vector<std::string> HpglFileNames(const std::string& FileName, const THpglW
     return names;
 }
 
-TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOptions& O) {
+TSetWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOptions& O, const TFileSetAnswer& Set) {
     WriteLog("sys:Save HPGL Start (" + FileName + ")");
-    TWriteResult R;
+    TSetWriteResult R;
     Extended skew = 0;
     if (!StrToExtCalc(O.Skew, skew, false) || !std::isfinite(skew)) skew = 0;
     skew = skew * GeomPi / 180;
@@ -294,41 +294,72 @@ TWriteResult SaveHPGL(const std::string& FileName, bool All, const THpglWriteOpt
         WriteLog("Sys:Save HPGL End");
         return R;
     }
+    // The set's family: the files of the columns, or the one name with OnlyOne.
+    const std::vector<std::string> family =
+        O.OnlyOne ? std::vector{FileName} : SetFamily([&FileName](int Col) { return HpglColumnFile(FileName, Col); }, 1, 8);
     THpWriter w(All, sx, sy, skew, O.Chords);
     TUnderClamps clamps(MainVars.DataStart);
     w.Clamps = &clamps;
-    bool ok = true, committed = false;
     std::vector<int> written;
+    std::vector<TSetPart> parts;
+    int64_t room = -1;
+    // Every column's file is made before any goes in place.
     for (int col = 1; col <= 8; ++col) {
         if (!ColumnLive(O, col)) continue;
         written.push_back(col);
         w.Column(O, col);
-        const std::string target = O.OnlyOne ? FileName : HpglColumnFile(FileName, col);
-        TTempFile temp;
-        if (!WriteTempFile(target, temp, JoinTextLines(w.Out), true)) {
+        TSetPart part{O.OnlyOne ? FileName : HpglColumnFile(FileName, col), {}, true};
+        // The room at the target, asked before the first temporary file takes some of it.
+        if (parts.empty()) room = DiskFreeFor(WriteTargetOf(part.Target));
+        if (!WriteTempFile(part.Target, part.Temp, JoinTextLines(w.Out))) {
             WriteLog("Err:FAILED Save HPGL, temporary file not written");
-            R.Problem(FileNotWrittenText(target));
-            ok = false;
-            break;
+            R.Problem(FileNotWrittenText(part.Target));
+            for (TSetPart& p : parts) DiscardTemp(p.Temp);
+            TellSetNotWhole({}, family, R);
+            WriteLog("Sys:Save HPGL End");
+            return R;
         }
-        // Every file written (or refused for want of room) ends with the end line.
-        committed = true;
-        if (!CommitTempFile(temp, target, "Err:FAILED Save HPGL, not enough free disk space", "", "Sys:Save HPGL End", R)) {
-            ok = false;
-            break;
-        }
+        parts.push_back(std::move(part));
         if (O.OnlyOne) break;
     }
-    if (ok) TellLeftOut(O, All, written, R);
-    if (ok) clamps.Tell("do HPGL", "HPGL export", R);
+    // No column has a live pen: nothing is written, nothing of an older plot touched.
+    if (parts.empty()) {
+        TellLeftOut(O, All, written, R);
+        WriteLog("Sys:Save HPGL End");
+        R.Written = true;
+        return R;
+    }
+    std::vector<std::string> targets;
+    for (const TSetPart& p : parts) targets.push_back(p.Target);
+    if (TFileSetAsk q = SetQuestion(targets, family, Set); q.Any()) {
+        for (TSetPart& p : parts) DiscardTemp(p.Temp);
+        if (!Set.Ask) TellSetUnasked(q, R);
+        R.Ask = std::move(q);
+        WriteLog("Sys:Save HPGL End");
+        return R;
+    }
+    const TSetCommitted c = CommitFileSet(parts, room, R);
+    if (c.End == TTempEnd::NoRoom) {
+        WriteLog("Err:FAILED Save HPGL, not enough free disk space");
+        R.Problem(Msg[24]);
+    }
+    if (c.End != TTempEnd::Written) {
+        TellSetNotWhole(c.Written, family, R);
+        // A file that could not be put in place ends the save without its end line.
+        if (c.End == TTempEnd::NoRoom) WriteLog("Sys:Save HPGL End");
+        return R;
+    }
+    EndFileSet(c.Written, family, Set, R);
+    TellLeftOut(O, All, written, R);
+    clamps.Tell("do HPGL", "HPGL export", R);
     // The plot draws a 3D polyline's segments at one height: the sloped ones are missing
     // from it, and the user learns so.
-    if (ok && !w.Sloped.empty()) {
+    if (!w.Sloped.empty()) {
         WriteLog("Err:HPGL export left out sloped 3D segments (" + std::to_string(w.Sloped.size()) + " polylines)");
         R.Problem("3D polyline (" + std::to_string(w.Sloped.size()) +
                   "): do HPGL jsou zapsány jen jejich úseky ve stálé výšce, šikmé úseky ne");
     }
-    if (!committed) WriteLog("Sys:Save HPGL End");
-    R.Written = ok;
+    WriteLog("Sys:Save HPGL End");
+    R.Written = true;
     return R;
 }

@@ -175,7 +175,7 @@ private:
 
 }  // namespace
 
-TNcWriteResult SaveCnc(const std::string& FileName, bool All, const TNcSaveOptions& Options) {
+TNcWriteResult SaveCnc(const std::string& FileName, bool All, const TFileSetAnswer& Set) {
     TCncRun R;
     R.All = All;
     TCncControl control(R, FileName);
@@ -184,5 +184,6 @@ TNcWriteResult SaveCnc(const std::string& FileName, bool All, const TNcSaveOptio
     TNcSaving S;
     S.Name = "CNC";
     S.FilePerLayer = true;
-    return SaveNcProgram(FileName, control, S, Options);
+    S.Family = SetFamily([&FileName](int La) { return CncLayerFile(FileName, La); }, 1, ToolLayerCount);
+    return SaveNcProgram(FileName, control, S, Set);
 }

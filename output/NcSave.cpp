@@ -38,8 +38,11 @@ void TNcFiles::DropAll() {
 
 class TNcSave {
 public:
-    TNcSave(const std::string& FileName, TNcWriter& C, const TNcSaving& S, const TNcSaveOptions& O)
-        : FileName(FileName), C(C), R(C.Run), S(S), O(O) {}
+    TNcSave(const std::string& FileName, TNcWriter& C, const TNcSaving& S, const TFileSetAnswer& O)
+        : FileName(FileName), C(C), R(C.Run), S(S), O(O) {
+        // The name typed is the command's: it asked about it.
+        this->O.Asked.push_back(FileName);
+    }
 
     TNcWriteResult Run() {
         R.Files = &Files;
@@ -73,6 +76,7 @@ public:
             out.Written = false;
             out.ErrorList.clear();
             out.Problem(FileNotWrittenText(FileName));
+            TellSetNotWhole({}, Family(), out);
             return out;
         }
     }
@@ -82,7 +86,7 @@ private:
     TNcWriter& C;
     TNcRunBase& R;
     const TNcSaving& S;
-    const TNcSaveOptions& O;
+    TFileSetAnswer O;
     TNcFiles Files;
 
     static void Log(const std::string& Line) {
@@ -95,11 +99,15 @@ private:
         static_cast<TWriteResult&>(out) = std::move(R.Result);
         return out;
     }
+    // Every name the files of a set may have (a program per layer); none for a program
+    // of one file, which is the name typed alone.
+    std::vector<std::string> Family() const { return S.FilePerLayer ? S.Family : std::vector<std::string>{}; }
     // A file could not be made or written: nothing is.
     TNcWriteResult FileFailed() {
         Files.DropAll();
         Log(CopyFail());
         R.Result.Problem(FileNotWrittenText(Files.Failed.empty() ? FileName : Files.Failed));
+        TellSetNotWhole({}, Family(), R.Result);
         NcErrorList(R.Errors, R.Result);
         return Told();
     }
@@ -121,8 +129,12 @@ private:
             if (progress.End()) end = TNcWalkEnd::Stopped;
         }
         if (end == TNcWalkEnd::Stopped) {
+            // Every file of the set that stands is named, not only those begun.
             std::vector<std::string> targets;
             for (const TNcFiles::TFile& f : Files.Made) targets.push_back(f.Target);
+            for (const std::string& f : Family())
+                if (std::find(targets.begin(), targets.end(), f) == targets.end() && SeenNow(f).Size >= 0)
+                    targets.push_back(f);
             Files.DropAll();
             NcExportStopped(targets, R.Result);
             Log(S.End);
@@ -145,12 +157,18 @@ private:
         // Only the files the control ended whole go in place.
         std::vector<TNcFiles::TFile> whole;
         for (TNcFiles::TFile& f : Files.Made)
-            if (f.Whole) whole.push_back(f);
+            if (f.Whole) whole.push_back(std::move(f));
             else DiscardTemp(f.Temp);
-        Files.Made = whole;
-        if (TNcWriteResult asked; Unasked({}, asked)) {
+        Files.Made = std::move(whole);
+        // The set asked about as a whole before any file of it is replaced.
+        std::vector<std::string> targets;
+        for (const TNcFiles::TFile& f : Files.Made) targets.push_back(f.Target);
+        if (TFileSetAsk q = SetQuestion(targets, Family(), O); q.Any()) {
             Files.DropAll();
             Log(S.End);
+            TNcWriteResult asked;
+            if (!O.Ask) TellSetUnasked(q, asked);
+            asked.Ask = std::move(q);
             return asked;
         }
         bool written = true;
@@ -177,15 +195,17 @@ private:
 
     // A refused export: it writes nothing, and the older files of the names it writes
     // are removed, each said, so that none runs at the machine in place of the program
-    // refused (a link among them is asked about first, as a write through it would be).
+    // refused (a link among them is asked about first, as a write through it would be);
+    // the older files of the set it would not have written are named.
     // Walked: the run's lesser problems follow (a refusal before the walk found none).
     TNcWriteResult Refused(const std::vector<std::string>& Stale, bool Walked = true) {
         Files.DropAll();
-        if (TNcWriteResult asked; Unasked(Stale, asked)) {
+        if (TNcWriteResult asked; StaleLinks(Stale, asked)) {
             Log(S.End);
             return asked;
         }
         for (const std::string& t : Stale) DropStaleTarget(t, R.Result);
+        TellSetNotWhole({}, Family(), R.Result);
         Log(S.End);
         if (Walked) NcErrorList(R.Errors, R.Result);
         TNcWriteResult out = Told();
@@ -193,52 +213,49 @@ private:
         return out;
     }
 
-    // The links among the files besides the name typed that this run would write or
-    // remove and the user did not allow: the run writes and removes none of its files,
-    // and Out asks about them.
-    bool Unasked(const std::vector<std::string>& Stale, TNcWriteResult& Out) {
-        std::vector<std::string> names = Stale;
-        for (const TNcFiles::TFile& f : Files.Made) names.push_back(f.Target);
-        for (const std::string& n : names) {
+    // The links among the older files a refused export would remove that the user did
+    // not allow: it removes none of them, and Out asks about them.
+    bool StaleLinks(const std::vector<std::string>& Stale, TNcWriteResult& Out) {
+        for (const std::string& n : Stale) {
             if (n == FileName || !LinkNotNoted(n)) continue;
-            const TNcLink link{n, WriteTargetOf(n)};
-            if (std::find(O.Allowed.begin(), O.Allowed.end(), link) != O.Allowed.end() ||
-                std::find(Out.Links.begin(), Out.Links.end(), link) != Out.Links.end())
+            const TSetLink link{n, WriteTargetOf(n)};
+            if (std::find(O.Links.begin(), O.Links.end(), link) != O.Links.end() ||
+                std::find(Out.Ask.Links.begin(), Out.Ask.Links.end(), link) != Out.Ask.Links.end())
                 continue;
             WriteLog("Err:Export file is a link (" + link.Name + ", writes to " + link.Target + ")");
-            Out.Links.push_back(link);
+            Out.Ask.Links.push_back(link);
         }
-        return !Out.Links.empty();
+        if (!Out.Ask.Links.empty() && !O.Ask) TellSetUnasked(Out.Ask, Out);
+        return !Out.Ask.Links.empty();
     }
 
-    // Puts the whole files in place when there is room for all of them; false when a
-    // file was not written.
+    // Puts the whole files in place, all of them or none, when there is room for all;
+    // false when a file was not written.
     bool Commit(int64_t Free) {
-        int64_t size = 0;
-        for (const TNcFiles::TFile& f : Files.Made) size += f.Temp.Written;
-        if (Free < 0 || Free < size) {
-            const TNcFiles::TFile& first = Files.Made.front();
-            Log("Err:FAILED save " + S.Name + ", not enough free disk space (" +
-                (S.DiskFullNamesTemp ? first.Temp.Path : first.Target) + ")");
-            Files.DropAll();
-            R.Result.Problem(Msg[24]);
-            Log(S.End);
-            return false;
+        const TNcFiles::TFile& first = Files.Made.front();
+        const std::string fullLog = "Err:FAILED save " + S.Name + ", not enough free disk space (" +
+                                    (S.DiskFullNamesTemp ? first.Temp.Path : first.Target) + ")";
+        const TSetCommitted c = CommitFileSet(Files.Made, Free, R.Result);
+        switch (c.End) {
+            case TTempEnd::NoRoom:
+                Log(fullLog);
+                R.Result.Problem(Msg[24]);
+                TellSetNotWhole({}, Family(), R.Result);
+                Log(S.End);
+                return false;
+            case TTempEnd::NotWritten:
+                for (const std::string& f : c.Failed) Log(S.FilePerLayer ? CopyFail() + " (" + f + ")" : CopyFail());
+                TellSetNotWhole(c.Written, Family(), R.Result);
+                return false;
+            case TTempEnd::Written: break;
         }
-        bool ok = true;
-        for (TNcFiles::TFile& f : Files.Made)
-            if (!CommitTemp(f.Temp, f.Target)) {
-                Log(S.FilePerLayer ? CopyFail() + " (" + f.Target + ")" : CopyFail());
-                R.Result.Problem(FileNotWrittenText(f.Target));
-                ok = false;
-            }
-        Files.Made.clear();
-        if (ok) Log(S.End);
-        return ok;
+        Log(S.End);
+        EndFileSet(c.Written, Family(), O, R.Result);
+        return true;
     }
 };
 
 TNcWriteResult SaveNcProgram(const std::string& FileName, TNcWriter& C, const TNcSaving& Saving,
-                             const TNcSaveOptions& Options) {
-    return TNcSave(FileName, C, Saving, Options).Run();
+                             const TFileSetAnswer& Set) {
+    return TNcSave(FileName, C, Saving, Set).Run();
 }

@@ -1,9 +1,9 @@
 // The one save around the walk of every NC export: each file of the program is made in
 // a temporary file of its own and put in place only once the walk ended well; a walk
 // that failed, was stopped by Escape, could not write or threw leaves no temporary file
-// and no half program, and the user is told the same way whatever the control. A file
-// besides the name the user typed (a program per layer) is written through a link, or
-// removed, only when the user allowed it.
+// and no half program, and the user is told the same way whatever the control. The
+// files of a program per layer are one set (formats/FileSet.h): written through a link,
+// over an existing file, or beside an older file of the set only as the user said.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/SafeWrite.h"
+#include "formats/FileSet.h"
 #include "formats/WriteResult.h"
 #include "output/NcWalk.h"
 
@@ -23,28 +24,16 @@ struct TNcSaving {
     // Every used layer writes a file of its own, begun by the control's tool change;
     // else the program is one file of the name typed.
     bool FilePerLayer = false;
+    // With a file per layer: every name an export of this name may give a layer's file
+    // (the set's family), so that an older one it does not write is asked about or named.
+    std::vector<std::string> Family;
     // Not empty: the export is refused before anything is made, and this is told why.
     std::string Refusal;
 };
 
-// A file an export writes besides the name typed whose name is a link, and where the
-// write would go.
-struct TNcLink {
-    std::string Name, Target;
-    bool operator==(const TNcLink&) const = default;
-};
-
-struct TNcSaveOptions {
-    // Links the user allowed to be written through, each as long as it leads where it
-    // led when asked.
-    std::vector<TNcLink> Allowed;
-};
-
-// What an NC export hands back. With Links it wrote and removed nothing: the user is to
-// be asked about them, and the export run again with them allowed.
-struct TNcWriteResult : TWriteResult {
-    std::vector<TNcLink> Links;
-};
+// What an NC export hands back. With Ask.Any() it wrote and removed nothing: the user
+// is to be asked about the files of its set, and the export run again with the answers.
+struct TNcWriteResult : TSetWriteResult {};
 
 // The files of one export while it runs. A control that writes a file per layer begins
 // each in its tool change and ends it with the layer.
@@ -67,11 +56,7 @@ public:
 
 private:
     friend class TNcSave;
-    struct TFile {
-        std::string Target;
-        TTempFile Temp;
-        bool Whole = false;
-    };
+    using TFile = TSetPart;
     std::vector<TFile> Made;
     std::vector<std::string> StaleTargets;
     std::string Failed;  // the target whose file could not be made or written
@@ -79,7 +64,7 @@ private:
     void DropAll();
 };
 
-// Writes the program of control C (its run C.Run) to FileName as Saving says, the
-// links in Options allowed.
+// Writes the program of control C (its run C.Run) to FileName as Saving says, with what
+// the user said about the files of its set (the name typed is always the command's).
 TNcWriteResult SaveNcProgram(const std::string& FileName, TNcWriter& C, const TNcSaving& Saving,
-                             const TNcSaveOptions& Options = {});
+                             const TFileSetAnswer& Set = {});

@@ -527,30 +527,69 @@ bool ExportDxf(const std::string& File, bool All) {
 bool ExportMpf(const std::string& File, bool All) {
     if (!SinumericDialog) CreateSinumericDialog();
     SinumericDialog->ExportFileName = File;
-    return SinumericDialog->ShowModal() == mrOk && TellExport(Told(SaveMpf(File, All, SinumericDialog->Options())));
+    if (SinumericDialog->ShowModal() != mrOk) return false;
+    TWriteResult r = SaveMpf(File, All, SinumericDialog->Options());
+    // The setup sheet written for this program is one set with it: a program not written
+    // leaves the new sheet beside an older program, or none, and both are named.
+    if (const std::string& sheet = SinumericDialog->SheetWritten; !r.Written && !sheet.empty())
+        TellSetNotWhole({sheet}, {sheet, File}, r);
+    return TellExport(Told(r));
 }
 
-// Comagrav writes a program per layer beside the typed name: those names found to be
-// links this program did not write through are asked about as the typed name is, each
-// with the place the write would go; a link re-pointed meanwhile is asked about again.
-bool ExportCnc(const std::string& File, bool) {
+// An export whose files are one set (a program per layer, a plot per pen column): Write
+// makes the set and hands back what the user is still to be asked before any of it goes
+// in place; the command asks, once for the whole set, and writes again with the answers
+// until nothing is left unasked (a file changed meanwhile is asked about again). A link
+// among the names is asked about with the place it leads to (another name chosen then
+// starts afresh); then the existing files the set replaces and the older files of the
+// set it does not write, in one question. Empty when the user cancelled.
+template <class TWrite>
+std::optional<TSetWriteResult> WriteSetAsked(const std::string& File, const char* Filter, const char* Ext,
+                                             const TWrite& Write) {
     std::string file = File;
-    TNcSaveOptions o;
+    TFileSetAnswer a;
+    a.Ask = true;
+    a.Asked = {file};
     for (;;) {
-        const TNcWriteResult r = SaveCnc(file, true, o);
-        if (r.Links.empty()) return TellExport(Told(r));
-        std::vector<std::string> names;
-        for (const TNcLink& l : r.Links) names.push_back(l.Name);
-        switch (AskBeforeWritingThroughLinks(names)) {
-        case TReplaceChoice::Cancel: return false;
-        case TReplaceChoice::Overwrite: o.Allowed.insert(o.Allowed.end(), r.Links.begin(), r.Links.end()); break;
-        case TReplaceChoice::OtherName:
-            file = OtherFileName("G-code pro Comagrav (*.cnc)|*.cnc", ".cnc");
-            if (file.empty()) return false;
-            o = {};
-            break;
+        TSetWriteResult r = Write(file, a);
+        const TFileSetAsk& q = r.Ask;
+        if (!q.Any()) return r;
+        if (!q.Links.empty()) {
+            std::vector<std::string> names;
+            for (const TSetLink& l : q.Links) names.push_back(l.Name);
+            switch (AskBeforeWritingThroughLinks(names)) {
+                case TReplaceChoice::Cancel: return std::nullopt;
+                case TReplaceChoice::Overwrite: a.Links.insert(a.Links.end(), q.Links.begin(), q.Links.end()); break;
+                case TReplaceChoice::OtherName:
+                    file = OtherFileName(Filter, Ext);
+                    if (file.empty()) return std::nullopt;
+                    a = {};
+                    a.Ask = true;
+                    a.Asked = {file};
+                    continue;
+            }
         }
+        if (!q.Unanswered) continue;
+        const auto names = [](const std::vector<TSetFile>& Files) {
+            std::vector<std::string> n;
+            for (const TSetFile& f : Files) n.push_back(f.Name);
+            return n;
+        };
+        const TSetChoice c = AskBeforeWritingSet(names(q.Replace), names(q.Older));
+        if (c == TSetChoice::Cancel) return std::nullopt;
+        a.Replace = q.Replace;
+        a.Older = q.Older;
+        a.RemoveOlder = c == TSetChoice::WriteRemoveOlder;
     }
+}
+
+// Comagrav writes a program per layer beside the typed name, one set.
+bool ExportCnc(const std::string& File, bool) {
+    const auto r = WriteSetAsked(File, "G-code pro Comagrav (*.cnc)|*.cnc", ".cnc",
+                                 [](const std::string& F, const TFileSetAnswer& A) -> TSetWriteResult {
+                                     return SaveCnc(F, true, A);
+                                 });
+    return r && TellExport(Told(*r));
 }
 
 // The Datron program is always written whole.
@@ -574,22 +613,15 @@ bool ExportExp(const std::string& File, bool All) {
     return false;
 }
 
-// A file per pen table column ("one file only" off) is written beside the typed name:
-// each such name is checked as the typed one was.
+// A file per pen table column ("one file only" off) is written beside the typed name,
+// the columns' files one set.
 bool ExportHpgl(const std::string& File, bool All) {
     if (!HPOutputDialog) CreateHPOutputDialog();
     if (HPOutputDialog->ShowModal() != mrOk) return false;
     const THpglWriteOptions o = HPOutputDialog->Options();
-    std::string file = File;
-    for (;;) {
-        const TReplaceChoice c =
-            AskBeforeWritingThroughLinks(o.OnlyOne ? std::vector<std::string>{} : HpglFileNames(file, o));
-        if (c == TReplaceChoice::Cancel) return false;
-        if (c == TReplaceChoice::Overwrite) break;
-        file = OtherFileName("HPGL   (*.plt)|*.plt", ".plt");
-        if (file.empty()) return false;
-    }
-    return TellWrite(SaveHPGL(file, All, o));
+    const auto r = WriteSetAsked(File, "HPGL   (*.plt)|*.plt", ".plt",
+                                 [&](const std::string& F, const TFileSetAnswer& A) { return SaveHPGL(F, All, o, A); });
+    return r && TellWrite(*r);
 }
 
 // The PCB writer takes the whole drawing, from EXPORTSEL too.

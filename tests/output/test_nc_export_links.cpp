@@ -98,11 +98,13 @@ TEST_F(NcExportLinksTest, LayerFilesPlantedAsLinksAreWrittenOnlyWhenTheUserSaysS
         EXPECT_TRUE(NoTemporary(InDir("outside")));
     }
     // Written through once with the user's word, the links are this program's files:
-    // the next export asks nothing.
+    // the next export asks only as over any existing file of its set.
     TScriptResponder R;
     R.ExpectSave(InDir("o.cnc"));
+    R.ExpectMessage(mrYes, "Přepsat soubor ?");
     H->Enter("EXPORT");
     EXPECT_TRUE(R.Done());
+    EXPECT_EQ(R.Shown.back().find("jsou odkazy"), std::string::npos);
 }
 
 }  // namespace

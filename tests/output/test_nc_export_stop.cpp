@@ -58,9 +58,11 @@ protected:
     void Export(const std::string& File, bool Old, const std::string& Message, bool Listed) {
         TScriptResponder R;
         R.ExpectSave(InDir(File));
-        // Only a target of the name the dialog returned is asked about (the Comagrav
-        // layer files have names of their own).
+        // A target of the name the dialog returned is asked about there; the Comagrav
+        // layer files, names of their own, once the program is made (a stopped walk
+        // makes none and asks nothing).
         if (Old && TextFileExists(InDir(File))) R.ExpectMessage(mrYes);
+        if (Old && LowerExt(File) == ".cnc" && Message.empty()) R.ExpectMessage(mrYes, "Přepsat soubor ?");
         if (LowerExt(File) == ".mpf")
             R.ExpectModal("SinumericDialog", [](TForm& F) {
                 F.ClickButton("BitBtnOK");
@@ -122,8 +124,10 @@ TEST_F(NcExportStopTest, StoppedExportKeepsTheOlderFileAndWritesNothing) {
             {
                 TWorkStop Stop(C.StopAt);
                 Export(F.File, C.Old, Said, F.Listed && !C.StopAt);
-                // Each run ends with the bar's going, after the step that took the Escape.
-                EXPECT_EQ(TWorkStop::Shown(), C.StopAt && C.StopAt < 4 ? C.StopAt + 1 : 4);
+                // Each run ends with the bar's going, after the step that took the Escape;
+                // a set asked about is made again after the answer.
+                const bool asked = C.Old && !C.StopAt && *F.Written2;
+                EXPECT_EQ(TWorkStop::Shown(), C.StopAt && C.StopAt < 4 ? C.StopAt + 1 : asked ? 8 : 4);
             }
             // The program's lines fill the log's ring: the stop is among its last lines.
             const auto Log = TCmdHarness::LogTexts();

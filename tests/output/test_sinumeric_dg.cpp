@@ -10,8 +10,10 @@
 #include "core/Global.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/SafeWrite.h"
 #include "core/SetCfg.h"
 #include "core/TextFile.h"
+#include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "commands/SinumericDg.h"
 #include "platform/ScriptResponder.h"
@@ -155,6 +157,33 @@ TEST_F(SinumericDgTest, ExportListsTheLayersWritesTheSheetAndTheChosenWords) {
     EXPECT_TRUE(R.Done());
     EXPECT_EQ(Glob.Tool[1], before);
     EXPECT_FALSE(TextFileExists(InDir("navodka.txt")));
+}
+
+// The setup sheet belongs with its program: a program not written (a full disk) leaves
+// the new sheet beside the older program, and the export names both.
+TEST_F(SinumericDgTest, ASheetWrittenForAProgramNotWrittenIsNamedWithIt) {
+    WriteFile("DESKA.mpf", "older\r\n");
+    SafeFileDiskFree = [](const std::string&) { return int64_t(0); };
+    TScriptResponder R;
+    R.ExpectSave(InDir("DESKA.mpf"));
+    R.ExpectMessage(mrYes, "Přepsat");
+    R.ExpectModal("SinumericDialog", [](TForm& F) {
+        static_cast<TSinumericDialog&>(F).BtnSave->Click();
+        return mrOk;
+    });
+    R.ExpectSave(InDir("navodka.txt"));
+    R.ExpectModal("ErrorDialog", mrOk);  // layer 4 has no tool call
+    H->Enter("EXPORT");
+    ResetSafeFile();
+    EXPECT_TRUE(R.Done());
+    EXPECT_EQ(ReadFile(InDir("DESKA.mpf")), "older\r\n");
+    EXPECT_TRUE(TextFileExists(InDir("navodka.txt")));
+    std::string told;
+    for (const std::string& l : TCmdHarness::LogTexts())
+        if (l.rfind("Sys:Export told: ", 0) == 0) told += l + "\n";
+    EXPECT_NE(told.find(Msg[24]), std::string::npos) << told;
+    EXPECT_NE(told.find("Nové soubory tohoto exportu:\r\n" + InDir("navodka.txt")), std::string::npos) << told;
+    EXPECT_NE(told.find("není programem této úlohy:\r\n" + InDir("DESKA.mpf")), std::string::npos) << told;
 }
 
 }  // namespace
