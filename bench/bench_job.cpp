@@ -1,10 +1,12 @@
-// Opening and saving a job of 10k, 100k and 1M entities, each side by side with a floor
-// measured in the same process on the same geometry:
+// Opening and saving a job of 1k, 10k, 100k and 1M entities, each side by side with a
+// floor measured in the same process on the same geometry:
 // - open: the job file read back into the drawing against importing the DXF file the
 //   job was made from (both must make the same objects); ratio = open / DXF import;
 // - save: the job saved against the same bytes written from one prepared buffer through
 //   the program's safe write (one write, fsync, rename); ratio = save / floor.
-//   cpu_ms and write_cpu_ms: the processor time of both, all threads together.
+// cpu_ms and the floor's cpu (dxf_cpu_ms, write_cpu_ms): the processor time of both, all
+// threads together, and cpu_ratio theirs: on a loaded machine the wall time follows the
+// load, the processor time far less.
 // Each size starts from a fresh state and a trimmed heap.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -85,19 +87,32 @@ void BM_JobOpenVsDxf(benchmark::State& St) {
     const std::string& job = JobFile(St.range(0));
     const std::string& dxf = DxfFile(St.range(0));
     FreshState();
-    double ours = 0, floor = 0;
+    // One opening first, not timed: the opening timed first would otherwise take its
+    // memory from the system, and the import after it the memory the opening gave back.
+    {
+        TReadResult read;
+        LoadYdfFile(job, TYdfLoadOptions::Whole(true), read);
+        read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
+        Drop();
+    }
+    double ours = 0, floor = 0, cpu = 0, floorCpu = 0;
     int64_t opened = 0, imported = 0;
     for (auto _ : St) {
         TReadResult read;
+        const double c0 = CpuSecs();
         const auto t0 = Clock::now();
         LoadYdfFile(job, TYdfLoadOptions::Whole(true), read);
         read.GiveTo(MainVars.DataStart, MainVars.DataEnd);
         const auto t1 = Clock::now();
+        const double c1 = CpuSecs();
         opened = Drop();
+        const double c2 = CpuSecs();
         const auto t2 = Clock::now();
         LoadDxf(dxf).GiveTo(MainVars.DataStart, MainVars.DataEnd);
         const auto t3 = Clock::now();
+        floorCpu += CpuSecs() - c2;
         imported = Drop();
+        cpu += c1 - c0;
         ours += Secs(t1 - t0);
         floor += Secs(t3 - t2);
         St.SetIterationTime(Secs(t1 - t0));
@@ -105,11 +120,14 @@ void BM_JobOpenVsDxf(benchmark::State& St) {
     if (opened != imported || opened != St.range(0)) St.SkipWithError("the job and the DXF file made different objects");
     St.counters["ours_ms"] = ours * 1000 / double(St.iterations());
     St.counters["dxf_ms"] = floor * 1000 / double(St.iterations());
+    St.counters["cpu_ms"] = cpu * 1000 / double(St.iterations());
+    St.counters["dxf_cpu_ms"] = floorCpu * 1000 / double(St.iterations());
     St.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    St.counters["cpu_ratio"] = floorCpu > 0 ? cpu / floorCpu : 0;
     St.SetComplexityN(St.range(0));
 }
 BENCHMARK(BM_JobOpenVsDxf)
-    ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
+    ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_JobSaveVsWrite(benchmark::State& St) {
@@ -146,15 +164,15 @@ void BM_JobSaveVsWrite(benchmark::State& St) {
     if (!ReadFileBytes(plain, written, MaxJobBytes) || written != bytes) St.SkipWithError("the floor wrote other bytes");
     St.counters["ours_ms"] = ours * 1000 / double(St.iterations());
     St.counters["write_ms"] = floor * 1000 / double(St.iterations());
-    // The processor time of the save and of the floor, all threads together.
     St.counters["cpu_ms"] = cpu * 1000 / double(St.iterations());
     St.counters["write_cpu_ms"] = floorCpu * 1000 / double(St.iterations());
     St.counters["ratio"] = floor > 0 ? ours / floor : 0;
+    St.counters["cpu_ratio"] = floorCpu > 0 ? cpu / floorCpu : 0;
     St.SetBytesProcessed(int64_t(St.iterations()) * int64_t(bytes.size()));
     St.SetComplexityN(St.range(0));
 }
 BENCHMARK(BM_JobSaveVsWrite)
-    ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
+    ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

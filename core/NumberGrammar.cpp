@@ -69,19 +69,17 @@ private:
     size_t N = 0;
 };
 
-// The value of a plain decimal [digits][. digits][e [sign] digits] (syntax checked):
-// false when it is beyond the extended range (underflow is zero).
-[[nodiscard]] bool DecimalValue(std::string_view T, Extended& V) {
-    // A decimal of up to 19 significant digits whose point stands at most 27 digits from
-    // its end is taken as it is walked: the digits make an integer exact in the 64-bit
-    // mantissa, 10^27 is exact as well, and their one correctly rounded division is the
-    // value a full decimal reader gives. Any other number is read by the full reader.
+// The short decimal [digits][(. or ,) digits] that starts at P, walked to its end (P then
+// past it; Digits, when given, gets how many digits it has): false, V untouched, when it
+// has more than 19 significant digits or its point stands more than 27 digits from its end. Such a decimal is taken as it is walked: the
+// digits make an integer exact in the 64-bit mantissa, 10^27 is exact as well, and their
+// one correctly rounded division is the value a full decimal reader gives.
+[[nodiscard]] bool ShortDecimal(const char*& P, const char* End, Extended& V, size_t* Digits = nullptr) {
     static constexpr Extended Pow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
                                            1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                            1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
                                            1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    const char* p = T.data();
-    const char* const end = p + T.size();
+    const char* p = P;
     uint64_t m = 0;
     int digits = 0;  // significant: leading zeros add none
     bool exact = true;
@@ -91,14 +89,29 @@ private:
         else m = m * 10 + d;
     };
     unsigned d;
-    while (p != end && (d = uint8_t(*p - '0')) <= 9) take(d), ++p;
+    while (p != End && (d = uint8_t(*p - '0')) <= 9) take(d), ++p;
+    const char* const whole = p;
     int frac = 0;
-    if (p != end && *p == '.') {
+    if (p != End && (*p == '.' || *p == ',')) {
         ++p;
-        while (p != end && (d = uint8_t(*p - '0')) <= 9) take(d), ++p, ++frac;
+        while (p != End && (d = uint8_t(*p - '0')) <= 9) take(d), ++p, ++frac;
     }
-    if (p == end && exact && frac <= 27) {
-        V = frac > 0 ? Extended(m) / Pow10[frac] : Extended(m);
+    if (Digits) *Digits = size_t(whole - P) + size_t(frac);
+    P = p;
+    if (!exact || frac > 27) return false;
+    // Zero divided by a power of ten is the zero it was.
+    V = frac > 0 && m ? Extended(m) / Pow10[frac] : Extended(m);
+    return true;
+}
+
+// The value of a plain decimal [digits][. digits][e [sign] digits] (syntax checked):
+// false when it is beyond the extended range (underflow is zero).
+[[nodiscard]] bool DecimalValue(std::string_view T, Extended& V) {
+    // A short decimal is taken as it is walked; any other number by the full reader.
+    const char* p = T.data();
+    const char* const end = p + T.size();
+    if (Extended v = 0; ShortDecimal(p, end, v) && p == end) {
+        V = v;
         return true;
     }
     // from_chars reads the "C" notation whatever the locale.
@@ -252,8 +265,33 @@ std::string NumberFaultText(TNumberFault F) {
     }
 }
 
+namespace {
+
+// The number when Text is one signed short decimal and nothing else ("12.5", "-0,25",
+// "7"): what the grammar's walk takes of it, without the walk. The program's own files
+// hold hundreds of thousands of such numbers. False for any other text.
+bool PlainShortNumber(std::string_view Text, bool Whole, Extended& V) {
+    const char* p = Text.data();
+    const char* const end = p + Text.size();
+    const bool neg = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* const first = p;
+    Extended v = 0;
+    size_t digits = 0;
+    if (p == end || !ShortDecimal(p, end, v, &digits) || p != end) return false;
+    // At least one digit; a whole number has no decimal point.
+    const bool point = digits != size_t(end - first);
+    if (digits == 0 || (Whole && point)) return false;
+    // A sign is the calculator's 0 - x, as the walk takes it.
+    V = neg ? Extended(0) - v : v;
+    return true;
+}
+
+}  // namespace
+
 TNumberRead ReadNumberText(std::string_view Text, const TNumberForm& Form) {
     TNumberRead r;
+    if (Form.Units.empty() && PlainShortNumber(Text, Form.Whole, r.Value)) return r;
     const std::string_view T = NumberPart(Text, Form);
     if (T.empty()) {
         r.Fault = TNumberFault::Empty;

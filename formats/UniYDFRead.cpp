@@ -1098,6 +1098,7 @@ namespace {
 struct TJobText {
     TBigLineViews Lines;
     size_t Objects = 0, End = 0;  // the lines that open and close the object block
+    TJobLines Sections;           // SectionLines, made once the block is found whole
 };
 
 TJobLines SectionLines(const TJobText& Job);
@@ -1106,9 +1107,10 @@ TJobLines SectionLines(const TJobText& Job);
 // (the line counted in the file, the object block's lines among them), the value told
 // read in the job's code page as the reading decides it (Bom: the job began with a
 // byte order mark).
-std::string ToolSectionsProblem(const TJobText& Job, bool Bom) {
+std::string ToolSectionsProblem(TJobText& Job, bool Bom) {
     size_t line = 0;
-    const TJobLines lines = SectionLines(Job);
+    Job.Sections = SectionLines(Job);
+    const TJobLines& lines = Job.Sections;
     std::string bad = ToolNumberProblem(lines, line);
     if (bad.empty()) return bad;
     // The code page is decided over the whole job only for a job refused.
@@ -1352,11 +1354,17 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     if (O.EscapeStops && work.Stopped()) return stopped();
     R.Min = Osy{1000000, 1000000};
     R.Max = Osy{-1000000, -1000000};
-    // Every section reader gets the lines read here once.
-    const TJobLines lines = SectionLines(job);
-    // The tool sections' readers get the lines from their section's start on, found in
-    // one pass: each would look for its start word from the top.
-    const TToolSectionLines tools = ToolSectionLines(lines);
+    // Every section reader gets the lines the check made once.
+    const TJobLines& lines = job.Sections;
+    // The tool sections' starts, found in one pass. The readers of the technology, the
+    // plunges and the outputs get the lines from their section's start on (each would
+    // look for its start word from the top); the tools' reader gets them from the top.
+    const std::array<size_t, tsCount> starts = ToolSectionStarts(lines);
+    const auto from = [&](TToolSection K) {
+        return starts[K] == std::string::npos ? TJobLines()
+                                              : TJobLines(lines.begin() + std::ptrdiff_t(starts[K] - 1), lines.end());
+    };
+    const bool toolsThere = starts[tsTools] != std::string::npos;
     notes.Whole = WriterHeader(job.Lines);
     StrayLinesBetweenSections(job, notes);
     const TTextCodePage code = TextCodePage(job.Lines, bom);
@@ -1365,14 +1373,14 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     auto missing = [&](bool Read, bool There, const char* Section, const char* Kept) {
         if (Read && !There && notes.Whole) notes.Add(0, std::string("chybí oddíl ") + Section + ": " + Kept);
     };
-    missing(Tools && S.LoadMillset, !tools.Of[tsTools].empty(), "TOOLS", "nástroje hladin zůstaly, jak byly");
+    missing(Tools && S.LoadMillset, toolsThere, "TOOLS", "nástroje hladin zůstaly, jak byly");
     missing(Cfg, SectionStart(lines, "SETUP") != std::string::npos, "SETUP", "nastavení zůstala, jak byla");
     missing(Ops && S.FileToCamOps, SectionStart(lines, "CAMOPLIST") != std::string::npos, "CAMOPLIST",
             "výkres nemá obráběcí operace");
-    missing(Tech && S.LoadToolTech, !tools.Of[tsTech].empty(), "TECH", "řezné podmínky nástrojů zůstaly, jak byly");
-    missing(Plunges && S.LoadToolPlunges, !tools.Of[tsPlunges].empty(), "PLUNGES",
+    missing(Tech && S.LoadToolTech, starts[tsTech] != std::string::npos, "TECH", "řezné podmínky nástrojů zůstaly, jak byly");
+    missing(Plunges && S.LoadToolPlunges, starts[tsPlunges] != std::string::npos, "PLUNGES",
             "zápichy nástrojů zůstaly, jak byly");
-    missing(Outs && S.LoadToolOuts, !tools.Of[tsOuts].empty(), "OUTS", "výstupy nástrojů zůstaly, jak byly");
+    missing(Outs && S.LoadToolOuts, starts[tsOuts] != std::string::npos, "OUTS", "výstupy nástrojů zůstaly, jak byly");
     // The sections go into the job being read, each starting from the open job's own (the
     // operations from none when the job read replaces it).
     Job = TYdfJob{};
@@ -1381,7 +1389,7 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     // The tools' reader gets the lines from the top, so that a line it names is the file's
     // line (the section stands before the object block in every job a save writes).
     if (Tools && S.LoadMillset)
-        S.LoadMillset(FileName, tools.Of[tsTools].empty() ? tools.Of[tsTools] : lines, notes, *Job.Tools, *Job.Common);
+        S.LoadMillset(FileName, toolsThere ? lines : TJobLines(), notes, *Job.Tools, *Job.Common);
     if (Cfg) {
         Job.Cfg = std::make_unique<TCfgRecord>();
         JobLinesToCfg(FileName, lines, *Job.Cfg, &notes);
@@ -1403,9 +1411,9 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
             if (master >= 0) master = master < opsRead ? master + opBase : -1;
         }
     }
-    if (Tech && S.LoadToolTech) S.LoadToolTech(FileName, tools.Of[tsTech], notes, *Job.Tools);
-    if (Plunges && S.LoadToolPlunges) S.LoadToolPlunges(FileName, tools.Of[tsPlunges], notes, *Job.Tools);
-    if (Outs && S.LoadToolOuts) S.LoadToolOuts(FileName, tools.Of[tsOuts], notes, *Job.Tools);
+    if (Tech && S.LoadToolTech) S.LoadToolTech(FileName, from(tsTech), notes, *Job.Tools);
+    if (Plunges && S.LoadToolPlunges) S.LoadToolPlunges(FileName, from(tsPlunges), notes, *Job.Tools);
+    if (Outs && S.LoadToolOuts) S.LoadToolOuts(FileName, from(tsOuts), notes, *Job.Tools);
 
     // The outlines of texts are made to the coordinate tolerance, whatever the filter.
     const TExactBuild exact;

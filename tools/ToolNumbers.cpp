@@ -118,8 +118,8 @@ TBad One(const TSectionLine& L, TSpan S, const TReadNotes* Notes, bool Texts = f
     return fit == TFit::In || (Texts && fit == TFit::NoNumber) ? TBad{} : Problem(L, fit, 0, L.Val, Notes);
 }
 
-TBad ToolsProblem(const TLineViews& Lines, const TReadNotes* Notes) {
-    const size_t first = SectionStart(Lines, "TOOLS");
+TBad ToolsProblem(const TLineViews& Lines, size_t First, const TReadNotes* Notes) {
+    const size_t first = First;
     if (first == std::string::npos) return TBad{};
     TBad bad;
     ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& L) {
@@ -148,9 +148,8 @@ TBad ToolsProblem(const TLineViews& Lines, const TReadNotes* Notes) {
 
 // The layer lines "T<n>=" of the technology, plunge and output sections: numbers, flags
 // and choices, none beyond the drawing's range.
-TBad LayerLinesProblem(const TLineViews& Lines, std::string_view Start, std::string_view End,
-                       const TReadNotes* Notes) {
-    const size_t first = SectionStart(Lines, Start);
+TBad LayerLinesProblem(const TLineViews& Lines, size_t First, std::string_view End, const TReadNotes* Notes) {
+    const size_t first = First;
     if (first == std::string::npos) return TBad{};
     TBad bad;
     ForEachSectionLine(Lines, first, End, [&](const TSectionLine& L) {
@@ -164,10 +163,12 @@ TBad LayerLinesProblem(const TLineViews& Lines, std::string_view Start, std::str
 }  // namespace
 
 std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line, const TReadNotes* Notes) {
-    TBad bad = ToolsProblem(Lines, Notes);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, "TECH", "ENDTECH", Notes);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, "PLUNGES", "ENDPLUNGES", Notes);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, "OUTS", "ENDOUTS", Notes);
+    // Each section from its start line, all of them found in one pass.
+    const auto starts = ToolSectionStarts(Lines);
+    TBad bad = ToolsProblem(Lines, starts[tsTools], Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, starts[tsTech], "ENDTECH", Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, starts[tsPlunges], "ENDPLUNGES", Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, starts[tsOuts], "ENDOUTS", Notes);
     Line = bad.Line;
     return bad.What;
 }

@@ -87,18 +87,27 @@ size_t WordByLetters(const char* P, const char* End) {
 
 }  // namespace
 
-TToolSectionLines ToolSectionLines(const TLineViews& Lines) {
-    TToolSectionLines r;
+std::array<size_t, tsCount> ToolSectionStarts(const TLineViews& Lines) {
+    std::array<size_t, tsCount> r;
+    r.fill(std::string::npos);
     size_t left = tsCount;
     for (size_t i = 0; i < Lines.size() && left; ++i) {
         const char* p = Lines[i].data();
         const char* const end = p + Lines[i].size();
         while (p < end && *p == ' ') ++p;
         const size_t k = WordByLetters(p, end);
-        if (k == tsCount || !r.Of[k].empty() || !PlainKeyIs(Lines[i], ToolSectionWords[k])) continue;
-        r.Of[k].assign(Lines.begin() + std::ptrdiff_t(i), Lines.end());
+        if (k == tsCount || r[k] != std::string::npos || !PlainKeyIs(Lines[i], ToolSectionWords[k])) continue;
+        r[k] = i + 1;
         --left;
     }
+    return r;
+}
+
+TToolSectionLines ToolSectionLines(const TLineViews& Lines) {
+    TToolSectionLines r;
+    const std::array<size_t, tsCount> starts = ToolSectionStarts(Lines);
+    for (size_t k = 0; k < tsCount; ++k)
+        if (starts[k] != std::string::npos) r.Of[k].assign(Lines.begin() + std::ptrdiff_t(starts[k] - 1), Lines.end());
     return r;
 }
 

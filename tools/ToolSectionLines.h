@@ -2,6 +2,7 @@
 // TECH, PLUNGES, OUTS): a section is a run of "key=value" lines between a start word
 // and an end word, in 8-bit text; lines end with CR LF when written, CR LF or LF when read.
 #pragma once
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -63,6 +64,8 @@ struct TToolSectionLines {
     TLineViews Of[tsCount];
 };
 TToolSectionLines ToolSectionLines(const TLineViews& Lines);
+// SectionStart of each of the start words, found in that one pass.
+std::array<size_t, tsCount> ToolSectionStarts(const TLineViews& Lines);
 // The index of the line that ends the section whose lines start at First (SectionStart's
 // index), for an End word without blanks or "=": where ForEachSectionLine stops, at the
 // end word, at the start of another section when the end word is missing, or at the end.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -194,3 +195,30 @@ TEST_F(NumberGrammarRoads, TheSameWholeNumberOnEveryRoad) {
 }
 
 }  // namespace
+
+// A plain decimal ("-0,250", "7.", "00012") is read in one pass, any other text by the
+// grammar's walk: the two give the same value to the last bit, and the same refusal,
+// over generated texts of every length around the short reading's limits. A blank in
+// front makes the walk read the same text.
+TEST(NumberGrammar, APlainDecimalReadsAsTheWalkReadsIt) {
+    std::mt19937 rnd(20261216);
+    const auto digits = [&](int N) {
+        std::string d;
+        // Zeros half the time: leading and trailing zeros, and zeros alone ("-0,00").
+        for (int i = 0; i < N; ++i) d += char('0' + (rnd() % 2 ? 0 : rnd() % 10));
+        return d;
+    };
+    TNumberForm whole;
+    whole.Whole = true;
+    for (int k = 0; k < 20000; ++k) {
+        std::string t = k % 4 == 0 ? "-" : k % 4 == 1 ? "+" : "";
+        t += digits(int(rnd() % 23));
+        if (rnd() % 3) t += rnd() % 2 ? "." : ",";
+        t += digits(int(rnd() % 31));
+        for (const TNumberForm& form : {TNumberForm{}, whole}) {
+            const TNumberRead plain = ReadNumberText(t, form), walked = ReadNumberText(" " + t, form);
+            ASSERT_EQ(int(plain.Fault), int(walked.Fault)) << t;
+            ASSERT_TRUE(plain.Value == walked.Value && std::signbit(plain.Value) == std::signbit(walked.Value)) << t;
+        }
+    }
+}
