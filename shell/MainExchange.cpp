@@ -445,11 +445,13 @@ std::string OpsText(const std::vector<int>& Ops) {
     std::string t;
     for (const int i : Ops) {
         const TCamOp& Op = OpList.Cam[size_t(i)];
+        // What its regeneration cannot give back is said before the user answers.
+        const std::string Loss = RegenLossText(i);
         t += (t.empty() ? "" : ", ") + std::string("\"") + Op.Name + "\" (vrstva " + std::to_string(Op.La1) + ": " +
              (Op.Status == 4   ? "dráhy byly editovány"
               : Op.Status == 3 ? "operaci se nepodařilo vytvořit"
                                : "zdroje nebo nástroj se změnily") +
-             ")";
+             (Loss.empty() ? "" : "; " + Loss) + ")";
     }
     return t;
 }
@@ -484,6 +486,9 @@ bool CurrentOpsOrAsked(TMainForm& F, bool All, std::vector<std::string>& Left) {
         regen.insert(m >= 0 && m < OpList.CamCnt ? m : i);
     }
     for (auto it = regen.rbegin(); it != regen.rend(); ++it) RegenOpByNum(*it);
+    // What the regenerations did that the user must hear of goes into the export's one
+    // message.
+    for (const std::string& Note : TakeRegenNotes()) Left.push_back(Note);
     DrawingIndex().Recheck();
     MainVars.FileSaved = false;
     RefreshOpsPanel();
