@@ -270,10 +270,11 @@ const TObjHeader* OpsEditTest::CircleOutline(Osy C, Extended R) {
     return JudgeEnd;
 }
 
-std::string OpsEditTest::Faults(const TMachineRun& Run, TOpKind Kind, const std::vector<const TObjHeader*>& Outlines) {
+std::string OpsEditTest::Faults(const TMachineRun& Run, TOpKind Kind, const std::vector<const TObjHeader*>& Outlines,
+                                double D) {
     TPartJob Job;
     Job.Outlines = Outlines;
-    Job.Tools = {{1, TToolShape::Cylinder(ToolD)}};
+    Job.Tools = {{1, TToolShape::Cylinder(D)}};
     Job.Deepest = 1;
     switch (Kind) {
         case TOpKind::ContourOutside:
@@ -282,6 +283,7 @@ std::string OpsEditTest::Faults(const TMachineRun& Run, TOpKind Kind, const std:
             break;
         case TOpKind::ContourOnLine:
             Job.WasteInside = false;
+            // The allowance typed for the 3 mm tool stays the operation's.
             Job.Allowance = -ToolD / 2;
             Job.Walls = true;
             break;
@@ -297,6 +299,10 @@ std::string OpsEditTest::Faults(const TMachineRun& Run, TOpKind Kind, const std:
     const TPartReport Rep = CheckAgainstPart(Run, Job);
     std::string f;
     for (const std::string& s : Rep.Faults) f += s + "\n";
+    if (Kind == TOpKind::ContourOutside || Kind == TOpKind::ContourInside)
+        f += OpenFaults(Run, D / 2, Outlines, false);
+    else if (Kind == TOpKind::ContourOnLine)
+        f += OpenFaults(Run, std::fabs(D - ToolD) / 2, Outlines, false);
     return f;
 }
 
@@ -332,7 +338,7 @@ std::vector<Osy> OpsEditTest::Along(const TObjHeader* p, Extended Step) {
 // reached. The side is the operation's; what is checked is that the pieces, and only
 // they, are followed.
 std::string OpsEditTest::OpenFaults(const TMachineRun& Run, Extended Offset,
-                                    const std::vector<const TObjHeader*>& Pieces) {
+                                    const std::vector<const TObjHeader*>& Pieces, bool Covered) {
     std::vector<Osy> Cut;
     for (const TMachineMove& m : Run.Moves)
         if (!m.Rapid && std::fabs(m.From.z + 1) < 1e-3 && std::fabs(m.To.z + 1) < 1e-3)
@@ -352,6 +358,7 @@ std::string OpsEditTest::OpenFaults(const TMachineRun& Run, Extended Offset,
             return "a cut " + std::to_string(double(d)) + " mm off the pieces at " + std::to_string(double(q.x)) +
                    " " + std::to_string(double(q.y)) + "\n";
     }
+    if (!Covered) return "";
     for (const TObjHeader* p : Pieces)
         for (const Osy& a : Along(p, 0.5L)) {
             Extended best = 1e18;
@@ -370,7 +377,7 @@ std::vector<const TObjHeader*> OpsEditTest::PartOutlines(const std::function<boo
         for (TObjHeader* p = First; p; p = p->Next) {
             if (p->Type == ObjGroup) {
                 Walk(AsGroup(p)->First);
-            } else if (p->Type == ObjPline && p->Layer > ToolLayerCount && !EnPline.OpenPline(p) &&
+            } else if (p->Type == ObjPline && p->Layer == PartLayer && !EnPline.OpenPline(p) &&
                        (!Keep || Keep(p))) {
                 Out.push_back(p);
             }

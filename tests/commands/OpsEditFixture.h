@@ -98,17 +98,22 @@ public:
     // The faults of a run against what Kind asks of the outlines (closed, in an even-odd
     // region): walls cut from outside or inside, the outline followed by the tool's
     // centre, the region cleared; empty when it is cut as asked.
-    std::string Faults(const TMachineRun& Run, TOpKind Kind, const std::vector<const TObjHeader*>& Outlines);
+    // A contour is also held to follow the outlines and nothing else: every point its
+    // tool's centre cuts at the deepest pass lies its radius off them (on them for the
+    // one on the line). D: the tool's diameter.
+    std::string Faults(const TMachineRun& Run, TOpKind Kind, const std::vector<const TObjHeader*>& Outlines,
+                       double D = ToolD);
 
-    // The closed polylines off the tool layers (the part's), at any depth, that Keep takes.
+    // The closed polylines of the part layer, at any depth, that Keep takes.
     static std::vector<const TObjHeader*> PartOutlines(const std::function<bool(const TObjHeader*)>& Keep = nullptr);
     // Points along a polyline, at most Step apart.
     static std::vector<Osy> Along(const TObjHeader* p, Extended Step);
-    // An open piece cut by a contour: every point the tool's centre cuts at the deepest
-    // pass lies Offset from the pieces (0: on them), and every point of the pieces is
-    // reached; empty when so. The side is the operation's; what is checked is that the
-    // pieces, and only they, are followed.
-    static std::string OpenFaults(const TMachineRun& Run, Extended Offset, const std::vector<const TObjHeader*>& Pieces);
+    // Pieces followed by a contour: every point the tool's centre cuts at the deepest
+    // pass lies Offset from the pieces (0: on them), and (Covered) every point of the
+    // pieces is reached; empty when so. The side is the operation's; what is checked is
+    // that the pieces, and only they, are followed.
+    static std::string OpenFaults(const TMachineRun& Run, Extended Offset, const std::vector<const TObjHeader*>& Pieces,
+                                  bool Covered = true);
     // IMPORT of a DXF text, INTELIMEANDR at a point inside an area.
     void InteliMeandr(Osy At);
     // Everything told and asked since the test began, as the rows' users heard it.

@@ -60,11 +60,11 @@ bool IsContour(TOpKind K) {
     return K == TOpKind::ContourOutside || K == TOpKind::ContourInside || K == TOpKind::ContourOnLine;
 }
 
-// The open polylines of the part layers that Keep takes.
+// The open polylines of the part layer that Keep takes.
 std::vector<const TObjHeader*> DrawnPieces(const std::function<bool(const TObjHeader*)>& Keep) {
     std::vector<const TObjHeader*> Out;
     for (TObjHeader* p = MainVars.DataStart; p; p = p->Next)
-        if (p->Type == ObjPline && p->Layer > ToolLayerCount && EnPline.OpenPline(p) && Keep(p)) Out.push_back(p);
+        if (p->Type == ObjPline && p->Layer == T::PartLayer && EnPline.OpenPline(p) && Keep(p)) Out.push_back(p);
     return Out;
 }
 
@@ -235,7 +235,7 @@ const std::vector<TEditRow> Edits = {
          T::SelectParts();
          t.Run({"CHANGELAYER", "", "Mat"});
      },
-     Drawn()},
+     [](T& t, bool I) { return Original(t, I); }},
 };
 
 struct TCaseRow {
@@ -244,13 +244,19 @@ struct TCaseRow {
     bool AutoRegen, Undo;
 };
 
-// Each edit with each kind once; automatic regeneration and UNDO taken in turn, so
-// that every edit meets both settings and its UNDO over the kinds.
+// Each edit with every contour, the surfacing, and a pocket without and one with an
+// island, the pocket strategy taken in turn over the edits (so that each strategy with
+// and without an island meets a third of the edits and the table stays within a
+// minute or two); automatic regeneration and UNDO taken in turn, so that every edit
+// meets both settings and its UNDO over the kinds.
 std::vector<TCaseRow> Cases() {
     std::vector<TCaseRow> Out;
     for (size_t e = 0; e < Edits.size(); ++e)
         for (size_t k = 0; k < Kinds.size(); ++k) {
-            if (!Edits[e].Pockets && !IsContour(Kinds[k].Kind)) continue;
+            const TOpKind Kind = Kinds[k].Kind;
+            if (!Edits[e].Pockets && !IsContour(Kind)) continue;
+            const TOpKind Strategy = e % 3 == 0 ? TOpKind::Meander : e % 3 == 1 ? TOpKind::Offsets : TOpKind::Spiral;
+            if (!IsContour(Kind) && Kind != TOpKind::Surfacing && Kind != Strategy) continue;
             const size_t turn = (e + k) % 4;
             const bool AutoRegen = turn % 2 == 0, Undo = turn >= 2 && Edits[e].Changes;
             Out.push_back({std::string(Edits[e].Name) + (Undo ? "Undone" : "") + "_" + Kinds[k].Name +
@@ -280,24 +286,33 @@ TEST_P(OpsFollowEdits, MachinedAsAskedOrTheLossNamed) {
     const TExported X = Export("edit.nc");
     // What is drawn after the export: a pocket closes an open outline in the drawing.
     const TExpect E = C.Undo ? Original(*this, K.Island) : Ed.Expect(*this, K.Island);
-    const std::string Said = Step.All() + X.All();
+    auto Judge = [&](const TExported& X, const TExpect& E, double D) {
+        const std::string Said = this->Said + Step.All() + X.All();
+        if (!X.Written) {
+            EXPECT_TRUE(NamesALoss(Said, OpName)) << "nothing written\n" << Said;
+            return;
+        }
+        const TMachineRun Run = ReadBack("edit.nc");
+        std::string Faults;
+        if (!E.Open.empty() && IsContour(K.Kind)) {
+            Faults = OpenFaults(Run, K.Kind == TOpKind::ContourOnLine ? std::fabs(D - ToolD) / 2 : D / 2, E.Open);
+        } else {
+            // A pocket closes an open outline with a straight line.
+            std::vector<const TObjHeader*> Closed = E.Closed;
+            for (const TObjHeader* p : E.Open) Closed.push_back(ClosedByLine(p));
+            Faults = this->Faults(Run, K.Kind, Closed, D);
+        }
+        if (!Faults.empty()) EXPECT_TRUE(NamesALoss(Said, OpName)) << D << " mm\n" << Faults << Said;
+    };
+    Judge(X, E, ToolD);
+    if (HasFailure()) return;
+    // Made again of what it links now, for a 2 mm tool.
+    ChangeTool("2");
+    const TExported Y = Export("edit.nc");
+    Judge(Y, C.Undo ? Original(*this, K.Island) : Ed.Expect(*this, K.Island), 2);
+    // No command left a link to a record it freed.
     for (const std::string& l : TCmdHarness::LogTexts())
         EXPECT_EQ(l.find("gone without a record"), std::string::npos) << l;
-    if (!X.Written) {
-        EXPECT_TRUE(NamesALoss(Said, OpName)) << "nothing written\n" << Said;
-        return;
-    }
-    const TMachineRun Run = ReadBack("edit.nc");
-    std::string Faults;
-    if (!E.Open.empty() && IsContour(K.Kind)) {
-        Faults = OpenFaults(Run, K.Kind == TOpKind::ContourOnLine ? 0 : ToolD / 2, E.Open);
-    } else {
-        // A pocket closes an open outline with a straight line.
-        std::vector<const TObjHeader*> Closed = E.Closed;
-        for (const TObjHeader* p : E.Open) Closed.push_back(ClosedByLine(p));
-        Faults = this->Faults(Run, K.Kind, Closed);
-    }
-    if (!Faults.empty()) EXPECT_TRUE(NamesALoss(Said, OpName)) << Faults << Said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, OpsFollowEdits, ::testing::ValuesIn(Cases()),
