@@ -265,6 +265,24 @@ const TObjHeader* OpsEditTest::ClosedByLine(const TObjHeader* Open) {
     return MakeObj(PartLayer, JudgeStart, JudgeEnd);
 }
 
+std::vector<const TObjHeader*> OpsEditTest::TextStrokes(const char* What, Osy At, Extended Height) {
+    const ParText Kept = WorkText;
+    WorkText = ParText{};
+    WorkText.Text = What;
+    WorkText.JmFontu = IntFontName;
+    WorkText.Vyska = Height;
+    WorkText.WidthFactor = 1;
+    WorkText.Origin = At;
+    EnText.Add(uint8_t(PartLayer), JudgeStart, JudgeEnd, false);
+    WorkText = Kept;
+    TObjHeader* Txt = JudgeEnd;
+    EnText.Explode(Txt, false, JudgeStart, JudgeEnd);
+    std::vector<const TObjHeader*> Out;
+    for (TObjHeader* q = Txt->Next; q; q = q->Next) Out.push_back(q);
+    DeleteObj(Txt, JudgeStart, JudgeEnd);
+    return Out;
+}
+
 const TObjHeader* OpsEditTest::CircleOutline(Osy C, Extended R) {
     EnPline.CircleAdd(C, R, PartLayer, JudgeStart, JudgeEnd);
     return JudgeEnd;
@@ -363,7 +381,9 @@ std::string OpsEditTest::OpenFaults(const TMachineRun& Run, Extended Offset,
         for (const Osy& a : Along(p, 0.5L)) {
             Extended best = 1e18;
             for (const Osy& q : Cut) best = std::min(best, Dist(a, q));
-            if (best > Offset + 0.05L)
+            // A tool inside a right-angled corner keeps its centre the radius times √2
+            // off the corner.
+            if (best > Offset * std::sqrt(2.0L) + 0.05L)
                 return "the piece at " + std::to_string(double(a.x)) + " " + std::to_string(double(a.y)) + " is not cut\n";
         }
     return "";

@@ -91,6 +91,8 @@ public:
     // Closed outlines built off the drawing for a judge (freed with the fixture).
     const TObjHeader* Outline(const std::vector<Osy>& Corners);
     const TObjHeader* CircleOutline(Osy C, Extended R);
+    // The polylines a text of the part layer, written as Text does, is drawn with.
+    std::vector<const TObjHeader*> TextStrokes(const char* What, Osy At, Extended Height = 8);
     // An open piece closed by a straight line from its end to its start (as a pocket
     // closes an open outline).
     const TObjHeader* ClosedByLine(const TObjHeader* Open);
@@ -110,7 +112,8 @@ public:
     static std::vector<Osy> Along(const TObjHeader* p, Extended Step);
     // Pieces followed by a contour: every point the tool's centre cuts at the deepest
     // pass lies Offset from the pieces (0: on them), and (Covered) every point of the
-    // pieces is reached; empty when so. The side is the operation's; what is checked is
+    // pieces is reached (within Offset, a right-angled corner within Offset times √2);
+    // empty when so. The side is the operation's; what is checked is
     // that the pieces, and only they, are followed.
     static std::string OpenFaults(const TMachineRun& Run, Extended Offset, const std::vector<const TObjHeader*>& Pieces,
                                   bool Covered = true);

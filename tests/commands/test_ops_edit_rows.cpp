@@ -299,6 +299,23 @@ TEST_P(OpsEditRows, CutAsAsked) {
         EXPECT_EQ(l.find("gone without a record"), std::string::npos) << l;
 }
 
+// The only operation regenerated at EXPORT to no path (its circle SIZEd smaller than the
+// tool): no program is written, and the user hears which operation lost its paths, not
+// only that there was nothing to machine.
+TEST_F(OpsEditTest, ExportNamesTheOperationItsRegenerationLeftWithoutPaths) {
+    Circle({30, 25}, 5);
+    MakeOp(TOpKind::ContourInside, {0, 0}, {60, 50});
+    ASSERT_EQ(OpList.CamCnt, 1);
+    TRowUser Step;
+    SelectParts();
+    Run({"SIZE", "", "2 ?"});
+    const TExported X = Export("none.nc");
+    EXPECT_FALSE(X.Written);
+    const std::string All = Step.All() + X.All();
+    EXPECT_NE(All.find("\"Kontura1\" má po regeneraci méně drah než předtím: 1 → 0."), std::string::npos) << All;
+    EXPECT_NE(All.find("Program by neobsahoval žádné obrábění"), std::string::npos) << All;
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, OpsEditRows, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<TRow>& I) { return std::string(I.param.Name); });
 

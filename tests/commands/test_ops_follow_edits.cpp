@@ -20,10 +20,19 @@
 #include "core/UniGeom.h"
 #include "core/UniPline.h"
 #include "core/UniWalk.h"
+#include "platform/Controls.h"
 
 namespace {
 
 using T = OpsEditTest;
+
+// What the export told in its window (its list of lines, too).
+std::string ExportTold() {
+    std::string t;
+    for (const std::string& l : TCmdHarness::LogTexts())
+        if (l.rfind("Sys:Export told: ", 0) == 0) t += "export told: " + l.substr(17) + "\n";
+    return t;
+}
 
 // What a regeneration that could not machine the sources as asked says (the step's
 // message or the export's question), with the operation's name.
@@ -31,7 +40,8 @@ bool NamesALoss(const std::string& Said, const std::string& OpName) {
     return Said.find("\"" + OpName + "\"") != std::string::npos &&
            (Said.find("přišla o zdrojové objekty") != std::string::npos ||
             Said.find("nemá žádné zdrojové objekty") != std::string::npos ||
-            Said.find("méně drah") != std::string::npos);
+            Said.find("méně drah") != std::string::npos ||
+            Said.find("nepodařilo regenerovat") != std::string::npos);
 }
 
 // The drawn part of the job: a 40 x 30 rectangle, and an island of radius 5 in it.
@@ -88,6 +98,8 @@ struct TEditRow {
     // The edit changes the drawing (an UNDO after it takes it back; after one that
     // changed nothing UNDO takes back the operation itself).
     bool Changes = true;
+    // What UNDO of the edit's last step leaves, when not the original job.
+    std::function<TExpect(T&, bool)> Undone = nullptr;
 };
 
 TExpect Original(T& t, bool Island) {
@@ -236,6 +248,18 @@ const std::vector<TEditRow> Edits = {
          t.Run({"CHANGELAYER", "", "Mat"});
      },
      [](T& t, bool I) { return Original(t, I); }},
+    // The outline opened on its right side, the lower end then extended to a line
+    // across the gap (UNDO takes back the extension only).
+    {"Extend",
+     [](T& t) {
+         t.Run({"BREAK", "50 20", "50 30"});
+         t.H->Esc();
+         TObjHeader* L = T::Line({40, 25}, {60, 25});
+         Select([L](const TObjHeader* p) { return p == L; });
+         t.Run({"EXTEND", "", "50 19"});
+         t.H->Esc();
+     },
+     OpenRest, true, true, OpenRest},
 };
 
 struct TCaseRow {
@@ -285,9 +309,13 @@ TEST_P(OpsFollowEdits, MachinedAsAskedOrTheLossNamed) {
     if (C.Undo) Run({"UNDO"});
     const TExported X = Export("edit.nc");
     // What is drawn after the export: a pocket closes an open outline in the drawing.
-    const TExpect E = C.Undo ? Original(*this, K.Island) : Ed.Expect(*this, K.Island);
+    auto Expected = [&] {
+        if (!C.Undo) return Ed.Expect(*this, K.Island);
+        return Ed.Undone ? Ed.Undone(*this, K.Island) : Original(*this, K.Island);
+    };
+    const TExpect E = Expected();
     auto Judge = [&](const TExported& X, const TExpect& E, double D) {
-        const std::string Said = this->Said + Step.All() + X.All();
+        const std::string Said = this->Said + Step.All() + X.All() + ExportTold();
         if (!X.Written) {
             EXPECT_TRUE(NamesALoss(Said, OpName)) << "nothing written\n" << Said;
             return;
@@ -309,13 +337,88 @@ TEST_P(OpsFollowEdits, MachinedAsAskedOrTheLossNamed) {
     // Made again of what it links now, for a 2 mm tool.
     ChangeTool("2");
     const TExported Y = Export("edit.nc");
-    Judge(Y, C.Undo ? Original(*this, K.Island) : Ed.Expect(*this, K.Island), 2);
+    Judge(Y, Expected(), 2);
     // No command left a link to a record it freed.
     for (const std::string& l : TCmdHarness::LogTexts())
         EXPECT_EQ(l.find("gone without a record"), std::string::npos) << l;
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, OpsFollowEdits, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<TCaseRow>& I) { return I.param.Name; });
+
+// Edits of a contoured text: converted to polylines, or its string changed by
+// CHANGETEXTS; each contour follows the letters then drawn, before and after a tool
+// change, and UNDO brings back the letters it had.
+const Osy TextAt{10, 10};
+constexpr Extended TextHeight = 10;
+
+struct TTextEditRow {
+    const char* Name;
+    std::function<void(T&)> Edit;
+    const char* Drawn;  // the string the letters then show
+};
+const std::vector<TTextEditRow> TextEdits = {
+    {"TextToPline", [](T& t) { T::SelectParts(); t.Run({"TEXTTOPLINE", ""}); }, "IL"},
+    {"ChangeTexts",
+     [](T& t) {
+         TRowUser U;
+         U.OnModal = [](TForm& F) {
+             if (F.Name != "ChangeTextDialog") return;
+             F.Find<TEdit>("EditReplaced")->Text = "L";
+             F.Find<TRadioButton>("RBtnConstText")->Click();
+             F.Find<TEdit>("EditConstText")->Text = "I";
+             F.ClickButton("BitBtnOK");
+         };
+         T::SelectParts();
+         t.Run({"CHANGETEXTS", ""});
+         t.Said += U.All();
+     },
+     "II"},
+};
+
+// The contour round the letters (the stroke font's letters are open polylines).
+std::vector<TCaseRow> TextCases() {
+    std::vector<TCaseRow> Out;
+    for (size_t e = 0; e < TextEdits.size(); ++e)
+        for (size_t k = 0; k < Kinds.size(); ++k)
+            if (Kinds[k].Kind == TOpKind::ContourOutside)
+                for (const bool AutoRegen : {false, true})
+                    for (const bool Undo : {false, true})
+                        Out.push_back({std::string(TextEdits[e].Name) + (Undo ? "Undone" : "") + "_" + Kinds[k].Name +
+                                           (AutoRegen ? "_AutoRegen" : ""),
+                                       e, k, AutoRegen, Undo});
+    return Out;
+}
+
+class OpsFollowTextEdits : public OpsEditTest, public ::testing::WithParamInterface<TCaseRow> {};
+
+TEST_P(OpsFollowTextEdits, LettersMachinedAsDrawn) {
+    const TCaseRow& C = GetParam();
+    const TKindRow& K = Kinds[C.Kind];
+    Text("IL", TextAt, TextHeight);
+    MakeOp(K.Kind, {0, 0}, {60, 50});
+    ASSERT_EQ(OpList.CamCnt, 1);
+    const std::string OpName = OpList.Cam[0].Name;
+    Glob.AutoRegen = C.AutoRegen;
+    TRowUser Step;
+    TextEdits[C.Edit].Edit(*this);
+    if (C.Undo) Run({"UNDO"});
+    const std::vector<const TObjHeader*> Letters =
+        TextStrokes(C.Undo ? "IL" : TextEdits[C.Edit].Drawn, TextAt, TextHeight);
+    for (const double D : {ToolD, 2.0}) {
+        if (D != ToolD) ChangeTool("2");
+        const TExported X = Export("text.nc");
+        const std::string Said = this->Said + Step.All() + X.All() + ExportTold();
+        ASSERT_TRUE(X.Written || NamesALoss(Said, OpName)) << Said;
+        if (!X.Written) continue;
+        const std::string F = OpenFaults(ReadBack("text.nc"), D / 2, Letters);
+        if (!F.empty()) EXPECT_TRUE(NamesALoss(Said, OpName)) << D << " mm\n" << F << Said;
+    }
+    for (const std::string& l : TCmdHarness::LogTexts())
+        EXPECT_EQ(l.find("gone without a record"), std::string::npos) << l;
+}
+
+INSTANTIATE_TEST_SUITE_P(TextEdits, OpsFollowTextEdits, ::testing::ValuesIn(TextCases()),
                          [](const ::testing::TestParamInfo<TCaseRow>& I) { return I.param.Name; });
 
 }  // namespace
