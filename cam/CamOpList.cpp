@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cam/RegenQueue.h"
+#include "cam/SourceChains.h"
 #include "core/Glob.h"
+#include "core/MainVars.h"
 #include "core/ObjRecords.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -46,6 +49,7 @@ void ClearCamOp(TCamOp& Op) {
     Op.RFillUhel = Op.RFillPresah = Op.RFillPridavek = 0;
     Op.OnePassFin = false;
     Op.Depth = -1;
+    Op.SourcesLost = 0;
 }
 
 }  // namespace
@@ -145,6 +149,17 @@ void CamOpsOfObject(const TObjHeader* Adr, TOpMap& Map) {
     }
 }
 
+void CamOpsOfObjectNested(const TObjHeader* Adr, TOpMap& Map) {
+    CamOpsOfObject(Adr, Map);
+    if (!Adr || Adr->Type != ObjGroup) return;
+    TOpMap M;
+    for (const TObjHeader* m = AsGroup(const_cast<TObjHeader*>(Adr))->First; m; m = m->Next) {
+        CamOpsOfObjectNested(m, M);
+        for (size_t i = 0; i < Map.size(); ++i)
+            if (M[i] == 1 || (M[i] == 2 && Map[i] == 0)) Map[i] = M[i];
+    }
+}
+
 namespace {
 
 int UsedOps() { return std::clamp<int>(OpList.CamCnt, 0, MaxCamOps); }
@@ -209,6 +224,22 @@ void SelectCamOpParents(int OpNum) {
         // selected members: a group source is rebuilt from all of them.
         if (p->Type == ObjGroup) SelectAll(AsGroup(p)->First);
     }
+}
+
+void CopyMachinedObjects(bool Points, bool Explode, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
+    const int Idx = OpList.Index;
+    if (!(Glob.OpEdit || Glob.OpRegen) || Idx < 0 || Idx >= OpList.CamCnt || Idx >= MaxCamOps) {
+        CopySelObjects(MainVars.DataStart, false, Points, Explode, StartAdr, EndAdr);
+    } else {
+        const TCamOp& Op = OpList.Cam[Idx];
+        const std::unordered_set<const TObjHeader*> Sources(Op.Parents.begin(),
+                                                            Op.Parents.begin() + UsedLinks(Op.ParCnt, Op.Parents));
+        CopyTakenObjects(
+            MainVars.DataStart, [&](const TObjHeader* p) { return Sources.count(p) > 0; }, Points, Explode, StartAdr,
+            EndAdr);
+    }
+    // The pieces of a split outline are machined as the outline.
+    JoinClosingChains(StartAdr, EndAdr);
 }
 
 bool NewOpRecordsFree(int Needed, const std::string& Command, bool Editing) {

@@ -37,6 +37,9 @@ void CamOpDelChild(TObjHeader* Adr, int OpNum);
 // only operations 0..CamCnt-1 are looked at, the rest stay 0.
 using TOpMap = std::array<uint8_t, MaxCamOps>;
 void CamOpsOfObject(const TObjHeader* Adr, TOpMap& Map);
+// The same for an object with the members of a group at any depth (a group the user
+// made of sources keeps each member's operations): 1 when any of them is a source.
+void CamOpsOfObjectNested(const TObjHeader* Adr, TOpMap& Map);
 
 // Operations by layer. A layer matches an operation when it is its La1 or its La2
 // (layer 0, "no second layer", never matches).
@@ -65,6 +68,12 @@ void AddObjsToSubOp(int32_t SubOpId, TObjHeader* Obj);
 // Sets the selected bit of every source of operation OpNum, and of all members of a
 // source group, so that its machining command copies what it was built from.
 void SelectCamOpParents(int OpNum);
+// The working copies a machining command builds from (kinds as CopySelObjects copies
+// them): the selection; while an operation is edited or regenerated, its sources
+// wherever they stand, a source that is a member of a group too (a group the user made
+// of sources keeps each member's own operations). Open pieces whose ends close a loop
+// (an outline divided or exploded) are joined into it (cam/SourceChains.h).
+void CopyMachinedObjects(bool Points, bool Explode, TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 
 // Whether the list has Needed free records for a new operation of Command (a pocket
 // takes three: itself, its roughing and its finishing), or for what an edited one

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cam/CamOpList.h"
@@ -10,6 +11,7 @@
 #include "cam/ComPocket.h"
 #include "cam/ContourDg.h"
 #include "cam/RegenQueue.h"
+#include "core/CommandMade.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/NumText.h"
@@ -48,43 +50,114 @@ const TCamOpKind& CamOpKind(int OpType) {
     return OpType >= 1 && OpType < int(Kinds.size()) ? Kinds[OpType] : None;
 }
 
+namespace {
+
+std::vector<std::string>& Notes() {
+    static std::vector<std::string> N;
+    return N;
+}
+
+// The paths an operation holds: its own and its sub-operations' (a pocket's roughing and
+// finishing).
+int PathCount(int OpNum) {
+    int n = OpList.Cam[OpNum].ChilCnt;
+    for (int i = 0; i < OpList.CamCnt && i < MaxCamOps; ++i)
+        if (i != OpNum && OpList.Cam[i].MasterOp == OpNum) n += OpList.Cam[i].ChilCnt;
+    return n;
+}
+
+std::string Quoted(int OpNum) { return "\"" + OpList.Cam[OpNum].Name + "\""; }
+
+// One regeneration of OpNum by its kind, or none for an operation without sources; the
+// user hears what it lost.
+void RegenOrKeep(int OpNum) {
+    TCamOp& Op = OpList.Cam[OpNum];
+    const int PathsBefore = PathCount(OpNum);
+    if (Op.ParCnt == 0) {
+        // Nothing to make it again from: its paths stay as they were made, out of date.
+        Op.Status = 1;
+        WriteLog("Err:Operation without sources not regenerated (OpNum:" + std::to_string(OpNum) +
+                 ", OpName:" + Op.Name + ", Paths:" + std::to_string(PathsBefore) + ")");
+        Notes().push_back("Operace " + Quoted(OpNum) +
+                          " nemá žádné zdrojové objekty, nelze ji regenerovat: zůstaly její dřívější dráhy (" +
+                          std::to_string(PathsBefore) + ").");
+        return;
+    }
+    const int Lost = Op.SourcesLost;
+    RegenByType(OpNum);
+    // The record may have moved (a pocket's sub-operations made again): by number.
+    if (OpNum >= OpList.CamCnt) return;
+    TCamOp& Now = OpList.Cam[OpNum];
+    const int PathsAfter = PathCount(OpNum);
+    if (Lost > 0) {
+        WriteLog("Err:Operation regenerated without lost sources (OpNum:" + std::to_string(OpNum) + ", Lost:" +
+                 std::to_string(Lost) + ")");
+        Notes().push_back("Operace " + Quoted(OpNum) + " přišla o zdrojové objekty (" + std::to_string(Lost) +
+                          "), regenerována ze zbylých (" + std::to_string(Now.ParCnt) + ").");
+    }
+    if (PathsAfter < PathsBefore) {
+        WriteLog("Err:Operation regenerated with fewer paths (OpNum:" + std::to_string(OpNum) + ", " +
+                 std::to_string(PathsBefore) + " -> " + std::to_string(PathsAfter) + ")");
+        Notes().push_back("Operace " + Quoted(OpNum) + " má po regeneraci méně drah než předtím: " +
+                          std::to_string(PathsBefore) + " → " + std::to_string(PathsAfter) + ".");
+    }
+    // Its paths are made of what it has now.
+    Now.SourcesLost = 0;
+}
+
+}  // namespace
+
 void RegenOpByNum(int OpNum) {
     if (!ValidOp(OpNum)) return;
     WriteLog("Ops:Regenerating Op by Num (OpNum:" + OpLine(OpNum));
-    if (OpList.Cam[OpNum].ParCnt != 0) {
-        RegenByType(OpNum);
-        return;
-    }
-    // No source left: the operation goes with its paths and its sub-operations (whose
-    // numbers follow their master's, so the highest goes first).
-    for (int i = OpList.CamCnt - 1; i > OpNum; --i)
-        if (OpList.Cam[i].MasterOp == OpNum) {
-            CamOpDelAllChilds(i);
-            DeleteCamOp(i);
-        }
-    CamOpDelAllChilds(OpNum);
-    DeleteCamOp(OpNum);
+    RegenOrKeep(OpNum);
 }
 
 void RegenOpsByLa(uint8_t La) {
     for (int n = 0; n < OpList.CamCnt && n < MaxCamOps; ++n) {
         const TCamOp& Op = OpList.Cam[n];
         if (Op.La1 != La && Op.La2 != La) continue;
+        // Sub-operations are made with their master.
+        if (Op.OpType == OpTypePocketRough || Op.OpType == OpTypePocketFin) continue;
         WriteLog("Ops:Regenerating Op by La (OpNum:" + std::to_string(n) + ", Opname:" + Op.Name +
                  ", La1:" + std::to_string(Op.La1) + ", La2" + std::to_string(Op.La2) +
                  ", OpType:" + std::to_string(Op.OpType) + ")");
-        RegenByType(n);
+        RegenOrKeep(n);
     }
+    TellRegenNotes();
+}
+
+std::vector<std::string> TakeRegenNotes() {
+    std::vector<std::string> Out;
+    Out.swap(Notes());
+    return Out;
+}
+
+void TellRegenNotes() {
+    for (const std::string& s : TakeRegenNotes()) MadeLess("", s);
+}
+
+std::string RegenLossText(int OpNum) {
+    if (OpNum < 0 || OpNum >= OpList.CamCnt || OpNum >= MaxCamOps) return {};
+    const TCamOp& Op = OpList.Cam[OpNum];
+    if (Op.OpType == OpTypePocketRough || Op.OpType == OpTypePocketFin) return {};
+    if (Op.ParCnt == 0) return "nemá žádné zdrojové objekty, nelze ji regenerovat";
+    if (Op.SourcesLost > 0)
+        return "přišla o zdrojové objekty (" + std::to_string(Op.SourcesLost) + "), regenerace obrobí jen zbylé (" +
+               std::to_string(Op.ParCnt) + ")";
+    return {};
 }
 
 void RegenOpByCommand(int OpNum, void (*Command)(), const char* What) {
     if (!ValidOp(OpNum)) return;
     WriteLog(std::string("Ops:Regen ") + What + " Start (OpNum:" + std::to_string(OpNum) + ")");
     TMainVars& V = MainVars;
-    // Exactly the sources are machined; the user's selection comes back afterwards.
-    std::vector<TObjHeader*> Selected;
+    // Exactly the sources are machined; the user's selection comes back afterwards, on
+    // what is still there: the regeneration deletes the old paths, and the user may
+    // have had them selected.
+    std::unordered_set<const TObjHeader*> Selected;
     for (TObjHeader* p = V.DataStart; p; p = p->Next)
-        if (p->Flags & FlagSelected) Selected.push_back(p);
+        if (p->Flags & FlagSelected) Selected.insert(p);
     ClearSelection(V.DataStart);
     SelectCamOpParents(OpNum);
     SaveSelection();
@@ -101,7 +174,8 @@ void RegenOpByCommand(int OpNum, void (*Command)(), const char* What) {
     V.ComCnt = SavCnt;
     Glob.OpRegen = SavRegen;
     Glob.OpEdit = SavEdit;
-    for (TObjHeader* p : Selected) {
+    for (TObjHeader* p = V.DataStart; p && !Selected.empty(); p = p->Next) {
+        if (!Selected.count(p)) continue;
         p->Flags |= FlagSelected;
         if (p->Type == ObjGroup) SelectAll(AsGroup(p)->First);
     }

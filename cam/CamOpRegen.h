@@ -5,6 +5,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -20,11 +22,21 @@ void RegisterCamOpKind(int OpType, const TCamOpKind& Kind);
 // The routines of OpType (all nullptr for a type nobody registered).
 const TCamOpKind& CamOpKind(int OpType);
 
-// Regenerates operation OpNum when it still has sources; otherwise deletes it with
-// its paths and its sub-operations.
+// Regenerates operation OpNum when it still has sources. One without sources cannot be
+// made again: it keeps its paths (and its sub-operations theirs), is marked not current
+// and named. What the user must hear of (no sources, sources lost since the paths were
+// made, fewer paths than before) is noted for the step's message.
 void RegenOpByNum(int OpNum);
-// Regenerates every operation on tool layer La (its tool changed).
+// Regenerates every operation on tool layer La (its tool changed), as RegenOpByNum.
 void RegenOpsByLa(uint8_t La);
+// The notes of the regenerations so far, taken (EXPORT puts them in its own message).
+std::vector<std::string> TakeRegenNotes();
+// The notes of the regenerations so far go to the step's one message.
+void TellRegenNotes();
+// What the export's question says of an operation that is not current beyond its
+// status: the sources it lost, or that it has none and cannot be regenerated ("" when
+// neither).
+std::string RegenLossText(int OpNum);
 // Rebuilds operation OpNum from its sources by running its machining command with
 // the mode switches set (no dialog); What names the kind in the log ("ContourOp").
 void RegenOpByCommand(int OpNum, void (*Command)(), const char* What);

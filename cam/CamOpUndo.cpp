@@ -158,6 +158,7 @@ void CamOpsToUndo(int Slot) {
         D.RFillPridavek = S.RFillPridavek;
         D.OnePassFin = S.OnePassFin;
         D.Depth = S.Depth;
+        D.SourcesLost = S.SourcesLost;
         // An operation that links more than the first entries keeps every link.
         Par.assign(std::max<size_t>(S.Parents.size(), CamOpLinkCount), nullptr);
         Chil.assign(std::max<size_t>(S.Childs.size(), CamOpLinkCount), nullptr);

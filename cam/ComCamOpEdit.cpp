@@ -44,8 +44,9 @@ bool IndexFromSelection() {
     int Objects = 0, FirstCount = 0, FirstOp = -1;
     for (TObjHeader* p = MainVars.DataStart; p && Objects < 100; p = p->Next) {
         if (!(p->Flags & FlagSelected)) continue;
+        // A group's members keep their own operations.
         TOpMap Map{};
-        CamOpsOfObject(p, Map);
+        CamOpsOfObjectNested(p, Map);
         for (int i = 0; i < OpList.CamCnt && i < MaxCamOps; ++i) {
             if (!Map[i]) continue;
             AddOpNumToSet(i, Set);

@@ -94,7 +94,7 @@ void ComContour() {
     const bool KeptSaved = V.FileSaved;
     if (CamSelectStep("Usr:Select previous", Glob.OpRegen)) return;
     TObjHeader *S = nullptr, *E = nullptr;
-    CopySelObjects(V.DataStart, false, true, true, S, E);
+    CopyMachinedObjects(true, true, S, E);
     const bool Fresh = !Glob.OpEdit && !Glob.OpRegen;
     const int Skipped3D = Fresh ? Selected3DPolylines(V.DataStart) : 0;
     if (Skipped3D > 0 && !S) {

@@ -83,7 +83,7 @@ bool PocketStep(bool Logged, const char* Start, bool Surface) {
             return true;
         }
     TObjHeader *S = nullptr, *E = nullptr;
-    CopySelObjects(V.DataStart, false, false, false, S, E);
+    CopyMachinedObjects(false, false, S, E);
     const bool Fresh = !Glob.OpEdit && !Glob.OpRegen;
     if (Fresh) Glob.OpNew = true;
     const TKeptPasses Passes = KeepLayerPasses();

@@ -54,12 +54,16 @@ void CopySweepRecord(const TEditAdr& R, TRegenQueue& Q, bool Path) {
     CamOpsOfObject(R.Orig, Map);
     const int Cnt = std::min(OpList.CamCnt, MaxCamOps);
     for (int op = 0; op < Cnt; ++op) {
+        // A copy of a source is a further source. A copy of a path stays the user's own
+        // drawn path: linked to the operation, its next regeneration would delete it
+        // with the paths it makes again, and nothing could make the copy again.
         if (Map[op] == 1) {
             for (TObjHeader* N : R.New) CamOpAddParent(N, op);
             Q.SourceAction(op);
-        } else if (Map[op] == 2) {
-            for (TObjHeader* N : R.New) CamOpAddChild(N, op);
-            if (Path) Q.PathAction(op);
+        } else if (Map[op] == 2 && Path) {
+            bool Moved = false;
+            for (TObjHeader* N : R.New) Moved = Moved || N == R.Orig;
+            if (Moved) Q.PathAction(op);
         }
     }
 }
@@ -205,10 +209,15 @@ void SolveCamOpRegen(const std::vector<int>& OpsToReg) {
             OpList.Cam[op].Status = 1;
         }
     }
+    TellRegenNotes();
 }
 
 void HandOffRegen(const TRegenQueue& Q) {
-    SolveCamOpRegen(Q.Ops());
+    // A link the step's records missed is dropped before anything is regenerated: a
+    // regeneration follows its sources' addresses.
+    TRegenQueue All = Q;
+    DropGoneLinks(All, true);
+    SolveCamOpRegen(All.Ops());
     RefreshOpsPanel();
 }
 

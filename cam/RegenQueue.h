@@ -54,7 +54,9 @@ extern TRegenQueue CopyRegenQueue;
 // path action for map 2 when Path is set.
 void InPlaceSweep(const TObjHeader* Obj, TRegenQueue& Q, bool Path);
 // Copy sweep over the records: map 1 adds every New as a source, then the source action;
-// map 2 adds every New as a path, then the path action when Path is set.
+// map 2: a record of the path itself (changed in place) takes the path action when Path
+// is set; a copy of a path is no path of the operation (its regeneration would delete
+// it), it stays a drawn path of the user's.
 void CopySweep(TRegenQueue& Q, bool Path);
 // The copy sweep of one record.
 void CopySweepRecord(const TEditAdr& R, TRegenQueue& Q, bool Path);
@@ -83,10 +85,12 @@ void EditAdrChanged();
 
 // SolveCamOpRegen: nothing while Glob.OpNew is set or the queue is empty; with
 // Glob.AutoRegen on regenerates each queued operation whose kind has a regenerator in
-// queue order (RegenOpByNum: its paths made again, or the operation removed when no
-// source is left); otherwise sets the queued operation's Status to 1.
+// queue order (RegenOpByNum: its paths made again; an operation without sources keeps
+// its paths and is named); otherwise sets the queued operation's Status to 1. What the
+// regenerations did that the user must hear of goes to the step's one message.
 void SolveCamOpRegen(const std::vector<int>& OpsToReg);
-// The end of a changing step: SolveCamOpRegen, then the operations panel is refreshed.
+// The end of a changing step: links the records missed are dropped (cam/OpLinks.h),
+// SolveCamOpRegen, then the operations panel is refreshed.
 void HandOffRegen(const TRegenQueue& Q);
 
 // Start-up state: COPY's queue empty.

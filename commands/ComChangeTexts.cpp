@@ -6,6 +6,7 @@
 
 #include "commands/ChangeTextDg.h"
 #include "commands/ComCommon.h"
+#include "commands/ComRegen.h"
 #include "commands/ComText.h"
 #include "core/Entity.h"
 #include "core/Global.h"
@@ -79,6 +80,8 @@ void ReplaceIn(TObjHeader* First, TTextSource& Src, int& Refused, TNotes& Notes)
             ++Refused;
             continue;
         }
+        // Changed where it is: its operations are made again of the new string.
+        AddEditAdr(p).New = {p};
         if (Old.find(Src.Part, At + Src.Part.size()) != std::string::npos) {
             WriteLog("Err:Only the first occurrence replaced (" + Cp1250ToUtf8(Old) + ")");
             ++Notes.Many;
@@ -107,7 +110,12 @@ void ReplaceSelectedTexts(TTextSource& Src, int& Refused) {
     Refused = 0;
     TNotes Notes;
     TTextLacks Lacks;
+    ResetEditAdr();
     ReplaceIn(MainVars.DataStart, Src, Refused, Notes);
+    TRegenQueue Q;
+    ReplaceSweep(Q);
+    HandOffRegen(Q);
+    ResetEditAdr();
     std::string Told;
     auto Add = [&](const std::string& Line) { Told += (Told.empty() ? "" : "\n") + Line; };
     if (Notes.Many)

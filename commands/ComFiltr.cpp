@@ -63,48 +63,6 @@ std::pair<int64_t, int64_t> CellSpan(Extended V, Extended Reach) {
     return {std::max(c - 1, Cell(V - 2 * Reach)), std::min(c + 1, Cell(V + 2 * Reach))};
 }
 
-// Removes Obj's links from every operation: a source link with the source action, a
-// path link with the path action.
-void DropLinks(TObjHeader* Obj, TRegenQueue& Q) {
-    if (OpList.CamCnt <= 0) return;
-    TOpMap Map;
-    CamOpsOfObject(Obj, Map);
-    for (int op = 0; op < std::min(OpList.CamCnt, MaxCamOps); ++op) {
-        if (Map[op] == 1) {
-            CamOpDelParent(Obj, op);
-            Q.SourceAction(op);
-        } else if (Map[op] == 2) {
-            CamOpDelChild(Obj, op);
-            Q.PathAction(op);
-        }
-    }
-}
-
-// The links of Gone, a duplicate about to be deleted: a path link is dropped (its
-// operation makes its path anew), and a source link goes to Kept only when Kept is no
-// operation's path and not yet that operation's source. So no record becomes both a
-// source and a path, and no path is listed by two operations (either would let one
-// operation free a record another still lists).
-void HandOverLinks(TObjHeader* Gone, TObjHeader* Kept, TRegenQueue& Q) {
-    if (OpList.CamCnt <= 0) return;
-    const int Cnt = std::min(OpList.CamCnt, MaxCamOps);
-    TOpMap G, K;
-    CamOpsOfObject(Gone, G);
-    CamOpsOfObject(Kept, K);
-    bool KeptIsPath = false;
-    for (int op = 0; op < Cnt; ++op) KeptIsPath = KeptIsPath || K[op] == 2;
-    for (int op = 0; op < Cnt; ++op) {
-        if (G[op] == 1) {
-            CamOpDelParent(Gone, op);
-            if (!KeptIsPath && K[op] == 0) CamOpAddParent(Kept, op);
-            Q.SourceAction(op);
-        } else if (G[op] == 2) {
-            CamOpDelChild(Gone, op);
-            Q.PathAction(op);
-        }
-    }
-}
-
 // One pass of the duplicate filter over the polylines Pl (selected, in drawing order).
 void DuplicatePass(const std::vector<TObjHeader*>& Pl, TRegenQueue& Q) {
     TMainVars& V = MainVars;
@@ -209,7 +167,7 @@ void ArcsAndRungs(TRegenQueue& Q) {
             ArcCenter(AsPline(p)->S, PlineSegs(p)[0].E, PlineSegs(p)[0].Alfa, A.C, A.R);
             Arcs.push_back(A);
             UnlinkObj(p, V.DataStart, V.DataEnd);
-            DropLinks(p, Q);
+            DropLinksOf(p, Q);
             Gone.push_back(p);
         }
         p = Next;
@@ -238,7 +196,7 @@ void ArcsAndRungs(TRegenQueue& Q) {
                 const Osy S = AsPline(p)->S, E = PlineEndPt(p);
                 if (Rung(S, E) || Rung(E, S)) {
                     UnlinkObj(p, V.DataStart, V.DataEnd);
-                    DropLinks(p, Q);
+                    DropLinksOf(p, Q);
                     Gone.push_back(p);
                 }
             }

@@ -98,40 +98,21 @@ void ComGroup() {
     AppendObj(G, V.DataStart, V.DataEnd);
     TGroupRec* GR = AsGroup(G);
     GR->First = GR->Last = nullptr;
-    // Every operation that used some member uses the group instead: as a source (and is
-    // queued) when some member was its source, else as a path.
-    TOpMap GroupMap{};
-    TOpMap Map;
+    // The members keep their own links: an operation goes on machining exactly the
+    // members it was given, and none gains the others.
     for (TObjHeader* p = V.DataStart; p;) {
         TObjHeader* Next = p->Next;
         if (p != G && (p->Flags & FlagSelected)) {
             UnlinkObj(p, V.DataStart, V.DataEnd);
             AppendObj(p, GR->First, GR->Last);
-            CamOpsOfObject(p, Map);
-            for (int op = 0; op < OpList.CamCnt; ++op) {
-                if (Map[op] == 1) {
-                    CamOpDelParent(p, op);
-                    GroupMap[op] = 1;
-                } else if (Map[op] == 2) {
-                    CamOpDelChild(p, op);
-                    if (GroupMap[op] == 0) GroupMap[op] = 2;
-                }
-            }
         }
         p = Next;
     }
     TRegenQueue Q;
-    for (int op = 0; op < OpList.CamCnt; ++op) {
-        if (GroupMap[op] == 1) {
-            CamOpAddParent(G, op);
-            Q.SourceAction(op);
-        } else if (GroupMap[op] == 2) {
-            CamOpAddChild(G, op);
-        }
-    }
     if (EnGroup.UpdateCount(G) > 0) {
         DrawObj(G, MainCanvas);
     } else {
+        // A group with no member, just made: no operation links it.
         UnlinkObj(G, V.DataStart, V.DataEnd);
         FreeObjBlock(G);
     }
@@ -149,9 +130,10 @@ void ComUngroup() {
     if (SelectStepPrevious("Usr:Select previous")) return;
     FinalSettings();
     // Members appended at the end are not visited again: the walk stops after the
-    // record that was last when it began.
+    // record that was last when it began. The operations of a dissolved group take its
+    // members (the record group -> members); members keep their own links.
     TObjHeader* Last = V.DataEnd;
-    TOpMap Map;
+    ResetEditAdr();
     for (TObjHeader* p = V.DataStart; p;) {
         TObjHeader* Next = p == Last ? nullptr : p->Next;
         if (p->Flags & FlagSelected) {
@@ -163,21 +145,14 @@ void ComUngroup() {
                 std::vector<TObjHeader*> Members;
                 for (TObjHeader* m = GR->First; m; m = m->Next) Members.push_back(m);
                 ConcatObjLists(V.DataStart, V.DataEnd, GR->First, GR->Last);
-                CamOpsOfObject(p, Map);
-                for (int op = 0; op < OpList.CamCnt; ++op) {
-                    if (Map[op] == 1) {
-                        CamOpDelParent(p, op);
-                        for (TObjHeader* m : Members) CamOpAddParent(m, op);
-                    } else if (Map[op] == 2) {
-                        CamOpDelChild(p, op);
-                        for (TObjHeader* m : Members) CamOpAddChild(m, op);
-                    }
-                }
+                AddEditAdr(p).New = Members;
                 FreeObjBlock(p);
             }
         }
         p = Next;
     }
+    RepointOpLinks();
+    ResetEditAdr();
     ComLayPanelUpdate();
     WriteLog("Sys:ComUngroup End");
 }

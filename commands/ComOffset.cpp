@@ -106,42 +106,28 @@ int OffsetCopies(Extended D, TWork& Work) {
     return Failed;
 }
 
-// The offset curve takes the place of a source; a path gains the curve as a path too.
+// The offset curve takes the place of a source (the record original -> curve); a
+// curve made beside a path is the user's own, not a path its operation would delete
+// when it is made again. A selected object that gave no curve keeps its links.
 void RelinkOffsets(TRegenQueue& Q) {
-    TOpMap Map;
-    for (int i = 0; i < Glob.OpEditAdrCnt; ++i) {
-        const TEditAdr& R = Glob.OpEditAdr[i];
-        if (R.New.empty()) continue;
-        CamOpsOfObject(R.Orig, Map);
-        for (int op = 0; op < OpList.CamCnt; ++op) {
-            if (Map[op] == 1) {
-                CamOpAddParent(R.New[0], op);
-                CamOpDelParent(R.Orig, op);
-                Q.SourceAction(op);
-            } else if (Map[op] == 2) {
-                CamOpAddChild(R.New[0], op);
-            }
-        }
-    }
+    std::vector<TEditAdr> Made;
+    for (int i = 0; i < Glob.OpEditAdrCnt && i < int(Glob.OpEditAdr.size()); ++i)
+        if (!Glob.OpEditAdr[size_t(i)].New.empty()) Made.push_back(Glob.OpEditAdr[size_t(i)]);
+    ResetEditAdr();
+    for (const TEditAdr& R : Made) AddEditAdr(R.Orig).New = {R.New[0]};
+    RepointOpLinks([&Q](int op) { Q.SourceAction(op); }, {}, false);
 }
 
 // With "delete the original" every selected point and polyline that gave an offset
-// curve goes, with its links; one that gave none stays, so nothing is lost.
-void DeleteSelectedOriginals() {
+// curve goes; its links go with it.
+void DeleteSelectedOriginals(TRegenQueue& Q) {
     TMainVars& V = MainVars;
-    TOpMap Map;
-    for (int i = 0; i < Glob.OpEditAdrCnt; ++i) {
-        TObjHeader* o = Glob.OpEditAdr[i].Orig;
-        if (!o || (o->Type != ObjPoint && o->Type != ObjPline) || Glob.OpEditAdr[i].New.empty()) continue;
-        CamOpsOfObject(o, Map);
-        for (int op = 0; op < OpList.CamCnt; ++op) {
-            if (Map[op] == 0) continue;
-            // An object may be both a source and a path of one operation.
-            CamOpDelParent(o, op);
-            CamOpDelChild(o, op);
-        }
+    for (int i = 0; i < Glob.OpEditAdrCnt && i < int(Glob.OpEditAdr.size()); ++i) {
+        TObjHeader* o = Glob.OpEditAdr[size_t(i)].Orig;
+        if (!o || (o->Type != ObjPoint && o->Type != ObjPline)) continue;
         DeleteObj(o, V.DataStart, V.DataEnd);
     }
+    DropGoneLinks(Q, false);
 }
 
 // Segments of the copies to offset; from ShowAtOnceSegments on, the work takes long
@@ -243,6 +229,7 @@ void ComOffset() {
     const int Failed = OffsetCopies(D, Work);
     if (Work.Stopped()) {
         // Stopped by the user: the drawing as it was; "P" selects the same objects again.
+        // The curves this offset made: no operation links them yet.
         while (V.DataEnd && V.DataEnd != LastBefore) DeleteObj(V.DataEnd, V.DataStart, V.DataEnd);
         WriteLog("Usr:ComOffset stopped");
         ShowMessage("Offset byl přerušen klávesou Esc, výkres je stejný jako před ním.");
@@ -259,7 +246,7 @@ void ComOffset() {
     Work.Phase(90, 100, false, TakeBack);
     TRegenQueue Q(false);
     RelinkOffsets(Q);
-    if (DeleteOriginals()) DeleteSelectedOriginals();
+    if (DeleteOriginals()) DeleteSelectedOriginals(Q);
     ClearSelection(V.DataStart);
     HandOffRegen(Q);
     EndOffsetStep(V);

@@ -69,6 +69,7 @@ void UndoSegment() {
     LoadIntoBuilder(Last);
     TPlineSeg Dropped;
     BuildPopSeg(Dropped);
+    // The polyline being drawn: no operation links it yet.
     DeleteObj(Last, V.DataStart, V.DataEnd);
     TObjHeader* Copy = MakeObj(Glob.LayerDraw, V.DataStart, V.DataEnd);
     if (Copy) DrawObj(Copy, MainCanvas);
@@ -180,6 +181,7 @@ void MakeSegment(const std::string& In2, const std::string& Third) {
     // The polyline one segment longer replaces the old record at the end of the list.
     if (TObjHeader* Last = OwnLast()) {
         LoadIntoBuilder(Last);
+        // The polyline being drawn: no operation links it yet.
         DeleteObj(Last, V.DataStart, V.DataEnd);
     } else {
         StartObj(V.ArcStart);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/ComCommon.h"
+#include "commands/ComRegen.h"
 #include "commands/TextDg.h"
 #include "core/CommandMade.h"
 #include "core/Entity.h"
@@ -173,6 +174,9 @@ void ComEditText() {
         DrawObj(p, MainCanvas);
     }
     TTextDialog& D = Dialog();
+    // An edited text's operations are made again of it; a text emptied and deleted is
+    // a source gone.
+    ResetEditAdr();
     if (Texts.empty()) {
         WriteLog("Err:no text to edit");
     } else if (Texts.size() == 1) {
@@ -186,12 +190,14 @@ void ComEditText() {
             TTextLacks Lacks;
             if (WorkText.Text.empty()) {
                 WriteLog("Sys:Empty string, deleting text");
+                AddEditAdr(T);
                 DeleteObj(T, V.DataStart, V.DataEnd);
                 ComLayPanelUpdate();
             } else if (!EnText.EditTextParam(T)) {
                 TextNotBuilt(1);
-            } else if (Lacks.Any()) {
-                MadeLess("", Lacks.Told());
+            } else {
+                AddEditAdr(T).New = {T};
+                if (Lacks.Any()) MadeLess("", Lacks.Told());
             }
             ComRedrawView();
         }
@@ -215,13 +221,20 @@ void ComEditText() {
                 WorkText = Dlg;
                 if (Dlg.Text == Various) WorkText.Text = Own.Text;
                 WorkText.Origin = Own.Origin;
-                if (WorkText.Text.empty() || !EnText.EditTextParam(T)) ++Refused;
+                if (WorkText.Text.empty() || !EnText.EditTextParam(T))
+                    ++Refused;
+                else
+                    AddEditAdr(T).New = {T};
             }
             if (Refused > 0) TextNotBuilt(Refused);
             if (Lacks.Any()) MadeLess("", Lacks.Told());
             ComRedrawView();
         }
     }
+    TRegenQueue Q;
+    ReplaceSweep(Q);
+    HandOffRegen(Q);
+    ResetEditAdr();
     WriteLog("Sys:ComEditText End");
 }
 
@@ -231,17 +244,31 @@ void ComTextToPline() {
     if (PreviousTexts()) return;
     SaveSelection();
     FinalSettings();
+    // A converted text's operations take its outlines: the record text -> the polylines
+    // made of it.
+    ResetEditAdr();
+    TObjHeader* Last = V.DataEnd;
     for (TObjHeader* p = V.DataStart; p;) {
-        TObjHeader* Next = p->Next;
+        TObjHeader* Next = p == Last ? nullptr : p->Next;
         if (p->Flags & FlagSelected) {
             p->Flags &= uint8_t(~FlagSelected);
-            if (p->Type == ObjText)
-                EnText.Explode(p, true, V.DataStart, V.DataEnd);
-            else
+            if (p->Type == ObjText) {
+                TObjHeader* End = V.DataEnd;
+                EnText.Explode(p, false, V.DataStart, V.DataEnd);
+                std::vector<TObjHeader*> Made;
+                for (TObjHeader* q = End ? End->Next : V.DataStart; q; q = q->Next) Made.push_back(q);
+                AddEditAdr(p).New = Made;
+                DeleteObj(p, V.DataStart, V.DataEnd);
+            } else {
                 DrawObj(p, MainCanvas);
+            }
         }
         p = Next;
     }
+    TRegenQueue Q;
+    ReplaceSweep(Q);
+    HandOffRegen(Q);
+    ResetEditAdr();
     ComRedrawView();
     ComLayPanelUpdate();
     WriteLog("Sys:ComTextToPline End");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "commands/ComCommon.h"
 #include "commands/ComRegen.h"
@@ -118,8 +119,14 @@ bool NpropScaleSelected(const Osy& Base, const Osy& Factors, bool Unselect) {
         if (p->Flags & FlagSelected) {
             if (Unselect) p->Flags &= static_cast<uint8_t>(~FlagSelected);
             TObjHeader* Adr = p;
-            if (NpropScaleObj(p, Base, Factors, V.DataStart, V.DataEnd, true, Adr) && Adr)
-                AddEditAdr(p).New = {Adr};
+            // A group keeps its record and rebuilds its members in their places: each
+            // rebuilt member is recorded, the group as scaled where it is.
+            const bool Group = p->Type == ObjGroup;
+            const std::vector<TObjHeader*> Members = MembersOf(p);
+            if (NpropScaleObj(p, Base, Factors, V.DataStart, V.DataEnd, true, Adr) && Adr) {
+                AddEditAdr(p).New = {Group ? p : Adr};
+                if (Group) RecordRebuiltMembers(p, Members);
+            }
         }
         p = Next;
     }

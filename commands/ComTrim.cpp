@@ -1,10 +1,12 @@
 #include "commands/ComTrim.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "commands/ComCommon.h"
 #include "commands/ComRegen.h"
+#include "core/CommandMade.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -14,6 +16,7 @@
 #include "core/UniLang.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
+#include "core/UniPlineLoop.h"
 #include "core/UniWalk.h"
 
 void PickBox(const Osy& P, Osy& Min, Osy& Max) {
@@ -154,21 +157,32 @@ void ComBreak() {
         return;
     }
     // The broken polyline's operations take both pieces, as TRIM's do, so no operation
-    // keeps the address of the deleted record.
+    // keeps the address of the deleted record. A closed outline is opened between the
+    // pick that chose it and the break point.
+    Osy First;
+    const bool HasFirst = StrToPt(ComInput(1), Osy{}, First);
     ResetEditAdr();
     TObjHeader* Last = V.DataEnd;
+    int Unopened = 0;
     for (TObjHeader* p = V.DataStart; p;) {
         TObjHeader* Next = p == Last ? nullptr : p->Next;
         if (p->Flags & FlagSelected) {
             if (p->Type == ObjPline) {
-                std::vector<TObjHeader*> Pieces = EnPline.BreakPline(p, V.PickPoint);
+                const bool Loop = pline::IsLoop(p);
+                bool Opened = false;
+                std::vector<TObjHeader*> Pieces = EnPline.BreakPline(p, V.PickPoint, HasFirst ? &First : nullptr, &Opened);
                 if (!Pieces.empty()) AddEditAdr(p).New = Pieces;
+                if (Loop && !Pieces.empty() && !Opened) ++Unopened;
             } else {
                 DrawObj(p, MainCanvas);
             }
         }
         p = Next;
     }
+    if (Unopened > 0)
+        MadeLess("Err:Closed outline broken at one point (" + std::to_string(Unopened) + ")",
+                 "Uzavřený obrys zůstal uzavřený, jen začíná v bodě přerušení: otevře se mezi dvěma různými body "
+                 "(místem, kde byl vybrán, a bodem přerušení), část mezi nimi se odstraní.");
     TRegenQueue Q;
     ReplaceSweep(Q);
     HandOffRegen(Q);

@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "commands/ComCommon.h"
 #include "commands/ComRegen.h"
@@ -97,12 +98,13 @@ void ComDivide() {
     ResetEditAdr();
     TObjHeader* Start = nullptr;
     TObjHeader* End = nullptr;
+    std::vector<TObjHeader*> Taken;
     for (TObjHeader* p = V.DataStart; p;) {
         TObjHeader* Next = p->Next;
         if (p->Flags & FlagSelected) {
             ClearSelected(p);
             if (p->Type == ObjPline) {
-                AddEditAdr(p, p);
+                Taken.push_back(p);
                 UnlinkObj(p, V.DataStart, V.DataEnd);
                 AppendObj(p, Start, End);
             } else {
@@ -111,28 +113,16 @@ void ComDivide() {
         }
         p = Next;
     }
-    // The divided polylines leave their operations; their parts are new objects. The
-    // links go before the records are freed.
-    TRegenQueue Q;
-    TOpMap Map;
-    for (int i = 0; i < Glob.OpEditAdrCnt; ++i) {
-        TObjHeader* o = Glob.OpEditAdr[i].Orig;
-        CamOpsOfObject(o, Map);
-        for (int op = 0; op < OpList.CamCnt; ++op) {
-            if (Map[op] == 1) {
-                CamOpDelParent(o, op);
-                Q.SourceAction(op);
-            } else if (Map[op] == 2) {
-                CamOpDelChild(o, op);
-                Q.PathAction(op);
-            }
-        }
-    }
+    // Each divided polyline's operations take its pieces: the pieces of a split outline
+    // are still what the user asked to machine.
     if (Start) {
-        DivideList(Start, End);
+        const std::vector<std::vector<TObjHeader*>> Made = DivideList(Start, End);
+        for (size_t i = 0; i < Taken.size(); ++i) AddEditAdr(Taken[i]).New = i < Made.size() ? Made[i] : std::vector<TObjHeader*>{};
         ConcatObjLists(V.DataStart, V.DataEnd, Start, End);
     }
-    SolveCamOpRegen(Q.Ops());
+    TRegenQueue Q;
+    ReplaceSweep(Q);
+    HandOffRegen(Q);
     FindDirAll(V.DataStart);
     ClearSelection(V.DataStart);
     ComRedrawView();

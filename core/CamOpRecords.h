@@ -53,6 +53,9 @@ struct TCamOp {
     Extended RFillUhel = 0, RFillPresah = 0, RFillPridavek = 0;
     bool OnePassFin = false;
     Extended Depth = 0;       // mm, -1 in an empty record
+    // Sources an edit took away since the paths were made (deleted, not replaced): what
+    // the next regeneration will not machine, told with it. Not kept in the job file.
+    int32_t SourcesLost = 0;
     bool operator==(const TCamOp&) const = default;
 };
 

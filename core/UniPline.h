@@ -136,8 +136,13 @@ public:
                                                TObjHeader*& StartAdr, TObjHeader*& EndAdr);
     // Breaks a polyline of the drawing at its point nearest Pt; empty when no
     // perpendicular foot lies on a segment (the polyline is only redrawn). A closed one
-    // is a loop: it becomes one piece starting and ending at that point.
-    std::vector<TObjHeader*> BreakPline(TObjHeader* Adresa, const Osy& Pt);
+    // is a loop, opened between its points nearest From (the pick that chose it) and
+    // Pt: the shorter stretch between them is taken out and the rest stays as one open
+    // piece running from one pick round to the other. When the two points coincide (or
+    // no From is given) nothing can be opened: the loop becomes one piece starting and
+    // ending at Pt, and Opened (when given) is false.
+    std::vector<TObjHeader*> BreakPline(TObjHeader* Adresa, const Osy& Pt, const Osy* From = nullptr,
+                                        bool* Opened = nullptr);
     // Removes the part picked by Min..Max between the nearest crossings with the
     // cutting edges of the chain StartAdr (followed through Next). RPline1 / RPline2:
     // the pieces kept before / after (nullptr when degenerate). A closed polyline is a

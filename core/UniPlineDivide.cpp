@@ -111,13 +111,21 @@ bool DivideIntoLoops(TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
     return true;
 }
 
-void DivideList(TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
+std::vector<std::vector<TObjHeader*>> DivideList(TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
     std::unordered_map<const TObjHeader*, int32_t> kin;
     int32_t source = 0;
     for (TObjHeader* p = StartAdr; p; ++source) {
         TObjHeader* next = p->Next;
+        // One that Divide leaves where it is keeps its own kin.
+        kin[p] = source;
         for (TObjHeader* part : EnPline.Divide(p, StartAdr, EndAdr)) kin[part] = source;
         p = next;
     }
     offs::PlineTrunc(StartAdr, EndAdr, false, -1, &kin);
+    std::vector<std::vector<TObjHeader*>> made(static_cast<size_t>(source));
+    for (TObjHeader* p = StartAdr; p; p = p->Next) {
+        const auto k = kin.find(p);
+        if (k != kin.end() && k->second >= 0 && k->second < source) made[size_t(k->second)].push_back(p);
+    }
+    return made;
 }

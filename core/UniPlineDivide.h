@@ -1,5 +1,7 @@
 // A closed polyline divided at its own crossings into closed loops.
 #pragma once
+#include <vector>
+
 #include "core/ObjRecords.h"
 
 // When the list StartAdr..EndAdr holds one closed polyline of finite numbers and at
@@ -13,5 +15,6 @@ bool DivideIntoLoops(TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 
 // Every polyline of the list divided at its own crossings (TEnPline::Divide), then all
 // of them split where they cross one another; the loops of one polyline, which touch
-// where it crossed itself, are not split there.
-void DivideList(TObjHeader*& StartAdr, TObjHeader*& EndAdr);
+// where it crossed itself, are not split there. Returns, for each polyline of the list
+// in its order, the records it ended in.
+std::vector<std::vector<TObjHeader*>> DivideList(TObjHeader*& StartAdr, TObjHeader*& EndAdr);

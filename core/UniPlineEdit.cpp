@@ -39,14 +39,15 @@ std::vector<TObjHeader*> TEnPline::BreakPlineOnPoint(const Osy& Pt, TObjHeader* 
     return out;
 }
 
-std::vector<TObjHeader*> TEnPline::BreakPline(TObjHeader* Adresa, const Osy& Pt) {
-    if (!Adresa) return {};
-    Adresa->Flags &= uint8_t(~FlagSelected);
+namespace {
+
+// The segment whose perpendicular foot of Pt lies on it nearest Pt (the earlier on a
+// tie), -1 when none has its foot on it.
+int32_t NearestFoot(const TObjHeader* Adresa, const Osy& Pt, Osy& Foot) {
     const int32_t n = PlineSegCount(Adresa);
     const TPlineSeg* seg = PlineSegs(Adresa);
     Extended best = 1e6L;
     int32_t bestSeg = -1;
-    Osy bestFoot;
     Osy s = AsPline(Adresa)->S;
     for (int32_t i = 0; i < n; ++i) {
         Osy F;
@@ -55,20 +56,48 @@ std::vector<TObjHeader*> TEnPline::BreakPline(TObjHeader* Adresa, const Osy& Pt)
         if (on && D < best) {
             best = D;
             bestSeg = i;
-            bestFoot = F;
+            Foot = F;
         }
         s = seg[i].E;
     }
+    return bestSeg;
+}
+
+}  // namespace
+
+std::vector<TObjHeader*> TEnPline::BreakPline(TObjHeader* Adresa, const Osy& Pt, const Osy* From, bool* Opened) {
+    if (Opened) *Opened = false;
+    if (!Adresa) return {};
+    Adresa->Flags &= uint8_t(~FlagSelected);
+    Osy bestFoot;
+    const int32_t bestSeg = NearestFoot(Adresa, Pt, bestFoot);
     if (bestSeg < 0) {
         Draw(Adresa, MainCanvas);
         return {};
     }
     std::vector<TObjHeader*> out;
     if (pline::IsLoop(Adresa)) {
-        // A loop broken at one point is one path from that point round to it: wherever
-        // its start was, it now starts there.
         const std::vector<Extended> pre = pline::PrefixLengths(Adresa);
         const pline::TPathPos at = pline::PosOn(Adresa, pre, bestSeg, bestFoot);
+        Osy fromFoot;
+        const int32_t fromSeg = From ? NearestFoot(Adresa, *From, fromFoot) : -1;
+        const Extended L = pre.back();
+        if (fromSeg >= 0) {
+            const pline::TPathPos a = pline::PosOn(Adresa, pre, fromSeg, fromFoot);
+            const Extended ahead = pline::LoopAhead(L, a.Pos, at.Pos);
+            if (ahead > CoordTol && L - ahead > CoordTol) {
+                // The shorter way between the two picks goes; the longer one stays.
+                const bool keepAtToA = ahead <= L - ahead;
+                out.push_back(pline::BuildStretch(Adresa, keepAtToA ? at : a, keepAtToA ? a : at, true,
+                                                  Adresa->Layer, MainVars.DataStart, MainVars.DataEnd));
+                DeleteObj(Adresa, MainVars.DataStart, MainVars.DataEnd);
+                if (Opened) *Opened = true;
+                Draw(MainVars.DataEnd, MainCanvas);
+                return out;
+            }
+        }
+        // A loop broken at one point is one path from that point round to it: wherever
+        // its start was, it now starts there.
         out.push_back(pline::BuildStretch(Adresa, at, at, true, Adresa->Layer, MainVars.DataStart, MainVars.DataEnd));
         DeleteObj(Adresa, MainVars.DataStart, MainVars.DataEnd);
     } else {

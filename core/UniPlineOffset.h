@@ -55,9 +55,10 @@ void ExciseMicroLoops(TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 // first: crossings are then left unsplit. Allowance below 0: what the list earns (a
 // bound no sound list reaches); else that many splits.
 // Kin: polylines of one kin (the same number) are not split where they meet one
-// another; their pieces keep the kin.
+// another; their pieces keep the kin, and on return the map holds the kin of every
+// record of the list (-1: of none).
 bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64_t Allowance = -1,
-                const std::unordered_map<const TObjHeader*, int32_t>* Kin = nullptr);
+                std::unordered_map<const TObjHeader*, int32_t>* Kin = nullptr);
 // Deletes every piece that has a point (start or segment end) equal to a point of Src.
 void DropPiecesTouchingVertices(TObjHeader*& StartAdr, TObjHeader*& EndAdr, const TObjHeader* Src, bool AllPairs);
 // Deletes every closed piece smaller than MicroLoopSize across: two offset curves meeting

@@ -245,7 +245,7 @@ bool TruncCutPoint(const TObjHeader* A, const TObjHeader* B, Osy& X) {
 }  // namespace
 
 bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64_t Allowance,
-                const std::unordered_map<const TObjHeader*, int32_t>* Kin) {
+                std::unordered_map<const TObjHeader*, int32_t>* Kin) {
     std::vector<TObjHeader*> recs = TakeList(StartAdr, EndAdr);
     TTruncEntries E;
     // Splits allowed: a bound against endless splitting of degenerate input. A few per
@@ -362,6 +362,7 @@ bool PlineTrunc(TObjHeader*& StartAdr, TObjHeader*& EndAdr, bool AllPairs, int64
             if (rGone) continue;
         }
         AppendObj(const_cast<TObjHeader*>(E.Items[size_t(r)]->Rec), rs, re);
+        if (Kin) (*Kin)[E.Items[size_t(r)]->Rec] = E.Kin[size_t(r)];
         E.Kill(r);
     }
     StartAdr = rs;

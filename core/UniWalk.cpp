@@ -282,6 +282,37 @@ TObjHeader* CopySelObjects(TObjHeader* First, bool All, bool Points, bool Explod
     return last;
 }
 
+namespace {
+
+// Every member of a group taken as a whole, by the kind rules of the copy.
+void CopyWholeGroup(TObjHeader* First, bool Points, bool Explode, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (p->Type == ObjGroup)
+            CopyWholeGroup(AsGroup(p)->First, Points, Explode, StartAdr, EndAdr);
+        else
+            CopyKind(p, Points, Explode, StartAdr, EndAdr);
+    }
+}
+
+}  // namespace
+
+int CopyTakenObjects(TObjHeader* First, const std::function<bool(const TObjHeader*)>& Take, bool Points,
+                     bool Explode, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
+    int taken = 0;
+    for (TObjHeader* p = First; p; p = p->Next) {
+        if (Take(p)) {
+            ++taken;
+            if (p->Type == ObjGroup)
+                CopyWholeGroup(AsGroup(p)->First, Points, Explode, StartAdr, EndAdr);
+            else
+                CopyKind(p, Points, Explode, StartAdr, EndAdr);
+        } else if (p->Type == ObjGroup) {
+            taken += CopyTakenObjects(AsGroup(p)->First, Take, Points, Explode, StartAdr, EndAdr);
+        }
+    }
+    return taken;
+}
+
 TObjHeader* CopySavedSelObjects(TObjHeader* First, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
     TObjHeader* last = nullptr;
     for (TObjHeader* p = First; p; p = p->Next) {

@@ -7,6 +7,7 @@
 // list work on the drawing list MainVars.DataStart..DataEnd.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/ObjRecords.h"
@@ -53,6 +54,11 @@ void SelEnvelope();
 // on a shown layer (layer 68 always counts as shown). Returns the last record visited.
 TObjHeader* CopySelObjects(TObjHeader* First, bool All, bool Points, bool Explode, TObjHeader*& StartAdr,
                            TObjHeader*& EndAdr);
+// The same for the records of First.., at any depth, that Take names, whatever their
+// selection: a group taken gives every member (nested) by the kind rules; the members of
+// a group not taken are looked at one by one. Returns the number of records taken.
+int CopyTakenObjects(TObjHeader* First, const std::function<bool(const TObjHeader*)>& Take, bool Points,
+                     bool Explode, TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 // The same for the remembered selection (points and texts always).
 TObjHeader* CopySavedSelObjects(TObjHeader* First, TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 // Recomputes the direction flags of every polyline and 3D polyline, nested. Returns

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cam/CamOpList.h"
+#include "cam/OpLinks.h"
 #include "core/Entity.h"
 #include "core/Glob.h"
 #include "core/Global.h"
@@ -10,30 +10,6 @@
 #include "core/ObjRecords.h"
 #include "core/UniText.h"
 #include "formats/UniYDF.h"
-
-namespace {
-
-// Drops every operation link to Obj and, for a group, to its members: a deleted record
-// must not stay in the operation list.
-void DropLinks(const TObjHeader* Obj) {
-    if (Obj->Type == ObjGroup)
-        for (const TObjHeader* m = AsGroup(const_cast<TObjHeader*>(Obj))->First; m; m = m->Next) DropLinks(m);
-    const int cnt = std::clamp<int>(OpList.CamCnt, 0, MaxCamOps);
-    for (int i = 0; i < cnt; ++i) {
-        TCamOp& op = OpList.Cam[i];
-        auto drop = [Obj](std::vector<TObjHeader*>& links, int32_t& used) {
-            used = std::clamp<int32_t>(used, 0, int32_t(links.size()));
-            auto end = std::remove(links.begin(), links.begin() + used, Obj);
-            const int32_t kept = int32_t(end - links.begin());
-            std::fill(end, links.begin() + used, nullptr);
-            used = kept;
-        };
-        drop(op.Parents, op.ParCnt);
-        drop(op.Childs, op.ChilCnt);
-    }
-}
-
-}  // namespace
 
 void ClipWriteObjects(std::vector<std::string>& Memo, bool Cut, bool SelectedOnly) {
     Memo.push_back("OBJECTS");
@@ -45,7 +21,8 @@ void ClipWriteObjects(std::vector<std::string>& Memo, bool Cut, bool SelectedOnl
         YdfObjectLines(p, "  ", false, lines);
         for (const std::string& l : lines) Memo.push_back(Cp1250ToUtf8(l));
         if (Cut) {
-            DropLinks(p);
+            // A deleted record must not stay in the operation list.
+            ForgetLinksOf({p});
             DeleteObj(p, MainVars.DataStart, MainVars.DataEnd);
         }
     }

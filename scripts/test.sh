@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 # An include that goes up the layers fails before anything is built.
 bash scripts/check_layers.sh
 bash scripts/check_readers.sh
+bash scripts/check_op_links.sh
 bash scripts/deps.sh
 BUILD=${BUILD_DIR:-build/test}
 LAUNCHER=()

@@ -385,14 +385,23 @@ bool TellExport(const TWriteResult& R) {
 
 // What the command adds to a program's message: the operations it wrote out of date.
 std::vector<std::string> CommandNotes;
+// What the export's regeneration did to its operations: told whether or not the program
+// is then written.
+std::vector<std::string> RegenNotes;
 
-// The writer's result with the command's lines first in its list (only for a program
-// written).
+// The writer's result with the command's lines first in its list; a program not written
+// (a regeneration may have left nothing to machine) tells them before its reason, so
+// that the user hears which operation lost its paths.
 TWriteResult Told(TWriteResult R) {
     if (R.Written && !CommandNotes.empty()) {
         R.ErrorList.insert(R.ErrorList.begin(), CommandNotes.begin(), CommandNotes.end());
         if (R.ListCaption.empty()) R.ListCaption = "Seznam chyb";
+    } else if (!R.Written) {
+        std::vector<TFileProblem> Notes;
+        for (const std::string& n : RegenNotes) Notes.push_back({n});
+        R.Problems.insert(R.Problems.begin(), Notes.begin(), Notes.end());
     }
+    RegenNotes.clear();
     CommandNotes.clear();
     return R;
 }
@@ -445,11 +454,13 @@ std::string OpsText(const std::vector<int>& Ops) {
     std::string t;
     for (const int i : Ops) {
         const TCamOp& Op = OpList.Cam[size_t(i)];
+        // What its regeneration cannot give back is said before the user answers.
+        const std::string Loss = RegenLossText(i);
         t += (t.empty() ? "" : ", ") + std::string("\"") + Op.Name + "\" (vrstva " + std::to_string(Op.La1) + ": " +
              (Op.Status == 4   ? "dráhy byly editovány"
               : Op.Status == 3 ? "operaci se nepodařilo vytvořit"
                                : "zdroje nebo nástroj se změnily") +
-             ")";
+             (Loss.empty() ? "" : "; " + Loss) + ")";
     }
     return t;
 }
@@ -484,6 +495,10 @@ bool CurrentOpsOrAsked(TMainForm& F, bool All, std::vector<std::string>& Left) {
         regen.insert(m >= 0 && m < OpList.CamCnt ? m : i);
     }
     for (auto it = regen.rbegin(); it != regen.rend(); ++it) RegenOpByNum(*it);
+    // What the regenerations did that the user must hear of goes into the export's one
+    // message.
+    RegenNotes = TakeRegenNotes();
+    Left.insert(Left.end(), RegenNotes.begin(), RegenNotes.end());
     DrawingIndex().Recheck();
     MainVars.FileSaved = false;
     RefreshOpsPanel();
@@ -717,11 +732,13 @@ void ExportFile(TMainForm& F, bool All) {
                                     ? std::string()
                                     : NcRangeProblem(MainVars.DataStart, All);
         CommandNotes.clear();
+        RegenNotes.clear();
         if (!target.empty() && far.empty()) {
             // A program cuts the paths the operations hold: those out of date are named
             // first, and the user chooses.
             if (!ncProgram || CurrentOpsOrAsked(F, All, CommandNotes)) row->Write(target, All);
             CommandNotes.clear();
+            RegenNotes.clear();
         } else if (!target.empty()) {
             ShowMessage(far);
         }

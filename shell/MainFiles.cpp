@@ -222,6 +222,7 @@ void ComNew(TMainForm& F) {
         WriteLog("Sys:ComNew End");
         return;
     }
+    // The whole drawing goes with the whole operation list: no operation links what is left.
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     F.Caption = Title;
     Glob.JmSouboru.clear();

@@ -10,6 +10,7 @@
 #include "cam/ComContour.h"
 #include "cam/ComPocket.h"
 #include "cam/LenDg.h"
+#include "cam/OpLinks.h"
 #include "cam/SortDg.h"
 #include "commands/ComCommon.h"
 #include "commands/ComAddChar.h"
@@ -387,6 +388,9 @@ void TMainForm::Enter() {
     // What the step made less than asked is told in one message; a step taken back
     // made nothing to tell of.
     if (Beyond) ForgetMadeLess();
+    // A link to a record the step freed without saying so is dropped before anything
+    // can follow it, and the regenerations of the step are told.
+    Guarded([&] { OpLinksAfterStep(); });
     Guarded([&] { TellMadeLess(); });
     // A command that changed nothing leaves no undo step: the next UNDO takes back the
     // last change the user made.

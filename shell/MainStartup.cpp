@@ -438,6 +438,7 @@ void TMainForm::FormClose(TCloseAction& Action) {
     try {
         FreeBuilder();
         FontFreeMem();
+        // The program ends: no operation links what is left.
         FreeObjList(MainVars.DataStart, MainVars.DataEnd);
         FreeUndoSlots();
     } catch (...) {

@@ -195,6 +195,7 @@ int PopUndoSlot() {
 // The drawing and the operation list as the snapshot in Slot holds them.
 void RestoreUndoSlot(int S) {
     TMainVars& V = MainVars;
+    // The operation list is put back with the drawing: no operation links the records freed.
     FreeObjList(V.DataStart, V.DataEnd);
     UndoToCamOps(S);
     // The list put back may hold other operations under the chosen number.

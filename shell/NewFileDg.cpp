@@ -415,6 +415,7 @@ bool LoadExisting(TMainForm& F, std::string Path) {
         MessageDlg("Soubor " + Path + " nelze otevřít.", TMsgDlgType::mtError, mbOK);
         return false;
     }
+    // The whole drawing goes with the whole operation list: no operation links what is left.
     FreeObjList(MainVars.DataStart, MainVars.DataEnd);
     F.RecalcOkno();
     F.ComZoomLimits();

@@ -28,3 +28,7 @@ add_test(NAME Layers.WindowLeavesNoMemberOut
 add_test(NAME Layers.NcWalkCheckPasses COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check_nc_walk.sh ${CMAKE_SOURCE_DIR})
 add_test(NAME Layers.NcWalkCheckFailsOnPlanted
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/CheckNcWalkPlanted.sh ${CMAKE_SOURCE_DIR})
+# Operation links change in one place (scripts/check_op_links.sh) on the tree, and on copies with a change planted.
+add_test(NAME Layers.OpLinksCheckPasses COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check_op_links.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME Layers.OpLinksCheckFailsOnPlanted
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layers/CheckOpLinksPlanted.sh ${CMAKE_SOURCE_DIR})

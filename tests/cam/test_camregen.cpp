@@ -183,7 +183,9 @@ TEST_F(CamRegenTest, DeletingTheSourceRemovesTheOperationAndItsPaths) {
     EXPECT_EQ(MainVars.DataStart, nullptr);
 }
 
-TEST_F(CamRegenTest, RegenerationWithoutSourcesTakesTheSubOperationsAlong) {
+// Nothing to make it again from: the master keeps its sub-operations and paths, out of
+// date, and the user hears why; no operation is deleted.
+TEST_F(CamRegenTest, RegenerationWithoutSourcesKeepsTheOperationAndSaysSo) {
     // A pocket-like master without sources, its two sub-operations, and a contour after them.
     TObjHeader* Sq = AddRect({0, 0}, {10, 10}, true);
     ContourSide("out");
@@ -198,9 +200,16 @@ TEST_F(CamRegenTest, RegenerationWithoutSourcesTakesTheSubOperationsAlong) {
     }
     Glob.AutoRegen = true;
     RegenOpByNum(0);
-    ASSERT_EQ(OpList.CamCnt, 1);
-    EXPECT_EQ(OpList.Cam[0].OpType, OpTypeContour);
-    EXPECT_EQ(Parents(0), std::vector<TObjHeader*>{Sq});
+    ASSERT_EQ(OpList.CamCnt, 4);
+    EXPECT_EQ(OpList.Cam[0].OpType, OpTypePocket);
+    EXPECT_EQ(OpList.Cam[0].Status, 1);
+    EXPECT_EQ(OpList.Cam[3].OpType, OpTypeContour);
+    EXPECT_EQ(Parents(3), std::vector<TObjHeader*>{Sq});
+    const std::vector<std::string> Notes = TakeRegenNotes();
+    ASSERT_EQ(Notes.size(), 1u);
+    EXPECT_NE(Notes[0].find("\"" + OpList.Cam[0].Name + "\" nemá žádné zdrojové objekty, nelze ji regenerovat"),
+              std::string::npos)
+        << Notes[0];
 }
 
 }  // namespace

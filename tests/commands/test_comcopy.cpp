@@ -92,7 +92,8 @@ TEST_F(ComCopyTest, CopiesInheritLinksOnlyWithCopyCamOps) {
         Run({"COPY", "", "0 0", "10 0", "20 0", ""});
         EXPECT_EQ(Count(), 6);
         EXPECT_EQ(OpList.Cam[0].ParCnt, Inherit ? 3 : 1) << Inherit;
-        EXPECT_EQ(OpList.Cam[0].ChilCnt, Inherit ? 3 : 1) << Inherit;
+        // A copied path stays the user's: the operation's regeneration would delete it.
+        EXPECT_EQ(OpList.Cam[0].ChilCnt, 1) << Inherit;
         EXPECT_EQ(OpList.Cam[0].Status, 0) << Inherit;  // copied paths mark nothing
         EXPECT_EQ(Regenerated, Inherit ? std::vector<int>{0} : std::vector<int>{}) << Inherit;
         EXPECT_TRUE(CopyRegenQueue.Empty());

@@ -100,7 +100,9 @@ TEST_F(ComLayerTest, TheLayerPanelAnswersTheLayerQuestion) {
 
 // Every operation that used a member keeps the group: as a source (queued) when some
 // member was its source, as a path otherwise. No link to a member survives.
-TEST_F(ComLayerTest, GroupTakesOverTheLinksOfItsMembers) {
+// A group keeps each member's own operations: no operation gains a member it was not
+// given, none loses one, and none is out of date (nothing moved).
+TEST_F(ComLayerTest, GroupKeepsTheLinksOfEachMember) {
     Start();
     Ops(3);
     TObjHeader* A = Line(0, true);
@@ -120,15 +122,12 @@ TEST_F(ComLayerTest, GroupTakesOverTheLinksOfItsMembers) {
     EXPECT_EQ(AsGroup(G)->Count, 3);
     EXPECT_EQ(AsGroup(G)->First, A);
     EXPECT_EQ(AsGroup(G)->Last, C);
-    EXPECT_EQ(Parents(0), (Adrs{X, G}));
-    EXPECT_EQ(Childs(1), (Adrs{G}));
-    EXPECT_EQ(Parents(2), (Adrs{G}));
-    EXPECT_EQ(OpList.Cam[0].Status, 1);
-    EXPECT_EQ(OpList.Cam[1].Status, 0);
-    EXPECT_EQ(OpList.Cam[2].Status, 1);
+    EXPECT_EQ(Parents(0), (Adrs{A, B, C, X}));
+    EXPECT_EQ(Childs(1), (Adrs{B}));
+    EXPECT_EQ(Parents(2), (Adrs{C}));
+    for (int op = 0; op < 3; ++op) EXPECT_EQ(OpList.Cam[op].Status, 0) << op;
     const Lines L = NewLog();
-    EXPECT_TRUE(TCmdHarness::LogHas("Ops:Adding OpNum:0 to regen"));
-    EXPECT_TRUE(TCmdHarness::LogHas("Ops:Adding OpNum:2 to regen"));
+    EXPECT_FALSE(TCmdHarness::LogHas("Ops:Adding OpNum:0 to regen"));
     EXPECT_EQ(L.back(), "Sys:ComGRoup End");
 }
 

@@ -159,7 +159,9 @@ TEST_F(ComRegenTest, CopyAndReplaceSweepsMoveLinks) {
     CamOpAddParent(A, 0);
     CamOpAddChild(P, 1);
     CamOpAddParent(Line(9), 0);
-    // Copy: the copies join; the originals stay.
+    // Copy: a source's copy joins; the originals stay. A path's copy stays the user's
+    // (the next regeneration would delete it) and marks nothing; a path changed where
+    // it is marks its operation.
     ResetEditAdr();
     AddEditAdr(A).New = {N1};
     AddEditAdr(P).New = {N2};
@@ -167,8 +169,13 @@ TEST_F(ComRegenTest, CopyAndReplaceSweepsMoveLinks) {
     CopySweep(Q, true);
     EXPECT_EQ(OpList.Cam[0].ParCnt, 3);
     EXPECT_EQ(OpList.Cam[0].Parents[2], N1);
-    EXPECT_EQ(OpList.Cam[1].ChilCnt, 2);
+    EXPECT_EQ(OpList.Cam[1].ChilCnt, 1);
     EXPECT_EQ(Q.Ops(), std::vector<int>{0});
+    EXPECT_EQ(OpList.Cam[1].Status, 0);
+    ResetEditAdr();
+    AddEditAdr(P).New = {P};
+    CopySweep(Q, true);
+    EXPECT_EQ(OpList.Cam[1].ChilCnt, 1);
     EXPECT_EQ(OpList.Cam[1].Status, 4);
     // Replace: A's link goes to the end, taken over by N2.
     ResetEditAdr();

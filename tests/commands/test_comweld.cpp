@@ -71,7 +71,9 @@ TEST_F(ComWeldTest, WeldRefusesAPolylineAnOperationUses) {
     EXPECT_EQ(NewLog().back(), "Sys:ComWeld End");
 }
 
-TEST_F(ComWeldTest, DivideSplitsCrossingsAndTakesTheSourcesOutOfTheirOperations) {
+// The pieces of a divided source stay its operation's sources: the user asked to
+// machine that outline, and dividing it does not take it out of the job.
+TEST_F(ComWeldTest, DivideSplitsCrossingsAndThePiecesStaySources) {
     Begin();
     TObjHeader* A = Line({0, 5}, {10, 5});
     Line({5, 0}, {5, 10});
@@ -83,7 +85,13 @@ TEST_F(ComWeldTest, DivideSplitsCrossingsAndTakesTheSourcesOutOfTheirOperations)
         EXPECT_NEAR(double(EnPline.Length(p)), 5, 1e-9);
         EXPECT_FALSE(p->Flags & FlagSelected);
     }
-    EXPECT_EQ(OpList.Cam[0].ParCnt, 0);
+    ASSERT_EQ(OpList.Cam[0].ParCnt, 2);
+    for (int k = 0; k < 2; ++k) {
+        const TObjHeader* p = OpList.Cam[0].Parents[size_t(k)];
+        EXPECT_NEAR(double(AsPline(const_cast<TObjHeader*>(p))->S.y), 5, 1e-9);
+        EXPECT_NEAR(double(PlineSegs(p)[0].E.y), 5, 1e-9);
+    }
+    EXPECT_EQ(OpList.Cam[0].SourcesLost, 0);
     EXPECT_EQ(OpList.Cam[0].Status, 1);  // AutoRegen off
     EXPECT_EQ(NewLog().back(), "Sys:ComDivide End");
 }
