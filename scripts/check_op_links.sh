@@ -16,7 +16,8 @@
 #     operation list) says so with a comment holding "no operation links".
 # The place itself, the operation list's own services, its undo copies and start-up
 # state, the job reader (which builds a list of its own) and the machining commands that make an operation's
-# paths (and BRIDGE and OPDELETE, which the user asks to remove an operation) may.
+# paths (and BRIDGE, OPDELETE and the layer dialog's delete, where the user asks to remove an
+# operation or the layer that holds it) may.
 # Run as: scripts/check_op_links.sh [tree]   (default: the tree this script lies in)
 set -euo pipefail
 ROOT=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
@@ -31,7 +32,7 @@ PLACE = {
     "cam/CamOpList.cpp", "cam/CamOpList.h", "cam/CamOpListDelete.cpp", "cam/CamOpListDelete.h",
     "cam/CamOpUndo.cpp", "core/CamOpRecords.h", "formats/UniYDFRead.cpp",
     "cam/ContourBuild.cpp", "cam/PocketBuild.cpp", "cam/PocketFill.cpp", "cam/RestFill.cpp",
-    "cam/SurfaceBuild.cpp", "cam/ComBridge.cpp", "cam/ComCamOpEdit.cpp", "shell/StateResets.cpp",
+    "cam/SurfaceBuild.cpp", "cam/ComBridge.cpp", "cam/ComCamOpEdit.cpp", "cam/OpLayers.cpp", "shell/StateResets.cpp",
 }
 LINK_CALL = re.compile(r"(?<![\w.>])(CamOpAddParent|CamOpAddChild|CamOpDelParent|CamOpDelChild|DeleteCamOp|"
                        r"CamOpDelAllChilds)\s*\(")
