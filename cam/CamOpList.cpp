@@ -46,6 +46,8 @@ void ClearCamOp(TCamOp& Op) {
     Op.RFillUhel = Op.RFillPresah = Op.RFillPridavek = 0;
     Op.OnePassFin = false;
     Op.Depth = -1;
+    Op.Fixed = false;
+    Op.MadeDist1 = Op.MadeDepth1 = Op.MadeDist2 = Op.MadeDepth2 = -1;
 }
 
 }  // namespace

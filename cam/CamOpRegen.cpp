@@ -9,6 +9,7 @@
 #include "cam/ComContour.h"
 #include "cam/ComPocket.h"
 #include "cam/ContourDg.h"
+#include "cam/OpFixed.h"
 #include "cam/RegenQueue.h"
 #include "core/Glob.h"
 #include "core/MainVars.h"
@@ -32,7 +33,17 @@ std::string OpLine(int n) {
            ", La2" + std::to_string(Op.La2) + ", OpType:" + std::to_string(Op.OpType) + ")";
 }
 
+// An operation whose paths stay as made is not built again: a rebuild would close the
+// gaps BRIDGE cut, or lose the areas picked. It stays as it is (named where its tool
+// changes, cam/OpFixed.h).
+bool KeptAsMade(int OpNum) {
+    if (!OpList.Cam[OpNum].Fixed) return false;
+    WriteLog("Ops:Op keeps its paths as made, not regenerated (OpNum:" + std::to_string(OpNum) + ")");
+    return true;
+}
+
 void RegenByType(int OpNum) {
+    if (KeptAsMade(OpNum)) return;
     const TCamOpKind& K = CamOpKind(OpList.Cam[OpNum].OpType);
     if (K.Regen) K.Regen(OpNum);
 }
@@ -51,6 +62,7 @@ const TCamOpKind& CamOpKind(int OpType) {
 void RegenOpByNum(int OpNum) {
     if (!ValidOp(OpNum)) return;
     WriteLog("Ops:Regenerating Op by Num (OpNum:" + OpLine(OpNum));
+    if (KeptAsMade(OpNum)) return;
     if (OpList.Cam[OpNum].ParCnt != 0) {
         RegenByType(OpNum);
         return;
@@ -157,8 +169,10 @@ TLayerDepths LayerDepths() {
 void HandOffChangedDepths(const TLayerDepths& Before, int Built) {
     const TLayerDepths Now = LayerDepths();
     TRegenQueue Q;
+    std::vector<int> Changed;
     for (int L = 1; L < int(Now.size()); ++L) {
         if (Now[size_t(L)] == Before[size_t(L)] || Now[size_t(L)] < 0) continue;
+        Changed.push_back(L);
         SetLayerOpsDepth(uint8_t(L), Now[size_t(L)]);
         TOpMap Map;
         CamOpsOfLayer(uint8_t(L), Map);
@@ -166,6 +180,7 @@ void HandOffChangedDepths(const TLayerDepths& Before, int Built) {
             if (Map[size_t(i)] != 255 && i != Built) Q.Add(i);
     }
     HandOffRegen(Q);
+    if (!Changed.empty()) TellFixedOpsOff(Changed);
 }
 
 void InstallCamRegen() {
