@@ -331,8 +331,10 @@ void TNcObjectsTold::KeptPaths(TNcRunBase& R, TObjHeader* A) {
     // A pocket's paths are its sub-operations': the master keeps them.
     const int m = OpList.Cam[size_t(role->Op)].MasterOp;
     const int op = m >= 0 && m < OpList.CamCnt ? m : role->Op;
-    if (op >= int(KeptTold.size()) || KeptTold[size_t(op)] || FixedOpFits(op)) return;
-    KeptTold.set(size_t(op));
+    // Looked at once per operation: a pocket has thousands of paths.
+    if (op >= int(KeptChecked.size()) || KeptChecked[size_t(op)]) return;
+    KeptChecked.set(size_t(op));
+    if (FixedOpFits(op)) return;
     Tell(R, "Zapsány dráhy operace, kterou nelze regenerovat, vytvořené pro jiný nástroj nebo hloubku: " +
                 FixedOpsText({op}),
          "paths kept as made written for another tool (Op:" + std::to_string(op) + ")", false);

@@ -47,7 +47,7 @@ private:
     // asked in this layer).
     std::array<int8_t, 1024> Cells;
     bool PathFeeds = false, NoRetract = false;
-    std::bitset<MaxCamOps> KeptTold;  // operations named by KeptPaths
+    std::bitset<MaxCamOps> KeptChecked;  // operations KeptPaths looked at
 
     // The paths of an operation that cannot be regenerated, written for a tool that no
     // longer cuts as when they were made: told once per operation and run.
