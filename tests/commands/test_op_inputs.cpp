@@ -170,9 +170,11 @@ protected:
         Glob.LayerDraw = 1;
     }
     // CONTOUR of what a window catches, outside, climb, no allowance, with the contour
-    // plunge Method (0 vertical, 2 ramp 10 degrees, 3 spiral 10 degrees).
-    void Contour(Osy From, Osy To, int Method = 0) {
-        U->Forms["ContourDialog"] = [Method](TForm& F) {
+    // plunge Method (0 vertical, 2 ramp 10 degrees, 3 spiral 10 degrees); a Depth typed
+    // when one is given.
+    void Contour(Osy From, Osy To, int Method = 0, const std::string& Depth = "") {
+        U->Forms["ContourDialog"] = [Method, Depth](TForm& F) {
+            if (!Depth.empty()) F.Find<TControl>("EditDepth")->TypeText(Depth);
             F.Find<TControl>("RBtnOutside")->Click();
             F.Find<TControl>("RBtnSousledne")->Click();
             F.Find<TControl>("EditPridavek")->Text = "0";
@@ -262,13 +264,15 @@ protected:
 
 // A contour of the circle bridged, or a pocket of an area the circle and a line across
 // the rectangle bound (its outline is no object of the drawing): their paths stay as
-// they were made. The layer's tool is changed from 3 to 6 mm.
+// they were made. The layer's tool is changed from 3 to 6 mm in the tool dialog, or its
+// depth from 1 to 3 mm by a depth typed for another contour of the layer.
 struct TKeptRow {
     const char* Name;
     bool Pocket = false;     // the pocket of pieces, else the bridged contour
     bool AutoRegen = false;
     bool SavedOpened = false;  // the job saved and opened again before the change
     int Answer = mrNo;       // EXPORT's question
+    bool Depth = false;      // the depth changed, not the tool
 };
 void PrintTo(const TKeptRow& R, std::ostream* Os) { *Os << R.Name; }
 
@@ -306,13 +310,28 @@ TEST_P(KeptPaths, ANewToolIsNamedAtTheChangeAndAtExport) {
     const std::vector<std::string> Before = Dump();
     U->TakeTold();
     Glob.AutoRegen = Row.AutoRegen;
-    ChangeTool("6");
+    const int Ops = OpList.CamCnt;
+    if (Row.Depth) {
+        // A square beside the part contoured 3 mm deep, the typed depth taken into the
+        // layer's passes (in one pass).
+        Glob.AutoApplyToolOpen = true;
+        Glob.Tool[1].Material.Tech.Ap = 5;
+        Glob.LayerDraw = PartLayer;
+        Run({"RECTANGLE", "60 0", "70 10"});
+        Glob.LayerDraw = 1;
+        Contour({55, -5}, {75, 15}, 0, "3");
+        ASSERT_EQ(OpList.CamCnt, Ops + 1);
+    } else {
+        ChangeTool("6");
+    }
     // Named at the change; the paths are not rebuilt (a bridge is not closed again).
     const std::vector<std::string> AtChange = U->TakeTold();
-    EXPECT_TRUE(AnyHas(AtChange, {"\"" + Name + "\"", "nelze regenerovat"})) << Joined(AtChange);
-    EXPECT_EQ(Dump(), Before);
+    EXPECT_TRUE(AnyHas(AtChange, {"\"" + Name + "\"", "nelze regenerovat", Row.Depth ? "v hloubce 3" : "poloměr 3"}))
+        << Joined(AtChange);
+    if (!Row.Depth) EXPECT_EQ(Dump(), Before);
     ASSERT_GE(OpList.CamCnt, 1);
     EXPECT_EQ(OpList.Cam[0].Name, Name);
+    EXPECT_TRUE(OpList.Cam[0].Fixed);
     // EXPORT asks before it writes the old paths for the new tool.
     const bool Written = Export("kept.nc", Row.Answer);
     const std::vector<std::string> Asked = U->TakeAsked();
@@ -323,6 +342,7 @@ TEST_P(KeptPaths, ANewToolIsNamedAtTheChangeAndAtExport) {
     // Written as the user chose: the message says so, and the 6 mm tool does run
     // 1.5 mm into the part along the paths made for 3 mm.
     EXPECT_TRUE(AnyHas(U->TakeTold(), {"\"" + Name + "\""}));
+    if (Row.Depth) return;
     // The circle contoured from outside, or the strip right of the line pocketed.
     TPartJob Job = Part(6, Row.Pocket);
     Job.Outlines = {Row.Pocket ? Outline({30, 0}, {40, 30}) : DrawnCircle()};
@@ -336,6 +356,8 @@ const TKeptRow KeptRows[] = {
     {"BridgedContourSavedAndOpened", false, false, true},
     {"PocketOfPiecesRefusedAtExport", true},
     {"PocketOfPiecesAutoRegenWrittenAsAsked", true, true, false, mrYes},
+    {"BridgedContourDeeperRefusedAtExport", false, false, false, mrNo, true},
+    {"PocketOfPiecesDeeperAutoRegenWrittenAsAsked", true, true, false, mrYes, true},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, KeptPaths, ::testing::ValuesIn(KeptRows),
                          [](const auto& I) { return std::string(I.param.Name); });
