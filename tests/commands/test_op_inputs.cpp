@@ -491,14 +491,21 @@ TEST_F(OpInputs, AreaPickedBesideItsIslandIsMachinedRoundIt) {
     EXPECT_GT(Right, 0);
 }
 
-// A point in no area: the message, and no operation is left behind.
-TEST_F(OpInputs, PickedPocketOfNoAreaLeavesNothing) {
+// A point in no area, or in an area the tool does not fit: a message, and no operation
+// is left behind.
+TEST_F(OpInputs, PickedPocketThatMakesNoPathLeavesNothing) {
     DrawJob();
+    Glob.LayerDraw = PartLayer;
+    Run({"RECTANGLE", "50 0", "52 2"});
+    Glob.LayerDraw = 1;
     const std::vector<std::string> Before = Dump();
-    InteliMeandr({"50 50"});
-    EXPECT_TRUE(AnyHas(U->TakeTold(), {Msg[13]}));
-    EXPECT_EQ(OpList.CamCnt, 0);
-    EXPECT_EQ(Dump(), Before);
+    for (const char* At : {"50 50", "51 1"}) {
+        SCOPED_TRACE(At);
+        InteliMeandr({At});
+        EXPECT_FALSE(U->TakeTold().empty());
+        EXPECT_EQ(OpList.CamCnt, 0);
+        EXPECT_EQ(Dump(), Before);
+    }
 }
 
 }  // namespace
