@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdlib>
 #include <cmath>
 #include <limits>
@@ -188,6 +189,11 @@ std::string CamOpsText() {
         lines.push_back("  OpType=" + std::to_string(op.OpType));
         lines.push_back("  OpLa1=" + std::to_string(op.La1));
         lines.push_back("  OpLa2=" + std::to_string(op.La2));
+        // Only an operation whose paths stay as made has the line: other jobs are
+        // written as before.
+        if (op.Fixed)
+            lines.push_back("  OpFixed=" + R(op.MadeDist1) + ";" + R(op.MadeDepth1) + ";" + R(op.MadeDist2) + ";" +
+                            R(op.MadeDepth2));
         lines.push_back("  OpPar=" + ParLine(op));
     }
     lines.push_back("ENDCAMOPLIST");
@@ -285,6 +291,27 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
             note(raw, "seznam operací má více než " + std::to_string(MaxCamOps) + " operací: další vynechány");
             ended = true;
             break;
+        }
+        if (SameUpper(key, "OPFIXED") && kv.HasValue) {
+            // The paths stay as made whatever the values read: a value that does not
+            // read leaves "no tool", which no tool of the layer matches.
+            TCamOp& op = Ops.Cam[Ops.CamCnt];
+            if (!seen) opFirst = raw;
+            op.Fixed = true;
+            Extended* made[] = {&op.MadeDist1, &op.MadeDepth1, &op.MadeDist2, &op.MadeDepth2};
+            std::string bad;
+            size_t from = 0;
+            for (size_t m = 0; m < std::size(made); ++m) {
+                const size_t sc = m + 1 < std::size(made) ? value.find(';', from) : std::string::npos;
+                const std::string f = from == std::string::npos ? std::string() : value.substr(from, sc == std::string::npos ? sc : sc - from);
+                *made[m] = -1;
+                if (from == std::string::npos || !RealField(f, *made[m])) bad += (bad.empty() ? "" : ", ") + std::to_string(m + 1) + ".";
+                from = sc == std::string::npos ? sc : sc + 1;
+            }
+            if (!bad.empty() && Notes)
+                note(raw, "řádek OpFixed= " + opName(op) + ": pole nelze přečíst: " + bad +
+                              ", dráhy operace budou hlášeny jako vytvořené pro jiný nástroj");
+            continue;
         }
         int k = 0;
         while (k < okCount && !SameUpper(key, OpKeysUpper[k])) ++k;

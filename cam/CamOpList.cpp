@@ -50,6 +50,8 @@ void ClearCamOp(TCamOp& Op) {
     Op.OnePassFin = false;
     Op.Depth = -1;
     Op.SourcesLost = 0;
+    Op.Fixed = false;
+    Op.MadeDist1 = Op.MadeDepth1 = Op.MadeDist2 = Op.MadeDepth2 = -1;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ bool RecordOpContour(bool TgIn, bool TgOut, bool Revers, bool Inside, bool Outsi
     Op->La2 = 0;
     Op->Depth = Depth;
     Op->MasterOp = -1;
+    Op->Fixed = false;  // its paths are made anew
     WriteLog("CAM:OpContour record (OpName:" + Name + ", OpNum:" + std::to_string(OpList.Index) +
              ", La:" + std::to_string(La) + ")");
     return true;
@@ -71,6 +72,7 @@ bool RecordOpPocket(uint8_t FillType, uint8_t Strategy, bool Sousledne, Extended
     Op->Depth = Depth;
     Op->OnePassFin = OnePassFin;
     Op->MasterOp = -1;
+    Op->Fixed = false;  // its paths are made anew
     WriteLog("CAM:OpPocket record (OpName:" + Name + ", OpNum:" + std::to_string(OpList.Index) +
              ", La1:" + std::to_string(La1) + ", La2:" + std::to_string(La2) + ")");
     return true;
@@ -118,6 +120,7 @@ bool RecordOpSurface(bool Sousledne, int La, const std::string& Name, Extended T
     Op->La1 = La;
     Op->La2 = 0;
     Op->MasterOp = -1;
+    Op->Fixed = false;  // its paths are made anew
     WriteLog("CAM:OpSurface record  (OpName:" + Name + ", OpNum:" + std::to_string(OpList.Index) +
              ", La:" + std::to_string(La) + ")");
     return true;

@@ -10,6 +10,7 @@
 #include "cam/ComContour.h"
 #include "cam/ComPocket.h"
 #include "cam/ContourDg.h"
+#include "cam/OpFixed.h"
 #include "cam/RegenQueue.h"
 #include "core/CommandMade.h"
 #include "core/Glob.h"
@@ -34,7 +35,17 @@ std::string OpLine(int n) {
            ", La2" + std::to_string(Op.La2) + ", OpType:" + std::to_string(Op.OpType) + ")";
 }
 
+// An operation whose paths stay as made is not built again: a rebuild would close the
+// gaps BRIDGE cut, or lose the areas picked. It stays as it is (named where its tool
+// changes, cam/OpFixed.h).
+bool KeptAsMade(int OpNum) {
+    if (!OpList.Cam[OpNum].Fixed) return false;
+    WriteLog("Ops:Op keeps its paths as made, not regenerated (OpNum:" + std::to_string(OpNum) + ")");
+    return true;
+}
+
 void RegenByType(int OpNum) {
+    if (KeptAsMade(OpNum)) return;
     const TCamOpKind& K = CamOpKind(OpList.Cam[OpNum].OpType);
     if (K.Regen) K.Regen(OpNum);
 }
@@ -71,6 +82,7 @@ std::string Quoted(int OpNum) { return "\"" + OpList.Cam[OpNum].Name + "\""; }
 // One regeneration of OpNum by its kind, or none for an operation without sources; the
 // user hears what it lost.
 void RegenOrKeep(int OpNum) {
+    if (KeptAsMade(OpNum)) return;
     TCamOp& Op = OpList.Cam[OpNum];
     const int PathsBefore = PathCount(OpNum);
     if (Op.ParCnt == 0) {

@@ -159,6 +159,11 @@ void CamOpsToUndo(int Slot) {
         D.OnePassFin = S.OnePassFin;
         D.Depth = S.Depth;
         D.SourcesLost = S.SourcesLost;
+        D.Fixed = S.Fixed;
+        D.MadeDist1 = S.MadeDist1;
+        D.MadeDepth1 = S.MadeDepth1;
+        D.MadeDist2 = S.MadeDist2;
+        D.MadeDepth2 = S.MadeDepth2;
         // An operation that links more than the first entries keeps every link.
         Par.assign(std::max<size_t>(S.Parents.size(), CamOpLinkCount), nullptr);
         Chil.assign(std::max<size_t>(S.Childs.size(), CamOpLinkCount), nullptr);

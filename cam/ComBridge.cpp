@@ -7,7 +7,9 @@
 
 #include "cam/BridgeCut.h"
 #include "cam/CamOpList.h"
-#include "cam/CamOpListDelete.h"
+#include "cam/OpFixed.h"
+#include "cam/OpLinks.h"
+#include "cam/RegenQueue.h"
 #include "core/CommandLine.h"
 #include "core/CommandSteps.h"
 #include "core/Global.h"
@@ -31,32 +33,19 @@ void End() {
     WriteLog("Sys:ComBridge End");
 }
 
-// Removes an operation that the bridge would stop from generating. A freed layer that
-// still holds the operation's paths is not compacted: its paths would mix with the
-// objects of the layer above.
-void RemoveOp(int Op) {
-    const int L1 = OpList.Cam[Op].La1, L2 = OpList.Cam[Op].La2;
-    auto Holds = [](int La) { return La >= 1 && La <= ToolLayerCount && !LayerIsEmpty(MainVars.DataStart, uint8_t(La)); };
-    const bool Keep = Glob.AutoLayNum && (Holds(L1) || Holds(L2));
-    if (Keep) Glob.AutoLayNum = false;
-    DeleteCamOp(Op);
-    if (Keep) {
-        Glob.AutoLayNum = true;
-        OpList.LastLa = std::max(1, MaxCamOpLayer());
-        OpList.LastTID = Glob.Tool[std::clamp(OpList.LastLa, 1, ToolLayerCount)].TID;
-    }
-}
-
-// Every operation that uses the polyline, asked about one by one. False when the user
-// said no.
-bool RemoveOpsOf(TObjHeader* P) {
-    for (;;) {
-        TOpMap Map{};
-        CamOpsOfObject(P, Map);
-        int Op = -1;
-        for (int i = 0; i < OpList.CamCnt && i < MaxCamOps && Op < 0; ++i)
-            if (Map[i]) Op = i;
-        if (Op < 0) return true;
+// Every operation that uses the polyline, asked about one by one: its paths stay as
+// they are from now on (a regeneration would close the gap), with the pieces the bridge
+// leaves in place of the polyline. An operation asked about before is not asked again.
+// False when the user said no.
+bool KeepOpsOf(TObjHeader* P) {
+    TOpMap Map{};
+    CamOpsOfObject(P, Map);
+    for (int i = 0; i < OpList.CamCnt && i < MaxCamOps; ++i) {
+        if (!Map[i]) continue;
+        // A pocket's paths are its master's.
+        const int M = OpList.Cam[i].MasterOp;
+        const int Op = M >= 0 && M < OpList.CamCnt ? M : i;
+        if (OpList.Cam[Op].Fixed) continue;
         WriteLog("Sys:Obj in op, Contnue?");
         if (MessageDlg(Msg[126] + OpList.Cam[Op].Name + "\r\n" + Msg[127], TMsgDlgType::mtInformation, mbYesNo) !=
             mrYes) {
@@ -64,8 +53,19 @@ bool RemoveOpsOf(TObjHeader* P) {
             return false;
         }
         WriteLog("Usr:Yes");
-        RemoveOp(Op);
+        FixCamOp(Op);
     }
+    return true;
+}
+
+// The gap cut into the path; the operations that used it take the pieces it was cut
+// into, through the one record of what an edit replaced.
+void CutKeepingLinks(TObjHeader* Path, const TBridgeCut& Plan) {
+    ResetEditAdr();
+    TEditAdr& R = AddEditAdr(Path);
+    R.New = CutBridge(Path, Plan);
+    RepointOpLinks();
+    ResetEditAdr();
 }
 
 // The point of the polyline's nearest segment closest to P.
@@ -187,11 +187,11 @@ void ComBridge() {
     }
     const std::string Pos = "X:" + GeneralNumText(P.x) + " Y:" + GeneralNumText(P.y) + ")";
     for (size_t i = 0; i < Hit.size(); ++i) {
-        if (!RemoveOpsOf(Hit[i])) {
+        if (!KeepOpsOf(Hit[i])) {
             End();
             return;
         }
-        CutBridge(Hit[i], Plans[i]);
+        CutKeepingLinks(Hit[i], Plans[i]);
     }
     RefreshOpsPanel();
     WriteLog(Hit.empty() ? "Err:No tool path at bridge pos " + Pos : "Sys:Bridge pos " + Pos);

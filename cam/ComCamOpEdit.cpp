@@ -117,6 +117,14 @@ void ComCamOpEdit() {
         OpList.Index = -1;
         WriteLog("Err:CamOpEdit FAILED, no op selected");
         ShowMessage(Msg[85]);
+    } else if (OpList.Cam[n].Fixed) {
+        // Its dialog's OK would build its paths anew: the bridges or the areas picked
+        // would be lost.
+        OpList.Index = -1;
+        WriteLog("Err:CamOpEdit refused, paths kept as made " + OpText(n));
+        ShowMessage(Msg[126] + OpList.Cam[n].Name + "\r\n" + Msg[127] +
+                    "\r\nJejí dráhy zůstávají, jak byly vytvořeny (příkazem BRIDGE, nebo pro oblasti vybrané body). "
+                    "Smažte ji (OPDELETE) a vytvořte znovu.");
     } else {
         ClearSelection(V.DataStart);
         Glob.OpEdit = true;

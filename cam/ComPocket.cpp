@@ -7,6 +7,7 @@
 #include "cam/CamOpList.h"
 #include "cam/CamOpListDelete.h"
 #include "cam/CamOpRegen.h"
+#include "cam/OpFixed.h"
 #include "cam/ComContour.h"
 #include "cam/FillDg.h"
 #include "cam/LayerPasses.h"
@@ -29,6 +30,7 @@
 #include "core/UniArea.h"
 #include "core/UniGeom.h"
 #include "core/UniLang.h"
+#include "core/UniPline.h"
 #include "core/UniPoint.h"
 #include "core/UniLog.h"
 #include "core/UniWalk.h"
@@ -127,6 +129,33 @@ void ComEngrBlock() {
     PocketStep(false, "", false);
 }
 
+namespace {
+
+// Selects the drawing's outlines that the areas' loops (outer contours and islands) are:
+// closed polylines of the part layer with the same path. False, with nothing selected,
+// when a loop is none of them (a loop made of pieces of several objects).
+bool SelectAreaOutlines(TObjHeader* Loops) {
+    std::vector<TObjHeader*> Drawn;
+    for (TObjHeader* p = MainVars.DataStart; p; p = p->Next)
+        if (p->Type == ObjPline && p->Layer == LayerOrig && !EnPline.OpenPline(p)) Drawn.push_back(p);
+    std::vector<TObjHeader*> Found;
+    for (TObjHeader* l = Loops; l; l = l->Next) {
+        TObjHeader* Same = nullptr;
+        if (l->Type == ObjPline)
+            for (TObjHeader* d : Drawn)
+                if (Duplicity(l, d)) {
+                    Same = d;
+                    break;
+                }
+        if (!Same) return false;
+        Found.push_back(Same);
+    }
+    for (TObjHeader* d : Found) d->Flags |= FlagSelected;
+    return !Found.empty();
+}
+
+}  // namespace
+
 void SurfaceOpToDg(int OpNum) {
     TSurfaceDialog* Dg = SurfaceDialog;
     if (!Dg) return;
@@ -164,7 +193,7 @@ void ComInteliMeandr() {
     ComRedrawView();
     if (A == TAnswer::Read) {
         EnPoint.Add(Pt, LayerOrig, V.ViewStart, V.ViewEnd);
-        if (TObjHeader* Area = SelectArea(Pt, V.SaveStart, V.SaveEnd)) AppendObj(Area, V.AreaStart, V.AreaEnd);
+        if (TObjHeader* Area = AreaAround(Pt, V.SaveStart, V.SaveEnd)) AppendObj(Area, V.AreaStart, V.AreaEnd);
         V.ComCnt = 0;
         V.Mouse.NextDown = mdCoord;
         V.Mouse.NextMove = mmCross;
@@ -188,14 +217,28 @@ void ComInteliMeandr() {
             AppendObj(G, S, E);
         }
     }
+    // No area: nothing to pocket, and no operation is made (the message said why).
+    if (!S) {
+        WriteLog("Err:No area to pocket");
+        ComLayPanelUpdate();
+        WriteLog("Syss:ComInteliPocket End");
+        return;
+    }
+    // The drawn outlines the areas are become the pocket's sources (selected, the builder
+    // links them), so that a regeneration pockets them again; areas made of pieces of
+    // several objects keep their paths as made.
+    ClearSelection(V.DataStart);
+    const bool Drawn = SelectAreaOutlines(S);
     Glob.OpNew = true;
     const TKeptPasses Passes = KeepLayerPasses();
-    const bool Ok = CreatePocketToolpath(S, E, false, V.DataStart, V.DataEnd);
+    const bool Made = CreatePocketToolpath(S, E, false, V.DataStart, V.DataEnd);
     Glob.OpNew = false;
-    SettleLayerPasses(Passes, Ok ? OpList.Index : -1);
+    SettleLayerPasses(Passes, Made ? OpList.Index : -1);
+    if (Made && !Drawn) FixCamOp(OpList.Index);
     OpList.Index = -1;
     ClearSelection(V.DataStart);
     ComLayPanelUpdate();
+    RefreshOpsPanel();
     WriteLog("Syss:ComInteliPocket End");
 }
 

@@ -6,6 +6,7 @@
 
 #include "cam/CamOpList.h"
 #include "cam/ContourDg.h"
+#include "cam/OpFixed.h"
 #include "cam/ToolChangesApply.h"
 #include "tools/CamToolPick.h"
 #include "cam/CamDgShared.h"
@@ -324,6 +325,7 @@ int PickOperationTool(int ShownLa, int ShowLa, int& TID, Extended& Depth) {
         const auto Passes = Glob.Tool[La].Pruchod;
         Glob.Tool[La] = Lib;
         if (Glob.ToolLoc == 1) Glob.Tool[La].Pruchod = Passes;
+        TellFixedOpsOff({La});
     }
     Extended D = 0;
     if (MaxDepth(La, D, false)) Depth = D;

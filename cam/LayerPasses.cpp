@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cam/CamOpList.h"
+#include "cam/OpFixed.h"
 #include "cam/RegenQueue.h"
 #include "core/CommandMade.h"
 #include "core/Glob.h"
@@ -49,6 +50,7 @@ void SettleLayerPasses(const TKeptPasses& Before, int Built) {
     const TCamOp* B = Built >= 0 ? &OpList.Cam[size_t(Built)] : nullptr;
     TRegenQueue Q;
     std::string Told;
+    std::vector<int> Deeper;  // layers whose deepest pass moved
     for (int L = 1; L <= ToolLayerCount; ++L) {
         auto& Now = Glob.Tool[size_t(L)].Pruchod;
         const auto& Was = Before.Passes[size_t(L)];
@@ -65,6 +67,7 @@ void SettleLayerPasses(const TKeptPasses& Before, int Built) {
             continue;
         }
         if (D == WasD || D < 0) continue;
+        Deeper.push_back(L);
         // Each other operation of the layer whose depth (as its dialog shows it) changes is
         // named with the depth it had.
         std::string Names;
@@ -86,6 +89,8 @@ void SettleLayerPasses(const TKeptPasses& Before, int Built) {
     }
     if (!Told.empty()) MadeLess("", Told);
     HandOffRegen(Q);
+    // Operations kept as made are not cut again with the new passes: named.
+    if (!Deeper.empty()) TellFixedOpsOff(Deeper);
 }
 
 std::string DepthGivesNoPassText(Extended Depth, int La) {

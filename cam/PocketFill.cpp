@@ -187,6 +187,7 @@ void DropUnbuiltPocket(int Idx) {
         Op.OpType = 0;
         Op.MasterOp = 0;
         Op.Status = 0;
+        Op.Fixed = false;
     }
     WriteLog("CAM:Pocket built no path, no operation (OpNum:" + std::to_string(Idx) + ")");
 }

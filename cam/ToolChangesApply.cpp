@@ -1,7 +1,10 @@
 #include "cam/ToolChangesApply.h"
 
+#include <vector>
+
 #include "cam/CamOpList.h"
 #include "cam/CamOpRegen.h"
+#include "cam/OpFixed.h"
 #include "cam/RegenQueue.h"
 #include "core/Glob.h"
 #include "core/WindowOpsList.h"
@@ -11,6 +14,8 @@ void ApplyToolChanges(const TToolChanges& C) {
     // Applied while the dialog showed: from the tools live then.
     for (const uint8_t La : C.Applied) RegenOpsByLa(La);
     if (!C.Confirmed) return;
+    std::vector<int> layers;
+    for (const TToolChanges::TChanged& c : C.Changed) layers.push_back(c.Layer);
     // The operations of every layer whose tool, plunges or depth the confirmed dialog
     // changed are regenerated once the tools are in place; every layer's operations
     // take its tool's depth.
@@ -35,6 +40,8 @@ void ApplyToolChanges(const TToolChanges& C) {
     }
     RefreshOpsPanel();
     SolveCamOpRegen(queue.Ops());
+    // The operations the regeneration cannot follow are named with their new tools.
+    TellFixedOpsOff(layers);
 }
 
 bool PickCamTool(TCamToolPick& Pick) {

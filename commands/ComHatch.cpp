@@ -194,7 +194,7 @@ void ComInteliHatch() {
         V.PickPoint = At;
         LogPickPoint();
         EnPoint.Add(V.PickPoint, OrigLayer, V.ViewStart, V.ViewEnd);
-        if (TObjHeader* Area = SelectArea(V.PickPoint, V.SaveStart, V.SaveEnd))
+        if (TObjHeader* Area = AreaAround(V.PickPoint, V.SaveStart, V.SaveEnd))
             AppendObj(Area, V.AreaStart, V.AreaEnd);
         V.ComCnt = 2;
         V.Mouse.NextDown = mdCoord;

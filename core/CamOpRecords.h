@@ -56,6 +56,12 @@ struct TCamOp {
     // Sources an edit took away since the paths were made (deleted, not replaced): what
     // the next regeneration will not machine, told with it. Not kept in the job file.
     int32_t SourcesLost = 0;
+    // The paths stay as they were made: the regeneration cannot make them again (BRIDGE
+    // cut them open, or the areas a pocket fills are no objects of the drawing). What the
+    // tools of La1 and La2 cut when they were made: the cutting radius and the deepest
+    // pass (-1: the layer had no tool that cuts).
+    bool Fixed = false;
+    Extended MadeDist1 = -1, MadeDepth1 = -1, MadeDist2 = -1, MadeDepth2 = -1;
     bool operator==(const TCamOp&) const = default;
 };
 

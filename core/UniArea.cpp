@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Glob.h"
@@ -239,15 +240,21 @@ void SelectBorder(TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
     }
 }
 
-TObjHeader* SelectArea(const Osy& Pt, TObjHeader*& StartAdr, TObjHeader*& EndAdr) {
-    if (!StartAdr) return nullptr;
+namespace {
 
-    // The probe to the right: the nearest boundary point.
+// A point where the probe to the right of the picked point meets a boundary.
+struct TProbeHit {
+    TObjHeader* H;
+    int32_t Seg;
+    Osy X;
+    Extended Along;  // X.x - the picked point's x
+};
+
+// Every point where the probe from Pt to Pt + (10000, 0) meets the boundaries, nearest
+// first; of equal ones the earlier in the list (and of a segment's two points the first).
+std::vector<TProbeHit> ProbeHits(const Osy& Pt, TObjHeader* StartAdr) {
     const Osy B{Pt.x + ProbeLen, Pt.y};
-    Extended best = ProbeLen;
-    TObjHeader* H = nullptr;
-    int32_t hitSeg = -1;
-    Osy X{};
+    std::vector<TProbeHit> hits;
     for (TObjHeader* p = StartAdr; p; p = p->Next) {
         if (p->Type != ObjPline) continue;
         const int32_t n = PlineSegCount(p);
@@ -258,16 +265,21 @@ TObjHeader* SelectArea(const Osy& Pt, TObjHeader*& StartAdr, TObjHeader*& EndAdr
             const unsigned c = Straight(seg[k].Alfa) ? IntersLineLine(Pt, B, S, seg[k].E, x[0], x[1])
                                                      : IntersLineArc(Pt, B, S, seg[k].E, seg[k].Alfa, x[0], x[1]);
             for (unsigned q = 0; q < c && q < 2; ++q)
-                if (x[q].x - Pt.x < best) {
-                    best = x[q].x - Pt.x;
-                    H = p;
-                    hitSeg = k;
-                    X = x[q];
-                }
+                if (x[q].x - Pt.x < ProbeLen) hits.push_back({p, k, x[q], x[q].x - Pt.x});
         }
     }
-    if (!H) return nullptr;
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const TProbeHit& a, const TProbeHit& b) { return a.Along < b.Along; });
+    return hits;
+}
 
+// The area round Pt whose outer contour runs through the hit, with its islands; nullptr
+// when the network does not close there or the loop does not hold Pt. The boundary
+// polylines the trace used are left deselected, the others selected.
+TObjHeader* AreaFromHit(const Osy& Pt, const TProbeHit& Hit, TObjHeader*& StartAdr) {
+    TObjHeader* H = Hit.H;
+    const int32_t hitSeg = Hit.Seg;
+    const Osy X = Hit.X;
     SelectAll(StartAdr);
     ClearSel(H);
 
@@ -374,6 +386,28 @@ TObjHeader* SelectArea(const Osy& Pt, TObjHeader*& StartAdr, TObjHeader*& EndAdr
     }
     FreeObjList(cS, cE);
     return result;
+}
+
+}  // namespace
+
+TObjHeader* SelectArea(const Osy& Pt, TObjHeader*& StartAdr, TObjHeader*&) {
+    if (!StartAdr) return nullptr;
+    const std::vector<TProbeHit> hits = ProbeHits(Pt, StartAdr);
+    return hits.empty() ? nullptr : AreaFromHit(Pt, hits.front(), StartAdr);
+}
+
+TObjHeader* AreaAround(const Osy& Pt, TObjHeader*& StartAdr, TObjHeader*&) {
+    if (!StartAdr) return nullptr;
+    // A loop that does not hold Pt (an island seen from outside, a neighbour's outline)
+    // is passed: its other crossings with the probe would give it again.
+    std::unordered_set<const TObjHeader*> passed;
+    for (const TProbeHit& h : ProbeHits(Pt, StartAdr)) {
+        if (passed.count(h.H)) continue;
+        if (TObjHeader* area = AreaFromHit(Pt, h, StartAdr)) return area;
+        for (TObjHeader* p = StartAdr; p; p = p->Next)
+            if (!IsSel(p)) passed.insert(p);
+    }
+    return nullptr;
 }
 
 void MergeShared(TObjHeader*& StartAdr, TObjHeader*& EndAdr) {

@@ -54,6 +54,11 @@ void SelectBorder(TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 // boundary, the network does not close round Pt, or the loop does not contain it.
 // The boundary polylines it used are left deselected, the others selected.
 TObjHeader* SelectArea(const Osy& Pt, TObjHeader*& StartAdr, TObjHeader*& EndAdr);
+// The area the user means by a point inside it: as SelectArea, but where the probe
+// meets a loop that does not hold Pt first (an island to the right of the point, seen
+// from outside), the probe goes on to the next boundary it meets. nullptr when no
+// boundary round Pt closes.
+TObjHeader* AreaAround(const Osy& Pt, TObjHeader*& StartAdr, TObjHeader*& EndAdr);
 
 // Replaces a list of area groups by area groups in which groups sharing segments are
 // merged. Records that are not groups are skipped (and freed with the old list).

@@ -218,7 +218,13 @@ bool TEnPline::PointRight(const TObjHeader* Adresa, const Osy& Pt) {
     const Osy E2 = seg[k2].E;
     const Extended endTan = NormAngleOf(Angle(S, E) + alfa / 2);
     const Extended startTan = NormAngleOf(Angle(E, E2) - seg[k2].Alfa / 2);
-    return WrapPi(startTan - endTan) > -CoordTol;
+    const Extended turn = WrapPi(startTan - endTan);
+    // A smooth joint (a straight continuation, arcs of a circle meeting) has no outside
+    // corner: the point lies on the normal there (the centre of a circle does), on the
+    // side of the tangent it lies on; a point on the contour counts as on its left.
+    if (std::fabs(turn) <= CoordTol)
+        return std::cos(endTan) * (Pt.y - E.y) - std::sin(endTan) * (Pt.x - E.x) < 0;
+    return turn > -CoordTol;
 }
 
 bool TEnPline::PointInside(TObjHeader* Adresa, const Osy& Pt) {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "cam/CamOpList.h"
+#include "core/UniPline.h"
 #include "output/NcWalk.h"
 
 namespace {
@@ -60,4 +61,12 @@ const TOpRole* NcOpRoleOf(TNcRunBase& R, const TObjHeader* Pline) {
     if (!Pline) return nullptr;
     const TOpRole& slot = OpRoleSlot(R, Pline);
     return slot.Key ? &slot : nullptr;
+}
+
+bool NcContourPiece(TNcRunBase& R, TObjHeader* Pline) {
+    const TOpRole* role = NcOpRoleOf(R, Pline);
+    if (!role || role->Role != 2 || role->Op < 0 || role->Op >= OpList.CamCnt) return false;
+    const TCamOp& op = OpList.Cam[size_t(role->Op)];
+    return op.Fixed && op.OpType == OpTypeContour && Pline->Type == ObjPline &&
+           EnPline.OpenPline(Pline);
 }

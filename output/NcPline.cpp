@@ -46,6 +46,9 @@ struct TPlan {
     int Kind = 1;     // 1 open, 2 closed: the plunge object of a vertical or ramp plunge
     int Obj = 2;      // the plunge object of a descent or helix
     TPlanName Name;
+    // A ramp at the descent's angle, to and fro along the whole path: the descent of a
+    // closed contour on an open piece of it, which it cannot walk round.
+    bool AtSpiralAngle = false;
 };
 
 // One polyline being written: its record and the derived values of the call.
@@ -57,6 +60,7 @@ struct TPl {
     int32_t N;
     const TPlineSeg* Seg;
     Osy Start;
+    bool Piece = false;  // an open piece of a closed contour BRIDGE cut (NcContourPiece)
 };
 
 Extended SegLen(const Osy& S, const TPlineSeg& G) {
@@ -119,12 +123,13 @@ Extended PieceLen(const RPMap& From, const RPMap& To) {
 struct TRamp {
     Extended RL, D, N, Rem, Slope;
 };
-bool RampQuantities(TNcRun& R, const TPl& P, int Kind, Extended sZ, Extended eZ, bool DropShortLeg, TRamp& Q) {
-    const TToolPlunge& pl = R.Tool().Material.Zapich[Kind];
-    const Extended A = pl.RampAngle * DegToRad;
+bool RampQuantities(TNcRun& R, const TPl& P, const TPlan& S, Extended sZ, Extended eZ, bool DropShortLeg, TRamp& Q) {
+    const TToolPlunge& pl = R.Tool().Material.Zapich[S.Kind];
+    const Extended Deg = S.AtSpiralAngle ? pl.SpiralAngle : pl.RampAngle;
+    const Extended A = Deg * DegToRad;
     const Extended L = EnPline.Length(P.A);
-    if (!(pl.RampAngle > 0.001L && pl.RampAngle < 89.999L) || !(L > CoordTol) || !(sZ - eZ > CoordTol)) return false;
-    Q.RL = pl.RampLength > CoordTol ? std::min(pl.RampLength, L) : L;
+    if (!(Deg > 0.001L && Deg < 89.999L) || !(L > CoordTol) || !(sZ - eZ > CoordTol)) return false;
+    Q.RL = pl.RampLength > CoordTol && !S.AtSpiralAngle ? std::min(pl.RampLength, L) : L;
     Q.D = Q.RL * std::tan(A);
     Q.N = WholeIfNear((sZ - eZ) / Q.D);
     if (!std::isfinite(Q.N) || Q.N > MaxLegs || Q.N * P.N > MaxPlungeMoves) return false;
@@ -346,7 +351,7 @@ void BackAlongPath(TNcRun& R, const TPl& P, Extended Along, Extended Z) {
 TPlan Choose(const TNcRun& R, const TPl& P) {
     const TPlungeObjects& z = R.Tool().Material.Zapich;
     TPlan s;
-    s.Kind = P.Closed ? 2 : 1;
+    s.Kind = P.Closed || P.Piece ? 2 : 1;
     const int k = s.Kind;
     if (P.Role != 2) {
         const int m = z[poOpen].Method;
@@ -365,6 +370,7 @@ TPlan Choose(const TNcRun& R, const TPl& P) {
     else return s;
     const int m = z[size_t(obj)].Method;
     if (m == 2) return TPlan{sRamp, s.Kind, obj, {"Ramp", k, true}};
+    if (m == 3 && P.Piece) return TPlan{sRamp, s.Kind, obj, {"Ramp", k, true}, true};
     if (m == 3 && obj == poPocketRough) return TPlan{sHelix, s.Kind, obj, {"Spiral", 3, true}};
     // A descent walks round the path again and again; an open path would be fed
     // across from its end to its start through uncut material, so it plunges vertically.
@@ -423,8 +429,8 @@ void PlinePass(TNcRun& R, const TPl& P, int Pass, bool Continuing, bool KeepDown
         // The previous pass left the tool in the cut at the start: straight down from there.
         s.How = sVertical;
         s.Name = TPlanName{"Vertical", s.Kind, P.Role == 2};
-    } else if (s.How == sRamp && !RampQuantities(R, P, s.Kind, sZ, eZ, true, q)) {
-        Fallback(R, s, "rampa");
+    } else if (s.How == sRamp && !RampQuantities(R, P, s, sZ, eZ, true, q)) {
+        Fallback(R, s, s.AtSpiralAngle ? "sestup po dráze" : "rampa");
     } else if (s.How == sDescent && !DescentAngle(R, P, s.Obj, sZ, eZ, tan, loops)) {
         Fallback(R, s, "sestup po dráze");
     } else if (s.How == sHelix && !HelixPlace(R, P, HelixRadius(R.Tool()), helixAlong, helixAt)) {
@@ -486,6 +492,7 @@ void NcPlinePass(TNcRun& R, TObjHeader* A, const TNcPass& Pass) {
     if (const auto role = NcOpRoleOf(R, A)) {
         P.Role = role->Role;
         P.OpIndex = role->Op;
+        P.Piece = NcContourPiece(R, A);
     }
     // Without retract a closed path's passes follow one another in the cut: after the
     // first the tool goes straight down at the start, before the last it stays down.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cam/CamOpList.h"
+#include "cam/OpFixed.h"
 #include "core/Glob.h"
 #include "core/Global.h"
 #include "core/NumText.h"
@@ -309,6 +310,8 @@ TNcPlungeAsk PathAsk(TNcRunBase& R, TObjHeader* A) {
         a.Drawn = false;
         a.Lead = op.TgIn;
         a.Obj = op.OpType == OpTypePocketRough ? poPocketRough : op.OpType == OpTypePocketFin ? poPocketFin : poContour;
+        // A piece of a bridged contour plunges as the closed contour it was cut from.
+        if (NcContourPiece(R, A)) a.Closed = true;
     }
     a.Method = R.Tool().Material.Zapich[a.Obj].Method;
     return a;
@@ -345,12 +348,28 @@ bool FlatPart(TNcRunBase& R, TObjHeader* A) {
 
 }  // namespace
 
+void TNcObjectsTold::KeptPaths(TNcRunBase& R, TObjHeader* A) {
+    const auto role = NcOpRoleOf(R, A);
+    if (!role || role->Role != 2 || role->Op < 0 || role->Op >= OpList.CamCnt) return;
+    // A pocket's paths are its sub-operations': the master keeps them.
+    const int m = OpList.Cam[size_t(role->Op)].MasterOp;
+    const int op = m >= 0 && m < OpList.CamCnt ? m : role->Op;
+    // Looked at once per operation: a pocket has thousands of paths.
+    if (op >= int(KeptChecked.size()) || KeptChecked[size_t(op)]) return;
+    KeptChecked.set(size_t(op));
+    if (FixedOpFits(op)) return;
+    Tell(R, "Zapsány dráhy operace, kterou nelze regenerovat, vytvořené pro jiný nástroj nebo hloubku: " +
+                FixedOpsText({op}),
+         "paths kept as made written for another tool (Op:" + std::to_string(op) + ")", false);
+}
+
 bool TNcObjectsTold::Admit(TNcRunBase& R, const TNcTable& Tb, TObjHeader* A) {
     // Safety first: nothing under a clamp is cut, on any control.
     if (!ClearOfClamps(R.Clamps, A, R.Result)) {
         WriteLog("Err:Wrong def. of tool or clamp (La:" + std::to_string(R.CurLayer) + ")");
         return false;
     }
+    if (A->Type == ObjPline) KeptPaths(R, A);
     TNcPlungeAsk ask;
     switch (A->Type) {
         case ObjPoint:

@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 
+#include "core/CamOpRecords.h"
 #include "output/NcTable.h"
 #include "output/NcWalk.h"
 
@@ -55,6 +56,11 @@ private:
     // asked in this layer).
     std::array<int8_t, 1024> Cells;
     bool PathFeeds = false, NoRetract = false;
+    std::bitset<MaxCamOps> KeptChecked;  // operations KeptPaths looked at
+
+    // The paths of an operation that cannot be regenerated, written for a tool that no
+    // longer cuts as when they were made: told once per operation and run.
+    void KeptPaths(TNcRunBase& R, TObjHeader* A);
 
     void Feeds(TNcRunBase& R, const TNcTable& Tb, int Kind, bool Path);
     // What the control makes of the plunge Ask, told the first time in a layer.

@@ -152,6 +152,10 @@ bool NcAcross(TNcRunBase& R, const Osy& To);
 // The role of a polyline in the first operation that links it (nullptr: none), by the
 // run's table of the operations' links.
 const TNcRunBase::TOpRole* NcOpRoleOf(TNcRunBase& R, const TObjHeader* Pline);
+// Whether the polyline is an open piece of a contour whose paths stay as made (BRIDGE
+// cut its path open): it plunges as the closed contour it was cut from, by the closed
+// contours' plunge settings.
+bool NcContourPiece(TNcRunBase& R, TObjHeader* Pline);
 
 // How a walk ended.
 enum class TNcWalkEnd { Done, Failed, Stopped };

@@ -11,6 +11,7 @@
 #include "cam/CamOpList.h"
 #include "cam/CamOpRegen.h"
 #include "cam/ErrorDg.h"
+#include "cam/OpFixed.h"
 #include "commands/ComCommon.h"
 #include "commands/TellFile.h"
 #include "core/DrawRange.h"
@@ -432,21 +433,53 @@ void ExportedObjects(TObjHeader* First, bool Chosen, std::set<const TObjHeader*>
 // were made, the paths were edited, or the last build failed and left the earlier paths
 // or none) and that the export writes: a path among what it writes, or (EXPORT) their
 // layer shown.
+// Whether the export writes paths of operation Op: a path among what it writes, or
+// (EXPORT) its layer shown.
+bool OpWritten(const TCamOp& Op, bool All, const std::set<const TObjHeader*>& Exported) {
+    bool writes = All && Op.La1 >= 1 && Op.La1 <= ToolLayerCount && Glob.TabLayer[Op.La1].Show;
+    for (int k = 0; k < Op.ChilCnt && k < int(Op.Childs.size()) && !writes; ++k) {
+        TObjHeader* c = Op.Childs[size_t(k)];
+        writes = c && Exported.count(c) && OnShownToolLayer(c);
+    }
+    return writes;
+}
+
+// Operations whose paths stay as made are never regenerated: they are asked about
+// apart (FixedOpsAsked).
 std::vector<int> NotCurrentOps(bool All) {
     std::set<const TObjHeader*> exported;
     ExportedObjects(MainVars.DataStart, !All, exported);
     std::vector<int> ops;
     for (int i = 0; i < OpList.CamCnt && i < MaxCamOps; ++i) {
         const TCamOp& Op = OpList.Cam[size_t(i)];
-        if (Op.Status != 1 && Op.Status != 3 && Op.Status != 4) continue;
-        bool writes = All && Op.La1 >= 1 && Op.La1 <= ToolLayerCount && Glob.TabLayer[Op.La1].Show;
-        for (int k = 0; k < Op.ChilCnt && k < int(Op.Childs.size()) && !writes; ++k) {
-            TObjHeader* c = Op.Childs[size_t(k)];
-            writes = c && exported.count(c) && OnShownToolLayer(c);
-        }
-        if (writes) ops.push_back(i);
+        if (Op.Fixed || (Op.Status != 1 && Op.Status != 3 && Op.Status != 4)) continue;
+        if (OpWritten(Op, All, exported)) ops.push_back(i);
     }
     return ops;
+}
+
+// Asks before a program is written with the paths of operations that cannot be
+// regenerated and whose tools no longer cut as when the paths were made: they would
+// lead the tool into the part. False: the user would not have it written.
+bool FixedOpsAsked(bool All) {
+    std::set<const TObjHeader*> exported;
+    ExportedObjects(MainVars.DataStart, !All, exported);
+    std::vector<int> ops;
+    for (const int i : FixedOpsOff())
+        if (OpWritten(OpList.Cam[size_t(i)], All, exported)) ops.push_back(i);
+    if (ops.empty()) return true;
+    std::string nums;
+    for (const int i : ops) nums += (nums.empty() ? "" : ",") + std::to_string(i);
+    WriteLog("Err:Export, paths kept as made do not fit their tools (Op:" + nums + ")");
+    const bool yes =
+        MessageDlg("Operace nelze regenerovat, jejich dráhy zůstaly, jak byly vytvořeny, a nástroj nebo hloubka se "
+                   "od té doby změnily: " +
+                       FixedOpsText(ops) +
+                       ". Program by vedl nástroj po drahách vytvořených pro jiný nástroj, do dílu. Zapsat program "
+                       "i s nimi?",
+                   TMsgDlgType::mtWarning, mbYesNo) == mrYes;
+    WriteLog(yes ? "Usr:Yes" : "Usr:No");
+    return yes;
 }
 
 // "Kontura 1" (vrstva 1: ...), for the user.
@@ -470,6 +503,7 @@ std::string OpsText(const std::vector<int>& Ops) {
 // user stopped the export. Left: the lines the export's message adds (operations that
 // stayed out of date).
 bool CurrentOpsOrAsked(TMainForm& F, bool All, std::vector<std::string>& Left) {
+    if (!FixedOpsAsked(All)) return false;
     const std::vector<int> ops = NotCurrentOps(All);
     if (ops.empty()) return true;
     std::string nums;

@@ -149,7 +149,9 @@ void TMainForm::TakeUndoSnapshot(const std::string& Name) {
     CamOpsToUndo(S);
     CopyObjsRelinkOps(V.DataStart, R.StartUndo, R.EndUndo, R.Ops, S);
     R.Jmeno = Name;
-    R.Job = Name == "OPEN" || Name == "NEW" ? KeepJob(*this) : nullptr;
+    // TOOL's step holds the tools it changes: UNDO takes them back with the operations
+    // they regenerated.
+    R.Job = Name == "OPEN" || Name == "NEW" ? KeepJob(*this) : Name == "TOOL" ? KeepJob(*this, false) : nullptr;
     R.Serial = ++LastSerial;
     StepMark.Serial = R.Serial;
     StepMark.Drawing = DrawingPrint();

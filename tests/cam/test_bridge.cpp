@@ -46,8 +46,13 @@ TEST_F(BridgeTest, GapEndsAtHalfTheWidthPlusTheToolRadius) {
     ASSERT_EQ(OpList.CamCnt, 1);
     R->ExpectMessage(mrYes, Msg[126] + "Kontura1\r\n" + Msg[127]);
     Run({"BRIDGE", "2", "10 -1.5"});
-    EXPECT_EQ(OpList.CamCnt, 0);
-    EXPECT_TRUE(H->Form().ListBoxOps->Items.empty());
+    // The operation stays listed, its paths the pieces the bridge left; it is not
+    // regenerated any more (that would close the gap).
+    ASSERT_EQ(OpList.CamCnt, 1);
+    EXPECT_TRUE(OpList.Cam[0].Fixed);
+    EXPECT_EQ(H->Form().ListBoxOps->Items, std::vector<std::string>{"Kontura1"});
+    EXPECT_EQ(Childs(0).size(), 1u);
+    EXPECT_EQ(DeadOpLink(), "");
     EXPECT_EQ(H->Prompt(), Prompt[6]);
     const Osy F{10, -1.5};
     int AtGap = 0;
@@ -80,7 +85,7 @@ TEST_F(BridgeTest, NoKeepsTheOperationAndEndsTheCommand) {
     EXPECT_TRUE(TCmdHarness::LogHas("Usr:No"));
 }
 
-TEST_F(BridgeTest, RemovalKeepsTheLayersOfTheOtherOperations) {
+TEST_F(BridgeTest, BridgedOperationKeepsItsLayerAndTheOthersTheirs) {
     // Operation 0 on layer 1, operation 1 on layer 2; one-layer-per-operation mode.
     SetTool(2, 2);
     AddRect({0, 0}, {20, 20}, true);
@@ -91,11 +96,33 @@ TEST_F(BridgeTest, RemovalKeepsTheLayersOfTheOtherOperations) {
     Glob.LayerDraw = 1;
     Glob.AutoLayNum = true;
     R->ExpectMessage(mrYes, Msg[126]);
-    Run({"BRIDGE", "2", "10 -1"});
-    ASSERT_EQ(OpList.CamCnt, 1);
-    EXPECT_EQ(OpList.Cam[0].La1, 2);
-    EXPECT_EQ(Childs(0)[0]->Layer, 2);
+    Run({"BRIDGE", "2", "10 -1", ""});
+    ASSERT_EQ(OpList.CamCnt, 2);
+    EXPECT_TRUE(OpList.Cam[0].Fixed);
+    EXPECT_FALSE(OpList.Cam[1].Fixed);
+    EXPECT_EQ(OpList.Cam[0].La1, 1);
+    EXPECT_EQ(OpList.Cam[1].La1, 2);
+    EXPECT_EQ(Childs(1)[0]->Layer, 2);
     EXPECT_FALSE(Ends(1).empty());  // the bridged paths stay on their own layer
+    const size_t FirstEnds = Ends(1).size();
+    // A second bridge on the bridged operation asks nothing; UNDO twice gives back the
+    // operation as it was, regenerated again by its sources.
+    Run({"BRIDGE", "2", "10 21", ""});
+    EXPECT_TRUE(R->Done());
+    EXPECT_GT(Ends(1).size(), FirstEnds);
+    // Its dialog is not offered: its OK would build the paths anew.
+    const std::vector<TObjHeader*> Before = Drawing();
+    OpList.Index = 0;
+    R->ExpectMessage(mrOk, Msg[126] + "Kontura1\r\n" + Msg[127]);
+    Run({"OPEDIT"});
+    EXPECT_TRUE(R->Done());
+    EXPECT_EQ(Drawing(), Before);
+    EXPECT_TRUE(TCmdHarness::LogHas("Err:CamOpEdit refused, paths kept as made (OpNum:0, OpName:Kontura1)"));
+    Run({"UNDO", "UNDO"});
+    ASSERT_EQ(OpList.CamCnt, 2);
+    EXPECT_FALSE(OpList.Cam[0].Fixed);
+    EXPECT_TRUE(Ends(1).empty());
+    EXPECT_EQ(DeadOpLink(), "");
 }
 
 // A width that does not read, or is not above 0, is asked for again; nothing typed ends.
@@ -302,7 +329,8 @@ TEST_P(BridgeOnLoopTest, LeavesOneBridgeOfTheTypedWidthWhereverTheLoopStarts) {
     R->ExpectMessage(mrYes, Msg[126]);
     for (const Osy& P : At) Run({"BRIDGE", "2", Typed(P), ""});
     ASSERT_TRUE(R->Done());
-    ASSERT_EQ(OpList.CamCnt, 0);
+    ASSERT_EQ(OpList.CamCnt, 1);
+    EXPECT_TRUE(OpList.Cam[0].Fixed);
     const TMachineRun Run = Program();
     const TPartReport Rep = CheckAgainstPart(Run, Job({Parts.begin(), Parts.end()}, Row.Inside));
     EXPECT_TRUE(Rep.Faults.empty()) << Rep.Faults.front();
@@ -346,7 +374,7 @@ TEST_F(BridgeTest, AWidthThatWouldTakeTheWholePathIsAskedForAgain) {
     // Below the limit the bridge is made.
     R->ExpectMessage(mrYes, Msg[126]);
     Run({"BRIDGE", "26", "15 8.5", "25", "15 8.5"});
-    EXPECT_EQ(OpList.CamCnt, 0);
+    EXPECT_TRUE(OpList.Cam[0].Fixed);
     EXPECT_TRUE(TCmdHarness::LogHas("Sys:Bridge pos X:15 Y:8.5)"));
     EXPECT_EQ(Ends(1).size(), 2u);  // the far side of the path, from corner to corner
     EXPECT_TRUE(R->Done());

@@ -280,7 +280,7 @@ const std::vector<TToldRow>& ToldRows() {
              T.H->Answer(mrYes);
              T.Run({"2", "10 0"});
              EXPECT_TRUE(T.Shown("nebude možné editovat ani regenerovat"));
-             EXPECT_EQ(OpList.CamCnt, 0);
+             EXPECT_TRUE(OpList.Cam[0].Fixed);
              ASSERT_NE(MainVars.DataStart, nullptr);
              for (TObjHeader* p = MainVars.DataStart; p; p = p->Next)
                  EXPECT_FALSE(AsPline(p)->PlineFlags & PlineClosed) << "no bridge was cut";

@@ -23,8 +23,8 @@ protected:
     TObjHeader* Square(Extended x, Extended y, Extended a) {
         return Add(Poly({{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}, {x, y}}));
     }
-    TObjHeader* Area(const Osy& Pt) {
-        TObjHeader* g = SelectArea(Pt, L, LE);
+    TObjHeader* Area(const Osy& Pt, bool Around = false) {
+        TObjHeader* g = Around ? AreaAround(Pt, L, LE) : SelectArea(Pt, L, LE);
         if (g) {
             EXPECT_EQ(g->Next, nullptr);
             AppendObj(g, G, GE);
@@ -40,24 +40,31 @@ protected:
     }
 };
 
-// A square 0..30 with a square 10..20 inside it.
+// A square 0..30 with a square 10..20 inside it. SelectArea takes the first boundary
+// the probe meets; AreaAround goes on past a loop that does not hold the point.
 TEST_F(AreaTest, NestedSquaresThreePositions) {
     struct Case {
         const char* Name;
         Osy Pt;
         int Members;  // 0: no area
         Osy OuterMax;
+        bool Around = false;
     } cases[] = {
         {"between, right of the inner square", {25, 15}, 2, {30, 30}},
         {"between, left of the inner square: the probe meets the inner one", {5, 15}, 0, {}},
         {"inside the inner square", {15, 15}, 1, {20, 20}},
         {"right of everything", {40, 15}, 0, {}},
+        {"around: between, right of the inner square", {25, 15}, 2, {30, 30}, true},
+        {"around: between, left of the inner square", {5, 15}, 2, {30, 30}, true},
+        {"around: inside the inner square", {15, 15}, 1, {20, 20}, true},
+        {"around: right of everything", {40, 15}, 0, {}, true},
+        {"around: left of everything", {-5, 15}, 0, {}, true},
     };
     for (const Case& c : cases) {
         Square(0, 0, 30);
         Square(10, 10, 10);
         SelectBorder(L, LE);
-        TObjHeader* g = Area(c.Pt);
+        TObjHeader* g = Area(c.Pt, c.Around);
         EXPECT_EQ(CheckObjList(L, LE), "") << c.Name;
         EXPECT_EQ(Count(L), 2) << c.Name;  // the network is not consumed
         if (c.Members == 0) {

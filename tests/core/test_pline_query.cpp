@@ -132,6 +132,24 @@ TEST_F(PlineQueryTest, PointInsideCircleArcs) {
     EXPECT_FALSE(EnPline.PointInside(L, {9, 9}));
 }
 
+// The centre of a circle is as far from each of its arcs: whichever arc is found
+// nearest, the centre lies inside, either way round, wherever the circle lies.
+TEST_F(PlineQueryTest, PointInsideAtTheCentreOfACircle) {
+    for (const Osy C : {Osy{0, 0}, Osy{20, 15}, Osy{-7.3L, 1234.5L}, Osy{0.1L, 0.7L}})
+        for (const Extended R : {5.0L, 0.3L, 77.0L}) {
+            TObjHeader *s = nullptr, *e = nullptr;
+            EnPline.CircleAdd(C, R, 1, s, e);
+            for (const bool Cw : {false, true}) {
+                for (const Osy d : {Osy{0, 0}, Osy{1e-13L, 0}, Osy{-1e-13L, 0}, Osy{0, 1e-13L}, Osy{0, -1e-13L},
+                                    Osy{1e-9L, 1e-9L}, Osy{-1e-9L, 1e-9L}})
+                    EXPECT_TRUE(EnPline.PointInside(s, {C.x + d.x, C.y + d.y}))
+                        << C.x << " " << C.y << " R" << R << (Cw ? " cw" : " ccw") << " off " << d.x << " " << d.y;
+                EnPline.ChangeDir(s);
+            }
+            FreeObjList(s, e);
+        }
+}
+
 TEST_F(PlineQueryTest, PlineInsideDecidedByFirstSegment) {
     TObjHeader* lim = Add(Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}));
     TObjHeader* leaving = Add(Pline({2, 2}, {{{4, 2}}, {{50, 50}}}));
