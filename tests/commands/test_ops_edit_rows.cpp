@@ -4,6 +4,7 @@
 // and the program is read back by rs274 and held against the part by GEOS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -56,6 +57,17 @@ struct TRow {
 };
 
 std::string ContourOfRect(T& t, const TMachineRun& Run) { return t.Faults(Run, TOpKind::ContourOutside, {TheRect(t)}); }
+
+// The pocket of the rectangle (10 10)-(50 40) cut by a 2 mm mill: its cuts reach 1 mm
+// from the right wall, which the 3 mm one it was made with could not.
+std::string PocketFor2mm(T&, const TMachineRun& Run) {
+    double MaxX = -1e9;
+    for (const TMachineMove& m : Run.Moves)
+        if (!m.Rapid && m.To.z < 0) MaxX = std::max(MaxX, double(m.To.x));
+    if (MaxX < -1e8) return "the pocket is not cut\n";
+    if (std::fabs(MaxX - 49.0) > 0.01) return "the pocket's cuts reach x " + std::to_string(MaxX) + ", not 49\n";
+    return {};
+}
 
 const std::vector<TRow> Rows = {
     // DIVIDE by a line across: both pieces are cut (not the line).
@@ -226,9 +238,10 @@ const std::vector<TRow> Rows = {
      [](T& t, const TMachineRun& Run) {
          return t.Faults(Run, TOpKind::Meander, {TheRect(t), t.CircleOutline({30, 25}, 5)});
      }},
-    // INTELIMEANDR records no sources: a tool change cannot make it again, and it keeps
-    // its paths (and its two sub-operations) instead of going, and says so.
-    {"InteliMeandrKeptWhenTheToolChanges", true,
+    // INTELIMEANDR takes the drawn outline of its area as its source: a tool change makes
+    // the pocket again for the new tool (a 2 mm mill reaches 1 mm from the wall) instead of
+    // deleting it; at EXPORT the question names it first.
+    {"InteliMeandrRebuiltWhenTheToolChanges", true,
      [](T& t) {
          T::Rect({10, 10}, {50, 40});
          t.InteliMeandr({30, 25});
@@ -236,25 +249,15 @@ const std::vector<TRow> Rows = {
          t.ChangeTool("2");
          EXPECT_EQ(OpList.CamCnt, 3);
      },
-     [](T&, const TMachineRun& Run) {
-         for (const TMachineMove& m : Run.Moves)
-             if (!m.Rapid && m.To.z < 0) return std::string();
-         return std::string("the pocket is not cut\n");
-     },
-     "nelze ji regenerovat"},
-    {"InteliMeandrKeptWhenTheToolChangesAskedAtExport", false,
+     &PocketFor2mm, ""},
+    {"InteliMeandrRebuiltWhenTheToolChangesAskedAtExport", false,
      [](T& t) {
          T::Rect({10, 10}, {50, 40});
          t.InteliMeandr({30, 25});
          t.ChangeTool("2");
          EXPECT_EQ(OpList.CamCnt, 3);
      },
-     [](T&, const TMachineRun& Run) {
-         for (const TMachineMove& m : Run.Moves)
-             if (!m.Rapid && m.To.z < 0) return std::string();
-         return std::string("the pocket is not cut\n");
-     },
-     "nelze ji regenerovat"},
+     &PocketFor2mm, "\"Výplň objektu1\""},
     // BREAK of the closed rectangle picked at (5 0) and broken at (0 5): the corner
     // between the picks is taken out and the rest is cut as one open outline.
     {"BreakOpensAClosedOutlineBetweenThePicks", true,

@@ -129,7 +129,9 @@ public:
             H->Enter(Bad);
             ASSERT_GE(MainVars.ComCnt, 0) << "the command ended";
             EXPECT_EQ(MainVars.Command[0], Keyword);
-            EXPECT_EQ(H->Prompt(), Words + " (" + P.Need + ")>");
+            // A number beyond what the program holds is named as such before the need.
+            const std::string TooLarge = Bad.rfind("1e5000", 0) == 0 ? "„1E5000“ je příliš velké číslo; " : "";
+            EXPECT_EQ(H->Prompt(), Words + " (" + TooLarge + P.Need + ")>");
             EXPECT_EQ(H->Echo(), Asked + Bad + " = INVALID");
             EXPECT_EQ(H->DumpLines(), Drawn);
             EXPECT_EQ(H->Responder().Shown.size(), Dialogs);

@@ -22,11 +22,28 @@ protected:
         std::vector<std::string> Asked;
     };
     // The first field the user can type into, typed over.
-    static bool Edit(TForm& Fm, TQtFormView* V) {
+    static bool TypeFirst(TForm& Fm, TQtFormView* V) {
         for (TControl* C : Fm.Components())
             if (dynamic_cast<TEdit*>(C) && (C->Rule || C->FreeText) && FieldInForce(*C) && WidgetShown(V, C) &&
                 TypeOver(V, C, "7"))
                 return true;
+        return false;
+    }
+    // A form that shows its fields only for a node chosen in its tree (the library's
+    // tools) gets a node chosen first, as the user would.
+    static bool Edit(TForm& Fm, TQtFormView* V) {
+        if (TypeFirst(Fm, V)) return true;
+        for (TControl* C : Fm.Components()) {
+            auto* T = dynamic_cast<TTreeView*>(C);
+            if (!T || !WidgetShown(V, C)) continue;
+            for (int i = 0; i < int(T->Nodes.size()); ++i) {
+                for (int P = T->Nodes[size_t(i)].Parent; P >= 0; P = T->Nodes[size_t(P)].Parent)
+                    ExpandTreeNode(V, C, P, true);
+                if (!ClickTreeNode(V, C, i)) continue;
+                Pump(20);
+                if (TypeFirst(Fm, V)) return true;
+            }
+        }
         return false;
     }
     // Shows Fm modally, types into it and leaves it by Escape or by the close box, every

@@ -97,7 +97,13 @@ protected:
             if (P->TabsVisible && P->Children.size() > 1)
                 Choose = [&, P] { return UserClickTab(V, C, P->ActivePageIndex == 0 ? 1 : 0); };
         } else if (auto* T = dynamic_cast<TTreeView*>(C)) {
-            if (T->Nodes.size() > 1) Choose = [&, T] { return ClickTreeNode(V, C, T->Selected == 0 ? 1 : 0); };
+            // Another node than the chosen one, the first the user can see.
+            if (T->Nodes.size() > 1)
+                Choose = [&, T] {
+                    for (int i = 0; i < int(T->Nodes.size()); ++i)
+                        if (i != T->Selected && ClickTreeNode(V, C, i)) return true;
+                    return false;
+                };
         } else if (dynamic_cast<TTrackBar*>(C)) {
             Choose = [&] { return UserKey(V, C, "Right") || UserKey(V, C, "Left"); };
         } else if (dynamic_cast<TEdit*>(C) || dynamic_cast<TMemo*>(C)) {
