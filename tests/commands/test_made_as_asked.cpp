@@ -131,19 +131,7 @@ class MadeAsAsked : public CmdTest, public ::testing::WithParamInterface<TCase> 
 protected:
     void SetUp() override {
         CmdTest::SetUp();
-        // The program's own G-code record, written out: the export names nothing missing.
-        WriteFile("Gcode.cfg", GcodeCfgText());
-        Start();
-        InitMaterial();
-        InitToolLib();
-        InitTool();
-        InitToolType();
-        if (!ToolDialog) CreateToolDialog();
-        SafeFileDiskFree = [](const std::string&) { return int64_t(1) << 40; };
-        Glob.AutoRegen = false;
-        Glob.SpolParObr.PrejezdNadMat = 5;
-        Glob.SpolParObr.PrejezdNadUpin = 10;
-        Glob.SpolParObr.DepthToPlunge = 0.5L;
+        StartForExport();
         Glob.LayerDraw = 1;
         Glob.TabLayer[PartLayer].Show = true;
         Tool(1, 1);

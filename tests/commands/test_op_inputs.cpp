@@ -122,18 +122,7 @@ class OpInputs : public CmdTest {
 protected:
     void SetUp() override {
         CmdTest::SetUp();
-        WriteFile("Gcode.cfg", GcodeCfgText());
-        Start();
-        InitMaterial();
-        InitToolLib();
-        InitTool();
-        InitToolType();
-        if (!ToolDialog) CreateToolDialog();
-        SafeFileDiskFree = [](const std::string&) { return int64_t(1) << 40; };
-        Glob.AutoRegen = false;
-        Glob.SpolParObr.PrejezdNadMat = 5;
-        Glob.SpolParObr.PrejezdNadUpin = 10;
-        Glob.SpolParObr.DepthToPlunge = 0.5L;
+        StartForExport();
         Glob.LayerDraw = 1;
         Glob.TabLayer[PartLayer].Show = true;
         Glob.TabLayer[1].Show = true;

@@ -9,8 +9,11 @@
 #include "core/Glob.h"
 #include "core/MainVars.h"
 #include "core/ObjRecords.h"
+#include "core/SafeWrite.h"
 #include "core/UniPline.h"
+#include "support/GcodeCfgText.h"
 #include "tools/ToolDg.h"
+#include "tools/ToolDialog.h"
 #include "tools/ToolLibFile.h"
 #include "tools/UniTType.h"
 
@@ -62,6 +65,21 @@ void CmdTest::StartWithDefaultTools() {
     InitTool();
     InitToolType();
     Glob.TabLayer[1].Show = true;
+}
+
+void CmdTest::StartForExport() {
+    WriteFile("Gcode.cfg", GcodeCfgText());
+    Start();
+    InitMaterial();
+    InitToolLib();
+    InitTool();
+    InitToolType();
+    if (!ToolDialog) CreateToolDialog();
+    SafeFileDiskFree = [](const std::string&) { return int64_t(1) << 40; };
+    Glob.AutoRegen = false;
+    Glob.SpolParObr.PrejezdNadMat = 5;
+    Glob.SpolParObr.PrejezdNadUpin = 10;
+    Glob.SpolParObr.DepthToPlunge = 0.5L;
 }
 
 void CmdTest::StartWithContours(int Ops) {

@@ -30,6 +30,12 @@ protected:
     // Starts the harness with the program's default materials, library, tools and tool
     // types, and layer 1 shown.
     void StartWithDefaultTools();
+    // Starts the harness for a job that is machined and exported: the program's own G-code
+    // record written out (the export names nothing missing), the default materials,
+    // library, tools, tool types and tool dialog, a disk that never fills, automatic
+    // regeneration off as shipped, clearances 5 over the material and 10 over the clamps,
+    // 0.5 mm plunged at rapid.
+    void StartForExport();
     // Starts the harness with layer 1 shown and Ops contour operations (status 0).
     void StartWithContours(int Ops);
     // A line or a rectangle outline on layer 1 appended to the drawing, optionally selected.

@@ -70,21 +70,9 @@ bool TJobUser::SaveDialog(TSaveDialog& D) {
 
 void OpJobTest::SetUp() {
     CmdTest::SetUp();
-    // The program's own G-code record, written out: the export names nothing missing.
-    WriteFile("Gcode.cfg", GcodeCfgText());
-    Start();
-    InitMaterial();
-    InitToolLib();
-    InitTool();
-    InitToolType();
-    if (!ToolDialog) CreateToolDialog();
-    SafeFileDiskFree = [](const std::string&) { return int64_t(1) << 40; };
-    Glob.AutoRegen = false;
+    StartForExport();
     Glob.AutoLayNum = false;
     Glob.AutoApplyToolOpen = false;
-    Glob.SpolParObr.PrejezdNadMat = 5;
-    Glob.SpolParObr.PrejezdNadUpin = 10;
-    Glob.SpolParObr.DepthToPlunge = 0.5L;
     Glob.TabLayer[LayerOrig].Show = true;
     for (int L = 1; L <= ToolLayerCount; ++L) Glob.TabLayer[L].Show = true;
 }
