@@ -196,10 +196,9 @@ const std::vector<TRow> Rows = {
          // Made again of the outlines, by a tool change.
          t.ChangeTool("2");
      },
-     [](T&, const TMachineRun& Run) {
-         for (const TMachineMove& m : Run.Moves)
-             if (!m.Rapid && m.To.z < 0) return std::string();
-         return std::string("the letters are not cut\n");
+     [](T& t, const TMachineRun& Run) {
+         // Every stroke of both letters followed by the 2 mm mill, and nothing else.
+         return T::OpenFaults(Run, 1, t.TextStrokes("IL", {10, 10}, 10));
      }},
     // "Kopírovat operace": a copied path survives the next regeneration.
     {"CopiedPathKeptByTheRegeneration", false,
