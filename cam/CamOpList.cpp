@@ -52,6 +52,7 @@ void ClearCamOp(TCamOp& Op) {
     Op.SourcesLost = 0;
     Op.Fixed = false;
     Op.MadeDist1 = Op.MadeDepth1 = Op.MadeDist2 = Op.MadeDepth2 = -1;
+    Op.SourcesEdited = false;
 }
 
 }  // namespace

@@ -35,21 +35,6 @@ std::string OpLine(int n) {
            ", La2" + std::to_string(Op.La2) + ", OpType:" + std::to_string(Op.OpType) + ")";
 }
 
-// An operation whose paths stay as made is not built again: a rebuild would close the
-// gaps BRIDGE cut, or lose the areas picked. It stays as it is (named where its tool
-// changes, cam/OpFixed.h).
-bool KeptAsMade(int OpNum) {
-    if (!OpList.Cam[OpNum].Fixed) return false;
-    WriteLog("Ops:Op keeps its paths as made, not regenerated (OpNum:" + std::to_string(OpNum) + ")");
-    return true;
-}
-
-void RegenByType(int OpNum) {
-    if (KeptAsMade(OpNum)) return;
-    const TCamOpKind& K = CamOpKind(OpList.Cam[OpNum].OpType);
-    if (K.Regen) K.Regen(OpNum);
-}
-
 }  // namespace
 
 void RegisterCamOpKind(int OpType, const TCamOpKind& Kind) {
@@ -78,6 +63,27 @@ int PathCount(int OpNum) {
 }
 
 std::string Quoted(int OpNum) { return "\"" + OpList.Cam[OpNum].Name + "\""; }
+
+// An operation whose paths stay as made is not built again: a rebuild would close the
+// gaps BRIDGE cut, or lose the areas picked. It stays as it is (named where its tool
+// changes, cam/OpFixed.h); once its sources were edited it is out of date, and the user
+// hears that it cuts its paths as made, not its sources as they are now.
+bool KeptAsMade(int OpNum) {
+    TCamOp& Op = OpList.Cam[OpNum];
+    if (!Op.Fixed) return false;
+    WriteLog("Ops:Op keeps its paths as made, not regenerated (OpNum:" + std::to_string(OpNum) + ")");
+    if (!Op.SourcesEdited) return true;
+    Op.Status = 1;
+    Notes().push_back("Operace " + Quoted(OpNum) +
+                      " nelze regenerovat, její dráhy zůstávají, jak byly vytvořeny (příkazem BRIDGE, nebo pro "
+                      "oblasti vybrané body): její zdroje se od té doby změnily, obrobí se dřívější dráhy.");
+    return true;
+}
+
+void RegenByType(int OpNum) {
+    const TCamOpKind& K = CamOpKind(OpList.Cam[OpNum].OpType);
+    if (K.Regen) K.Regen(OpNum);
+}
 
 // One regeneration of OpNum by its kind, or none for an operation without sources; the
 // user hears what it lost.
@@ -153,6 +159,7 @@ std::string RegenLossText(int OpNum) {
     if (OpNum < 0 || OpNum >= OpList.CamCnt || OpNum >= MaxCamOps) return {};
     const TCamOp& Op = OpList.Cam[OpNum];
     if (Op.OpType == OpTypePocketRough || Op.OpType == OpTypePocketFin) return {};
+    if (Op.Fixed) return "nelze ji regenerovat, zapíší se její dráhy, jak byly vytvořeny";
     if (Op.ParCnt == 0) return "nemá žádné zdrojové objekty, nelze ji regenerovat";
     if (Op.SourcesLost > 0)
         return "přišla o zdrojové objekty (" + std::to_string(Op.SourcesLost) + "), regenerace obrobí jen zbylé (" +

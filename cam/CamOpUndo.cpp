@@ -164,6 +164,7 @@ void CamOpsToUndo(int Slot) {
         D.MadeDepth1 = S.MadeDepth1;
         D.MadeDist2 = S.MadeDist2;
         D.MadeDepth2 = S.MadeDepth2;
+        D.SourcesEdited = S.SourcesEdited;
         // An operation that links more than the first entries keeps every link.
         Par.assign(std::max<size_t>(S.Parents.size(), CamOpLinkCount), nullptr);
         Chil.assign(std::max<size_t>(S.Childs.size(), CamOpLinkCount), nullptr);

@@ -102,9 +102,10 @@ void TellFixedOpsOff(const std::vector<int>& Layers) {
         TCamOp& Op = OpList.Cam[i];
         if (!Op.Fixed) continue;
         const bool fits = FixedOpFits(i);
-        // Out of date while the tools do not fit; a tool put back makes it current.
+        // Out of date while the tools do not fit; a tool put back makes it current, unless
+        // its sources were edited since.
         if (!fits) Op.Status = 1;
-        else if (Op.Status == 1) Op.Status = 0;
+        else if (Op.Status == 1 && !Op.SourcesEdited) Op.Status = 0;
         const bool changed = std::find(Layers.begin(), Layers.end(), Op.La1) != Layers.end() ||
                              (Op.La2 != 0 && std::find(Layers.begin(), Layers.end(), Op.La2) != Layers.end());
         if (!fits && changed) told.push_back(i);

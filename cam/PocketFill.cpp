@@ -188,6 +188,7 @@ void DropUnbuiltPocket(int Idx) {
         Op.MasterOp = 0;
         Op.Status = 0;
         Op.Fixed = false;
+        Op.SourcesEdited = false;
     }
     WriteLog("CAM:Pocket built no path, no operation (OpNum:" + std::to_string(Idx) + ")");
 }

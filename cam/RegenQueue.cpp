@@ -27,6 +27,11 @@ void TRegenQueue::Add(int OpNum) {
     if (LogAdds) WriteLog("Ops:Adding OpNum:" + std::to_string(OpNum) + " to regen");
 }
 
+void TRegenQueue::SourceAction(int OpNum) {
+    if (ValidOp(OpNum) && OpList.Cam[OpNum].Fixed) OpList.Cam[OpNum].SourcesEdited = true;
+    Add(OpNum);
+}
+
 bool TRegenQueue::Contains(int OpNum) const {
     return std::find(Queue.begin(), Queue.end(), OpNum) != Queue.end();
 }

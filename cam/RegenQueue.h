@@ -33,8 +33,9 @@ public:
     bool Empty() const { return Queue.empty(); }
     void Clear() { Queue.clear(); }
 
-    // The source action of an operation: Add.
-    void SourceAction(int OpNum) { Add(OpNum); }
+    // The source action of an operation: Add. One that keeps its paths as made cannot
+    // follow its sources: it is marked as edited, for its regeneration to tell.
+    void SourceAction(int OpNum);
     // The path action: Status 4 unless the operation is queued and Glob.AutoRegen is on.
     void PathAction(int OpNum);
 

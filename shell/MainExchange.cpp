@@ -444,15 +444,16 @@ bool OpWritten(const TCamOp& Op, bool All, const std::set<const TObjHeader*>& Ex
     return writes;
 }
 
-// Operations whose paths stay as made are never regenerated: they are asked about
-// apart (FixedOpsAsked).
+// Operations whose paths stay as made are never regenerated: one whose tools no longer
+// fit its paths is asked about apart (FixedOpsAsked); one whose sources were edited is
+// named here with what Ano writes of it.
 std::vector<int> NotCurrentOps(bool All) {
     std::set<const TObjHeader*> exported;
     ExportedObjects(MainVars.DataStart, !All, exported);
     std::vector<int> ops;
     for (int i = 0; i < OpList.CamCnt && i < MaxCamOps; ++i) {
         const TCamOp& Op = OpList.Cam[size_t(i)];
-        if (Op.Fixed || (Op.Status != 1 && Op.Status != 3 && Op.Status != 4)) continue;
+        if ((Op.Fixed && !FixedOpFits(i)) || (Op.Status != 1 && Op.Status != 3 && Op.Status != 4)) continue;
         if (OpWritten(Op, All, exported)) ops.push_back(i);
     }
     return ops;
@@ -526,7 +527,9 @@ bool CurrentOpsOrAsked(TMainForm& F, bool All, std::vector<std::string>& Left) {
     std::set<int> regen;
     for (const int i : ops) {
         const int m = OpList.Cam[size_t(i)].MasterOp;
-        regen.insert(m >= 0 && m < OpList.CamCnt ? m : i);
+        const int op = m >= 0 && m < OpList.CamCnt ? m : i;
+        // Kept as made: its paths are written as the question said.
+        if (!OpList.Cam[size_t(op)].Fixed) regen.insert(op);
     }
     for (auto it = regen.rbegin(); it != regen.rend(); ++it) RegenOpByNum(*it);
     // What the regenerations did that the user must hear of goes into the export's one

@@ -99,6 +99,14 @@ void OpsEditTest::SetUp() {
     Glob.TabLayer[1].Show = true;
 }
 
+void OpsEditTest::MillOn(int La) {
+    if (La == 1) return;
+    Glob.Tool[La] = Glob.Tool[1];
+    Glob.Tool[La].Tnum = La;
+    Glob.Tool[La].Dnum = La;
+    Glob.TabLayer[La].Show = true;
+}
+
 OpsEditTest::~OpsEditTest() { FreeObjList(JudgeStart, JudgeEnd); }
 
 TObjHeader* OpsEditTest::Rect(Osy A, Osy B) {
@@ -208,13 +216,15 @@ void OpsEditTest::ImportDxf(const std::string& Text) {
     EXPECT_TRUE(U.Told.empty()) << U.All();
 }
 
-void OpsEditTest::ChangeTool(const char* Diameter) {
+void OpsEditTest::ChangeTool(const char* Diameter, int Layers) {
     TRowUser U;
     U.OnModal = [=](TForm& F) {
         if (F.Name != "ToolDialog") return;
         auto& D = static_cast<TToolDialog&>(F);
-        D.TabControl->ChoosePage(0);
-        D.EditToolDSpodni->TypeText(Diameter);
+        for (int Page = 0; Page < Layers; ++Page) {
+            D.TabControl->ChoosePage(Page);
+            D.EditToolDSpodni->TypeText(Diameter);
+        }
         D.BitBtnOK->Click();
     };
     Run({"TOOL"});

@@ -76,8 +76,10 @@ public:
     // members), its dialog answered as the kind says. Told: what it shows besides.
     void MakeOp(TOpKind Kind, Osy From, Osy To);
     void ImportDxf(const std::string& Text);
-    // The tool of layer 1 made D wide in the tool dialog, OK.
-    void ChangeTool(const char* Diameter);
+    // The tools of layers 1..Layers made D wide in the tool dialog, OK.
+    void ChangeTool(const char* Diameter, int Layers = 1);
+    // Layer La shown with the mill of layer 1, numbered La.
+    static void MillOn(int La);
 
     // EXPORT into File with the question answered Answer; what was told and asked.
     struct TExported {

@@ -3,7 +3,9 @@
 // regeneration on and off, typed as the user types it; EXPORT answered Ano to the
 // question about operations not current; the program read back by rs274 and held
 // against the edited sources by GEOS. Where the operation cannot machine them as asked,
-// the step or the export's question names it and what it lost.
+// the step or the export's question names it and what it lost. A bridged contour cannot
+// be made again: it cuts its paths as made, bridges and all, and is named as kept.
+// The kinds of a job are its operations side by side, each judged by its own tool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,22 +28,46 @@ namespace {
 
 using T = OpsEditTest;
 
-// What the export told in its window (its list of lines, too).
-std::string ExportTold() {
+// What the export told in its window (its list of lines, too), from log line From on.
+std::string ExportTold(size_t From = 0) {
     std::string t;
-    for (const std::string& l : TCmdHarness::LogTexts())
-        if (l.rfind("Sys:Export told: ", 0) == 0) t += "export told: " + l.substr(17) + "\n";
+    const std::vector<std::string> Log = TCmdHarness::LogTexts();
+    for (size_t i = From; i < Log.size(); ++i)
+        if (Log[i].rfind("Sys:Export told: ", 0) == 0) t += "export told: " + Log[i].substr(17) + "\n";
     return t;
+}
+
+// Whether what was said names the operation with one of the phrases: in the words said
+// of it (from its name to the next name of the line) or in what the line says of every
+// operation it names (the words before the first name).
+bool Names(const std::string& Said, const std::string& OpName, std::initializer_list<const char*> Phrases) {
+    const std::string Quoted = "\"" + OpName + "\"";
+    size_t Line = 0;
+    while (Line < Said.size()) {
+        const size_t End = std::min(Said.find('\n', Line), Said.size());
+        const std::string L = Said.substr(Line, End - Line);
+        const std::string Head = L.substr(0, L.find('"'));
+        for (size_t At = L.find(Quoted); At != std::string::npos; At = L.find(Quoted, At + 1)) {
+            const std::string Of = Head + L.substr(At, L.find(", \"", At + Quoted.size()) - At);
+            for (const char* P : Phrases)
+                if (Of.find(P) != std::string::npos) return true;
+        }
+        Line = End + 1;
+    }
+    return false;
 }
 
 // What a regeneration that could not machine the sources as asked says (the step's
 // message or the export's question), with the operation's name.
 bool NamesALoss(const std::string& Said, const std::string& OpName) {
-    return Said.find("\"" + OpName + "\"") != std::string::npos &&
-           (Said.find("přišla o zdrojové objekty") != std::string::npos ||
-            Said.find("nemá žádné zdrojové objekty") != std::string::npos ||
-            Said.find("méně drah") != std::string::npos ||
-            Said.find("nepodařilo regenerovat") != std::string::npos);
+    return Names(Said, OpName,
+                 {"přišla o zdrojové objekty", "nemá žádné zdrojové objekty", "méně drah", "nepodařilo regenerovat"});
+}
+
+// What is said of an operation that keeps its paths as made when its sources or its
+// tool change.
+bool NamesKept(const std::string& Said, const std::string& OpName) {
+    return Names(Said, OpName, {"nelze regenerovat", "nelze ji regenerovat"});
 }
 
 // The drawn part of the job: a 40 x 30 rectangle, and an island of radius 5 in it.
@@ -51,20 +77,37 @@ constexpr Extended IslandR = 5;
 struct TKindRow {
     const char* Name;
     TOpKind Kind;
+    // A contour bridged (BRIDGE answered Ano): its paths stay as they were made.
+    bool Bridged = false;
+};
+
+// The jobs: the rectangle alone, and with the island. Each kind is an operation of the
+// job on a tool layer of its own, its tool numbered as the layer, so that one program
+// holds them all and each is judged by its own tool's moves. The bridged contour comes
+// first: made before the other contours, its bridge cuts no path of theirs.
+struct TJobRow {
+    const char* Name;
     bool Island;
+    std::vector<TKindRow> Kinds;
 };
-const std::vector<TKindRow> Kinds = {
-    {"ContourOutside", TOpKind::ContourOutside, false},
-    {"ContourInside", TOpKind::ContourInside, false},
-    {"ContourOnTheLine", TOpKind::ContourOnLine, false},
-    {"Meander", TOpKind::Meander, false},
-    {"MeanderIsland", TOpKind::Meander, true},
-    {"Offsets", TOpKind::Offsets, false},
-    {"OffsetsIsland", TOpKind::Offsets, true},
-    {"Spiral", TOpKind::Spiral, false},
-    {"SpiralIsland", TOpKind::Spiral, true},
-    {"Surfacing", TOpKind::Surfacing, false},
+const std::vector<TJobRow> Jobs = {
+    {"Rect",
+     false,
+     {{"BridgedContour", TOpKind::ContourOutside, true},
+      {"ContourOutside", TOpKind::ContourOutside},
+      {"ContourInside", TOpKind::ContourInside},
+      {"ContourOnTheLine", TOpKind::ContourOnLine},
+      {"Meander", TOpKind::Meander},
+      {"Offsets", TOpKind::Offsets},
+      {"Spiral", TOpKind::Spiral},
+      {"Surfacing", TOpKind::Surfacing}}},
+    {"Island",
+     true,
+     {{"MeanderIsland", TOpKind::Meander}, {"OffsetsIsland", TOpKind::Offsets}, {"SpiralIsland", TOpKind::Spiral}}},
 };
+// Where the bridge is put: on the outside contour's path below the rectangle.
+const Osy BridgeAt{30, 8.5};
+constexpr Extended BridgeWidth = 2;
 
 bool IsContour(TOpKind K) {
     return K == TOpKind::ContourOutside || K == TOpKind::ContourInside || K == TOpKind::ContourOnLine;
@@ -264,80 +307,166 @@ const std::vector<TEditRow> Edits = {
 
 struct TCaseRow {
     std::string Name;
-    size_t Edit, Kind;
+    size_t Edit, Job;
     bool AutoRegen, Undo;
 };
 
-// Each edit with every contour, the surfacing, and a pocket without and one with an
-// island, the pocket strategy taken in turn over the edits (so that each strategy with
-// and without an island meets a third of the edits and the table stays within a
-// minute or two); automatic regeneration and UNDO taken in turn, so that every edit
-// meets both settings and its UNDO over the kinds.
+// Each edit on both jobs, automatic regeneration and UNDO taken in turn: the rectangle
+// meets each edit twice, once with regeneration on and once off, once undone and once
+// not; the island meets it once. So every edit meets each setting and its UNDO, and
+// every kind of the rectangle meets each edit with both.
 std::vector<TCaseRow> Cases() {
     std::vector<TCaseRow> Out;
     for (size_t e = 0; e < Edits.size(); ++e)
-        for (size_t k = 0; k < Kinds.size(); ++k) {
-            const TOpKind Kind = Kinds[k].Kind;
-            if (!Edits[e].Pockets && !IsContour(Kind)) continue;
-            const TOpKind Strategy = e % 3 == 0 ? TOpKind::Meander : e % 3 == 1 ? TOpKind::Offsets : TOpKind::Spiral;
-            if (!IsContour(Kind) && Kind != TOpKind::Surfacing && Kind != Strategy) continue;
-            const size_t turn = (e + k) % 4;
-            const bool AutoRegen = turn % 2 == 0, Undo = turn >= 2 && Edits[e].Changes;
-            Out.push_back({std::string(Edits[e].Name) + (Undo ? "Undone" : "") + "_" + Kinds[k].Name +
-                               (AutoRegen ? "_AutoRegen" : ""),
-                           e, k, AutoRegen, Undo});
+        for (size_t j = 0; j < Jobs.size(); ++j) {
+            const std::vector<size_t> Turns =
+                j == 0 ? std::vector<size_t>{e % 4, 3 - e % 4} : std::vector<size_t>{(e + 1) % 4};
+            for (const size_t turn : Turns) {
+                const bool AutoRegen = turn % 2 == 0, Undo = turn >= 2 && Edits[e].Changes;
+                Out.push_back({std::string(Edits[e].Name) + (Undo ? "Undone" : "") + "_" + Jobs[j].Name +
+                                   (AutoRegen ? "_AutoRegen" : ""),
+                               e, j, AutoRegen, Undo});
+            }
         }
     return Out;
 }
 
 void PrintTo(const TCaseRow& C, std::ostream* Os) { *Os << C.Name; }
 
-class OpsFollowEdits : public OpsEditTest, public ::testing::WithParamInterface<TCaseRow> {};
+// The number of the operation named Name, -1 when there is none.
+int OpNamed(const std::string& Name) {
+    for (int i = 0; i < OpList.CamCnt; ++i)
+        if (OpList.Cam[i].Name == Name) return i;
+    return -1;
+}
+
+// The moves of tool N, as the one tool of the run.
+TMachineRun OfTool(const TMachineRun& Run, int N) {
+    TMachineRun Out = Run;
+    Out.Moves.clear();
+    for (TMachineMove m : Run.Moves)
+        if (m.Tool == N) {
+            m.Tool = 1;
+            Out.Moves.push_back(m);
+        }
+    return Out;
+}
+
+class OpsFollowEdits : public OpsEditTest, public ::testing::WithParamInterface<TCaseRow> {
+public:
+    // The faults of a bridged outside contour of Outlines cut by a D mm tool: a cut
+    // not its radius off the outlines, or in the part, a bridge other than the one made,
+    // or the rest of the outlines not cut.
+    static std::string BridgedFaults(const TMachineRun& Run, const std::vector<const TObjHeader*>& Outlines,
+                                     double D) {
+        std::string F = OpenFaults(Run, D / 2, Outlines, false);
+        TPartJob Job;
+        Job.Outlines = Outlines;
+        Job.WasteInside = false;
+        Job.Tools = {{1, TToolShape::Cylinder(D)}};
+        Job.Deepest = 1;
+        for (const std::string& s : CheckAgainstPart(Run, Job).Faults) F += s + "\n";
+        const std::vector<double> Bridges = UncutBridges(Run, Job);
+        if (Bridges.size() != 1 || std::fabs(Bridges[0] - BridgeWidth) > 0.05) {
+            F += "bridges left:";
+            for (const double b : Bridges) F += " " + std::to_string(b);
+            F += "\n";
+        }
+        return F;
+    }
+};
 
 TEST_P(OpsFollowEdits, MachinedAsAskedOrTheLossNamed) {
     const TCaseRow& C = GetParam();
     const TEditRow& Ed = Edits[C.Edit];
-    const TKindRow& K = Kinds[C.Kind];
+    const TJobRow& J = Jobs[C.Job];
+    const int Layers = int(J.Kinds.size());
     Rect(RectA, RectB);
-    if (K.Island) Circle(IslandC, IslandR);
-    MakeOp(K.Kind, {0, 0}, {60, 50});
-    ASSERT_GE(OpList.CamCnt, 1);
-    const std::string OpName = OpList.Cam[0].Name;
+    if (J.Island) Circle(IslandC, IslandR);
+    std::vector<std::string> OpNames;
+    for (int La = 1; La <= Layers; ++La) {
+        const TKindRow& K = J.Kinds[size_t(La - 1)];
+        // The window catches the part, not the paths made before.
+        if (La > 1) Glob.TabLayer[La - 1].Show = false;
+        MillOn(La);
+        Glob.LayerDraw = uint8_t(La);
+        const int First = OpList.CamCnt;
+        MakeOp(K.Kind, {0, 0}, {60, 50});
+        ASSERT_GT(OpList.CamCnt, First) << K.Name;
+        ASSERT_EQ(OpList.Cam[First].La1, La) << K.Name;
+        OpNames.push_back(OpList.Cam[First].Name);
+        if (!K.Bridged) continue;
+        TRowUser U;
+        Run({"BRIDGE", std::to_string(double(BridgeWidth)),
+             std::to_string(double(BridgeAt.x)) + " " + std::to_string(double(BridgeAt.y)), ""});
+        ASSERT_TRUE(OpList.Cam[First].Fixed) << U.All();
+    }
+    Glob.LayerDraw = 1;
+    Said.clear();
     Glob.AutoRegen = C.AutoRegen;
     TRowUser Step;
+    // The part picked with the paths hidden: the contour on the line lies on it.
+    for (int La = 1; La <= Layers; ++La) Glob.TabLayer[La].Show = false;
     Ed.Edit(*this);
     if (C.Undo) Run({"UNDO"});
-    const TExported X = Export("edit.nc");
+    for (int La = 1; La <= Layers; ++La) Glob.TabLayer[La].Show = true;
     // What is drawn after the export: a pocket closes an open outline in the drawing.
     auto Expected = [&] {
-        if (!C.Undo) return Ed.Expect(*this, K.Island);
-        return Ed.Undone ? Ed.Undone(*this, K.Island) : Original(*this, K.Island);
+        if (!C.Undo) return Ed.Expect(*this, J.Island);
+        return Ed.Undone ? Ed.Undone(*this, J.Island) : Original(*this, J.Island);
     };
-    const TExpect E = Expected();
-    auto Judge = [&](const TExported& X, const TExpect& E, double D) {
-        const std::string Said = this->Said + Step.All() + X.All() + ExportTold();
-        if (!X.Written) {
-            EXPECT_TRUE(NamesALoss(Said, OpName)) << "nothing written\n" << Said;
-            return;
+    // Made again of what each links now, for a 2 mm tool on every layer.
+    for (const double D : {ToolD, 2.0}) {
+        const size_t SaidFrom = Said.size();
+        if (D != ToolD) ChangeTool("2", Layers);
+        const size_t LogFrom = TCmdHarness::LogTexts().size();
+        const TExported X = Export("edit.nc");
+        const TExpect E = Expected();
+        // What was said since the edit, and what was said at this tool's export.
+        const std::string Heard = Said + Step.All() + X.All() + ExportTold();
+        const std::string HeardNow =
+            Said.substr(SaidFrom) + (D == ToolD ? Step.All() : "") + X.All() + ExportTold(LogFrom);
+        const TMachineRun Run = X.Written ? ReadBack("edit.nc") : TMachineRun{};
+        for (int La = 1; La <= Layers; ++La) {
+            const TKindRow& K = J.Kinds[size_t(La - 1)];
+            const std::string& Name = OpNames[size_t(La - 1)];
+            SCOPED_TRACE(std::string(K.Name) + " (" + Name + "), " + std::to_string(D) + " mm");
+            if (K.Bridged) {
+                // Never deleted, never made again: its paths cut as they were made; where
+                // they no longer cut the sources as asked (edited, or another tool), the
+                // step names it as kept.
+                const int n = OpNamed(Name);
+                ASSERT_TRUE(n >= 0 && OpList.Cam[n].Fixed) << Heard;
+                ASSERT_TRUE(X.Written) << Heard;
+                const TMachineRun Mine = OfTool(Run, La);
+                EXPECT_EQ(BridgedFaults(Mine, Original(*this, false).Closed, ToolD), "") << HeardNow;
+                const std::string Asked =
+                    E.Open.empty() ? BridgedFaults(Mine, E.Closed, D) : "the outline is opened\n";
+                if (!Asked.empty()) {
+                    EXPECT_TRUE(NamesKept(HeardNow, Name)) << Asked << HeardNow;
+                }
+                continue;
+            }
+            if (!X.Written) {
+                EXPECT_TRUE(NamesALoss(Heard, Name)) << "nothing written\n" << Heard;
+                continue;
+            }
+            const TMachineRun Mine = OfTool(Run, La);
+            std::string Faults;
+            if (!E.Open.empty() && IsContour(K.Kind)) {
+                Faults = OpenFaults(Mine, K.Kind == TOpKind::ContourOnLine ? std::fabs(D - ToolD) / 2 : D / 2, E.Open);
+            } else {
+                // A pocket closes an open outline with a straight line.
+                std::vector<const TObjHeader*> Closed = E.Closed;
+                for (const TObjHeader* p : E.Open) Closed.push_back(ClosedByLine(p));
+                Faults = this->Faults(Mine, K.Kind, Closed, D);
+            }
+            if (!Faults.empty()) {
+                EXPECT_TRUE(NamesALoss(Heard, Name)) << Faults << Heard;
+            }
         }
-        const TMachineRun Run = ReadBack("edit.nc");
-        std::string Faults;
-        if (!E.Open.empty() && IsContour(K.Kind)) {
-            Faults = OpenFaults(Run, K.Kind == TOpKind::ContourOnLine ? std::fabs(D - ToolD) / 2 : D / 2, E.Open);
-        } else {
-            // A pocket closes an open outline with a straight line.
-            std::vector<const TObjHeader*> Closed = E.Closed;
-            for (const TObjHeader* p : E.Open) Closed.push_back(ClosedByLine(p));
-            Faults = this->Faults(Run, K.Kind, Closed, D);
-        }
-        if (!Faults.empty()) EXPECT_TRUE(NamesALoss(Said, OpName)) << D << " mm\n" << Faults << Said;
-    };
-    Judge(X, E, ToolD);
-    if (HasFailure()) return;
-    // Made again of what it links now, for a 2 mm tool.
-    ChangeTool("2");
-    const TExported Y = Export("edit.nc");
-    Judge(Y, Expected(), 2);
+        if (HasFailure()) return;
+    }
     // No command left a link to a record it freed.
     for (const std::string& l : TCmdHarness::LogTexts())
         EXPECT_EQ(l.find("gone without a record"), std::string::npos) << l;
@@ -380,13 +509,11 @@ const std::vector<TTextEditRow> TextEdits = {
 std::vector<TCaseRow> TextCases() {
     std::vector<TCaseRow> Out;
     for (size_t e = 0; e < TextEdits.size(); ++e)
-        for (size_t k = 0; k < Kinds.size(); ++k)
-            if (Kinds[k].Kind == TOpKind::ContourOutside)
-                for (const bool AutoRegen : {false, true})
-                    for (const bool Undo : {false, true})
-                        Out.push_back({std::string(TextEdits[e].Name) + (Undo ? "Undone" : "") + "_" + Kinds[k].Name +
-                                           (AutoRegen ? "_AutoRegen" : ""),
-                                       e, k, AutoRegen, Undo});
+        for (const bool AutoRegen : {false, true})
+            for (const bool Undo : {false, true})
+                Out.push_back({std::string(TextEdits[e].Name) + (Undo ? "Undone" : "") + "_ContourOutside" +
+                                   (AutoRegen ? "_AutoRegen" : ""),
+                               e, 0, AutoRegen, Undo});
     return Out;
 }
 
@@ -394,9 +521,8 @@ class OpsFollowTextEdits : public OpsEditTest, public ::testing::WithParamInterf
 
 TEST_P(OpsFollowTextEdits, LettersMachinedAsDrawn) {
     const TCaseRow& C = GetParam();
-    const TKindRow& K = Kinds[C.Kind];
     Text("IL", TextAt, TextHeight);
-    MakeOp(K.Kind, {0, 0}, {60, 50});
+    MakeOp(TOpKind::ContourOutside, {0, 0}, {60, 50});
     ASSERT_EQ(OpList.CamCnt, 1);
     const std::string OpName = OpList.Cam[0].Name;
     Glob.AutoRegen = C.AutoRegen;
