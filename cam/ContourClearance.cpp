@@ -1,0 +1,217 @@
+#include "cam/ContourClearance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/UniGeom.h"
+#include "core/UniLog.h"
+#include "core/UniPline.h"
+#include "core/UniPlineOffsetGeom.h"
+
+namespace {
+
+using namespace offs::fast;
+
+// How much nearer than the distance a path may come before it counts as too near: the
+// offset routines' own clean-up allows as much.
+constexpr Extended NearTol = 0.00001L;
+// How far from the distance a kept path may lie and still serve a source.
+constexpr Extended ServeTol = 0.001L;
+constexpr Extended Tiny = 1e-12L;
+
+// P lies on the arc S-E-Alfa of centre C (within its swept angle).
+bool OnArc(const Osy& P, const Osy& S, Extended Alfa, const Osy& C) {
+    Extended w = Turn(Sub(S, C), Sub(P, C));
+    if (Alfa > 0 && w < 0) w += Geom2Pi;
+    if (Alfa < 0 && w > 0) w -= Geom2Pi;
+    return std::fabs(w) <= std::fabs(Alfa);
+}
+
+// The distance between two segments (lines or arcs, ends included; a segment without
+// length is its point). The nearest pair lies at an end of one of them, where they
+// meet, or, for an arc, on the line through its centre normal to the other segment.
+Extended SegSegDist(const Osy& S1, const Osy& E1, Extended A1, const Osy& S2, const Osy& E2, Extended A2) {
+    if (Len(Sub(E1, S1)) <= Tiny) return SegDist(S1, S2, E2, A2);
+    if (Len(Sub(E2, S2)) <= Tiny) return SegDist(S2, S1, E1, A1);
+    Osy X1, X2;
+    if (IntersSegSeg(S1, E1, S2, E2, A1, A2, X1, X2) > 0) return 0;
+    Extended d = std::min({SegDist(S1, S2, E2, A2), SegDist(E1, S2, E2, A2), SegDist(S2, S1, E1, A1),
+                           SegDist(E2, S1, E1, A1)});
+    auto ArcSide = [&d](const Osy& S, const Osy& E, Extended A, const Osy& OS, const Osy& OE, Extended OA) {
+        if (IsLine(A)) return;
+        Osy C;
+        Extended R;
+        ArcCentre(S, E, A, C, R);
+        Osy Dir;
+        if (IsLine(OA)) {
+            const Osy l = Sub(OE, OS);
+            const Extended t = Dot(Sub(C, OS), l) / Dot(l, l);
+            Dir = Sub({OS.x + l.x * t, OS.y + l.y * t}, C);
+        } else {
+            Osy C2;
+            Extended R2;
+            ArcCentre(OS, OE, OA, C2, R2);
+            Dir = Sub(C2, C);
+        }
+        const Extended l = Len(Dir);
+        if (l <= Tiny) return;  // through the centre: the ends decide
+        for (const Extended k : {R / l, -R / l}) {
+            const Osy P{C.x + Dir.x * k, C.y + Dir.y * k};
+            if (OnArc(P, S, A, C)) d = std::min(d, SegDist(P, OS, OE, OA));
+        }
+    };
+    ArcSide(S1, E1, A1, S2, E2, A2);
+    ArcSide(S2, E2, A2, S1, E1, A1);
+    return d;
+}
+
+TIdxBox Grown(TIdxBox B, Extended D) {
+    const double g = double(D);
+    return {B.x1 - g, B.y1 - g, B.x2 + g, B.y2 + g};
+}
+
+// +1 when the nearest source lies left of the way P runs at its first segment.
+Extended SideOf(const TObjHeader* P, const TSourceIndex& Src, Extended Dist) {
+    for (int32_t i = 0, n = PlineSegCount(P); i < n; ++i) {
+        const Osy S = PlineSegStart(P, i), E = PlineSegs(P)[i].E;
+        const Osy d = Sub(E, S);
+        const Extended l = Len(d);
+        if (l <= 10 * CoordTol) continue;
+        // At the middle of an arc its tangent is parallel to its chord.
+        const Osy M = MidPt(S, E, PlineSegs(P)[i].Alfa);
+        const Extended e = std::min<Extended>(0.01L, Dist / 2);
+        const Osy N{-d.y / l * e, d.x / l * e};
+        return Src.DistTo({M.x + N.x, M.y + N.y}) <= Src.DistTo({M.x - N.x, M.y - N.y}) ? 1 : -1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+TSourceIndex::TSourceIndex(TObjHeader* First) {
+    for (TObjHeader* p = First; p; p = p->Next) Add(p);
+    std::vector<TIdxBox> B;
+    B.reserve(Segs.size());
+    for (const TSeg& s : Segs) B.push_back(SegBox(s.S, s.E, s.Alfa));
+    Index.Build(std::move(B));
+}
+
+void TSourceIndex::Add(TObjHeader* p) {
+    if (p->Type == ObjGroup) {
+        for (TObjHeader* m = AsGroup(p)->First; m; m = m->Next) Add(m);
+    } else if (p->Type == ObjPoint) {
+        Segs.push_back({AsPoint(p)->S, AsPoint(p)->S, 0, p});
+    } else if (p->Type == ObjPline) {
+        for (int32_t i = 0, n = PlineSegCount(p); i < n; ++i)
+            Segs.push_back({PlineSegStart(p, i), PlineSegs(p)[i].E, PlineSegs(p)[i].Alfa, p});
+    }
+}
+
+template <class F>
+void TSourceIndex::Near(const Osy& S, const Osy& E, Extended Alfa, Extended D, F&& Hit) const {
+    Cand.clear();
+    Index.Query(Grown(SegBox(S, E, Alfa), D), Cand);
+    for (const int32_t k : Cand) {
+        const TSeg& g = Segs[size_t(k)];
+        Hit(g, SegSegDist(S, E, Alfa, g.S, g.E, g.Alfa));
+    }
+}
+
+Extended TSourceIndex::Nearest(const Osy& P, TObjHeader** Obj) const {
+    Extended Best = 1e300L;
+    // Widening boxes: a segment within R of P has a box that meets P's box of R.
+    for (Extended R = 1; !Segs.empty() && Best > R && R < 1e12L; R *= 4)
+        Near(P, P, 0, R, [&](const TSeg& g, Extended d) {
+            if (d < Best) {
+                Best = d;
+                if (Obj) *Obj = g.Obj;
+            }
+        });
+    return Best;
+}
+
+Extended TSourceIndex::DistTo(const Osy& P) const { return Nearest(P, nullptr); }
+
+TObjHeader* TSourceIndex::NearestTo(const Osy& P) const {
+    TObjHeader* Obj = nullptr;
+    Nearest(P, &Obj);
+    return Obj;
+}
+
+bool TSourceIndex::Nearer(const TObjHeader* Path, Extended D) const {
+    bool Found = false;
+    for (int32_t i = 0, n = PlineSegCount(Path); i < n && !Found; ++i)
+        Near(PlineSegStart(Path, i), PlineSegs(Path)[i].E, PlineSegs(Path)[i].Alfa, D,
+             [&](const TSeg&, Extended d) { Found = Found || d < D; });
+    return Found;
+}
+
+void TSourceIndex::Within(const TObjHeader* Path, Extended D, std::vector<TObjHeader*>& Out) const {
+    for (int32_t i = 0, n = PlineSegCount(Path); i < n; ++i)
+        Near(PlineSegStart(Path, i), PlineSegs(Path)[i].E, PlineSegs(Path)[i].Alfa, D, [&](const TSeg& g, Extended d) {
+            if (d <= D && std::find(Out.begin(), Out.end(), g.Obj) == Out.end()) Out.push_back(g.Obj);
+        });
+}
+
+TClearance KeepClearOfSources(std::vector<TPathItem>& Items, const TSourceIndex& Sources, Extended Dist, uint8_t La) {
+    TClearance Res;
+    // A path on the line (or on its other side) is meant to touch the sources.
+    if (!(Dist > ServeTol) || Sources.Empty()) return Res;
+    std::vector<size_t> Near;
+    for (size_t i = 0; i < Items.size(); ++i) {
+        const TObjHeader* p = Items[i].Path;
+        if (p && p->Type == ObjPline && Sources.Nearer(p, Dist - NearTol)) Near.push_back(i);
+    }
+    if (Near.empty()) return Res;
+    Res.Changed = int(Near.size());
+    // Pieces free of self-crossings, cut where they cross one another; those that come
+    // too near a source go.
+    TObjHeader *PS = nullptr, *PE = nullptr;
+    for (const size_t i : Near) AppendObj(Items[i].Path, PS, PE);
+    for (TObjHeader* p = PS; p;) {
+        TObjHeader* Next = p->Next;
+        EnPline.Divide(p, PS, PE);
+        p = Next;
+    }
+    EnPline.PlineTrunc(PS, PE);
+    for (TObjHeader* p = PS; p;) {
+        TObjHeader* Next = p->Next;
+        if (Sources.Nearer(p, Dist - NearTol)) DeleteObj(p, PS, PE);
+        p = Next;
+    }
+    TObjHeader *OS = nullptr, *OE = nullptr;
+    EnPline.OffsPlineJoin(false, PS, PE, OS, OE);
+    EnPline.OffsPlineJoin(true, PS, PE, OS, OE);
+
+    std::vector<TPathItem> Made;
+    std::vector<TObjHeader*> Served;
+    auto Take = [&](TObjHeader*& S, TObjHeader*& E, bool Closed) {
+        while (S) {
+            TObjHeader* p = S;
+            UnlinkObj(p, S, E);
+            p->Layer = La;
+            EnPline.OpenPline(p);
+            Sources.Within(p, Dist + ServeTol, Served);
+            Made.push_back({Sources.NearestTo(AsPline(p)->S), p, Closed, Closed ? SideOf(p, Sources, Dist) : 1});
+        }
+    };
+    Take(OS, OE, true);
+    Take(PS, PE, false);
+    for (const size_t i : Near)
+        if (std::find(Served.begin(), Served.end(), Items[i].Src) == Served.end()) ++Res.Lost;
+    WriteLog("CAM:Paths too near the sources (" + std::to_string(Res.Changed) + ") cut back into " +
+             std::to_string(Made.size()) + ", sources left without a path: " + std::to_string(Res.Lost));
+
+    std::vector<TPathItem> Out;
+    Out.reserve(Items.size() - Near.size() + Made.size());
+    for (size_t i = 0, k = 0; i < Items.size(); ++i) {
+        if (k < Near.size() && Near[k] == i) {
+            if (k++ == 0) Out.insert(Out.end(), Made.begin(), Made.end());
+            continue;
+        }
+        Out.push_back(Items[i]);
+    }
+    Items.swap(Out);
+    return Res;
+}
