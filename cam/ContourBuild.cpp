@@ -310,11 +310,18 @@ int PathsOfMember(TObjHeader* M, bool First, const TContourParams& P, uint8_t La
                     Keep(CreateClosedContour3D(M, Inside, Dir, P.TgIn, P.TgOut, P.D, P.TgPolomer, P.TgUhel, La));
                     return;
                 }
+                // Every loop of the offset is cut: an inside one splits where the outline
+                // narrows below the tool, an outside one may leave a hollow behind a
+                // narrow mouth. The side of a further loop is found once the sources are
+                // indexed.
                 Extended s = 1;
-                if (TObjHeader* O = ClosedOffset(M, Inside, Dir, P.D, La, s))
+                std::vector<TObjHeader*> More;
+                if (TObjHeader* O = ClosedOffset(M, Inside, Dir, P.D, La, s, &More)) {
                     Res.push_back({M, O, true, s});
-                else
+                    for (TObjHeader* p : More) Res.push_back({M, p, true, 0});
+                } else {
                     ++Failed;
+                }
             };
             if (InPass) Pass(true);
             if (OutPass) Pass(false);
@@ -363,11 +370,20 @@ TObjHeader* CreateClosedContour(TObjHeader* Adresa, bool Inside, bool Dir, bool 
     return Offs ? FinishClosedContour(Adresa, Offs, s, TgIn, TgOut, Dist, TgPolomer, TgUhel, La) : nullptr;
 }
 
-TObjHeader* ClosedOffset(TObjHeader* Adresa, bool Inside, bool Dir, Extended Dist, uint8_t La, Extended& s) {
+TObjHeader* ClosedOffset(TObjHeader* Adresa, bool Inside, bool Dir, Extended Dist, uint8_t La, Extended& s,
+                         std::vector<TObjHeader*>* More) {
     WriteLog("CAM:Creating closed contour Start (La:" + std::to_string(La) + ")");
     TObjHeader *OS = nullptr, *OE = nullptr;
     EnPline.GenOffsetClose(Adresa, Dist, Inside, true, OS, OE, La);
-    TObjHeader* Offs = TakeFirst(OS, OE);
+    TObjHeader* Offs = OS;
+    if (Offs) UnlinkObj(Offs, OS, OE);
+    while (More && OS) {
+        TObjHeader* p = OS;
+        UnlinkObj(p, OS, OE);
+        if (Dir) EnPline.ChangeDir(p);
+        More->push_back(p);
+    }
+    FreeObjList(OS, OE);
     if (!Offs) {
         WriteLog("Err:No object to contour");
         return nullptr;
@@ -417,7 +433,13 @@ TObjHeader* CreateOpenContour(TObjHeader* Adresa, bool Dir, bool TgIn, bool TgOu
     std::vector<TObjHeader*> Offs;
     for (bool Right : Sides) {
         TObjHeader *OS = nullptr, *OE = nullptr;
-        EnPline.GenOffsetOpen(Adresa, Dist, Right, OS, OE, La);
+        // The tool's centre on the line (an allowance of minus its radius): the polyline
+        // itself, which the offset routine, made for a distance, does not give.
+        if (std::fabs(Dist) <= CoordTol) {
+            if (TObjHeader* C = EnPline.CopyIdent(Adresa, OS, OE)) C->Layer = La;
+        } else {
+            EnPline.GenOffsetOpen(Adresa, Dist, Right, OS, OE, La);
+        }
         if (!OS || OS != OE) {
             WriteLog("Err:FAILED, Gen. offset");
             FreeObjList(OS, OE);
@@ -578,7 +600,8 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
     const TSourceIndex Sources(SrcStart);
     const TClearance Clear = KeepClearOfSources(Items, Sources, P.D, La);
     Failed += Clear.Lost;
-    for (const TPathItem& I : Items) {
+    for (TPathItem& I : Items) {
+        if (I.Bare && I.Side == 0) I.Side = SourceSide(I.Path, Sources, P.D);
         if (!I.Bare) {
             Paths.push_back(I.Path);
         } else if (TObjHeader* R = FinishClosedContour(I.Src, I.Path, I.Side, P.TgIn, P.TgOut, P.D, P.TgPolomer,

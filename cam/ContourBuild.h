@@ -40,7 +40,9 @@ TObjHeader* CreateClosedContour(TObjHeader* Adresa, bool Inside, bool Dir, bool 
 // when the source lies left of the way it runs), nullptr when there is none; and the
 // path made of it (which it takes), with the leads keeping Dist from Adresa, or with
 // All from every source it holds.
-TObjHeader* ClosedOffset(TObjHeader* Adresa, bool Inside, bool Dir, Extended Dist, uint8_t La, Extended& s);
+// More, when given, receives the further loops the offset gives (reversed as well).
+TObjHeader* ClosedOffset(TObjHeader* Adresa, bool Inside, bool Dir, Extended Dist, uint8_t La, Extended& s,
+                         std::vector<TObjHeader*>* More = nullptr);
 TObjHeader* FinishClosedContour(const TObjHeader* Adresa, TObjHeader* Offs, Extended s, bool TgIn, bool TgOut,
                                 Extended Dist, Extended TgPolomer, Extended TgUhel, uint8_t La,
                                 const TSourceIndex* All = nullptr);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Builder.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
@@ -71,8 +72,9 @@ TIdxBox Grown(TIdxBox B, Extended D) {
     return {B.x1 - g, B.y1 - g, B.x2 + g, B.y2 + g};
 }
 
-// +1 when the nearest source lies left of the way P runs at its first segment.
-Extended SideOf(const TObjHeader* P, const TSourceIndex& Src, Extended Dist) {
+}  // namespace
+
+Extended SourceSide(const TObjHeader* P, const TSourceIndex& Src, Extended Dist) {
     for (int32_t i = 0, n = PlineSegCount(P); i < n; ++i) {
         const Osy S = PlineSegStart(P, i), E = PlineSegs(P)[i].E;
         const Osy d = Sub(E, S);
@@ -85,6 +87,76 @@ Extended SideOf(const TObjHeader* P, const TSourceIndex& Src, Extended Dist) {
         return Src.DistTo({M.x + N.x, M.y + N.y}) <= Src.DistTo({M.x - N.x, M.y - N.y}) ? 1 : -1;
     }
     return 1;
+}
+
+namespace {
+
+// Pieces of the zone outlines are marked by this layer, which no path has.
+constexpr uint8_t ZoneLayer = 0;
+
+// The outline of what lies within Dist of the source P (both sides of an outline, the
+// two sides and the round ends of an open polyline, a circle round a point), appended
+// to S..E on the zone layer.
+void ZoneOutline(TObjHeader* P, Extended Dist, TObjHeader*& S, TObjHeader*& E) {
+    TObjHeader *OS = nullptr, *OE = nullptr;
+    if (P->Type == ObjPoint) {
+        const Osy C = AsPoint(P)->S;
+        StartObj({C.x + Dist, C.y});
+        AddSeg({C.x - Dist, C.y}, GeomPi, CoordTol);
+        AddSeg({C.x + Dist, C.y}, GeomPi, CoordTol);
+        MakeObj(ZoneLayer, OS, OE);
+    } else if (!EnPline.OpenPline(P)) {
+        for (const bool Inside : {true, false}) {
+            TObjHeader *S1 = nullptr, *E1 = nullptr;
+            EnPline.GenOffsetClose(P, Dist, Inside, true, S1, E1, ZoneLayer);
+            ConcatObjLists(OS, OE, S1, E1);
+        }
+    } else {
+        TObjHeader *RS = nullptr, *RE = nullptr, *LS = nullptr, *LE = nullptr;
+        EnPline.GenOffsetOpen(P, Dist, true, RS, RE, ZoneLayer);
+        EnPline.GenOffsetOpen(P, Dist, false, LS, LE, ZoneLayer);
+        // Half circles round the ends, from the right side to the left one.
+        if (RS == RE && LS == LE && RS) {
+            StartObj(PlineEndPt(RS));
+            AddSeg(PlineEndPt(LS), GeomPi, CoordTol);
+            MakeObj(ZoneLayer, OS, OE);
+            StartObj(AsPline(LS)->S);
+            AddSeg(AsPline(RS)->S, GeomPi, CoordTol);
+            MakeObj(ZoneLayer, OS, OE);
+        }
+        ConcatObjLists(OS, OE, RS, RE);
+        ConcatObjLists(OS, OE, LS, LE);
+    }
+    for (TObjHeader* p = OS; p; p = p->Next) p->Layer = ZoneLayer;
+    ConcatObjLists(S, E, OS, OE);
+}
+
+// Both pieces run the same way through the same points.
+bool SamePiece(const TObjHeader* A, const TObjHeader* B) {
+    const int32_t n = PlineSegCount(A);
+    if (n != PlineSegCount(B) || !SamePt(AsPline(A)->S, AsPline(B)->S)) return false;
+    for (int32_t i = 0; i < n; ++i)
+        if (!SamePt(PlineSegs(A)[i].E, PlineSegs(B)[i].E) ||
+            std::fabs(PlineSegs(A)[i].Alfa - PlineSegs(B)[i].Alfa) > CoordTol)
+            return false;
+    return true;
+}
+
+// Where the sources overlap, two paths may run along one line (the offsets of two
+// letters whose bars overlap): one copy of such a piece is cut, and the join takes it
+// once.
+void DropRepeats(TObjHeader*& S, TObjHeader*& E) {
+    std::vector<TObjHeader*> P;
+    for (TObjHeader* p = S; p; p = p->Next) P.push_back(p);
+    std::sort(P.begin(), P.end(), [](const TObjHeader* a, const TObjHeader* b) {
+        return AsPline(a)->S.x < AsPline(b)->S.x;
+    });
+    std::vector<bool> Gone(P.size(), false);
+    for (size_t i = 0; i < P.size(); ++i)
+        for (size_t j = i + 1; j < P.size() && AsPline(P[j])->S.x - AsPline(P[i])->S.x <= CoordTol; ++j)
+            if (!Gone[i] && !Gone[j] && SamePiece(P[i], P[j])) Gone[j] = true;
+    for (size_t i = 0; i < P.size(); ++i)
+        if (Gone[i]) DeleteObj(P[i], S, E);
 }
 
 }  // namespace
@@ -165,21 +237,28 @@ TClearance KeepClearOfSources(std::vector<TPathItem>& Items, const TSourceIndex&
     }
     if (Near.empty()) return Res;
     Res.Changed = int(Near.size());
-    // Pieces free of self-crossings, cut where they cross one another; those that come
-    // too near a source go.
+    // Pieces free of self-crossings, cut where they cross one another and the zones of
+    // the sources they come near (so that a piece lies wholly in a zone or wholly out of
+    // all); those that come too near a source go.
     TObjHeader *PS = nullptr, *PE = nullptr;
-    for (const size_t i : Near) AppendObj(Items[i].Path, PS, PE);
+    std::vector<TObjHeader*> Zoned;
+    for (const size_t i : Near) {
+        Sources.Within(Items[i].Path, Dist, Zoned);
+        AppendObj(Items[i].Path, PS, PE);
+    }
     for (TObjHeader* p = PS; p;) {
         TObjHeader* Next = p->Next;
         EnPline.Divide(p, PS, PE);
         p = Next;
     }
+    for (TObjHeader* z : Zoned) ZoneOutline(z, Dist, PS, PE);
     EnPline.PlineTrunc(PS, PE);
     for (TObjHeader* p = PS; p;) {
         TObjHeader* Next = p->Next;
-        if (Sources.Nearer(p, Dist - NearTol)) DeleteObj(p, PS, PE);
+        if (p->Layer == ZoneLayer || Sources.Nearer(p, Dist - NearTol)) DeleteObj(p, PS, PE);
         p = Next;
     }
+    DropRepeats(PS, PE);
     TObjHeader *OS = nullptr, *OE = nullptr;
     EnPline.OffsPlineJoin(false, PS, PE, OS, OE);
     EnPline.OffsPlineJoin(true, PS, PE, OS, OE);
@@ -193,7 +272,7 @@ TClearance KeepClearOfSources(std::vector<TPathItem>& Items, const TSourceIndex&
             p->Layer = La;
             EnPline.OpenPline(p);
             Sources.Within(p, Dist + ServeTol, Served);
-            Made.push_back({Sources.NearestTo(AsPline(p)->S), p, Closed, Closed ? SideOf(p, Sources, Dist) : 1});
+            Made.push_back({Sources.NearestTo(AsPline(p)->S), p, Closed, Closed ? SourceSide(p, Sources, Dist) : 1});
         }
     };
     Take(OS, OE, true);

@@ -50,6 +50,10 @@ struct TPathItem {
     Extended Side = 1;  // +1: the source lies left of the way the path runs
 };
 
+// +1 when the nearest source lies left of the way Path runs (at its first segment of
+// length), -1 when right: the side sign of a closed path's leads.
+Extended SourceSide(const TObjHeader* Path, const TSourceIndex& Sources, Extended Dist);
+
 struct TClearance {
     int Changed = 0;  // paths that came too near a source and were cut back or joined
     int Lost = 0;     // of them, those whose source is left with no path at all
