@@ -67,15 +67,16 @@ protected:
         return Out;
     }
 
-    // CONTOUR of everything drawn, the dialog answered for Kind (climb, no allowance,
-    // no rounding; Leads: tangential lead-in and lead-out); what it told.
+    // CONTOUR of everything drawn, the dialog answered for Kind (climb, no allowance or,
+    // on the line, minus the tool's radius, no rounding; Leads: tangential lead-in and
+    // lead-out); what it told.
     std::string Contour(TOpKind Kind, bool Leads = false) {
         TRowUser U;
         U.OnModal = [&](TForm& F) {
             if (F.Name != "ContourDialog") return;
             F.Find<TControl>(Kind == TOpKind::ContourInside ? "RBtnInside" : "RBtnOutside")->Click();
             F.Find<TControl>("RBtnSousledne")->Click();
-            F.Find<TControl>("EditPridavek")->Text = "0";
+            F.Find<TControl>("EditPridavek")->Text = Kind == TOpKind::ContourOnLine ? "-1.5" : "0";
             F.Find<TCheckBox>("ChBoxFillet")->Checked = false;
             if (Leads) {
                 F.Find<TControl>("RBtnToolTang")->Click();
@@ -283,6 +284,17 @@ TEST_F(ContourClearance, LeadsKeepOffTheNextLetter) {
     Job.WasteInside = false;
     const TPartReport Rep = CheckAgainstPart(ReadBack("c.nc"), Job);
     EXPECT_TRUE(Rep.Faults.empty()) << Rep.Gouge << " mm at " << Rep.GougeAt << "\n" << Told;
+}
+
+// The strokes of the stroke font machined on their line (an allowance of minus the
+// tool's radius): each stroke is its own path, not a contour refused for want of one.
+TEST_F(ContourClearance, StrokeTextOnTheLineFollowsItsStrokes) {
+    TypeText("LT", "");
+    const std::string Told = Contour(TOpKind::ContourOnLine);
+    ASSERT_EQ(OpList.CamCnt, 1) << Told;
+    const TExported X = Export("c.nc");
+    ASSERT_TRUE(X.Written) << X.All();
+    EXPECT_EQ(OpenFaults(ReadBack("c.nc"), 0, Letters()), "") << Told;
 }
 
 // A letter whose strokes are all narrower than the tool, machined inside: nothing is
