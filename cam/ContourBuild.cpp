@@ -598,7 +598,11 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
     // No path cuts into another source of the operation; then the leads, which keep
     // off every source as well.
     const TSourceIndex Sources(SrcStart);
-    const TClearance Clear = KeepClearOfSources(Items, Sources, P.D, La);
+    const TClearance Clear = KeepClearOfSources(Items, Sources, P.D, La, Stopped != nullptr);
+    if (Clear.Stopped) {
+        DropItems();
+        return StopHere();
+    }
     Failed += Clear.Lost;
     for (TPathItem& I : Items) {
         if (I.Bare && I.Side == 0) I.Side = SourceSide(I.Path, Sources, P.D);

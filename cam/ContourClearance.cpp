@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "core/Builder.h"
 #include "core/UniGeom.h"
 #include "core/UniLog.h"
 #include "core/UniPline.h"
 #include "core/UniPlineOffsetGeom.h"
+#include "core/WorkProgress.h"
 
 namespace {
 
@@ -30,13 +32,11 @@ bool OnArc(const Osy& P, const Osy& S, Extended Alfa, const Osy& C) {
 }
 
 // The distance between two segments (lines or arcs, ends included; a segment without
-// length is its point). The nearest pair lies at an end of one of them, where they
-// meet, or, for an arc, on the line through its centre normal to the other segment.
+// length is its point). The nearest pair lies where they meet, at an end of one of
+// them, or, for an arc, on the line through its centre normal to the other segment.
 Extended SegSegDist(const Osy& S1, const Osy& E1, Extended A1, const Osy& S2, const Osy& E2, Extended A2) {
     if (Len(Sub(E1, S1)) <= Tiny) return SegDist(S1, S2, E2, A2);
     if (Len(Sub(E2, S2)) <= Tiny) return SegDist(S2, S1, E1, A1);
-    Osy X1, X2;
-    if (IntersSegSeg(S1, E1, S2, E2, A1, A2, X1, X2) > 0) return 0;
     Extended d = std::min({SegDist(S1, S2, E2, A2), SegDist(E1, S2, E2, A2), SegDist(S2, S1, E1, A1),
                            SegDist(E2, S1, E1, A1)});
     auto ArcSide = [&d](const Osy& S, const Osy& E, Extended A, const Osy& OS, const Osy& OE, Extended OA) {
@@ -64,6 +64,8 @@ Extended SegSegDist(const Osy& S1, const Osy& E1, Extended A1, const Osy& S2, co
     };
     ArcSide(S1, E1, A1, S2, E2, A2);
     ArcSide(S2, E2, A2, S1, E1, A1);
+    Osy X1, X2;
+    if (d > 0 && MayCross(S1, E1, A1, S2, E2, A2) && SegSeg(S1, E1, S2, E2, A1, A2, X1, X2) > 0) return 0;
     return d;
 }
 
@@ -116,7 +118,7 @@ void ZoneOutline(TObjHeader* P, Extended Dist, TObjHeader*& S, TObjHeader*& E) {
         EnPline.GenOffsetOpen(P, Dist, true, RS, RE, ZoneLayer);
         EnPline.GenOffsetOpen(P, Dist, false, LS, LE, ZoneLayer);
         // Half circles round the ends, from the right side to the left one.
-        if (RS == RE && LS == LE && RS) {
+        if (RS && LS && RS == RE && LS == LE) {
             StartObj(PlineEndPt(RS));
             AddSeg(PlineEndPt(LS), GeomPi, CoordTol);
             MakeObj(ZoneLayer, OS, OE);
@@ -219,33 +221,30 @@ bool TSourceIndex::Nearer(const TObjHeader* Path, Extended D) const {
     return Found;
 }
 
-void TSourceIndex::Within(const TObjHeader* Path, Extended D, std::vector<TObjHeader*>& Out) const {
+Extended TSourceIndex::Within(const TObjHeader* Path, Extended D, std::vector<TObjHeader*>& Out,
+                              std::unordered_set<TObjHeader*>& Seen) const {
+    Extended Least = 1e300L;
     for (int32_t i = 0, n = PlineSegCount(Path); i < n; ++i)
         Near(PlineSegStart(Path, i), PlineSegs(Path)[i].E, PlineSegs(Path)[i].Alfa, D, [&](const TSeg& g, Extended d) {
-            if (d <= D && std::find(Out.begin(), Out.end(), g.Obj) == Out.end()) Out.push_back(g.Obj);
+            Least = std::min(Least, d);
+            if (d <= D && Seen.insert(g.Obj).second) Out.push_back(g.Obj);
         });
+    return Least;
 }
 
-TClearance KeepClearOfSources(std::vector<TPathItem>& Items, const TSourceIndex& Sources, Extended Dist, uint8_t La) {
-    TClearance Res;
-    // A path on the line (or on its other side) is meant to touch the sources.
-    if (!(Dist > ServeTol) || Sources.Empty()) return Res;
-    std::vector<size_t> Near;
-    for (size_t i = 0; i < Items.size(); ++i) {
-        const TObjHeader* p = Items[i].Path;
-        if (p && p->Type == ObjPline && Sources.Nearer(p, Dist - NearTol)) Near.push_back(i);
-    }
-    if (Near.empty()) return Res;
-    Res.Changed = int(Near.size());
+namespace {
+
+// The cut paths of one cluster with the zones of the sources they come near: split, the
+// pieces too near a source dropped, the rest joined. Closed loops become bare offsets,
+// open chains finished paths; Served gets the sources the results keep Dist from.
+std::vector<TPathItem> CutAndJoin(const std::vector<TObjHeader*>& Paths, const std::vector<TObjHeader*>& Zoned,
+                                  const TSourceIndex& Sources, Extended Dist, uint8_t La,
+                                  std::unordered_set<TObjHeader*>& Served) {
     // Pieces free of self-crossings, cut where they cross one another and the zones of
     // the sources they come near (so that a piece lies wholly in a zone or wholly out of
     // all); those that come too near a source go.
     TObjHeader *PS = nullptr, *PE = nullptr;
-    std::vector<TObjHeader*> Zoned;
-    for (const size_t i : Near) {
-        Sources.Within(Items[i].Path, Dist, Zoned);
-        AppendObj(Items[i].Path, PS, PE);
-    }
+    for (TObjHeader* p : Paths) AppendObj(p, PS, PE);
     for (TObjHeader* p = PS; p;) {
         TObjHeader* Next = p->Next;
         EnPline.Divide(p, PS, PE);
@@ -262,34 +261,108 @@ TClearance KeepClearOfSources(std::vector<TPathItem>& Items, const TSourceIndex&
     TObjHeader *OS = nullptr, *OE = nullptr;
     EnPline.OffsPlineJoin(false, PS, PE, OS, OE);
     EnPline.OffsPlineJoin(true, PS, PE, OS, OE);
-
     std::vector<TPathItem> Made;
-    std::vector<TObjHeader*> Served;
+    std::vector<TObjHeader*> ServedList;
     auto Take = [&](TObjHeader*& S, TObjHeader*& E, bool Closed) {
         while (S) {
             TObjHeader* p = S;
             UnlinkObj(p, S, E);
             p->Layer = La;
             EnPline.OpenPline(p);
-            Sources.Within(p, Dist + ServeTol, Served);
+            ServedList.clear();
+            Sources.Within(p, Dist + ServeTol, ServedList, Served);
             Made.push_back({Sources.NearestTo(AsPline(p)->S), p, Closed, Closed ? SourceSide(p, Sources, Dist) : 1});
         }
     };
     Take(OS, OE, true);
     Take(PS, PE, false);
-    for (const size_t i : Near)
-        if (std::find(Served.begin(), Served.end(), Items[i].Src) == Served.end()) ++Res.Lost;
+    return Made;
+}
+
+size_t Root(std::vector<size_t>& Up, size_t i) {
+    while (Up[i] != i) i = Up[i] = Up[Up[i]];
+    return i;
+}
+
+}  // namespace
+
+TClearance KeepClearOfSources(std::vector<TPathItem>& Items, const TSourceIndex& Sources, Extended Dist, uint8_t La,
+                              bool CanStop) {
+    TClearance Res;
+    // A path on the line (or on its other side) is meant to touch the sources.
+    if (!(Dist > ServeTol) || Sources.Empty()) return Res;
+    // The paths too near a source, with the sources each comes within Dist of.
+    std::vector<size_t> Near;
+    std::vector<std::vector<TObjHeader*>> Zoned;
+    for (size_t i = 0; i < Items.size(); ++i) {
+        const TObjHeader* p = Items[i].Path;
+        if (!p || p->Type != ObjPline) continue;
+        std::vector<TObjHeader*> Z;
+        std::unordered_set<TObjHeader*> Seen;
+        if (!(Sources.Within(p, Dist, Z, Seen) < Dist - NearTol)) continue;
+        Near.push_back(i);
+        Zoned.push_back(std::move(Z));
+    }
+    if (Near.empty()) return Res;
+    Res.Changed = int(Near.size());
+    // Paths that come near the same sources (the letters of one word) are cut and
+    // joined together; each such cluster alone, so that the work follows the clusters.
+    std::vector<size_t> Up(Near.size());
+    std::unordered_map<const TObjHeader*, size_t> BySource;
+    for (size_t k = 0; k < Near.size(); ++k) {
+        Up[k] = k;
+        auto Join = [&](const TObjHeader* Src) {
+            const auto [It, New] = BySource.try_emplace(Src, k);
+            if (!New) Up[Root(Up, k)] = Root(Up, It->second);
+        };
+        Join(Items[Near[k]].Src);
+        for (const TObjHeader* z : Zoned[k]) Join(z);
+    }
+    std::vector<std::vector<size_t>> Clusters;
+    std::unordered_map<size_t, size_t> ClusterOf;
+    for (size_t k = 0; k < Near.size(); ++k) {
+        const auto [It, New] = ClusterOf.try_emplace(Root(Up, k), Clusters.size());
+        if (New) Clusters.emplace_back();
+        Clusters[It->second].push_back(k);
+    }
+    // Each cluster's results take the place of its first path; a stop leaves the paths of
+    // the clusters not yet done as they were, for the caller to drop.
+    std::vector<std::vector<TPathItem>> MadeAt(Items.size());
+    std::vector<bool> Taken(Items.size(), false);
+    size_t MadeCount = 0;
+    TWork Work("CONTOUR");
+    for (size_t c = 0; c < Clusters.size(); ++c) {
+        if (!Work.Step(int64_t(c), int64_t(Clusters.size())) && CanStop) {
+            Res.Stopped = true;
+            break;
+        }
+        const std::vector<size_t>& C = Clusters[c];
+        for (const size_t k : C) Taken[Near[k]] = true;
+        std::vector<TObjHeader*> Paths, Zones;
+        std::unordered_set<TObjHeader*> InZones, Served;
+        // An outline whose own offset is among the paths needs no zone outline: a path
+        // reaches its zone only across that offset.
+        for (const size_t k : C) {
+            Paths.push_back(Items[Near[k]].Path);
+            if (Items[Near[k]].Bare) InZones.insert(Items[Near[k]].Src);
+        }
+        // In the order the sources are met: the result does not hang on addresses.
+        for (const size_t k : C)
+            for (TObjHeader* z : Zoned[k])
+                if (InZones.insert(z).second) Zones.push_back(z);
+        MadeAt[Near[C.front()]] = CutAndJoin(Paths, Zones, Sources, Dist, La, Served);
+        MadeCount += MadeAt[Near[C.front()]].size();
+        for (const size_t k : C)
+            if (!Served.count(Items[Near[k]].Src)) ++Res.Lost;
+    }
     WriteLog("CAM:Paths too near the sources (" + std::to_string(Res.Changed) + ") cut back into " +
-             std::to_string(Made.size()) + ", sources left without a path: " + std::to_string(Res.Lost));
+             std::to_string(MadeCount) + ", sources left without a path: " + std::to_string(Res.Lost));
 
     std::vector<TPathItem> Out;
-    Out.reserve(Items.size() - Near.size() + Made.size());
-    for (size_t i = 0, k = 0; i < Items.size(); ++i) {
-        if (k < Near.size() && Near[k] == i) {
-            if (k++ == 0) Out.insert(Out.end(), Made.begin(), Made.end());
-            continue;
-        }
-        Out.push_back(Items[i]);
+    Out.reserve(Items.size() - Near.size() + MadeCount);
+    for (size_t i = 0; i < Items.size(); ++i) {
+        Out.insert(Out.end(), MadeAt[i].begin(), MadeAt[i].end());
+        if (!Taken[i]) Out.push_back(Items[i]);
     }
     Items.swap(Out);
     return Res;

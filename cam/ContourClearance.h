@@ -5,6 +5,7 @@
 // into one outline round the sources they now serve together.
 #pragma once
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "core/ObjRecords.h"
@@ -22,8 +23,11 @@ public:
     TObjHeader* NearestTo(const Osy& P) const;
     // Some segment of Path comes nearer than D to a source.
     bool Nearer(const TObjHeader* Path, Extended D) const;
-    // The sources to which some segment of Path comes within D.
-    void Within(const TObjHeader* Path, Extended D, std::vector<TObjHeader*>& Out) const;
+    // The sources to which some segment of Path comes within D and that Seen does not
+    // hold yet, appended to Out in the order they are met (and put into Seen); returns
+    // the least distance of Path from a source (exact where it is at most D).
+    Extended Within(const TObjHeader* Path, Extended D, std::vector<TObjHeader*>& Out,
+                std::unordered_set<TObjHeader*>& Seen) const;
     bool Empty() const { return Segs.empty(); }
 
 private:
@@ -57,11 +61,15 @@ Extended SourceSide(const TObjHeader* Path, const TSourceIndex& Sources, Extende
 struct TClearance {
     int Changed = 0;  // paths that came too near a source and were cut back or joined
     int Lost = 0;     // of them, those whose source is left with no path at all
+    bool Stopped = false;  // the user stopped the work (only where CanStop)
 };
 
 // Cuts back the 2D paths of Items that come nearer than Dist to a source of Sources:
 // they are split where they cross one another, the pieces nearer than Dist to any
 // source go, and the rest is joined: closed loops become bare offsets again (their
 // leads are placed afterwards), open chains finished paths, in the place of the first
-// path cut. Paths that keep their distance stay as they are.
-TClearance KeepClearOfSources(std::vector<TPathItem>& Items, const TSourceIndex& Sources, Extended Dist, uint8_t La);
+// path cut. Paths that keep their distance stay as they are. The work is shown; with
+// CanStop the user may stop it, and Items then still holds paths too near a source:
+// the caller drops the build.
+TClearance KeepClearOfSources(std::vector<TPathItem>& Items, const TSourceIndex& Sources, Extended Dist, uint8_t La,
+                              bool CanStop);

@@ -146,7 +146,9 @@ TEST_P(ContourGaps, TheOutsideContourKeepsOffBothOutlines) {
     ASSERT_EQ(OpList.CamCnt, 1) << Told;
     EXPECT_EQ(Paths(), R.Gap < 1 ? 1 : 2) << Told;
     EXPECT_EQ(Told.find(NarrowText) != std::string::npos, R.Gap < 1) << Told;
-    if (R.Gap < 1) EXPECT_EQ(OpList.Cam[0].Status, 2);
+    if (R.Gap < 1) {
+        EXPECT_EQ(OpList.Cam[0].Status, 2);
+    }
     EXPECT_EQ(Judge(TOpKind::ContourOutside, PartOutlines()), "") << Told;
 }
 
@@ -239,7 +241,7 @@ std::vector<TTextRow> TextRows() {
     std::vector<TTextRow> Out;
     // (Two Ts of the TrueType face overlap: a part the even-odd judge cannot take.)
     for (const char* S : {"LL", "AV", "rn", "Wo", "Ly"}) Out.push_back({S, "DejaVu Sans", TOpKind::ContourOutside});
-    for (const char* S : {"LL", "AV", "rn", "Wo", "TT"}) {
+    for (const char* S : {"LL", "AV", "rn", "Wo", "TT", "st"}) {
         Out.push_back({S, "", TOpKind::ContourOutside});
         Out.push_back({S, "", TOpKind::ContourInside});
     }
