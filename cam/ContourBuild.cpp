@@ -8,6 +8,7 @@
 #include "cam/CamOpList.h"
 #include "cam/CamOpListDelete.h"
 #include "cam/CamOpListRecord.h"
+#include "cam/ContourClearance.h"
 #include "cam/ContourDg.h"
 #include "cam/ContourLeads.h"
 #include "cam/LayerPasses.h"
@@ -278,11 +279,13 @@ TOpenSide OpenSide(TObjHeader* M, const TContourParams& P) {
 }
 
 // Step 14 for one source: the paths it gives, appended to Res; returns the failures.
-int PathsOfMember(TObjHeader* M, bool First, const TContourParams& P, uint8_t La, std::vector<TObjHeader*>& Res) {
+// A closed outline's 2D offsets come bare: their leads are placed once every path keeps
+// its distance from every source.
+int PathsOfMember(TObjHeader* M, bool First, const TContourParams& P, uint8_t La, std::vector<TPathItem>& Res) {
     int Failed = 0;
     auto Keep = [&](TObjHeader* Path) {
         if (Path)
-            Res.push_back(Path);
+            Res.push_back({M, Path, false, 1});
         else
             ++Failed;
     };
@@ -301,9 +304,27 @@ int PathsOfMember(TObjHeader* M, bool First, const TContourParams& P, uint8_t La
             const bool InPass = Swap ? P.Outside : P.Inside;
             const bool OutPass = Swap ? P.Inside : P.Outside;
             const bool Cw = EnPline.FindDir(M);
-            auto Closed = P.Corner3D ? &CreateClosedContour3D : &CreateClosedContour;
-            if (InPass) Keep(Closed(M, true, Cw ^ P.Sousledne ^ true, P.TgIn, P.TgOut, P.D, P.TgPolomer, P.TgUhel, La));
-            if (OutPass) Keep(Closed(M, false, Cw ^ P.Sousledne, P.TgIn, P.TgOut, P.D, P.TgPolomer, P.TgUhel, La));
+            auto Pass = [&](bool Inside) {
+                const bool Dir = Inside ? Cw ^ P.Sousledne ^ true : Cw ^ P.Sousledne;
+                if (P.Corner3D) {
+                    Keep(CreateClosedContour3D(M, Inside, Dir, P.TgIn, P.TgOut, P.D, P.TgPolomer, P.TgUhel, La));
+                    return;
+                }
+                // Every loop of the offset is cut: an inside one splits where the outline
+                // narrows below the tool, an outside one may leave a hollow behind a
+                // narrow mouth. The side of a further loop is found once the sources are
+                // indexed.
+                Extended s = 1;
+                std::vector<TObjHeader*> More;
+                if (TObjHeader* O = ClosedOffset(M, Inside, Dir, P.D, La, s, &More)) {
+                    Res.push_back({M, O, true, s});
+                    for (TObjHeader* p : More) Res.push_back({M, p, true, 0});
+                } else {
+                    ++Failed;
+                }
+            };
+            if (InPass) Pass(true);
+            if (OutPass) Pass(false);
         }
     }
     return Failed;
@@ -344,17 +365,38 @@ void ForCrossingPairs(const std::vector<TObjHeader*>& Objs, const std::function<
 
 TObjHeader* CreateClosedContour(TObjHeader* Adresa, bool Inside, bool Dir, bool TgIn, bool TgOut, Extended Dist,
                                 Extended TgPolomer, Extended TgUhel, uint8_t La) {
+    Extended s = 1;
+    TObjHeader* Offs = ClosedOffset(Adresa, Inside, Dir, Dist, La, s);
+    return Offs ? FinishClosedContour(Adresa, Offs, s, TgIn, TgOut, Dist, TgPolomer, TgUhel, La) : nullptr;
+}
+
+TObjHeader* ClosedOffset(TObjHeader* Adresa, bool Inside, bool Dir, Extended Dist, uint8_t La, Extended& s,
+                         std::vector<TObjHeader*>* More) {
     WriteLog("CAM:Creating closed contour Start (La:" + std::to_string(La) + ")");
     TObjHeader *OS = nullptr, *OE = nullptr;
     EnPline.GenOffsetClose(Adresa, Dist, Inside, true, OS, OE, La);
-    TObjHeader* Offs = TakeFirst(OS, OE);
+    TObjHeader* Offs = OS;
+    if (Offs) UnlinkObj(Offs, OS, OE);
+    while (More && OS) {
+        TObjHeader* p = OS;
+        UnlinkObj(p, OS, OE);
+        if (Dir) EnPline.ChangeDir(p);
+        More->push_back(p);
+    }
+    FreeObjList(OS, OE);
     if (!Offs) {
         WriteLog("Err:No object to contour");
         return nullptr;
     }
     if (Dir) EnPline.ChangeDir(Offs);
-    const Extended s = EnPline.FindDir(Offs) == Inside ? 1 : -1;
-    const TLeadPlace L = PlaceLeads(Adresa, Offs, TgIn, TgOut, Dist, TgPolomer, TgUhel, s, La);
+    s = EnPline.FindDir(Offs) == Inside ? 1 : -1;
+    return Offs;
+}
+
+TObjHeader* FinishClosedContour(const TObjHeader* Adresa, TObjHeader* Offs, Extended s, bool TgIn, bool TgOut,
+                                Extended Dist, Extended TgPolomer, Extended TgUhel, uint8_t La,
+                                const TSourceIndex* All) {
+    const TLeadPlace L = PlaceLeads(Adresa, Offs, TgIn, TgOut, Dist, TgPolomer, TgUhel, s, La, All);
     if (L.Restarted) {
         FreeObjBlock(Offs);
         Offs = L.Restarted;
@@ -391,7 +433,13 @@ TObjHeader* CreateOpenContour(TObjHeader* Adresa, bool Dir, bool TgIn, bool TgOu
     std::vector<TObjHeader*> Offs;
     for (bool Right : Sides) {
         TObjHeader *OS = nullptr, *OE = nullptr;
-        EnPline.GenOffsetOpen(Adresa, Dist, Right, OS, OE, La);
+        // The tool's centre on the line (an allowance of minus its radius): the polyline
+        // itself, which the offset routine, made for a distance, does not give.
+        if (std::fabs(Dist) <= CoordTol) {
+            if (TObjHeader* C = EnPline.CopyIdent(Adresa, OS, OE)) C->Layer = La;
+        } else {
+            EnPline.GenOffsetOpen(Adresa, Dist, Right, OS, OE, La);
+        }
         if (!OS || OS != OE) {
             WriteLog("Err:FAILED, Gen. offset");
             FreeObjList(OS, OE);
@@ -530,19 +578,53 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
         if (KeptTools) Glob.Tool = *KeptTools;
         return Stop();
     };
+    std::vector<TPathItem> Items;
+    auto DropItems = [&] {
+        for (const TPathItem& I : Items) FreeObjBlock(I.Path);
+        Items.clear();
+    };
     for (TObjHeader* G = SrcStart; G; G = G->Next) {
-        if (!Work.Step(Done++, Groups) && Stopped) return StopHere();
+        if (!Work.Step(Done++, Groups) && Stopped) {
+            DropItems();
+            return StopHere();
+        }
         if (G->Type != ObjGroup) {
-            Failed += PathsOfMember(G, true, P, La, Paths);
+            Failed += PathsOfMember(G, true, P, La, Items);
             continue;
         }
         for (TObjHeader* M = AsGroup(G)->Last; M; M = M->Prev)
-            Failed += PathsOfMember(M, M == AsGroup(G)->First, P, La, Paths);
+            Failed += PathsOfMember(M, M == AsGroup(G)->First, P, La, Items);
     }
+    // No path cuts into another source of the operation; then the leads, which keep
+    // off every source as well.
+    const TSourceIndex Sources(SrcStart);
+    const TClearance Clear = KeepClearOfSources(Items, Sources, P.D, La, Stopped != nullptr);
+    if (Clear.Stopped) {
+        DropItems();
+        return StopHere();
+    }
+    Failed += Clear.Lost;
+    for (TPathItem& I : Items) {
+        if (I.Bare && I.Side == 0) I.Side = SourceSide(I.Path, Sources, P.D);
+        if (!I.Bare) {
+            Paths.push_back(I.Path);
+        } else if (TObjHeader* R = FinishClosedContour(I.Src, I.Path, I.Side, P.TgIn, P.TgOut, P.D, P.TgPolomer,
+                                                         P.TgUhel, La, &Sources)) {
+            Paths.push_back(R);
+        } else {
+            ++Failed;
+        }
+    }
+    Items.clear();
     // An Escape pressed until the bar goes takes the contour back as well.
     if (Stopped && Work.End()) return StopHere();
     // A new contour of which no path could be made is refused whole: no operation that
     // cuts nothing stays listed (and the depth it gave the layer's passes goes back).
+    // Where the tool does not fit between the outlines, the message says so.
+    const std::string Narrow = Clear.Changed ? "Nástroj se nevejde mezi obrysy, upraveno drah: " +
+                                                   std::to_string(Clear.Changed) +
+                                                   " (úzká místa zůstanou neobrobena)\r\n"
+                                             : std::string();
     if (!Glob.OpEdit && Paths.empty() && Failed > 0) {
         WriteLog("Err:Contour made no path, no operation (OpNum:" + std::to_string(Idx) + ")");
         std::fill_n(Op.Parents.begin(), std::clamp<int>(Op.ParCnt, 0, int(Op.Parents.size())), nullptr);
@@ -550,7 +632,7 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
         Op.Name.clear();
         Op.OpType = 0;
         FreeObjList(SrcStart, SrcEnd);
-        ShowMessage(Msg[45] + std::to_string(Failed) + "\r\nNástroj hladiny T" + std::to_string(La) +
+        ShowMessage(Msg[45] + std::to_string(Failed) + "\r\n" + Narrow + "Nástroj hladiny T" + std::to_string(La) +
                     " nevytvoří žádnou dráhu. Operace nebyla vytvořena.");
         return false;
     }
@@ -581,10 +663,10 @@ bool CreateContourToolpath(TObjHeader*& SrcStart, TObjHeader*& SrcEnd, TObjHeade
     }
     WriteLog("CAM:Creating contour toolpath End");
     FreeObjList(SrcStart, SrcEnd);
-    if (Failed || Crossings) {
+    if (Failed || Crossings || Clear.Changed) {
         Op.Status = 2;
         ShowMessage(Msg[45] + std::to_string(Failed) + "\r\n" + Msg[46] + std::to_string(Crossings) + "\r\n" +
-                    "Prohlédněte si důkladně výsledek");
+                    Narrow + "Prohlédněte si důkladně výsledek");
     } else {
         Op.Status = 0;
     }

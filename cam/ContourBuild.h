@@ -10,6 +10,8 @@
 #include "core/ObjRecords.h"
 #include "core/Types.h"
 
+class TSourceIndex;
+
 // Builds the operation OpList.Index (a new one at CamCnt) from the copies SrcStart..SrcEnd,
 // which it frees, appending the paths to DrawStart..DrawEnd. True when paths were built
 // or the dialog was cancelled; false when a dialog value was invalid or the user
@@ -34,6 +36,16 @@ TObjHeader* CreateOpenContour(TObjHeader* Adresa, bool Dir, bool TgIn, bool TgOu
 // arc. A new record linked into no list, nullptr when there is no offset.
 TObjHeader* CreateClosedContour(TObjHeader* Adresa, bool Inside, bool Dir, bool TgIn, bool TgOut, Extended Dist,
                                 Extended TgPolomer, Extended TgUhel, uint8_t La);
+// Its two halves: the bare offset (Dir reverses it; s the side sign of its leads, +1
+// when the source lies left of the way it runs), nullptr when there is none; and the
+// path made of it (which it takes), with the leads keeping Dist from Adresa, or with
+// All from every source it holds.
+// More, when given, receives the further loops the offset gives (reversed as well).
+TObjHeader* ClosedOffset(TObjHeader* Adresa, bool Inside, bool Dir, Extended Dist, uint8_t La, Extended& s,
+                         std::vector<TObjHeader*>* More = nullptr);
+TObjHeader* FinishClosedContour(const TObjHeader* Adresa, TObjHeader* Offs, Extended s, bool TgIn, bool TgOut,
+                                Extended Dist, Extended TgPolomer, Extended TgUhel, uint8_t La,
+                                const TSourceIndex* All = nullptr);
 // The same as a 3D path rising into the sharp corners (3D corners).
 TObjHeader* CreateClosedContour3D(TObjHeader* Adresa, bool Inside, bool Dir, bool TgIn, bool TgOut, Extended Dist,
                                   Extended TgPolomer, Extended TgUhel, uint8_t La);

@@ -1,5 +1,7 @@
 #include "cam/ContourLeads.h"
 
+#include "cam/ContourClearance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -18,13 +20,20 @@ constexpr int Halvings = 6;     // the smallest lead tried is 1/64 of the asked 
 
 Osy Polar(const Osy& C, Extended R, Extended A) { return {C.x + R * std::cos(A), C.y + R * std::sin(A)}; }
 
-Extended DistTo(const TObjHeader* Src, const Osy& P) {
+// What the arcs keep their distance from: the source, or every source of the operation.
+struct TKeepOff {
+    const TObjHeader* Src;
+    const TSourceIndex* All;
+};
+
+Extended DistTo(const TKeepOff& K, const Osy& P) {
+    if (K.All) return K.All->DistTo(P);
     int32_t Sect = 0;
-    return EnPline.DistPoint(Src, P, Sect);
+    return EnPline.DistPoint(K.Src, P, Sect);
 }
 
 // The lead arcs of radius Rad at Q0, leaving in direction A, keep Dist from the source.
-bool LeadsFit(const TObjHeader* Src, const Osy& Q0, Extended A, Extended Rad, Extended TgUhel, Extended s, bool TgIn,
+bool LeadsFit(const TKeepOff& Src, const Osy& Q0, Extended A, Extended Rad, Extended TgUhel, Extended s, bool TgIn,
               bool TgOut, Extended Dist) {
     const Osy T = Polar(Q0, Rad, A);
     for (int k = 1; k <= ArcSamples; ++k) {
@@ -44,7 +53,7 @@ struct TCandidate {
 
 // The middle of every segment with its normal away from the source, straight segments
 // first, each kind longest first.
-std::vector<TCandidate> Candidates(const TObjHeader* Src, const TObjHeader* Path, Extended Off) {
+std::vector<TCandidate> Candidates(const TKeepOff& Src, const TObjHeader* Path, Extended Off) {
     std::vector<TCandidate> C;
     const TPlineSeg* Seg = PlineSegs(Path);
     const Extended e = std::min<Extended>(0.01L, Off / 2);
@@ -89,17 +98,18 @@ TObjHeader* StartAtMiddle(const TObjHeader* Path, int32_t I, const Osy& M, uint8
 }  // namespace
 
 TLeadPlace PlaceLeads(const TObjHeader* Src, const TObjHeader* Path, bool TgIn, bool TgOut, Extended Dist,
-                      Extended Rad, Extended TgUhel, Extended s, uint8_t La) {
+                      Extended Rad, Extended TgUhel, Extended s, uint8_t La, const TSourceIndex* All) {
+    const TKeepOff Off{Src, All};
     const Osy Q0 = AsPline(Path)->S;
     TLeadPlace Res{NormAngleOf(Angle(FirstPt(const_cast<TObjHeader*>(Src)), Q0)), Rad};
     if (!(TgIn || TgOut) || !(Rad > CoordTol) || !(Dist > CoordTol) || EnPline.OpenPline(const_cast<TObjHeader*>(Path)))
         return Res;
-    if (LeadsFit(Src, Q0, Res.A, Rad, TgUhel, s, TgIn, TgOut, Dist)) return Res;
-    const std::vector<TCandidate> C = Candidates(Src, Path, Dist);
+    if (LeadsFit(Off, Q0, Res.A, Rad, TgUhel, s, TgIn, TgOut, Dist)) return Res;
+    const std::vector<TCandidate> C = Candidates(Off, Path, Dist);
     Extended R = Rad;
     for (int h = 0; h <= Halvings; ++h, R /= 2)
         for (const TCandidate& c : C) {
-            if (!LeadsFit(Src, c.M, c.A, R, TgUhel, s, TgIn, TgOut, Dist)) continue;
+            if (!LeadsFit(Off, c.M, c.A, R, TgUhel, s, TgIn, TgOut, Dist)) continue;
             TObjHeader* New = StartAtMiddle(Path, c.Seg, c.M, La);
             if (!New) continue;
             WriteLog("CAM:Lead moved to X:" + GeneralNumText(c.M.x) + " Y:" + GeneralNumText(c.M.y));

@@ -8,6 +8,8 @@
 #include "core/ObjRecords.h"
 #include "core/Types.h"
 
+class TSourceIndex;
+
 struct TLeadPlace {
     Extended A = 0;    // direction from the path's start away from the source
     Extended Rad = 0;  // the lead radius that fits (0: no lead fits)
@@ -18,6 +20,7 @@ struct TLeadPlace {
 // side sign of the arcs. Keeps Path's start when the arcs of radius Rad fit there
 // (A from the source's start to it, as always); else restarts Path in the middle of
 // its longest segment where they fit, or with the largest halved radius that fits,
-// and logs what it changed.
+// and logs what it changed. With All, the arcs keep Dist from every source it holds
+// (the other sources of the operation too), not only from Src.
 TLeadPlace PlaceLeads(const TObjHeader* Src, const TObjHeader* Path, bool TgIn, bool TgOut, Extended Dist,
-                      Extended Rad, Extended TgUhel, Extended s, uint8_t La);
+                      Extended Rad, Extended TgUhel, Extended s, uint8_t La, const TSourceIndex* All = nullptr);

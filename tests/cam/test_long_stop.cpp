@@ -153,6 +153,56 @@ TEST_F(LongStopTest, ContourStoppedLeavesTheJobAsItWas) {
     }
 }
 
+// Escape while the paths of squares closer together than the tool are joined round
+// each pair: the job is as it was; without Escape each pair has one path.
+TEST_F(LongStopTest, ContourStoppedWhileItsPathsKeepOffTheOutlines) {
+    // Escape from the contour's Nth showing on (the redraws it starts are not counted).
+    struct TEscapeAt : TWindowOver {
+        int At = 0, Seen = 0;
+        bool ShowWork(int Percent, const std::string& Text) override {
+            Under.ShowWork(Percent, Text);  // the held clock moves on
+            if (Percent >= 0 && Text == "CONTOUR") ++Seen;
+            return At > 0 && Seen >= At;
+        }
+    };
+    // Three pairs of squares 1 mm apart (the tool is 2 mm wide), the pairs far apart: six
+    // showings while the copies are cut, six while the paths are made, three while the
+    // pairs are joined; 14: the second pair's.
+    for (const int At : {14, 0}) {
+        SCOPED_TRACE(At);
+        for (TObjHeader* p = MainVars.DataStart; p; p = p->Next) p->Flags &= uint8_t(~FlagSelected);
+        const Extended Y = OpList.CamCnt * 20.0L;
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 2; ++k) AddRect({i * 40.0L + k * 11, Y}, {i * 40.0L + k * 11 + 10, Y + 8}, true);
+        MainVars.FileSaved = true;
+        const int Undo = MainVars.UndoCount, Ops = OpList.CamCnt;
+        const int Objs = CountObjs(MainVars.DataStart);
+        std::string Before;
+        R->ExpectModal("ContourDialog", [&Before](TForm& F) {
+            F.Find<TControl>("RBtnOutside")->Click();
+            F.ClickButton("BitBtnOK");
+            Before = JobPrint();
+            return mrOk;
+        });
+        R->ExpectMessage(mrOk, At ? "Tvorba kontury byla přerušena klávesou Esc" : "Nástroj se nevejde mezi obrysy");
+        {
+            TWorkStop Stop(0);
+            TEscapeAt Escape;
+            Escape.At = At;
+            Run({"CONTOUR", ""});
+            EXPECT_EQ(Escape.Seen, At ? At : 15);
+        }
+        EXPECT_TRUE(R->Done());
+        const bool Kept = At > 0;
+        EXPECT_EQ(PrintDifference(JobPrint(), Before).empty(), Kept) << PrintDifference(JobPrint(), Before);
+        EXPECT_EQ(MainVars.UndoCount, Undo + (Kept ? 0 : 1));
+        EXPECT_EQ(OpList.CamCnt, Ops + (Kept ? 0 : 1));
+        EXPECT_EQ(CountObjs(MainVars.DataStart), Objs + (Kept ? 0 : 3));
+        EXPECT_EQ(CheckObjList(MainVars.DataStart, MainVars.DataEnd), "");
+        EXPECT_EQ(DeadOpLink(), "");
+    }
+}
+
 // An operation rebuilt by OPEDIT has no snapshot of CONTOUR to go back to: it is built
 // to its end, Escape or not.
 TEST_F(LongStopTest, ContourRebuiltByOpEditIsNotStopped) {
