@@ -1,9 +1,12 @@
 #include "tools/ToolNumbers.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "core/Global.h"
+#include "core/NumText.h"
 #include "core/ReadNotes.h"
 #include "core/ToolRecords.h"
 #include "tools/ToolSectionLines.h"
@@ -160,7 +163,116 @@ TBad LayerLinesProblem(const TLineViews& Lines, size_t First, std::string_view E
     return bad;
 }
 
+// Whether X, written in the files' own number text (ExtToStr, as every tool number but
+// the common ones is) in a field of span S, reads back as the check above takes that
+// field (Texts: a field that reads as no number passes, as One and Fields let it).
+bool WrittenIn(Extended X, TSpan S, bool Texts = true) {
+    if (S.Lo > S.Hi || InToolSpan(X, S)) return true;
+    const TFit fit = Within(ExtToStr(X), S);
+    return fit == TFit::In || (Texts && fit == TFit::NoNumber);
+}
+
+// The numbers of one layer's tool line of the compact form, in the order written, from
+// its third field on (the name and the material come first).
+bool CompactLineIn(const TTool& T) {
+    const Extended v[] = {T.SpodniPrumer,
+                          T.Radius,
+                          T.UhelSpicky,
+                          T.HorniPrumer,
+                          T.DelkaBritu,
+                          0,  // the note: a text
+                          T.VretTime,
+                          T.LaserTime,
+                          T.ChlazTime,
+                          T.OfukTime,
+                          Extended(T.OfukCount),
+                          Extended(T.Chlaz),
+                          Extended(T.UseLaser),
+                          Extended(T.UseOfuk),
+                          Extended(T.VyjezdZapichem),
+                          Extended(T.Obrob),
+                          Extended(T.ChlazPrejezd),
+                          T.HloubkaRychloposuvem,
+                          T.LaserTime2,
+                          Extended(T.BezVyjezdu),
+                          Extended(T.Tnum),
+                          Extended(T.Dnum),
+                          Extended(T.ToolType),
+                          Extended(T.PocetBritu)};
+    for (size_t k = 0; k < std::size(v); ++k)
+        if (!WrittenIn(v[k], k + 2 < std::size(CompactSpans) ? CompactSpans[k + 2] : Any)) return false;
+    return true;
+}
+
+// The real fields of the keyed form that the check holds to a span, by their keys.
+bool KeyedLinesIn(const TTool& T) {
+    const std::pair<std::string_view, Extended> v[] = {
+        {"SpodniPrumer", T.SpodniPrumer}, {"Radius", T.Radius},       {"UhelSpicky", T.UhelSpicky},
+        {"HorniPrumer", T.HorniPrumer},   {"DelkaBritu", T.DelkaBritu}, {"VretTime", T.VretTime},
+        {"LaserTime", T.LaserTime},       {"LaserTime2", T.LaserTime2}, {"ChlazTime", T.ChlazTime},
+        {"OfukTime", T.OfukTime},         {"HloubkaRychloposuvem", T.HloubkaRychloposuvem}};
+    for (const auto& [key, x] : v)
+        if (!WrittenIn(x, KeyedSpan(key))) return false;
+    return true;
+}
+
+// The rows a pass table writes: those in use.
+bool PassesIn(const TTool& T) {
+    for (int i = 1; i <= MaxPruchod; ++i) {
+        const TPruchod& P = T.Pruchod[size_t(i)];
+        if (!(P.Hloubka > -CoordTol)) continue;
+        // Most rows are within their spans: asked at once, without a call per value.
+        if (InToolSpan(P.Hloubka, Depth) && InToolSpan(P.Zapich, Plunge) && InToolSpan(P.Posuv, Feed) &&
+            InToolSpan(P.Otacky, Feed))
+            continue;
+        const Extended v[4] = {P.Hloubka, P.Zapich, P.Posuv, P.Otacky};
+        for (size_t k = 0; k < 4; ++k)
+            if (!WrittenIn(v[k], PassSpans[k])) return false;
+    }
+    return true;
+}
+
+// The layer lines of TECH, PLUNGES and OUTS: every field a number within the drawing's
+// range (the plunges' last field is a flag word).
+bool LayerLinesIn(const TTool& T) {
+    const auto in = [](std::initializer_list<Extended> V) {
+        for (const Extended x : V)
+            if (!WrittenIn(x, Any, false)) return false;
+        return true;
+    };
+    const TToolTech& C = T.Material.Tech;
+    if (!in({Extended(C.MaxPwr), Extended(C.MaxN), Extended(C.Method), Extended(C.N), C.Vc, C.Fz, C.Fn, C.Ae, C.Ap,
+             Extended(C.AePercent), Extended(C.ApPercent), C.Vf}))
+        return false;
+    for (const TToolPlunge& P : T.Material.Zapich)
+        if (!in({Extended(P.Method), P.FeedTime, P.FeedPct, Extended(P.FeedPercent), P.RampAngle, P.RampLength,
+                 Extended(P.RampPercent), P.SpiralPitch, P.SpiralAngle, P.SpiralRad, Extended(P.SpiralRadPercent),
+                 Extended(P.SpiralDownStep), Extended(P.SpiralLeft), P.TangAngle, P.TangRad, Extended(P.TangEntry),
+                 Extended(P.TangExit), Extended(P.TangCenter), Extended(P.TangRadPercent)}))
+            return false;
+    const TToolOutputs& O = T.Material.Vystup;
+    return in({Extended(O.LaserUse), O.LaserTime, Extended(O.CoolantType), O.CoolantTime, Extended(O.CoolantRapid),
+               Extended(O.OfukUse), Extended(O.OfukCount), O.OfukTime});
+}
+
 }  // namespace
+
+bool ToolValuesReadBack(const TToolArr& Tools, const TSpolParObr& Common, bool Pack) {
+    // The common numbers are written in the user's number form (CfgRegionalReal): four
+    // of them, each read back from its text as the check reads it.
+    const std::pair<std::string_view, Extended> common[] = {{"Rychloposuv", Common.Rychloposuv},
+                                                            {"PrejezdNadMat", Common.PrejezdNadMat},
+                                                            {"VyskaZapichRez", Common.DepthToPlunge},
+                                                            {"PrejezdNadUpin", Common.PrejezdNadUpin}};
+    for (const auto& [key, x] : common)
+        if (Within(CfgRegionalReal(x), CommonSpan(key)) != TFit::In) return false;
+    for (int n = 1; n <= ToolLayerCount; ++n) {
+        const TTool& T = Tools[size_t(n)];
+        if (Pack ? !CompactLineIn(T) || !WrittenIn(T.AngleA, KeyedSpan("Angle")) : !KeyedLinesIn(T)) return false;
+        if (!PassesIn(T) || !LayerLinesIn(T)) return false;
+    }
+    return true;
+}
 
 std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line, const TReadNotes* Notes) {
     // Each section from its start line, all of them found in one pass.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/TextFile.h"
+#include "core/ToolRecords.h"
 #include "tools/ToolSpans.h"
 
 class TReadNotes;
@@ -18,6 +19,17 @@ class TReadNotes;
 // out of range. A value told is read as its line is read: by Notes, the notes of the
 // file's reading (Lines view the file's lines), or in the code page without them.
 std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line, const TReadNotes* Notes = nullptr);
+
+// Whether every number the job's writers write of the layer tools Tools and the common
+// parameters Common (TOOLS in the keyed form, or the compact one with Pack, then TECH,
+// PLUNGES and OUTS) is one ToolNumberProblem takes from the text written: the same spans
+// asked of the values themselves. A value within its span is written as a text that
+// reads back within it (each writer rounds to a grid the spans' ends lie on, and
+// rounding keeps order); the text of a value is made only where the value lies outside
+// its span, as it may still round into it. A save asks this in place of reading back
+// the sections it wrote (tens of thousands of lines), and reads them only to word what
+// the reader would refuse.
+bool ToolValuesReadBack(const TToolArr& Tools, const TSpolParObr& Common, bool Pack);
 
 // The spans of the TOOLS section's numbers, which its reader holds them to as the check
 // above holds the job (a ".set" file is read by the reader alone): of a keyed tool key

@@ -37,6 +37,9 @@ constexpr TToolSpan Choice(int N) { return TToolSpan{0, Extended(N), 0, true}; }
 
 enum class TToolFit : uint8_t { In, Out, NoNumber };
 
+// Whether the number X is a value of S (never NaN or an infinity): the one rule of a
+// tool field's values, asked of a text read and of a value about to be written.
+[[nodiscard]] bool InToolSpan(Extended X, const TToolSpan& S);
 // V as a value of S: In with X its value; Out for a number outside S (NaN, infinity or a
 // number beyond what the type holds among them); NoNumber for any other text.
 [[nodiscard]] TToolFit FitToolValue(std::string_view V, const TToolSpan& S, Extended& X);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "commands/TellFile.h"
 #include "core/Glob.h"
@@ -491,6 +492,131 @@ TEST_F(ToolSectionsTest, RefusedValueQuotedInTheJobsCodePage) {
     size_t line = 0;
     EXPECT_EQ(ToolNumberProblem(SplitTextLineViews(job), line), "not a number (T1, field 1: Ĺ˝)");
     EXPECT_EQ(line, 2u);
+}
+
+// A save asks the tool values in memory what the job's reader asks of the text written
+// (ToolNumberProblem): over every number field of the tool sections, in both forms of
+// TOOLS, values within, at and beyond each field's values, values outside that the
+// written text rounds into them (1000000 + 1e-12 is written "1000000.0"), NaN,
+// infinities and numbers too long for the fast text.
+TEST_F(ToolSectionsTest, ToolValuesInMemoryAgreeWithTheReader) {
+    constexpr int L = 5;  // the layer whose values are set; the others stay valid
+    for (int n = 1; n <= ToolLayerCount; ++n)
+        for (int i = 2; i <= MaxPruchod; ++i) Glob.Tool[n].Pruchod[i] = TPruchod{-1, -1, NoFeedValue, NoSpeedValue};
+    const TToolArr valid = Glob.Tool;
+    const TSpolParObr validCommon = Glob.SpolParObr;
+    TToolLayers only;
+    only.set(L);
+    // The sections as the job writes them, of layer L (and the common parameters).
+    const auto readerTakes = [&](bool Pack) {
+        std::string text;
+        AppendMillset(text, Pack, false, &only);
+        ToolFile::AppendToolTech(text, false, -1, -1, &only);
+        ToolFile::AppendToolPlunges(text, false, -1, -1, &only);
+        ToolFile::AppendToolOuts(text, false, -1, -1, &only);
+        size_t line = 0;
+        return ToolNumberProblem(SplitTextLineViews(text), line).empty();
+    };
+    for (const bool pack : {false, true}) ASSERT_TRUE(ToolValuesReadBack(valid, validCommon, pack) && readerTakes(pack));
+
+    std::vector<Extended> reals = {-0.0L, 0.5L, 7.25L, 1e-19L, -1e-19L, 2147483647.0L, -2147483648.0L, 1e40L, -1e40L,
+                                   1e4000L, std::numeric_limits<Extended>::max(),
+                                   std::numeric_limits<Extended>::denorm_min(), std::numeric_limits<Extended>::quiet_NaN(),
+                                   std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity()};
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    for (const Extended b : {0.0L, 1.0L, -1.0L, 90.0L, 180.0L, 360.0L, -360.0L, 1e6L, -1e6L, -CoordTol})
+        for (const Extended v : {b, std::nextafter(b, inf), std::nextafter(b, -inf), b + 1e-12L, b - 1e-12L})
+            reals.push_back(v);
+    const std::vector<int64_t> wholes = {INT32_MIN, -1000001, -1000000, -1, 0, 1, 2, 3, 4, 255, 1000000, 1000001,
+                                         INT32_MAX};
+
+    using TReal = std::function<Extended&(TTool&)>;
+    const std::pair<const char*, TReal> realFields[] = {
+        {"SpodniPrumer", [](TTool& T) -> Extended& { return T.SpodniPrumer; }},
+        {"Radius", [](TTool& T) -> Extended& { return T.Radius; }},
+        {"UhelSpicky", [](TTool& T) -> Extended& { return T.UhelSpicky; }},
+        {"HorniPrumer", [](TTool& T) -> Extended& { return T.HorniPrumer; }},
+        {"DelkaBritu", [](TTool& T) -> Extended& { return T.DelkaBritu; }},
+        {"VretTime", [](TTool& T) -> Extended& { return T.VretTime; }},
+        {"LaserTime", [](TTool& T) -> Extended& { return T.LaserTime; }},
+        {"LaserTime2", [](TTool& T) -> Extended& { return T.LaserTime2; }},
+        {"ChlazTime", [](TTool& T) -> Extended& { return T.ChlazTime; }},
+        {"OfukTime", [](TTool& T) -> Extended& { return T.OfukTime; }},
+        {"HloubkaRychloposuvem", [](TTool& T) -> Extended& { return T.HloubkaRychloposuvem; }},
+        {"AngleA", [](TTool& T) -> Extended& { return T.AngleA; }},
+        {"Hloubka", [](TTool& T) -> Extended& { return T.Pruchod[1].Hloubka; }},
+        {"Zapich", [](TTool& T) -> Extended& { return T.Pruchod[1].Zapich; }},
+        {"Posuv", [](TTool& T) -> Extended& { return T.Pruchod[1].Posuv; }},
+        {"Otacky", [](TTool& T) -> Extended& { return T.Pruchod[1].Otacky; }},
+        {"Rychloposuv", [](TTool&) -> Extended& { return Glob.SpolParObr.Rychloposuv; }},
+        {"PrejezdNadMat", [](TTool&) -> Extended& { return Glob.SpolParObr.PrejezdNadMat; }},
+        {"VyskaZapichRez", [](TTool&) -> Extended& { return Glob.SpolParObr.DepthToPlunge; }},
+        {"PrejezdNadUpin", [](TTool&) -> Extended& { return Glob.SpolParObr.PrejezdNadUpin; }},
+        {"Vc", [](TTool& T) -> Extended& { return T.Material.Tech.Vc; }},
+        {"Fz", [](TTool& T) -> Extended& { return T.Material.Tech.Fz; }},
+        {"Fn", [](TTool& T) -> Extended& { return T.Material.Tech.Fn; }},
+        {"Ae", [](TTool& T) -> Extended& { return T.Material.Tech.Ae; }},
+        {"Ap", [](TTool& T) -> Extended& { return T.Material.Tech.Ap; }},
+        {"Vf", [](TTool& T) -> Extended& { return T.Material.Tech.Vf; }},
+        {"FeedTime", [](TTool& T) -> Extended& { return T.Material.Zapich[0].FeedTime; }},
+        {"FeedPct", [](TTool& T) -> Extended& { return T.Material.Zapich[1].FeedPct; }},
+        {"RampAngle", [](TTool& T) -> Extended& { return T.Material.Zapich[2].RampAngle; }},
+        {"RampLength", [](TTool& T) -> Extended& { return T.Material.Zapich[3].RampLength; }},
+        {"SpiralPitch", [](TTool& T) -> Extended& { return T.Material.Zapich[4].SpiralPitch; }},
+        {"SpiralAngle", [](TTool& T) -> Extended& { return T.Material.Zapich[5].SpiralAngle; }},
+        {"SpiralRad", [](TTool& T) -> Extended& { return T.Material.Zapich[0].SpiralRad; }},
+        {"TangAngle", [](TTool& T) -> Extended& { return T.Material.Zapich[1].TangAngle; }},
+        {"TangRad", [](TTool& T) -> Extended& { return T.Material.Zapich[5].TangRad; }},
+        {"OutsLaserTime", [](TTool& T) -> Extended& { return T.Material.Vystup.LaserTime; }},
+        {"CoolantTime", [](TTool& T) -> Extended& { return T.Material.Vystup.CoolantTime; }},
+        {"OutsOfukTime", [](TTool& T) -> Extended& { return T.Material.Vystup.OfukTime; }}};
+    // Whole fields take their values in their own type: an int or a byte.
+    using TWhole = std::function<void(TTool&, int64_t)>;
+    const std::pair<const char*, TWhole> wholeFields[] = {
+        {"OfukCount", [](TTool& T, int64_t V) { T.OfukCount = int32_t(V); }},
+        {"Tnum", [](TTool& T, int64_t V) { T.Tnum = int32_t(V); }},
+        {"Dnum", [](TTool& T, int64_t V) { T.Dnum = int32_t(V); }},
+        {"ToolType", [](TTool& T, int64_t V) { T.ToolType = int32_t(V); }},
+        {"PocetBritu", [](TTool& T, int64_t V) { T.PocetBritu = int32_t(V); }},
+        {"MaxPwr", [](TTool& T, int64_t V) { T.Material.Tech.MaxPwr = int32_t(V); }},
+        {"MaxN", [](TTool& T, int64_t V) { T.Material.Tech.MaxN = int32_t(V); }},
+        {"N", [](TTool& T, int64_t V) { T.Material.Tech.N = int32_t(V); }},
+        {"OutsOfukCount", [](TTool& T, int64_t V) { T.Material.Vystup.OfukCount = int32_t(V); }},
+        {"Chlaz", [](TTool& T, int64_t V) { T.Chlaz = TChlaz(uint8_t(V)); }},
+        {"VyjezdZapichem", [](TTool& T, int64_t V) { T.VyjezdZapichem = TVyjezd(uint8_t(V)); }},
+        {"Obrob", [](TTool& T, int64_t V) { T.Obrob = TObrob(uint8_t(V)); }},
+        {"TechMethod", [](TTool& T, int64_t V) { T.Material.Tech.Method = uint8_t(V); }},
+        {"PlungeMethod", [](TTool& T, int64_t V) { T.Material.Zapich[2].Method = uint8_t(V); }},
+        {"CoolantType", [](TTool& T, int64_t V) { T.Material.Vystup.CoolantType = TChlaz(uint8_t(V)); }}};
+
+    int refused = 0, roundedIn = 0;
+    const auto expectAgree = [&](const std::string& What) {
+        for (const bool pack : {false, true}) {
+            const bool inMemory = ToolValuesReadBack(Glob.Tool, Glob.SpolParObr, pack);
+            EXPECT_EQ(inMemory, readerTakes(pack)) << What << (pack ? " (compact)" : " (keyed)");
+            refused += !inMemory;
+        }
+    };
+    for (const auto& [name, field] : realFields)
+        for (const Extended v : reals) {
+            Glob.Tool = valid;
+            Glob.SpolParObr = validCommon;
+            field(Glob.Tool[L]) = v;
+            expectAgree(std::string(name) + " = " + ExtToStr(v));
+            // Outside in memory, within as written: asked of the text, not refused.
+            const Extended held = field(Glob.Tool[L]);
+            roundedIn += std::isfinite(held) && (held == 1e6L + 1e-12L) && ToolValuesReadBack(Glob.Tool, Glob.SpolParObr, false);
+        }
+    for (const auto& [name, field] : wholeFields)
+        for (const int64_t v : wholes) {
+            Glob.Tool = valid;
+            Glob.SpolParObr = validCommon;
+            field(Glob.Tool[L], v);
+            expectAgree(std::string(name) + " = " + std::to_string(v));
+        }
+    // The cases reach both answers, and a value the text rounds into its field's values.
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(roundedIn, 0);
 }
 
 // The geometry section of a tool file: keys in any case, into the library's working copy.
