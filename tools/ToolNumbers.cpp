@@ -27,7 +27,7 @@ constexpr TSpan Count = ToolSpan::Int32, Flag = ToolSpan::Flag, Choice3 = ToolSp
                 Choice1 = ToolSpan::Choice(1);
 
 // The keyed form's number keys after "T<n>".
-TSpan KeyedSpan(std::string_view K) {
+const TSpan& KeyedSpan(std::string_view K) {
     struct TKey {
         std::string_view Key;
         TSpan S;
@@ -51,7 +51,7 @@ constexpr TSpan CompactSpans[] = {None, None, Size, Size, TipAngle, Size, Size, 
 constexpr TSpan PassSpans[4] = {Depth, Plunge, Feed, Feed};
 
 // The section's own numbers (not a layer's).
-TSpan CommonSpan(std::string_view K) {
+const TSpan& CommonSpan(std::string_view K) {
     if (K == "Rychloposuv") return Feed;
     if (K == "PrejezdNadMat" || K == "VyskaZapichRez" || K == "PrejezdNadUpin") return Length;
     return None;
@@ -66,7 +66,7 @@ using TFit = TToolFit;
 
 // Whether the field V is within S. A text or nothing where a number belongs is no
 // value: the readers would put the tool's old number in its place without a word.
-TFit Within(std::string_view V, TSpan S) {
+TFit Within(std::string_view V, const TSpan& S) {
     if (S.Lo > S.Hi) return TFit::In;
     Extended x = 0;
     return FitToolValue(V, S, x);
@@ -115,10 +115,10 @@ TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, const TRead
     }
 }
 
-// A line of one value against S (Texts as above).
-TBad One(const TSectionLine& L, TSpan S, const TReadNotes* Notes, bool Texts = false) {
+// A line of one value against S (Texts as above): Bad told when it is not.
+void One(const TSectionLine& L, const TSpan& S, const TReadNotes* Notes, TBad& Bad, bool Texts = false) {
     const TFit fit = Within(L.Val, S);
-    return fit == TFit::In || (Texts && fit == TFit::NoNumber) ? TBad{} : Problem(L, fit, 0, L.Val, Notes);
+    if (fit != TFit::In && !(Texts && fit == TFit::NoNumber)) Bad = Problem(L, fit, 0, L.Val, Notes);
 }
 
 TBad ToolsProblem(const TLineViews& Lines, size_t First, const TReadNotes* Notes) {
@@ -129,7 +129,7 @@ TBad ToolsProblem(const TLineViews& Lines, size_t First, const TReadNotes* Notes
         std::string_view rest, tail;
         if (!bad.empty() || !L.HasVal) return;
         if (!LayerOfKey(L.Key, rest)) {
-            bad = One(L, CommonSpan(L.Key), Notes);
+            One(L, CommonSpan(L.Key), Notes, bad);
             return;
         }
         // A tool's field that holds no number (a letter typed into it) is read as the
@@ -141,10 +141,10 @@ TBad ToolsProblem(const TLineViews& Lines, size_t First, const TReadNotes* Notes
         if (PassOfKey(rest, tail)) {
             const int k = PassKeyOf(tail);
             if (tail.empty()) bad = Fields(L, PassSpans, 4, Notes, false, true);
-            else if (k >= 0) bad = One(L, PassSpans[k], Notes, true);
+            else if (k >= 0) One(L, PassSpans[k], Notes, bad, true);
             return;
         }
-        bad = One(L, KeyedSpan(rest), Notes, true);
+        One(L, KeyedSpan(rest), Notes, bad, true);
     });
     return bad;
 }
@@ -166,7 +166,7 @@ TBad LayerLinesProblem(const TLineViews& Lines, size_t First, std::string_view E
 // Whether X, written in the files' own number text (ExtToStr, as every tool number but
 // the common ones is) in a field of span S, reads back as the check above takes that
 // field (Texts: a field that reads as no number passes, as One and Fields let it).
-bool WrittenIn(Extended X, TSpan S, bool Texts = true) {
+bool WrittenIn(Extended X, const TSpan& S, bool Texts = true) {
     if (S.Lo > S.Hi || InToolSpan(X, S)) return true;
     const TFit fit = Within(ExtToStr(X), S);
     return fit == TFit::In || (Texts && fit == TFit::NoNumber);
@@ -276,19 +276,23 @@ bool ToolValuesReadBack(const TToolArr& Tools, const TSpolParObr& Common, bool P
 
 std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line, const TReadNotes* Notes) {
     // Each section from its start line, all of them found in one pass.
-    const auto starts = ToolSectionStarts(Lines);
-    TBad bad = ToolsProblem(Lines, starts[tsTools], Notes);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, starts[tsTech], "ENDTECH", Notes);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, starts[tsPlunges], "ENDPLUNGES", Notes);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, starts[tsOuts], "ENDOUTS", Notes);
+    return ToolNumberProblem(Lines, ToolSectionStarts(Lines), Line, Notes);
+}
+
+std::string ToolNumberProblem(const TLineViews& Lines, const std::array<size_t, tsCount>& Starts, size_t& Line,
+                              const TReadNotes* Notes) {
+    TBad bad = ToolsProblem(Lines, Starts[tsTools], Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, Starts[tsTech], "ENDTECH", Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, Starts[tsPlunges], "ENDPLUNGES", Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, Starts[tsOuts], "ENDOUTS", Notes);
     Line = bad.Line;
     return bad.What;
 }
 
-TToolSpan ToolsKeyedSpan(std::string_view Key) { return KeyedSpan(Key); }
+const TToolSpan& ToolsKeyedSpan(std::string_view Key) { return KeyedSpan(Key); }
 
-TToolSpan ToolsCompactSpan(size_t Field) { return Field < std::size(CompactSpans) ? CompactSpans[Field] : Any; }
+const TToolSpan& ToolsCompactSpan(size_t Field) { return Field < std::size(CompactSpans) ? CompactSpans[Field] : Any; }
 
-TToolSpan ToolsPassSpan(size_t Field) { return PassSpans[Field & 3]; }
+const TToolSpan& ToolsPassSpan(size_t Field) { return PassSpans[Field & 3]; }
 
-TToolSpan ToolsCommonSpan(std::string_view Key) { return CommonSpan(Key); }
+const TToolSpan& ToolsCommonSpan(std::string_view Key) { return CommonSpan(Key); }

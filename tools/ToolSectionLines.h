@@ -2,13 +2,17 @@
 // TECH, PLUNGES, OUTS): a section is a run of "key=value" lines between a start word
 // and an end word, in 8-bit text; lines end with CR LF when written, CR LF or LF when read.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Global.h"
 #include "core/ProgramText.h"
 #include "core/TextFile.h"
 #include "core/ToolRecords.h"
@@ -28,9 +32,24 @@ struct TSectionLine {
     size_t Line = 0;  // its line in the file, from 1 (0: not from a file)
     std::string_view Text;  // the whole line
 };
+// SplitKeyValue(Line, SectionKeyForm) written out for that one form, small enough to be
+// made in place: a job's sections split tens of thousands of lines, each more than once.
 inline TSectionLine SplitSectionLine(std::string_view Line) {
-    const TKeyValue kv = SplitKeyValue(Line, SectionKeyForm);
-    return TSectionLine{kv.Key, kv.Value, kv.HasValue, 0, Line};
+    TSectionLine L;
+    L.Text = Line;
+    size_t b = 0;
+    while (b < Line.size() && Line[b] == ' ') ++b;
+    const size_t eq = Line.find('=', b);
+    if (eq == std::string_view::npos) {
+        size_t e = Line.size();
+        while (e > b && Line[e - 1] == ' ') --e;
+        L.Key = Line.substr(b, e - b);
+        return L;
+    }
+    L.Key = Line.substr(b, eq - b);
+    L.Val = Line.substr(eq + 1);
+    L.HasVal = true;
+    return L;
 }
 
 // The lines after the first line whose key is Start, up to (not including) the first
@@ -50,6 +69,16 @@ void SectionOfLines(const TLineViews& Lines, std::string_view Start, std::string
 // Whether Key is Word. The sections' start and end words, written in capitals, are taken
 // in any letter case, as the job's other sections take theirs; keys are compared exactly.
 bool IsSectionWord(std::string_view Key, std::string_view Word);
+// Word as IsSectionWord compares a key with it, whether it is of capitals decided once:
+// a section's lines are each compared with its end word.
+struct TSectionWord {
+    std::string_view Word;
+    bool Capitals;
+    explicit TSectionWord(std::string_view W);
+    bool Is(std::string_view Key) const {
+        return Key.size() == Word.size() && (Capitals ? SameUpper(Key, Word) : Key == Word);
+    }
+};
 // Whether the line is the start word of one of the job's sections (or its "EOF"): a
 // section whose end line is missing ends there.
 bool StartsJobSection(const TSectionLine& L);
@@ -77,10 +106,11 @@ bool SectionEnded(const TLineViews& Lines, size_t End, std::string_view Word);
 // the line it stopped at, SectionEnd's, so that no second pass looks for it.
 template <typename F>
 size_t ForEachSectionLine(const TLineViews& Lines, size_t First, std::string_view End, F Each) {
+    const TSectionWord end(End);
     size_t i = First;
     for (; i < Lines.size(); ++i) {
         TSectionLine L = SplitSectionLine(Lines[i]);
-        if (IsSectionWord(L.Key, End) || StartsJobSection(L)) break;
+        if (end.Is(L.Key) || (!L.HasVal && StartsJobSection(L))) break;
         L.Line = i + 1;
         Each(L);
     }
@@ -116,10 +146,43 @@ bool WriteSectionText(const std::string& File, const std::string& Text);
 // The keys of the layer tools: "T" + n + Rest, n 1..64 written without leading zeros,
 // gives n (0: no layer's key); Rest then "Pruchod" + i + Tail, i 1..MaxPruchod, gives i
 // (0: no pass row); Tail one of PassKeys gives its field 0..3 (-1: none).
-int LayerOfKey(std::string_view Key, std::string_view& Rest);
-int PassOfKey(std::string_view Rest, std::string_view& Tail);
+// Inline: nearly every line of a job's TOOLS section is a pass value, asked all three.
+namespace ToolKeyDetail {
+// The digits from P on, at most Max of them, no leading zero, read as a number from 1 to
+// Hi; P is moved past them. 0 when there are none or the number is out of range: as
+// "T1" + "0..." never names layer 1, the longest run of digits is taken.
+inline int NumberAt(const char*& P, const char* End, ptrdiff_t Max, int Hi) {
+    const char* const first = P;
+    const char* const stop = End - first > Max ? first + Max : End;
+    int n = 0;
+    for (; P != stop && uint8_t(*P - '0') <= 9; ++P) n = n * 10 + (*P - '0');
+    if (P == first || *first == '0' || n < 1 || n > Hi) return 0;
+    return n;
+}
+}  // namespace ToolKeyDetail
+inline int LayerOfKey(std::string_view Key, std::string_view& Rest) {
+    if (Key.size() < 2 || Key[0] != 'T') return 0;
+    const char* p = Key.data() + 1;
+    const char* const end = Key.data() + Key.size();
+    const int n = ToolKeyDetail::NumberAt(p, end, 3, ToolLayerCount);
+    if (n) Rest = std::string_view(p, size_t(end - p));
+    return n;
+}
+inline int PassOfKey(std::string_view Rest, std::string_view& Tail) {
+    if (Rest.size() < 7 || std::memcmp(Rest.data(), "Pruchod", 7) != 0) return 0;
+    const char* p = Rest.data() + 7;
+    const char* const end = Rest.data() + Rest.size();
+    const int i = ToolKeyDetail::NumberAt(p, end, 4, MaxPruchod);
+    if (i) Tail = std::string_view(p, size_t(end - p));
+    return i;
+}
 inline constexpr std::string_view PassKeys[4] = {"Hloubka", "Zapich", "Posuv", "Otacky"};
-int PassKeyOf(std::string_view Tail);
+inline int PassKeyOf(std::string_view Tail) {
+    // The keys differ in their first letters.
+    static_assert(PassKeys[0][0] == 'H' && PassKeys[1][0] == 'Z' && PassKeys[2][0] == 'P' && PassKeys[3][0] == 'O');
+    const int k = Tail.empty() ? -1 : Tail[0] == 'H' ? 0 : Tail[0] == 'Z' ? 1 : Tail[0] == 'P' ? 2 : Tail[0] == 'O' ? 3 : -1;
+    return k >= 0 && Tail == PassKeys[k] ? k : -1;
+}
 
 // Comma-separated fields consumed from the left: Next takes the text up to the next
 // "," and false when no comma follows (the field is then not taken); Rest takes all

@@ -17,12 +17,7 @@ bool NotFiniteText(std::string_view V) {
            V.find_first_not_of("0123456789.,eE+-") == std::string_view::npos;
 }
 
-bool InToolSpan(Extended X, const TToolSpan& S) {
-    if (S.Whole && X != std::trunc(X)) return false;
-    return (X >= S.Lo && X <= S.Hi) || X == S.Also;
-}
-
-TToolFit FitToolValue(std::string_view V, const TToolSpan& S, Extended& X) {
+TToolFit FitToolText(std::string_view V, const TToolSpan& S, Extended& X) {
     Extended x = 0;
     if (!SecNum(V, x)) return NotFiniteText(V) ? TToolFit::Out : TToolFit::NoNumber;
     if (!InToolSpan(x, S)) return TToolFit::Out;

@@ -356,7 +356,43 @@ TEST(ToolSectionStarts, WordsFoundWhereTheSplitKeyIsTheWord) {
                 const bool end = IsSectionWord(key, "ENDTOOLS");
                 EXPECT_EQ(SectionEnded(lines, 0, "ENDTOOLS"), end);
                 EXPECT_EQ(SectionEnd(lines, 0, "ENDTOOLS"), end || StartsJobSection(SplitSectionLine(line)) ? 0u : 1u);
+                // The sections' own split is the program's split in the sections' form.
+                const TKeyValue kv = SplitKeyValue(line, SectionKeyForm);
+                const TSectionLine L = SplitSectionLine(line);
+                EXPECT_TRUE(L.Key == kv.Key && L.Val == kv.Value && L.HasVal == kv.HasValue && L.Text == line);
             }
+}
+
+// A layer tool's key: "T" and the layer 1..64 without a leading zero (the longest run of
+// up to three digits), then "Pruchod" and the row 1..255 likewise, then a value's key.
+TEST(ToolSectionKeys, LayerRowAndValueOfAKey) {
+    struct TCase {
+        const char* Key;
+        int Layer, Row, Value;
+    };
+    const TCase cases[] = {{"T1Pruchod1Hloubka", 1, 1, 0},   {"T64Pruchod255Otacky", 64, 255, 3},
+                           {"T7Pruchod12Zapich", 7, 12, 1},  {"T7Pruchod12Posuv", 7, 12, 2},
+                           {"T7Pruchod12", 7, 12, -1},       {"T7Pruchod12Hloubkax", 7, 12, -1},
+                           {"T7Pruchod12hloubka", 7, 12, -1}, {"T7Pruchod12O", 7, 12, -1},
+                           {"T7Pruchod0Posuv", 7, 0, -1},    {"T7Pruchod256Posuv", 7, 0, -1},
+                           {"T7Pruchod012Posuv", 7, 0, -1},  {"T7Pruchod2555Posuv", 7, 0, -1},
+                           {"T7Pruchod", 7, 0, -1},          {"T7Pruchodx", 7, 0, -1},
+                           {"T7pruchod1Posuv", 7, 0, -1},    {"T7Pruch", 7, 0, -1},
+                           {"T65Pruchod1Posuv", 0, 0, -1},   {"T0Pruchod1Posuv", 0, 0, -1},
+                           {"T07Pruchod1Posuv", 0, 0, -1},   {"T645", 0, 0, -1},
+                           {"T100", 0, 0, -1},               {"T", 0, 0, -1},
+                           {"t7Pruchod1Posuv", 0, 0, -1},    {"", 0, 0, -1},
+                           {"T64", 64, 0, -1},               {"T1JmNastroje", 1, 0, -1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Key);
+        std::string_view rest = "?", tail = "?";
+        const int layer = LayerOfKey(c.Key, rest);
+        EXPECT_EQ(layer, c.Layer);
+        if (!layer) continue;
+        const int row = PassOfKey(rest, tail);
+        EXPECT_EQ(row, c.Row);
+        if (row) EXPECT_EQ(PassKeyOf(tail), c.Value);
+    }
 }
 
 // Whole numbers of the sections: truncated toward zero, refused beyond 32 bits.
