@@ -645,7 +645,24 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         if (Notes) Notes->AddAt(l.Text, std::move(Text));
     };
     auto shown = [&](const TSectionLine& l) { return Notes ? Notes->Quoted(l.Text) : std::string(); };
-    const size_t end = ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& l) {
+    // Value K of row I of layer N's pass table from the keyed form's line (Line gives it).
+    const auto passValue = [&](int N, int I, int K, std::string_view V, const auto& Line) {
+        bool out = false;
+        if (!PassValueIn(V, K, PassField(A[N].Pruchod[I], K), out)) {
+            const TSectionLine l = Line();
+            note(l, shown(l) + (out ? " je mimo rozsah (" + ToolSpanText(ToolsPassSpan(size_t(K))) + ")"
+                                    : std::string(" nelze přečíst")) +
+                        ": " + PassFieldNames[K] + " průchodu je prázdná");
+        }
+        if (seen) seen->PassOf(N, I) |= uint8_t(1 << K);
+    };
+    // The compact form reads no such line (the general way tells it).
+    const auto pass = [&](const TPassLine& P, size_t Index) {
+        if (packed) return false;
+        passValue(P.Layer, P.Row, P.Key, P.Value, [&] { return SectionLineAt(Lines, Index); });
+        return true;
+    };
+    const size_t end = ForEachToolsLine(Lines, first, pass, [&](const TSectionLine& l) {
         const std::string_view K = l.Key;
         // What only a text, a note or a compact line asks is made when asked: nearly every
         // line of the section is a pass value.
@@ -778,12 +795,7 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         }
         if (i) {
             if (const int k = PassKeyOf(tail); k >= 0) {
-                bool out = false;
-                if (!PassValueIn(l.Val, k, PassField(T.Pruchod[i], k), out))
-                    note(l, shown(l) + (out ? " je mimo rozsah (" + ToolSpanText(ToolsPassSpan(size_t(k))) + ")"
-                                            : std::string(" nelze přečíst")) +
-                                ": " + PassFieldNames[k] + " průchodu je prázdná");
-                if (seen) seen->PassOf(n, i) |= uint8_t(1 << k);
+                passValue(n, i, k, l.Val, [&l] { return l; });
             } else if (Notes) {
                 note(l, shown(l) + " nerozpoznán: řádek vynechán");
             }

@@ -115,17 +115,27 @@ TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, const TRead
     }
 }
 
-// A line of one value against S (Texts as above): Bad told when it is not.
+// A line of one value V against S (Texts as above): Bad told when it is not, of the line
+// Line gives.
+template <class FLine>
+void One(std::string_view V, const TSpan& S, FLine Line, const TReadNotes* Notes, TBad& Bad, bool Texts = false) {
+    const TFit fit = Within(V, S);
+    if (fit != TFit::In && !(Texts && fit == TFit::NoNumber)) Bad = Problem(Line(), fit, 0, V, Notes);
+}
 void One(const TSectionLine& L, const TSpan& S, const TReadNotes* Notes, TBad& Bad, bool Texts = false) {
-    const TFit fit = Within(L.Val, S);
-    if (fit != TFit::In && !(Texts && fit == TFit::NoNumber)) Bad = Problem(L, fit, 0, L.Val, Notes);
+    One(L.Val, S, [&L] { return L; }, Notes, Bad, Texts);
 }
 
 TBad ToolsProblem(const TLineViews& Lines, size_t First, const TReadNotes* Notes) {
     const size_t first = First;
     if (first == std::string::npos) return TBad{};
     TBad bad;
-    ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& L) {
+    // A pass value line, as the general way below takes it.
+    const auto pass = [&](const TPassLine& P, size_t Index) {
+        if (bad.empty()) One(P.Value, PassSpans[P.Key], [&] { return SectionLineAt(Lines, Index); }, Notes, bad, true);
+        return true;
+    };
+    ForEachToolsLine(Lines, first, pass, [&](const TSectionLine& L) {
         std::string_view rest, tail;
         if (!bad.empty() || !L.HasVal) return;
         if (!LayerOfKey(L.Key, rest)) {

@@ -61,8 +61,14 @@ size_t SectionStart(const TLineViews& Lines, std::string_view Start) {
         return std::string::npos;
     }
     const TSectionWord start(Start);
-    for (size_t i = 0; i < Lines.size(); ++i)
-        if (PlainKeyIs(Lines[i], start)) return i + 1;
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        // PlainKeyIs's first test in place: it refuses nearly every line.
+        const std::string_view l = Lines[i];
+        size_t b = 0;
+        while (b < l.size() && l[b] == ' ') ++b;
+        if (b == l.size() || (start.Capitals ? (l[b] & ~0x20) != Start[0] : l[b] != Start[0])) continue;
+        if (PlainKeyIs(l, start)) return i + 1;
+    }
     return std::string::npos;
 }
 

@@ -149,15 +149,26 @@ bool WriteSectionText(const std::string& File, const std::string& Text);
 // Inline: nearly every line of a job's TOOLS section is a pass value, asked all three.
 namespace ToolKeyDetail {
 // The digits from P on, at most Max of them, no leading zero, read as a number from 1 to
-// Hi; P is moved past them. 0 when there are none or the number is out of range: as
-// "T1" + "0..." never names layer 1, the longest run of digits is taken.
+// Hi; P is moved past them. 0 when there are none or the number is out of range (P then
+// anywhere): as "T1" + "0..." never names layer 1, the longest run of digits is taken.
 inline int NumberAt(const char*& P, const char* End, ptrdiff_t Max, int Hi) {
-    const char* const first = P;
-    const char* const stop = End - first > Max ? first + Max : End;
-    int n = 0;
-    for (; P != stop && uint8_t(*P - '0') <= 9; ++P) n = n * 10 + (*P - '0');
-    if (P == first || *first == '0' || n < 1 || n > Hi) return 0;
-    return n;
+    const auto digit = [](char C) { return unsigned(uint8_t(C)) - unsigned('0'); };
+    const ptrdiff_t max = std::min(End - P, Max);
+    if (max <= 0 || digit(*P) - 1 > 8) return 0;  // no digit, or a leading zero
+    int n = int(digit(*P));
+    ptrdiff_t k = 1;
+    for (unsigned d; k < max && (d = digit(P[k])) <= 9; ++k) n = n * 10 + int(d);
+    P += k;
+    return n <= Hi ? n : 0;
+}
+// Whether the W.size() bytes at P (4 to 8 of them) are W's.
+inline bool SameBytes(const char* P, std::string_view W) {
+    uint32_t a, b, c, d;
+    std::memcpy(&a, P, 4);
+    std::memcpy(&b, W.data(), 4);
+    std::memcpy(&c, P + W.size() - 4, 4);
+    std::memcpy(&d, W.data() + W.size() - 4, 4);
+    return a == b && c == d;
 }
 }  // namespace ToolKeyDetail
 inline int LayerOfKey(std::string_view Key, std::string_view& Rest) {
@@ -169,7 +180,7 @@ inline int LayerOfKey(std::string_view Key, std::string_view& Rest) {
     return n;
 }
 inline int PassOfKey(std::string_view Rest, std::string_view& Tail) {
-    if (Rest.size() < 7 || std::memcmp(Rest.data(), "Pruchod", 7) != 0) return 0;
+    if (Rest.size() < 7 || !ToolKeyDetail::SameBytes(Rest.data(), "Pruchod")) return 0;
     const char* p = Rest.data() + 7;
     const char* const end = Rest.data() + Rest.size();
     const int i = ToolKeyDetail::NumberAt(p, end, 4, MaxPruchod);
@@ -182,6 +193,62 @@ inline int PassKeyOf(std::string_view Tail) {
     static_assert(PassKeys[0][0] == 'H' && PassKeys[1][0] == 'Z' && PassKeys[2][0] == 'P' && PassKeys[3][0] == 'O');
     const int k = Tail.empty() ? -1 : Tail[0] == 'H' ? 0 : Tail[0] == 'Z' ? 1 : Tail[0] == 'P' ? 2 : Tail[0] == 'O' ? 3 : -1;
     return k >= 0 && Tail == PassKeys[k] ? k : -1;
+}
+
+// A line of one pass value as the keyed form writes it, "T<n>Pruchod<i><key>=<value>"
+// after spaces: its layer, row and value key as LayerOfKey, PassOfKey and PassKeyOf take
+// them from the line's key (SplitSectionLine), and its value. Read in one walk over the
+// line, not split first: nearly every line of a job's TOOLS section is one.
+struct TPassLine {
+    int Layer = 0, Row = 0, Key = -1;
+    std::string_view Value;
+};
+// False for any other line (the general way then reads it).
+inline bool ReadPassLine(std::string_view Line, TPassLine& P) {
+    const char* p = Line.data();
+    const char* const end = p + Line.size();
+    while (p != end && *p == ' ') ++p;
+    if (p == end || *p != 'T') return false;
+    ++p;
+    // No digit, "Pruchod" nor value key holds "=": the key ends where the split ends it.
+    P.Layer = ToolKeyDetail::NumberAt(p, end, 3, ToolLayerCount);
+    if (!P.Layer || end - p < 7 || !ToolKeyDetail::SameBytes(p, "Pruchod")) return false;
+    p += 7;
+    P.Row = ToolKeyDetail::NumberAt(p, end, 4, MaxPruchod);
+    if (!P.Row || p == end) return false;
+    const int k = *p == 'H' ? 0 : *p == 'Z' ? 1 : *p == 'P' ? 2 : *p == 'O' ? 3 : -1;
+    if (k < 0) return false;
+    const std::string_view key = PassKeys[k];
+    static_assert(PassKeys[0].size() >= 4 && PassKeys[1].size() >= 4 && PassKeys[2].size() >= 4 &&
+                  PassKeys[3].size() >= 4 && PassKeys[0].size() <= 8);
+    if (size_t(end - p) <= key.size() || p[key.size()] != '=' || !ToolKeyDetail::SameBytes(p, key)) return false;
+    P.Key = k;
+    p += key.size() + 1;
+    P.Value = std::string_view(p, size_t(end - p));
+    return true;
+}
+
+// ForEachSectionLine of a TOOLS section whose pass value lines (ReadPassLine), none of
+// them an end or start word, are first offered to Pass(P, Index) unsplit: a line Pass
+// takes (true) is done with; any other goes to Each as ForEachSectionLine gives it.
+template <typename FPass, typename F>
+size_t ForEachToolsLine(const TLineViews& Lines, size_t First, FPass Pass, F Each) {
+    const TSectionWord end("ENDTOOLS");
+    size_t i = First;
+    for (; i < Lines.size(); ++i) {
+        if (TPassLine P; ReadPassLine(Lines[i], P) && Pass(P, i)) continue;
+        TSectionLine L = SplitSectionLine(Lines[i]);
+        if (end.Is(L.Key) || (!L.HasVal && StartsJobSection(L))) break;
+        L.Line = i + 1;
+        Each(L);
+    }
+    return i;
+}
+// The line at Index of Lines as ForEachSectionLine hands it over.
+inline TSectionLine SectionLineAt(const TLineViews& Lines, size_t Index) {
+    TSectionLine L = SplitSectionLine(Lines[Index]);
+    L.Line = Index + 1;
+    return L;
 }
 
 // Comma-separated fields consumed from the left: Next takes the text up to the next

@@ -395,6 +395,41 @@ TEST(ToolSectionKeys, LayerRowAndValueOfAKey) {
     }
 }
 
+// A pass value line read in one walk is the line the split and the key readers take
+// apart: over generated lines around the form the keyed TOOLS section writes (indents,
+// layers and rows at and beyond their ranges, leading zeros, value keys misspelt or cut,
+// "=" doubled or missing), each line the walk takes gives the same layer, row, value key
+// and value, and each line that splits into a pass value is one the walk takes.
+TEST(ToolSectionKeys, PassLineReadInOneWalkAsSplit) {
+    const char* const indents[] = {"", "  ", "    ", "\t", " \t"};
+    const char* const layers[] = {"1", "9", "10", "64", "65", "0", "01", "100", "", "x"};
+    const char* const words[] = {"Pruchod", "pruchod", "Pruch", "PruchodPruchod", ""};
+    const char* const rows[] = {"1", "99", "255", "256", "0", "012", "2555", ""};
+    const char* const keys[] = {"Hloubka", "Zapich", "Posuv", "Otacky", "Hloubk", "HloubkaX", "Otacky ", "", "O", "Hl"};
+    const char* const values[] = {"=0.0", "=-1", "=", "==5", "=1,5", "", " =2", "=x=y"};
+    size_t taken = 0;
+    for (const char* in : indents)
+        for (const char* l : layers)
+            for (const char* w : words)
+                for (const char* r : rows)
+                    for (const char* k : keys)
+                        for (const char* v : values) {
+                            const std::string line = std::string(in) + "T" + l + w + r + k + v;
+                            TPassLine P;
+                            const bool walked = ReadPassLine(line, P);
+                            const TSectionLine L = SplitSectionLine(line);
+                            std::string_view rest, tail;
+                            const int n = L.HasVal ? LayerOfKey(L.Key, rest) : 0;
+                            const int i = n ? PassOfKey(rest, tail) : 0;
+                            const int key = i ? PassKeyOf(tail) : -1;
+                            ASSERT_EQ(walked, key >= 0) << line;
+                            if (!walked) continue;
+                            ++taken;
+                            ASSERT_TRUE(P.Layer == n && P.Row == i && P.Key == key && P.Value == L.Val) << line;
+                        }
+    EXPECT_GT(taken, 500u);
+}
+
 // Whole numbers of the sections: truncated toward zero, refused beyond 32 bits.
 TEST(ToolSectionNumbers, TruncatedIntoThirtyTwoBits) {
     const std::pair<const char*, int64_t> cases[] = {
