@@ -151,12 +151,12 @@ namespace ToolKeyDetail {
 // The digits from P on, at most Max of them, no leading zero, read as a number from 1 to
 // Hi; P is moved past them. 0 when there are none or the number is out of range (P then
 // anywhere): as "T1" + "0..." never names layer 1, the longest run of digits is taken.
-inline int NumberAt(const char*& P, const char* End, ptrdiff_t Max, int Hi) {
+inline int NumberAt(const char*& P, const char* End, std::ptrdiff_t Max, int Hi) {
     const auto digit = [](char C) { return unsigned(uint8_t(C)) - unsigned('0'); };
-    const ptrdiff_t max = std::min(End - P, Max);
+    const std::ptrdiff_t max = std::min(End - P, Max);
     if (max <= 0 || digit(*P) - 1 > 8) return 0;  // no digit, or a leading zero
     int n = int(digit(*P));
-    ptrdiff_t k = 1;
+    std::ptrdiff_t k = 1;
     for (unsigned d; k < max && (d = digit(P[k])) <= 9; ++k) n = n * 10 + int(d);
     P += k;
     return n <= Hi ? n : 0;
