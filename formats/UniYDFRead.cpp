@@ -1127,7 +1127,12 @@ struct TJobText {
     TBigLineViews Lines;
     size_t Objects = 0, End = 0;  // the lines that open and close the object block
     TJobLines Sections;           // SectionLines, made once the block is found whole
-    std::array<size_t, tsCount> Starts{};  // the tool sections' starts among Sections
+    // The tool sections' starts among Sections (none until the check finds them).
+    std::array<size_t, tsCount> Starts = [] {
+        std::array<size_t, tsCount> none;
+        none.fill(std::string::npos);
+        return none;
+    }();
 };
 
 TJobLines SectionLines(const TJobText& Job);
