@@ -253,7 +253,13 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
     // The lines before the section (the whole drawing in a job without one) are looked
     // at where they are; only the section's own lines are copied.
     size_t first = 0;
-    while (first < Lines.size() && !IsSectionStart(Lines[first])) ++first;
+    for (; first < Lines.size(); ++first) {
+        // IsSectionStart's first test in place: it refuses nearly every line.
+        const std::string_view l = Lines[first];
+        size_t b = 0;
+        while (b < l.size() && l[b] == ' ') ++b;
+        if (b < l.size() && (l[b] | 0x20) == 'c' && IsSectionStart(l)) break;
+    }
     // A line is looked at where it is (the one line rule left no CR in it), and a value
     // is made into a text only for a key that takes it.
     // The lines of the operation being read, and where it started.

@@ -80,25 +80,42 @@ private:
                                            1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
                                            1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
     const char* p = P;
-    uint64_t m = 0;
-    int digits = 0;  // significant: leading zeros add none
-    bool exact = true;
-    const auto take = [&](unsigned d) {
-        if (m == 0 && d == 0) return;
-        if (++digits > 19) exact = false;
-        else m = m * 10 + d;
-    };
-    unsigned d;
-    while (p != End && (d = uint8_t(*p - '0')) <= 9) take(d), ++p;
+    while (p != End && IsDigit(*p)) ++p;
     const char* const whole = p;
-    int frac = 0;
+    const char* point = p;  // the first decimal
     if (p != End && (*p == '.' || *p == ',')) {
-        ++p;
-        while (p != End && (d = uint8_t(*p - '0')) <= 9) take(d), ++p, ++frac;
+        point = ++p;
+        while (p != End && IsDigit(*p)) ++p;
     }
-    if (Digits) *Digits = size_t(whole - P) + size_t(frac);
+    const size_t wholeDigits = size_t(whole - P), frac = size_t(p - point);
+    if (Digits) *Digits = wholeDigits + frac;
+    uint64_t m = 0;
+    const auto add = [&m](const char* From, const char* To) {
+        for (; From != To; ++From) m = m * 10 + unsigned(*From - '0');
+    };
+    if (wholeDigits + frac <= 19) {
+        // Nineteen digits or fewer, the program's own numbers among them: exact in 64
+        // bits as they stand, leading zeros or not.
+        add(P, whole);
+        add(point, p);
+    } else {
+        // Leading zeros add no significant digit.
+        const char* first = P;
+        while (first != whole && *first == '0') ++first;
+        if (first == whole) {
+            first = point;
+            while (first != p && *first == '0') ++first;
+        }
+        const size_t significant = first < whole ? size_t(whole - first) + frac : size_t(p - first);
+        if (significant > 19) {
+            P = p;
+            return false;
+        }
+        if (first < whole) add(first, whole);
+        add(first < whole ? point : first, p);
+    }
     P = p;
-    if (!exact || frac > 27) return false;
+    if (frac > 27) return false;
     // Zero divided by a power of ten is the zero it was.
     V = frac > 0 && m ? Extended(m) / Pow10[frac] : Extended(m);
     return true;
@@ -291,6 +308,7 @@ bool PlainShortNumber(std::string_view Text, bool Whole, Extended& V) {
 
 TNumberRead ReadNumberText(std::string_view Text, const TNumberForm& Form) {
     TNumberRead r;
+    if (Form.Units.empty() && !Form.Whole && ReadShortDecimal(Text, r.Value)) return r;
     if (Form.Units.empty() && PlainShortNumber(Text, Form.Whole, r.Value)) return r;
     const std::string_view T = NumberPart(Text, Form);
     if (T.empty()) {

@@ -51,6 +51,46 @@ struct TNumberForm {
 // Text read by the grammar in Form. A value is finite; a whole one is integral (its range
 // is the reader's to check).
 [[nodiscard]] TNumberRead ReadNumberText(std::string_view Text, const TNumberForm& Form = {});
+
+namespace NumberDetail {
+inline constexpr Extended Pow10[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                       1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+}  // namespace NumberDetail
+// The number when Text is one signed decimal of at most 19 digits and nothing else
+// ("12.5", "-0,25", "7", "0.0"): the value ReadNumberText gives it (its digits make an
+// integer exact in 64 bits, divided once, correctly rounded, by a power of ten that is
+// exact too). False for any other text, which ReadNumberText reads or refuses by the whole
+// grammar. Inline: the program's own files hold hundreds of thousands of such numbers.
+[[nodiscard]] inline bool ReadShortDecimal(std::string_view Text, Extended& V) {
+    // Zero, as the program's files write it: most numbers of a new job's tools.
+    if (Text.size() == 3 && Text[0] == '0' && Text[1] == '.' && Text[2] == '0') {
+        V = 0;
+        return true;
+    }
+    const char* p = Text.data();
+    const char* const end = p + Text.size();
+    const bool neg = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    // Nineteen digits and a point at most: a longer text is left to the whole grammar (so
+    // is one of twenty digits, whose integer wraps: refused below).
+    if (p == end || end - p > 20) return false;
+    const auto digit = [](char C) { return unsigned(uint8_t(C)) - unsigned('0'); };
+    const char* const first = p;
+    uint64_t m = 0;
+    for (; p != end && digit(*p) <= 9; ++p) m = m * 10 + digit(*p);
+    ptrdiff_t digits = p - first, frac = 0;
+    if (p != end && (*p == '.' || *p == ',')) {
+        const char* const point = ++p;
+        for (; p != end && digit(*p) <= 9; ++p) m = m * 10 + digit(*p);
+        frac = p - point;
+        digits += frac;
+    }
+    if (p != end || digits == 0 || digits > 19) return false;
+    // Zero divided by a power of ten is the zero it was; a sign is the calculator's 0 - x.
+    const Extended v = frac > 0 && m ? Extended(m) / NumberDetail::Pow10[frac] : Extended(m);
+    V = neg ? Extended(0) - v : v;
+    return true;
+}
 // The largest magnitude a number a person types may have where nothing smaller limits
 // it (a field without a range of its own, a prompt's angle or distance): it is shown back
 // with 15 significant digits, and nothing the program holds goes beyond it.

@@ -4,51 +4,6 @@
 #include <functional>
 #include <utility>
 
-namespace {
-
-bool Blank(char C, bool SpacesOnly) { return SpacesOnly ? C == ' ' : uint8_t(C) <= ' ' || C == 0x7f; }
-
-std::string_view TrimStart(std::string_view S, bool SpacesOnly) {
-    while (!S.empty() && Blank(S.front(), SpacesOnly)) S.remove_prefix(1);
-    return S;
-}
-
-std::string_view Trim(std::string_view S, bool SpacesOnly) {
-    S = TrimStart(S, SpacesOnly);
-    while (!S.empty() && Blank(S.back(), SpacesOnly)) S.remove_suffix(1);
-    return S;
-}
-
-}  // namespace
-
-TKeyValue SplitKeyValue(std::string_view Line, const TKeyForm& Form) {
-    if (Form.Comment) Line = Line.substr(0, Line.find(Form.Comment));
-    if (Form.TrimLine) Line = Trim(Line, Form.SpacesOnly);
-    TKeyValue kv;
-    const size_t eq = Line.find('=');
-    if (eq == std::string_view::npos) {
-        kv.Key = Form.Key == TKeyForm::KeyAsIs ? Line : Trim(Line, Form.SpacesOnly);
-        return kv;
-    }
-    kv.HasValue = true;
-    kv.Key = Line.substr(0, eq);
-    if (Form.Key == TKeyForm::KeyStart) kv.Key = TrimStart(kv.Key, Form.SpacesOnly);
-    else if (Form.Key == TKeyForm::KeyBoth) kv.Key = Trim(kv.Key, Form.SpacesOnly);
-    std::string_view v = Line.substr(eq + 1);
-    switch (Form.Value) {
-        case TKeyForm::ValueAsIs: break;
-        case TKeyForm::ValueTrimmed: v = Trim(v, Form.SpacesOnly); break;
-        case TKeyForm::ValueQuoted: {
-            // The character after "=" is the opening quote.
-            const size_t close = v.size() < 1 ? std::string_view::npos : v.find('\'', 1);
-            v = close == std::string_view::npos ? std::string_view() : v.substr(1, close - 1);
-            break;
-        }
-    }
-    kv.Value = v;
-    return kv;
-}
-
 TProgramText::TProgramText(std::string File, TWrittenIn Written) : Name(std::move(File)), Written(Written) {}
 
 bool TProgramText::Read(uint64_t MaxBytes) {

@@ -446,9 +446,9 @@ private:
 
 // The whole job handed to Put piece by piece (a string_view each; Put false: it could
 // not be taken), the sections' log lines naming LogName; Begin runs before anything is
-// made. False when a piece was not taken, or (Refused given) when a number of the tool
-// sections is one the job's reader refuses: Refused then says where and what, and
-// nothing is put.
+// made. False when a piece was not taken, or (Refused given, with the job's own
+// sections S, which write the layer tools) when a number of the tool sections is one
+// the job's reader refuses: Refused then says where and what, and nothing is put.
 template <class TBegin, class TPut>
 bool WriteYdf(bool AllObjects, bool Pack, const TJobSections& S, TBegin Begin, TPut Put,
               std::string* Refused = nullptr) {
@@ -474,8 +474,10 @@ bool WriteYdf(bool AllObjects, bool Pack, const TJobSections& S, TBegin Begin, T
     if (ok && S.SaveToolPlunges) ok = S.SaveToolPlunges(logName, head);
     if (ok && S.SaveToolOuts) ok = S.SaveToolOuts(logName, head);
     // What the writer writes, the reader reads: a tool value it would refuse (a diameter
-    // of 1e309) would make the job refused whole at its next opening.
-    if (ok && Refused) {
+    // of 1e309) would make the job refused whole at its next opening. The values are
+    // asked first; the text written is read as the reader reads it only when one of
+    // them lies outside its field's values, to tell what the reader would refuse.
+    if (ok && Refused && !ToolValuesReadBack(Glob.Tool, Glob.SpolParObr, Pack)) {
         size_t line = 0;
         *Refused = ToolNumberProblem(SplitTextLineViews(head), line);
         if (!Refused->empty()) {

@@ -839,23 +839,40 @@ constexpr std::array<Extended, 28> Powers10 = [] {
 [[nodiscard]] bool ShortDecimal(const char* P, const char* End, Extended& V, const char** Stop = nullptr) {
     const bool neg = P < End && *P == '-';
     if (neg) ++P;
-    uint64_t digits = 0;
-    int significant = 0, decimals = 0;
-    bool any = false, point = false;
-    for (; P < End; ++P) {
-        if (*P == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (*P < '0' || *P > '9') break;
-        any = true;
-        if (point) ++decimals;
-        if (digits == 0 && *P == '0') continue;
-        if (++significant > 19) return false;
-        digits = digits * 10 + uint64_t(*P - '0');
+    const auto digit = [](char C) { return unsigned(uint8_t(C)) - unsigned('0'); };
+    const auto add = [&digit](uint64_t& M, const char* From, const char* To) {
+        for (; From != To; ++From) M = M * 10 + digit(*From);
+    };
+    const char* const first = P;
+    while (P < End && digit(*P) <= 9) ++P;
+    const char* const whole = P;
+    const char* point = P;  // the first decimal
+    if (P < End && *P == '.') {
+        point = ++P;
+        while (P < End && digit(*P) <= 9) ++P;
     }
-    if (!any || decimals > 27) return false;
-    const Extended v = Extended(digits) / Powers10[size_t(decimals)];
+    const size_t decimals = size_t(P - point), all = size_t(whole - first) + decimals;
+    if (all == 0 || decimals > 27) return false;
+    uint64_t digits = 0;
+    if (all <= 19) {
+        // Nineteen digits or fewer, as the program writes every coordinate: their integer
+        // is exact as they stand, leading zeros or not.
+        add(digits, first, whole);
+        add(digits, point, P);
+    } else {
+        // Leading zeros add no significant digit.
+        const char* lead = first;
+        while (lead != whole && *lead == '0') ++lead;
+        if (lead == whole) {
+            lead = point;
+            while (lead != P && *lead == '0') ++lead;
+        }
+        const size_t significant = lead < whole ? size_t(whole - lead) + decimals : size_t(P - lead);
+        if (significant > 19) return false;
+        if (lead < whole) add(digits, lead, whole);
+        add(digits, lead < whole ? point : lead, P);
+    }
+    const Extended v = Extended(digits) / Powers10[decimals];
     V = neg ? -v : v;
     if (Stop) *Stop = P;
     return true;
@@ -932,9 +949,14 @@ char FirstLetter(std::string_view Raw) {
 // The index of the first line at or after From whose reading form is Word; Lines.size()
 // when none is.
 size_t FindLine(TViews Lines, size_t From, std::string_view Word) {
-    while (From < Lines.size() &&
-           (FirstLetter(Lines[From]) != Word[0] || !Is(ReadingForm(Lines[From], false), Word)))
-        ++From;
+    for (; From < Lines.size(); ++From) {
+        // Most lines are refused by their first letter (FirstLetter's, looked at in place:
+        // the search passes over a job's tool sections, tens of thousands of lines).
+        const std::string_view l = Lines[From];
+        size_t b = 0;
+        while (b < l.size() && l[b] == ' ') ++b;
+        if (b < l.size() && Up(l[b]) == Word[0] && Is(ReadingForm(l, false), Word)) break;
+    }
     return From;
 }
 
@@ -949,8 +971,14 @@ std::string BadRecordNumber(std::string_view L) {
     if (R.Layer != TRecordLine::None) return std::string();  // a layer line names, it has no numbers
     for (const auto& [At, Key] : {std::pair{R.X, "x"}, std::pair{R.Y, "y"}, std::pair{R.Z, "z"}, std::pair{R.A, "a"}}) {
         if (At == TRecordLine::None) continue;
-        // A value the grammar reads is what the reading takes ("1 000", "2,5").
+        // A value the grammar reads is what the reading takes ("1 000", "2,5"); a short
+        // decimal, as the program writes every coordinate, is one at once.
         const std::string_view value = RecordValueText(L, At);
+        if (Extended v = 0; ReadShortDecimal(value, v)) {
+            if (std::fabs(v) > MaxRecordNumber)
+                return std::string("number out of range (") + Key + "=" + std::string(value.substr(0, 40)) + ")";
+            continue;
+        }
         if (value.find_first_of("eE") == std::string_view::npos)
             if (const TNumberRead r = ReadNumberText(value); r.Ok()) {
                 if (std::fabs(r.Value) > MaxRecordNumber)
@@ -1099,6 +1127,12 @@ struct TJobText {
     TBigLineViews Lines;
     size_t Objects = 0, End = 0;  // the lines that open and close the object block
     TJobLines Sections;           // SectionLines, made once the block is found whole
+    // The tool sections' starts among Sections (none until the check finds them).
+    std::array<size_t, tsCount> Starts = [] {
+        std::array<size_t, tsCount> none;
+        none.fill(std::string::npos);
+        return none;
+    }();
 };
 
 TJobLines SectionLines(const TJobText& Job);
@@ -1111,12 +1145,13 @@ std::string ToolSectionsProblem(TJobText& Job, bool Bom) {
     size_t line = 0;
     Job.Sections = SectionLines(Job);
     const TJobLines& lines = Job.Sections;
-    std::string bad = ToolNumberProblem(lines, line);
+    Job.Starts = ToolSectionStarts(lines);
+    std::string bad = ToolNumberProblem(lines, Job.Starts, line);
     if (bad.empty()) return bad;
     // The code page is decided over the whole job only for a job refused.
     TReadNotes notes;
     ReadInCodePage(notes, TextCodePage(Job.Lines, Bom), Job.Lines, "po uložení je z něj ?", TOthersTold::ByReader);
-    bad = ToolNumberProblem(lines, line, &notes);
+    bad = ToolNumberProblem(lines, Job.Starts, line, &notes);
     // The section lines leave out those inside the object block.
     if (line > Job.Objects + 1) line += Job.End - Job.Objects - 1;
     return "line " + std::to_string(line) + ": " + bad;
@@ -1220,6 +1255,14 @@ bool WriterHeader(const TBigLineViews& Lines) {
     return false;
 }
 
+// Whether the line, after its indent, starts with two ASCII letters.
+bool TwoLettersFirst(std::string_view L) {
+    size_t b = 0;
+    while (b < L.size() && L[b] == ' ') ++b;
+    const auto letter = [](char C) { return uint8_t((C | 0x20) - 'a') < 26; };
+    return L.size() - b >= 2 && letter(L[b]) && letter(L[b + 1]);
+}
+
 // Lines between the job's sections that are none of the job's own (a section's start
 // word misspelled, "SETPU"): each run of them told at its first line, with the section
 // words that end a run. The sections' own lines are their readers'; the object block is
@@ -1246,6 +1289,10 @@ void StrayLinesBetweenSections(const TJobText& Job, TReadNotes& Notes) {
             i = Job.End;
             continue;
         }
+        // Inside a section only the section words count, every one of them letters alone:
+        // a line whose key does not start with two letters ("T1Pruchod5Hloubka=0.0", nearly
+        // every line of a job's TOOLS section) is none of them.
+        if (!end.empty() && !TwoLettersFirst(Job.Lines[i])) continue;
         // The line's key: before "=", or the whole line, without spaces around it.
         const TKeyValue kv = SplitKeyValue(Job.Lines[i], JobKeyForm);
         const std::string_view key = kv.Key;
@@ -1356,10 +1403,11 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     R.Max = Osy{-1000000, -1000000};
     // Every section reader gets the lines the check made once.
     const TJobLines& lines = job.Sections;
-    // The tool sections' starts, found in one pass. The readers of the technology, the
-    // plunges and the outputs get the lines from their section's start on (each would
-    // look for its start word from the top); the tools' reader gets them from the top.
-    const std::array<size_t, tsCount> starts = ToolSectionStarts(lines);
+    // The tool sections' starts, found by the check in one pass. The readers of the
+    // technology, the plunges and the outputs get the lines from their section's start on
+    // (each would look for its start word from the top); the tools' reader gets them from
+    // the top.
+    const std::array<size_t, tsCount>& starts = job.Starts;
     const auto from = [&](TToolSection K) {
         return starts[K] == std::string::npos ? TJobLines()
                                               : TJobLines(lines.begin() + std::ptrdiff_t(starts[K] - 1), lines.end());

@@ -645,9 +645,28 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         if (Notes) Notes->AddAt(l.Text, std::move(Text));
     };
     auto shown = [&](const TSectionLine& l) { return Notes ? Notes->Quoted(l.Text) : std::string(); };
-    const size_t end = ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& l) {
+    // Value K of row I of layer N's pass table from the keyed form's line (Line gives it).
+    const auto passValue = [&](int N, int I, int K, std::string_view V, const auto& Line) {
+        bool out = false;
+        if (!PassValueIn(V, K, PassField(A[N].Pruchod[I], K), out)) {
+            const TSectionLine l = Line();
+            note(l, shown(l) + (out ? " je mimo rozsah (" + ToolSpanText(ToolsPassSpan(size_t(K))) + ")"
+                                    : std::string(" nelze přečíst")) +
+                        ": " + PassFieldNames[K] + " průchodu je prázdná");
+        }
+        if (seen) seen->PassOf(N, I) |= uint8_t(1 << K);
+    };
+    // The compact form reads no such line (the general way tells it).
+    const auto pass = [&](const TPassLine& P, size_t Index) {
+        if (packed) return false;
+        passValue(P.Layer, P.Row, P.Key, P.Value, [&] { return SectionLineAt(Lines, Index); });
+        return true;
+    };
+    const size_t end = ForEachToolsLine(Lines, first, pass, [&](const TSectionLine& l) {
         const std::string_view K = l.Key;
-        const TLineCode utf8 = Notes ? Notes->CodeAt(l.Text) : TLineCode::CodePage;
+        // What only a text, a note or a compact line asks is made when asked: nearly every
+        // line of the section is a pass value.
+        const auto utf8 = [&] { return Notes ? Notes->CodeAt(l.Text) : TLineCode::CodePage; };
         std::string_view rest, tail;
         // Tool keys first: they are nearly every line of the section.
         const int n = l.HasVal ? LayerOfKey(K, rest) : 0;
@@ -671,10 +690,10 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                     note(l, shown(l) + ": " + HeightText(CommonHeights(S)[k - 1]) +
                                 " neleží nad materiálem (musí být větší než 0), export programu ji odmítne");
             }
-            else if (c == ckPocatekXY) TextIn(l.Val, S.PocatekXY, utf8);
-            else if (c == ckRozmerPolot) TextIn(l.Val, S.RozmerPolot, utf8);
-            else if (c == ckMatPolot) TextIn(l.Val, S.MatPolot, utf8);
-            else if (c == ckPoznamka) TextIn(l.Val, S.Poznamka, utf8);
+            else if (c == ckPocatekXY) TextIn(l.Val, S.PocatekXY, utf8());
+            else if (c == ckRozmerPolot) TextIn(l.Val, S.RozmerPolot, utf8());
+            else if (c == ckMatPolot) TextIn(l.Val, S.MatPolot, utf8());
+            else if (c == ckPoznamka) TextIn(l.Val, S.Poznamka, utf8());
             return;
         }
         TTool& T = A[n];
@@ -684,22 +703,22 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         auto checkType = [&] {
             if (T.ToolType != Type && !ToolTypeReadOk(T.ToolType, Type, File, l.Line, l.Text, Notes)) T.ToolType = Type;
         };
-        const std::string layer = Notes ? "hladiny " + std::to_string(n) : std::string();
-        const size_t fields = size_t(std::count(l.Val.begin(), l.Val.end(), ',')) + 1;
+        const auto layer = [&] { return Notes ? "hladiny " + std::to_string(n) : std::string(); };
         if (packed) {
+            const size_t fields = size_t(std::count(l.Val.begin(), l.Val.end(), ',')) + 1;
             if (rest.empty() && fields > CompactFields) {
                 // A comma more than the line's fields have (a decimal comma typed into a
                 // number, "1,5") would move every later field onto the next one's place:
                 // nothing of the line is taken.
                 if (seen) seen->Layer[size_t(n)] |= SeenToolLine;
-                note(l, "řádek nástroje " + layer + " má " + std::to_string(fields) + " polí místo " +
+                note(l, "řádek nástroje " + layer() + " má " + std::to_string(fields) + " polí místo " +
                             std::to_string(CompactFields) +
                             " (čárka navíc, snad desetinná čárka v čísle): nepřečten, nástroj hladiny je výchozí (" +
                             (Notes ? StartupFields(n, (uint32_t(1) << 0) | (uint32_t(1) << 2)) : std::string()) +
                             " …)");
             } else if (rest.empty()) {
                 uint32_t bad = 0, out = 0;
-                ReadCompactToolLine(l.Val, T, utf8, bad, out);
+                ReadCompactToolLine(l.Val, T, utf8(), bad, out);
                 checkType();
                 if (seen) seen->Layer[size_t(n)] |= SeenToolLine;
                 // The last field is read only where it ends one of the line's forms: a
@@ -713,7 +732,7 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                     for (size_t k = 0; k < CompactFields; ++k) {
                         if (!r.Next(f)) f = r.Rest();
                         if (out & (uint32_t(1) << k))
-                            note(l, "řádek nástroje " + layer + ": pole „" + CompactFieldNames[k] + "“ (" +
+                            note(l, "řádek nástroje " + layer() + ": pole „" + CompactFieldNames[k] + "“ (" +
                                         Notes->Utf8Text(f.substr(0, 20)) + ") je mimo rozsah (" +
                                         ToolSpanText(ToolsCompactSpan(k)) + "), vzato jako u výchozího nástroje: " +
                                         StartupFields(n, uint32_t(1) << k));
@@ -730,11 +749,11 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                     if (bad & (uint32_t(1) << (CompactFields - 1)) && fields == CompactFields)
                         which += (which.empty() ? "" : ", ") + ("„" + std::string(CompactFieldNames[CompactFields - 1]) +
                                                                 "“ (" + Notes->Utf8Text(r.Rest().substr(0, 20)) + ")");
-                    note(l, "řádek nástroje " + layer + ": pole " + which +
+                    note(l, "řádek nástroje " + layer() + ": pole " + which +
                                 " nelze přečíst, vzato jako u výchozího nástroje: " + StartupFields(n, bad));
                 }
                 if (cut)
-                    note(l, "řádek nástroje " + layer + " je zkrácen (" + std::to_string(fields) + " polí z " +
+                    note(l, "řádek nástroje " + layer() + " je zkrácen (" + std::to_string(fields) + " polí z " +
                                 std::to_string(CompactFields) + "): " + FieldsFrom(CompactFieldNames, fields - 1) +
                                 " nepřečtena, vzato jako u výchozího nástroje: " +
                                 (Notes ? StartupFields(n, FieldsFromBits(fields - 1)) : std::string()));
@@ -749,7 +768,7 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                 // A comma more than a pass has values: none is taken, each would stand in
                 // another's place.
                 if (seen) seen->PassOf(n, i) |= 16;
-                note(l, "řádek průchodu " + std::to_string(i) + " nástroje " + layer + " má " + std::to_string(fields) +
+                note(l, "řádek průchodu " + std::to_string(i) + " nástroje " + layer() + " má " + std::to_string(fields) +
                             " polí ze 4 (čárka navíc, snad desetinná čárka v čísle): nepřečten, průchod je prázdný");
             } else if (i && tail.empty()) {
                 uint8_t bad = 0, out = 0;
@@ -759,14 +778,14 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
                     std::string which;
                     for (int k = 0; k < 4; ++k)
                         if (Bits & (1 << k)) which += (which.empty() ? "" : ", ") + std::string(PassFieldNames[k]);
-                    note(l, shown(l) + ": " + which + What + ", průchod " + std::to_string(i) + " nástroje " + layer +
+                    note(l, shown(l) + ": " + which + What + ", průchod " + std::to_string(i) + " nástroje " + layer() +
                                 " je má prázdná");
                 };
                 tell(bad, " nelze přečíst");
                 tell(out, " mimo rozsah");
                 if (seen) seen->PassOf(n, i) |= 16;
                 if (fields < 4)
-                    note(l, "řádek průchodu " + std::to_string(i) + " nástroje " + layer + " má " +
+                    note(l, "řádek průchodu " + std::to_string(i) + " nástroje " + layer() + " má " +
                                 std::to_string(fields) + " polí ze 4: " + FieldsFrom(PassFieldNames, fields - 1) +
                                 " nepřečtena, průchod je má prázdná");
             } else if (Notes) {
@@ -776,12 +795,7 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
         }
         if (i) {
             if (const int k = PassKeyOf(tail); k >= 0) {
-                bool out = false;
-                if (!PassValueIn(l.Val, k, PassField(T.Pruchod[i], k), out))
-                    note(l, shown(l) + (out ? " je mimo rozsah (" + ToolSpanText(ToolsPassSpan(size_t(k))) + ")"
-                                            : std::string(" nelze přečíst")) +
-                                ": " + PassFieldNames[k] + " průchodu je prázdná");
-                if (seen) seen->PassOf(n, i) |= uint8_t(1 << k);
+                passValue(n, i, k, l.Val, [&l] { return l; });
             } else if (Notes) {
                 note(l, shown(l) + " nerozpoznán: řádek vynechán");
             }
@@ -793,10 +807,10 @@ void LinesToMillset(const TLineViews& Lines, TToolArr& A, TSpolParObr& S, bool& 
             const TToolSpan span = ToolsKeyedSpan(rest);
             Extended x = 0;
             const bool out = span.Lo <= span.Hi && FitToolValue(l.Val, span, x) == TToolFit::Out;
-            if (out || !E->Set(T, l.Val, utf8)) {
+            if (out || !E->Set(T, l.Val, utf8())) {
                 const int k = CompactFieldOfKey(rest);
                 note(l, shown(l) + (out ? " je mimo rozsah (" + ToolSpanText(span) + ")" : std::string(" nelze přečíst")) +
-                            ": vzato jako u výchozího nástroje " + layer + ": " +
+                            ": vzato jako u výchozího nástroje " + layer() + ": " +
                             (k >= 0 ? StartupFields(n, uint32_t(1) << k) : std::string()));
             }
             if (seen) seen->Layer[size_t(n)] |= uint32_t(1) << (E - KeyedTable().data());

@@ -1,9 +1,12 @@
 #include "tools/ToolNumbers.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "core/Global.h"
+#include "core/NumText.h"
 #include "core/ReadNotes.h"
 #include "core/ToolRecords.h"
 #include "tools/ToolSectionLines.h"
@@ -24,7 +27,7 @@ constexpr TSpan Count = ToolSpan::Int32, Flag = ToolSpan::Flag, Choice3 = ToolSp
                 Choice1 = ToolSpan::Choice(1);
 
 // The keyed form's number keys after "T<n>".
-TSpan KeyedSpan(std::string_view K) {
+const TSpan& KeyedSpan(std::string_view K) {
     struct TKey {
         std::string_view Key;
         TSpan S;
@@ -48,7 +51,7 @@ constexpr TSpan CompactSpans[] = {None, None, Size, Size, TipAngle, Size, Size, 
 constexpr TSpan PassSpans[4] = {Depth, Plunge, Feed, Feed};
 
 // The section's own numbers (not a layer's).
-TSpan CommonSpan(std::string_view K) {
+const TSpan& CommonSpan(std::string_view K) {
     if (K == "Rychloposuv") return Feed;
     if (K == "PrejezdNadMat" || K == "VyskaZapichRez" || K == "PrejezdNadUpin") return Length;
     return None;
@@ -63,7 +66,7 @@ using TFit = TToolFit;
 
 // Whether the field V is within S. A text or nothing where a number belongs is no
 // value: the readers would put the tool's old number in its place without a word.
-TFit Within(std::string_view V, TSpan S) {
+TFit Within(std::string_view V, const TSpan& S) {
     if (S.Lo > S.Hi) return TFit::In;
     Extended x = 0;
     return FitToolValue(V, S, x);
@@ -112,21 +115,31 @@ TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, const TRead
     }
 }
 
-// A line of one value against S (Texts as above).
-TBad One(const TSectionLine& L, TSpan S, const TReadNotes* Notes, bool Texts = false) {
-    const TFit fit = Within(L.Val, S);
-    return fit == TFit::In || (Texts && fit == TFit::NoNumber) ? TBad{} : Problem(L, fit, 0, L.Val, Notes);
+// A line of one value V against S (Texts as above): Bad told when it is not, of the line
+// Line gives.
+template <class FLine>
+void One(std::string_view V, const TSpan& S, FLine Line, const TReadNotes* Notes, TBad& Bad, bool Texts = false) {
+    const TFit fit = Within(V, S);
+    if (fit != TFit::In && !(Texts && fit == TFit::NoNumber)) Bad = Problem(Line(), fit, 0, V, Notes);
+}
+void One(const TSectionLine& L, const TSpan& S, const TReadNotes* Notes, TBad& Bad, bool Texts = false) {
+    One(L.Val, S, [&L] { return L; }, Notes, Bad, Texts);
 }
 
 TBad ToolsProblem(const TLineViews& Lines, size_t First, const TReadNotes* Notes) {
     const size_t first = First;
     if (first == std::string::npos) return TBad{};
     TBad bad;
-    ForEachSectionLine(Lines, first, "ENDTOOLS", [&](const TSectionLine& L) {
+    // A pass value line, as the general way below takes it.
+    const auto pass = [&](const TPassLine& P, size_t Index) {
+        if (bad.empty()) One(P.Value, PassSpans[P.Key], [&] { return SectionLineAt(Lines, Index); }, Notes, bad, true);
+        return true;
+    };
+    ForEachToolsLine(Lines, first, pass, [&](const TSectionLine& L) {
         std::string_view rest, tail;
         if (!bad.empty() || !L.HasVal) return;
         if (!LayerOfKey(L.Key, rest)) {
-            bad = One(L, CommonSpan(L.Key), Notes);
+            One(L, CommonSpan(L.Key), Notes, bad);
             return;
         }
         // A tool's field that holds no number (a letter typed into it) is read as the
@@ -138,10 +151,10 @@ TBad ToolsProblem(const TLineViews& Lines, size_t First, const TReadNotes* Notes
         if (PassOfKey(rest, tail)) {
             const int k = PassKeyOf(tail);
             if (tail.empty()) bad = Fields(L, PassSpans, 4, Notes, false, true);
-            else if (k >= 0) bad = One(L, PassSpans[k], Notes, true);
+            else if (k >= 0) One(L, PassSpans[k], Notes, bad, true);
             return;
         }
-        bad = One(L, KeyedSpan(rest), Notes, true);
+        One(L, KeyedSpan(rest), Notes, bad, true);
     });
     return bad;
 }
@@ -160,23 +173,136 @@ TBad LayerLinesProblem(const TLineViews& Lines, size_t First, std::string_view E
     return bad;
 }
 
+// Whether X, written in the files' own number text (ExtToStr, as every tool number but
+// the common ones is) in a field of span S, reads back as the check above takes that
+// field (Texts: a field that reads as no number passes, as One and Fields let it).
+bool WrittenIn(Extended X, const TSpan& S, bool Texts = true) {
+    if (S.Lo > S.Hi || InToolSpan(X, S)) return true;
+    const TFit fit = Within(ExtToStr(X), S);
+    return fit == TFit::In || (Texts && fit == TFit::NoNumber);
+}
+
+// The numbers of one layer's tool line of the compact form, in the order written, from
+// its third field on (the name and the material come first).
+bool CompactLineIn(const TTool& T) {
+    const Extended v[] = {T.SpodniPrumer,
+                          T.Radius,
+                          T.UhelSpicky,
+                          T.HorniPrumer,
+                          T.DelkaBritu,
+                          0,  // the note: a text
+                          T.VretTime,
+                          T.LaserTime,
+                          T.ChlazTime,
+                          T.OfukTime,
+                          Extended(T.OfukCount),
+                          Extended(T.Chlaz),
+                          Extended(T.UseLaser),
+                          Extended(T.UseOfuk),
+                          Extended(T.VyjezdZapichem),
+                          Extended(T.Obrob),
+                          Extended(T.ChlazPrejezd),
+                          T.HloubkaRychloposuvem,
+                          T.LaserTime2,
+                          Extended(T.BezVyjezdu),
+                          Extended(T.Tnum),
+                          Extended(T.Dnum),
+                          Extended(T.ToolType),
+                          Extended(T.PocetBritu)};
+    for (size_t k = 0; k < std::size(v); ++k)
+        if (!WrittenIn(v[k], k + 2 < std::size(CompactSpans) ? CompactSpans[k + 2] : Any)) return false;
+    return true;
+}
+
+// The real fields of the keyed form that the check holds to a span, by their keys.
+bool KeyedLinesIn(const TTool& T) {
+    const std::pair<std::string_view, Extended> v[] = {
+        {"SpodniPrumer", T.SpodniPrumer}, {"Radius", T.Radius},       {"UhelSpicky", T.UhelSpicky},
+        {"HorniPrumer", T.HorniPrumer},   {"DelkaBritu", T.DelkaBritu}, {"VretTime", T.VretTime},
+        {"LaserTime", T.LaserTime},       {"LaserTime2", T.LaserTime2}, {"ChlazTime", T.ChlazTime},
+        {"OfukTime", T.OfukTime},         {"HloubkaRychloposuvem", T.HloubkaRychloposuvem}};
+    for (const auto& [key, x] : v)
+        if (!WrittenIn(x, KeyedSpan(key))) return false;
+    return true;
+}
+
+// The rows a pass table writes: those in use.
+bool PassesIn(const TTool& T) {
+    for (int i = 1; i <= MaxPruchod; ++i) {
+        const TPruchod& P = T.Pruchod[size_t(i)];
+        if (!(P.Hloubka > -CoordTol)) continue;
+        // Most rows are within their spans: asked at once, without a call per value.
+        if (InToolSpan(P.Hloubka, Depth) && InToolSpan(P.Zapich, Plunge) && InToolSpan(P.Posuv, Feed) &&
+            InToolSpan(P.Otacky, Feed))
+            continue;
+        const Extended v[4] = {P.Hloubka, P.Zapich, P.Posuv, P.Otacky};
+        for (size_t k = 0; k < 4; ++k)
+            if (!WrittenIn(v[k], PassSpans[k])) return false;
+    }
+    return true;
+}
+
+// The layer lines of TECH, PLUNGES and OUTS: every field a number within the drawing's
+// range (the plunges' last field is a flag word).
+bool LayerLinesIn(const TTool& T) {
+    const auto in = [](std::initializer_list<Extended> V) {
+        for (const Extended x : V)
+            if (!WrittenIn(x, Any, false)) return false;
+        return true;
+    };
+    const TToolTech& C = T.Material.Tech;
+    if (!in({Extended(C.MaxPwr), Extended(C.MaxN), Extended(C.Method), Extended(C.N), C.Vc, C.Fz, C.Fn, C.Ae, C.Ap,
+             Extended(C.AePercent), Extended(C.ApPercent), C.Vf}))
+        return false;
+    for (const TToolPlunge& P : T.Material.Zapich)
+        if (!in({Extended(P.Method), P.FeedTime, P.FeedPct, Extended(P.FeedPercent), P.RampAngle, P.RampLength,
+                 Extended(P.RampPercent), P.SpiralPitch, P.SpiralAngle, P.SpiralRad, Extended(P.SpiralRadPercent),
+                 Extended(P.SpiralDownStep), Extended(P.SpiralLeft), P.TangAngle, P.TangRad, Extended(P.TangEntry),
+                 Extended(P.TangExit), Extended(P.TangCenter), Extended(P.TangRadPercent)}))
+            return false;
+    const TToolOutputs& O = T.Material.Vystup;
+    return in({Extended(O.LaserUse), O.LaserTime, Extended(O.CoolantType), O.CoolantTime, Extended(O.CoolantRapid),
+               Extended(O.OfukUse), Extended(O.OfukCount), O.OfukTime});
+}
+
 }  // namespace
+
+bool ToolValuesReadBack(const TToolArr& Tools, const TSpolParObr& Common, bool Pack) {
+    // The common numbers are written in the user's number form (CfgRegionalReal): four
+    // of them, each read back from its text as the check reads it.
+    const std::pair<std::string_view, Extended> common[] = {{"Rychloposuv", Common.Rychloposuv},
+                                                            {"PrejezdNadMat", Common.PrejezdNadMat},
+                                                            {"VyskaZapichRez", Common.DepthToPlunge},
+                                                            {"PrejezdNadUpin", Common.PrejezdNadUpin}};
+    for (const auto& [key, x] : common)
+        if (Within(CfgRegionalReal(x), CommonSpan(key)) != TFit::In) return false;
+    for (int n = 1; n <= ToolLayerCount; ++n) {
+        const TTool& T = Tools[size_t(n)];
+        if (Pack ? !CompactLineIn(T) || !WrittenIn(T.AngleA, KeyedSpan("Angle")) : !KeyedLinesIn(T)) return false;
+        if (!PassesIn(T) || !LayerLinesIn(T)) return false;
+    }
+    return true;
+}
 
 std::string ToolNumberProblem(const TLineViews& Lines, size_t& Line, const TReadNotes* Notes) {
     // Each section from its start line, all of them found in one pass.
-    const auto starts = ToolSectionStarts(Lines);
-    TBad bad = ToolsProblem(Lines, starts[tsTools], Notes);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, starts[tsTech], "ENDTECH", Notes);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, starts[tsPlunges], "ENDPLUNGES", Notes);
-    if (bad.empty()) bad = LayerLinesProblem(Lines, starts[tsOuts], "ENDOUTS", Notes);
+    return ToolNumberProblem(Lines, ToolSectionStarts(Lines), Line, Notes);
+}
+
+std::string ToolNumberProblem(const TLineViews& Lines, const std::array<size_t, tsCount>& Starts, size_t& Line,
+                              const TReadNotes* Notes) {
+    TBad bad = ToolsProblem(Lines, Starts[tsTools], Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, Starts[tsTech], "ENDTECH", Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, Starts[tsPlunges], "ENDPLUNGES", Notes);
+    if (bad.empty()) bad = LayerLinesProblem(Lines, Starts[tsOuts], "ENDOUTS", Notes);
     Line = bad.Line;
     return bad.What;
 }
 
-TToolSpan ToolsKeyedSpan(std::string_view Key) { return KeyedSpan(Key); }
+const TToolSpan& ToolsKeyedSpan(std::string_view Key) { return KeyedSpan(Key); }
 
-TToolSpan ToolsCompactSpan(size_t Field) { return Field < std::size(CompactSpans) ? CompactSpans[Field] : Any; }
+const TToolSpan& ToolsCompactSpan(size_t Field) { return Field < std::size(CompactSpans) ? CompactSpans[Field] : Any; }
 
-TToolSpan ToolsPassSpan(size_t Field) { return PassSpans[Field & 3]; }
+const TToolSpan& ToolsPassSpan(size_t Field) { return PassSpans[Field & 3]; }
 
-TToolSpan ToolsCommonSpan(std::string_view Key) { return CommonSpan(Key); }
+const TToolSpan& ToolsCommonSpan(std::string_view Key) { return CommonSpan(Key); }

@@ -21,17 +21,17 @@ bool CapitalWord(std::string_view Word) {
     return !Word.empty() && std::all_of(Word.begin(), Word.end(), [](char C) { return C >= 'A' && C <= 'Z'; });
 }
 
-// SplitSectionLine(Line).Key is Word for a Word without blanks or "=" (IsSectionWord),
-// most lines refused by their first word alone: the search for a start word passes over
+// SplitSectionLine(Line).Key is W.Word for a word without blanks or "=" (IsSectionWord),
+// most lines refused by their first letter alone: the search for a start word passes over
 // every line before it (a job's TOOLS section holds tens of thousands).
-bool PlainKeyIs(std::string_view Line, std::string_view Word) {
+bool PlainKeyIs(std::string_view Line, const TSectionWord& W) {
+    const std::string_view Word = W.Word;
     size_t b = 0;
     while (b < Line.size() && Line[b] == ' ') ++b;
     if (Line.size() - b < Word.size()) return false;
-    const bool capitals = CapitalWord(Word);
     // Of a letter only its two cases give the capital with the case bit cleared.
-    if (capitals ? (Line[b] & ~0x20) != Word[0] || !SameUpper(Line.substr(b, Word.size()), Word)
-                 : Line[b] != Word[0] || Line.compare(b, Word.size(), Word) != 0)
+    if (W.Capitals ? (Line[b] & ~0x20) != Word[0] || !SameUpper(Line.substr(b, Word.size()), Word)
+                   : Line[b] != Word[0] || Line.compare(b, Word.size(), Word) != 0)
         return false;
     // After the word: "=" ends the key; blanks only, with no "=", are trimmed off it.
     size_t more = b + Word.size();
@@ -39,12 +39,13 @@ bool PlainKeyIs(std::string_view Line, std::string_view Word) {
     while (more < Line.size() && Line[more] == ' ') ++more;
     return more == Line.size();
 }
+bool PlainKeyIs(std::string_view Line, std::string_view Word) { return PlainKeyIs(Line, TSectionWord(Word)); }
 
 }  // namespace
 
-bool IsSectionWord(std::string_view Key, std::string_view Word) {
-    return CapitalWord(Word) ? SameUpper(Key, Word) : Key == Word;
-}
+bool IsSectionWord(std::string_view Key, std::string_view Word) { return TSectionWord(Word).Is(Key); }
+
+TSectionWord::TSectionWord(std::string_view W) : Word(W), Capitals(CapitalWord(W)) {}
 
 bool StartsJobSection(const TSectionLine& L) {
     if (L.HasVal || L.Key.size() < 3 || L.Key.size() > 9) return false;
@@ -59,8 +60,15 @@ size_t SectionStart(const TLineViews& Lines, std::string_view Start) {
             if (IsSectionWord(SplitSectionLine(Lines[i]).Key, Start)) return i + 1;
         return std::string::npos;
     }
-    for (size_t i = 0; i < Lines.size(); ++i)
-        if (PlainKeyIs(Lines[i], Start)) return i + 1;
+    const TSectionWord start(Start);
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        // PlainKeyIs's first test in place: it refuses nearly every line.
+        const std::string_view l = Lines[i];
+        size_t b = 0;
+        while (b < l.size() && l[b] == ' ') ++b;
+        if (b == l.size() || (start.Capitals ? (l[b] & ~0x20) != Start[0] : l[b] != Start[0])) continue;
+        if (PlainKeyIs(l, start)) return i + 1;
+    }
     return std::string::npos;
 }
 
@@ -112,8 +120,9 @@ TToolSectionLines ToolSectionLines(const TLineViews& Lines) {
 }
 
 size_t SectionEnd(const TLineViews& Lines, size_t First, std::string_view End) {
+    const TSectionWord end(End);
     for (size_t i = First; i < Lines.size(); ++i) {
-        if (PlainKeyIs(Lines[i], End)) return i;
+        if (PlainKeyIs(Lines[i], end)) return i;
         if (StartsJobSection(SplitSectionLine(Lines[i]))) return i;
     }
     return Lines.size();
@@ -150,44 +159,6 @@ bool SectionOfFileOrLines(const std::string& File, const TLineViews* Lines, std:
     if (Lines) SectionOfLines(*Lines, Start, End, Out, found);
     else if (!TextFileExists(File) || !ReadSection(File, Start, End, Read, Out, found)) return false;
     return found;
-}
-
-namespace {
-
-// Digits at Pos of S, at most Max of them, no leading zero, read as a number from 1 to
-// Hi; the digits end at End. 0 when there are none or the number is out of range: as
-// "T1" + "0..." never names layer 1, the longest run of digits is taken.
-int NumberAt(std::string_view S, size_t Pos, size_t Max, int Hi, size_t& End) {
-    size_t e = Pos;
-    int n = 0;
-    while (e < S.size() && e < Pos + Max && S[e] >= '0' && S[e] <= '9') n = n * 10 + (S[e++] - '0');
-    End = e;
-    if (e == Pos || S[Pos] == '0' || n < 1 || n > Hi) return 0;
-    return n;
-}
-
-}  // namespace
-
-int LayerOfKey(std::string_view Key, std::string_view& Rest) {
-    if (Key.size() < 2 || Key[0] != 'T') return 0;
-    size_t e = 0;
-    const int n = NumberAt(Key, 1, 3, ToolLayerCount, e);
-    if (n) Rest = Key.substr(e);
-    return n;
-}
-
-int PassOfKey(std::string_view Rest, std::string_view& Tail) {
-    if (Rest.substr(0, 7) != "Pruchod") return 0;
-    size_t e = 0;
-    const int i = NumberAt(Rest, 7, 4, MaxPruchod, e);
-    if (i) Tail = Rest.substr(e);
-    return i;
-}
-
-int PassKeyOf(std::string_view Tail) {
-    for (int k = 0; k < 4; ++k)
-        if (Tail == PassKeys[k]) return k;
-    return -1;
 }
 
 TSectionText& TSectionText::Real(Extended V) {

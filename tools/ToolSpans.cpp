@@ -17,11 +17,10 @@ bool NotFiniteText(std::string_view V) {
            V.find_first_not_of("0123456789.,eE+-") == std::string_view::npos;
 }
 
-TToolFit FitToolValue(std::string_view V, const TToolSpan& S, Extended& X) {
+TToolFit FitToolText(std::string_view V, const TToolSpan& S, Extended& X) {
     Extended x = 0;
     if (!SecNum(V, x)) return NotFiniteText(V) ? TToolFit::Out : TToolFit::NoNumber;
-    if (S.Whole && x != std::trunc(x)) return TToolFit::Out;
-    if (!((x >= S.Lo && x <= S.Hi) || x == S.Also)) return TToolFit::Out;
+    if (!InToolSpan(x, S)) return TToolFit::Out;
     X = x;
     return TToolFit::In;
 }

@@ -4,12 +4,14 @@
 // here, so that no value a tool cannot have (a diameter of 1e309 that the job would
 // refuse on its next opening) enters a tool from any of them.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/Types.h"
 
 // The values a field may take: Lo to Hi, or Also (the pass table's "none", -1); Whole:
@@ -37,9 +39,24 @@ constexpr TToolSpan Choice(int N) { return TToolSpan{0, Extended(N), 0, true}; }
 
 enum class TToolFit : uint8_t { In, Out, NoNumber };
 
+// Whether the number X is a value of S (never NaN or an infinity): the one rule of a
+// tool field's values, asked of a text read and of a value about to be written.
+[[nodiscard]] inline bool InToolSpan(Extended X, const TToolSpan& S) {
+    if (S.Whole && X != std::trunc(X)) return false;
+    return (X >= S.Lo && X <= S.Hi) || X == S.Also;
+}
+// FitToolValue of a text that is no short decimal: by the whole grammar.
+[[nodiscard]] TToolFit FitToolText(std::string_view V, const TToolSpan& S, Extended& X);
 // V as a value of S: In with X its value; Out for a number outside S (NaN, infinity or a
-// number beyond what the type holds among them); NoNumber for any other text.
-[[nodiscard]] TToolFit FitToolValue(std::string_view V, const TToolSpan& S, Extended& X);
+// number beyond what the type holds among them); NoNumber for any other text. Inline: a
+// job's tool sections hold tens of thousands of values, nearly all short decimals.
+[[nodiscard]] inline TToolFit FitToolValue(std::string_view V, const TToolSpan& S, Extended& X) {
+    Extended x = 0;
+    if (!ReadShortDecimal(V, x)) return FitToolText(V, S, X);
+    if (!InToolSpan(x, S)) return TToolFit::Out;
+    X = x;
+    return TToolFit::In;
+}
 // The text of a number that reads as no finite number: NaN, infinity, or beyond what the
 // type holds ("1e5000").
 [[nodiscard]] bool NotFiniteText(std::string_view V);

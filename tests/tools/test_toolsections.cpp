@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "commands/TellFile.h"
 #include "core/Glob.h"
@@ -355,7 +356,78 @@ TEST(ToolSectionStarts, WordsFoundWhereTheSplitKeyIsTheWord) {
                 const bool end = IsSectionWord(key, "ENDTOOLS");
                 EXPECT_EQ(SectionEnded(lines, 0, "ENDTOOLS"), end);
                 EXPECT_EQ(SectionEnd(lines, 0, "ENDTOOLS"), end || StartsJobSection(SplitSectionLine(line)) ? 0u : 1u);
+                // The sections' own split is the program's split in the sections' form.
+                const TKeyValue kv = SplitKeyValue(line, SectionKeyForm);
+                const TSectionLine L = SplitSectionLine(line);
+                EXPECT_TRUE(L.Key == kv.Key && L.Val == kv.Value && L.HasVal == kv.HasValue && L.Text == line);
             }
+}
+
+// A layer tool's key: "T" and the layer 1..64 without a leading zero (the longest run of
+// up to three digits), then "Pruchod" and the row 1..255 likewise, then a value's key.
+TEST(ToolSectionKeys, LayerRowAndValueOfAKey) {
+    struct TCase {
+        const char* Key;
+        int Layer, Row, Value;
+    };
+    const TCase cases[] = {{"T1Pruchod1Hloubka", 1, 1, 0},   {"T64Pruchod255Otacky", 64, 255, 3},
+                           {"T7Pruchod12Zapich", 7, 12, 1},  {"T7Pruchod12Posuv", 7, 12, 2},
+                           {"T7Pruchod12", 7, 12, -1},       {"T7Pruchod12Hloubkax", 7, 12, -1},
+                           {"T7Pruchod12hloubka", 7, 12, -1}, {"T7Pruchod12O", 7, 12, -1},
+                           {"T7Pruchod0Posuv", 7, 0, -1},    {"T7Pruchod256Posuv", 7, 0, -1},
+                           {"T7Pruchod012Posuv", 7, 0, -1},  {"T7Pruchod2555Posuv", 7, 0, -1},
+                           {"T7Pruchod", 7, 0, -1},          {"T7Pruchodx", 7, 0, -1},
+                           {"T7pruchod1Posuv", 7, 0, -1},    {"T7Pruch", 7, 0, -1},
+                           {"T65Pruchod1Posuv", 0, 0, -1},   {"T0Pruchod1Posuv", 0, 0, -1},
+                           {"T07Pruchod1Posuv", 0, 0, -1},   {"T645", 0, 0, -1},
+                           {"T100", 0, 0, -1},               {"T", 0, 0, -1},
+                           {"t7Pruchod1Posuv", 0, 0, -1},    {"", 0, 0, -1},
+                           {"T64", 64, 0, -1},               {"T1JmNastroje", 1, 0, -1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Key);
+        std::string_view rest = "?", tail = "?";
+        const int layer = LayerOfKey(c.Key, rest);
+        EXPECT_EQ(layer, c.Layer);
+        if (!layer) continue;
+        const int row = PassOfKey(rest, tail);
+        EXPECT_EQ(row, c.Row);
+        if (row) EXPECT_EQ(PassKeyOf(tail), c.Value);
+    }
+}
+
+// A pass value line read in one walk is the line the split and the key readers take
+// apart: over generated lines around the form the keyed TOOLS section writes (indents,
+// layers and rows at and beyond their ranges, leading zeros, value keys misspelt or cut,
+// "=" doubled or missing), each line the walk takes gives the same layer, row, value key
+// and value, and each line that splits into a pass value is one the walk takes.
+TEST(ToolSectionKeys, PassLineReadInOneWalkAsSplit) {
+    const char* const indents[] = {"", "  ", "    ", "\t", " \t"};
+    const char* const layers[] = {"1", "9", "10", "64", "65", "0", "01", "100", "", "x"};
+    const char* const words[] = {"Pruchod", "pruchod", "Pruch", "PruchodPruchod", ""};
+    const char* const rows[] = {"1", "99", "255", "256", "0", "012", "2555", ""};
+    const char* const keys[] = {"Hloubka", "Zapich", "Posuv", "Otacky", "Hloubk", "HloubkaX", "Otacky ", "", "O", "Hl"};
+    const char* const values[] = {"=0.0", "=-1", "=", "==5", "=1,5", "", " =2", "=x=y"};
+    size_t taken = 0;
+    for (const char* in : indents)
+        for (const char* l : layers)
+            for (const char* w : words)
+                for (const char* r : rows)
+                    for (const char* k : keys)
+                        for (const char* v : values) {
+                            const std::string line = std::string(in) + "T" + l + w + r + k + v;
+                            TPassLine P;
+                            const bool walked = ReadPassLine(line, P);
+                            const TSectionLine L = SplitSectionLine(line);
+                            std::string_view rest, tail;
+                            const int n = L.HasVal ? LayerOfKey(L.Key, rest) : 0;
+                            const int i = n ? PassOfKey(rest, tail) : 0;
+                            const int key = i ? PassKeyOf(tail) : -1;
+                            ASSERT_EQ(walked, key >= 0) << line;
+                            if (!walked) continue;
+                            ++taken;
+                            ASSERT_TRUE(P.Layer == n && P.Row == i && P.Key == key && P.Value == L.Val) << line;
+                        }
+    EXPECT_GT(taken, 500u);
 }
 
 // Whole numbers of the sections: truncated toward zero, refused beyond 32 bits.
@@ -491,6 +563,131 @@ TEST_F(ToolSectionsTest, RefusedValueQuotedInTheJobsCodePage) {
     size_t line = 0;
     EXPECT_EQ(ToolNumberProblem(SplitTextLineViews(job), line), "not a number (T1, field 1: Ĺ˝)");
     EXPECT_EQ(line, 2u);
+}
+
+// A save asks the tool values in memory what the job's reader asks of the text written
+// (ToolNumberProblem): over every number field of the tool sections, in both forms of
+// TOOLS, values within, at and beyond each field's values, values outside that the
+// written text rounds into them (1000000 + 1e-12 is written "1000000.0"), NaN,
+// infinities and numbers too long for the fast text.
+TEST_F(ToolSectionsTest, ToolValuesInMemoryAgreeWithTheReader) {
+    constexpr int L = 5;  // the layer whose values are set; the others stay valid
+    for (int n = 1; n <= ToolLayerCount; ++n)
+        for (int i = 2; i <= MaxPruchod; ++i) Glob.Tool[n].Pruchod[i] = TPruchod{-1, -1, NoFeedValue, NoSpeedValue};
+    const TToolArr valid = Glob.Tool;
+    const TSpolParObr validCommon = Glob.SpolParObr;
+    TToolLayers only;
+    only.set(L);
+    // The sections as the job writes them, of layer L (and the common parameters).
+    const auto readerTakes = [&](bool Pack) {
+        std::string text;
+        AppendMillset(text, Pack, false, &only);
+        ToolFile::AppendToolTech(text, false, -1, -1, &only);
+        ToolFile::AppendToolPlunges(text, false, -1, -1, &only);
+        ToolFile::AppendToolOuts(text, false, -1, -1, &only);
+        size_t line = 0;
+        return ToolNumberProblem(SplitTextLineViews(text), line).empty();
+    };
+    for (const bool pack : {false, true}) ASSERT_TRUE(ToolValuesReadBack(valid, validCommon, pack) && readerTakes(pack));
+
+    std::vector<Extended> reals = {-0.0L, 0.5L, 7.25L, 1e-19L, -1e-19L, 2147483647.0L, -2147483648.0L, 1e40L, -1e40L,
+                                   1e4000L, std::numeric_limits<Extended>::max(),
+                                   std::numeric_limits<Extended>::denorm_min(), std::numeric_limits<Extended>::quiet_NaN(),
+                                   std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity()};
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    for (const Extended b : {0.0L, 1.0L, -1.0L, 90.0L, 180.0L, 360.0L, -360.0L, 1e6L, -1e6L, -CoordTol})
+        for (const Extended v : {b, std::nextafter(b, inf), std::nextafter(b, -inf), b + 1e-12L, b - 1e-12L})
+            reals.push_back(v);
+    const std::vector<int64_t> wholes = {INT32_MIN, -1000001, -1000000, -1, 0, 1, 2, 3, 4, 255, 1000000, 1000001,
+                                         INT32_MAX};
+
+    using TReal = std::function<Extended&(TTool&)>;
+    const std::pair<const char*, TReal> realFields[] = {
+        {"SpodniPrumer", [](TTool& T) -> Extended& { return T.SpodniPrumer; }},
+        {"Radius", [](TTool& T) -> Extended& { return T.Radius; }},
+        {"UhelSpicky", [](TTool& T) -> Extended& { return T.UhelSpicky; }},
+        {"HorniPrumer", [](TTool& T) -> Extended& { return T.HorniPrumer; }},
+        {"DelkaBritu", [](TTool& T) -> Extended& { return T.DelkaBritu; }},
+        {"VretTime", [](TTool& T) -> Extended& { return T.VretTime; }},
+        {"LaserTime", [](TTool& T) -> Extended& { return T.LaserTime; }},
+        {"LaserTime2", [](TTool& T) -> Extended& { return T.LaserTime2; }},
+        {"ChlazTime", [](TTool& T) -> Extended& { return T.ChlazTime; }},
+        {"OfukTime", [](TTool& T) -> Extended& { return T.OfukTime; }},
+        {"HloubkaRychloposuvem", [](TTool& T) -> Extended& { return T.HloubkaRychloposuvem; }},
+        {"AngleA", [](TTool& T) -> Extended& { return T.AngleA; }},
+        {"Hloubka", [](TTool& T) -> Extended& { return T.Pruchod[1].Hloubka; }},
+        {"Zapich", [](TTool& T) -> Extended& { return T.Pruchod[1].Zapich; }},
+        {"Posuv", [](TTool& T) -> Extended& { return T.Pruchod[1].Posuv; }},
+        {"Otacky", [](TTool& T) -> Extended& { return T.Pruchod[1].Otacky; }},
+        {"Rychloposuv", [](TTool&) -> Extended& { return Glob.SpolParObr.Rychloposuv; }},
+        {"PrejezdNadMat", [](TTool&) -> Extended& { return Glob.SpolParObr.PrejezdNadMat; }},
+        {"VyskaZapichRez", [](TTool&) -> Extended& { return Glob.SpolParObr.DepthToPlunge; }},
+        {"PrejezdNadUpin", [](TTool&) -> Extended& { return Glob.SpolParObr.PrejezdNadUpin; }},
+        {"Vc", [](TTool& T) -> Extended& { return T.Material.Tech.Vc; }},
+        {"Fz", [](TTool& T) -> Extended& { return T.Material.Tech.Fz; }},
+        {"Fn", [](TTool& T) -> Extended& { return T.Material.Tech.Fn; }},
+        {"Ae", [](TTool& T) -> Extended& { return T.Material.Tech.Ae; }},
+        {"Ap", [](TTool& T) -> Extended& { return T.Material.Tech.Ap; }},
+        {"Vf", [](TTool& T) -> Extended& { return T.Material.Tech.Vf; }},
+        {"FeedTime", [](TTool& T) -> Extended& { return T.Material.Zapich[0].FeedTime; }},
+        {"FeedPct", [](TTool& T) -> Extended& { return T.Material.Zapich[1].FeedPct; }},
+        {"RampAngle", [](TTool& T) -> Extended& { return T.Material.Zapich[2].RampAngle; }},
+        {"RampLength", [](TTool& T) -> Extended& { return T.Material.Zapich[3].RampLength; }},
+        {"SpiralPitch", [](TTool& T) -> Extended& { return T.Material.Zapich[4].SpiralPitch; }},
+        {"SpiralAngle", [](TTool& T) -> Extended& { return T.Material.Zapich[5].SpiralAngle; }},
+        {"SpiralRad", [](TTool& T) -> Extended& { return T.Material.Zapich[0].SpiralRad; }},
+        {"TangAngle", [](TTool& T) -> Extended& { return T.Material.Zapich[1].TangAngle; }},
+        {"TangRad", [](TTool& T) -> Extended& { return T.Material.Zapich[5].TangRad; }},
+        {"OutsLaserTime", [](TTool& T) -> Extended& { return T.Material.Vystup.LaserTime; }},
+        {"CoolantTime", [](TTool& T) -> Extended& { return T.Material.Vystup.CoolantTime; }},
+        {"OutsOfukTime", [](TTool& T) -> Extended& { return T.Material.Vystup.OfukTime; }}};
+    // Whole fields take their values in their own type: an int or a byte.
+    using TWhole = std::function<void(TTool&, int64_t)>;
+    const std::pair<const char*, TWhole> wholeFields[] = {
+        {"OfukCount", [](TTool& T, int64_t V) { T.OfukCount = int32_t(V); }},
+        {"Tnum", [](TTool& T, int64_t V) { T.Tnum = int32_t(V); }},
+        {"Dnum", [](TTool& T, int64_t V) { T.Dnum = int32_t(V); }},
+        {"ToolType", [](TTool& T, int64_t V) { T.ToolType = int32_t(V); }},
+        {"PocetBritu", [](TTool& T, int64_t V) { T.PocetBritu = int32_t(V); }},
+        {"MaxPwr", [](TTool& T, int64_t V) { T.Material.Tech.MaxPwr = int32_t(V); }},
+        {"MaxN", [](TTool& T, int64_t V) { T.Material.Tech.MaxN = int32_t(V); }},
+        {"N", [](TTool& T, int64_t V) { T.Material.Tech.N = int32_t(V); }},
+        {"OutsOfukCount", [](TTool& T, int64_t V) { T.Material.Vystup.OfukCount = int32_t(V); }},
+        {"Chlaz", [](TTool& T, int64_t V) { T.Chlaz = TChlaz(uint8_t(V)); }},
+        {"VyjezdZapichem", [](TTool& T, int64_t V) { T.VyjezdZapichem = TVyjezd(uint8_t(V)); }},
+        {"Obrob", [](TTool& T, int64_t V) { T.Obrob = TObrob(uint8_t(V)); }},
+        {"TechMethod", [](TTool& T, int64_t V) { T.Material.Tech.Method = uint8_t(V); }},
+        {"PlungeMethod", [](TTool& T, int64_t V) { T.Material.Zapich[2].Method = uint8_t(V); }},
+        {"CoolantType", [](TTool& T, int64_t V) { T.Material.Vystup.CoolantType = TChlaz(uint8_t(V)); }}};
+
+    int refused = 0, roundedIn = 0;
+    const auto expectAgree = [&](const std::string& What) {
+        for (const bool pack : {false, true}) {
+            const bool inMemory = ToolValuesReadBack(Glob.Tool, Glob.SpolParObr, pack);
+            EXPECT_EQ(inMemory, readerTakes(pack)) << What << (pack ? " (compact)" : " (keyed)");
+            refused += !inMemory;
+        }
+    };
+    for (const auto& [name, field] : realFields)
+        for (const Extended v : reals) {
+            Glob.Tool = valid;
+            Glob.SpolParObr = validCommon;
+            field(Glob.Tool[L]) = v;
+            expectAgree(std::string(name) + " = " + ExtToStr(v));
+            // Outside in memory, within as written: asked of the text, not refused.
+            const Extended held = field(Glob.Tool[L]);
+            roundedIn += std::isfinite(held) && (held == 1e6L + 1e-12L) && ToolValuesReadBack(Glob.Tool, Glob.SpolParObr, false);
+        }
+    for (const auto& [name, field] : wholeFields)
+        for (const int64_t v : wholes) {
+            Glob.Tool = valid;
+            Glob.SpolParObr = validCommon;
+            field(Glob.Tool[L], v);
+            expectAgree(std::string(name) + " = " + std::to_string(v));
+        }
+    // The cases reach both answers, and a value the text rounds into its field's values.
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(roundedIn, 0);
 }
 
 // The geometry section of a tool file: keys in any case, into the library's working copy.
