@@ -1,5 +1,7 @@
 // The DXF file the import benchmarks read: N entities (lines, arcs and light-weight
-// polylines in equal parts) on a grid, written once per size into the temporary folder.
+// polylines in equal parts) on a grid, written once per size into the temporary folder,
+// named after the process: two runs at once must not read each other's file half written.
+// Removed when the run ends.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -8,12 +10,19 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 inline const std::string& DxfFile(int64_t N) {
-    static std::map<int64_t, std::string> files;
+    static struct TFiles : std::map<int64_t, std::string> {
+        ~TFiles() {
+            std::error_code ec;
+            for (const auto& f : *this) std::filesystem::remove(f.second, ec);
+        }
+    } files;
     auto it = files.find(N);
     if (it != files.end()) return it->second;
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("kestrilon-bench-" + std::to_string(N) + ".dxf")).string();
+        (std::filesystem::temp_directory_path() / ("kestrilon-bench-" + std::to_string(getpid()) + "-" + std::to_string(N) + ".dxf")).string();
     std::ofstream f(path, std::ios::binary);
     f << "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
     char buf[512];

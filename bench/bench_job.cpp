@@ -7,7 +7,10 @@
 // cpu_ms and the floor's cpu (dxf_cpu_ms, write_cpu_ms): the processor time of both, all
 // threads together, and cpu_ratio theirs: on a loaded machine the wall time follows the
 // load, the processor time far less.
-// Each size starts from a fresh state and a trimmed heap.
+// Each size starts from a fresh state and a trimmed heap, with the layer tools the
+// program gives at its start (one pass row per layer): the job a user opens. One more
+// measurement, reported and not held to the goal, opens a job whose every pass row of
+// every layer is used (the worst a job can hold).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -26,6 +29,8 @@
 #include "formats/ReadResult.h"
 #include "formats/UniDXF.h"
 #include "formats/UniYDF.h"
+#include "tools/ToolDg.h"
+#include "tools/ToolLibFile.h"
 
 namespace {
 
@@ -64,29 +69,36 @@ int64_t Drop() {
     return n;
 }
 
-// The job file of the DXF file's geometry, made by the program: import, then save.
-const std::string& JobFile(int64_t N) {
-    static std::map<int64_t, std::string> files;
-    auto it = files.find(N);
-    if (it != files.end()) return it->second;
+// A fresh state with the layer tools as the program makes them at its start; Full: every
+// tool field zero, so that a depth of 0 makes every pass row of every layer a used one.
+void FreshState(bool Full = false) {
     ResetAllState();
-    // A reader's objects are its result's own: they go into the drawing to be saved.
-    LoadDxf(DxfFile(N)).GiveTo(MainVars.DataStart, MainVars.DataEnd);
-    const std::string path = TempPath(std::to_string(N) + ".ydf");
-    SaveYdfFile(path, true, false);
-    Drop();
-    return files.emplace(N, path).first->second;
-}
-
-void FreshState() {
-    ResetAllState();
+    if (!Full) {
+        InitMaterial();
+        InitToolLib();
+        InitTool();
+    }
     malloc_trim(0);
 }
 
-void BM_JobOpenVsDxf(benchmark::State& St) {
-    const std::string& job = JobFile(St.range(0));
+// The job file of the DXF file's geometry, made by the program: import, then save.
+const std::string& JobFile(int64_t N, bool Full = false) {
+    static std::map<std::pair<int64_t, bool>, std::string> files;
+    auto it = files.find({N, Full});
+    if (it != files.end()) return it->second;
+    FreshState(Full);
+    // A reader's objects are its result's own: they go into the drawing to be saved.
+    LoadDxf(DxfFile(N)).GiveTo(MainVars.DataStart, MainVars.DataEnd);
+    const std::string path = TempPath(std::to_string(N) + (Full ? "-full" : "") + ".ydf");
+    SaveYdfFile(path, true, false);
+    Drop();
+    return files.emplace(std::make_pair(N, Full), path).first->second;
+}
+
+void OpenVsDxf(benchmark::State& St, bool Full) {
+    const std::string& job = JobFile(St.range(0), Full);
     const std::string& dxf = DxfFile(St.range(0));
-    FreshState();
+    FreshState(Full);
     // One opening first, not timed: the opening timed first would otherwise take its
     // memory from the system, and the import after it the memory the opening gave back.
     {
@@ -126,9 +138,15 @@ void BM_JobOpenVsDxf(benchmark::State& St) {
     St.counters["cpu_ratio"] = floorCpu > 0 ? cpu / floorCpu : 0;
     St.SetComplexityN(St.range(0));
 }
+
+void BM_JobOpenVsDxf(benchmark::State& St) { OpenVsDxf(St, false); }
 BENCHMARK(BM_JobOpenVsDxf)
     ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
+
+// Every pass row of every layer used: the fixed cost of the largest tool sections.
+void BM_JobOpenFullToolsVsDxf(benchmark::State& St) { OpenVsDxf(St, true); }
+BENCHMARK(BM_JobOpenFullToolsVsDxf)->Arg(1'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_JobSaveVsWrite(benchmark::State& St) {
     const std::string& job = JobFile(St.range(0));

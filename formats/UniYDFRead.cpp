@@ -1507,9 +1507,14 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     return true;
 }
 
-// The job's sections read put in at once, the job's own dropped.
+// The job's sections read put in at once, the job's own dropped: the tools moved in, not
+// swapped (the array is large, and nothing keeps the job's own).
 void PutInAtOnce(TYdfJob& Job) {
     const int32_t undo = Glob.MaxUndo;
+    if (Job.Tools) {
+        Glob.Tool = std::move(*Job.Tools);
+        Job.Tools.reset();
+    }
     SwapYdfJob(Job);
     if (Glob.MaxUndo != undo) MainWindow().UndoSizeChanged();
 }
