@@ -71,13 +71,14 @@ int64_t Drop() {
 
 // A fresh state with the layer tools as the program makes them at its start; Full: every
 // tool field zero, so that a depth of 0 makes every pass row of every layer a used one.
+// The materials and the library are made afresh either way: the state reset leaves them
+// as the size before left them.
 void FreshState(bool Full = false) {
     ResetAllState();
-    if (!Full) {
-        InitMaterial();
-        InitToolLib();
-        InitTool();
-    }
+    InitMaterial();
+    InitToolLib();
+    InitTool();
+    if (Full) Glob.Tool.fill(TTool{});
     malloc_trim(0);
 }
 
