@@ -190,10 +190,11 @@ std::string CamOpsText() {
         lines.push_back("  OpLa1=" + std::to_string(op.La1));
         lines.push_back("  OpLa2=" + std::to_string(op.La2));
         // Only an operation whose paths stay as made has the line: other jobs are
-        // written as before.
+        // written as before. A fifth field 1: its sources changed since its paths were
+        // made (absent in files written before, read as not changed).
         if (op.Fixed)
             lines.push_back("  OpFixed=" + R(op.MadeDist1) + ";" + R(op.MadeDepth1) + ";" + R(op.MadeDist2) + ";" +
-                            R(op.MadeDepth2));
+                            R(op.MadeDepth2) + (op.SourcesEdited ? ";1" : ""));
         lines.push_back("  OpPar=" + ParLine(op));
     }
     lines.push_back("ENDCAMOPLIST");
@@ -308,7 +309,7 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
             std::string bad;
             size_t from = 0;
             for (size_t m = 0; m < std::size(made); ++m) {
-                const size_t sc = m + 1 < std::size(made) ? value.find(';', from) : std::string::npos;
+                const size_t sc = from == std::string::npos ? from : value.find(';', from);
                 const std::string f = from == std::string::npos ? std::string() : value.substr(from, sc == std::string::npos ? sc : sc - from);
                 *made[m] = -1;
                 if (from == std::string::npos || !RealField(f, *made[m])) bad += (bad.empty() ? "" : ", ") + std::to_string(m + 1) + ".";
@@ -317,6 +318,17 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
             if (!bad.empty() && Notes)
                 note(raw, "řádek OpFixed= " + opName(op) + ": pole nelze přečíst: " + bad +
                               ", dráhy operace budou hlášeny jako vytvořené pro jiný nástroj");
+            // Whether its sources changed since: absent in older files (not changed); a
+            // value other than 0 or 1 is taken as changed, so that the operation is named
+            // as out of date rather than cut silently.
+            op.SourcesEdited = false;
+            if (from != std::string::npos) {
+                const std::string f = value.substr(from);
+                op.SourcesEdited = f != "0";
+                if (f != "0" && f != "1" && Notes)
+                    note(raw, "řádek OpFixed= " + opName(op) + ": pole nelze přečíst: 5. („" + Notes->Utf8Text(raw, f) +
+                                  "“), operace bude hlášena jako neaktuální, její zdroje se změnily");
+            }
             continue;
         }
         int k = 0;

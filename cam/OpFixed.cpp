@@ -58,6 +58,10 @@ bool LayerOff(const TCamOp& Op, int& La, TCut& Made, TCut& Now) {
 void FixCamOp(int OpNum) {
     if (!ValidOp(OpNum)) return;
     TCamOp& Op = OpList.Cam[OpNum];
+    // Out of date as it is fixed (its sources or tool changed since its paths were made,
+    // with no regeneration since): the paths kept are the old ones, and it stays named as
+    // out of date, as if its sources were edited after.
+    if (!Op.Fixed && Op.Status == 1) Op.SourcesEdited = true;
     Op.Fixed = true;
     const TCut c1 = CutOf(Op.La1), c2 = CutOf(Op.La2);
     Op.MadeDist1 = c1.Dist;

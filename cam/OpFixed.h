@@ -9,6 +9,7 @@
 #include <vector>
 
 // Operation OpNum keeps its paths from now on; what its layers' tools cut now is noted.
+// One out of date as it is fixed stays so, marked as one whose sources changed since.
 void FixCamOp(int OpNum);
 // Whether the tools of operation OpNum cut as they did when its paths were made (true
 // for an operation that is not fixed).

@@ -62,9 +62,10 @@ struct TCamOp {
     // pass (-1: the layer had no tool that cuts).
     bool Fixed = false;
     Extended MadeDist1 = -1, MadeDepth1 = -1, MadeDist2 = -1, MadeDepth2 = -1;
-    // Its sources were edited since its paths were made (Fixed only): it cuts the paths
-    // as made, not the sources as they are, and stays out of date until UNDO takes the
-    // edit back. Not kept in the job file (its status is).
+    // Its sources were edited since its paths were made (Fixed only; also when it was
+    // already out of date as it was fixed): it cuts the paths as made, not the sources as
+    // they are, and stays out of date until UNDO takes the edit back. Kept in the job
+    // file with its status.
     bool SourcesEdited = false;
     bool operator==(const TCamOp&) const = default;
 };

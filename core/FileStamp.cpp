@@ -76,7 +76,9 @@ bool HashOfFile(const std::string& Path, uint64_t& Hash) {
     std::ifstream in(Path, std::ios::binary);
     if (!in) return false;
     TByteHash h;
-    std::vector<char> buf(size_t(1) << 20);
+    // A piece small enough that filling it costs nothing beside the reading: the file is
+    // hashed before every save over it.
+    std::vector<char> buf(size_t(1) << 16);
     while (in) {
         in.read(buf.data(), std::streamsize(buf.size()));
         h.Add(std::string_view(buf.data(), size_t(in.gcount())));

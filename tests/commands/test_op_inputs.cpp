@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "core/TextFile.h"
 #include "core/UniLang.h"
 #include "core/UniPline.h"
+#include "core/UniWalk.h"
 #include "formats/SafeFile.h"
 #include "platform/Controls.h"
 #include "shell/Main.h"
@@ -349,6 +351,116 @@ const TKeptRow KeptRows[] = {
     {"PocketOfPiecesDeeperAutoRegenWrittenAsAsked", true, true, false, mrYes, true},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, KeptPaths, ::testing::ValuesIn(KeptRows),
+                         [](const auto& I) { return std::string(I.param.Name); });
+
+// ---- a bridged contour whose sources changed stays out of date ----
+
+// The circle moved 3 mm with regeneration off, after BRIDGE (the contour's paths kept as
+// made), or before it (its paths already out of date as they are kept). What the job
+// file then holds of it may be as written, or as a file written before the mark
+// (the field left out), or damaged. The tool is changed away and back; EXPORT still asks
+// about the operation and names it, as a regeneration cannot make it again.
+struct TMarkRow {
+    const char* Name;
+    bool EditFirst = false;    // the circle moved before BRIDGE
+    bool SavedOpened = false;  // the job saved and opened again after both
+    const char* Field = nullptr;  // the mark's field as the file then holds it, "-" left out
+    bool Asked = true;         // EXPORT asks about the operation
+};
+void PrintTo(const TMarkRow& R, std::ostream* Os) { *Os << R.Name; }
+
+class SourcesEditedMark : public OpInputs, public ::testing::WithParamInterface<TMarkRow> {
+protected:
+    void MoveCircle() {
+        ClearSelection(MainVars.DataStart);
+        const_cast<TObjHeader*>(DrawnCircle())->Flags |= FlagSelected;
+        Run({"MOVE", "", "0 0", "3 0"});
+    }
+    void Bridge() {
+        Run({"BRIDGE", "2", "20 21.5", ""});
+        const std::vector<std::string> Asked = U->TakeAsked();
+        ASSERT_EQ(Asked.size(), 1u) << Joined(Asked);
+        ASSERT_TRUE(OpList.Cam[0].Fixed);
+    }
+};
+
+TEST_P(SourcesEditedMark, ToolAwayAndBackLeavesTheOperationNamed) {
+    const TMarkRow& Row = GetParam();
+    DrawJob();
+    Contour({14, 9}, {26, 21});
+    ASSERT_EQ(OpList.CamCnt, 1);
+    const std::string Name = OpList.Cam[0].Name;
+    if (Row.EditFirst) {
+        MoveCircle();
+        Bridge();
+    } else {
+        Bridge();
+        MoveCircle();
+    }
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(OpList.Cam[0].SourcesEdited);
+    EXPECT_EQ(OpList.Cam[0].Status, 1);
+    if (Row.SavedOpened) {
+        U->Files.push_back(InDir("job"));
+        Run({"SAVEAS"});
+        std::vector<std::string> Lines;
+        ASSERT_TRUE(ReadTextLines(InDir("job.ydf"), Lines));
+        size_t At = 0;
+        while (At < Lines.size() && Lines[At].rfind("  OpFixed=", 0) != 0) ++At;
+        ASSERT_LT(At, Lines.size());
+        // Written with the mark: four values, then 1.
+        std::string& L = Lines[At];
+        const size_t Cut = L.rfind(';');
+        EXPECT_EQ(L.substr(Cut), ";1") << L;
+        if (Row.Field) {
+            L = std::string(Row.Field) == "-" ? L.substr(0, Cut) : L.substr(0, Cut + 1) + Row.Field;
+            std::string Text;
+            for (const std::string& l : Lines) Text += l + "\r\n";
+            std::ofstream(InDir("job.ydf"), std::ios::binary) << Text;
+        }
+        Run({"NEW"});
+        ASSERT_EQ(OpList.CamCnt, 0);
+        U->TakeTold();
+        U->Files.push_back(InDir("job.ydf"));
+        Run({"OPEN"});
+        ASSERT_EQ(OpList.CamCnt, 1);
+        // A field that does not read is told by the line it is on, with what is taken.
+        const std::vector<std::string> Told = U->TakeTold();
+        if (Row.Field && std::string(Row.Field) != "-")
+            EXPECT_TRUE(AnyHas(Told, {"OpFixed=", "5.", "neaktuální"})) << Joined(Told);
+        else
+            EXPECT_FALSE(AnyHas(Told, {"OpFixed="})) << Joined(Told);
+        EXPECT_TRUE(OpList.Cam[0].Fixed);
+        // The paths shown, as before the save.
+        Glob.TabLayer[1].Show = true;
+    }
+    ChangeTool("6");
+    ChangeTool("3");
+    U->TakeTold();
+    U->TakeAsked();
+    const bool Written = Export("kept.nc", mrNo);
+    const std::vector<std::string> Asked = U->TakeAsked();
+    // (After OPEN the harness's program has no shown tool layer to write: only asked.)
+    if (!Row.SavedOpened) EXPECT_TRUE(Written) << Joined(Asked);
+    if (!Row.Asked) {
+        EXPECT_TRUE(Asked.empty()) << Joined(Asked);
+        return;
+    }
+    ASSERT_EQ(Asked.size(), 1u) << Joined(Asked);
+    EXPECT_TRUE(AnyHas(Asked, {"\"" + Name + "\"", "nelze ji regenerovat"})) << Asked[0];
+    // Written as answered: the old paths, the message names the operation.
+    if (Written) EXPECT_TRUE(AnyHas(U->TakeTold(), {"\"" + Name + "\""}));
+}
+
+const TMarkRow MarkRows[] = {
+    {"EditedAfterBridge"},
+    {"EditedAfterBridgeSavedAndOpened", false, true},
+    {"EditedBeforeBridge", true},
+    {"EditedBeforeBridgeSavedAndOpened", true, true},
+    {"FileWithoutTheMarkReadAsNotEdited", false, true, "-", false},
+    {"MarkThatDoesNotReadToldAndTakenAsEdited", false, true, "x"},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, SourcesEditedMark, ::testing::ValuesIn(MarkRows),
                          [](const auto& I) { return std::string(I.param.Name); });
 
 // ---- BRIDGE keeps the contour's plunge ----

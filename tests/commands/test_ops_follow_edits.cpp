@@ -311,17 +311,17 @@ struct TCaseRow {
     bool AutoRegen, Undo;
 };
 
-// Each edit on both jobs, automatic regeneration and UNDO taken in turn: the rectangle
-// meets each edit twice, once with regeneration on and once off, once undone and once
-// not; the island meets it once. So every edit meets each setting and its UNDO, and
-// every kind of the rectangle meets each edit with both.
+// Each edit on both jobs, automatic regeneration and UNDO taken in turn: each job meets
+// each edit twice, once with regeneration on and once off, once undone and once not,
+// the island job in the two turns the rectangle did not take. So every kind of either
+// job meets each edit with both settings, and each edit meets every setting with and
+// without its UNDO.
 std::vector<TCaseRow> Cases() {
     std::vector<TCaseRow> Out;
     for (size_t e = 0; e < Edits.size(); ++e)
         for (size_t j = 0; j < Jobs.size(); ++j) {
-            const std::vector<size_t> Turns =
-                j == 0 ? std::vector<size_t>{e % 4, 3 - e % 4} : std::vector<size_t>{(e + 1) % 4};
-            for (const size_t turn : Turns) {
+            const size_t First = (e % 4) ^ j;
+            for (const size_t turn : {First, 3 - First}) {
                 const bool AutoRegen = turn % 2 == 0, Undo = turn >= 2 && Edits[e].Changes;
                 Out.push_back({std::string(Edits[e].Name) + (Undo ? "Undone" : "") + "_" + Jobs[j].Name +
                                    (AutoRegen ? "_AutoRegen" : ""),
