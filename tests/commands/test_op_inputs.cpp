@@ -319,7 +319,9 @@ TEST_P(KeptPaths, ANewToolIsNamedAtTheChangeAndAtExport) {
     const std::vector<std::string> AtChange = U->TakeTold();
     EXPECT_TRUE(AnyHas(AtChange, {"\"" + Name + "\"", "nelze regenerovat", Row.Depth ? "v hloubce 3" : "poloměr 3"}))
         << Joined(AtChange);
-    if (!Row.Depth) EXPECT_EQ(Dump(), Before);
+    if (!Row.Depth) {
+        EXPECT_EQ(Dump(), Before);
+    }
     ASSERT_GE(OpList.CamCnt, 1);
     EXPECT_EQ(OpList.Cam[0].Name, Name);
     EXPECT_TRUE(OpList.Cam[0].Fixed);
@@ -386,6 +388,8 @@ protected:
 
 TEST_P(SourcesEditedMark, ToolAwayAndBackLeavesTheOperationNamed) {
     const TMarkRow& Row = GetParam();
+    // Layers named as in the program, so OPEN puts each record back on its own layer.
+    for (int n = 1; n <= 68; ++n) Glob.TabLayer[n].Name = "T" + std::to_string(n);
     DrawJob();
     Contour({14, 9}, {26, 21});
     ASSERT_EQ(OpList.CamCnt, 1);
@@ -440,8 +444,7 @@ TEST_P(SourcesEditedMark, ToolAwayAndBackLeavesTheOperationNamed) {
     U->TakeAsked();
     const bool Written = Export("kept.nc", mrNo);
     const std::vector<std::string> Asked = U->TakeAsked();
-    // (After OPEN the harness's program has no shown tool layer to write: only asked.)
-    if (!Row.SavedOpened) EXPECT_TRUE(Written) << Joined(Asked);
+    EXPECT_TRUE(Written) << Joined(Asked);
     if (!Row.Asked) {
         EXPECT_TRUE(Asked.empty()) << Joined(Asked);
         return;
@@ -449,7 +452,7 @@ TEST_P(SourcesEditedMark, ToolAwayAndBackLeavesTheOperationNamed) {
     ASSERT_EQ(Asked.size(), 1u) << Joined(Asked);
     EXPECT_TRUE(AnyHas(Asked, {"\"" + Name + "\"", "nelze ji regenerovat"})) << Asked[0];
     // Written as answered: the old paths, the message names the operation.
-    if (Written) EXPECT_TRUE(AnyHas(U->TakeTold(), {"\"" + Name + "\""}));
+    EXPECT_TRUE(AnyHas(U->TakeTold(), {"\"" + Name + "\""}));
 }
 
 const TMarkRow MarkRows[] = {
