@@ -69,65 +69,13 @@ private:
     size_t N = 0;
 };
 
-// The short decimal [digits][(. or ,) digits] that starts at P, walked to its end (P then
-// past it; Digits, when given, gets how many digits it has): false, V untouched, when it
-// has more than 19 significant digits or its point stands more than 27 digits from its end. Such a decimal is taken as it is walked: the
-// digits make an integer exact in the 64-bit mantissa, 10^27 is exact as well, and their
-// one correctly rounded division is the value a full decimal reader gives.
-[[nodiscard]] bool ShortDecimal(const char*& P, const char* End, Extended& V, size_t* Digits = nullptr) {
-    static constexpr Extended Pow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                           1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                           1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                           1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    const char* p = P;
-    while (p != End && IsDigit(*p)) ++p;
-    const char* const whole = p;
-    const char* point = p;  // the first decimal
-    if (p != End && (*p == '.' || *p == ',')) {
-        point = ++p;
-        while (p != End && IsDigit(*p)) ++p;
-    }
-    const size_t wholeDigits = size_t(whole - P), frac = size_t(p - point);
-    if (Digits) *Digits = wholeDigits + frac;
-    uint64_t m = 0;
-    const auto add = [&m](const char* From, const char* To) {
-        for (; From != To; ++From) m = m * 10 + unsigned(*From - '0');
-    };
-    if (wholeDigits + frac <= 19) {
-        // Nineteen digits or fewer, the program's own numbers among them: exact in 64
-        // bits as they stand, leading zeros or not.
-        add(P, whole);
-        add(point, p);
-    } else {
-        // Leading zeros add no significant digit.
-        const char* first = P;
-        while (first != whole && *first == '0') ++first;
-        if (first == whole) {
-            first = point;
-            while (first != p && *first == '0') ++first;
-        }
-        const size_t significant = first < whole ? size_t(whole - first) + frac : size_t(p - first);
-        if (significant > 19) {
-            P = p;
-            return false;
-        }
-        if (first < whole) add(first, whole);
-        add(first < whole ? point : first, p);
-    }
-    P = p;
-    if (frac > 27) return false;
-    // Zero divided by a power of ten is the zero it was.
-    V = frac > 0 && m ? Extended(m) / Pow10[frac] : Extended(m);
-    return true;
-}
-
 // The value of a plain decimal [digits][. digits][e [sign] digits] (syntax checked):
 // false when it is beyond the extended range (underflow is zero).
 [[nodiscard]] bool DecimalValue(std::string_view T, Extended& V) {
     // A short decimal is taken as it is walked; any other number by the full reader.
     const char* p = T.data();
     const char* const end = p + T.size();
-    if (Extended v = 0; ShortDecimal(p, end, v) && p == end) {
+    if (Extended v = 0; WalkShortDecimal(p, end, true, v) && p == end) {
         V = v;
         return true;
     }
@@ -295,7 +243,7 @@ bool PlainShortNumber(std::string_view Text, bool Whole, Extended& V) {
     const char* const first = p;
     Extended v = 0;
     size_t digits = 0;
-    if (p == end || !ShortDecimal(p, end, v, &digits) || p != end) return false;
+    if (p == end || !WalkShortDecimal(p, end, true, v, &digits) || p != end) return false;
     // At least one digit; a whole number has no decimal point.
     const bool point = digits != size_t(end - first);
     if (digits == 0 || (Whole && point)) return false;

@@ -53,14 +53,69 @@ struct TNumberForm {
 [[nodiscard]] TNumberRead ReadNumberText(std::string_view Text, const TNumberForm& Form = {});
 
 namespace NumberDetail {
-inline constexpr Extended Pow10[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                       1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+inline constexpr Extended Pow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                       1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                       1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+inline unsigned Digit(char C) { return unsigned(uint8_t(C)) - unsigned('0'); }
 }  // namespace NumberDetail
+
+// The short decimal [digits][point digits] that starts at P, its point "." or, where
+// Comma, "," too, walked to its end (P then past it; Digits, when given, gets how many
+// digits it has, 0 when it has none): false, V untouched, when it has more than 19
+// significant digits or its point stands more than 27 digits from its end. Such a
+// decimal is taken as it is walked: its digits make an integer exact in the 64-bit
+// mantissa, 10^27 is exact as well, and their one correctly rounded division is the
+// value a full decimal reader gives. The one walk of every reader of such numbers: the
+// grammar's and the job records' (whose point is "." alone). Inline: the program's own
+// files hold hundreds of thousands of such numbers.
+[[nodiscard]] inline bool WalkShortDecimal(const char*& P, const char* End, bool Comma, Extended& V,
+                                           size_t* Digits = nullptr) {
+    using NumberDetail::Digit;
+    const char* p = P;
+    while (p != End && Digit(*p) <= 9) ++p;
+    const char* const whole = p;
+    const char* point = p;  // the first decimal
+    if (p != End && (*p == '.' || (Comma && *p == ','))) {
+        point = ++p;
+        while (p != End && Digit(*p) <= 9) ++p;
+    }
+    const size_t wholeDigits = size_t(whole - P), frac = size_t(p - point);
+    if (Digits) *Digits = wholeDigits + frac;
+    uint64_t m = 0;
+    const auto add = [&m](const char* From, const char* To) {
+        for (; From != To; ++From) m = m * 10 + Digit(*From);
+    };
+    if (wholeDigits + frac <= 19) {
+        // Nineteen digits or fewer, the program's own numbers among them: exact in 64
+        // bits as they stand, leading zeros or not.
+        add(P, whole);
+        add(point, p);
+    } else {
+        // Leading zeros add no significant digit.
+        const char* first = P;
+        while (first != whole && *first == '0') ++first;
+        if (first == whole) {
+            first = point;
+            while (first != p && *first == '0') ++first;
+        }
+        const size_t significant = first < whole ? size_t(whole - first) + frac : size_t(p - first);
+        if (significant > 19) {
+            P = p;
+            return false;
+        }
+        if (first < whole) add(first, whole);
+        add(first < whole ? point : first, p);
+    }
+    P = p;
+    if (frac > 27) return false;
+    // Zero divided by a power of ten is the zero it was.
+    V = frac > 0 && m ? Extended(m) / NumberDetail::Pow10[frac] : Extended(m);
+    return true;
+}
+
 // The number when Text is one signed decimal of at most 19 digits and nothing else
-// ("12.5", "-0,25", "7", "0.0"): the value ReadNumberText gives it (its digits make an
-// integer exact in 64 bits, divided once, correctly rounded, by a power of ten that is
-// exact too). False for any other text, which ReadNumberText reads or refuses by the whole
-// grammar. Inline: the program's own files hold hundreds of thousands of such numbers.
+// ("12.5", "-0,25", "7", "0.0"): the value ReadNumberText gives it. False for any other
+// text, which ReadNumberText reads or refuses by the whole grammar.
 [[nodiscard]] inline bool ReadShortDecimal(std::string_view Text, Extended& V) {
     // Zero, as the program's files write it: most numbers of a new job's tools.
     if (Text.size() == 3 && Text[0] == '0' && Text[1] == '.' && Text[2] == '0') {
@@ -71,23 +126,12 @@ inline constexpr Extended Pow10[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L, 
     const char* const end = p + Text.size();
     const bool neg = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) ++p;
-    // Nineteen digits and a point at most: a longer text is left to the whole grammar (so
-    // is one of twenty digits, whose integer wraps: refused below).
+    // Nineteen digits and a point at most: a longer text is left to the whole grammar.
     if (p == end || end - p > 20) return false;
-    const auto digit = [](char C) { return unsigned(uint8_t(C)) - unsigned('0'); };
-    const char* const first = p;
-    uint64_t m = 0;
-    for (; p != end && digit(*p) <= 9; ++p) m = m * 10 + digit(*p);
-    ptrdiff_t digits = p - first, frac = 0;
-    if (p != end && (*p == '.' || *p == ',')) {
-        const char* const point = ++p;
-        for (; p != end && digit(*p) <= 9; ++p) m = m * 10 + digit(*p);
-        frac = p - point;
-        digits += frac;
-    }
-    if (p != end || digits == 0 || digits > 19) return false;
-    // Zero divided by a power of ten is the zero it was; a sign is the calculator's 0 - x.
-    const Extended v = frac > 0 && m ? Extended(m) / NumberDetail::Pow10[frac] : Extended(m);
+    Extended v = 0;
+    size_t digits = 0;
+    if (!WalkShortDecimal(p, end, true, v, &digits) || p != end || digits == 0 || digits > 19) return false;
+    // A sign is the calculator's 0 - x.
     V = neg ? Extended(0) - v : v;
     return true;
 }

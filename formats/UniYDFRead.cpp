@@ -822,65 +822,18 @@ std::string YdfLine(const std::string& Raw, bool TrimBoth, bool KeepCase) {
 
 namespace {
 
-constexpr Extended Pow10(int K) {
-    Extended p = 1;
-    for (int i = 0; i < K; ++i) p *= 10;
-    return p;
-}
-constexpr std::array<Extended, 28> Powers10 = [] {
-    std::array<Extended, 28> a{};
-    for (int k = 0; k < 28; ++k) a[size_t(k)] = Pow10(k);
-    return a;
-}();
-
-// The leading "[-]digits[.digits]" of [P, End) read as from_chars reads it, when at most
-// 19 significant digits and 27 decimals make it one exact division (the digits and
-// 10^27 are exact in 64 bits, and the division rounds correctly); false otherwise.
+// The leading "[-]digits[.digits]" of [P, End) read as from_chars reads it, when the
+// grammar's short walk takes it (a record's point is "." alone); false otherwise.
 [[nodiscard]] bool ShortDecimal(const char* P, const char* End, Extended& V, const char** Stop = nullptr) {
     const bool neg = P < End && *P == '-';
     if (neg) ++P;
-    const auto digit = [](char C) { return unsigned(uint8_t(C)) - unsigned('0'); };
-    const auto add = [&digit](uint64_t& M, const char* From, const char* To) {
-        for (; From != To; ++From) M = M * 10 + digit(*From);
-    };
-    const char* const first = P;
-    while (P < End && digit(*P) <= 9) ++P;
-    const char* const whole = P;
-    const char* point = P;  // the first decimal
-    if (P < End && *P == '.') {
-        point = ++P;
-        while (P < End && digit(*P) <= 9) ++P;
-    }
-    const size_t decimals = size_t(P - point), all = size_t(whole - first) + decimals;
-    if (all == 0 || decimals > 27) return false;
-    uint64_t digits = 0;
-    if (all <= 19) {
-        // Nineteen digits or fewer, as the program writes every coordinate: their integer
-        // is exact as they stand, leading zeros or not.
-        add(digits, first, whole);
-        add(digits, point, P);
-    } else {
-        // Leading zeros add no significant digit.
-        const char* lead = first;
-        while (lead != whole && *lead == '0') ++lead;
-        if (lead == whole) {
-            lead = point;
-            while (lead != P && *lead == '0') ++lead;
-        }
-        const size_t significant = lead < whole ? size_t(whole - lead) + decimals : size_t(P - lead);
-        if (significant > 19) return false;
-        if (lead < whole) add(digits, lead, whole);
-        add(digits, lead < whole ? point : lead, P);
-    }
-    const Extended v = Extended(digits) / Powers10[decimals];
+    Extended v = 0;
+    size_t digits = 0;
+    if (!WalkShortDecimal(P, End, false, v, &digits) || digits == 0) return false;
     V = neg ? -v : v;
     if (Stop) *Stop = P;
     return true;
 }
-
-}  // namespace
-
-namespace {
 
 // The decimal number from B up to the next blank of Line; 0 when it is not a finite one.
 // Whole: false when more than the number stands before that blank (it is read as the C
