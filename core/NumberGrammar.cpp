@@ -6,6 +6,28 @@
 
 #include "core/Global.h"
 
+bool WalkLongDecimal(const char*& P, const char* Whole, const char* Point, const char* Stop, Extended& V) {
+    uint64_t m = 0;
+    const auto add = [&m](const char* From, const char* To) {
+        for (; From != To; ++From) m = m * 10 + NumberDetail::Digit(*From);
+    };
+    const size_t frac = size_t(Stop - Point);
+    // Leading zeros add no significant digit.
+    const char* first = P;
+    while (first != Whole && *first == '0') ++first;
+    if (first == Whole) {
+        first = Point;
+        while (first != Stop && *first == '0') ++first;
+    }
+    const size_t significant = first < Whole ? size_t(Whole - first) + frac : size_t(Stop - first);
+    P = Stop;
+    if (significant > 19 || frac > 27) return false;
+    if (first < Whole) add(first, Whole);
+    add(first < Whole ? Point : first, Stop);
+    V = frac > 0 && m ? Extended(m) / NumberDetail::Pow10[frac] : Extended(m);
+    return true;
+}
+
 namespace {
 
 // A blank that may stand between groups of digits (0: none at P): a space, or the

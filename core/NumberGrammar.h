@@ -58,6 +58,9 @@ inline constexpr Extended Pow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L, 
                                        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 inline unsigned Digit(char C) { return unsigned(uint8_t(C)) - unsigned('0'); }
 }  // namespace NumberDetail
+// WalkShortDecimal's way with a decimal of more than 19 digits, its whole part [P, Whole),
+// its decimals [Point, Stop).
+[[nodiscard]] bool WalkLongDecimal(const char*& P, const char* Whole, const char* Point, const char* Stop, Extended& V);
 
 // The short decimal [digits][point digits] that starts at P, its point "." or, where
 // Comma, "," too, walked to its end (P then past it; Digits, when given, gets how many
@@ -72,43 +75,21 @@ inline unsigned Digit(char C) { return unsigned(uint8_t(C)) - unsigned('0'); }
                                            size_t* Digits = nullptr) {
     using NumberDetail::Digit;
     const char* p = P;
-    while (p != End && Digit(*p) <= 9) ++p;
+    uint64_t m = 0;
+    for (; p != End && Digit(*p) <= 9; ++p) m = m * 10 + Digit(*p);
     const char* const whole = p;
     const char* point = p;  // the first decimal
     if (p != End && (*p == '.' || (Comma && *p == ','))) {
         point = ++p;
-        while (p != End && Digit(*p) <= 9) ++p;
+        for (; p != End && Digit(*p) <= 9; ++p) m = m * 10 + Digit(*p);
     }
-    const size_t wholeDigits = size_t(whole - P), frac = size_t(p - point);
-    if (Digits) *Digits = wholeDigits + frac;
-    uint64_t m = 0;
-    const auto add = [&m](const char* From, const char* To) {
-        for (; From != To; ++From) m = m * 10 + Digit(*From);
-    };
-    if (wholeDigits + frac <= 19) {
-        // Nineteen digits or fewer, the program's own numbers among them: exact in 64
-        // bits as they stand, leading zeros or not.
-        add(P, whole);
-        add(point, p);
-    } else {
-        // Leading zeros add no significant digit.
-        const char* first = P;
-        while (first != whole && *first == '0') ++first;
-        if (first == whole) {
-            first = point;
-            while (first != p && *first == '0') ++first;
-        }
-        const size_t significant = first < whole ? size_t(whole - first) + frac : size_t(p - first);
-        if (significant > 19) {
-            P = p;
-            return false;
-        }
-        if (first < whole) add(first, whole);
-        add(first < whole ? point : first, p);
-    }
+    const size_t frac = size_t(p - point), digits = size_t(whole - P) + frac;
+    if (Digits) *Digits = digits;
+    // More than nineteen digits (their integer above wraps): by their significant ones.
+    if (digits > 19) return WalkLongDecimal(P, whole, point, p, V);
+    // Nineteen digits or fewer, the program's own numbers among them: exact in 64 bits as
+    // they stand, leading zeros or not. Zero divided by a power of ten is the zero it was.
     P = p;
-    if (frac > 27) return false;
-    // Zero divided by a power of ten is the zero it was.
     V = frac > 0 && m ? Extended(m) / NumberDetail::Pow10[frac] : Extended(m);
     return true;
 }

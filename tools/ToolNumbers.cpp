@@ -108,8 +108,10 @@ TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, const TRead
     for (size_t k = 0;; ++k) {
         const bool more = r.Next(f);
         if (!more) f = r.Rest();
-        const TFit fit = Within(f, k < Count ? Spans[k] : Any);
-        const bool word = fit == TFit::NoNumber && (Texts || (FlagWords && IsFlagWord(f)));
+        // A flag's word is no number: told so at once, not by the whole grammar.
+        const bool flag = FlagWords && !f.empty() && ((f[0] | 0x20) == 't' || (f[0] | 0x20) == 'f') && IsFlagWord(f);
+        const TFit fit = flag ? TFit::NoNumber : Within(f, k < Count ? Spans[k] : Any);
+        const bool word = fit == TFit::NoNumber && (Texts || flag);
         if (fit != TFit::In && !word) return Problem(L, fit, k + 1, f, Notes);
         if (!more) return TBad{};
     }

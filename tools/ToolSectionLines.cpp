@@ -182,14 +182,6 @@ bool WriteSectionText(const std::string& File, const std::string& Text) {
     return ok;
 }
 
-bool TFieldReader::Next(std::string_view& F) {
-    const size_t c = S.find(',', Pos);
-    if (c == std::string_view::npos) return false;
-    F = S.substr(Pos, c - Pos);
-    Pos = c + 1;
-    return true;
-}
-
 std::string_view TFieldReader::Rest() {
     const std::string_view r = Pos < S.size() ? S.substr(Pos) : std::string_view();
     Pos = S.size();

@@ -257,7 +257,16 @@ inline TSectionLine SectionLineAt(const TLineViews& Lines, size_t Index) {
 struct TFieldReader {
     std::string_view S;
     size_t Pos = 0;
-    bool Next(std::string_view& F);
+    // Walked in place: a field is a few characters, and a job's tool sections hold tens
+    // of thousands of them.
+    bool Next(std::string_view& F) {
+        size_t c = Pos;
+        while (c < S.size() && S[c] != ',') ++c;
+        if (c >= S.size()) return false;
+        F = S.substr(Pos, c - Pos);
+        Pos = c + 1;
+        return true;
+    }
     std::string_view Rest();
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/DecimalText.h"
 #include "core/Global.h"
+#include "core/NumberGrammar.h"
 #include "core/ObjRecords.h"
 #include "support/Fixture.h"
 #include "support/ScriptedWindow.h"
@@ -281,6 +282,46 @@ TEST_F(NumbersTest, StrToExtCalcDecimalsAreTheFullReadersValue) {
         EXPECT_EQ(v, expected);
         ASSERT_TRUE(StrToExtCalc(std::string("-") + s, v, false));
         EXPECT_EQ(v, -expected);
+    }
+}
+
+// The one short walk every reader of the program's numbers goes through, over generated
+// decimals (leading and trailing zeros, up to 30 digits on either side of the point):
+// what it takes is the full reader's value, and it stops where the decimal ends; it
+// refuses only more than 19 significant digits or more than 27 decimals. A comma is a
+// point only where the reader says so.
+TEST_F(NumbersTest, ShortDecimalWalkIsTheFullReadersValue) {
+    std::mt19937 rng(20261216);
+    const auto digits = [&](size_t N, bool Zeros) {
+        std::string s;
+        for (size_t i = 0; i < N; ++i) s += char('0' + (Zeros && rng() % 3 == 0 ? 0 : rng() % 10));
+        return s;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const std::string whole = digits(rng() % 31, true), frac = digits(rng() % 31, true);
+        const bool hasPoint = rng() % 4 != 0, comma = rng() % 2 == 0, commaPoint = rng() % 3 == 0;
+        const std::string text = whole + (hasPoint ? std::string(1, commaPoint ? ',' : '.') + frac : "") + " x";
+        SCOPED_TRACE(text + (comma ? " (comma a point)" : ""));
+        // What the walk should see: the point only where it is one.
+        const bool point = hasPoint && (!commaPoint || comma);
+        const std::string number = whole + (point ? "." + frac : "");
+        const size_t used = point ? whole.size() + 1 + frac.size() : whole.size();
+        const char* p = text.data();
+        Extended v = -1;
+        size_t count = 99;
+        const bool took = WalkShortDecimal(p, text.data() + text.size(), comma, v, &count);
+        EXPECT_EQ(count, whole.size() + (point ? frac.size() : 0));
+        const std::string all = whole + (point ? frac : "");
+        const size_t lead = std::min(all.find_first_not_of('0'), all.size());
+        const size_t significant = count <= 19 ? 0 : all.size() - lead;
+        const bool walkable = significant <= 19 && (!point || frac.size() <= 27);
+        EXPECT_EQ(took, walkable);
+        if (!took) continue;
+        EXPECT_EQ(p, text.data() + used);
+        const std::string body = number.empty() || number[0] == '.' ? "0" + number : number;
+        long double expected = 0;
+        ASSERT_EQ(std::from_chars(body.data(), body.data() + body.size(), expected).ec, std::errc());
+        EXPECT_EQ(v, expected);
     }
 }
 
