@@ -33,6 +33,9 @@ void ResetCamOps() {
         Op.Childs.clear();
     }
     InitCamOps();
+    // No note of a regeneration waits to be told: a test that regenerates by number
+    // takes none, and the next would hear them.
+    TakeRegenNotes();
 }
 
 const TStateReset Resets[] = {
