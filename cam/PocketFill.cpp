@@ -150,15 +150,31 @@ bool TFillRun::HasSlot() const {
     return false;
 }
 
+namespace {
+
+// The status of operation Idx as built, and of the roughing and finishing records it made
+// with it: emptying the list (NEW, OPEN) keeps a record's status, and an earlier job's
+// "out of date" there would have EXPORT ask about paths just made.
+void BuiltStatus(int Idx, uint8_t Status) {
+    OpList.Cam[Idx].Status = Status;
+    for (int k = Idx + 1; k <= Idx + 2 && k < MaxCamOps; ++k) {
+        TCamOp& Sub = OpList.Cam[k];
+        if (Sub.MasterOp == Idx && (Sub.OpType == OpTypePocketRough || Sub.OpType == OpTypePocketFin))
+            Sub.Status = Status;
+    }
+}
+
+}  // namespace
+
 bool TFillRun::End(TObjHeader*& SrcStart, TObjHeader*& SrcEnd) {
     Glob.MinOffsArc = SavMinOffsArc;
     FreeObjList(SrcStart, SrcEnd);
     const bool Valid = Idx >= 0 && Idx < MaxCamOps;
     if (!Errors.empty()) {
         ShowFillErrors(Msg[Done ? 79 : Failed ? 78 : 71]);
-        if (Valid) OpList.Cam[Idx].Status = 2;
+        if (Valid) BuiltStatus(Idx, 2);
     } else if (Done && !Failed && Valid) {
-        OpList.Cam[Idx].Status = 0;
+        BuiltStatus(Idx, 0);
     }
     MoveOrigLayerToEnd();
     if (Done && !Failed && !Glob.OpEdit) OpList.CamCnt = std::min(OpList.CamCnt + 1, MaxCamOps);

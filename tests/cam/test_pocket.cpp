@@ -615,6 +615,27 @@ TEST_F(PocketTest, ABuildWithoutCornersWritesNoErrorLine) {
     EXPECT_FALSE(TCmdHarness::LogHas("Err:Limit angle 3D < 0"));
 }
 
+// Emptying the list (NEW, OPEN) keeps each record's status. The roughing and finishing
+// records a pocket then makes where an earlier job's operations were out of date, or had
+// edited paths, are current as built and as made again: EXPORT would otherwise ask about
+// them and, regenerated, say they could not be.
+TEST_F(PocketTest, SubOperationsMadeInRecordsLeftOutOfDateAreCurrent) {
+    for (const uint8_t Earlier : {uint8_t(1), uint8_t(4)}) {
+        SCOPED_TRACE(int(Earlier));
+        FreeObjList(MainVars.DataStart, MainVars.DataEnd);
+        for (TCamOp& Op : OpList.Cam) Op.Status = Earlier;
+        InitCamOps();
+        AddRect({0, 0}, {30, 10}, true);
+        Pocket(Values("RBtnMeandr", "0.5", "90"));
+        ASSERT_EQ(OpList.CamCnt, 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(OpList.Cam[i].Status, 0) << i;
+        OpList.Cam[1].Status = Earlier;
+        RegenOpByNum(0);
+        EXPECT_TRUE(TakeRegenNotes().empty());
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(OpList.Cam[i].Status, 0) << i;
+    }
+}
+
 TEST_F(PocketTest, EditingTwoToolsIntoOneKeepsTheNextOperationAndBack) {
     SetTool(1, 4);
     SetTool(2, 1);
