@@ -256,10 +256,7 @@ bool LinesToCamOps(const std::string& FileName, const TLineViews& Lines, TReadNo
     size_t first = 0;
     for (; first < Lines.size(); ++first) {
         // IsSectionStart's first test in place: it refuses nearly every line.
-        const std::string_view l = Lines[first];
-        size_t b = 0;
-        while (b < l.size() && l[b] == ' ') ++b;
-        if (b < l.size() && (l[b] | 0x20) == 'c' && IsSectionStart(l)) break;
+        if ((FirstAfterIndent(Lines[first]) | 0x20) == 'c' && IsSectionStart(Lines[first])) break;
     }
     // A line is looked at where it is (the one line rule left no CR in it), and a value
     // is made into a text only for a key that takes it.

@@ -17,6 +17,14 @@
 #include "core/TextCodePage.h"
 #include "core/TextFile.h"
 
+// The first character of a line after its indent of spaces ('\0' for a line of nothing
+// else): the searches of the program's files refuse nearly every line by it, unsplit.
+inline char FirstAfterIndent(std::string_view L) {
+    size_t b = 0;
+    while (b < L.size() && L[b] == ' ') ++b;
+    return b < L.size() ? L[b] : '\0';
+}
+
 // How the lines of a file split into key and value.
 struct TKeyForm {
     enum TKeyTrim : uint8_t { KeyAsIs, KeyStart, KeyBoth };

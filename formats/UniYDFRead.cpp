@@ -905,10 +905,7 @@ size_t FindLine(TViews Lines, size_t From, std::string_view Word) {
     for (; From < Lines.size(); ++From) {
         // Most lines are refused by their first letter (FirstLetter's, looked at in place:
         // the search passes over a job's tool sections, tens of thousands of lines).
-        const std::string_view l = Lines[From];
-        size_t b = 0;
-        while (b < l.size() && l[b] == ' ') ++b;
-        if (b < l.size() && Up(l[b]) == Word[0] && Is(ReadingForm(l, false), Word)) break;
+        if (Up(FirstAfterIndent(Lines[From])) == Word[0] && Is(ReadingForm(Lines[From], false), Word)) break;
     }
     return From;
 }

@@ -63,11 +63,9 @@ size_t SectionStart(const TLineViews& Lines, std::string_view Start) {
     const TSectionWord start(Start);
     for (size_t i = 0; i < Lines.size(); ++i) {
         // PlainKeyIs's first test in place: it refuses nearly every line.
-        const std::string_view l = Lines[i];
-        size_t b = 0;
-        while (b < l.size() && l[b] == ' ') ++b;
-        if (b == l.size() || (start.Capitals ? (l[b] & ~0x20) != Start[0] : l[b] != Start[0])) continue;
-        if (PlainKeyIs(l, start)) return i + 1;
+        const char c = FirstAfterIndent(Lines[i]);
+        if (!c || (start.Capitals ? (c & ~0x20) != Start[0] : c != Start[0])) continue;
+        if (PlainKeyIs(Lines[i], start)) return i + 1;
     }
     return std::string::npos;
 }

@@ -188,10 +188,14 @@ inline int PassOfKey(std::string_view Rest, std::string_view& Tail) {
     return i;
 }
 inline constexpr std::string_view PassKeys[4] = {"Hloubka", "Zapich", "Posuv", "Otacky"};
-inline int PassKeyOf(std::string_view Tail) {
-    // The keys differ in their first letters.
+// The pass value key a key's tail can only be, told by its first letter (the keys differ
+// in it); -1 for none.
+inline int PassKeyByLetter(char C) {
     static_assert(PassKeys[0][0] == 'H' && PassKeys[1][0] == 'Z' && PassKeys[2][0] == 'P' && PassKeys[3][0] == 'O');
-    const int k = Tail.empty() ? -1 : Tail[0] == 'H' ? 0 : Tail[0] == 'Z' ? 1 : Tail[0] == 'P' ? 2 : Tail[0] == 'O' ? 3 : -1;
+    return C == 'H' ? 0 : C == 'Z' ? 1 : C == 'P' ? 2 : C == 'O' ? 3 : -1;
+}
+inline int PassKeyOf(std::string_view Tail) {
+    const int k = Tail.empty() ? -1 : PassKeyByLetter(Tail[0]);
     return k >= 0 && Tail == PassKeys[k] ? k : -1;
 }
 
@@ -216,7 +220,7 @@ inline bool ReadPassLine(std::string_view Line, TPassLine& P) {
     p += 7;
     P.Row = ToolKeyDetail::NumberAt(p, end, 4, MaxPruchod);
     if (!P.Row || p == end) return false;
-    const int k = *p == 'H' ? 0 : *p == 'Z' ? 1 : *p == 'P' ? 2 : *p == 'O' ? 3 : -1;
+    const int k = PassKeyByLetter(*p);
     if (k < 0) return false;
     const std::string_view key = PassKeys[k];
     static_assert(PassKeys[0].size() >= 4 && PassKeys[1].size() >= 4 && PassKeys[2].size() >= 4 &&
