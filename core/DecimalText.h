@@ -36,6 +36,12 @@ struct TExtParts {
     int Biased = 0;  // 0x7fff: not finite
     bool Neg = false;
 };
+// Whether ExtParts reads the parts as the value's bytes lie (cheap), not by frexp.
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+inline constexpr bool ExtPartsAsStored = true;
+#else
+inline constexpr bool ExtPartsAsStored = false;
+#endif
 inline TExtParts ExtParts(const Extended& X) {
     TExtParts P;
 #if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
@@ -76,3 +82,35 @@ bool ScaledRound(const TExtParts& P, int K, unsigned __int128& N);
 // The decimal digits of N into Out (at least Width digits, zeros in front); the count
 // written. Out holds 40 characters.
 size_t IntDigits(unsigned __int128 N, size_t Width, char* Out);
+
+// The 8 digits of N (below 10^8) as bytes of one word, first digit lowest: halves,
+// quarters and eighths split side by side in the word's lanes.
+inline uint64_t EightDigits(uint32_t N) {
+    uint64_t v = uint64_t(N / 10000) | uint64_t(N % 10000) << 32;
+    const uint64_t h2 = ((v * 10486) >> 20) & 0x0000007F0000007FULL;  // / 100 in each half
+    v = h2 | (v - 100 * h2) << 16;
+    const uint64_t h1 = ((v * 103) >> 10) & 0x000F000F000F000FULL;  // / 10 in each quarter
+    v = h1 | (v - 10 * h1) << 8;
+    return v + 0x3030303030303030ULL;
+}
+
+// The number text of a whole value of 1 to 10^8 - 1 (most coordinates of a drawing):
+// its digits and ".0", written into Out (room for 16 bytes); 0 for any other value.
+// Inline: the writers call it for millions of numbers, and it needs no rounding.
+inline size_t WholeExtChars(const TExtParts& A, char* Out) {
+    const int e2 = A.Biased - 16383;
+    if (e2 < 0 || e2 >= 27 || !(A.M >> 63) || (A.M << (e2 + 1)) != 0) return 0;
+    const uint32_t v = uint32_t(A.M >> (63 - e2));
+    if (v >= 100000000) return 0;
+    char* p = Out;
+    if (A.Neg) *p++ = '-';
+    // Counted without a branch: the lengths of a drawing's coordinates follow no
+    // pattern a prediction could learn.
+    const size_t nd = 1 + size_t(v >= 10) + size_t(v >= 100) + size_t(v >= 1000) + size_t(v >= 10000) +
+                      size_t(v >= 100000) + size_t(v >= 1000000) + size_t(v >= 10000000);
+    const uint64_t w = EightDigits(v) >> (8 * (8 - nd));
+    std::memcpy(p, &w, 8);
+    std::memcpy(p + nd, ".0", 2);
+    return size_t(p - Out) + nd + 2;
+}
+

@@ -45,17 +45,6 @@ int TrailingZeros(uint64_t N) {
     return tz;
 }
 
-// The 8 digits of N (below 10^8) as bytes of one word, first digit lowest: halves,
-// quarters and eighths split side by side in the word's lanes.
-uint64_t EightDigits(uint32_t N) {
-    uint64_t v = uint64_t(N / 10000) | uint64_t(N % 10000) << 32;
-    const uint64_t h2 = ((v * 10486) >> 20) & 0x0000007F0000007FULL;  // / 100 in each half
-    v = h2 | (v - 100 * h2) << 16;
-    const uint64_t h1 = ((v * 103) >> 10) & 0x000F000F000F000FULL;  // / 10 in each quarter
-    v = h1 | (v - 10 * h1) << 8;
-    return v + 0x3030303030303030ULL;
-}
-
 void StoreWords(char* Out, uint64_t A, uint64_t B, uint64_t C) {
     std::memcpy(Out, &A, 8);
     std::memcpy(Out + 8, &B, 8);
@@ -126,24 +115,10 @@ inline size_t FastExtChars(const TExtParts& a, char* Out) {
         return 3;
     }
     if (a.Biased == 0x7fff || !(a.M >> 63)) return 0;
+    if (const size_t n = WholeExtChars(a, Out)) return n;
     char* p = Out;
     if (a.Neg) *p++ = '-';
     const int e2 = a.Biased - 16383;
-    // Whole numbers below 10^8, most coordinates of a drawing: their digits and ".0",
-    // with no rounding to do.
-    if (e2 >= 0 && e2 < 27 && (a.M << (e2 + 1)) == 0) {
-        const uint32_t v = uint32_t(a.M >> (63 - e2));
-        if (v < 100000000) {
-            // Counted without a branch: the lengths of a drawing's coordinates follow no
-            // pattern a prediction could learn.
-            const size_t nd = 1 + size_t(v >= 10) + size_t(v >= 100) + size_t(v >= 1000) + size_t(v >= 10000) +
-                              size_t(v >= 100000) + size_t(v >= 1000000) + size_t(v >= 10000000);
-            const uint64_t w = EightDigits(v) >> (8 * (8 - nd));
-            std::memcpy(p, &w, 8);
-            std::memcpy(p + nd, ".0", 2);
-            return size_t(p - Out) + nd + 2;
-        }
-    }
     unsigned __int128 n = 0;
     // The 18 digits of n are written with the point after the first Whole of them; no
     // whole digits: "0." and 18 decimals.
@@ -259,7 +234,7 @@ void AppendExtToStr(std::string& S, Extended X) {
     S += ExtToStr(X);
 }
 
-size_t ExtToChars(const Extended& X, char* Out) {
+size_t ExtToCharsRounded(const Extended& X, char* Out) {
     if (const size_t n = FastExtChars(ExtParts(X), Out)) return n;
     // The values the integer rounding does not reach (NAN, INF, 10^18 and up, below
     // 10^-5) take the general way.

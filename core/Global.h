@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/DecimalText.h"
 #include "core/Types.h"
 
 // "true" / "false".
@@ -25,7 +26,11 @@ void AppendExtToStr(std::string& S, Extended X);
 // writers that store a line's pieces straight into their output. X by reference: a
 // value stored in a record is read from there as it lies, not loaded and stored again.
 inline constexpr size_t ExtCharsRoom = 48;
-size_t ExtToChars(const Extended& X, char* Out);
+size_t ExtToCharsRounded(const Extended& X, char* Out);
+inline size_t ExtToChars(const Extended& X, char* Out) {
+    if (const size_t n = WholeExtChars(ExtParts(X), Out)) return n;
+    return ExtToCharsRounded(X, Out);
+}
 // Whether ExtToStr writes X as "0.0": zero, or nearer to zero than its 18 decimals reach.
 bool WritesAsZero(const Extended& X);
 

@@ -1,6 +1,7 @@
 #include "formats/TextBytes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/TextFile.h"
@@ -28,11 +29,22 @@ TTextKind TextKindOf(std::string_view Bytes) {
     if (h.starts_with("\xFF\xFE") || h.starts_with("\xFE\xFF")) return TTextKind::Utf16;
     // UTF-16 of Latin letters without a byte order mark: NUL in every other byte.
     size_t nul[2] = {0, 0}, stray = 0;
-    for (size_t i = 0; i < h.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(h[i]);
-        if (c == 0) ++nul[i & 1];
+    const auto look = [&](size_t I) {
+        const unsigned char c = static_cast<unsigned char>(h[I]);
+        if (c == 0) ++nul[I & 1];
         if (IsStray(c)) ++stray;
+    };
+    // Eight bytes at a time: a piece without a control byte (most of a text) holds
+    // neither a NUL nor a stray byte.
+    constexpr uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= h.size(); i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, h.data() + i, 8);
+        if (((w - Ones * ' ') & ~w & Highs) == 0) continue;
+        for (size_t k = i; k < i + 8; ++k) look(k);
     }
+    for (; i < h.size(); ++i) look(i);
     const size_t half = h.size() / 2;
     if (half >= 2 && ((nul[0] * 3 >= half && nul[1] * 50 <= half) || (nul[1] * 3 >= half && nul[0] * 50 <= half)))
         return TTextKind::Utf16;

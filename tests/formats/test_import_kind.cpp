@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "core/TextFile.h"
 #include "formats/ImportKind.h"
+#include "formats/TextBytes.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -139,3 +142,52 @@ TEST(ImportKindTest, FilesOtherProgramsWroteAreToldByContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// What TextKindOf tells, byte by byte: the rule its quicker walk must keep.
+TTextKind KindByBytes(std::string_view Bytes) {
+    if (Bytes.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos) return TTextKind::Empty;
+    const std::string_view h = Bytes.substr(0, 64 * 1024);
+    if (h.starts_with("\xFF\xFE") || h.starts_with("\xFE\xFF")) return TTextKind::Utf16;
+    size_t nul[2] = {0, 0}, stray = 0;
+    for (size_t i = 0; i < h.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(h[i]);
+        if (c == 0) ++nul[i & 1];
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+        if (c < ' ' && !blank && c != 27 && c != 26) ++stray;
+    }
+    const size_t half = h.size() / 2;
+    if (half >= 2 && ((nul[0] * 3 >= half && nul[1] * 50 <= half) || (nul[1] * 3 >= half && nul[0] * 50 <= half)))
+        return TTextKind::Utf16;
+    return stray * 16 > h.size() ? TTextKind::Binary : TTextKind::Text;
+}
+
+}  // namespace
+
+// Texts with control bytes of every kind at every density and place, UTF-16 with its NULs
+// on either parity, lengths around the part looked at: told as byte by byte.
+TEST(ImportKindTest, TheKindOfTextIsToldAsByteByByte) {
+    std::mt19937 rnd(7);
+    const size_t sizes[] = {0, 1, 7, 8, 9, 63, 1000, 64 * 1024 - 3, 64 * 1024, 64 * 1024 + 5, 70000};
+    int told[4] = {};
+    for (int trial = 0; trial < 600; ++trial) {
+        std::string b(sizes[size_t(trial) % std::size(sizes)], 'a');
+        const int density = 1 << (trial % 7);  // one control byte in 1 .. 64
+        const bool utf16 = trial % 5 == 0;
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (utf16) {
+                b[i] = (i & 1) == size_t(trial / 5 % 2) ? '\0' : char('A' + rnd() % 26);
+            } else if (rnd() % unsigned(density) == 0) {
+                b[i] = char(rnd() % 34);  // NUL, the blanks, ESC, SUB and the rest of the controls
+            } else {
+                b[i] = char(32 + rnd() % 224);
+            }
+        }
+        const TTextKind want = KindByBytes(b);
+        ++told[int(want)];
+        ASSERT_EQ(TextKindOf(b), want) << "trial " << trial << ", " << b.size() << " bytes";
+    }
+    // Every kind came up.
+    for (int k = 0; k < 4; ++k) EXPECT_GT(told[k], 0) << k;
+}
