@@ -26,9 +26,13 @@ void AppendExtToStr(std::string& S, Extended X);
 // writers that store a line's pieces straight into their output. X by reference: a
 // value stored in a record is read from there as it lies, not loaded and stored again.
 inline constexpr size_t ExtCharsRoom = 48;
+// ExtToChars of any value, by exact integer rounding (the general way behind it).
 size_t ExtToCharsRounded(const Extended& X, char* Out);
 inline size_t ExtToChars(const Extended& X, char* Out) {
-    if (const size_t n = WholeExtChars(ExtParts(X), Out)) return n;
+    // Where the parts cost no more than a look at the value's bytes, most coordinates of
+    // a drawing are written here, without a call.
+    if constexpr (ExtPartsAsStored)
+        if (const size_t n = WholeExtChars(ExtParts(X), Out)) return n;
     return ExtToCharsRounded(X, Out);
 }
 // Whether ExtToStr writes X as "0.0": zero, or nearer to zero than its 18 decimals reach.
