@@ -44,18 +44,19 @@ inline constexpr bool ExtPartsAsStored = false;
 #endif
 inline TExtParts ExtParts(const Extended& X) {
     TExtParts P;
-#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
-    // The 80-bit value's bytes read as they lie, not through frexp and ldexp: in
-    // bench_job's BM_JobSaveVsWrite/1000000 the save took 288-561 ms this way against
-    // 625-876 ms through the general way below (its processor time 187-340 ms against
-    // 493-714 ms), the same bytes written.
-    // X = m * 2^E with E = exponent - 16383 - 63 (subnormals: exponent 1).
-    uint16_t top = 0;
-    std::memcpy(&P.M, &X, sizeof P.M);
-    std::memcpy(&top, reinterpret_cast<const char*>(&X) + sizeof P.M, sizeof top);
-    P.Biased = top & 0x7fff;
-    P.Neg = (top >> 15) != 0;
-#else
+    if constexpr (ExtPartsAsStored) {
+        // The 80-bit value's bytes read as they lie, not through frexp and ldexp: in
+        // bench_job's BM_JobSaveVsWrite/1000000 the save took 288-561 ms this way against
+        // 625-876 ms through the general way below (its processor time 187-340 ms against
+        // 493-714 ms), the same bytes written.
+        // X = m * 2^E with E = exponent - 16383 - 63 (subnormals: exponent 1).
+        uint16_t top = 0;
+        std::memcpy(&P.M, &X, sizeof P.M);
+        std::memcpy(&top, reinterpret_cast<const char*>(&X) + sizeof P.M, sizeof top);
+        P.Biased = top & 0x7fff;
+        P.Neg = (top >> 15) != 0;
+        return P;
+    }
     P.Neg = std::signbit(X);
     if (X == 0) return P;
     if (!std::isfinite(X)) {
@@ -74,7 +75,6 @@ inline TExtParts ExtParts(const Extended& X) {
     }
     P.M = uint64_t(m);
     P.Biased = biased;
-#endif
     return P;
 }
 bool ScaledRound(const TExtParts& P, int K, unsigned __int128& N);

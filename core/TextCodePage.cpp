@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/ByteWords.h"
 #include "core/Global.h"
 #include "core/ReadNotes.h"
 
@@ -140,11 +141,8 @@ bool ReadsAsTyped(std::string_view L) {
 TLineKind KindOf(std::string_view L) {
     // Most lines are ASCII: looked at eight bytes at a time.
     size_t i = 0;
-    for (; i + 8 <= L.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, L.data() + i, 8);
-        if (w & 0x8080808080808080ull) break;
-    }
+    for (; i + 8 <= L.size(); i += 8)
+        if (AnyHighByte(Word8(L.data() + i))) break;
     while (i < L.size() && uint8_t(L[i]) < 0x80) ++i;
     if (i == L.size()) return TLineKind::Ascii;
     if (!IsUtf8(L.substr(i))) return TLineKind::NotUtf8;

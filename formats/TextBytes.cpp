@@ -1,9 +1,9 @@
 #include "formats/TextBytes.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
+#include "core/ByteWords.h"
 #include "core/TextFile.h"
 #include "core/UniLog.h"
 #include "formats/ImportKind.h"
@@ -36,12 +36,9 @@ TTextKind TextKindOf(std::string_view Bytes) {
     };
     // Eight bytes at a time: a piece without a control byte (most of a text) holds
     // neither a NUL nor a stray byte.
-    constexpr uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
     size_t i = 0;
     for (; i + 8 <= h.size(); i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, h.data() + i, 8);
-        if (((w - Ones * ' ') & ~w & Highs) == 0) continue;
+        if (!AnyByteBelow(Word8(h.data() + i), ' ')) continue;
         for (size_t k = i; k < i + 8; ++k) look(k);
     }
     for (; i < h.size(); ++i) look(i);
