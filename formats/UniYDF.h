@@ -64,6 +64,9 @@ struct TYdfJob {
     std::unique_ptr<TSpolParObr> Common;  // the common machining parameters (TOOLS)
     std::unique_ptr<TCfgRecord> Cfg;      // the settings (SETUP)
     std::unique_ptr<TOpList> Ops;         // the operations (CAMOPLIST), the records linked to them
+    // The layer tools are the settings' own table (Cfg), not Tools: read with the
+    // settings, the large table is not copied a second time.
+    bool ToolsInCfg = false;
     bool Any() const { return Tools || Common || Cfg || Ops; }
 };
 // The sections of J and those of the open job change places: J goes in, and the job as

@@ -1279,6 +1279,12 @@ void TellNotes(const std::string& FileName, const TReadNotes& Notes, const TText
     if (!text.empty()) R.Problem(text, line);
 }
 
+// The layer tools a job read holds; null for none.
+TToolArr* JobTools(TYdfJob& J) {
+    if (J.ToolsInCfg && J.Cfg) return &J.Cfg->G.Tool;
+    return J.Tools.get();
+}
+
 // The reading of LoadYdfFile from the job's bytes on (the start line logged): the job's
 // sections into Job, its records into R, nothing of the open job changed.
 bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfLoadOptions& O, TReadResult& R,
@@ -1344,16 +1350,19 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
     // The sections go into the job being read, each starting from the open job's own (the
     // operations from none when the job read replaces it).
     Job = TYdfJob{};
-    if (Tools || Tech || Plunges || Outs) Job.Tools = std::make_unique<TToolArr>(Glob.Tool);
+    // The settings hold a copy of the open job's tools: the tools read go there when the
+    // settings are read too.
+    if (Cfg) Job.Cfg = std::make_unique<TCfgRecord>();
+    if (Tools || Tech || Plunges || Outs) {
+        if (Job.Cfg) Job.ToolsInCfg = true;
+        else Job.Tools = std::make_unique<TToolArr>(Glob.Tool);
+    }
+    TToolArr* const tools = JobTools(Job);
     if (Tools) Job.Common = std::make_unique<TSpolParObr>(Glob.SpolParObr);
     // The tools' reader gets the lines from the top, so that a line it names is the file's
     // line (the section stands before the object block in every job a save writes).
-    if (Tools && S.LoadMillset)
-        S.LoadMillset(FileName, toolsThere ? lines : TJobLines(), notes, *Job.Tools, *Job.Common);
-    if (Cfg) {
-        Job.Cfg = std::make_unique<TCfgRecord>();
-        JobLinesToCfg(FileName, lines, *Job.Cfg, &notes);
-    }
+    if (Tools && S.LoadMillset) S.LoadMillset(FileName, toolsThere ? lines : TJobLines(), notes, *tools, *Job.Common);
+    if (Cfg) JobLinesToCfg(FileName, lines, *Job.Cfg, &notes);
     // The settings the rest of the reading goes by: the file's where it brings them.
     const TGlob& settings = Job.Cfg ? Job.Cfg->G : Glob;
     // The file's operations follow those of the job; its links and sub-operations name
@@ -1371,9 +1380,9 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
             if (master >= 0) master = master < opsRead ? master + opBase : -1;
         }
     }
-    if (Tech && S.LoadToolTech) S.LoadToolTech(FileName, from(tsTech), notes, *Job.Tools);
-    if (Plunges && S.LoadToolPlunges) S.LoadToolPlunges(FileName, from(tsPlunges), notes, *Job.Tools);
-    if (Outs && S.LoadToolOuts) S.LoadToolOuts(FileName, from(tsOuts), notes, *Job.Tools);
+    if (Tech && S.LoadToolTech) S.LoadToolTech(FileName, from(tsTech), notes, *tools);
+    if (Plunges && S.LoadToolPlunges) S.LoadToolPlunges(FileName, from(tsPlunges), notes, *tools);
+    if (Outs && S.LoadToolOuts) S.LoadToolOuts(FileName, from(tsOuts), notes, *tools);
 
     // The outlines of texts are made to the coordinate tolerance, whatever the filter.
     const TExactBuild exact;
@@ -1423,9 +1432,10 @@ bool LoadYdfJob(const std::string& FileName, std::string_view Bytes, const TYdfL
 // swapped (the array is large, and nothing keeps the job's own).
 void PutInAtOnce(TYdfJob& Job) {
     const int32_t undo = Glob.MaxUndo;
-    if (Job.Tools) {
-        Glob.Tool = std::move(*Job.Tools);
+    if (TToolArr* const tools = JobTools(Job)) {
+        Glob.Tool = std::move(*tools);
         Job.Tools.reset();
+        Job.ToolsInCfg = false;
     }
     SwapYdfJob(Job);
     if (Glob.MaxUndo != undo) MainWindow().UndoSizeChanged();
@@ -1434,7 +1444,7 @@ void PutInAtOnce(TYdfJob& Job) {
 }  // namespace
 
 void SwapYdfJob(TYdfJob& J) {
-    if (J.Tools) std::swap(Glob.Tool, *J.Tools);
+    if (TToolArr* const tools = JobTools(J)) std::swap(Glob.Tool, *tools);
     if (J.Common) std::swap(Glob.SpolParObr, *J.Common);
     if (J.Cfg) SwapCfg(*J.Cfg);
     if (J.Ops) {

@@ -101,6 +101,14 @@ TBad Problem(const TSectionLine& L, TFit Fit, size_t Field, std::string_view Val
 // line); every field past them against Any, where FlagWords lets the words of a flag
 // ("true", "false") stand too, as the plunge lines write them. Texts: a field that is no
 // number passes (the reader tells it and takes another value for it).
+// One field F of such a line against S: In when it passes (a number within S, or a word
+// the line lets stand there).
+TFit FieldFit(std::string_view F, const TSpan& S, bool FlagWords, bool Texts) {
+    // A flag's word is no number: told so at once, not by the whole grammar.
+    const bool flag = FlagWords && !F.empty() && ((F[0] | 0x20) == 't' || (F[0] | 0x20) == 'f') && IsFlagWord(F);
+    const TFit fit = flag ? TFit::NoNumber : Within(F, S);
+    return fit == TFit::NoNumber && (Texts || flag) ? TFit::In : fit;
+}
 TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, const TReadNotes* Notes, bool FlagWords = false,
             bool Texts = false) {
     TFieldReader r{L.Val};
@@ -108,11 +116,8 @@ TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, const TRead
     for (size_t k = 0;; ++k) {
         const bool more = r.Next(f);
         if (!more) f = r.Rest();
-        // A flag's word is no number: told so at once, not by the whole grammar.
-        const bool flag = FlagWords && !f.empty() && ((f[0] | 0x20) == 't' || (f[0] | 0x20) == 'f') && IsFlagWord(f);
-        const TFit fit = flag ? TFit::NoNumber : Within(f, k < Count ? Spans[k] : Any);
-        const bool word = fit == TFit::NoNumber && (Texts || flag);
-        if (fit != TFit::In && !word) return Problem(L, fit, k + 1, f, Notes);
+        const TFit fit = FieldFit(f, k < Count ? Spans[k] : Any, FlagWords, Texts);
+        if (fit != TFit::In) return Problem(L, fit, k + 1, f, Notes);
         if (!more) return TBad{};
     }
 }
@@ -167,10 +172,24 @@ TBad LayerLinesProblem(const TLineViews& Lines, size_t First, std::string_view E
     const size_t first = First;
     if (first == std::string::npos) return TBad{};
     TBad bad;
+    // A line passes when each of its fields does. Most layers hold the values of another
+    // (every layer's defaults), each line after its first field (the number of its object
+    // in the layer): a line whose fields from the second on are those of the last line
+    // that passed needs only its first field read.
+    std::string_view passedRest;
+    bool any = false;
     ForEachSectionLine(Lines, first, End, [&](const TSectionLine& L) {
-        std::string_view rest;
-        if (bad.empty() && L.HasVal && LayerOfKey(L.Key, rest) && rest.empty())
+        std::string_view key;
+        if (!bad.empty() || !L.HasVal || !LayerOfKey(L.Key, key) || !key.empty()) return;
+        const size_t comma = L.Val.find(',');
+        if (comma == std::string_view::npos) {
             bad = Fields(L, nullptr, 0, Notes, true);
+            return;
+        }
+        const std::string_view rest = L.Val.substr(comma);
+        if (any && rest == passedRest && FieldFit(L.Val.substr(0, comma), Any, true, false) == TFit::In) return;
+        bad = Fields(L, nullptr, 0, Notes, true);
+        if (bad.empty()) passedRest = rest, any = true;
     });
     return bad;
 }

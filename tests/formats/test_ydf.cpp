@@ -388,7 +388,7 @@ TEST_F(YdfTest, AJobIsReadAsAValueAndGoesInAtOnce) {
     TYdfJob Job;
     ASSERT_TRUE(LoadYdfFile(InDir("job.ydf"), TYdfLoadOptions::Whole(true), R, Job));
     EXPECT_EQ(PrintDifference(JobPrint(), Open), "");
-    ASSERT_TRUE(Job.Tools && Job.Common && Job.Cfg && Job.Ops);
+    ASSERT_TRUE((Job.Tools || Job.ToolsInCfg) && Job.Common && Job.Cfg && Job.Ops);
     TObjHeader *Start = nullptr, *End = nullptr;
     R.GiveTo(Start, End);
     std::swap(S, Start);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "commands/TellFile.h"
 #include "core/Glob.h"
@@ -563,6 +564,61 @@ TEST_F(ToolSectionsTest, RefusedValueQuotedInTheJobsCodePage) {
     size_t line = 0;
     EXPECT_EQ(ToolNumberProblem(SplitTextLineViews(job), line), "not a number (T1, field 1: Ĺ˝)");
     EXPECT_EQ(line, 2u);
+}
+
+// A layer line of the technology, plunge and output sections is judged by its own
+// fields, whatever the lines before it hold: most lines repeat the one before but for
+// their first field, and a value that refuses the job is found at its line wherever it
+// stands. Generated: every layer's lines as a save writes them, a few fields of a few
+// lines replaced by values good and bad; the job is refused for the first line that
+// would refuse it standing alone.
+TEST_F(ToolSectionsTest, EveryLayerLineIsJudgedOnItsOwn) {
+    std::string text;
+    ToolFile::AppendToolTech(text, false, -1, -1);
+    ToolFile::AppendToolPlunges(text, false, -1, -1);
+    ToolFile::AppendToolOuts(text, false, -1, -1);
+    const std::vector<std::string> written = SplitTextLines(text);
+    std::vector<size_t> layerLines;
+    for (size_t i = 0; i < written.size(); ++i)
+        if (written[i].rfind("  T", 0) == 0) layerLines.push_back(i);
+    ASSERT_GT(layerLines.size(), 300u);
+    const char* const values[] = {"0", "1.5", "true", "-1", "1e400", "abc", "1000001", "-1000000.5", "nan", "2,5", ""};
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<std::string> lines = written;
+        for (int k = 1 + int(rng() % 3); k > 0; --k) {
+            std::string& l = lines[layerLines[rng() % layerLines.size()]];
+            const size_t eq = l.find('=');
+            std::vector<std::string> fields;
+            for (size_t b = eq + 1;;) {
+                const size_t c = l.find(',', b);
+                fields.push_back(l.substr(b, c == std::string::npos ? std::string::npos : c - b));
+                if (c == std::string::npos) break;
+                b = c + 1;
+            }
+            // Most often the first field: the one a line differs by from the line before.
+            const size_t f = rng() % 2 ? 0 : rng() % fields.size();
+            fields[f] = values[rng() % std::size(values)];
+            l.resize(eq + 1);
+            for (size_t i = 0; i < fields.size(); ++i) l += (i ? "," : "") + fields[i];
+        }
+        std::string expected;
+        size_t expectedLine = 0;
+        std::string section;
+        for (size_t i = 0; i < lines.size() && expected.empty(); ++i) {
+            if (lines[i] == "TECH" || lines[i] == "PLUNGES" || lines[i] == "OUTS") section = lines[i];
+            if (lines[i].rfind("  ", 0) != 0) continue;
+            size_t line = 0;
+            expected = ToolNumberProblem(SplitTextLineViews(section + "\r\n" + lines[i] + "\r\nEND" + section + "\r\n"), line);
+            expectedLine = expected.empty() ? 0 : i + 1;
+        }
+        std::string joined;
+        for (const std::string& l : lines) joined += l + "\r\n";
+        size_t line = 0;
+        SCOPED_TRACE(trial);
+        EXPECT_EQ(ToolNumberProblem(SplitTextLineViews(joined), line), expected);
+        EXPECT_EQ(line, expectedLine);
+    }
 }
 
 // A save asks the tool values in memory what the job's reader asks of the text written
