@@ -126,61 +126,99 @@ const char* const PlungeKeys[20] = {"Method",         "FeedTime",         "FeedP
                                     "SpiralLeft",     "TangAngle",        "TangRad",        "TangEntry",
                                     "TangExit",       "TangCenter",       "TangRadPercent", "IgnoreDepthDiv"};
 
+// The member of field k (0..18) of the list above and the values it takes: Op(member,
+// values). IgnoreDepthDiv (19), written as a word, stands apart.
+template <class FOp>
+void PlungeField(int k, FOp&& Op) {
+    using namespace ToolSpan;
+    switch (k) {
+        case 0: return Op(&TToolPlunge::Method, Choice(3));
+        case 1: return Op(&TToolPlunge::FeedTime, Size);
+        case 2: return Op(&TToolPlunge::FeedPct, Size);
+        case 3: return Op(&TToolPlunge::FeedPercent, Flag);
+        case 4: return Op(&TToolPlunge::RampAngle, RampAngle);
+        case 5: return Op(&TToolPlunge::RampLength, Size);
+        case 6: return Op(&TToolPlunge::RampPercent, Flag);
+        case 7: return Op(&TToolPlunge::SpiralPitch, Size);
+        case 8: return Op(&TToolPlunge::SpiralAngle, RampAngle);
+        case 9: return Op(&TToolPlunge::SpiralRad, Size);
+        case 10: return Op(&TToolPlunge::SpiralRadPercent, Flag);
+        case 11: return Op(&TToolPlunge::SpiralDownStep, Flag);
+        case 12: return Op(&TToolPlunge::SpiralLeft, Flag);
+        case 13: return Op(&TToolPlunge::TangAngle, ArcAngle);
+        case 14: return Op(&TToolPlunge::TangRad, Size);
+        case 15: return Op(&TToolPlunge::TangEntry, Flag);
+        case 16: return Op(&TToolPlunge::TangExit, Flag);
+        case 17: return Op(&TToolPlunge::TangCenter, Flag);
+        default: return Op(&TToolPlunge::TangRadPercent, Flag);
+    }
+}
+constexpr int PlungeLineFields = 20;  // the fields after the object's number
+
 // Field k of the list above from its text; Tell is given what to say of a value not taken.
 template <class FTell>
 void SetPlungeField(TToolPlunge& P, int k, std::string_view f, FTell&& Tell) {
-    using namespace ToolSpan;
-    switch (k) {
-        case 0: TakeToolValueTold(f, Choice(3), P.Method, Tell); break;
-        case 1: TakeToolValueTold(f, Size, P.FeedTime, Tell); break;
-        case 2: TakeToolValueTold(f, Size, P.FeedPct, Tell); break;
-        case 3: TakeToolValueTold(f, Flag, P.FeedPercent, Tell); break;
-        case 4: TakeToolValueTold(f, RampAngle, P.RampAngle, Tell); break;
-        case 5: TakeToolValueTold(f, Size, P.RampLength, Tell); break;
-        case 6: TakeToolValueTold(f, Flag, P.RampPercent, Tell); break;
-        case 7: TakeToolValueTold(f, Size, P.SpiralPitch, Tell); break;
-        case 8: TakeToolValueTold(f, RampAngle, P.SpiralAngle, Tell); break;
-        case 9: TakeToolValueTold(f, Size, P.SpiralRad, Tell); break;
-        case 10: TakeToolValueTold(f, Flag, P.SpiralRadPercent, Tell); break;
-        case 11: TakeToolValueTold(f, Flag, P.SpiralDownStep, Tell); break;
-        case 12: TakeToolValueTold(f, Flag, P.SpiralLeft, Tell); break;
-        case 13: TakeToolValueTold(f, ArcAngle, P.TangAngle, Tell); break;
-        case 14: TakeToolValueTold(f, Size, P.TangRad, Tell); break;
-        case 15: TakeToolValueTold(f, Flag, P.TangEntry, Tell); break;
-        case 16: TakeToolValueTold(f, Flag, P.TangExit, Tell); break;
-        case 17: TakeToolValueTold(f, Flag, P.TangCenter, Tell); break;
-        case 18: TakeToolValueTold(f, Flag, P.TangRadPercent, Tell); break;
-        default:
-            // Written as a word.
-            if (SameUpper(f, "TRUE") || SameUpper(f, "FALSE")) P.IgnoreDepthDiv = SameUpper(f, "TRUE");
-            else Tell(std::string("nelze přečíst: hodnota zůstala, jak byla (") + (P.IgnoreDepthDiv ? "true" : "false") + ")");
-            break;
+    if (k < PlungeLineFields - 1) {
+        PlungeField(k, [&](auto M, const TToolSpan& S) { TakeToolValueTold(f, S, P.*M, Tell); });
+    } else if (SameUpper(f, "TRUE") || SameUpper(f, "FALSE")) {
+        P.IgnoreDepthDiv = SameUpper(f, "TRUE");
+    } else {
+        Tell(std::string("nelze přečíst: hodnota zůstala, jak byla (") + (P.IgnoreDepthDiv ? "true" : "false") + ")");
     }
 }
 
+// What a line's fields set in a plunge, from a plunge another line of the same fields set.
+void CopyPlungeFields(const TToolPlunge& From, TToolPlunge& To) {
+    for (int k = 0; k < PlungeLineFields - 1; ++k) PlungeField(k, [&](auto M, const TToolSpan&) { To.*M = From.*M; });
+    To.IgnoreDepthDiv = From.IgnoreDepthDiv;
+}
+
+// The plunge the line read last filled whole (every field there and taken), with that
+// line's fields after the object's number: a line of the same fields fills its plunge
+// alike. Most layers hold the plunges of every other (the defaults), and a job's section
+// holds hundreds of lines.
+struct TPlungeLineMemo {
+    std::string_view Rest;
+    const TToolPlunge* Filled = nullptr;
+};
+
 // Tell(k, text, why) for field k (of PlungeKeys) not taken.
 template <class FTell>
-void ReadPlungeLine(std::string_view Value, TPlungeObjects& Z, FTell&& Tell) {
+void ReadPlungeLine(std::string_view Value, TPlungeObjects& Z, FTell&& Tell, TPlungeLineMemo* Memo = nullptr) {
     TFieldReader r{Value};
     std::string_view f;
     int32_t k = 0;
     // A line of no plunge object is told as a line missing (TLayerNotes).
     if (!r.Next(f) || !SecTrunc(f, k) || k < 0 || k >= int32_t(Z.size())) return;
     TToolPlunge& P = Z[size_t(k)];
+    const std::string_view rest = Value.substr(r.Pos - 1);
+    if (Memo && Memo->Filled && rest == Memo->Rest) {
+        CopyPlungeFields(*Memo->Filled, P);
+        Memo->Filled = &P;
+        return;
+    }
+    bool told = false, whole = false;
     auto set = [&](int i, std::string_view F) {
-        SetPlungeField(P, i, F, [&](const std::string& Why) { Tell(i, F, Why); });
+        SetPlungeField(P, i, F, [&](const std::string& Why) {
+            told = true;
+            Tell(i, F, Why);
+        });
     };
-    for (int i = 0; i < 18; ++i) {
-        if (!r.Next(f)) return;
-        set(i, f);
-    }
-    // TangRadPercent ends a line of 20 fields; a 21st is IgnoreDepthDiv.
-    if (r.Next(f)) {
-        set(18, f);
-        set(19, r.Rest());
-    } else {
-        set(18, r.Rest());
-    }
+    [&] {
+        for (int i = 0; i < 18; ++i) {
+            if (!r.Next(f)) return;
+            set(i, f);
+        }
+        // TangRadPercent ends a line of 20 fields; a 21st is IgnoreDepthDiv.
+        if (r.Next(f)) {
+            set(18, f);
+            set(19, r.Rest());
+            whole = true;
+        } else {
+            set(18, r.Rest());
+        }
+    }();
+    if (Memo) *Memo = TPlungeLineMemo{rest, whole && !told ? &P : nullptr};
 }
 
 // ---- OUTS ----
@@ -678,10 +716,11 @@ bool LoadToolPlungesSection(const std::string& JmFile, TToolArr& A, const TLineV
     WriteLog("Sys:Load Tool plunges Start (" + JmFile + ")");
     const bool ok = LoadLayerSection(
         JmFile, Lines, "PLUNGES", "ENDPLUNGES", "plunges",
-        [&](int n, std::string_view V, const auto& Tell) {
+        [&, memo = TPlungeLineMemo{}](int n, std::string_view V, const auto& Tell) mutable {
             // The names of the fields after the object's number.
-            ReadPlungeLine(V, A[n].Material.Zapich,
-                           [&](size_t k, std::string_view F, const std::string& Why) { Tell(k + 1, F, Why); });
+            ReadPlungeLine(
+                V, A[n].Material.Zapich,
+                [&](size_t k, std::string_view F, const std::string& Why) { Tell(k + 1, F, Why); }, &memo);
         },
         PlungesForm, Notes);
     WriteLog("Sys:Load Tool plunges End");

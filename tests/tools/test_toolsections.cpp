@@ -566,6 +566,71 @@ TEST_F(ToolSectionsTest, RefusedValueQuotedInTheJobsCodePage) {
     EXPECT_EQ(line, 2u);
 }
 
+// Each plunge line sets its plunge as it would read alone, whatever the lines before it
+// set: most lines repeat the fields of another but for the object's number. Generated:
+// the lines a save writes, with fields replaced by values good and bad, lines cut short,
+// lines repeated for the same plunge, over tables whose every plunge differs (the field
+// no line sets among them); read as a section against read line by line.
+TEST_F(ToolSectionsTest, EveryPlungeLineSetsItsPlungeAsAlone) {
+    std::string text;
+    ToolFile::AppendToolPlunges(text, false, -1, -1);
+    const std::vector<std::string> written = SplitTextLines(text);
+    std::vector<std::string> layerLines;
+    for (const std::string& l : written)
+        if (l.rfind("  T", 0) == 0) layerLines.push_back(l);
+    ASSERT_GT(layerLines.size(), 300u);
+    const char* const values[] = {"0", "1", "2.5", "true", "FALSE", "-1", "1e400", "abc", "", "7", "0.0"};
+    std::mt19937 rng(5);
+    TToolArr start{};
+    for (TTool& t : start)
+        for (TToolPlunge& p : t.Material.Zapich) {
+            p.Method = uint8_t(rng() % 4);
+            p.FeedTime = Extended(rng() % 100) / 4;
+            p.RampAngle = Extended(rng() % 90);
+            p.SpiralOuter = rng() % 2;
+            p.IgnoreDepthDiv = rng() % 2;
+            p.TangEntry = rng() % 2;
+        }
+    for (int trial = 0; trial < 60; ++trial) {
+        std::vector<std::string> lines = layerLines;
+        for (int k = int(rng() % 12); k > 0; --k) {
+            const size_t i = rng() % (lines.size() - 1);
+            std::string& l = lines[i];
+            switch (rng() % 4) {
+                case 0: l.resize(l.rfind(',')); break;  // a field fewer
+                case 1: l = lines[rng() % lines.size()]; break;  // another line's, its plunge again
+                default: {
+                    // One field replaced.
+                    std::vector<size_t> commas;
+                    for (size_t c = l.find('='); c != std::string::npos; c = l.find(',', c + 1)) commas.push_back(c);
+                    const size_t at = commas[rng() % commas.size()] + 1;
+                    const size_t e = l.find(',', at);
+                    l.replace(at, (e == std::string::npos ? l.size() : e) - at, values[rng() % std::size(values)]);
+                }
+            }
+            // The next line with the same fields but its object's number, most often.
+            if (rng() % 4 && l.find(',') != std::string::npos) {
+                std::string& next = lines[i + 1];
+                if (const size_t c = next.find(','); c != std::string::npos) next = next.substr(0, c) + l.substr(l.find(','));
+            }
+        }
+        TToolArr whole = start, alone = start;
+        std::string section = "PLUNGES\r\n";
+        for (const std::string& l : lines) {
+            section += l + "\r\n";
+            const std::string alone1 = "PLUNGES\r\n" + l + "\r\nENDPLUNGES\r\n";
+            const TLineViews one = SplitTextLineViews(alone1);
+            ASSERT_TRUE(ToolFile::LoadToolPlungesSection("alone", alone, &one, nullptr));
+        }
+        section += "ENDPLUNGES\r\n";
+        const TLineViews all = SplitTextLineViews(section);
+        ASSERT_TRUE(ToolFile::LoadToolPlungesSection("whole", whole, &all, nullptr));
+        for (int n = 0; n <= ToolLayerCount; ++n)
+            for (size_t j = 0; j < whole[n].Material.Zapich.size(); ++j)
+                EXPECT_TRUE(whole[n].Material.Zapich[j] == alone[n].Material.Zapich[j]) << trial << " T" << n << " " << j;
+    }
+}
+
 // A layer line of the technology, plunge and output sections is judged by its own
 // fields, whatever the lines before it hold: most lines repeat the one before but for
 // their first field, and a value that refuses the job is found at its line wherever it
