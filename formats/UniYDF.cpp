@@ -271,9 +271,10 @@ private:
     char* Num(char* At, size_t Depth, std::string_view Key, const Extended& V) {
         return End(Number(Put(IndentOf(Depth).Put(At), Key), V));
     }
-    char* Layer(char* At, size_t Depth, const TObjHeader* Obj) {
+    // The layer line of a record, its text T (LayerText: asked once per record, for the
+    // room and for the line).
+    char* Layer(char* At, size_t Depth, const TLayerText& t) {
         At = IndentOf(Depth).Put(At);
-        const TLayerText& t = LayerText(Obj->Layer);
         if (!t.Long) {
             std::memcpy(At, t.Short, sizeof t.Short);
             At += t.Len;
@@ -282,7 +283,6 @@ private:
         }
         return End(At);
     }
-    size_t LayerRoom(const TObjHeader* Obj) { return LayerText(Obj->Layer).Len; }
 
     // " x=.. y=.." (and " z=..").
     char* Coords(char* At, const Osy& Pt) {
@@ -337,10 +337,11 @@ private:
     char* Shape(char* At, const TObjHeader* Obj, const TLinks* Ops, size_t Depth, TWord Begin, TWord Finish,
                 const TPt& Pt, const TSeg* S, int32_t N) {
         const size_t k = Depth + 1;
-        At = RoomFor(At, 4 + size_t(N) + Count(Ops), k, LayerRoom(Obj));
+        const TLayerText& layer = LayerText(Obj->Layer);
+        At = RoomFor(At, 4 + size_t(N) + Count(Ops), k, layer.Len);
         At = WordLine(At, Depth, Begin);
         At = OpLines(At, Ops, Depth);
-        At = Layer(At, k, Obj);
+        At = Layer(At, k, layer);
         At = Start(At, k, Pt);
         At = Segs(At, k, S, N);
         return WordLine(At, Depth, Finish);
@@ -362,9 +363,10 @@ private:
             case ObjText: {
                 const auto* t = static_cast<const TTextRec*>(Obj);
                 const std::string text = t->Text.Get(), font = t->JmFontu.Get();
-                At = RoomFor(At, 13, K, LayerRoom(Obj) + text.size() + font.size());
+                const TLayerText& layer = LayerText(Obj->Layer);
+                At = RoomFor(At, 13, K, layer.Len + text.size() + font.size());
                 At = WordLine(At, Depth, "TEXT");
-                At = Layer(At, K, Obj);
+                At = Layer(At, K, layer);
                 At = Field(At, K, "Text=", text);
                 At = Field(At, K, "Font=", font);
                 At = Num(At, K, "Heigth=", t->Vyska);
