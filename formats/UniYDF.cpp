@@ -271,8 +271,8 @@ private:
     char* Num(char* At, size_t Depth, std::string_view Key, const Extended& V) {
         return End(Number(Put(IndentOf(Depth).Put(At), Key), V));
     }
-    // The layer line of a record, its text T (LayerText: asked once per record, for the
-    // room and for the line).
+    // The layer line of a record, of its layer's text (LayerText, asked once per record
+    // for both the room and the line).
     char* Layer(char* At, size_t Depth, const TLayerText& t) {
         At = IndentOf(Depth).Put(At);
         if (!t.Long) {

@@ -97,18 +97,19 @@ TBad Problem(const TSectionLine& L, TFit Fit, size_t Field, std::string_view Val
     return {L.Line, what + AsWritten(L.Key, std::string_view::npos, Notes) + field + AsWritten(Value, 40, Notes) + ")"};
 }
 
-// The comma fields of V against Spans (Count of them; the last takes the rest of the
-// line); every field past them against Any, where FlagWords lets the words of a flag
-// ("true", "false") stand too, as the plunge lines write them. Texts: a field that is no
-// number passes (the reader tells it and takes another value for it).
-// One field F of such a line against S: In when it passes (a number within S, or a word
-// the line lets stand there).
+// One field F of a line of comma fields against S (FlagWords, Texts as below): In when
+// it passes (a number within S, or a word the line lets stand there).
 TFit FieldFit(std::string_view F, const TSpan& S, bool FlagWords, bool Texts) {
     // A flag's word is no number: told so at once, not by the whole grammar.
     const bool flag = FlagWords && !F.empty() && ((F[0] | 0x20) == 't' || (F[0] | 0x20) == 'f') && IsFlagWord(F);
     const TFit fit = flag ? TFit::NoNumber : Within(F, S);
     return fit == TFit::NoNumber && (Texts || flag) ? TFit::In : fit;
 }
+
+// The comma fields of V against Spans (Count of them; the last takes the rest of the
+// line); every field past them against Any, where FlagWords lets the words of a flag
+// ("true", "false") stand too, as the plunge lines write them. Texts: a field that is no
+// number passes (the reader tells it and takes another value for it).
 TBad Fields(const TSectionLine& L, const TSpan* Spans, size_t Count, const TReadNotes* Notes, bool FlagWords = false,
             bool Texts = false) {
     TFieldReader r{L.Val};
