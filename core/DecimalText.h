@@ -94,6 +94,19 @@ inline uint64_t EightDigits(uint32_t N) {
     return v + 0x3030303030303030ULL;
 }
 
+// The decimal digits of 2^0 .. 2^26, and 10^0 .. 10^8: the length of a whole value
+// below 10^8 from its bits.
+struct TWholeDigits {
+    uint8_t OfPow2[27] = {};
+    uint32_t Pow10[9] = {};
+    constexpr TWholeDigits() {
+        for (int k = 0; k < 9; ++k) Pow10[k] = k ? Pow10[k - 1] * 10 : 1;
+        for (int e = 0; e < 27; ++e)
+            while (OfPow2[e] < 9 && (uint32_t(1) << e) >= Pow10[OfPow2[e]]) ++OfPow2[e];
+    }
+};
+inline constexpr TWholeDigits WholeDigits;
+
 // The number text of a whole value of 1 to 10^8 - 1 (most coordinates of a drawing):
 // its digits and ".0", written into Out (room for 16 bytes); 0 for any other value.
 // Inline: the writers call it for millions of numbers, and it needs no rounding.
@@ -104,10 +117,10 @@ inline size_t WholeExtChars(const TExtParts& A, char* Out) {
     if (v >= 100000000) return 0;
     char* p = Out;
     if (A.Neg) *p++ = '-';
-    // Counted without a branch: the lengths of a drawing's coordinates follow no
-    // pattern a prediction could learn.
-    const size_t nd = 1 + size_t(v >= 10) + size_t(v >= 100) + size_t(v >= 1000) + size_t(v >= 10000) +
-                      size_t(v >= 100000) + size_t(v >= 1000000) + size_t(v >= 10000000);
+    // Counted without a branch (the lengths of a drawing's coordinates follow no pattern
+    // a prediction could learn): a value of e2 + 1 bits has the digits of 2^e2 or one more.
+    const size_t low = WholeDigits.OfPow2[e2];
+    const size_t nd = low + size_t(v >= WholeDigits.Pow10[low]);
     const uint64_t w = EightDigits(v) >> (8 * (8 - nd));
     std::memcpy(p, &w, 8);
     std::memcpy(p + nd, ".0", 2);

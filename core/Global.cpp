@@ -108,14 +108,17 @@ inline bool Rounded(const TExtParts& a, int K, unsigned __int128& N) {
 // ExtToStr's text of a finite, non-zero value by exact integer rounding, into Out
 // (ExtCharsRoom characters); 0 for values beyond its reach (the general way below takes
 // those). The value comes in parts: a long double handed on from call to call is stored
-// and read back each time, and that waits for the store to finish.
+// and read back each time, and that waits for the store to finish. TryWhole: false for a
+// value WholeExtChars did not take already.
+template <bool TryWhole = true>
 inline size_t FastExtChars(const TExtParts& a, char* Out) {
     if (a.M == 0 && a.Biased == 0) {
         std::memcpy(Out, "0.0", 4);
         return 3;
     }
     if (a.Biased == 0x7fff || !(a.M >> 63)) return 0;
-    if (const size_t n = WholeExtChars(a, Out)) return n;
+    if constexpr (TryWhole)
+        if (const size_t n = WholeExtChars(a, Out)) return n;
     char* p = Out;
     if (a.Neg) *p++ = '-';
     const int e2 = a.Biased - 16383;
@@ -234,14 +237,25 @@ void AppendExtToStr(std::string& S, Extended X) {
     S += ExtToStr(X);
 }
 
-size_t ExtToCharsRounded(const Extended& X, char* Out) {
-    if (const size_t n = FastExtChars(ExtParts(X), Out)) return n;
-    // The values the integer rounding does not reach (NAN, INF, 10^18 and up, below
-    // 10^-5) take the general way.
+namespace {
+// The values the integer rounding does not reach (NAN, INF, 10^18 and up, below 10^-5)
+// take the general way.
+size_t GeneralExtChars(const Extended& X, char* Out) {
     const std::string t = ExtToStr(X);
     if (t.size() > ExtCharsRoom) return 0;
     std::memcpy(Out, t.data(), t.size());
     return t.size();
+}
+}  // namespace
+
+size_t ExtToCharsRounded(const Extended& X, char* Out) {
+    if (const size_t n = FastExtChars(ExtParts(X), Out)) return n;
+    return GeneralExtChars(X, Out);
+}
+
+size_t ExtToCharsRounded(const Extended& X, const TExtParts& A, char* Out) {
+    if (const size_t n = FastExtChars<false>(A, Out)) return n;
+    return GeneralExtChars(X, Out);
 }
 
 // ---------------------------------------------------------------------------

@@ -28,11 +28,17 @@ void AppendExtToStr(std::string& S, Extended X);
 inline constexpr size_t ExtCharsRoom = 48;
 // ExtToChars of any value, by exact integer rounding (the general way behind it).
 size_t ExtToCharsRounded(const Extended& X, char* Out);
+// The same of a value whose parts A were taken out and are no whole value WholeExtChars
+// writes: neither is done again.
+size_t ExtToCharsRounded(const Extended& X, const TExtParts& A, char* Out);
 inline size_t ExtToChars(const Extended& X, char* Out) {
     // Where the parts cost no more than a look at the value's bytes, most coordinates of
     // a drawing are written here, without a call.
-    if constexpr (ExtPartsAsStored)
-        if (const size_t n = WholeExtChars(ExtParts(X), Out)) return n;
+    if constexpr (ExtPartsAsStored) {
+        const TExtParts a = ExtParts(X);
+        if (const size_t n = WholeExtChars(a, Out)) return n;
+        return ExtToCharsRounded(X, a, Out);
+    }
     return ExtToCharsRounded(X, Out);
 }
 // Whether ExtToStr writes X as "0.0": zero, or nearer to zero than its 18 decimals reach.

@@ -165,6 +165,18 @@ TEST_F(NumbersTest, ExtToStrIsTheCLibrarysRounding) {
         const size_t n = ExtToChars(x, room);
         ASSERT_EQ(n ? std::string(room, n) : ExtToStr(x), expected(x)) << double(x);
     }
+    // Whole values at each border of their length: every power of two and of ten up to
+    // 2^28, and one beside each.
+    std::vector<int64_t> borders;
+    for (int64_t b = 1; b <= int64_t(1) << 28; b *= 10) borders.push_back(b);
+    for (int e = 0; e <= 28; ++e) borders.push_back(int64_t(1) << e);
+    for (const int64_t b : borders)
+        for (const int64_t v : {b - 1, b, b + 1})
+            for (const Extended x : {Extended(v), -Extended(v)}) {
+                char room[ExtCharsRoom];
+                const size_t n = ExtToChars(x, room);
+                ASSERT_EQ(n ? std::string(room, n) : ExtToStr(x), expected(x)) << v;
+            }
 }
 
 // The writers' integer rounding gives the C library's digits for every magnitude and
