@@ -177,8 +177,7 @@ TBad LayerLinesProblem(const TLineViews& Lines, size_t First, std::string_view E
     // (every layer's defaults), each line after its first field (the number of its object
     // in the layer): a line whose fields from the second on are those of the last line
     // that passed needs only its first field read.
-    std::string_view passedRest;
-    bool any = false;
+    std::string_view passedRest;  // from its comma on: empty until a line passed
     ForEachSectionLine(Lines, first, End, [&](const TSectionLine& L) {
         std::string_view key;
         if (!bad.empty() || !L.HasVal || !LayerOfKey(L.Key, key) || !key.empty()) return;
@@ -188,9 +187,9 @@ TBad LayerLinesProblem(const TLineViews& Lines, size_t First, std::string_view E
             return;
         }
         const std::string_view rest = L.Val.substr(comma);
-        if (any && rest == passedRest && FieldFit(L.Val.substr(0, comma), Any, true, false) == TFit::In) return;
+        if (!passedRest.empty() && rest == passedRest && FieldFit(L.Val.substr(0, comma), Any, true, false) == TFit::In) return;
         bad = Fields(L, nullptr, 0, Notes, true);
-        if (bad.empty()) passedRest = rest, any = true;
+        if (bad.empty()) passedRest = rest;
     });
     return bad;
 }

@@ -197,27 +197,23 @@ void ReadPlungeLine(std::string_view Value, TPlungeObjects& Z, FTell&& Tell, TPl
         Memo->Filled = &P;
         return;
     }
-    bool told = false, whole = false;
+    bool told = false;
     auto set = [&](int i, std::string_view F) {
         SetPlungeField(P, i, F, [&](const std::string& Why) {
             told = true;
             Tell(i, F, Why);
         });
     };
-    [&] {
-        for (int i = 0; i < 18; ++i) {
-            if (!r.Next(f)) return;
-            set(i, f);
-        }
-        // TangRadPercent ends a line of 20 fields; a 21st is IgnoreDepthDiv.
-        if (r.Next(f)) {
-            set(18, f);
-            set(19, r.Rest());
-            whole = true;
-        } else {
-            set(18, r.Rest());
-        }
-    }();
+    int i = 0;
+    while (i < 18 && r.Next(f)) set(i++, f);
+    // TangRadPercent ends a line of 20 fields; a 21st is IgnoreDepthDiv.
+    const bool whole = i == 18 && r.Next(f);
+    if (whole) {
+        set(18, f);
+        set(19, r.Rest());
+    } else if (i == 18) {
+        set(18, r.Rest());
+    }
     if (Memo) *Memo = TPlungeLineMemo{rest, whole && !told ? &P : nullptr};
 }
 
